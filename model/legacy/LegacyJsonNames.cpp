@@ -1,0 +1,36 @@
+#include "model/legacy/LegacyJsonNames.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace Vexal::Data
+{
+
+void RegisterLegacyJsonNames()
+{
+    static const struct
+    {
+        JsonNameID id;
+        const char* name;
+    } kNames[] = {
+        {LegacyJsonId::GroundwaterUnitWeight, "LegacyWaterUnitWeight"},
+        {LegacyJsonId::GroundwaterPoints, "LegacyWaterPoints"},
+        {LegacyJsonId::MaterialName, "MaterialName"},
+        {LegacyJsonId::MaterialE, "MaterialE"},
+        {LegacyJsonId::MaterialDensity, "MaterialDensity"},
+        {LegacyJsonId::MaterialPoisson, "MaterialPoisson"},
+        {LegacyJsonId::MaterialThermal, "MaterialThermal"},
+        {LegacyJsonId::MaterialFc, "MaterialFc"},
+        {LegacyJsonId::MaterialTag, "MaterialTag"},
+        {LegacyJsonId::MaterialLabel, "MaterialLabel"},
+        {LegacyJsonId::MaterialBarType, "MaterialBarType"},
+        {LegacyJsonId::MaterialFy, "MaterialFy"},
+        {LegacyJsonId::MaterialStrain, "MaterialStrain"},
+        {LegacyJsonId::MaterialG, "MaterialG"},
+    };
+    for (const auto& entry : kNames)
+        if (!RegisterJsonName(entry.id, entry.name))
+            throw std::logic_error(std::string("JSON name already taken: ") + entry.name);
+}
+
+} // namespace Vexal::Data
