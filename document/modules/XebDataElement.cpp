@@ -8,8 +8,7 @@ namespace Vexal::Data
 int XebDataElement::WriteData(FileIO::CDataFile& file)
 {
     const int n = GetNumDataItems();
-    if (n <= 0)
-        return 1;
+    if (n <= 0) return 1;
     CKeyParam header = KeyInfo(GetDataKey());
     header.m_nCount = n;
     header.m_sDescription = GetDataDescription();
@@ -41,8 +40,7 @@ void XebDataElement::WriteDataElementArray(FileIO::CDataFile& file)
 
 int XebDataElement::ReadDataElements(FileIO::CDataFile& file, int count, int version)
 {
-    if (file.IsJson())
-        return ReadJsonDataElement(file, version);
+    if (file.IsJson()) return ReadJsonDataElement(file, version);
     return ReadDataElement(file, count, version);
 }
 
@@ -50,16 +48,14 @@ int XebDataElement::ReadDataElementArray(FileIO::CDataFile& file, int count, int
 {
     // The header's count decides how many records are read; stop at the first that fails.
     for (int i = 0; i < count; ++i)
-        if (ReadRecord(file, version) == 0)
-            return 0;
+        if (ReadRecord(file, version) == 0) return 0;
     return 1;
 }
 
 int XebDataElement::ReadJsonDataElementArray(FileIO::CDataFile& file)
 {
     const auto& array = file.GetCurrentRJObject();
-    if (!array.IsArray())
-        return 1;
+    if (!array.IsArray()) return 1;
     for (const auto& element : array.GetArray())
     {
         file.SetCurrentRJObject(element);
@@ -71,15 +67,13 @@ int XebDataElement::ReadJsonDataElementArray(FileIO::CDataFile& file)
 
 int XebDataElement::ReportReadError(const std::string& text) const
 {
-    if (m_sink)
-        m_sink("Error reading data - " + text);
+    if (m_sink) m_sink("Error reading data - " + text);
     return 0;
 }
 
 int XebDataElement::ReportWriteError(const std::string& text) const
 {
-    if (m_sink)
-        m_sink("Error writing data - " + text);
+    if (m_sink) m_sink("Error writing data - " + text);
     return 0;
 }
 

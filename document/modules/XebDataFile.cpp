@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 
+#include "document/modules/TitlesModule.h"
 #include "document/modules/XebDataHelpers.h"
 #include "document/modules/XebDataModules.h"
 
@@ -81,8 +82,7 @@ std::unique_ptr<XebDataElement> MakeHelper(int key, XebData& model, const Module
 
 void Report(const ModuleMessageSink& sink, const std::string& text)
 {
-    if (sink)
-        sink(text);
+    if (sink) sink(text);
 }
 
 } // namespace
@@ -90,27 +90,33 @@ void Report(const ModuleMessageSink& sink, const std::string& text)
 int WriteModules(FileIO::CDataFile& file, XebData& model, const ModuleMessageSink& sink)
 {
     CHistory& history = model.History();
-    if (history.NumRecord() > 0)
-        history.UpdateSession(1, "");
+    if (history.NumRecord() > 0) history.UpdateSession(1, "");
     XebDataHelpers helpers(history, model.Units(), model, sink);
     for (const auto& helper : helpers.Helpers())
-        if (helper->WriteData(file) == 0)
-            return 0;
+        if (helper->WriteData(file) == 0) return 0;
     return 1;
 }
 
 int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, int version,
                    ModuleReadState& state, const ModuleMessageSink& sink)
 {
-    if (key == kKeyIgnored1 || key == kKeyIgnored2)
-        return 1;
+    // Every text module ends with its module end: one that is missing (a cut-off file, or
+    // records running into the next module) fails the module. What a module leaves unread
+    // before its end (fields of a newer program) is skipped.
+    auto moduleEnd = [&](int result)
+    {
+        if (file.IsJson() || file.ReadToEnd(2)) return result;
+        Report(sink, "Error reading data - Module end");
+        return 0;
+    };
+
+    if (key == kKeyIgnored1 || key == kKeyIgnored2) return moduleEnd(1);
     std::unique_ptr<XebDataElement> helper = MakeHelper(key, model, sink);
     if (!helper)
     {
-        // One message; the skip below finds this module's end and reading stops here.
+        // One message; the skip finds this module's end and reading stops here.
         Report(sink, "Error reading data - Unrecognised module");
-        if (!file.IsJson())
-            file.ReadToEnd(2);
+        if (!file.IsJson()) file.ReadToEnd(2);
         return 0;
     }
 
@@ -126,18 +132,10 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
         result = 0;
     }
 
-    if (key == kKeyFileHistory)
-        state.historyRead = true;
-    if (key == kKeyPartialFactors && result != 0)
-        state.partialFactorsRead = true;
-    if (result != 0)
-        return result;
-
-    // A failed module: its end must still be found for the next module to be read.
-    if (file.IsJson() || file.ReadToEnd(2))
-        return 0;
-    Report(sink, "Error reading data - Module end");
-    return 0;
+    if (key == kKeyFileHistory) state.historyRead = true;
+    if (key == kKeyPartialFactors && result != 0) state.partialFactorsRead = true;
+    // A failed module is skipped to its end quietly when the end can be found.
+    return moduleEnd(result);
 }
 
 bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
@@ -162,24 +160,20 @@ bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& 
     // another (the rebar materials on the general data's design code) always comes after it.
     // Members whose value is not an array, and members of no module, are skipped silently.
     const rapidjson::Value& modules = file.GetCurrentRJObject();
-    if (!modules.IsObject())
-        return true;
+    if (!modules.IsObject()) return true;
     XebDataHelpers helpers(model.History(), model.Units(), model, sink);
     for (const auto& helper : helpers.Helpers())
     {
-        const CKeyParam info = KeyInfo(helper->GetDataKey());
+        const std::string name = XebDataHelpers::JsonModuleName(*helper);
         for (auto it = modules.MemberBegin(); it != modules.MemberEnd(); ++it)
         {
-            if (!it->name.IsString() || info.m_sName != it->name.GetString())
-                continue;
-            if (!file.SetCurrentRJArray(it->value))
-                continue;
+            if (!it->name.IsString() || name != it->name.GetString()) continue;
+            if (!file.SetCurrentRJArray(it->value)) continue;
             ReadDataModule(file, model, helper->GetDataKey(), 0, helper->GetDataBinary(), state,
                            sink);
             // A module that failed part-way may have left objects or arrays entered.
             while (&file.GetCurrentRJObject() != &it->value)
-                if (!file.FinishCurrentObject(true) && !file.FinishCurrentArray(true))
-                    break;
+                if (!file.FinishCurrentObject(true) && !file.FinishCurrentArray(true)) break;
             file.FinishCurrentArray(true);
         }
     }
@@ -194,79 +188,57 @@ bool IsJsonPath(const std::filesystem::path& path)
     return ext == ".json";
 }
 
-XebFileResult WriteXebDataFile(const std::filesystem::path& path, XebData& model)
+namespace
 {
-    XebFileResult result;
-    auto sink = [&result](const std::string& text) { result.messages.push_back(text); };
-    std::unique_ptr<FileIO::CDataFile> file;
-    if (IsJsonPath(path))
-        file = std::make_unique<FileIO::CJSONDataFile>();
-    else
-        file = std::make_unique<FileIO::CDataFile>();
-    file->SetMode(1);
-    file->SetVersion(3, false);
-    file->SetRealFilePath(path.string());
-    if (!file->OpenWrite(path.string()))
-    {
-        sink("Error writing data - " + file->LastError());
-        return result;
-    }
+
+// Titles module and every module into a writer that is set up; false on failure.
+bool WriteAll(FileIO::CDataFile& file, XebData& model, const ModuleMessageSink& sink)
+{
     try
     {
-        if (!WriteVexalHeader(*file, model))
+        if (!WriteVexalHeader(file, model))
         {
             sink("Error writing data - Titles");
-            file->Close();
-            return result;
+            return false;
         }
     }
     catch (const std::exception& e)
     {
         sink(std::string("Error writing data - Titles: ") + e.what());
-        file->Close();
-        return result;
+        return false;
     }
-    const int written = WriteModules(*file, model, sink);
-    const bool closed = file->Close();
-    if (!closed)
-        sink("Error writing data - " + file->LastError());
-    result.ok = written != 0 && closed;
-    return result;
+    return WriteModules(file, model, sink) != 0;
 }
 
-XebFileResult ReadXebDataFile(const std::filesystem::path& path, XebData& model)
+std::unique_ptr<FileIO::CDataFile> MakeWriter(bool json, const std::string& realPath)
 {
-    XebFileResult result;
-    auto sink = [&result](const std::string& text) { result.messages.push_back(text); };
-    FileIO::CDataFile file;
-    file.SetType(0);
-    file.SetMode(0);
-    file.SetVersion(3, false);
-    file.SetRealFilePath(path.string());
-    const bool json = IsJsonPath(path);
+    std::unique_ptr<FileIO::CDataFile> file;
+    if (json)
+        file = std::make_unique<FileIO::CJSONDataFile>();
+    else
+        file = std::make_unique<FileIO::CDataFile>();
+    file->SetMode(1);
+    file->SetVersion(3, false);
+    file->SetRealFilePath(realPath);
+    return file;
+}
+
+// Titles module and every module from a reader whose input is loaded.
+void ReadAll(FileIO::CDataFile& file, XebData& model, XebFileResult& result,
+             const ModuleMessageSink& sink)
+{
     try
     {
-        if (json)
-        {
-            if (!file.ParseJson(path.string()) || !file.OpenModuleContainer())
-            {
-                sink("Error reading data - " + (file.LastError().empty()
-                                                    ? std::string("no data in the file")
-                                                    : file.LastError()));
-                return result;
-            }
-        }
-        else if (!file.OpenRead(path.string()))
-        {
-            sink("Error reading data - " + file.LastError());
-            return result;
-        }
         file.SetLegacyCodepage(0);
-
-        if (!ReadVexalHeader(file, model))
+        if (file.IsJson() && !file.OpenModuleContainer())
         {
-            FileIO::_ReadToEnd(file.File(), 2);
-            file.ResetScope();
+            sink("Error reading data - the file holds no model");
+            return;
+        }
+        if (!ReadVexalHeader(file, model) && !file.IsJson())
+        {
+            sink("Error reading data - the file holds no model");
+            return;
         }
         result.ok = ReadDataFileBody(file, model, result.state, sink);
     }
@@ -275,6 +247,87 @@ XebFileResult ReadXebDataFile(const std::filesystem::path& path, XebData& model)
         sink(std::string("Error reading data - ") + e.what());
         result.ok = false;
     }
+}
+
+void SetUpReader(FileIO::CDataFile& file, const std::string& realPath)
+{
+    file.SetType(0);
+    file.SetMode(0);
+    file.SetVersion(3, false);
+    file.SetRealFilePath(realPath);
+}
+
+} // namespace
+
+XebFileResult WriteXebDataFile(const std::filesystem::path& path, XebData& model)
+{
+    XebFileResult result;
+    auto sink = [&result](const std::string& text) { result.messages.push_back(text); };
+    auto file = MakeWriter(IsJsonPath(path), path.string());
+    if (!file->OpenWrite(path.string()))
+    {
+        sink("Error writing data - " + file->LastError());
+        return result;
+    }
+    const bool written = WriteAll(*file, model, sink);
+    const bool closed = file->Close();
+    if (written && !closed) sink("Error writing data - " + file->LastError());
+    result.ok = written && closed;
+    return result;
+}
+
+XebFileResult WriteXebData(std::ostream& out, XebData& model, bool json)
+{
+    XebFileResult result;
+    auto sink = [&result](const std::string& text) { result.messages.push_back(text); };
+    auto file = MakeWriter(json, std::string());
+    const bool written = WriteAll(*file, model, sink);
+    const bool closed = file->Close();
+    if (written && !closed) sink("Error writing data - " + file->LastError());
+    if (written && closed)
+    {
+        out << file->Output();
+        out.flush();
+        if (!out) sink("Error writing data - the output could not be written");
+    }
+    result.ok = written && closed && static_cast<bool>(out);
+    return result;
+}
+
+XebFileResult ReadXebDataFile(const std::filesystem::path& path, XebData& model)
+{
+    XebFileResult result;
+    auto sink = [&result](const std::string& text) { result.messages.push_back(text); };
+    FileIO::CDataFile file;
+    SetUpReader(file, path.string());
+    const bool loaded =
+        IsJsonPath(path) ? file.ParseJson(path.string()) : file.OpenRead(path.string());
+    if (!loaded)
+    {
+        sink("Error reading data - " + file.LastError());
+        return result;
+    }
+    ReadAll(file, model, result, sink);
+    return result;
+}
+
+XebFileResult ReadXebData(std::string text, bool json, XebData& model)
+{
+    XebFileResult result;
+    auto sink = [&result](const std::string& message) { result.messages.push_back(message); };
+    FileIO::CDataFile file;
+    SetUpReader(file, std::string());
+    if (json)
+    {
+        if (!file.ParseJsonText(text))
+        {
+            sink("Error reading data - " + file.LastError());
+            return result;
+        }
+    }
+    else
+        file.SetText(std::move(text));
+    ReadAll(file, model, result, sink);
     return result;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,5 +54,9 @@ XebFileResult WriteXebDataFile(const std::filesystem::path& path, XebData& model
 // titles module and every module were read; a text file that stopped at a failed module leaves
 // the modules read before it in the model and gives `ok` false.
 XebFileResult ReadXebDataFile(const std::filesystem::path& path, XebData& model);
+
+// The same two in memory: the whole file written to a stream, and read from its text.
+XebFileResult WriteXebData(std::ostream& out, XebData& model, bool json);
+XebFileResult ReadXebData(std::string text, bool json, XebData& model);
 
 } // namespace Vexal::Data

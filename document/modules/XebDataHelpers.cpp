@@ -41,16 +41,16 @@ XebDataHelpers::~XebDataHelpers() = default;
 
 std::string XebDataHelpers::JsonModuleName(const XebDataElement& helper)
 {
-    return helper.GetDataDescription();
+    return KeyInfo(helper.GetDataKey()).m_sName;
 }
 
-CKeyParam XebDataHelpers::KeyFromHelpers(
-    const std::vector<std::unique_ptr<XebDataElement>>& helpers, const std::string& name)
+CKeyParam
+XebDataHelpers::KeyFromHelpers(const std::vector<std::unique_ptr<XebDataElement>>& helpers,
+                               const std::string& name)
 {
     for (const auto& helper : helpers)
     {
-        if (JsonModuleName(*helper) != name)
-            continue;
+        if (JsonModuleName(*helper) != name) continue;
         CKeyParam header = KeyInfo(helper->GetDataKey());
         header.m_sDescription = helper->GetDataDescription();
         header.m_Version = CVersion(helper->GetDataBinary(), 0);

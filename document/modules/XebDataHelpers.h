@@ -29,7 +29,7 @@ public:
 
     const std::vector<std::unique_ptr<XebDataElement>>& Helpers() const { return m_vHelpers; }
 
-    // The JSON member name under which a module is stored: its description.
+    // The JSON member name under which a module is stored.
     static std::string JsonModuleName(const XebDataElement& helper);
 
 private:

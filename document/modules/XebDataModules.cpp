@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "document/modules/MaterialJson.h"
 #include "model/legacy/LegacySections.h"
 #include "model/legacy/RuzGroundWater.h"
 #include "platform/core/UnitFile.h"
@@ -15,8 +14,7 @@ namespace Vexal::Data
 
 int XebDataPileLevels::GetNumDataItems() const
 {
-    if (m_model.m_General.IsInputByNode())
-        return 0;
+    if (m_model.m_General.IsInputByNode()) return 0;
     return static_cast<int>(m_list.size());
 }
 
@@ -31,8 +29,7 @@ constexpr int kFormatGeneration = 3;
 int XebDataJsonSchema::WriteData(FileIO::CDataFile& file)
 {
     // A small descriptor of the format; only the JSON form carries it.
-    if (!file.IsJson() || m_nMode != 1)
-        return 1;
+    if (!file.IsJson() || m_nMode != 1) return 1;
     CKeyParam header = KeyInfo(GetDataKey());
     header.m_nCount = 1;
     try
@@ -56,8 +53,7 @@ int XebDataJsonSchema::WriteData(FileIO::CDataFile& file)
 int XebDataJsonSchema::ReadDataElements(FileIO::CDataFile& file, int count, int version)
 {
     // Nothing in it changes how the rest is read.
-    if (!file.IsJson())
-        file.ReadToEnd(2);
+    if (!file.IsJson()) file.ReadToEnd(2);
     return 1;
 }
 
@@ -70,8 +66,7 @@ int XebDataHistory::GetNumDataItems() const
 
 int XebDataHistory::WriteData(FileIO::CDataFile& file)
 {
-    if (GetNumDataItems() <= 0)
-        return 1;
+    if (GetNumDataItems() <= 0) return 1;
     bool ok = false;
     try
     {
@@ -144,8 +139,7 @@ int XebDataUnits::ReadDataElements(FileIO::CDataFile& file, int count, int versi
 
 int XebDataVersion::ReadDataElements(FileIO::CDataFile& file, int count, int version)
 {
-    if (file.IsJson())
-        return 1;
+    if (file.IsJson()) return 1;
     // The version record reads itself with the header's record count.
     m_version.Read(file, count);
     file.ReadEnd(false, false);
@@ -159,7 +153,7 @@ int XebDataGeneral::ReadDataElements(FileIO::CDataFile& file, int count, int ver
     XebDataSingleObject<RuzXebGeneral>::ReadDataElements(file, count, version);
     // The design code named by the general data brings its grades into the model.
     Design::CConcCode code(0, -1);
-    code.SetCode(m_model.m_General.ConcreteCodeName());
+    code.SetCode(m_model.m_General.GetConcreteCodeName());
     m_model.LoadCodeMaterials(code);
     return 1;
 }
@@ -170,8 +164,7 @@ int XebDataApiSandCoeffs::ReadRecord(FileIO::CDataFile& file, int version)
 {
     RuzAPI21SandPYCoeffs record;
     record.Read(file, version);
-    if (version > 1)
-        file.ReadEnd(false, false);
+    if (version > 1) file.ReadEnd(false, false);
     m_list.push_back(std::move(record));
     return 1;
 }
@@ -213,8 +206,7 @@ int XebDataWater::ReadRecord(FileIO::CDataFile& file, int version)
     CRuzWater water;
     const bool selected = file.SelectCurrentObject(1753);
     water.Read(file, version);
-    if (selected)
-        file.FinishCurrentObject(true);
+    if (selected) file.FinishCurrentObject(true);
     file.ReadEnd(false, false);
     m_list.push_back(water);
     return 1;
@@ -254,8 +246,7 @@ namespace
 int CodeRebarGradeNumber(const XebData& model, const std::string& name)
 {
     for (size_t k = 0; k < model.m_vCodeRebarGrades.size(); ++k)
-        if (model.m_vCodeRebarGrades[k].Name() == name)
-            return static_cast<int>(k) + 1;
+        if (model.m_vCodeRebarGrades[k].Name() == name) return static_cast<int>(k) + 1;
     return 0;
 }
 
@@ -267,15 +258,14 @@ void MapRebarGrades(const XebData& model, const RuzXebSection& legacy, CSecComp&
     const int numTemplate = comp.TemplateRebar().NumGroups();
     for (int i = 0; i < std::max(numGeneral, numTemplate); ++i)
     {
-        CBarGroup group = i < numGeneral ? comp.GeneralRebar().Group(i)
-                                         : comp.TemplateRebar().Group(i);
+        CBarGroup group =
+            i < numGeneral ? comp.GeneralRebar().Group(i) : comp.TemplateRebar().Group(i);
         const int j = group.Grade();
         // A material number outside the old rebar list leaves the group as it is.
-        if (j < 1 || j > static_cast<int>(legacy.m_vRebar.size()))
-            continue;
-        const int k = CodeRebarGradeNumber(model, legacy.m_vRebar[static_cast<size_t>(j - 1)].Name());
-        if (k == 0)
-            continue;
+        if (j < 1 || j > static_cast<int>(legacy.m_vRebar.size())) continue;
+        const int k =
+            CodeRebarGradeNumber(model, legacy.m_vRebar[static_cast<size_t>(j - 1)].Name());
+        if (k == 0) continue;
         group.SetGrade(k);
         if (i < numGeneral)
             comp.GeneralRebar().Group(i) = group;
@@ -369,21 +359,18 @@ void XebDataPileSectionData::WriteDataElementRecord(FileIO::CDataFile& file, int
 template <class Material>
 void XebDataMaterial<Material>::WriteDataElementRecord(FileIO::CDataFile& file, int i)
 {
+    // In JSON each material is one element object of the module's array.
     const Material& material = m_list[static_cast<size_t>(i - 1)];
-    if (file.IsJson())
-        MaterialJson::Write(file, material);
-    else
-        material.Write(file, true);
+    if (file.IsJson()) file.WriteObjectStart(0);
+    material.Write(file, true);
+    if (file.IsJson()) file.WriteObjectEnd(0);
     file.WriteEnd(false);
 }
 
 template <class Material> int XebDataMaterial<Material>::ReadRecord(FileIO::CDataFile& file, int)
 {
     Material material;
-    if (file.IsJson())
-        MaterialJson::Read(file, material);
-    else
-        material.Read(file, true);
+    material.Read(file, true);
     file.ReadEnd(false, false);
     m_list.push_back(material);
     return 1;

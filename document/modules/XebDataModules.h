@@ -45,12 +45,12 @@ enum XebModuleKey : int
     kKeySteelMaterial = 2080,
 };
 
-// The common record-list module: each record framed as an object on writing, read by the
-// record's own Read and then the record end.
-template <class Record> class XebDataCommonList : public XebDataElement
+// A module over one record list of the model: its count is the list's size and each record is
+// framed as an object on writing.
+template <class Record> class XebDataRecordList : public XebDataElement
 {
 public:
-    XebDataCommonList(std::vector<Record>& list, ModuleMessageSink sink)
+    XebDataRecordList(std::vector<Record>& list, ModuleMessageSink sink)
         : XebDataElement(std::move(sink)), m_list(list)
     {
     }
@@ -62,23 +62,40 @@ public:
         file.WriteObjectEnd(0);
         file.WriteEnd(false);
     }
-    int ReadRecord(FileIO::CDataFile& file, int version) override
-    {
-        Record record;
-        record.Read(file, version);
-        file.ReadEnd(false, false);
-        m_list.push_back(std::move(record));
-        return 1;
-    }
 
 protected:
     std::vector<Record>& m_list;
 };
 
+// The common record-list module: each record read by its own Read with the module version and
+// then the record end, and appended in file order.
+template <class Record> class XebDataCommonList : public XebDataRecordList<Record>
+{
+public:
+    using XebDataRecordList<Record>::XebDataRecordList;
+    int ReadRecord(FileIO::CDataFile& file, int version) override
+    {
+        Record record;
+        record.Read(file, version);
+        file.ReadEnd(false, false);
+        this->m_list.push_back(std::move(record));
+        return 1;
+    }
+};
+
 #define XEB_MODULE_CONSTANTS(key, description, version)                                            \
-    std::string GetDataDescription() const override { return description; }                      \
-    int GetDataKey() const override { return key; }                                                \
-    int GetDataBinary() const override { return version; }
+    std::string GetDataDescription() const override                                                \
+    {                                                                                              \
+        return description;                                                                        \
+    }                                                                                              \
+    int GetDataKey() const override                                                                \
+    {                                                                                              \
+        return key;                                                                                \
+    }                                                                                              \
+    int GetDataBinary() const override                                                             \
+    {                                                                                              \
+        return version;                                                                            \
+    }
 
 #define XEB_COMMON_LIST_MODULE(Name, Record, member, key, description, version)                    \
     class Name final : public XebDataCommonList<Record>                                            \
@@ -95,12 +112,12 @@ XEB_COMMON_LIST_MODULE(XebDataSoil, RuzXebSoil, m_vSoils, kKeySoil, "Soil Data",
 XEB_COMMON_LIST_MODULE(XebDataLoads, RuzLoadData, m_vLoads, kKeyLoads,
                        "Applied Loads and Soil Displacements", 5)
 XEB_COMMON_LIST_MODULE(XebDataNodes, RuzXebPile, m_vNodes, kKeyNodes, "Node Coordinates Data", 6)
-XEB_COMMON_LIST_MODULE(XebDataPushoverData, RuzXebPushoverData, m_vPushoverData,
-                       kKeyPushoverData, "Pushover Data", 2)
+XEB_COMMON_LIST_MODULE(XebDataPushoverData, RuzXebPushoverData, m_vPushoverData, kKeyPushoverData,
+                       "Pushover Data", 2)
 XEB_COMMON_LIST_MODULE(XebDataPushoverResults, RuzXebPushoverResult, m_vPushoverResults,
                        kKeyPushoverResults, "Pushover Results", 2)
-XEB_COMMON_LIST_MODULE(XebDataRestraints, RuzPointData, m_vRestraints, kKeyRestraints,
-                       "Restraints", 5)
+XEB_COMMON_LIST_MODULE(XebDataRestraints, RuzPointData, m_vRestraints, kKeyRestraints, "Restraints",
+                       5)
 XEB_COMMON_LIST_MODULE(XebDataResults, RuzXebResult, m_vResults, kKeyResults, "Xeb Results", 7)
 XEB_COMMON_LIST_MODULE(XebDataSurcharges, RuzXebSurcharge, m_vSurcharges, kKeySurcharges,
                        "Surcharges", 2)
@@ -126,7 +143,8 @@ class XebDataJsonSchema final : public XebDataElement
 {
 public:
     // mode 1: in the writing list; mode 2: when read.
-    XebDataJsonSchema(int mode, ModuleMessageSink sink) : XebDataElement(std::move(sink)), m_nMode(mode)
+    XebDataJsonSchema(int mode, ModuleMessageSink sink)
+        : XebDataElement(std::move(sink)), m_nMode(mode)
     {
     }
     XEB_MODULE_CONSTANTS(kKeyJsonSchema, "JsonSchema", 1)
@@ -157,7 +175,8 @@ private:
 class XebDataUnits final : public XebDataElement
 {
 public:
-    XebDataUnits(CUnit& units, ModuleMessageSink sink) : XebDataElement(std::move(sink)), m_units(units)
+    XebDataUnits(CUnit& units, ModuleMessageSink sink)
+        : XebDataElement(std::move(sink)), m_units(units)
     {
     }
     XEB_MODULE_CONSTANTS(kKeyUnits, "Units", 9)
@@ -284,11 +303,11 @@ public:
     int ReadRecord(FileIO::CDataFile& file, int version) override;
 };
 
-class XebDataMomentCurvature final : public XebDataCommonList<CRuzMomentCurvature>
+class XebDataMomentCurvature final : public XebDataRecordList<CRuzMomentCurvature>
 {
 public:
     XebDataMomentCurvature(XebData& model, ModuleMessageSink sink)
-        : XebDataCommonList<CRuzMomentCurvature>(model.m_vMomentCurvature, std::move(sink))
+        : XebDataRecordList<CRuzMomentCurvature>(model.m_vMomentCurvature, std::move(sink))
     {
     }
     XEB_MODULE_CONSTANTS(kKeyMomentCurvature, "Xeb Moment Curvature Data", 5)
@@ -322,11 +341,11 @@ public:
     void WriteDataElementRecord(FileIO::CDataFile& file, int i) override;
 };
 
-class XebDataModificationFactors final : public XebDataCommonList<CRuzXebModificationFactors>
+class XebDataModificationFactors final : public XebDataRecordList<CRuzXebModificationFactors>
 {
 public:
     XebDataModificationFactors(XebData& model, ModuleMessageSink sink)
-        : XebDataCommonList<CRuzXebModificationFactors>(model.m_vModificationFactors,
+        : XebDataRecordList<CRuzXebModificationFactors>(model.m_vModificationFactors,
                                                         std::move(sink))
     {
     }

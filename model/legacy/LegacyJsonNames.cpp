@@ -15,18 +15,6 @@ void RegisterLegacyJsonNames()
     } kNames[] = {
         {LegacyJsonId::GroundwaterUnitWeight, "LegacyWaterUnitWeight"},
         {LegacyJsonId::GroundwaterPoints, "LegacyWaterPoints"},
-        {LegacyJsonId::MaterialName, "MaterialName"},
-        {LegacyJsonId::MaterialE, "MaterialE"},
-        {LegacyJsonId::MaterialDensity, "MaterialDensity"},
-        {LegacyJsonId::MaterialPoisson, "MaterialPoisson"},
-        {LegacyJsonId::MaterialThermal, "MaterialThermal"},
-        {LegacyJsonId::MaterialFc, "MaterialFc"},
-        {LegacyJsonId::MaterialTag, "MaterialTag"},
-        {LegacyJsonId::MaterialLabel, "MaterialLabel"},
-        {LegacyJsonId::MaterialBarType, "MaterialBarType"},
-        {LegacyJsonId::MaterialFy, "MaterialFy"},
-        {LegacyJsonId::MaterialStrain, "MaterialStrain"},
-        {LegacyJsonId::MaterialG, "MaterialG"},
     };
     for (const auto& entry : kNames)
         if (!RegisterJsonName(entry.id, entry.name))

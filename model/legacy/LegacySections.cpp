@@ -98,8 +98,7 @@ void RuzXebSection::Read(FileIO::CDataFile& file, int version)
         // The integer before the steel design code carries the concrete design code number.
         int concreteCode = 0;
         file.ReadInt(concreteCode);
-        if (!m_ConcCode.SetCode(concreteCode))
-            m_ConcCode = Design::CConcCode(0, -1);
+        if (!m_ConcCode.SetCode(concreteCode)) m_ConcCode = Design::CConcCode(0, -1);
         m_SteelCode.Read(file, version);
     }
     const int moduleVersion = file.Version();
@@ -142,8 +141,7 @@ void RuzXebExpSect::Read(FileIO::CDataFile& file, int version)
             char skipped = 0;
             file.ReadChar(skipped);
         }
-    if (version > 3)
-        file.ReadInt(m_nTable);
+    if (version > 3) file.ReadInt(m_nTable);
 }
 
 void RuzXebExpSect::Write(FileIO::CDataFile& file) const
@@ -193,8 +191,8 @@ void RuzXebSect::Read(FileIO::CDataFile& file, int version)
         if (version > 3)
             m_Section.Read(file, version);
         else
-            throw FileIO::DataFileError("Pile Sections: module version " +
-                                        std::to_string(version) + " is not supported");
+            throw FileIO::DataFileError("Pile Sections: module version " + std::to_string(version) +
+                                        " is not supported");
         int count = 0;
         file.ReadCount(count);
         for (int i = 0; i < count; ++i)
@@ -221,8 +219,8 @@ void RuzXebSect::Read(FileIO::CDataFile& file, int version)
     {
         if (m_vIsExplicit[i])
         {
-            m_vPileSections.emplace_back(m_vNames[i], m_vExplicit[i].m_dWidth,
-                                         m_vExplicit[i].m_dEI, m_vExplicit[i].m_nTable);
+            m_vPileSections.emplace_back(m_vNames[i], m_vExplicit[i].m_dWidth, m_vExplicit[i].m_dEI,
+                                         m_vExplicit[i].m_nTable);
             continue;
         }
         // Dropping the entry would renumber the sections every node refers to.
@@ -230,8 +228,7 @@ void RuzXebSect::Read(FileIO::CDataFile& file, int version)
             throw FileIO::DataFileError("Pile Sections: section " + std::to_string(i + 1) +
                                         " has no section definition");
         const CSection& def = m_Section.m_vSectionDefs[i];
-        if (def.MemberType() != MemberExplicit)
-            m_vPileSections.emplace_back(def);
+        if (def.MemberType() != MemberExplicit) m_vPileSections.emplace_back(def);
     }
 }
 

@@ -12,8 +12,7 @@ void RuzGroundWater::Read(FileIO::CDataFile& file, int version)
     if (file.IsJson())
     {
         file.ReadDouble(m_dUnitWeight, unitWeight);
-        if (!file.SelectCurrentArray(LegacyJsonId::GroundwaterPoints))
-            return;
+        if (!file.SelectCurrentArray(LegacyJsonId::GroundwaterPoints)) return;
         const rapidjson::Value& points = file.GetCurrentRJObject();
         for (const auto& point : points.GetArray())
         {
@@ -40,7 +39,8 @@ void RuzGroundWater::Read(FileIO::CDataFile& file, int version)
 void RuzGroundWater::Write(FileIO::CDataFile& file) const
 {
     RegisterLegacyJsonNames();
-    file.WriteDouble(m_dUnitWeight, StorageName(DIM_UNIT_WEIGHT, LegacyJsonId::GroundwaterUnitWeight));
+    file.WriteDouble(m_dUnitWeight,
+                     StorageName(DIM_UNIT_WEIGHT, LegacyJsonId::GroundwaterUnitWeight));
     if (file.IsJson())
     {
         file.WriteArrayStart(LegacyJsonId::GroundwaterPoints);
