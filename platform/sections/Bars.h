@@ -97,6 +97,11 @@ public:
     // Legs of a set and its two flags.
     void SetNumLegs(int set, int legs, int flagA, int flagB);
     int NumLegs(int set) const { return set >= 0 && set < 3 ? m_legs[set][0] : 0; }
+    // Value i of a leg set: 0 the legs, 1 and 2 its flags.
+    int LegValue(int set, int i) const
+    {
+        return set >= 0 && set < 3 && i >= 0 && i < 3 ? m_legs[set][i] : 0;
+    }
     bool Trapezoidal() const { return m_bTrapezoidal; }
     void SetTrapezoidal(bool b) { m_bTrapezoidal = b; }
     bool Spiral() const { return m_bSpiral; }

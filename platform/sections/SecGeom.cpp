@@ -77,12 +77,18 @@ bool CheckDims(int shape, const std::array<double, 3>& d, std::string* error)
 
 } // namespace
 
-std::string FormatNumber(double v)
+std::string FormatNumber(double v, bool exact)
 {
     if (v == 0.0) return "0";
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    auto res = exact ? std::to_chars(buf, buf + sizeof buf, v)
+                     : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
     return std::string(buf, res.ptr);
+}
+
+std::string FormatLength(double metres, double lengthFactor)
+{
+    return lengthFactor == 1.0 ? FormatNumber(metres, true) : FormatNumber(metres * lengthFactor);
 }
 
 bool ParseNumber(const std::string& token, double& v)
@@ -145,7 +151,7 @@ std::string CSecGeom::Description(double lengthFactor) const
     if (m_nShape == ShapeCircHollow) vals[1] = m_d[2];
     std::string text = s->keyword;
     for (int i = 0; i < s->numDims; ++i)
-        text += " " + FormatNumber(vals[i] * lengthFactor);
+        text += " " + FormatLength(vals[i], lengthFactor);
     return text;
 }
 

@@ -81,8 +81,11 @@ private:
     std::array<double, 3> m_d{0.0, 0.0, 0.0};
 };
 
-// Shortest text of a number that reads back within 15 significant digits (no locale).
-std::string FormatNumber(double v);
+// Text of a number (no locale): exact gives the shortest text that reads back to the same
+// double; otherwise at most 15 significant digits.
+std::string FormatNumber(double v, bool exact = false);
+// A length in the user's unit: exact in metres (factor 1), else 15 significant digits.
+std::string FormatLength(double metres, double lengthFactor);
 // Reads a whole token as a finite number (no locale); false when it is not one.
 bool ParseNumber(const std::string& token, double& v);
 
