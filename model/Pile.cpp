@@ -11,7 +11,6 @@ namespace Vexal::Data
 namespace
 {
 constexpr JsonNameID kIdPileSection = 1350;
-constexpr JsonNameID kIdSectionObject = 1498;
 constexpr JsonNameID kIdBarInputs = 60;
 constexpr JsonNameID kIdPointCount = 463;
 constexpr JsonNameID kIdPoints = 450;
@@ -102,9 +101,8 @@ void RuzPileSect::Write(FileIO::CDataFile& file) const
     file.WriteObjectStart(StorageName(kIdPileSection));
     if (json)
     {
-        file.WriteObjectStart(StorageName(kIdSectionObject));
+        // Puts the section into the member object 1498.
         JSONDecorator::WriteCSectionJson(file, *this, true);
-        file.WriteObjectEnd(StorageName(kIdSectionObject));
     }
     else
     {
@@ -140,12 +138,9 @@ void RuzPileSect::Read(FileIO::CDataFile& file, int version)
     RegisterModelJsonNames();
     if (file.IsJson())
     {
-        if (file.SelectCurrentObject(StorageName(kIdSectionObject)))
-        {
-            CSection& section = *this;
-            JSONDecorator::ReadCSectionJson(file, section, true);
-            file.FinishCurrentObject(true);
-        }
+        // Reads the section from the member object 1498 when present.
+        CSection& section = *this;
+        JSONDecorator::ReadCSectionJson(file, section, true);
         file.ReadDouble(m_dWidth);
         file.ReadDouble(m_dEI);
         file.ReadInt(m_nMomentCurvature);
