@@ -2,6 +2,7 @@
 // General data of a model: increments, soil model, node generation, pushover
 // settings, layered-soil option and the design codes.
 
+#include "model/Keywords.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Storage.h"
 
