@@ -23,7 +23,10 @@ std::string M(JsonNameID id, const std::string& value)
     return "\"" + JsonName(id) + "\": " + value;
 }
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s)
+{
+    return "\"" + s + "\"";
+}
 
 // A JSON data file whose test module holds one element with these members.
 std::string JsonElement(const std::string& members)
@@ -70,13 +73,9 @@ TEST(GeneralJson, KeywordFallBacksAndMissingMembersKeepValues)
 
 TEST(GeneralJson, SteelCodeKeywordsAndDisplayNames)
 {
-    const std::pair<const char*, int> cases[] = {{"EN_1993-1-1", 2},
-                                                 {"EN 1993-1-1:2005", 2},
-                                                 {"EN_1993_1_1", 2},
-                                                 {"en_1993-1-1", 0},
-                                                 {"AS4100_1998", 6},
-                                                 {"IS 800:1984", 5},
-                                                 {"Unknown", 0}};
+    const std::pair<const char*, int> cases[] = {
+        {"EN_1993-1-1", 2}, {"EN 1993-1-1:2005", 2}, {"EN_1993_1_1", 2}, {"en_1993-1-1", 0},
+        {"AS4100_1998", 6}, {"IS 800:1984", 5},      {"Unknown", 0}};
     for (const auto& [text, expected] : cases)
     {
         const RuzXebGeneral g = ReadJson<RuzXebGeneral>(
@@ -106,8 +105,10 @@ TEST(PartialFactorJson, SevenFactorsFillSixAndNumberFormsAreAccepted)
     EXPECT_EQ(p.Get(RuzXebPartialFactor::FavourableVariable), 1.25);
     EXPECT_TRUE(std::isnan(p.Get(RuzXebPartialFactor::UnitWeight)));
     EXPECT_FALSE(std::signbit(p.Get(RuzXebPartialFactor::UnitWeight)));
-    EXPECT_EQ(p.Get(RuzXebPartialFactor::DrainedCohesion), -std::numeric_limits<double>::infinity());
-    EXPECT_EQ(p.Get(RuzXebPartialFactor::UndrainedCohesion), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(p.Get(RuzXebPartialFactor::DrainedCohesion),
+              -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(p.Get(RuzXebPartialFactor::UndrainedCohesion),
+              std::numeric_limits<double>::infinity());
     EXPECT_EQ(p.Get(RuzXebPartialFactor::FrictionAngle), 1.4);
     EXPECT_FALSE(p.m_bUserSet.Value());
 }
@@ -116,8 +117,8 @@ TEST(ResultJson, CountsLimitTheElementsTaken)
 {
     const std::string node = "{" + M(455, "0.5") + "}";
     const RuzXebResult r = ReadJson<RuzXebResult>(
-        M(467, "2") + "," + M(454, "[" + node + "," + node + "," + node + "]") + "," +
-        M(466, "1") + "," + M(432, "[\"a\\tb\", \"extra\"]"));
+        M(467, "2") + "," + M(454, "[" + node + "," + node + "," + node + "]") + "," + M(466, "1") +
+        "," + M(432, "[\"a\\tb\", \"extra\"]"));
     ASSERT_EQ(r.m_vNodeResults.size(), 2u);
     EXPECT_EQ(r.m_vNodeResults[1].m_dDeflection.Value(), 0.5);
     EXPECT_EQ(r.m_vMessages, std::vector<std::string>{"a\tb"});
@@ -125,8 +126,8 @@ TEST(ResultJson, CountsLimitTheElementsTaken)
 
 TEST(ResultJson, ACountAboveTheArrayGivesDefaultElements)
 {
-    const RuzXebResult r = ReadJson<RuzXebResult>(M(469, "3") + "," +
-                                                  M(514, "[{" + M(517, "10") + "}]"));
+    const RuzXebResult r =
+        ReadJson<RuzXebResult>(M(469, "3") + "," + M(514, "[{" + M(517, "10") + "}]"));
     ASSERT_EQ(r.m_vRestForces.size(), 3u);
     EXPECT_EQ(r.m_vRestForces[0].m_dForce.Value(), 10.0);
     EXPECT_EQ(r.m_vRestForces[2].m_dForce.Value(), 0.0);
@@ -163,8 +164,8 @@ TEST(Counts, NegativeOrImpossibleCountsAreReadErrors)
 
 TEST(TextFlags, YesAndNoWordsAndTheirShortForms)
 {
-    for (const auto& [word, expected] :
-         std::vector<std::pair<std::string, bool>>{{"Y", true}, {"N", false}, {"YES", true}, {"NO", false}})
+    for (const auto& [word, expected] : std::vector<std::pair<std::string, bool>>{
+             {"Y", true}, {"N", false}, {"YES", true}, {"NO", false}})
     {
         RuzXebPYAdjustmentData a;
         a.m_bApplies = !expected;

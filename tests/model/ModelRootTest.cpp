@@ -59,10 +59,9 @@ TEST(NewModel, HasTheDefaults)
                 m.m_vSurcharges.empty() && m.m_vLoads.empty() && m.m_vWater.empty() &&
                 m.m_vSections.empty() && m.m_vPushoverData.empty() &&
                 m.m_vPushoverResults.empty() && m.m_vConcreteMaterials.empty() &&
-                m.m_vSteelMaterials.empty() && m.m_vResults.empty() &&
-                m.m_vStoredResults.empty() && m.m_vApiSandCoeffs.empty() &&
-                m.m_vMomentCurvature.empty() && m.m_vModificationFactors.empty() &&
-                m.m_vNodes.empty() && m.m_vPileLevels.empty());
+                m.m_vSteelMaterials.empty() && m.m_vResults.empty() && m.m_vStoredResults.empty() &&
+                m.m_vApiSandCoeffs.empty() && m.m_vMomentCurvature.empty() &&
+                m.m_vModificationFactors.empty() && m.m_vNodes.empty() && m.m_vPileLevels.empty());
     EXPECT_FALSE(m.IsInInternalUnits());
 }
 

@@ -94,7 +94,8 @@ TEST(SoilOlderVersions, Version1LeavesTheCalculationFlagAndLaterFieldsAtDefaults
 
 TEST(SoilOlderVersions, Version2ReadsTheFlagAsAnIntegerAndNoRockOrLevel)
 {
-    const RuzXebSoil s = ReadText<RuzXebSoil>(2, "\"Clay\" 0 1 1 0.01 17000 1 0 0 40000 100 0 0 25");
+    const RuzXebSoil s =
+        ReadText<RuzXebSoil>(2, "\"Clay\" 0 1 1 0.01 17000 1 0 0 40000 100 0 0 25");
     EXPECT_TRUE(s.m_bCalcKqKc.Value());
     EXPECT_EQ(s.m_dCohesionTop.Value(), 40000.0);
     EXPECT_EQ(s.m_dCohesionGradient.Value(), 100.0);
@@ -192,8 +193,7 @@ TEST(ResultsOlderVersions, Version3HasNoLevelNoRotationAndNoAdjustments)
 
 TEST(ResultsOlderVersions, Version5HasRotationButNoLevelAndNoAdjustments)
 {
-    const RuzXebResult r =
-        ReadText<RuzXebResult>(5, "1 0 1  0.01 100 10 9 5 1 0 0.003  0  0");
+    const RuzXebResult r = ReadText<RuzXebResult>(5, "1 0 1  0.01 100 10 9 5 1 0 0.003  0  0");
     ASSERT_EQ(r.m_vNodeResults.size(), 1u);
     EXPECT_EQ(r.m_nTermination.Value(), 1);
     EXPECT_EQ(r.m_vNodeResults[0].m_dLevel.Value(), RuzXebNodeResult::kLevelNotStored);
@@ -254,10 +254,10 @@ TEST(PileOlderVersions, SectionWithBarInputsWritesTheirCount)
     ASSERT_TRUE(bars);
     with.m_vBarInputs.assign(3, *bars);
     const RuzPileSect without("S", 1, 1, 0);
-    const std::string w3 =
-        ModelTest::WriteOne(false, [&](FileIO::CDataFile& f) { with.Write(f); }, false);
-    const std::string w0 =
-        ModelTest::WriteOne(false, [&](FileIO::CDataFile& f) { without.Write(f); }, false);
+    const std::string w3 = ModelTest::WriteOne(
+        false, [&](FileIO::CDataFile& f) { with.Write(f); }, false);
+    const std::string w0 = ModelTest::WriteOne(
+        false, [&](FileIO::CDataFile& f) { without.Write(f); }, false);
     EXPECT_NE(w0.find(" 0 0 ;"), std::string::npos) << w0; // table 0, count 0, no inputs
     EXPECT_NE(w3.find(" 0 3 "), std::string::npos) << w3;
 }

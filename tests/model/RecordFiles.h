@@ -35,11 +35,9 @@ inline std::string WriteOne(bool json, const std::function<void(CDataFile&)>& wr
     Vexal::Data::CKeyParam h = Vexal::Data::KeyInfo(kTestModuleKey);
     h.m_nCount = 1;
     f->WriteHeader(h, false);
-    if (framed)
-        f->WriteObjectStart(Vexal::StorageName());
+    if (framed) f->WriteObjectStart(Vexal::StorageName());
     write(*f);
-    if (framed)
-        f->WriteObjectEnd(Vexal::StorageName());
+    if (framed) f->WriteObjectEnd(Vexal::StorageName());
     f->WriteEnd(false);
     f->WriteArrayEnd(Vexal::StorageName());
     f->WriteEnd(false);

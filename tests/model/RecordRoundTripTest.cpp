@@ -22,10 +22,10 @@ namespace
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Writes the record, reads it into a default record and compares.
-template <class R>
-void RoundTrip(bool json, const R& original, int version, bool framed = true)
+template <class R> void RoundTrip(bool json, const R& original, int version, bool framed = true)
 {
-    const std::string text = WriteOne(json, [&](FileIO::CDataFile& f) { original.Write(f); }, framed);
+    const std::string text = WriteOne(
+        json, [&](FileIO::CDataFile& f) { original.Write(f); }, framed);
     R back;
     ReadOne(json, text, [&](FileIO::CDataFile& f) { back.Read(f, json ? -1 : version); });
     EXPECT_TRUE(back == original) << text;
@@ -190,8 +190,7 @@ const std::vector<Case>& Cases()
              CRuzMomentCurvature m;
              m.SetName("M-phi\tA");
              m.m_vPoints = {{0.0, 0.0}, {0.01, 100.0}, {0.02, 150.0}};
-             const std::string text =
-                 WriteOne(json, [&](FileIO::CDataFile& f) { m.Write(f); });
+             const std::string text = WriteOne(json, [&](FileIO::CDataFile& f) { m.Write(f); });
              CRuzMomentCurvature back;
              ReadOne(json, text, [&](FileIO::CDataFile& f) { back.Read(f); });
              EXPECT_TRUE(back == m) << text;
@@ -200,8 +199,7 @@ const std::vector<Case>& Cases()
          [](bool json)
          {
              CRuzXebModificationFactors m(-3.5, 0.75);
-             const std::string text =
-                 WriteOne(json, [&](FileIO::CDataFile& f) { m.Write(f); });
+             const std::string text = WriteOne(json, [&](FileIO::CDataFile& f) { m.Write(f); });
              CRuzXebModificationFactors back;
              ReadOne(json, text, [&](FileIO::CDataFile& f) { back.Read(f); });
              EXPECT_TRUE(back == m) << text;
@@ -241,8 +239,8 @@ const std::vector<Case>& Cases()
              RuzXebPartialFactor p;
              p.Set("DA1-2 \"user\"\t<&>", 1.0, 0.0, 1.35, 1.5, 1.1, 1.25, 1.4, kNaN, false);
              p.m_nUse = 1;
-             const std::string text =
-                 WriteOne(json, [&](FileIO::CDataFile& f) { p.Write(f); }, false);
+             const std::string text = WriteOne(
+                 json, [&](FileIO::CDataFile& f) { p.Write(f); }, false);
              RuzXebPartialFactor back;
              ReadOne(json, text, [&](FileIO::CDataFile& f) { back.Read(f, json ? -1 : 2); });
              EXPECT_TRUE(back.SameAs(p)) << text;
@@ -276,8 +274,8 @@ const std::vector<Case>& Cases()
          [](bool json)
          {
              CRuzWater w(-1.5, 2000.0, 10050.0);
-             const std::string text =
-                 WriteOne(json, [&](FileIO::CDataFile& f) { w.Write(f); }, false);
+             const std::string text = WriteOne(
+                 json, [&](FileIO::CDataFile& f) { w.Write(f); }, false);
              CRuzWater back;
              ReadOne(json, text,
                      [&](FileIO::CDataFile& f)
@@ -286,8 +284,7 @@ const std::vector<Case>& Cases()
                              f.SelectCurrentObject(StorageName(ModelJsonId::WaterRecord));
                          EXPECT_EQ(selected, json);
                          back.Read(f, 1);
-                         if (selected)
-                             f.FinishCurrentObject(true);
+                         if (selected) f.FinishCurrentObject(true);
                      });
              EXPECT_TRUE(back == w) << text;
          }},
@@ -297,8 +294,8 @@ const std::vector<Case>& Cases()
              RuzCurve c;
              for (int i = 0; i < 5; ++i)
                  c.Point(i) = RuzCurvePoint(1000.0 * i, 0.001 * i, 0.0, i % 2);
-             const std::string text =
-                 WriteOne(json, [&](FileIO::CDataFile& f) { c.Write(f); }, false);
+             const std::string text = WriteOne(
+                 json, [&](FileIO::CDataFile& f) { c.Write(f); }, false);
              RuzCurve back(0);
              ReadOne(json, text, [&](FileIO::CDataFile& f) { back.Read(f, 6); });
              EXPECT_TRUE(back == c) << text;
@@ -339,14 +336,14 @@ TEST_P(RecordRoundTrip, ReadsBackEqual)
     Cases().at(index).run(json);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryRecord, RecordRoundTrip,
-    ::testing::Combine(::testing::Range<size_t>(0, Cases().size()), ::testing::Bool()),
-    [](const auto& info)
-    {
-        return std::string(Cases().at(std::get<0>(info.param)).name) +
-               (std::get<1>(info.param) ? "_Json" : "_Text");
-    });
+INSTANTIATE_TEST_SUITE_P(EveryRecord, RecordRoundTrip,
+                         ::testing::Combine(::testing::Range<size_t>(0, Cases().size()),
+                                            ::testing::Bool()),
+                         [](const auto& info)
+                         {
+                             return std::string(Cases().at(std::get<0>(info.param)).name) +
+                                    (std::get<1>(info.param) ? "_Json" : "_Text");
+                         });
 
 TEST(FileHistory, WritesAndReadsItsModule)
 {
