@@ -134,7 +134,10 @@ TEST_P(Fuzz, MutatedFilesAreReadOrRefusedWithoutHarm)
             std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0));
         accepted += result.ok ? 1 : 0;
         // A refused file says why.
-        if (!result.ok) EXPECT_FALSE(result.messages.empty()) << input;
+        if (!result.ok)
+        {
+            EXPECT_FALSE(result.messages.empty()) << input;
+        }
         ++runs;
         if (HasFailure()) break;
     }
