@@ -279,6 +279,7 @@ struct CDataFile::Impl
     bool bInModule = false;
     bool bAtModuleEnd = false; // reading: a module end was just passed
     int nDepth = 0;            // writing: containers open inside the module
+    std::vector<bool> kinds;   // writing: whether each open container of the module is an array
     bool bModuleArrayClosed = false;
 
     // ---- text reading ----
@@ -794,7 +795,11 @@ struct CDataFile::Impl
                 Check(bArray ? pSink->StartArray() : pSink->StartObject(), "a container start");
                 writeFrames.push_back({bArray, false, {}});
             }
-            if (bInModule) ++nDepth;
+            if (bInModule)
+            {
+                ++nDepth;
+                kinds.push_back(bArray);
+            }
             return;
         }
         if (JsonWriting())
@@ -811,7 +816,11 @@ struct CDataFile::Impl
         }
         if (bInModule)
         {
-            if (nDepth <= 0) WriteFail("a container end without its start");
+            if (nDepth <= 0 || kinds.empty()) WriteFail("a container end without its start");
+            if (kinds.back() != bArray)
+                WriteFail(bArray ? "an array end closes an object"
+                                 : "an object end closes an array");
+            kinds.pop_back();
             if (--nDepth == 0) bModuleArrayClosed = true;
         }
     }
@@ -1095,6 +1104,7 @@ void CDataFile::WriteHeader(const Data::CKeyParam& header, bool)
     }
     d.bInModule = true;
     d.nDepth = 1;
+    d.kinds.assign(1, true);
     d.bModuleArrayClosed = false;
 }
 
