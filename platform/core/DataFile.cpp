@@ -689,6 +689,14 @@ struct CDataFile::Impl
         return it == cur.MemberEnd() ? nullptr : &it->value;
     }
 
+    // Enters a member found by Member / MemberByName when it is of the kind.
+    bool Enter(const rapidjson::Value* v, bool bArray)
+    {
+        if (!v || (bArray ? !v->IsArray() : !v->IsObject())) return false;
+        readFrames.push_back({v, bArray});
+        return true;
+    }
+
     bool Finish(bool bArray)
     {
         if (!JsonReading() || readFrames.size() <= nBaseFrames ||
@@ -1290,41 +1298,25 @@ void CDataFile::WriteArrayEnd(const StorageName& name)
 bool CDataFile::SelectCurrentObject(const StorageName& name)
 {
     Impl& d = *m_pImpl;
-    if (!d.JsonReading()) return false;
-    const rapidjson::Value* v = d.Member(name);
-    if (!v || !v->IsObject()) return false;
-    d.readFrames.push_back({v, false});
-    return true;
+    return d.JsonReading() && d.Enter(d.Member(name), false);
 }
 
 bool CDataFile::SelectCurrentArray(const StorageName& name)
 {
     Impl& d = *m_pImpl;
-    if (!d.JsonReading()) return false;
-    const rapidjson::Value* v = d.Member(name);
-    if (!v || !v->IsArray()) return false;
-    d.readFrames.push_back({v, true});
-    return true;
+    return d.JsonReading() && d.Enter(d.Member(name), true);
 }
 
 bool CDataFile::SelectCurrentObjectByName(std::string_view sMember)
 {
     Impl& d = *m_pImpl;
-    if (!d.JsonReading()) return false;
-    const rapidjson::Value* v = d.MemberByName(sMember);
-    if (!v || !v->IsObject()) return false;
-    d.readFrames.push_back({v, false});
-    return true;
+    return d.JsonReading() && d.Enter(d.MemberByName(sMember), false);
 }
 
 bool CDataFile::SelectCurrentArrayByName(std::string_view sMember)
 {
     Impl& d = *m_pImpl;
-    if (!d.JsonReading()) return false;
-    const rapidjson::Value* v = d.MemberByName(sMember);
-    if (!v || !v->IsArray()) return false;
-    d.readFrames.push_back({v, true});
-    return true;
+    return d.JsonReading() && d.Enter(d.MemberByName(sMember), true);
 }
 
 bool CDataFile::FinishCurrentObject(bool)
