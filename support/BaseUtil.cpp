@@ -358,7 +358,7 @@ void FindFiles(const std::string& pattern, std::set<std::string>& found)
         const std::string name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        if (fnmatch(namePattern.c_str(), name.c_str(), FNM_PERIOD) == 0)
+        if (fnmatch(namePattern.c_str(), name.c_str(), FNM_PERIOD | FNM_CASEFOLD) == 0)
             found.insert(folder + name);
     }
     closedir(dir);
