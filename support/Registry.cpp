@@ -255,6 +255,23 @@ std::string GetMachineStorePath()
     return {};
 }
 
+std::unique_ptr<wxFileConfig> LoadUserStore() { return LoadConfig(GetUserStorePath()); }
+
+bool EditUserStore(const std::function<void(wxFileConfig&)>& edit)
+{
+    const std::string path = GetUserStorePath();
+    if (path.empty())
+        return false;
+    const std::string folder = Util::GetFolderOfPath(path);
+    if (!ZarnFile::IsDirectory(folder) && !ZarnFile::RecursiveCreateDirectory(folder, 0700))
+        return false;
+    StoreLock lock(path);
+    auto config = LoadConfig(path);
+    edit(*config);
+    config->SetPath("/");
+    return SaveConfig(*config, path);
+}
+
 bool KeyAccess::Open(Root root, const std::string& subKey, Key& key, bool bCreate)
 {
     Close(key);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 // case. Values carry their type in the stored text: "dword:0000000a", "expand:<text>",
 // "multi:\"a\",\"b\"", plain text for a string ("sz:" before a string that would look
 // like one of the others).
+class wxFileConfig;
+
 namespace Zarn::Registry
 {
 enum class Root
@@ -70,6 +73,12 @@ bool SetDWORD(Key& key, const std::string& name, std::uint32_t value);
 bool SetMultiString(Key& key, const std::string& name, const std::vector<std::string>& values);
 bool DeleteValue(Key& key, const std::string& name);
 bool ReadString(Root root, const std::string& subKey, const std::string& name, std::string& text);
+
+// For the desktop's own settings (wxConfig style, in the same user file): a snapshot of the
+// user store, and an edit made under the store's lock on a fresh copy and saved atomically
+// (mode 0600). Values written through wxConfig directly are plain strings to this library.
+std::unique_ptr<wxFileConfig> LoadUserStore();
+bool EditUserStore(const std::function<void(wxFileConfig&)>& edit);
 
 // The stored text of a typed value and back (exposed for tests and the desktop's adapter).
 std::string EncodeValue(ValueType type, const std::string& text,

@@ -4,6 +4,7 @@
 #include "support/private/Registry.h"
 
 #include <sys/stat.h>
+#include <wx/fileconf.h>
 
 namespace R = Zarn::Registry;
 
@@ -142,4 +143,21 @@ TEST_F(RegistryTest, RemoteConfigurableKeyUsesTheApplicationNameWithoutIdentific
     Zarn::UninitialiseLibrary(); // releases the identification
     Zarn::InitialiseLibrary("Xeb", Zarn::GetProgramModuleHandle(), false, true);
     EXPECT_EQ(Zarn::GetRemoteConfigurableKey(), "Software\\Vexal\\Xeb Suite\\Remote Configurable");
+}
+
+TEST_F(RegistryTest, DesktopEditsShareTheUserStore)
+{
+    WriteUserDword("Software\\Vexal Ltd.\\Xeb", "AssertStartup", 1);
+    ASSERT_TRUE(R::EditUserStore([](wxFileConfig& config)
+                                 { config.Write("/Software/Vexal/Xeb/Settings/Recent1", "/m/a.xbw"); }));
+    bool on = false;
+    R::Key k;
+    ASSERT_TRUE(R::OpenKey(R::HKEY_CURRENT_USER, "Software\\Vexal Ltd.\\Xeb", k, false));
+    EXPECT_TRUE(R::QueryBool(k, "AssertStartup", on));
+    EXPECT_TRUE(on);
+    std::string text;
+    EXPECT_TRUE(R::ReadString(R::HKEY_CURRENT_USER, "Software\\Vexal\\Xeb\\Settings", "Recent1", text));
+    EXPECT_EQ(text, "/m/a.xbw");
+    auto snapshot = R::LoadUserStore();
+    EXPECT_EQ(snapshot->Read("/Software/Vexal/Xeb/Settings/Recent1", ""), "/m/a.xbw");
 }
