@@ -33,13 +33,15 @@ std::string GetEnv(const char* name)
     return value != nullptr ? std::string(value) : std::string();
 }
 
-bool IsEnvSet(const char* name) { return secure_getenv(name) != nullptr; }
+bool IsEnvSet(const char* name)
+{
+    return secure_getenv(name) != nullptr;
+}
 
 std::string HomeFolder()
 {
     std::string home = GetEnv("HOME");
-    if (!home.empty() && home[0] == '/')
-        return home;
+    if (!home.empty() && home[0] == '/') return home;
     struct passwd pw;
     struct passwd* result = nullptr;
     char buffer[4096];
@@ -52,11 +54,9 @@ std::string HomeFolder()
 std::string XdgFolder(const char* variable, const char* homeRelativeFallback)
 {
     std::string value = GetEnv(variable);
-    if (!value.empty() && value[0] == '/')
-        return value;
+    if (!value.empty() && value[0] == '/') return value;
     const std::string home = HomeFolder();
-    if (home.empty())
-        return {};
+    if (home.empty()) return {};
     return Util::AddTrailingBackslash(home) + homeRelativeFallback;
 }
 } // namespace Detail
@@ -75,15 +75,12 @@ std::string DocumentsFolder()
         while (in && std::getline(in, line))
         {
             static const std::string kTag = "XDG_DOCUMENTS_DIR=";
-            if (line.compare(0, kTag.size(), kTag) != 0)
-                continue;
+            if (line.compare(0, kTag.size(), kTag) != 0) continue;
             std::string value = line.substr(kTag.size());
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
                 value = value.substr(1, value.size() - 2);
-            if (value.compare(0, 5, "$HOME") == 0 && !home.empty())
-                value = home + value.substr(5);
-            if (!value.empty() && value[0] == '/')
-                return value;
+            if (value.compare(0, 5, "$HOME") == 0 && !home.empty()) value = home + value.substr(5);
+            if (!value.empty() && value[0] == '/') return value;
         }
     }
     return home;
@@ -99,8 +96,7 @@ bool SplitCommandLine(const std::string& commandLine, std::vector<std::string>& 
     if (!commandLine.empty() && commandLine[0] == '"')
     {
         const std::size_t close = commandLine.find('"', 1);
-        if (close == std::string::npos)
-            return false;
+        if (close == std::string::npos) return false;
         arguments.push_back(commandLine.substr(1, close - 1));
         i = close + 1;
     }
@@ -117,8 +113,7 @@ bool SplitCommandLine(const std::string& commandLine, std::vector<std::string>& 
         }
         else if ((c == ' ' || c == '\t') && !bQuoted)
         {
-            if (bInWord)
-                arguments.push_back(current);
+            if (bInWord) arguments.push_back(current);
             current.clear();
             bInWord = false;
         }
@@ -128,18 +123,15 @@ bool SplitCommandLine(const std::string& commandLine, std::vector<std::string>& 
             bInWord = true;
         }
     }
-    if (bQuoted)
-        return false;
-    if (bInWord)
-        arguments.push_back(current);
+    if (bQuoted) return false;
+    if (bInWord) arguments.push_back(current);
     return !arguments.empty();
 }
 
 bool executeApplication(const std::vector<std::string>& arguments, const std::string& startFolder,
                         bool bWait, bool bHidden, const std::vector<std::string>* environment)
 {
-    if (arguments.empty() || arguments[0].empty())
-        return false;
+    if (arguments.empty() || arguments[0].empty()) return false;
     std::vector<char*> argv;
     for (const auto& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -154,8 +146,7 @@ bool executeApplication(const std::vector<std::string>& arguments, const std::st
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (!startFolder.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, startFolder.c_str());
+    if (!startFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, startFolder.c_str());
     if (bHidden)
     {
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -204,8 +195,7 @@ bool executeApplication(const std::string& commandLine, const std::string& start
                         bool bHidden, const std::vector<std::string>* environment)
 {
     std::vector<std::string> arguments;
-    if (!SplitCommandLine(commandLine, arguments))
-        return false;
+    if (!SplitCommandLine(commandLine, arguments)) return false;
     return executeApplication(arguments, startFolder, bWait, bHidden, environment);
 }
 
@@ -220,16 +210,31 @@ std::string GetSpecialFolder(int folderId, bool bTrailingSlash)
     std::string path;
     switch (folderId)
     {
-    case CSIDL_APPDATA: path = Detail::XdgFolder("XDG_DATA_HOME", ".local/share"); break;
-    case CSIDL_LOCAL_APPDATA: path = Detail::XdgFolder("XDG_STATE_HOME", ".local/state"); break;
+    case CSIDL_APPDATA:
+        path = Detail::XdgFolder("XDG_DATA_HOME", ".local/share");
+        break;
+    case CSIDL_LOCAL_APPDATA:
+        path = Detail::XdgFolder("XDG_STATE_HOME", ".local/state");
+        break;
     case CSIDL_PROGRAM_FILES_COMMONX86:
     case CSIDL_PROGRAM_FILES_COMMON:
-    case CSIDL_PROGRAM_FILES: path = "/opt"; break;
-    case CSIDL_WINDOWS: path = "/"; break;
-    case CSIDL_SYSTEM: path = "/usr/bin"; break;
-    case CSIDL_COMMON_APPDATA: path = "/var/opt"; break;
-    case CSIDL_PERSONAL: path = DocumentsFolder(); break;
-    default: break;
+    case CSIDL_PROGRAM_FILES:
+        path = "/opt";
+        break;
+    case CSIDL_WINDOWS:
+        path = "/";
+        break;
+    case CSIDL_SYSTEM:
+        path = "/usr/bin";
+        break;
+    case CSIDL_COMMON_APPDATA:
+        path = "/var/opt";
+        break;
+    case CSIDL_PERSONAL:
+        path = DocumentsFolder();
+        break;
+    default:
+        break;
     }
     const bool bValid = !path.empty();
     if (!bValid)
@@ -244,13 +249,18 @@ std::string GetSpecialFolder(int folderId, bool bTrailingSlash)
 std::string GetHostName()
 {
     char buffer[HOST_NAME_MAX + 1] = {};
-    if (gethostname(buffer, sizeof buffer - 1) != 0 || buffer[0] == '\0')
-        return "Unknown";
+    if (gethostname(buffer, sizeof buffer - 1) != 0 || buffer[0] == '\0') return "Unknown";
     return buffer;
 }
 
-std::string GetCompanyName() { return CVersionBlock::GetValue("CompanyName"); }
-std::string GetProductName() { return CVersionBlock::GetValue("ProductName"); }
+std::string GetCompanyName()
+{
+    return CVersionBlock::GetValue("CompanyName");
+}
+std::string GetProductName()
+{
+    return CVersionBlock::GetValue("ProductName");
+}
 
 std::string getLongPathName(const std::string& path)
 {
@@ -268,23 +278,19 @@ std::string getLongPathName(const std::string& path)
 
 std::string GetFullPath(const std::string& path)
 {
-    if (path.empty())
-        return path;
+    if (path.empty()) return path;
     std::error_code ec;
     std::filesystem::path full = std::filesystem::absolute(path, ec);
-    if (ec)
-        return path;
+    if (ec) return path;
     std::string normal = full.lexically_normal().string();
     // "a/.." normalises to "a/../" style "." forms; keep the folder form of the input.
-    if (normal.size() > 1 && normal.back() == '/' && path.back() != '/')
-        normal.pop_back();
+    if (normal.size() > 1 && normal.back() == '/' && path.back() != '/') normal.pop_back();
     return normal;
 }
 
 std::string AddTrailingBackslash(const std::string& path)
 {
-    if (!path.empty() && path.back() == '/')
-        return path;
+    if (!path.empty() && path.back() == '/') return path;
     return path + '/';
 }
 
@@ -301,8 +307,7 @@ std::string GetFileName(const std::string& path, const std::string& extension)
     if (!extension.empty())
     {
         const std::size_t dot = name.rfind('.');
-        if (dot != std::string::npos && name.substr(dot) == extension)
-            name.erase(dot);
+        if (dot != std::string::npos && name.substr(dot) == extension) name.erase(dot);
     }
     return name;
 }
@@ -311,16 +316,14 @@ std::string GetFileBaseName(const std::string& path)
 {
     std::string name = GetFileName(path);
     const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot != 0)
-        name.erase(dot);
+    if (dot != std::string::npos && dot != 0) name.erase(dot);
     return name;
 }
 
 std::string GetParentFolder(const std::string& folderPath)
 {
     std::string path = folderPath;
-    if (path.size() > 1 && path.back() == '/')
-        path.pop_back();
+    if (path.size() > 1 && path.back() == '/') path.pop_back();
     return GetFolderOfPath(path);
 }
 
@@ -329,15 +332,16 @@ std::string GetModuleName()
     return GetFileName(getLongPathName(GetLocation(LOCATION_FILE_MODULE)));
 }
 
-static char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+static char Lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix)
 {
-    if (text.size() < prefix.size())
-        return false;
+    if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (Lower(text[i]) != Lower(prefix[i]))
-            return false;
+        if (Lower(text[i]) != Lower(prefix[i])) return false;
     return true;
 }
 
@@ -351,13 +355,11 @@ void FindFiles(const std::string& pattern, std::set<std::string>& found)
     const std::string folder = GetFolderOfPath(pattern);
     const std::string namePattern = GetFileName(pattern);
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr)
-        return;
+    if (dir == nullptr) return;
     while (struct dirent* entry = readdir(dir))
     {
         const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
+        if (name == "." || name == "..") continue;
         if (fnmatch(namePattern.c_str(), name.c_str(), FNM_PERIOD | FNM_CASEFOLD) == 0)
             found.insert(folder + name);
     }

@@ -7,15 +7,15 @@ namespace Zarn
 {
 enum SpecialFolder
 {
-    CSIDL_APPDATA = 1,              // per-user data (XDG data home)
-    CSIDL_LOCAL_APPDATA,            // per-user local data (XDG state home)
-    CSIDL_PROGRAM_FILES_COMMONX86,  // shared program files (the common files folder)
-    CSIDL_WINDOWS,                  // the system root
-    CSIDL_SYSTEM,                   // the system programs folder
-    CSIDL_PROGRAM_FILES_COMMON,     // shared program files
-    CSIDL_PROGRAM_FILES,            // program files
-    CSIDL_COMMON_APPDATA,           // machine-wide data
-    CSIDL_PERSONAL                  // the user's documents
+    CSIDL_APPDATA = 1,             // per-user data (XDG data home)
+    CSIDL_LOCAL_APPDATA,           // per-user local data (XDG state home)
+    CSIDL_PROGRAM_FILES_COMMONX86, // shared program files (the common files folder)
+    CSIDL_WINDOWS,                 // the system root
+    CSIDL_SYSTEM,                  // the system programs folder
+    CSIDL_PROGRAM_FILES_COMMON,    // shared program files
+    CSIDL_PROGRAM_FILES,           // program files
+    CSIDL_COMMON_APPDATA,          // machine-wide data
+    CSIDL_PERSONAL                 // the user's documents
 };
 
 namespace Util
@@ -44,8 +44,8 @@ std::string GetCompanyName();
 std::string GetProductName();
 
 // Paths and names.
-std::string getLongPathName(const std::string& path); // the real path, or "" with a report
-std::string GetFullPath(const std::string& path);     // absolute and normalised, lexically
+std::string getLongPathName(const std::string& path);      // the real path, or "" with a report
+std::string GetFullPath(const std::string& path);          // absolute and normalised, lexically
 std::string AddTrailingBackslash(const std::string& path); // ends with "/"
 std::string GetFolderOfPath(const std::string& path);      // up to and with the last "/"
 std::string GetFileName(const std::string& path, const std::string& extension = {});

@@ -12,8 +12,7 @@ void CheckFailed(const char* file, int line, const char* expressionText);
 #define ZARN_CHECK_TEXT(expr, text)                                                                \
     do                                                                                             \
     {                                                                                              \
-        if (!static_cast<bool>(expr))                                                              \
-            ::Zarn::Detail::CheckFailed(__FILE__, __LINE__, text);                                 \
+        if (!static_cast<bool>(expr)) ::Zarn::Detail::CheckFailed(__FILE__, __LINE__, text);       \
     } while (0)
 
 #define ZARN_CHECK(expr) ZARN_CHECK_TEXT(expr, #expr)

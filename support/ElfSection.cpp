@@ -40,30 +40,28 @@ public:
     explicit FileSource(const std::string& path)
     {
         m_fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (m_fd >= 0 && fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode))
             m_size = static_cast<std::uint64_t>(st.st_size);
     }
     ~FileSource() override
     {
-        if (m_fd >= 0)
-            close(m_fd);
+        if (m_fd >= 0) close(m_fd);
     }
     std::uint64_t Size() const override { return m_size; }
     bool Read(std::uint64_t offset, std::size_t size, std::string& out) const override
     {
-        if (m_fd < 0 || offset > m_size || size > m_size - offset)
-            return false;
+        if (m_fd < 0 || offset > m_size || size > m_size - offset) return false;
         out.assign(size, '\0');
         std::size_t done = 0;
         while (done < size)
         {
-            const ssize_t n = pread(m_fd, out.data() + done, size - done,
-                                    static_cast<off_t>(offset + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
+            const ssize_t n =
+                pread(m_fd, out.data() + done, size - done, static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
             done += static_cast<std::size_t>(n);
         }
         return true;
@@ -81,8 +79,7 @@ public:
     std::uint64_t Size() const override { return m_image.size(); }
     bool Read(std::uint64_t offset, std::size_t size, std::string& out) const override
     {
-        if (offset > m_image.size() || size > m_image.size() - offset)
-            return false;
+        if (offset > m_image.size() || size > m_image.size() - offset) return false;
         out.assign(m_image, static_cast<std::size_t>(offset), size);
         return true;
     }
@@ -102,30 +99,28 @@ struct SectionHeader
 bool ReadHeaders(const Source& src, std::vector<SectionHeader>& sections, std::string& names)
 {
     std::string ehdr;
-    if (!src.Read(0, kEhdrSize, ehdr))
-        return false;
+    if (!src.Read(0, kEhdrSize, ehdr)) return false;
     const auto* e = reinterpret_cast<const unsigned char*>(ehdr.data());
-    if (std::memcmp(e, "\x7f" "ELF", 4) != 0 || e[4] != 2 /*64-bit*/ || e[5] != 1 /*LE*/)
+    if (std::memcmp(e,
+                    "\x7f"
+                    "ELF",
+                    4) != 0 ||
+        e[4] != 2 /*64-bit*/ || e[5] != 1 /*LE*/)
         return false;
     const auto shoff = Get<std::uint64_t>(e + 0x28);
     const auto shentsize = Get<std::uint16_t>(e + 0x3A);
     std::uint64_t shnum = Get<std::uint16_t>(e + 0x3C);
     std::uint64_t shstrndx = Get<std::uint16_t>(e + 0x3E);
-    if (shoff == 0 || shentsize != kShdrSize)
-        return false;
+    if (shoff == 0 || shentsize != kShdrSize) return false;
     std::string first;
-    if (!src.Read(shoff, kShdrSize, first))
-        return false;
+    if (!src.Read(shoff, kShdrSize, first)) return false;
     const auto* f = reinterpret_cast<const unsigned char*>(first.data());
     if (shnum == 0) // extended numbering: the count is in the first header
         shnum = Get<std::uint64_t>(f + 0x20);
-    if (shstrndx == 0xFFFF)
-        shstrndx = Get<std::uint32_t>(f + 0x28);
-    if (shnum == 0 || shnum > kMaxSections || shstrndx >= shnum)
-        return false;
+    if (shstrndx == 0xFFFF) shstrndx = Get<std::uint32_t>(f + 0x28);
+    if (shnum == 0 || shnum > kMaxSections || shstrndx >= shnum) return false;
     std::string table;
-    if (!src.Read(shoff, static_cast<std::size_t>(shnum * kShdrSize), table))
-        return false;
+    if (!src.Read(shoff, static_cast<std::size_t>(shnum * kShdrSize), table)) return false;
     sections.resize(static_cast<std::size_t>(shnum));
     for (std::size_t i = 0; i < sections.size(); ++i)
     {
@@ -146,13 +141,10 @@ const SectionHeader* FindSection(const std::vector<SectionHeader>& sections,
 {
     for (const auto& s : sections)
     {
-        if (s.name >= names.size())
-            continue;
+        if (s.name >= names.size()) continue;
         const std::size_t end = names.find('\0', s.name);
-        if (end == std::string::npos)
-            continue;
-        if (names.compare(s.name, end - s.name, wanted) == 0)
-            return &s;
+        if (end == std::string::npos) continue;
+        if (names.compare(s.name, end - s.name, wanted) == 0) return &s;
     }
     return nullptr;
 }
@@ -162,14 +154,11 @@ std::optional<std::string> ReadSection(const Source& src, const std::string& nam
 {
     std::vector<SectionHeader> sections;
     std::string names;
-    if (!ReadHeaders(src, sections, names))
-        return std::nullopt;
+    if (!ReadHeaders(src, sections, names)) return std::nullopt;
     const SectionHeader* s = FindSection(sections, names, name);
-    if (s == nullptr || s->type == 8 /*NOBITS*/ || s->size > maxBytes)
-        return std::nullopt;
+    if (s == nullptr || s->type == 8 /*NOBITS*/ || s->size > maxBytes) return std::nullopt;
     std::string contents;
-    if (!src.Read(s->offset, static_cast<std::size_t>(s->size), contents))
-        return std::nullopt;
+    if (!src.Read(s->offset, static_cast<std::size_t>(s->size), contents)) return std::nullopt;
     return contents;
 }
 } // namespace
@@ -178,7 +167,8 @@ bool IsElfFile(const std::string& path)
 {
     FileSource src(path);
     std::string magic;
-    return src.Read(0, 4, magic) && magic == "\x7f" "ELF";
+    return src.Read(0, 4, magic) && magic == "\x7f"
+                                             "ELF";
 }
 
 std::optional<std::string> ReadElfSection(const std::string& path, const std::string& name,

@@ -10,16 +10,14 @@ bool CExceptionBase::GetErrorMessage(char* buffer, std::size_t bufferSize,
                                      unsigned* helpContext) const
 {
     std::string text;
-    if (!GetErrorText(text) || buffer == nullptr || bufferSize == 0)
-        return false;
+    if (!GetErrorText(text) || buffer == nullptr || bufferSize == 0) return false;
     const std::size_t n = std::min(text.size(), bufferSize);
     std::memcpy(buffer, text.data(), n);
     if (text.size() >= bufferSize)
         buffer[bufferSize - 1] = '\0';
     else
         buffer[n] = '\0';
-    if (helpContext != nullptr)
-        *helpContext = 0;
+    if (helpContext != nullptr) *helpContext = 0;
     return true;
 }
 
@@ -27,8 +25,7 @@ const char* CExceptionBase::what() const noexcept
 {
     try
     {
-        if (!GetErrorText(m_sWhat))
-            m_sWhat.clear();
+        if (!GetErrorText(m_sWhat)) m_sWhat.clear();
         return m_sWhat.c_str();
     }
     catch (...)

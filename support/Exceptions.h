@@ -18,7 +18,8 @@ public:
     // Copies at most bufferSize characters of the error text, with a null character in the
     // buffer's last place when the text does not fit. False (buffer untouched) when there is
     // no text or no room at all.
-    bool GetErrorMessage(char* buffer, std::size_t bufferSize, unsigned* helpContext = nullptr) const;
+    bool GetErrorMessage(char* buffer, std::size_t bufferSize,
+                         unsigned* helpContext = nullptr) const;
     const char* what() const noexcept override;
     const std::string& GetDetail() const { return m_sDetail; }
 

@@ -16,11 +16,9 @@ namespace
 // Opens without blocking on a FIFO and checks that a regular file was opened.
 bool OpensAsRegularFile(const std::string& path, int accessMode)
 {
-    if (path.empty())
-        return false;
+    if (path.empty()) return false;
     const int fd = open(path.c_str(), accessMode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     struct stat st;
     const bool bRegular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     close(fd);
@@ -36,7 +34,10 @@ std::string WithoutTrailingSlash(const std::string& path)
 }
 } // namespace
 
-bool FileExists(const std::string& path) { return OpensAsRegularFile(path, O_RDONLY); }
+bool FileExists(const std::string& path)
+{
+    return OpensAsRegularFile(path, O_RDONLY);
+}
 
 bool IsDirectory(const std::string& path)
 {
@@ -44,15 +45,16 @@ bool IsDirectory(const std::string& path)
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool FileIsWritable(const std::string& path) { return OpensAsRegularFile(path, O_WRONLY); }
+bool FileIsWritable(const std::string& path)
+{
+    return OpensAsRegularFile(path, O_WRONLY);
+}
 
 bool FolderExists(const std::string& path)
 {
-    if (path.empty())
-        return false;
+    if (path.empty()) return false;
     const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     close(fd);
     return true;
 }
@@ -64,43 +66,34 @@ bool FolderIsWritable(const std::string& path)
 
 bool RecursiveCreateDirectory(const std::string& path, mode_t mode)
 {
-    if (path.empty())
-        return false;
+    if (path.empty()) return false;
     const std::string folder = WithoutTrailingSlash(path);
-    if (IsDirectory(folder))
-        return true;
+    if (IsDirectory(folder)) return true;
     const std::size_t slash = folder.rfind('/');
     const std::string parent = slash == std::string::npos ? std::string(".")
                                : slash == 0               ? std::string("/")
                                                           : folder.substr(0, slash);
-    if (parent == folder)
-        return false;
-    if (!RecursiveCreateDirectory(parent, mode))
-        return false;
-    if (mkdir(folder.c_str(), mode) == 0)
-        return true;
+    if (parent == folder) return false;
+    if (!RecursiveCreateDirectory(parent, mode)) return false;
+    if (mkdir(folder.c_str(), mode) == 0) return true;
     // Another process may have made it meanwhile.
     return errno == EEXIST && IsDirectory(folder);
 }
 
 bool EnsurePrivateFolder(const std::string& path, bool bCreate)
 {
-    if (path.empty())
-        return false;
+    if (path.empty()) return false;
     const std::string folder = WithoutTrailingSlash(path);
     struct stat st;
     if (lstat(folder.c_str(), &st) != 0)
     {
-        if (!bCreate || errno != ENOENT)
-            return false;
+        if (!bCreate || errno != ENOENT) return false;
         const std::size_t slash = folder.rfind('/');
         if (slash != std::string::npos && slash > 0 &&
             !RecursiveCreateDirectory(folder.substr(0, slash), 0700))
             return false;
-        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-        if (lstat(folder.c_str(), &st) != 0)
-            return false;
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (lstat(folder.c_str(), &st) != 0) return false;
     }
     return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
@@ -110,9 +103,10 @@ int OpenTextFile(const std::string& path, bool bAppend)
     const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY |
                       (bAppend ? O_APPEND : O_TRUNC);
     const int fd = open(path.c_str(), flags, 0600);
-    if (fd < 0)
-        throw Zarn::CFileException(errno, path);
-    struct stat st{};
+    if (fd < 0) throw Zarn::CFileException(errno, path);
+    struct stat st
+    {
+    };
     if (fstat(fd, &st) != 0)
     {
         const int error = errno;
@@ -143,8 +137,7 @@ void WriteTextFileLines(const std::string& path, const std::vector<std::string>&
     while (done < text.size())
     {
         const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0)
         {
             const int error = n < 0 ? errno : EIO;
@@ -153,7 +146,6 @@ void WriteTextFileLines(const std::string& path, const std::vector<std::string>&
         }
         done += static_cast<std::size_t>(n);
     }
-    if (close(fd) != 0)
-        throw Zarn::CFileException(errno, path);
+    if (close(fd) != 0) throw Zarn::CFileException(errno, path);
 }
 } // namespace ZarnFile

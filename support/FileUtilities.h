@@ -9,7 +9,10 @@ namespace ZarnFile
 bool FileExists(const std::string& path);
 // The path exists and is a folder.
 bool IsDirectory(const std::string& path);
-inline bool IsFolder(const std::string& path) { return IsDirectory(path); }
+inline bool IsFolder(const std::string& path)
+{
+    return IsDirectory(path);
+}
 // An existing regular file that opens for writing (never created or truncated).
 bool FileIsWritable(const std::string& path);
 bool FolderExists(const std::string& path);

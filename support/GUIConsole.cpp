@@ -15,8 +15,7 @@ CGUIConsole::~CGUIConsole()
     if (m_bConsole)
     {
         const auto& hooks = GetUiHooks();
-        if (hooks.consoleClose)
-            hooks.consoleClose();
+        if (hooks.consoleClose) hooks.consoleClose();
     }
 }
 } // namespace Zarn

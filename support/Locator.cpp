@@ -27,13 +27,11 @@ std::string g_sNetworkSkippedProduct;
 
 std::string ReadModuleFile()
 {
-    if (!g_sModuleOverride.empty())
-        return g_sModuleOverride;
+    if (!g_sModuleOverride.empty()) return g_sModuleOverride;
     (void)GetCurrentModule(); // reports use before initialise, as every module query does
     char buffer[PATH_MAX + 1];
     const ssize_t n = readlink("/proc/self/exe", buffer, PATH_MAX);
-    if (n <= 0)
-        return {};
+    if (n <= 0) return {};
     std::string path(buffer, static_cast<std::size_t>(n));
     static const std::string kDeleted = " (deleted)";
     if (path.size() > kDeleted.size() &&
@@ -52,7 +50,8 @@ std::string BuildLocation(int iWhere)
 {
     switch (iWhere)
     {
-    case LOCATION_DIR_PROGRAM: return Util::GetFolderOfPath(GetLocation(LOCATION_FILE_MODULE));
+    case LOCATION_DIR_PROGRAM:
+        return Util::GetFolderOfPath(GetLocation(LOCATION_FILE_MODULE));
     case LOCATION_DIR_INSTALLATION:
     {
         const std::string program = GetLocation(LOCATION_DIR_PROGRAM);
@@ -64,12 +63,18 @@ std::string BuildLocation(int iWhere)
             return program + "../";
         return program;
     }
-    case LOCATION_DIR_HELPDOCS: return Support::File::GetRedirections()->Resolve("HelpDocs/");
-    case LOCATION_DIR_DOMAINSETTINGS: return FindDomainSettingsFolder();
-    case LOCATION_DIR_TEMP: return FindTempFolder();
-    case LOCATION_DIR_USERAPPDATA: return Util::GetSpecialFolder(CSIDL_APPDATA, true);
-    case LOCATION_DIR_USERLOCALAPPDATA: return Util::GetSpecialFolder(CSIDL_LOCAL_APPDATA, true);
-    case LOCATION_DIR_USERVEXALDATA: return WithName(GetLocation(LOCATION_DIR_USERAPPDATA), "Vexal");
+    case LOCATION_DIR_HELPDOCS:
+        return Support::File::GetRedirections()->Resolve("HelpDocs/");
+    case LOCATION_DIR_DOMAINSETTINGS:
+        return FindDomainSettingsFolder();
+    case LOCATION_DIR_TEMP:
+        return FindTempFolder();
+    case LOCATION_DIR_USERAPPDATA:
+        return Util::GetSpecialFolder(CSIDL_APPDATA, true);
+    case LOCATION_DIR_USERLOCALAPPDATA:
+        return Util::GetSpecialFolder(CSIDL_LOCAL_APPDATA, true);
+    case LOCATION_DIR_USERVEXALDATA:
+        return WithName(GetLocation(LOCATION_DIR_USERAPPDATA), "Vexal");
     case LOCATION_DIR_USERLOCALVEXALDATA:
         return WithName(GetLocation(LOCATION_DIR_USERLOCALAPPDATA), "Vexal");
     case LOCATION_DIR_USERLORVANEDATA:
@@ -77,19 +82,29 @@ std::string BuildLocation(int iWhere)
     case LOCATION_DIR_COMMONVEXALFILES:
         return WithName(GetLocation(LOCATION_DIR_COMMONFILES), "Vexal");
     case LOCATION_DIR_COMMONVEXALFILES64:
-    case LOCATION_DIR_COMMONVEXALFILESX86: return GetLocation(LOCATION_DIR_COMMONVEXALFILES);
-    case LOCATION_DIR_WINDOWS: return Util::GetSpecialFolder(CSIDL_WINDOWS, true);
-    case LOCATION_DIR_SYSTEM: return Util::GetSpecialFolder(CSIDL_SYSTEM, true);
-    case LOCATION_DIR_COMMONFILES: return Util::GetSpecialFolder(CSIDL_PROGRAM_FILES_COMMON, true);
-    case LOCATION_DIR_PROGRAMFILES: return Util::GetSpecialFolder(CSIDL_PROGRAM_FILES, true);
-    case LOCATION_DIR_COMMONAPPDATA: return Util::GetSpecialFolder(CSIDL_COMMON_APPDATA, true);
+    case LOCATION_DIR_COMMONVEXALFILESX86:
+        return GetLocation(LOCATION_DIR_COMMONVEXALFILES);
+    case LOCATION_DIR_WINDOWS:
+        return Util::GetSpecialFolder(CSIDL_WINDOWS, true);
+    case LOCATION_DIR_SYSTEM:
+        return Util::GetSpecialFolder(CSIDL_SYSTEM, true);
+    case LOCATION_DIR_COMMONFILES:
+        return Util::GetSpecialFolder(CSIDL_PROGRAM_FILES_COMMON, true);
+    case LOCATION_DIR_PROGRAMFILES:
+        return Util::GetSpecialFolder(CSIDL_PROGRAM_FILES, true);
+    case LOCATION_DIR_COMMONAPPDATA:
+        return Util::GetSpecialFolder(CSIDL_COMMON_APPDATA, true);
     case LOCATION_DIR_COMMONVEXALDATA:
         return WithName(GetLocation(LOCATION_DIR_COMMONAPPDATA), "Vexal");
-    case LOCATION_DIR_PERSONAL: return Util::GetSpecialFolder(CSIDL_PERSONAL, true);
-    case LOCATION_FILE_HELP: return WithName(GetLocation(LOCATION_DIR_HELPDOCS), "Lorvane.hlp");
+    case LOCATION_DIR_PERSONAL:
+        return Util::GetSpecialFolder(CSIDL_PERSONAL, true);
+    case LOCATION_FILE_HELP:
+        return WithName(GetLocation(LOCATION_DIR_HELPDOCS), "Lorvane.hlp");
     case LOCATION_FILE_WORKINGLOG:
-    case LOCATION_FILE_LOG: return GetWorkingLogPath(Util::GetModuleName());
-    case LOCATION_FILE_FINALLOG: return GetFinalLogPath(Util::GetModuleName());
+    case LOCATION_FILE_LOG:
+        return GetWorkingLogPath(Util::GetModuleName());
+    case LOCATION_FILE_FINALLOG:
+        return GetFinalLogPath(Util::GetModuleName());
     case LOCATION_FILE_MODULE:
         if (!g_bModuleCached)
         {
@@ -102,7 +117,8 @@ std::string BuildLocation(int iWhere)
     case LOCATION_FILE_STANDARDSETTINGS:
         return WithName(Support::File::GetRedirections()->Resolve("support/"),
                         "StandardSettings.txt");
-    default: break;
+    default:
+        break;
     }
     ZARN_CHECK(false);
     return {};
@@ -114,11 +130,9 @@ std::string GetLocation(int iWhere)
     if (iWhere == LOCATION_DIRS || iWhere == LOCATION_FILES)
         ZARN_CHECK((iWhere != LOCATION_DIRS) && (iWhere != LOCATION_FILES));
     std::string path = BuildLocation(iWhere);
-    if (path.empty())
-        return path;
+    if (path.empty()) return path;
     path = Util::GetFullPath(path);
-    if (iWhere < LOCATION_FILES)
-        path = Util::AddTrailingBackslash(path);
+    if (iWhere < LOCATION_FILES) path = Util::AddTrailingBackslash(path);
     return path;
 }
 
@@ -128,20 +142,17 @@ std::string FindTempFolder()
     for (const char* variable : {"TEMP", "TMP"})
     {
         const std::string value = Detail::GetEnv(variable);
-        if (!value.empty() && value[0] == '/')
-            candidates.push_back(value);
+        if (!value.empty() && value[0] == '/') candidates.push_back(value);
     }
     // Last, the user's own cache folder (never a folder shared with other users).
     const std::string cache = Detail::XdgFolder("XDG_CACHE_HOME", ".cache");
     if (!cache.empty())
     {
-        if (!ZarnFile::IsDirectory(cache))
-            ZarnFile::RecursiveCreateDirectory(cache, 0700);
+        if (!ZarnFile::IsDirectory(cache)) ZarnFile::RecursiveCreateDirectory(cache, 0700);
         candidates.push_back(cache);
     }
     for (const auto& candidate : candidates)
-        if (ZarnFile::FolderIsWritable(candidate))
-            return Util::AddTrailingBackslash(candidate);
+        if (ZarnFile::FolderIsWritable(candidate)) return Util::AddTrailingBackslash(candidate);
     return {};
 }
 
@@ -171,15 +182,17 @@ std::string FindDomainSettingsFolder()
         const bool bFound = ZarnFile::FolderExists(candidates[i]);
         OutputDiagnosticF("Testing for DomainSettings: %d: \"%s\", bFound = %d\n",
                           static_cast<int>(i), candidates[i].c_str(), bFound ? 1 : 0);
-        if (bFound)
-            return candidates[i];
+        if (bFound) return candidates[i];
     }
     return candidates.empty() ? std::string() : candidates.back();
 }
 
 namespace Detail
 {
-std::string ModuleFile() { return GetLocation(LOCATION_FILE_MODULE); }
+std::string ModuleFile()
+{
+    return GetLocation(LOCATION_FILE_MODULE);
+}
 
 void ResetLocator()
 {

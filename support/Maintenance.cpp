@@ -62,11 +62,10 @@ bool ReadStartupSwitch(const std::string& company, const std::string& product,
 {
     Registry::Key key;
     bool bOn = false;
-    if (Registry::OpenKey(Registry::HKEY_CURRENT_USER, "Software\\" + company + "\\" + product,
-                          key, false))
+    if (Registry::OpenKey(Registry::HKEY_CURRENT_USER, "Software\\" + company + "\\" + product, key,
+                          false))
     {
-        if (!Registry::QueryBool(key, valueName, bOn))
-            bOn = false;
+        if (!Registry::QueryBool(key, valueName, bOn)) bOn = false;
         ZARN_CHECK_TEXT(Registry::CloseKey(key), "::RegCloseKey(hkRegistryKey) == ERROR_SUCCESS");
     }
     return bOn;
@@ -75,17 +74,31 @@ bool ReadStartupSwitch(const std::string& company, const std::string& product,
 
 namespace Detail
 {
-ReentryGuard::ReentryGuard() { ++t_iReentryDepth; }
-ReentryGuard::~ReentryGuard() { --t_iReentryDepth; }
-int ReentryGuard::Depth() { return t_iReentryDepth; }
+ReentryGuard::ReentryGuard()
+{
+    ++t_iReentryDepth;
+}
+ReentryGuard::~ReentryGuard()
+{
+    --t_iReentryDepth;
+}
+int ReentryGuard::Depth()
+{
+    return t_iReentryDepth;
+}
 
-void SetConsoleOutput(bool bOn) { G_bConsoleOutput = bOn; }
-void SetLogFileOutput(bool bOn) { G_bLogFileOutput = bOn; }
+void SetConsoleOutput(bool bOn)
+{
+    G_bConsoleOutput = bOn;
+}
+void SetLogFileOutput(bool bOn)
+{
+    G_bLogFileOutput = bOn;
+}
 
 void CheckFailed(const char* file, int line, const char* expressionText)
 {
-    if (!G_bAssertionsEnabled)
-        return;
+    if (!G_bAssertionsEnabled) return;
     if (ReentryGuard::Depth() > 0)
     {
         // A check failed while a report or a log line was being made: no second report.
@@ -94,12 +107,14 @@ void CheckFailed(const char* file, int line, const char* expressionText)
         return;
     }
     ReportAssertion(file, line, expressionText);
-    if (IsDebuggerAttached())
-        std::raise(SIGTRAP);
+    if (IsDebuggerAttached()) std::raise(SIGTRAP);
 }
 } // namespace Detail
 
-ModuleHandle GetProgramModuleHandle() { return &G_cProgramMarker; }
+ModuleHandle GetProgramModuleHandle()
+{
+    return &G_cProgramMarker;
+}
 
 bool InitialiseLibrary(const std::string& applicationName, ModuleHandle module, bool bMiniDumper,
                        bool bFinaliseLogs)
@@ -120,16 +135,14 @@ bool InitialiseLibrary(const std::string& applicationName, ModuleHandle module, 
     // Stored before the diagnostics start, so that it also governs the start's clean-up.
     SetFinaliseLogs(bFinaliseLogs);
 
-    if (bMiniDumper)
-        CreateMiniDumper();
+    if (bMiniDumper) CreateMiniDumper();
 
     const bool bVersion = CVersionBlock::initialise();
     ZARN_CHECK_TEXT(bVersion, "Zarn::CVersionBlock::initialise()");
 
     try
     {
-        if ((bVersion && CVersionBlock::isPrerelease()) || IsDebugStartupSet())
-            StartDiagnostics();
+        if ((bVersion && CVersionBlock::isPrerelease()) || IsDebugStartupSet()) StartDiagnostics();
     }
     catch (...)
     {
@@ -137,8 +150,7 @@ bool InitialiseLibrary(const std::string& applicationName, ModuleHandle module, 
     }
 
     const bool bAssertStartup = IsAssertStartupSet();
-    if (bAssertStartup)
-        EnableAssertions();
+    if (bAssertStartup) EnableAssertions();
     SetFinaliseLogs(bFinaliseLogs);
     return bAssertStartup;
 }
@@ -157,8 +169,7 @@ void UninitialiseLibrary()
     catch (...)
     {
     }
-    if (CVersionBlock::isInitialised())
-        CVersionBlock::uninitialise();
+    if (CVersionBlock::isInitialised()) CVersionBlock::uninitialise();
     {
         std::lock_guard<std::mutex> lock(G_identificationLock);
         G_pIdentification.reset();
@@ -168,8 +179,14 @@ void UninitialiseLibrary()
     G_bLibraryInitialised = false;
 }
 
-bool IsLibraryInitialised() { return G_bLibraryInitialised; }
-const std::string& GetApplicationName() { return G_sApplicationName; }
+bool IsLibraryInitialised()
+{
+    return G_bLibraryInitialised;
+}
+const std::string& GetApplicationName()
+{
+    return G_sApplicationName;
+}
 
 ModuleHandle& GetCurrentModule()
 {
@@ -183,12 +200,30 @@ void CreateMiniDumper()
     G_pMiniDumper = std::make_shared<CMiniDumper>();
 }
 
-void EnableAssertions() { G_bAssertionsEnabled = true; }
-bool AreAssertionsEnabled() { return G_bAssertionsEnabled; }
-bool IsConsoleOutputOn() { return G_bConsoleOutput; }
-bool IsLogFileOutputOn() { return G_bLogFileOutput; }
-void SetFinaliseLogs(bool bFinaliseLogs) { G_bFinaliseLogs = bFinaliseLogs; }
-bool AreLogsFinalised() { return G_bFinaliseLogs; }
+void EnableAssertions()
+{
+    G_bAssertionsEnabled = true;
+}
+bool AreAssertionsEnabled()
+{
+    return G_bAssertionsEnabled;
+}
+bool IsConsoleOutputOn()
+{
+    return G_bConsoleOutput;
+}
+bool IsLogFileOutputOn()
+{
+    return G_bLogFileOutput;
+}
+void SetFinaliseLogs(bool bFinaliseLogs)
+{
+    G_bFinaliseLogs = bFinaliseLogs;
+}
+bool AreLogsFinalised()
+{
+    return G_bFinaliseLogs;
+}
 
 long TracerPidFromStatus(const std::string& statusText)
 {
@@ -214,8 +249,7 @@ long TracerPidFromStatus(const std::string& statusText)
 bool IsDebuggerAttached()
 {
     std::ifstream in("/proc/self/status");
-    if (!in)
-        return false;
+    if (!in) return false;
     std::stringstream text;
     text << in.rdbuf();
     return TracerPidFromStatus(text.str()) != 0;
@@ -231,16 +265,21 @@ bool ReadDebugStartup(const std::string& company, const std::string& product)
     return ReadStartupSwitch(company, product, "DebugStartup");
 }
 
-bool IsAssertStartupSet() { return ReadAssertStartup(Util::GetCompanyName(), Util::GetProductName()); }
-bool IsDebugStartupSet() { return ReadDebugStartup(Util::GetCompanyName(), Util::GetProductName()); }
+bool IsAssertStartupSet()
+{
+    return ReadAssertStartup(Util::GetCompanyName(), Util::GetProductName());
+}
+bool IsDebugStartupSet()
+{
+    return ReadDebugStartup(Util::GetCompanyName(), Util::GetProductName());
+}
 
 namespace Installation
 {
 std::shared_ptr<CIdentification> GetIdentification(const std::string& modulePath)
 {
     std::lock_guard<std::mutex> lock(G_identificationLock);
-    if (!G_pIdentification)
-        G_pIdentification = std::make_shared<CIdentification>(modulePath);
+    if (!G_pIdentification) G_pIdentification = std::make_shared<CIdentification>(modulePath);
     return G_pIdentification;
 }
 
@@ -264,8 +303,7 @@ MessageAnswer HeadlessMessageBox(const std::string& caption, const std::string& 
 bool HeadlessOpenFolder(const std::string& folder)
 {
     static const char* const kOpeners[] = {"/usr/bin/xdg-open", "/bin/xdg-open"};
-    if (folder.empty() || folder[0] != '/')
-        return false;
+    if (folder.empty() || folder[0] != '/') return false;
     for (const char* opener : kOpeners)
     {
         if (access(opener, X_OK) == 0)
@@ -278,16 +316,11 @@ void SetUiHooks(const UiHooks& hooks)
 {
     std::lock_guard<std::mutex> lock(G_hooksLock);
     UiHooks merged = DefaultHooks();
-    if (hooks.messageBox)
-        merged.messageBox = hooks.messageBox;
-    if (hooks.consoleOpen)
-        merged.consoleOpen = hooks.consoleOpen;
-    if (hooks.consoleClose)
-        merged.consoleClose = hooks.consoleClose;
-    if (hooks.consoleWrite)
-        merged.consoleWrite = hooks.consoleWrite;
-    if (hooks.openFolder)
-        merged.openFolder = hooks.openFolder;
+    if (hooks.messageBox) merged.messageBox = hooks.messageBox;
+    if (hooks.consoleOpen) merged.consoleOpen = hooks.consoleOpen;
+    if (hooks.consoleClose) merged.consoleClose = hooks.consoleClose;
+    if (hooks.consoleWrite) merged.consoleWrite = hooks.consoleWrite;
+    if (hooks.openFolder) merged.openFolder = hooks.openFolder;
     G_hooks = merged;
     G_bHooksSet = true;
 }
@@ -310,8 +343,14 @@ const UiHooks& GetUiHooks()
     return G_hooks;
 }
 
-void SetRunMode(int runMode) { G_iRunMode = runMode; }
-int GetRunMode() { return G_iRunMode; }
+void SetRunMode(int runMode)
+{
+    G_iRunMode = runMode;
+}
+int GetRunMode()
+{
+    return G_iRunMode;
+}
 
 MessageAnswer ShowMessage(const std::string& caption, const std::string& text, MessageKind kind)
 {

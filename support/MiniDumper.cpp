@@ -68,7 +68,10 @@ void CopyTo(char* buffer, std::size_t size, const std::string& text)
 }
 
 // Async-signal-safe output helpers.
-void Put(int fd, const char* text) { (void)!write(fd, text, std::strlen(text)); }
+void Put(int fd, const char* text)
+{
+    (void)!write(fd, text, std::strlen(text));
+}
 
 void PutUnsigned(int fd, unsigned long long value, unsigned base, int minDigits = 1)
 {
@@ -109,19 +112,24 @@ const char* SignalName(int sig)
 {
     switch (sig)
     {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGBUS: return "SIGBUS";
-    case SIGILL: return "SIGILL";
-    case SIGFPE: return "SIGFPE";
-    case SIGABRT: return "SIGABRT";
-    default: return "signal";
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGILL:
+        return "SIGILL";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGABRT:
+        return "SIGABRT";
+    default:
+        return "signal";
     }
 }
 
 void PutRegisters(int fd, void* context)
 {
-    if (context == nullptr)
-        return;
+    if (context == nullptr) return;
     Put(fd, "Registers:\n");
 #if defined(__x86_64__)
     const auto* uc = static_cast<const ucontext_t*>(context);
@@ -129,10 +137,10 @@ void PutRegisters(int fd, void* context)
     {
         const char* name;
         int index;
-    } kRegisters[] = {{"rip", REG_RIP}, {"rsp", REG_RSP}, {"rbp", REG_RBP}, {"rax", REG_RAX},
-                      {"rbx", REG_RBX}, {"rcx", REG_RCX}, {"rdx", REG_RDX}, {"rsi", REG_RSI},
-                      {"rdi", REG_RDI}, {"r8", REG_R8},   {"r9", REG_R9},   {"r10", REG_R10},
-                      {"r11", REG_R11}, {"r12", REG_R12}, {"r13", REG_R13}, {"r14", REG_R14},
+    } kRegisters[] = {{"rip", REG_RIP}, {"rsp", REG_RSP},   {"rbp", REG_RBP}, {"rax", REG_RAX},
+                      {"rbx", REG_RBX}, {"rcx", REG_RCX},   {"rdx", REG_RDX}, {"rsi", REG_RSI},
+                      {"rdi", REG_RDI}, {"r8", REG_R8},     {"r9", REG_R9},   {"r10", REG_R10},
+                      {"r11", REG_R11}, {"r12", REG_R12},   {"r13", REG_R13}, {"r14", REG_R14},
                       {"r15", REG_R15}, {"eflags", REG_EFL}};
     for (const auto& r : kRegisters)
     {
@@ -163,16 +171,13 @@ void PutRegisters(int fd, void* context)
 void CopyMaps(int fd)
 {
     const int maps = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
-    if (maps < 0)
-        return;
+    if (maps < 0) return;
     char buffer[4096];
     for (;;)
     {
         const ssize_t n = read(maps, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
         (void)!write(fd, buffer, static_cast<std::size_t>(n));
     }
     close(maps);
@@ -184,20 +189,17 @@ bool FolderIsPrivate()
     struct stat st;
     if (lstat(g_dumpFolder, &st) != 0)
     {
-        if (mkdir(g_dumpFolder, 0700) != 0 || lstat(g_dumpFolder, &st) != 0)
-            return false;
+        if (mkdir(g_dumpFolder, 0700) != 0 || lstat(g_dumpFolder, &st) != 0) return false;
     }
     return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 bool WriteReport(int sig, const siginfo_t* info, void* context)
 {
-    if (g_dumpPath[0] == '\0' || !FolderIsPrivate())
-        return false;
-    const int fd = open(g_dumpPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
-                        0600);
-    if (fd < 0)
-        return false;
+    if (g_dumpPath[0] == '\0' || !FolderIsPrivate()) return false;
+    const int fd =
+        open(g_dumpPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0) return false;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
     {
@@ -261,8 +263,7 @@ bool WriteReport(int sig, const siginfo_t* info, void* context)
 bool SenderUsable()
 {
     struct stat st;
-    if (g_senderPath[0] == '\0' || stat(g_senderPath, &st) != 0)
-        return false;
+    if (g_senderPath[0] == '\0' || stat(g_senderPath, &st) != 0) return false;
     return S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR) != 0 &&
            (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 && (st.st_uid == 0 || st.st_uid == geteuid());
 }
@@ -270,8 +271,7 @@ bool SenderUsable()
 bool StartSender()
 {
     const pid_t pid = _Fork();
-    if (pid < 0)
-        return false;
+    if (pid < 0) return false;
     if (pid == 0)
     {
         setsid();
@@ -305,8 +305,7 @@ void ChainPrevious(int sig, siginfo_t* info, void* context)
 {
     for (std::size_t i = 0; i < kSignalCount; ++i)
     {
-        if (kSignals[i] != sig)
-            continue;
+        if (kSignals[i] != sig) continue;
         const struct sigaction& previous = g_previous[i];
         if (previous.sa_flags & SA_SIGINFO)
         {
@@ -417,15 +416,13 @@ void Install()
         }
     }
     g_previousTerminate = std::set_terminate(OnTerminate);
-    if (g_previousTerminate == OnTerminate)
-        g_previousTerminate = nullptr;
+    if (g_previousTerminate == OnTerminate) g_previousTerminate = nullptr;
     m_bInstalled = true;
 }
 
 void Uninstall()
 {
-    if (!m_bInstalled)
-        return;
+    if (!m_bInstalled) return;
     for (std::size_t i = 0; i < kSignalCount; ++i)
         sigaction(kSignals[i], &g_previous[i], nullptr);
     std::set_terminate(g_previousTerminate);
@@ -454,8 +451,7 @@ CMiniDumper::CMiniDumper()
     ZARN_CHECK_TEXT(!m_bInstalled, "m_hDll == NULL");
 
     m_sExecutable = Util::getLongPathName(GetLocation(LOCATION_FILE_MODULE));
-    if (m_sExecutable.empty())
-        m_sExecutable = GetLocation(LOCATION_FILE_MODULE);
+    if (m_sExecutable.empty()) m_sExecutable = GetLocation(LOCATION_FILE_MODULE);
     m_sTitle = Util::GetFileBaseName(m_sExecutable);
     m_sDumpPath = MakeDumpPath(m_sExecutable);
 
@@ -482,7 +478,10 @@ CMiniDumper::CMiniDumper()
     Install();
 }
 
-CMiniDumper::~CMiniDumper() { Uninstall(); }
+CMiniDumper::~CMiniDumper()
+{
+    Uninstall();
+}
 
 std::string CMiniDumper::MakeDumpPath(const std::string& executable)
 {
@@ -499,17 +498,34 @@ std::string CMiniDumper::MakeDumpPath(const std::string& executable)
         ZARN_CHECK_TEXT(bValid && "Invalid version number",
                         "bValid && _T(\"Invalid version number\")");
     CopyTo(g_version, sizeof g_version, version);
-    if (folder.empty())
-        return {};
+    if (folder.empty()) return {};
     return folder + version + "_" + Util::GetFileBaseName(executable) + ".dmp";
 }
 
-const std::string& CMiniDumper::GetExecutable() { return m_sExecutable; }
-const std::string& CMiniDumper::GetTitle() { return m_sTitle; }
-const std::string& CMiniDumper::GetDumpPath() { return m_sDumpPath; }
-const std::string& CMiniDumper::GetSenderPath() { return m_sSendMiniDump; }
-const std::string& CMiniDumper::GetExec() { return m_sExec; }
-bool CMiniDumper::IsInstalled() { return m_bInstalled; }
+const std::string& CMiniDumper::GetExecutable()
+{
+    return m_sExecutable;
+}
+const std::string& CMiniDumper::GetTitle()
+{
+    return m_sTitle;
+}
+const std::string& CMiniDumper::GetDumpPath()
+{
+    return m_sDumpPath;
+}
+const std::string& CMiniDumper::GetSenderPath()
+{
+    return m_sSendMiniDump;
+}
+const std::string& CMiniDumper::GetExec()
+{
+    return m_sExec;
+}
+bool CMiniDumper::IsInstalled()
+{
+    return m_bInstalled;
+}
 
 namespace Detail
 {

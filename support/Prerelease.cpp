@@ -48,8 +48,7 @@ constexpr int kAppendAttempts = 100;
 std::string FormatUtcStamp(std::time_t t)
 {
     std::tm tm{};
-    if (gmtime_r(&t, &tm) == nullptr)
-        return {};
+    if (gmtime_r(&t, &tm) == nullptr) return {};
     char buffer[32];
     return std::strftime(buffer, sizeof buffer, "%Y%m%d%H%M%S", &tm) == 14 ? std::string(buffer)
                                                                            : std::string();
@@ -65,8 +64,7 @@ std::string FormatTime(const char* format, const std::tm& tm)
 std::string ReadFileText(const std::string& path, std::size_t maxBytes = 256 * 1024)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
+    if (!in) return {};
     std::string text(maxBytes, '\0');
     in.read(text.data(), static_cast<std::streamsize>(maxBytes));
     text.resize(static_cast<std::size_t>(in.gcount()));
@@ -87,8 +85,7 @@ std::string OsReleaseValue(const std::string& text, const std::string& name)
     std::string line;
     while (std::getline(in, line))
     {
-        if (line.compare(0, name.size() + 1, name + "=") != 0)
-            continue;
+        if (line.compare(0, name.size() + 1, name + "=") != 0) continue;
         std::string value = line.substr(name.size() + 1);
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
             value.back() == value.front())
@@ -105,13 +102,11 @@ std::string CpuInfoValue(const std::string& text, const std::string& name)
     while (std::getline(in, line))
     {
         const std::size_t colon = line.find(':');
-        if (colon == std::string::npos)
-            continue;
+        if (colon == std::string::npos) continue;
         std::string key = line.substr(0, colon);
         while (!key.empty() && (key.back() == ' ' || key.back() == '\t'))
             key.pop_back();
-        if (key != name)
-            continue;
+        if (key != name) continue;
         std::string value = line.substr(colon + 1);
         while (!value.empty() && value.front() == ' ')
             value.erase(0, 1);
@@ -148,8 +143,7 @@ void AddTimeZoneLines(std::vector<std::string>& lines, std::time_t now)
         t.tm_mon = month;
         const std::time_t when = std::mktime(&t);
         std::tm at{};
-        if (when == static_cast<std::time_t>(-1) || localtime_r(&when, &at) == nullptr)
-            continue;
+        if (when == static_cast<std::time_t>(-1) || localtime_r(&when, &at) == nullptr) continue;
         (at.tm_isdst > 0 ? daylightOffset : standardOffset) = at.tm_gmtoff;
     }
     const std::string standardName = tzname[0] != nullptr ? tzname[0] : "";
@@ -177,7 +171,10 @@ void AddTimeZoneLines(std::vector<std::string>& lines, std::time_t now)
     }
 }
 
-std::string ModuleName() { return Util::GetModuleName(); }
+std::string ModuleName()
+{
+    return Util::GetModuleName();
+}
 } // namespace
 
 std::string MakeDiagnosticLine(const std::string& text)
@@ -185,8 +182,7 @@ std::string MakeDiagnosticLine(const std::string& text)
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     std::string stamp;
-    if (localtime_r(&now, &local) != nullptr)
-        stamp = FormatTime("[%H:%M:%S]", local);
+    if (localtime_r(&now, &local) != nullptr) stamp = FormatTime("[%H:%M:%S]", local);
     return stamp + " " + text;
 }
 
@@ -194,8 +190,7 @@ void OutputDiagnostic(const std::string& text)
 {
     const bool bConsole = IsConsoleOutputOn();
     const bool bLog = IsLogFileOutputOn();
-    if (!bConsole && !bLog)
-        return;
+    if (!bConsole && !bLog) return;
     try
     {
         const std::string line = MakeDiagnosticLine(text);
@@ -203,8 +198,7 @@ void OutputDiagnostic(const std::string& text)
         {
             std::lock_guard<std::recursive_mutex> lock(g_diagnosticsLock);
             const auto& hooks = GetUiHooks();
-            if (hooks.consoleWrite)
-                hooks.consoleWrite(line);
+            if (hooks.consoleWrite) hooks.consoleWrite(line);
         }
         // A line written while a log line is being made (for example while its header is
         // read) does not begin the same log again.
@@ -215,8 +209,7 @@ void OutputDiagnostic(const std::string& text)
             {
                 ~Leave() { --t_iLogDepth; }
             } leave;
-            if (CreateDiagnosticsFolder())
-                AppendToLog(GetLocation(LOCATION_FILE_LOG), line);
+            if (CreateDiagnosticsFolder()) AppendToLog(GetLocation(LOCATION_FILE_LOG), line);
         }
     }
     catch (...)
@@ -227,8 +220,7 @@ void OutputDiagnostic(const std::string& text)
 
 void OutputDiagnosticF(const char* format, ...)
 {
-    if (!IsConsoleOutputOn() && !IsLogFileOutputOn())
-        return;
+    if (!IsConsoleOutputOn() && !IsLogFileOutputOn()) return;
     va_list args;
     va_start(args, format);
     va_list copy;
@@ -248,8 +240,7 @@ void OutputDiagnosticF(const char* format, ...)
 
 void AppendToLog(const std::string& logPath, const std::string& text)
 {
-    if (logPath.empty())
-        return;
+    if (logPath.empty()) return;
     Detail::ReentryGuard guard;
     std::string line = text;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
@@ -272,8 +263,7 @@ void AppendToLog(const std::string& logPath, const std::string& text)
         {
             // Only a passing condition is worth another attempt; a folder that cannot be
             // written, a full disk or a planted link is not.
-            if (!IsTransient(e.GetErrorNumber()))
-                return;
+            if (!IsTransient(e.GetErrorNumber())) return;
         }
         catch (...)
         {
@@ -320,11 +310,12 @@ std::vector<std::string> GetDiagnosticsHeader()
 
     auto add = [&lines](const char* group, const char* name, const std::string& value)
     {
-        if (!value.empty())
-            lines.push_back(std::string(group) + "::" + name + "=" + value);
+        if (!value.empty()) lines.push_back(std::string(group) + "::" + name + "=" + value);
     };
     const std::string osRelease = ReadFileText("/etc/os-release");
-    struct utsname un{};
+    struct utsname un
+    {
+    };
     const bool bUname = uname(&un) == 0;
     add("OS", "ProductName", OsReleaseValue(osRelease, "PRETTY_NAME"));
     add("OS", "CurrentVersion", OsReleaseValue(osRelease, "VERSION_ID"));
@@ -339,7 +330,8 @@ std::vector<std::string> GetDiagnosticsHeader()
     const std::string biosVersion[] = {FirstLine(ReadFileText("/sys/class/dmi/id/bios_version")),
                                        FirstLine(ReadFileText("/sys/class/dmi/id/bios_vendor"))};
     for (std::size_t i = 0; i < 2 && !biosVersion[i].empty(); ++i)
-        lines.push_back("Hardware::SystemBiosVersion (" + std::to_string(i) + ")=" + biosVersion[i]);
+        lines.push_back("Hardware::SystemBiosVersion (" + std::to_string(i) +
+                        ")=" + biosVersion[i]);
     lines.push_back(GetProcessorDescription());
     lines.push_back("PathLocation::LOCATION_FILE_MODULE=" + GetLocation(LOCATION_FILE_MODULE));
     lines.push_back("PathLocation::LOCATION_DIR_PROGRAM=" + GetLocation(LOCATION_DIR_PROGRAM));
@@ -359,8 +351,7 @@ std::string GetDiagnosticsFolder()
 bool CreateDiagnosticsFolder()
 {
     const std::string sDirectory = GetDiagnosticsFolder();
-    if (sDirectory.empty())
-        return false;
+    if (sDirectory.empty()) return false;
     const bool bPrivate = ZarnFile::EnsurePrivateFolder(sDirectory, true);
     ZARN_CHECK_TEXT(bPrivate, "ZarnFile::RecursiveCreateDirectory(sDirectory)");
     return bPrivate;
@@ -368,14 +359,12 @@ bool CreateDiagnosticsFolder()
 
 std::optional<std::time_t> GetBootTime()
 {
-    if (g_bootTimeSource)
-        return g_bootTimeSource();
+    if (g_bootTimeSource) return g_bootTimeSource();
     std::istringstream in(ReadFileText("/proc/stat"));
     std::string line;
     while (std::getline(in, line))
     {
-        if (line.compare(0, 6, "btime ") != 0)
-            continue;
+        if (line.compare(0, 6, "btime ") != 0) continue;
         long long value = 0;
         bool bDigits = false;
         for (std::size_t i = 6; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
@@ -383,8 +372,7 @@ std::optional<std::time_t> GetBootTime()
             value = value * 10 + (line[i] - '0');
             bDigits = true;
         }
-        if (bDigits && value > 0)
-            return static_cast<std::time_t>(value);
+        if (bDigits && value > 0) return static_cast<std::time_t>(value);
     }
     return std::nullopt;
 }
@@ -398,11 +386,9 @@ std::string GetBootTimeStamp()
 std::string MakeWorkingLogPath(const std::string& moduleName)
 {
     const std::string folder = GetDiagnosticsFolder();
-    if (folder.empty() || moduleName.empty())
-        return {};
+    if (folder.empty() || moduleName.empty()) return {};
     std::string boot = GetBootTimeStamp();
-    if (boot.empty())
-        boot = kUnknownBootStamp;
+    if (boot.empty()) boot = kUnknownBootStamp;
     return folder + moduleName + "." + boot + "_" + FormatUtcStamp(std::time(nullptr)) + "_" +
            std::to_string(getpid()) + ".log";
 }
@@ -411,11 +397,9 @@ std::string GetWorkingLogPath(const std::string& moduleName)
 {
     std::lock_guard<std::mutex> lock(g_cacheLock);
     auto found = g_workingLogs.find(moduleName);
-    if (found != g_workingLogs.end())
-        return found->second;
+    if (found != g_workingLogs.end()) return found->second;
     const std::string path = MakeWorkingLogPath(moduleName);
-    if (!path.empty())
-        g_workingLogs[moduleName] = path;
+    if (!path.empty()) g_workingLogs[moduleName] = path;
     return path;
 }
 
@@ -423,11 +407,9 @@ std::string GetFinalLogPath(const std::string& moduleName)
 {
     std::lock_guard<std::mutex> lock(g_cacheLock);
     auto found = g_finalLogs.find(moduleName);
-    if (found != g_finalLogs.end())
-        return found->second;
+    if (found != g_finalLogs.end()) return found->second;
     const std::string folder = GetDiagnosticsFolder();
-    if (folder.empty() || moduleName.empty())
-        return {};
+    if (folder.empty() || moduleName.empty()) return {};
     return g_finalLogs[moduleName] = folder + moduleName + ".log";
 }
 
@@ -453,8 +435,7 @@ std::set<std::string> ListModuleLogs(const std::string& moduleName)
 
 bool IsWorkingLogName(const std::string& name, const std::string& moduleName)
 {
-    if (moduleName.empty() || !Util::StartsWithNoCase(name, moduleName + "."))
-        return false;
+    if (moduleName.empty() || !Util::StartsWithNoCase(name, moduleName + ".")) return false;
     std::size_t i = moduleName.size() + 1;
     auto digits = [&](std::size_t count) -> bool
     {
@@ -469,8 +450,7 @@ bool IsWorkingLogName(const std::string& name, const std::string& moduleName)
     auto literal = [&](const char* text) -> bool
     {
         const std::string t = text;
-        if (!Util::EqualsNoCase(name.substr(i, t.size()), t))
-            return false;
+        if (!Util::EqualsNoCase(name.substr(i, t.size()), t)) return false;
         i += t.size();
         return true;
     };
@@ -481,8 +461,7 @@ bool IsWorkingLogName(const std::string& name, const std::string& moduleName)
 void DeleteEarlierBootLogs()
 {
     const std::string boot = GetBootTimeStamp();
-    if (boot.empty())
-        return; // an unknown boot must not remove the logs of any boot
+    if (boot.empty()) return; // an unknown boot must not remove the logs of any boot
     const std::string module = ModuleName();
     const std::string prefix = module + "." + boot;
     for (const auto& sLogPath : ListModuleLogs(module))
@@ -497,8 +476,7 @@ void FinaliseLog()
 {
     const std::string sWorkingLog = GetLocation(LOCATION_FILE_WORKINGLOG);
     const std::string sFinalLog = GetLocation(LOCATION_FILE_FINALLOG);
-    if (sWorkingLog.empty() || sFinalLog.empty() || !ZarnFile::FileExists(sWorkingLog))
-        return;
+    if (sWorkingLog.empty() || sFinalLog.empty() || !ZarnFile::FileExists(sWorkingLog)) return;
     if (ZarnFile::FileExists(sFinalLog))
         ZARN_CHECK_TEXT(unlink(sFinalLog.c_str()) == 0, "::DeleteFile(sFinalLog)");
     ZARN_CHECK_TEXT(rename(sWorkingLog.c_str(), sFinalLog.c_str()) == 0,
@@ -510,15 +488,12 @@ void StartDiagnostics()
     try
     {
         const std::string log = GetLocation(LOCATION_FILE_LOG);
-        if (!log.empty() && ZarnFile::FileExists(log))
-            unlink(log.c_str());
-        if (!G_pConsole)
-            G_pConsole = std::make_unique<CGUIConsole>();
+        if (!log.empty() && ZarnFile::FileExists(log)) unlink(log.c_str());
+        if (!G_pConsole) G_pConsole = std::make_unique<CGUIConsole>();
         Detail::SetConsoleOutput(true);
         Detail::SetLogFileOutput(true);
         EnableAssertions();
-        if (AreLogsFinalised())
-            DeleteEarlierBootLogs();
+        if (AreLogsFinalised()) DeleteEarlierBootLogs();
     }
     catch (...)
     {
@@ -532,8 +507,7 @@ void StopDiagnostics()
     {
         G_pConsole.reset();
         Detail::SetLogFileOutput(false);
-        if (AreLogsFinalised())
-            FinaliseLog();
+        if (AreLogsFinalised()) FinaliseLog();
     }
     catch (...)
     {
@@ -545,8 +519,7 @@ void StopDiagnostics()
 bool CStackWalker::SymbolsAvailable()
 {
     const std::string module = GetLocation(LOCATION_FILE_MODULE);
-    if (module.empty())
-        return false;
+    if (module.empty()) return false;
     const std::string symbols =
         Util::GetFolderOfPath(module) + Util::GetFileBaseName(module) + ".debug";
     return ZarnFile::FileExists(symbols) || HasElfSection(module, ".debug_info");
@@ -554,8 +527,7 @@ bool CStackWalker::SymbolsAvailable()
 
 CStackWalker::CStackWalker()
 {
-    if (!SymbolsAvailable())
-        return;
+    if (!SymbolsAvailable()) return;
     const boost::stacktrace::stacktrace trace;
     std::size_t index = 0;
     for (const auto& frame : trace)
@@ -569,8 +541,7 @@ CStackWalker::CStackWalker()
 
 std::vector<std::string> CStackWalker::GetLines(std::size_t count) const
 {
-    if (m_vLines.size() <= count)
-        return m_vLines;
+    if (m_vLines.size() <= count) return m_vLines;
     return std::vector<std::string>(m_vLines.begin(), m_vLines.begin() + static_cast<long>(count));
 }
 

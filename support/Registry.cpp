@@ -30,19 +30,25 @@ namespace
 constexpr std::size_t kMaxStoreBytes = 4 * 1024 * 1024;
 const char* const kStoreRelativePath = "Vexal/registry.conf";
 
-wxString W(const std::string& s) { return wxString::FromUTF8(s.data(), s.size()); }
-std::string U(const wxString& s) { return s.utf8_string(); }
+wxString W(const std::string& s)
+{
+    return wxString::FromUTF8(s.data(), s.size());
+}
+std::string U(const wxString& s)
+{
+    return s.utf8_string();
+}
 
 // Reads at most kMaxStoreBytes; false when the file cannot be read or is larger.
 bool ReadBounded(const std::string& path, std::string& bytes)
 {
     bytes.clear();
-    if (path.empty())
-        return false;
+    if (path.empty()) return false;
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return false;
-    struct stat st{};
+    if (fd < 0) return false;
+    struct stat st
+    {
+    };
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         static_cast<std::size_t>(st.st_size) > kMaxStoreBytes)
     {
@@ -53,21 +59,28 @@ bool ReadBounded(const std::string& path, std::string& bytes)
     while (bytes.size() <= kMaxStoreBytes)
     {
         const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     close(fd);
     return bytes.size() <= kMaxStoreBytes;
 }
 
+// The store's contents; an empty store when the file does not exist, nothing when it
+// exists but cannot be read whole (then it must not be written over either).
 std::unique_ptr<wxFileConfig> LoadConfig(const std::string& path)
 {
     wxLogNull quiet;
     std::string bytes;
-    ReadBounded(path, bytes);
+    if (!ReadBounded(path, bytes))
+    {
+        struct stat st
+        {
+        };
+        if (path.empty() || stat(path.c_str(), &st) == 0 || errno != ENOENT) return nullptr;
+        bytes.clear();
+    }
     wxMemoryInputStream in(bytes.data(), bytes.size());
     auto config = std::make_unique<wxFileConfig>(in, wxConvUTF8);
     config->SetExpandEnvVars(false);
@@ -79,23 +92,20 @@ bool SaveConfig(wxFileConfig& config, const std::string& path)
 {
     wxLogNull quiet;
     wxMemoryOutputStream out;
-    if (!config.Save(out, wxConvUTF8))
-        return false;
+    if (!config.Save(out, wxConvUTF8)) return false;
     const std::size_t size = out.GetSize();
     std::string bytes(size, '\0');
     out.CopyTo(bytes.data(), size);
 
     std::string temp = path + ".XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC); // mode 0600
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     std::size_t done = 0;
     bool bOk = true;
     while (done < bytes.size())
     {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0)
         {
             bOk = false;
@@ -105,8 +115,7 @@ bool SaveConfig(wxFileConfig& config, const std::string& path)
     }
     bOk = bOk && fsync(fd) == 0;
     bOk = close(fd) == 0 && bOk;
-    if (bOk && rename(temp.c_str(), path.c_str()) == 0)
-        return true;
+    if (bOk && rename(temp.c_str(), path.c_str()) == 0) return true;
     unlink(temp.c_str());
     return false;
 }
@@ -119,15 +128,13 @@ std::vector<std::string> SplitKeyPath(const std::string& subKey)
     {
         if (c == '\\' || c == '/')
         {
-            if (!current.empty())
-                parts.push_back(current);
+            if (!current.empty()) parts.push_back(current);
             current.clear();
         }
         else
             current += c;
     }
-    if (!current.empty())
-        parts.push_back(current);
+    if (!current.empty()) parts.push_back(current);
     return parts;
 }
 
@@ -186,7 +193,10 @@ wxString ResolveEntry(wxFileConfig& config, const wxString& group, const std::st
     return match;
 }
 
-bool ValidName(const std::string& name) { return name.find('/') == std::string::npos; }
+bool ValidName(const std::string& name)
+{
+    return name.find('/') == std::string::npos;
+}
 
 bool ReadStored(const Key& key, const std::string& name, std::string& stored);
 
@@ -196,8 +206,7 @@ class StoreLock
 public:
     explicit StoreLock(const std::string& storePath)
     {
-        m_fd = open((storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-                    0600);
+        m_fd = open((storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (m_fd >= 0)
             while (flock(m_fd, LOCK_EX) != 0 && errno == EINTR)
             {
@@ -205,8 +214,7 @@ public:
     }
     ~StoreLock()
     {
-        if (m_fd >= 0)
-            close(m_fd);
+        if (m_fd >= 0) close(m_fd);
     }
     StoreLock(const StoreLock&) = delete;
     StoreLock& operator=(const StoreLock&) = delete;
@@ -240,33 +248,41 @@ std::string GetUserStorePath()
 std::string GetMachineStorePath()
 {
     std::string dirs = Detail::GetEnv("XDG_CONFIG_DIRS");
-    if (dirs.empty())
-        dirs = "/etc/xdg";
+    if (dirs.empty()) dirs = "/etc/xdg";
     std::stringstream in(dirs);
     std::string dir;
     while (std::getline(in, dir, ':'))
     {
-        if (dir.empty() || dir[0] != '/')
-            continue;
+        if (dir.empty() || dir[0] != '/') continue;
         const std::string candidate = Util::AddTrailingBackslash(dir) + kStoreRelativePath;
-        if (ZarnFile::FileExists(candidate))
-            return candidate;
+        if (ZarnFile::FileExists(candidate)) return candidate;
     }
     return {};
 }
 
-std::unique_ptr<wxFileConfig> LoadUserStore() { return LoadConfig(GetUserStorePath()); }
+std::unique_ptr<wxFileConfig> LoadUserStore()
+{
+    auto config = LoadConfig(GetUserStorePath());
+    if (!config)
+    {
+        wxLogNull quiet;
+        wxMemoryInputStream empty("", 0);
+        config = std::make_unique<wxFileConfig>(empty, wxConvUTF8);
+        config->SetExpandEnvVars(false);
+    }
+    return config;
+}
 
 bool EditUserStore(const std::function<void(wxFileConfig&)>& edit)
 {
     const std::string path = GetUserStorePath();
-    if (path.empty())
-        return false;
+    if (path.empty()) return false;
     const std::string folder = Util::GetFolderOfPath(path);
     if (!ZarnFile::IsDirectory(folder) && !ZarnFile::RecursiveCreateDirectory(folder, 0700))
         return false;
     StoreLock lock(path);
     auto config = LoadConfig(path);
+    if (!config) return false;
     edit(*config);
     config->SetPath("/");
     return SaveConfig(*config, path);
@@ -275,17 +291,15 @@ bool EditUserStore(const std::function<void(wxFileConfig&)>& edit)
 bool KeyAccess::Open(Root root, const std::string& subKey, Key& key, bool bCreate)
 {
     Close(key);
-    if (bCreate && root != Root::CurrentUser)
-        return false; // the machine store is never written
+    if (bCreate && root != Root::CurrentUser) return false; // the machine store is never written
     const std::string path = root == Root::CurrentUser ? GetUserStorePath() : GetMachineStorePath();
-    if (path.empty())
-        return false;
+    if (path.empty()) return false;
     auto hive = std::make_unique<Hive>();
     hive->config = LoadConfig(path);
+    if (!hive->config) return false;
     bool bFound = false;
     const wxString group = ResolveGroup(*hive->config, subKey, bFound);
-    if (!bFound && !bCreate)
-        return false;
+    if (!bFound && !bCreate) return false;
     if (bCreate)
     {
         const std::string folder = Util::GetFolderOfPath(path);
@@ -302,32 +316,28 @@ bool KeyAccess::Open(Root root, const std::string& subKey, Key& key, bool bCreat
 
 bool KeyAccess::Read(const Key& key, const std::string& name, std::string& stored)
 {
-    if (!key.m_bOpen || !ValidName(name))
-        return false;
+    if (!key.m_bOpen || !ValidName(name)) return false;
     wxFileConfig& config = *key.m_pHive->config;
     const wxString entry = ResolveEntry(config, W(key.m_sPath), name);
-    if (entry.empty())
-        return false;
+    if (entry.empty()) return false;
     config.SetPath(W(key.m_sPath));
     wxString value;
     const bool bRead = config.Read(entry, &value);
     config.SetPath("/");
-    if (!bRead)
-        return false;
+    if (!bRead) return false;
     stored = U(value);
     return true;
 }
 
 bool KeyAccess::Write(Key& key, const std::string& name, const std::string* stored)
 {
-    if (!key.m_bOpen || !key.m_bWritable || !ValidName(name) || name.empty())
-        return false;
+    if (!key.m_bOpen || !key.m_bWritable || !ValidName(name) || name.empty()) return false;
     const std::string path = GetUserStorePath();
-    if (path.empty())
-        return false;
+    if (path.empty()) return false;
     StoreLock lock(path);
     // Re-read under the lock, so that another process's writes are kept.
     auto config = LoadConfig(path);
+    if (!config) return false;
     bool bFound = false;
     const wxString group = ResolveGroup(*config, key.m_sPath, bFound);
     wxString entry = ResolveEntry(*config, group, name);
@@ -338,8 +348,7 @@ bool KeyAccess::Write(Key& key, const std::string& name, const std::string* stor
     else if (!entry.empty())
         bOk = config->DeleteEntry(entry, false);
     config->SetPath("/");
-    if (!bOk || !SaveConfig(*config, path))
-        return false;
+    if (!bOk || !SaveConfig(*config, path)) return false;
     key.m_pHive->config = std::move(config);
     key.m_sPath = U(group);
     return true;
@@ -357,8 +366,7 @@ std::string Quote(const std::string& s)
     std::string q = "\"";
     for (char c : s)
     {
-        if (c == '"' || c == '\\')
-            q += '\\';
+        if (c == '"' || c == '\\') q += '\\';
         q += c;
     }
     return q + "\"";
@@ -369,8 +377,7 @@ bool ParseQuotedList(const std::string& s, std::vector<std::string>& items)
     std::size_t i = 0;
     while (i < s.size())
     {
-        if (s[i] != '"')
-            return false;
+        if (s[i] != '"') return false;
         ++i;
         std::string item;
         bool bClosed = false;
@@ -387,13 +394,11 @@ bool ParseQuotedList(const std::string& s, std::vector<std::string>& items)
             else
                 item += c;
         }
-        if (!bClosed)
-            return false;
+        if (!bClosed) return false;
         items.push_back(item);
         if (i < s.size())
         {
-            if (s[i] != ',')
-                return false;
+            if (s[i] != ',') return false;
             ++i;
         }
     }
@@ -405,7 +410,10 @@ const char* const kPrefixExpand = "expand:";
 const char* const kPrefixMulti = "multi:";
 const char* const kPrefixString = "sz:";
 
-bool HasPrefix(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool HasPrefix(const std::string& s, const char* prefix)
+{
+    return s.rfind(prefix, 0) == 0;
+}
 } // namespace
 
 std::string EncodeValue(ValueType type, const std::string& text,
@@ -413,8 +421,10 @@ std::string EncodeValue(ValueType type, const std::string& text,
 {
     switch (type)
     {
-    case ValueType::DWord: return std::string(kPrefixDword) + text;
-    case ValueType::ExpandString: return kPrefixExpand + text;
+    case ValueType::DWord:
+        return std::string(kPrefixDword) + text;
+    case ValueType::ExpandString:
+        return kPrefixExpand + text;
     case ValueType::MultiString:
     {
         std::string s = kPrefixMulti;
@@ -509,8 +519,7 @@ bool QueryDWORD(const Key& key, const std::string& name, std::uint32_t& value)
     ValueType type;
     std::string text;
     std::vector<std::string> items;
-    if (!Decoded(key, name, type, text, items) || type != ValueType::DWord)
-        return false;
+    if (!Decoded(key, name, type, text, items) || type != ValueType::DWord) return false;
     value = static_cast<std::uint32_t>(std::stoul(text, nullptr, 16));
     return true;
 }
@@ -518,8 +527,7 @@ bool QueryDWORD(const Key& key, const std::string& name, std::uint32_t& value)
 bool QueryBool(const Key& key, const std::string& name, bool& value)
 {
     std::uint32_t number = 0;
-    if (!QueryDWORD(key, name, number))
-        return false;
+    if (!QueryDWORD(key, name, number)) return false;
     value = number == 1;
     return true;
 }
@@ -541,12 +549,10 @@ bool QueryMultiString(const Key& key, const std::string& name, std::vector<std::
     ValueType type;
     std::string text;
     std::vector<std::string> items;
-    if (!Decoded(key, name, type, text, items) || type != ValueType::MultiString)
-        return false;
+    if (!Decoded(key, name, type, text, items) || type != ValueType::MultiString) return false;
     for (const auto& item : items)
     {
-        if (item.empty())
-            break; // an empty string ends the list
+        if (item.empty()) break; // an empty string ends the list
         values.push_back(item);
     }
     return true;
@@ -554,8 +560,7 @@ bool QueryMultiString(const Key& key, const std::string& name, std::vector<std::
 
 bool SetString(Key& key, const std::string& name, const std::string& text, ValueType type)
 {
-    if (type != ValueType::String && type != ValueType::ExpandString)
-        return false;
+    if (type != ValueType::String && type != ValueType::ExpandString) return false;
     const std::string stored = EncodeValue(type, text);
     return KeyAccess::Write(key, name, &stored);
 }
@@ -574,13 +579,15 @@ bool SetMultiString(Key& key, const std::string& name, const std::vector<std::st
     return KeyAccess::Write(key, name, &stored);
 }
 
-bool DeleteValue(Key& key, const std::string& name) { return KeyAccess::Write(key, name, nullptr); }
+bool DeleteValue(Key& key, const std::string& name)
+{
+    return KeyAccess::Write(key, name, nullptr);
+}
 
 bool ReadString(Root root, const std::string& subKey, const std::string& name, std::string& text)
 {
     Key key;
-    if (!OpenKey(root, subKey, key, false))
-        return false;
+    if (!OpenKey(root, subKey, key, false)) return false;
     const bool bRead = QueryString(key, name, text);
     ZARN_CHECK_TEXT(CloseKey(key), "RegCloseKey(hkRegistryKey) == ERROR_SUCCESS");
     return bRead;

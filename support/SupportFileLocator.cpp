@@ -26,8 +26,7 @@ bool NoCaseLess::operator()(const std::string& a, const std::string& b) const
     {
         const int ca = std::tolower(static_cast<unsigned char>(a[i]));
         const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-        if (ca != cb)
-            return ca < cb;
+        if (ca != cb) return ca < cb;
     }
     return a.size() < b.size();
 }
@@ -51,20 +50,18 @@ std::string CRedirections::GetRegistryKey() const
     return "Software\\" + company + "\\" + product + "\\Directory Redirections";
 }
 
-std::string CRedirections::ReadRedirection(const std::string& keyPath, const std::string& name) const
+std::string CRedirections::ReadRedirection(const std::string& keyPath,
+                                           const std::string& name) const
 {
     const bool bPlainName =
         name.find('\\') == std::string::npos && name.find('/') == std::string::npos;
     ZARN_CHECK_TEXT(bPlainName, "sRedirectionKey.Find(_T('\\\\')) == -1");
-    if (!bPlainName)
-        return {};
+    if (!bPlainName) return {};
     ++m_ulReads;
     std::string folder;
-    if (!Registry::ReadString(Registry::HKEY_LOCAL_MACHINE, keyPath, name, folder))
-        return {};
+    if (!Registry::ReadString(Registry::HKEY_LOCAL_MACHINE, keyPath, name, folder)) return {};
     // Only an absolute path to an existing folder moves the folder.
-    if (folder.empty() || folder[0] != '/' || !ZarnFile::FolderExists(folder))
-        return {};
+    if (folder.empty() || folder[0] != '/' || !ZarnFile::FolderExists(folder)) return {};
     return Util::AddTrailingBackslash(folder);
 }
 
@@ -81,8 +78,8 @@ std::string CRedirections::Resolve(const std::string& folderName)
         {
             if (m_sInstallationFolder.empty())
                 m_sInstallationFolder = GetLocation(LOCATION_DIR_INSTALLATION);
-            path = m_sInstallationFolder.empty() ? std::string()
-                                                 : m_sInstallationFolder + folderName;
+            path =
+                m_sInstallationFolder.empty() ? std::string() : m_sInstallationFolder + folderName;
         }
         found = m_map.emplace(key, path).first;
     }
@@ -92,8 +89,7 @@ std::string CRedirections::Resolve(const std::string& folderName)
 std::shared_ptr<CRedirections> GetRedirections()
 {
     std::lock_guard<std::mutex> lock(g_redirectionsLock);
-    if (!g_pRedirections)
-        g_pRedirections = std::make_shared<CRedirections>();
+    if (!g_pRedirections) g_pRedirections = std::make_shared<CRedirections>();
     return g_pRedirections;
 }
 } // namespace Zarn::Support::File

@@ -6,7 +6,7 @@ namespace Zarn
 {
 enum class MessageKind
 {
-    Error,      // an error box with one OK button
+    Error, // an error box with one OK button
     YesNoQuestion
 };
 
@@ -25,7 +25,7 @@ struct UiHooks
     std::function<MessageAnswer(const std::string& caption, const std::string& text,
                                 MessageKind kind)>
         messageBox;
-    std::function<bool()> consoleOpen;                         // true when a console exists
+    std::function<bool()> consoleOpen; // true when a console exists
     std::function<void()> consoleClose;
     std::function<void(const std::string& text)> consoleWrite; // writes the text as it is
     std::function<bool(const std::string& folder)> openFolder;

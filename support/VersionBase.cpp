@@ -48,8 +48,7 @@ bool ParseVersion(const std::string& text, std::array<std::uint16_t, 4>& numbers
     {
         const std::size_t dot = text.find('.', start);
         const bool bLast = i == 3;
-        if (bLast != (dot == std::string::npos))
-            return false;
+        if (bLast != (dot == std::string::npos)) return false;
         std::uint32_t value = 0;
         if (!ParseNumber(text.substr(start, bLast ? std::string::npos : dot - start), value) ||
             value > 0xFFFF)
@@ -65,9 +64,10 @@ bool ParseVersion(const std::string& text, std::array<std::uint16_t, 4>& numbers
 std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st{};
+    if (fd < 0) return std::nullopt;
+    struct stat st
+    {
+    };
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         static_cast<std::uint64_t>(st.st_size) > maxBytes)
     {
@@ -79,15 +79,12 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t ma
     while (text.size() <= maxBytes)
     {
         const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
         text.append(buffer, static_cast<std::size_t>(n));
     }
     close(fd);
-    if (text.size() > maxBytes)
-        return std::nullopt;
+    if (text.size() > maxBytes) return std::nullopt;
     return text;
 }
 } // namespace
@@ -97,8 +94,7 @@ VersionBuffer CVersionBase::ParseVersionText(const std::string& raw)
     std::string text = raw;
     while (!text.empty() && text.back() == '\0')
         text.pop_back();
-    if (text.find('\0') != std::string::npos)
-        return nullptr;
+    if (text.find('\0') != std::string::npos) return nullptr;
     auto block = std::make_shared<VersionBlockData>();
     std::size_t pos = 0;
     bool bHeader = false;
@@ -108,31 +104,25 @@ VersionBuffer CVersionBase::ParseVersionText(const std::string& raw)
     while (pos <= text.size())
     {
         std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
+        if (end == std::string::npos) end = text.size();
         const std::string line = Trim(text.substr(pos, end - pos));
         pos = end + 1;
         if (!bHeader)
         {
-            if (line.empty())
-                continue;
-            if (line != kVersionBlockHeader)
-                return nullptr;
+            if (line.empty()) continue;
+            if (line != kVersionBlockHeader) return nullptr;
             bHeader = true;
             continue;
         }
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (line.empty() || line[0] == '#') continue;
         if (line.front() == '[' && line.back() == ']')
         {
             section = line.substr(1, line.size() - 2);
-            if (section == "Strings")
-                block->hasStrings = true;
+            if (section == "Strings") block->hasStrings = true;
             continue;
         }
         const std::size_t eq = line.find('=');
-        if (eq == std::string::npos)
-            continue; // a malformed line is skipped
+        if (eq == std::string::npos) continue; // a malformed line is skipped
         const std::string name = Trim(line.substr(0, eq));
         const std::string value = Trim(line.substr(eq + 1));
         if (section == "Fixed")
@@ -149,16 +139,14 @@ VersionBuffer CVersionBase::ParseVersionText(const std::string& raw)
         else if (section == "Strings" && !name.empty())
             block->strings[name] = value;
     }
-    if (!bHeader)
-        return nullptr;
+    if (!bHeader) return nullptr;
     block->hasFixed = bFileVersion && bProductVersion;
     return block;
 }
 
 VersionBuffer CVersionBase::LoadVersionBlock(const std::string& filePath)
 {
-    if (filePath.empty())
-        return nullptr;
+    if (filePath.empty()) return nullptr;
     if (IsElfFile(filePath))
     {
         const auto section = ReadElfSection(filePath, kVersionSectionName);
@@ -197,19 +185,19 @@ std::string CVersionBase::GetStringValue(const std::string& name, const VersionB
                                          StringCache& cache)
 {
     const auto cached = cache.find(name);
-    if (cached != cache.end())
-        return cached->second;
-    if (!block || !block->hasStrings)
-        return {};
+    if (cached != cache.end()) return cached->second;
+    if (!block || !block->hasStrings) return {};
     ++g_ulBlockQueries;
     const auto found = block->strings.find(name);
-    if (found == block->strings.end())
-        return {};
+    if (found == block->strings.end()) return {};
     cache[name] = found->second;
     return found->second;
 }
 
-unsigned long CVersionBase::GetBlockQueryCount() { return g_ulBlockQueries; }
+unsigned long CVersionBase::GetBlockQueryCount()
+{
+    return g_ulBlockQueries;
+}
 
 std::string FormatVersion(const std::vector<std::uint16_t>& numbers)
 {

@@ -23,8 +23,7 @@ bool CVersionBlock::initialise()
     ZARN_CHECK(!m_bInitialised);
     m_pBuffer = CVersionBase::LoadVersionBlock(GetLocation(LOCATION_FILE_MODULE));
     m_bInitialised = m_pBuffer != nullptr;
-    if (!m_bInitialised)
-        return false;
+    if (!m_bInitialised) return false;
     m_bPrerelease = false;
     if (const FixedFileInfo* info = CVersionBase::GetFixedFileInfo(m_pBuffer))
         m_bPrerelease = (info->fileFlags & VS_FF_PRERELEASE) != 0 &&
@@ -40,7 +39,10 @@ void CVersionBlock::uninitialise()
     m_bPrerelease = false;
 }
 
-bool CVersionBlock::isInitialised() { return m_bInitialised; }
+bool CVersionBlock::isInitialised()
+{
+    return m_bInitialised;
+}
 
 std::string CVersionBlock::GetValue(const std::string& name)
 {

@@ -24,16 +24,14 @@ std::string CVersionBlockDynamic::GetValue(const std::string& name)
 std::vector<std::uint16_t> CVersionBlockDynamic::GetFileVersion()
 {
     ZARN_CHECK(m_bValid);
-    if (!m_bValid)
-        return {};
+    if (!m_bValid) return {};
     return GetFileVersionNumbers(m_pVersionBuffer);
 }
 
 std::vector<std::uint16_t> CVersionBlockDynamic::GetProductVersion()
 {
     ZARN_CHECK(m_bValid);
-    if (!m_bValid)
-        return {};
+    if (!m_bValid) return {};
     return GetProductVersionNumbers(m_pVersionBuffer);
 }
 } // namespace Zarn

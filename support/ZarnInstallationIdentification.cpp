@@ -14,27 +14,19 @@ namespace Zarn::Installation
 {
 int KindFromSpecialBuild(const std::string& text)
 {
-    if (text == "Development")
-        return KIND_DEVELOPMENT;
-    if (text == "Alpha")
-        return KIND_ALPHA;
-    if (text == "Beta")
-        return KIND_BETA;
-    if (text == "Release Candidate")
-        return KIND_RELEASE_CANDIDATE;
-    if (text == "Release")
-        return KIND_RELEASE;
+    if (text == "Development") return KIND_DEVELOPMENT;
+    if (text == "Alpha") return KIND_ALPHA;
+    if (text == "Beta") return KIND_BETA;
+    if (text == "Release Candidate") return KIND_RELEASE_CANDIDATE;
+    if (text == "Release") return KIND_RELEASE;
     return KIND_UNKNOWN;
 }
 
 int ChannelFromPrivateBuild(const std::string& text)
 {
-    if (text == "int")
-        return CHANNEL_INTERNAL;
-    if (text == "ext")
-        return CHANNEL_EXTERNAL;
-    if (text == "site" || text == "vortap")
-        return CHANNEL_SITE;
+    if (text == "int") return CHANNEL_INTERNAL;
+    if (text == "ext") return CHANNEL_EXTERNAL;
+    if (text == "site" || text == "vortap") return CHANNEL_SITE;
     return CHANNEL_UNKNOWN;
 }
 
@@ -60,8 +52,7 @@ CIdentification::CIdentification(const std::string& modulePath)
 
     CVersionBlockDynamic block(m_sIdentificationFile);
     m_bValid = block.isValid();
-    if (!m_bValid)
-        return;
+    if (!m_bValid) return;
 
     m_sProductName = block.GetValue("ProductName");
     ZARN_CHECK_TEXT(!m_sProductName.empty(), "!m_sProductName.IsEmpty()");
@@ -71,7 +62,8 @@ CIdentification::CIdentification(const std::string& modulePath)
     OutputDiagnosticF("** ProductVersion (String) = \"%s\"\n", m_sProductVersion.c_str());
     m_vProductVersion = block.GetProductVersion();
     ZARN_CHECK(m_vProductVersion.size() == 4);
-    OutputDiagnosticF("** ProductVersion (Number) = %s\n", FormatVersion(m_vProductVersion).c_str());
+    OutputDiagnosticF("** ProductVersion (Number) = %s\n",
+                      FormatVersion(m_vProductVersion).c_str());
     m_vFileVersion = block.GetFileVersion();
     ZARN_CHECK(m_vFileVersion.size() == 4);
     OutputDiagnosticF("** FileVersion (Number) = %s\n", FormatVersion(m_vFileVersion).c_str());

@@ -63,7 +63,7 @@ std::string GetMachineStorePath(); // the first existing machine file, or ""
 bool OpenKey(Root root, const std::string& subKey, Key& key, bool bCreate, unsigned options = 0);
 bool CloseKey(Key& key);
 bool QueryDWORD(const Key& key, const std::string& name, std::uint32_t& value);
-bool QueryBool(const Key& key, const std::string& name, bool& value); // true iff DWORD 1
+bool QueryBool(const Key& key, const std::string& name, bool& value);          // true iff DWORD 1
 bool QueryString(const Key& key, const std::string& name, std::string& value); // no expansion
 bool QueryMultiString(const Key& key, const std::string& name, std::vector<std::string>& values);
 bool QueryType(const Key& key, const std::string& name, ValueType& type);

@@ -51,8 +51,8 @@ class SupportTest : public ::testing::Test
 {
 protected:
     fs::path root;
-    fs::path program;    // the program folder
-    fs::path module;     // the module file
+    fs::path program; // the program folder
+    fs::path module;  // the module file
     std::vector<ShownMessage> shown;
     std::string console;
 
@@ -89,8 +89,8 @@ protected:
     void InstallSpies()
     {
         Zarn::UiHooks hooks;
-        hooks.messageBox = [this](const std::string& caption, const std::string& text,
-                                  Zarn::MessageKind kind)
+        hooks.messageBox =
+            [this](const std::string& caption, const std::string& text, Zarn::MessageKind kind)
         {
             shown.push_back({caption, text});
             return kind == Zarn::MessageKind::YesNoQuestion ? Zarn::MessageAnswer::No
@@ -141,7 +141,6 @@ inline int CountReports(const std::vector<ShownMessage>& shown, const std::strin
 {
     int n = 0;
     for (const auto& m : shown)
-        if (m.text.find("Assertion : <" + expression + ">") != std::string::npos)
-            ++n;
+        if (m.text.find("Assertion : <" + expression + ">") != std::string::npos) ++n;
     return n;
 }

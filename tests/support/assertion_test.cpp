@@ -27,7 +27,8 @@ TEST_F(AssertionTest, ReportWithoutSymbolsHasAnEmptyStackPart)
     ReportAssertion("src/a.cpp", 12, "x != 0");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, "Assertion Failure: xeb");
-    EXPECT_EQ(shown[0].text, "Module : <xeb>\nAssertion : <x != 0>\nFile : <src/a.cpp>\nLine : 12\n\n");
+    EXPECT_EQ(shown[0].text,
+              "Module : <xeb>\nAssertion : <x != 0>\nFile : <src/a.cpp>\nLine : 12\n\n");
 
     std::istringstream in(ReadAll(GetLocation(LOCATION_FILE_WORKINGLOG)));
     std::vector<std::string> lines;
@@ -50,7 +51,8 @@ TEST_F(AssertionTest, ReportWithSymbolsNamesTheFunctions)
     EXPECT_NE(text.find("Assertion : <1 + 1 == 3>"), std::string::npos);
     EXPECT_NE(text.find("assertion_test.cpp"), std::string::npos);
     const std::string stack = text.substr(text.find("\n\n") + 2);
-    EXPECT_NE(stack.find("ReportWithSymbolsNamesTheFunctions_Test::TestBody() at "), std::string::npos)
+    EXPECT_NE(stack.find("ReportWithSymbolsNamesTheFunctions_Test::TestBody() at "),
+              std::string::npos)
         << stack;
     EXPECT_NE(stack.find("assertion_test.cpp:"), std::string::npos) << stack;
     EXPECT_LE(std::count(stack.begin(), stack.end(), '\n'), 49);

@@ -54,8 +54,8 @@ TEST_F(DiagnosticsTest, FirstLineCreatesTheWorkingLogWithItsHeader)
     OutputDiagnostic("a\nb");
     const std::string working = GetLocation(LOCATION_FILE_WORKINGLOG);
     const std::string name = fs::path(working).filename().string();
-    EXPECT_TRUE(std::regex_match(name, std::regex("xeb\\.20231114221320_\\d{14}_" +
-                                                  std::to_string(getpid()) + "\\.log")))
+    EXPECT_TRUE(std::regex_match(
+        name, std::regex("xeb\\.20231114221320_\\d{14}_" + std::to_string(getpid()) + "\\.log")))
         << name;
     EXPECT_TRUE(IsWorkingLogName(name, "xeb"));
 
@@ -78,7 +78,9 @@ TEST_F(DiagnosticsTest, FirstLineCreatesTheWorkingLogWithItsHeader)
                            [](const std::string& l) { return l.rfind("::HostName=", 0) == 0; }),
               lines.end());
 
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(stat(DiagnosticsFolder().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     ASSERT_EQ(stat(working.c_str(), &st), 0);
@@ -104,13 +106,13 @@ TEST_F(DiagnosticsTest, NewBootRemovesOnlyTheOldBootsWorkingLogs)
     fs::create_directories(d);
     fs::permissions(d, fs::perms::owner_all, fs::perm_options::replace);
     const std::vector<std::string> planted = {
-        "xeb.20231114221320_20231114230000_11.log", // boot A: removed after boot B
-        "XEB.20231114221320_20231114230001_12.LOG", // boot A, other case: removed
-        "xeb.20231116020000_20231116030000_13.log", // boot B: kept
-        "xeb.log",                                  // final log: kept
-        "xeb-batch.log",                            // a sibling program's final log: kept
+        "xeb.20231114221320_20231114230000_11.log",       // boot A: removed after boot B
+        "XEB.20231114221320_20231114230001_12.LOG",       // boot A, other case: removed
+        "xeb.20231116020000_20231116030000_13.log",       // boot B: kept
+        "xeb.log",                                        // final log: kept
+        "xeb-batch.log",                                  // a sibling program's final log: kept
         "xeb-batch.20231114221320_20231114230000_14.log", // a sibling's working log: kept
-        "xeb.20231114221320_notes.log",             // not a working log: kept
+        "xeb.20231114221320_notes.log",                   // not a working log: kept
         "xebby.log"};
     for (const auto& n : planted)
         WriteAll(d / n, "x\n");

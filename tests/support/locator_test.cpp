@@ -149,8 +149,8 @@ TEST_F(LocatorTest, DomainSettingsSearch)
     StartDiagnostics();
     console.clear();
     EXPECT_EQ(FindDomainSettingsFolder(), remote.string());
-    EXPECT_NE(console.find("Testing for DomainSettings: 0: \"" + remote.string() +
-                           "\", bFound = 1"),
-              std::string::npos)
+    EXPECT_NE(
+        console.find("Testing for DomainSettings: 0: \"" + remote.string() + "\", bFound = 1"),
+        std::string::npos)
         << console;
 }

@@ -81,7 +81,9 @@ TEST_F(RegistryTest, UserStoreIsPrivateAndKeepsOtherWritersValues)
     EXPECT_TRUE(R::ReadString(R::HKEY_CURRENT_USER, "Software\\B", "y", text));
     EXPECT_EQ(text, "2");
     EXPECT_TRUE(R::ReadString(R::HKEY_CURRENT_USER, "Software\\A", "z", text));
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(stat(R::GetUserStorePath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
@@ -97,8 +99,13 @@ TEST_F(RegistryTest, DamagedOrHugeStoresAreReadSafely)
     std::string text;
     R::OpenKey(R::HKEY_CURRENT_USER, "Software\\A", k, false); // no crash, either answer
 
+    // A store too large to read whole is neither read nor written over.
     WriteAll(store, std::string(5 * 1024 * 1024, 'a'));
     EXPECT_FALSE(R::ReadString(R::HKEY_CURRENT_USER, "Software\\A", "x", text));
+    R::Key writable;
+    EXPECT_FALSE(R::OpenKey(R::HKEY_CURRENT_USER, "Software\\A", writable, true));
+    EXPECT_FALSE(R::EditUserStore([](wxFileConfig&) {}));
+    EXPECT_EQ(fs::file_size(store), 5u * 1024 * 1024);
 }
 
 TEST_F(RegistryTest, RemoteConfigurableValuesFollowTheMachineStamp)
@@ -112,7 +119,8 @@ TEST_F(RegistryTest, RemoteConfigurableValuesFollowTheMachineStamp)
     ASSERT_TRUE(Zarn::ReadRemoteConfigurable("Domain Settings", value, "Xeb"));
     EXPECT_EQ(value, adminFolder.string());
     std::string userStamp;
-    EXPECT_TRUE(R::ReadString(R::HKEY_CURRENT_USER, key + "\\Stamps", "Domain Settings", userStamp));
+    EXPECT_TRUE(
+        R::ReadString(R::HKEY_CURRENT_USER, key + "\\Stamps", "Domain Settings", userStamp));
     EXPECT_EQ(userStamp, "stamp-1");
 
     WriteUserString(key, "Domain Settings", "/users/own");
@@ -148,15 +156,17 @@ TEST_F(RegistryTest, RemoteConfigurableKeyUsesTheApplicationNameWithoutIdentific
 TEST_F(RegistryTest, DesktopEditsShareTheUserStore)
 {
     WriteUserDword("Software\\Vexal Ltd.\\Xeb", "AssertStartup", 1);
-    ASSERT_TRUE(R::EditUserStore([](wxFileConfig& config)
-                                 { config.Write("/Software/Vexal/Xeb/Settings/Recent1", "/m/a.xbw"); }));
+    ASSERT_TRUE(
+        R::EditUserStore([](wxFileConfig& config)
+                         { config.Write("/Software/Vexal/Xeb/Settings/Recent1", "/m/a.xbw"); }));
     bool on = false;
     R::Key k;
     ASSERT_TRUE(R::OpenKey(R::HKEY_CURRENT_USER, "Software\\Vexal Ltd.\\Xeb", k, false));
     EXPECT_TRUE(R::QueryBool(k, "AssertStartup", on));
     EXPECT_TRUE(on);
     std::string text;
-    EXPECT_TRUE(R::ReadString(R::HKEY_CURRENT_USER, "Software\\Vexal\\Xeb\\Settings", "Recent1", text));
+    EXPECT_TRUE(
+        R::ReadString(R::HKEY_CURRENT_USER, "Software\\Vexal\\Xeb\\Settings", "Recent1", text));
     EXPECT_EQ(text, "/m/a.xbw");
     auto snapshot = R::LoadUserStore();
     EXPECT_EQ(snapshot->Read("/Software/Vexal/Xeb/Settings/Recent1", ""), "/m/a.xbw");

@@ -121,7 +121,9 @@ TEST_F(UtilTest, TextFilesAreUtf8PrivateAndDoNotFollowLinks)
     ZarnFile::WriteTextFile(file.string(), {"one", "zwei ü"});
     ZarnFile::AppendTextFile(file.string(), {"three"});
     EXPECT_EQ(ReadAll(file), "one\nzwei ü\nthree\n");
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
@@ -148,17 +150,18 @@ TEST_F(UtilTest, StartsProgramsFromArgumentListsWithoutAShell)
     ASSERT_TRUE(Util::executeApplication({script.string(), "x y", "$(id)", ";z"}, root.string(),
                                          true, true, nullptr));
     const std::string text = ReadAll(out);
-    EXPECT_EQ(text.substr(0, text.find("\n", text.find("[;z]"))),
-              "3\n[x y]\n[$(id)]\n[;z]");
+    EXPECT_EQ(text.substr(0, text.find("\n", text.find("[;z]"))), "3\n[x y]\n[$(id)]\n[;z]");
     // No descriptor of the parent beyond the standard ones reaches the child.
     EXPECT_NE(text.find("[;z]\nclean\n" + root.string() + "\n"), std::string::npos) << text;
     close(marker);
 
     fs::remove(out);
-    ASSERT_TRUE(Util::executeApplication("\"" + script.string() + "\" one \"two three\"", {}, true));
+    ASSERT_TRUE(
+        Util::executeApplication("\"" + script.string() + "\" one \"two three\"", {}, true));
     EXPECT_EQ(ReadAll(out).substr(0, 20), "2\n[one]\n[two three]\n");
 
     EXPECT_FALSE(Util::executeApplication("\"" + script.string() + " one", {}, true));
     EXPECT_FALSE(Util::executeApplication({(root / "missing").string()}, {}, true, true, nullptr));
-    EXPECT_FALSE(Util::executeApplication({"sh", "-c", "true"}, {}, true, true, nullptr)); // no PATH search
+    EXPECT_FALSE(
+        Util::executeApplication({"sh", "-c", "true"}, {}, true, true, nullptr)); // no PATH search
 }

@@ -86,8 +86,9 @@ TEST_F(VersionTest, FilesWithoutABlockAreInvalid)
 
 TEST_F(VersionTest, ApplicationOdyBesideTheProgramWinsOverOneFolderUp)
 {
-    WriteAll(program.parent_path() / "application.ody",
-             VersionText("1.0.0.0", "Upper", "0x0", "0x3F", "SpecialBuild=Beta\nPrivateBuild=ext\n"));
+    WriteAll(
+        program.parent_path() / "application.ody",
+        VersionText("1.0.0.0", "Upper", "0x0", "0x3F", "SpecialBuild=Beta\nPrivateBuild=ext\n"));
     {
         Installation::CIdentification id(module.string());
         ASSERT_TRUE(id.isValid());
@@ -106,12 +107,12 @@ TEST_F(VersionTest, ApplicationOdyBesideTheProgramWinsOverOneFolderUp)
 TEST(Identification, KindAndChannelTables)
 {
     using namespace Installation;
-    const std::pair<const char*, int> kinds[] = {{"Development", 1}, {"Alpha", 2}, {"Beta", 3},
-                                                 {"Release Candidate", 4}, {"Release", 5},
-                                                 {"release", 0}, {"", 0}};
+    const std::pair<const char*, int> kinds[] = {
+        {"Development", 1}, {"Alpha", 2},   {"Beta", 3}, {"Release Candidate", 4},
+        {"Release", 5},     {"release", 0}, {"", 0}};
     for (const auto& [text, kind] : kinds)
         EXPECT_EQ(KindFromSpecialBuild(text), kind) << text;
-    const std::pair<const char*, int> channels[] = {{"int", 1}, {"ext", 2}, {"site", 3},
+    const std::pair<const char*, int> channels[] = {{"int", 1},    {"ext", 2}, {"site", 3},
                                                     {"vortap", 3}, {"INT", 0}, {"x", 0}};
     for (const auto& [text, channel] : channels)
         EXPECT_EQ(ChannelFromPrivateBuild(text), channel) << text;
@@ -148,9 +149,11 @@ TEST(ElfReader, MalformedImagesAreReadSafely)
         s[at + 1] = static_cast<char>(v >> 8);
     };
     std::vector<std::string> damaged;
-    damaged.push_back(image.substr(0, 40));                 // truncated header
-    damaged.push_back(image.substr(0, image.size() / 2));   // section table cut off
-    damaged.push_back(std::string("\x7f" "ELF", 4));
+    damaged.push_back(image.substr(0, 40));               // truncated header
+    damaged.push_back(image.substr(0, image.size() / 2)); // section table cut off
+    damaged.push_back(std::string("\x7f"
+                                  "ELF",
+                                  4));
     std::string s = image;
     put64(s, 0x28, image.size() - 10); // section table past the end
     damaged.push_back(s);
@@ -171,7 +174,8 @@ TEST(ElfReader, MalformedImagesAreReadSafely)
         s = image;
         std::uint64_t shoff = 0;
         for (int i = 0; i < 8; ++i)
-            shoff |= static_cast<std::uint64_t>(static_cast<unsigned char>(image[0x28 + i])) << (8 * i);
+            shoff |= static_cast<std::uint64_t>(static_cast<unsigned char>(image[0x28 + i]))
+                     << (8 * i);
         const unsigned shnum = static_cast<unsigned char>(image[0x3C]) |
                                (static_cast<unsigned char>(image[0x3D]) << 8);
         for (unsigned i = 0; i < shnum; ++i)
