@@ -76,7 +76,8 @@ protected:
     }
 };
 
-__attribute__((noinline)) void Crash()
+// A real fault, also in sanitized builds (which would otherwise stop at the null store).
+__attribute__((noinline, no_sanitize_address, no_sanitize_undefined)) void Crash()
 {
     volatile int* volatile p = nullptr;
     *p = 42;

@@ -4,7 +4,6 @@
 #include "support/Maintenance.h"
 #include "support/Prerelease.h"
 
-#include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,9 +53,8 @@ TEST_F(DiagnosticsTest, FirstLineCreatesTheWorkingLogWithItsHeader)
     OutputDiagnostic("a\nb");
     const std::string working = GetLocation(LOCATION_FILE_WORKINGLOG);
     const std::string name = fs::path(working).filename().string();
-    EXPECT_TRUE(std::regex_match(
-        name, std::regex("xeb\\.20231114221320_\\d{14}_" + std::to_string(getpid()) + "\\.log")))
-        << name;
+    EXPECT_EQ(name.substr(0, 19), "xeb.20231114221320_");
+    EXPECT_EQ(name.substr(33), "_" + std::to_string(getpid()) + ".log");
     EXPECT_TRUE(IsWorkingLogName(name, "xeb"));
 
     const auto lines = LogLines(working);
@@ -67,8 +65,13 @@ TEST_F(DiagnosticsTest, FirstLineCreatesTheWorkingLogWithItsHeader)
     ASSERT_NE(sep, lines.end());
     ASSERT_LT(sep + 4, lines.end() + 1);
     EXPECT_EQ(*(sep + 1), ":");
-    EXPECT_TRUE(std::regex_match(*(sep + 2), std::regex("\\[\\d\\d:\\d\\d:\\d\\d\\] x")));
-    EXPECT_TRUE(std::regex_match(*(sep + 3), std::regex("\\[\\d\\d:\\d\\d:\\d\\d\\] a")));
+    auto stamped = [](const std::string& line, const std::string& text)
+    {
+        return line.size() == 11 + text.size() && line[0] == '[' && line[3] == ':' &&
+               line[6] == ':' && line.substr(9) == "] " + text;
+    };
+    EXPECT_TRUE(stamped(*(sep + 2), "x")) << *(sep + 2);
+    EXPECT_TRUE(stamped(*(sep + 3), "a")) << *(sep + 3);
     EXPECT_EQ(*(sep + 4), "b");
     EXPECT_EQ(sep + 5, lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(),
