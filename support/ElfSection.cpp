@@ -40,9 +40,7 @@ public:
     explicit FileSource(const std::string& path)
     {
         m_fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        struct stat st
-        {
-        };
+        struct stat st;
         if (m_fd >= 0 && fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode))
             m_size = static_cast<std::uint64_t>(st.st_size);
     }

@@ -5,6 +5,7 @@
 #include "support/private/FileUtilities_TextFiles.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,6 +81,32 @@ bool RecursiveCreateDirectory(const std::string& path, mode_t mode)
     return errno == EEXIST && IsDirectory(folder);
 }
 
+std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes)
+{
+    if (path.empty()) return std::nullopt;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uint64_t>(st.st_size) > maxBytes)
+    {
+        close(fd);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[16384];
+    while (text.size() <= maxBytes)
+    {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    if (text.size() > maxBytes) return std::nullopt;
+    return text;
+}
+
 bool EnsurePrivateFolder(const std::string& path, bool bCreate)
 {
     if (path.empty()) return false;
@@ -104,9 +131,7 @@ int OpenTextFile(const std::string& path, bool bAppend)
                       (bAppend ? O_APPEND : O_TRUNC);
     const int fd = open(path.c_str(), flags, 0600);
     if (fd < 0) throw Zarn::CFileException(errno, path);
-    struct stat st
-    {
-    };
+    struct stat st;
     if (fstat(fd, &st) != 0)
     {
         const int error = errno;

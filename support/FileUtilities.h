@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -19,6 +21,9 @@ bool FolderExists(const std::string& path);
 bool FolderIsWritable(const std::string& path);
 // Creates the folder and its missing parents with the mode; true when it exists afterwards.
 bool RecursiveCreateDirectory(const std::string& path, mode_t mode = 0777);
+// The contents of a regular file of at most maxBytes, read without blocking on a FIFO;
+// nothing when it is missing, not a regular file, unreadable or larger.
+std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes);
 // The folder is a real folder (not a symbolic link) owned by this user that no one else may
 // write to; with bCreate, it is first created with mode 0700 when missing.
 bool EnsurePrivateFolder(const std::string& path, bool bCreate);

@@ -313,9 +313,7 @@ std::vector<std::string> GetDiagnosticsHeader()
         if (!value.empty()) lines.push_back(std::string(group) + "::" + name + "=" + value);
     };
     const std::string osRelease = ReadFileText("/etc/os-release");
-    struct utsname un
-    {
-    };
+    struct utsname un;
     const bool bUname = uname(&un) == 0;
     add("OS", "ProductName", OsReleaseValue(osRelease, "PRETTY_NAME"));
     add("OS", "CurrentVersion", OsReleaseValue(osRelease, "VERSION_ID"));

@@ -39,47 +39,18 @@ std::string U(const wxString& s)
     return s.utf8_string();
 }
 
-// Reads at most kMaxStoreBytes; false when the file cannot be read or is larger.
-bool ReadBounded(const std::string& path, std::string& bytes)
-{
-    bytes.clear();
-    if (path.empty()) return false;
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return false;
-    struct stat st
-    {
-    };
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::size_t>(st.st_size) > kMaxStoreBytes)
-    {
-        close(fd);
-        return false;
-    }
-    char buffer[65536];
-    while (bytes.size() <= kMaxStoreBytes)
-    {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fd);
-    return bytes.size() <= kMaxStoreBytes;
-}
-
 // The store's contents; an empty store when the file does not exist, nothing when it
 // exists but cannot be read whole (then it must not be written over either).
 std::unique_ptr<wxFileConfig> LoadConfig(const std::string& path)
 {
     wxLogNull quiet;
     std::string bytes;
-    if (!ReadBounded(path, bytes))
+    if (auto text = ZarnFile::ReadSmallFile(path, kMaxStoreBytes))
+        bytes = std::move(*text);
+    else
     {
-        struct stat st
-        {
-        };
+        struct stat st;
         if (path.empty() || stat(path.c_str(), &st) == 0 || errno != ENOENT) return nullptr;
-        bytes.clear();
     }
     wxMemoryInputStream in(bytes.data(), bytes.size());
     auto config = std::make_unique<wxFileConfig>(in, wxConvUTF8);

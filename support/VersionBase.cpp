@@ -2,6 +2,7 @@
 
 #include "support/Check.h"
 #include "support/ElfSection.h"
+#include "support/FileUtilities.h"
 
 #include <atomic>
 #include <cerrno>
@@ -59,34 +60,6 @@ bool ParseVersion(const std::string& text, std::array<std::uint16_t, 4>& numbers
     return true;
 }
 
-// Reads a small text file, at most maxBytes (none when larger, not a regular file, or
-// unreadable). Never blocks on a FIFO.
-std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return std::nullopt;
-    struct stat st
-    {
-    };
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::uint64_t>(st.st_size) > maxBytes)
-    {
-        close(fd);
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[4096];
-    while (text.size() <= maxBytes)
-    {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fd);
-    if (text.size() > maxBytes) return std::nullopt;
-    return text;
-}
 } // namespace
 
 VersionBuffer CVersionBase::ParseVersionText(const std::string& raw)
@@ -152,7 +125,7 @@ VersionBuffer CVersionBase::LoadVersionBlock(const std::string& filePath)
         const auto section = ReadElfSection(filePath, kVersionSectionName);
         return section ? ParseVersionText(*section) : nullptr;
     }
-    const auto text = ReadSmallFile(filePath, kMaxSectionBytes);
+    const auto text = ZarnFile::ReadSmallFile(filePath, kMaxSectionBytes);
     return text ? ParseVersionText(*text) : nullptr;
 }
 

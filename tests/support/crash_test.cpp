@@ -94,9 +94,7 @@ TEST_F(CrashTest, NullDereferenceLeavesAPrivateReportAndStartsTheSender)
         EXPECT_EQ(WTERMSIG(status), SIGSEGV);
     }
     ASSERT_TRUE(fs::exists(DumpPath()));
-    struct stat st
-    {
-    };
+    struct stat st;
     ASSERT_EQ(stat(DumpPath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     const std::string report = ReadAll(DumpPath());

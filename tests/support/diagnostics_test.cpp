@@ -81,9 +81,7 @@ TEST_F(DiagnosticsTest, FirstLineCreatesTheWorkingLogWithItsHeader)
                            [](const std::string& l) { return l.rfind("::HostName=", 0) == 0; }),
               lines.end());
 
-    struct stat st
-    {
-    };
+    struct stat st;
     ASSERT_EQ(stat(DiagnosticsFolder().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     ASSERT_EQ(stat(working.c_str(), &st), 0);

@@ -81,9 +81,7 @@ TEST_F(RegistryTest, UserStoreIsPrivateAndKeepsOtherWritersValues)
     EXPECT_TRUE(R::ReadString(R::HKEY_CURRENT_USER, "Software\\B", "y", text));
     EXPECT_EQ(text, "2");
     EXPECT_TRUE(R::ReadString(R::HKEY_CURRENT_USER, "Software\\A", "z", text));
-    struct stat st
-    {
-    };
+    struct stat st;
     ASSERT_EQ(stat(R::GetUserStorePath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }

@@ -121,9 +121,7 @@ TEST_F(UtilTest, TextFilesAreUtf8PrivateAndDoNotFollowLinks)
     ZarnFile::WriteTextFile(file.string(), {"one", "zwei ü"});
     ZarnFile::AppendTextFile(file.string(), {"three"});
     EXPECT_EQ(ReadAll(file), "one\nzwei ü\nthree\n");
-    struct stat st
-    {
-    };
+    struct stat st;
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 

@@ -13,16 +13,6 @@
 using namespace Zarn;
 using VersionTest = SupportTest;
 
-namespace
-{
-std::string SelfPath()
-{
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
-}
-} // namespace
-
 TEST(VersionBlockOfTheProgram, TheBuiltProgramCarriesItsBlock)
 {
     CVersionBlockDynamic self(SelfPath());
