@@ -136,22 +136,28 @@ const FixedFileInfo* CVersionBase::GetFixedFileInfo(const VersionBuffer& block)
     return info;
 }
 
-std::vector<std::uint16_t> CVersionBase::GetFileVersionNumbers(const VersionBuffer& block)
+namespace
+{
+using VersionField = std::array<std::uint16_t, 4> FixedFileInfo::*;
+
+std::vector<std::uint16_t> VersionNumbers(const VersionBuffer& block, VersionField field)
 {
     std::vector<std::uint16_t> vectorReturn;
-    if (const FixedFileInfo* info = GetFixedFileInfo(block))
-        vectorReturn.assign(info->fileVersion.begin(), info->fileVersion.end());
+    if (const FixedFileInfo* info = CVersionBase::GetFixedFileInfo(block))
+        vectorReturn.assign((info->*field).begin(), (info->*field).end());
     ZARN_CHECK(vectorReturn.size() == 4);
     return vectorReturn;
+}
+} // namespace
+
+std::vector<std::uint16_t> CVersionBase::GetFileVersionNumbers(const VersionBuffer& block)
+{
+    return VersionNumbers(block, &FixedFileInfo::fileVersion);
 }
 
 std::vector<std::uint16_t> CVersionBase::GetProductVersionNumbers(const VersionBuffer& block)
 {
-    std::vector<std::uint16_t> vectorReturn;
-    if (const FixedFileInfo* info = GetFixedFileInfo(block))
-        vectorReturn.assign(info->productVersion.begin(), info->productVersion.end());
-    ZARN_CHECK(vectorReturn.size() == 4);
-    return vectorReturn;
+    return VersionNumbers(block, &FixedFileInfo::productVersion);
 }
 
 std::string CVersionBase::GetStringValue(const std::string& name, const VersionBuffer& block,
