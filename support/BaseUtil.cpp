@@ -329,7 +329,10 @@ std::string GetParentFolder(const std::string& folderPath)
 
 std::string GetModuleName()
 {
-    return GetFileName(getLongPathName(GetLocation(LOCATION_FILE_MODULE)));
+    const std::string module = GetLocation(LOCATION_FILE_MODULE);
+    const std::string longForm = getLongPathName(module);
+    // A program file replaced while the program runs has no long form any more.
+    return GetFileName(longForm.empty() ? module : longForm);
 }
 
 static char Lower(char c)

@@ -475,6 +475,7 @@ void FinaliseLog()
     const std::string sWorkingLog = GetLocation(LOCATION_FILE_WORKINGLOG);
     const std::string sFinalLog = GetLocation(LOCATION_FILE_FINALLOG);
     if (sWorkingLog.empty() || sFinalLog.empty() || !ZarnFile::FileExists(sWorkingLog)) return;
+    if (!ZarnFile::EnsurePrivateFolder(GetDiagnosticsFolder(), false)) return;
     if (ZarnFile::FileExists(sFinalLog))
         ZARN_CHECK_TEXT(unlink(sFinalLog.c_str()) == 0, "::DeleteFile(sFinalLog)");
     ZARN_CHECK_TEXT(rename(sWorkingLog.c_str(), sFinalLog.c_str()) == 0,

@@ -201,3 +201,16 @@ TEST(ProcessorLine, EmptyWhenAFactIsMissing)
     std::string noMhz = full.substr(0, full.find("cpu MHz"));
     EXPECT_EQ(ProcessorDescriptionFrom(noMhz), "");
 }
+
+TEST_F(DiagnosticsTest, HeaderTimeZoneLinesWithoutDaylightSaving)
+{
+    const char* saved = std::getenv("TZ");
+    const std::string savedValue = saved ? saved : "";
+    setenv("TZ", "UTC", 1);
+    const auto lines = GetDiagnosticsHeader();
+    saved ? setenv("TZ", savedValue.c_str(), 1) : unsetenv("TZ");
+    tzset();
+    ASSERT_GT(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "Timezone name: UTC no DST");
+    EXPECT_EQ(lines[3], "Standard bias: 0.0 (0)");
+}

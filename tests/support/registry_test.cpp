@@ -4,6 +4,8 @@
 #include "support/private/Registry.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <wx/fileconf.h>
 
 namespace R = Zarn::Registry;
@@ -168,4 +170,41 @@ TEST_F(RegistryTest, DesktopEditsShareTheUserStore)
     EXPECT_EQ(text, "/m/a.xbw");
     auto snapshot = R::LoadUserStore();
     EXPECT_EQ(snapshot->Read("/Software/Vexal/Xeb/Settings/Recent1", ""), "/m/a.xbw");
+}
+
+TEST_F(RegistryTest, ConcurrentWritersLoseNothing)
+{
+    std::vector<pid_t> children;
+    for (int c = 0; c < 3; ++c)
+    {
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0)
+        {
+            bool ok = true;
+            for (int i = 0; i < 15; ++i)
+            {
+                R::Key k;
+                ok = ok && R::OpenKey(R::HKEY_CURRENT_USER, "Software\\Shared", k, true) &&
+                     R::SetDWORD(k, "v" + std::to_string(c) + "_" + std::to_string(i), 7);
+            }
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children)
+    {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    R::Key k;
+    ASSERT_TRUE(R::OpenKey(R::HKEY_CURRENT_USER, "Software\\Shared", k, false));
+    for (int c = 0; c < 3; ++c)
+        for (int i = 0; i < 15; ++i)
+        {
+            std::uint32_t value = 0;
+            EXPECT_TRUE(R::QueryDWORD(k, "v" + std::to_string(c) + "_" + std::to_string(i), value));
+            EXPECT_EQ(value, 7u);
+        }
 }

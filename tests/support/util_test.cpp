@@ -163,3 +163,26 @@ TEST_F(UtilTest, StartsProgramsFromArgumentListsWithoutAShell)
     EXPECT_FALSE(
         Util::executeApplication({"sh", "-c", "true"}, {}, true, true, nullptr)); // no PATH search
 }
+
+TEST_F(UtilTest, EnvironmentAndFolderOpening)
+{
+    const fs::path script = root / "env";
+    const fs::path out = root / "env.txt";
+    WriteAll(script, "#!/bin/sh\necho \"$ONLY\" > \"$TARGET\"\n");
+    fs::permissions(script, fs::perms::owner_all);
+    const std::vector<std::string> environment = {"ONLY=given", "TARGET=" + out.string()};
+    ASSERT_TRUE(Util::executeApplication({script.string()}, {}, true, true, &environment));
+    EXPECT_EQ(ReadAll(out), "given\n");
+
+    std::string opened;
+    UiHooks hooks;
+    hooks.openFolder = [&opened](const std::string& folder)
+    {
+        opened = folder;
+        return true;
+    };
+    SetUiHooks(hooks);
+    EXPECT_TRUE(Util::ExploreFolder("/some/folder/"));
+    EXPECT_EQ(opened, "/some/folder/");
+    EXPECT_FALSE(HeadlessOpenFolder("relative")); // never passed on as an option
+}
