@@ -174,3 +174,13 @@ TEST_F(CrashTest, DumpPathAndSenderCommand)
     EXPECT_EQ(CMiniDumper::GetExec(),
               (program / kCrashSenderName).string() + " \"" + module.string() + "\"");
 }
+
+TEST_F(CrashTest, ASenderThatOthersMayChangeIsNotRun)
+{
+    PlaceSender();
+    fs::permissions(program / kCrashSenderName, fs::perms::all, fs::perm_options::replace);
+    RunChild([] { std::abort(); });
+    EXPECT_TRUE(fs::exists(DumpPath()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(fs::exists(senderOut));
+}
