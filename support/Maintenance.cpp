@@ -151,7 +151,6 @@ bool InitialiseLibrary(const std::string& applicationName, ModuleHandle module, 
 
     const bool bAssertStartup = IsAssertStartupSet();
     if (bAssertStartup) EnableAssertions();
-    SetFinaliseLogs(bFinaliseLogs);
     return bAssertStartup;
 }
 

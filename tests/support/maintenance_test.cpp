@@ -1,6 +1,7 @@
 #include "SupportFixture.h"
 
 #include "support/Check.h"
+#include "support/Locator.h"
 #include "support/Maintenance.h"
 #include "support/MiniDumper.h"
 #include "support/Prerelease.h"
@@ -126,4 +127,21 @@ TEST(DebuggerTest, TracerPidIsReadFromStatusText)
     EXPECT_EQ(TracerPidFromStatus("Name:\tx\nTracerPid:\t4242\nUid:\t0\n"), 4242);
     EXPECT_EQ(TracerPidFromStatus(""), 0);
     EXPECT_FALSE(IsDebuggerAttached());
+}
+
+TEST_F(MaintenanceTest, WithoutFinalisingEveryLogIsKept)
+{
+    Testing::SetBootTimeSource([] { return std::optional<std::time_t>(1700100000); });
+    fs::create_directories(DiagnosticsFolder());
+    fs::permissions(DiagnosticsFolder(), fs::perms::owner_all, fs::perm_options::replace);
+    const fs::path earlier = DiagnosticsFolder() / "xeb.20231114221320_20231114230000_11.log";
+    WriteAll(earlier, "x\n");
+    WriteUserDword(kSwitchKey, "DebugStartup", 1);
+    InitialiseLibrary("Xeb", GetProgramModuleHandle(), false, false);
+    OutputDiagnostic("kept");
+    const std::string working = GetLocation(LOCATION_FILE_WORKINGLOG);
+    UninitialiseLibrary();
+    EXPECT_TRUE(fs::exists(earlier));
+    EXPECT_TRUE(fs::exists(working));
+    EXPECT_FALSE(fs::exists(DiagnosticsFolder() / "xeb.log"));
 }
