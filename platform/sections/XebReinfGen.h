@@ -65,6 +65,9 @@ public:
     // The text of the last failure of GenerateFromBarInput (empty when none).
     const std::string& LastError() const { return m_sError; }
 
+protected:
+    bool GenerateGeneralGroups() override;
+
 private:
     bool RunDefinition(int defn);
     std::string m_sError;
