@@ -399,8 +399,10 @@ bool CXebReinfGen::GenerateTemplateRebar()
             GenRectColumn();
         else if (shape == 1027 || shape == 1033)
             GenEllipse();
-        else if (shape == CSecGeom::ShapeRounded)
-            GenShape1028Bars();
+        else if (shape == CSecGeom::ShapeRounded &&
+                 std::none_of(m_general.begin(), m_general.end(),
+                              [](const CBarGroup& g) { return g.Code() == 'U'; }))
+            GenShape1028Bars(); // once: the perimeter inputs may have made them already
     }
     else if (type == CBarLayout::TypeBeamTemplate)
     {
