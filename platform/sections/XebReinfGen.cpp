@@ -731,80 +731,42 @@ std::pair<double, double> Bounds(const CRebar& r, const std::string& codes, bool
 
 void CXebReinfGen::GenRectColTopBottomBars(const std::array<int, 3>& tb)
 {
-    const CBarRectCol& rc = m_comp.BarLayout().RectCol();
-    const double W = m_comp.Dimension(m_dPos, 1), H = m_comp.Dimension(m_dPos, 0);
-    const double dd = rc.Bar(rc.Uniform());
-    const int k = rc.NumInBundle();
-    const double l = LinkBar();
-    const double tc = rc.TransCover();
-    const CCover& cv = m_comp.Cover();
-    const int grade = m_comp.BarLayout().Grade();
-    const auto [lo, hi] = Bounds(m_comp.TemplateRebar(true), "CLR", true);
-    const double o = BundleOffsetWidth(dd, k);
-    const double e = BarMinSpacing(rc.Space(), dd, m_comp.Aggregate(), k, true) + BarEquiv(dd, k);
-    for (int f : {-1, 1})
-    {
-        const char code = f < 0 ? 'B' : 'T';
-        const double m = cv.ToMain(l, tc, f < 0 ? FaceBottom : FaceTop);
-        auto add = [&](int bundles, int defn, const CPoint2& p0, const CPoint2& p1)
-        {
-            CBarGroup g(dd, bundles, k, grade, code, defn);
-            g.SetRefPoint(0, p0);
-            g.SetRefPoint(1, p1);
-            g.SetRefPoint(2, CPoint2(0.0, 0.0));
-            g.Generate(m_dPos);
-            ShiftRelativeToCentroid(g, true);
-            AddGroup(g, m_comp);
-        };
-        for (int j = 0; j < 3; ++j)
-        {
-            int n = tb[j];
-            if (n <= 0) continue;
-            if (j > 0 && n > 1)
-            {
-                const double yj = f * (H / 2.0 - m - o - e * j);
-                const auto L = BundleRefPoint(CPoint2(-W / 2.0, yj), CPoint2(-1.0, 0.0), l,
-                                              cv.ToLink(l, tc, FaceLeft), dd, k);
-                const auto R = BundleRefPoint(CPoint2(W / 2.0, yj), CPoint2(1.0, 0.0), l,
-                                              cv.ToLink(l, tc, FaceRight), dd, k);
-                add(1, CBarGroup::DefPoint, L.first, L.second);
-                add(1, CBarGroup::DefPoint, R.first, R.second);
-                n -= 2;
-            }
-            if (n > 0 && lo > -DBL_MAX && hi < DBL_MAX)
-            {
-                const double y = f * (H / 2.0 - e * j);
-                const double s = (hi - lo) / (n + 1);
-                const CPoint2 left =
-                    BundleRefPoint(CPoint2(lo + s, y), CPoint2(0.0, f), 0.0, m, dd, k).first;
-                const CPoint2 right =
-                    BundleRefPoint(CPoint2(hi - s, y), CPoint2(0.0, f), 0.0, m, dd, k).first;
-                if (n == 1)
-                    add(1, CBarGroup::DefPoint, f < 0 ? left : right, CPoint2(1.0, 0.0));
-                else
-                    add(n, CBarGroup::DefLine, f < 0 ? left : right, f < 0 ? right : left);
-            }
-        }
-    }
+    GenRectColFaceBars(tb, false);
 }
 
 void CXebReinfGen::GenRectColSideBars(const std::array<int, 3>& lr)
 {
+    GenRectColFaceBars(lr, true);
+}
+
+// The face bundles of a pair of opposite faces. Coordinates are written as (along, across):
+// along the face and across it; for the top and bottom faces that is (x, y), for the left and
+// right faces (y, x).
+void CXebReinfGen::GenRectColFaceBars(const std::array<int, 3>& counts, bool sides)
+{
     const CBarRectCol& rc = m_comp.BarLayout().RectCol();
     const double W = m_comp.Dimension(m_dPos, 1), H = m_comp.Dimension(m_dPos, 0);
+    const double alongHalf = sides ? H / 2.0 : W / 2.0;
+    const double acrossHalf = sides ? W / 2.0 : H / 2.0;
+    auto P = [sides](double along, double across)
+    { return sides ? CPoint2(across, along) : CPoint2(along, across); };
     const double dd = rc.Bar(rc.Uniform());
     const int k = rc.NumInBundle();
     const double l = LinkBar();
     const double tc = rc.TransCover();
     const CCover& cv = m_comp.Cover();
     const int grade = m_comp.BarLayout().Grade();
-    const auto [lo, hi] = Bounds(m_comp.TemplateRebar(true), "CTB", false);
+    // Spread bundles lie between the nearest bundles of the corners and the other faces.
+    const auto [lo, hi] = Bounds(m_comp.TemplateRebar(true), sides ? "CTB" : "CLR", !sides);
     const double o = BundleOffsetWidth(dd, k);
     const double e = BarMinSpacing(rc.Space(), dd, m_comp.Aggregate(), k, true) + BarEquiv(dd, k);
+    // The faces at the ends of these faces, low and high along.
+    const int lowEnd = sides ? FaceBottom : FaceLeft, highEnd = sides ? FaceTop : FaceRight;
     for (int f : {-1, 1})
     {
-        const char code = f < 0 ? 'L' : 'R';
-        const double m = cv.ToMain(l, tc, f < 0 ? FaceLeft : FaceRight);
+        const int face = sides ? (f < 0 ? FaceLeft : FaceRight) : (f < 0 ? FaceBottom : FaceTop);
+        const char code = sides ? (f < 0 ? 'L' : 'R') : (f < 0 ? 'B' : 'T');
+        const double m = cv.ToMain(l, tc, face);
         auto add = [&](int bundles, int defn, const CPoint2& p0, const CPoint2& p1)
         {
             CBarGroup g(dd, bundles, k, grade, code, defn);
@@ -817,31 +779,33 @@ void CXebReinfGen::GenRectColSideBars(const std::array<int, 3>& lr)
         };
         for (int j = 0; j < 3; ++j)
         {
-            int n = lr[j];
+            int n = counts[j];
             if (n <= 0) continue;
             if (j > 0 && n > 1)
             {
-                const double xj = f * (W / 2.0 - m - o - e * j);
-                const auto B = BundleRefPoint(CPoint2(xj, -H / 2.0), CPoint2(0.0, -1.0), l,
-                                              cv.ToLink(l, tc, FaceBottom), dd, k);
-                const auto T = BundleRefPoint(CPoint2(xj, H / 2.0), CPoint2(0.0, 1.0), l,
-                                              cv.ToLink(l, tc, FaceTop), dd, k);
-                add(1, CBarGroup::DefPoint, B.first, B.second);
-                add(1, CBarGroup::DefPoint, T.first, T.second);
+                // Two bundles seated against the link legs at the ends of the face.
+                const double cj = f * (acrossHalf - m - o - e * j);
+                const auto a = BundleRefPoint(P(-alongHalf, cj), P(-1.0, 0.0), l,
+                                              cv.ToLink(l, tc, lowEnd), dd, k);
+                const auto b = BundleRefPoint(P(alongHalf, cj), P(1.0, 0.0), l,
+                                              cv.ToLink(l, tc, highEnd), dd, k);
+                add(1, CBarGroup::DefPoint, a.first, a.second);
+                add(1, CBarGroup::DefPoint, b.first, b.second);
                 n -= 2;
             }
             if (n > 0 && lo > -DBL_MAX && hi < DBL_MAX)
             {
-                const double x = f * (W / 2.0 - e * j);
+                const double c = f * (acrossHalf - e * j);
                 const double s = (hi - lo) / (n + 1);
-                const CPoint2 lower =
-                    BundleRefPoint(CPoint2(x, lo + s), CPoint2(f, 0.0), 0.0, m, dd, k).first;
-                const CPoint2 upper =
-                    BundleRefPoint(CPoint2(x, hi - s), CPoint2(f, 0.0), 0.0, m, dd, k).first;
+                const CPoint2 low = BundleRefPoint(P(lo + s, c), P(0.0, f), 0.0, m, dd, k).first;
+                const CPoint2 high = BundleRefPoint(P(hi - s, c), P(0.0, f), 0.0, m, dd, k).first;
+                // Bottom face from the left, top face from the right; left face from the
+                // top, right face from the bottom.
+                const bool lowFirst = (f < 0) != sides;
                 if (n == 1)
-                    add(1, CBarGroup::DefPoint, f < 0 ? upper : lower, CPoint2(0.0, 1.0));
+                    add(1, CBarGroup::DefPoint, lowFirst ? low : high, P(1.0, 0.0));
                 else
-                    add(n, CBarGroup::DefLine, f < 0 ? upper : lower, f < 0 ? lower : upper);
+                    add(n, CBarGroup::DefLine, lowFirst ? low : high, lowFirst ? high : low);
             }
         }
     }

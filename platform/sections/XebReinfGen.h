@@ -70,6 +70,7 @@ protected:
 
 private:
     bool RunDefinition(int defn);
+    void GenRectColFaceBars(const std::array<int, 3>& counts, bool sides);
     std::string m_sError;
 };
 

@@ -106,3 +106,15 @@ TEST(BarInput, LayerIndexIsTheTagsTrailingNumber)
     EXPECT_EQ(CBarInput::LayerIndex("U"), 0);
     EXPECT_EQ(CBarInput::LayerIndex(""), 0);
 }
+
+TEST(BarInput, CircleGroupsDescribeThemselvesAsRings)
+{
+    CBarGroup g(0.025, 12, 2, 0, 'P', CBarGroup::DefCircle);
+    g.SetRefPoint(0, {0.0, 0.4});
+    EXPECT_EQ(g.RebarDescription(), "RING 12*0.025/2");
+    EXPECT_EQ(g.RebarDescription(1000.0), "RING 12*25/2");
+    EXPECT_TRUE(CBarInput::IsDescriptionValid(g.RebarDescription()));
+    g.SetRefPoint(1, {0.1, 0.0}); // not about the centroid
+    EXPECT_EQ(g.RebarDescription(), "");
+    EXPECT_EQ(CBarGroup(0.02, 3, 1, 0, 'G', CBarGroup::DefLine).RebarDescription(), "");
+}
