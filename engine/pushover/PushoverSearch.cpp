@@ -2,6 +2,7 @@
 
 #include "engine/checks/Notifier.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vexal::Engine
@@ -127,6 +128,34 @@ PointResult AnalyseForTargetLoad(double dLoad, const PushoverTrial& trial)
         result.outcome =
             out.status == TrialStatus::NoResult ? PointOutcome::NoResult : PointOutcome::Terminated;
     return result;
+}
+
+std::vector<double> SectionMaxMoments(const std::vector<double>& vMoments,
+                                      const std::vector<int>& vSections)
+{
+    std::vector<int> vSeen;
+    std::vector<double> vValues;
+    auto slot = [&](int s) -> double&
+    {
+        const auto it = std::find(vSeen.begin(), vSeen.end(), s);
+        if (it != vSeen.end()) return vValues[it - vSeen.begin()];
+        vSeen.push_back(s);
+        vValues.push_back(0.0);
+        return vValues.back();
+    };
+    const size_t n = std::min(vMoments.size(), vSections.size());
+    for (size_t k = 0; k < n; ++k)
+    {
+        const double M = vMoments[k];
+        double& value = slot(vSections[k]);
+        if (std::fabs(M) > std::fabs(value)) value = M;
+        if (k > 0 && vSections[k] != vSections[k - 1])
+        {
+            double& above = slot(vSections[k - 1]);
+            if (std::fabs(M) > std::fabs(above)) above = M;
+        }
+    }
+    return vValues;
 }
 
 } // namespace Vexal::Engine

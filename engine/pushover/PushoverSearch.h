@@ -7,6 +7,7 @@
 // that did not complete.
 
 #include <functional>
+#include <vector>
 
 namespace Vexal::Engine
 {
@@ -71,5 +72,11 @@ PointResult SolveForTargetDisplacement(double dTarget, const PushoverSearchSetti
 
 // Applies the target load in one analysis.
 PointResult AnalyseForTargetLoad(double dLoad, const PushoverTrial& trial);
+
+// The largest moment (by magnitude, with its sign) of each pile section, sections in the
+// order in which they first appear down the pile. The first node of a section also counts
+// for the section above it. vSections holds each node's section number.
+std::vector<double> SectionMaxMoments(const std::vector<double>& vMoments,
+                                      const std::vector<int>& vSections);
 
 } // namespace Vexal::Engine

@@ -166,4 +166,15 @@ TEST(PushoverSearch, LoadModeRunsOneAnalysis)
     EXPECT_FALSE(f.bStoreLastTrial);
 }
 
+TEST(PushoverSearch, SectionMomentsCountTheFirstNodeOfASectionForTheOneAbove)
+{
+    // Two sections: the second section's first node carries the largest moment.
+    EXPECT_EQ(SectionMaxMoments({1.0, -5.0, 6.0, -2.0}, {1, 1, 2, 2}),
+              (std::vector<double>{6.0, 6.0}));
+    // Sections in order of first appearance, signs kept, a section met again reuses its slot.
+    EXPECT_EQ(SectionMaxMoments({-3.0, 2.0, -4.0, 1.0, 0.5}, {2, 2, 1, 1, 2}),
+              (std::vector<double>{-4.0, -4.0}));
+    EXPECT_TRUE(SectionMaxMoments({}, {}).empty());
+}
+
 } // namespace
