@@ -44,7 +44,6 @@ void CNodeGenerator::CollectFixedNodes()
     m_vFixedLevels.clear();
     m_vSoilLevels.clear();
     m_sClashWarning.clear();
-    m_bHaveExtent = !m_levels.vPileLevels.empty();
     if (m_bHaveExtent)
     {
         const double head = m_levels.vPileLevels.front();

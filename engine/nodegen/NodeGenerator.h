@@ -141,7 +141,6 @@ private:
     INotifier* m_pNotifier = nullptr;
     std::string m_sLastError;
     std::string m_sClashWarning;
-    bool m_bHaveExtent = false;
 };
 
 // Runs the whole generation on the model: construct, BuildSegments, DistributeNodes,

@@ -47,6 +47,7 @@ enum class PointOutcome
     OutsideBracket,  // the target no longer lies within the bracket
     Exhausted,       // no solution within the iteration limit
     Terminated,      // the analysis under the target load terminated (load mode)
+    InvalidNode,     // the point's load or displacement node is not a node of the pile
 };
 
 struct PointResult
