@@ -44,7 +44,7 @@ void CNodeGenerator::CollectFixedNodes()
     m_vFixedLevels.clear();
     m_vSoilLevels.clear();
     m_sClashWarning.clear();
-    if (m_bHaveExtent)
+    if (!m_levels.vPileLevels.empty())
     {
         const double head = m_levels.vPileLevels.front();
         const double toe = m_levels.vPileLevels.back();
