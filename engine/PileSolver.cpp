@@ -310,17 +310,24 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
     }
 }
 
+double CPileSolver::IncrementRotation(int i) const
+{
+    // The applied moments enter with the step in every increment, whatever its type.
+    double rot = 0.0;
+    for (const PileLoad& l : m_problem.loads)
+        rot += l.moment * m_mRotationInverse(i, l.node);
+    rot *= m_dStep;
+    for (int k = 0; k < m_nNodes; ++k)
+        rot += m_mCoupling(k, i) * m_vIncDeflection[k];
+    return rot;
+}
+
 void CPileSolver::AccumulateIncrementResults()
 {
     const int n = m_nNodes;
     for (int i = 0; i < n; ++i)
     {
-        double rot = 0.0;
-        for (const PileLoad& l : m_problem.loads)
-            rot += l.moment * m_mRotationInverse(i, l.node);
-        rot *= m_dStep;
-        for (int k = 0; k < n; ++k)
-            rot += m_mCoupling(k, i) * m_vIncDeflection[k];
+        const double rot = IncrementRotation(i);
         m_vIncRotation[i] = rot;
         m_vRotation[i] += rot;
         m_vDeflection[i] += m_vIncDeflection[i];
@@ -395,13 +402,7 @@ void CPileSolver::UpdateBendingStiffness()
         const double s = m_problem.soilDisplacement[i];
         const double q = m_vSoilForce[i] + m_vSoilForceStart[i] +
                          (m_vIncDeflection[i] - s * m_dSoilDispStep) * m_problem.soilStiffness[i];
-        double rot = 0.0;
-        for (const PileLoad& l : m_problem.loads)
-            rot += l.moment * m_mRotationInverse(i, l.node);
-        rot *= m_dStep;
-        for (int k = 0; k < n; ++k)
-            rot += m_mCoupling(k, i) * m_vIncDeflection[k];
-        theta[i] = m_vRotation[i] + rot;
+        theta[i] = m_vRotation[i] + IncrementRotation(i);
         nodal[i] = -q;
     }
     for (const PileLoad& l : m_problem.loads)

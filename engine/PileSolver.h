@@ -167,6 +167,8 @@ private:
     void CalcSoilPressures(int mode, double& pressureError);
     void CalcNodeSoilPressure(int i);
     double WidthTimesTributary(int i) const;
+    // Rotation of node i over the current increment for the current iterate.
+    double IncrementRotation(int i) const;
 
     PileProblem m_problem;
     int m_nNodes = 0;
