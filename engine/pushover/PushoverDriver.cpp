@@ -1,5 +1,6 @@
 #include "engine/pushover/PushoverDriver.h"
 
+#include "engine/AnalysisRun.h"
 #include "engine/checks/Notifier.h"
 #include "model/XebData.h"
 
@@ -51,6 +52,11 @@ CPushoverDriver::CPushoverDriver(Data::XebData* pModel, Analysis analyse, INotif
 }
 
 CPushoverDriver::~CPushoverDriver() = default;
+
+CPushoverDriver::Analysis CPushoverDriver::StandardAnalysis(IAnalysisProgress* pProgress)
+{
+    return [pProgress](Data::XebData& model) { RunAnalysisPass(pProgress, model); };
+}
 
 void CPushoverDriver::LoadTargetsFromModel()
 {
@@ -212,10 +218,16 @@ void CPushoverDriver::CollectSectionMaxMoments()
 void RunPushoverAnalysis(Data::XebData& model, const CPushoverDriver::Analysis& analyse,
                          INotifier* pNotifier)
 {
+    model.m_vResults.clear();
     Data::ScopedInternalUnits internal(model);
     CPushoverDriver driver(&model, analyse, pNotifier);
     driver.LoadTargetsFromModel();
     driver.RunPushover();
+}
+
+void RunPushoverAnalysis(Data::XebData& model, IAnalysisProgress* pProgress, INotifier* pNotifier)
+{
+    RunPushoverAnalysis(model, CPushoverDriver::StandardAnalysis(pProgress), pNotifier);
 }
 
 } // namespace Vexal::Engine

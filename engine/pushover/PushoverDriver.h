@@ -19,6 +19,7 @@ namespace Vexal::Engine
 {
 
 class INotifier;
+class IAnalysisProgress;
 
 class CPushoverDriver
 {
@@ -28,6 +29,8 @@ public:
     using Analysis = std::function<void(Data::XebData&)>;
 
     CPushoverDriver(Data::XebData* pModel, Analysis analyse, INotifier* pNotifier = nullptr);
+    // The engine's standard analysis, reporting to the progress receiver (may be null).
+    static Analysis StandardAnalysis(IAnalysisProgress* pProgress);
     ~CPushoverDriver();
     CPushoverDriver(const CPushoverDriver&) = delete;
     CPushoverDriver& operator=(const CPushoverDriver&) = delete;
@@ -82,8 +85,11 @@ private:
     int m_nTrials = 0;
 };
 
-// A whole pushover analysis of a model in stored units: scales it to the engine's units,
-// runs the driver on its pushover records and scales it back, whatever the exit path.
+// A whole pushover analysis of a model in stored units: clears the old results, scales the
+// model to the engine's units, runs the driver on its pushover records and scales it back,
+// whatever the exit path. pNotifier shows the driver's messages (null in automation).
+void RunPushoverAnalysis(Data::XebData& model, IAnalysisProgress* pProgress, INotifier* pNotifier);
+// The same with another analysis per trial.
 void RunPushoverAnalysis(Data::XebData& model, const CPushoverDriver::Analysis& analyse,
                          INotifier* pNotifier);
 
