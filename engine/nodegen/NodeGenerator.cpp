@@ -107,7 +107,8 @@ void CNodeGenerator::CollectFixedNodes()
         if (bClash && m_bMessages) Notify(m_pNotifier, m_sClashWarning);
     }
     m_limits.dRatio = m_settings.dSpacingRatio;
-    m_limits.nMaxNodes = m_settings.nMaxNodes;
+    // However large the user's maximum, the generator never makes more than it can hold.
+    m_limits.nMaxNodes = std::min(m_settings.nMaxNodes, kNodeHardLimit);
 }
 
 bool CNodeGenerator::Fail(const std::string& text)
@@ -224,7 +225,7 @@ bool CNodeGenerator::ComputeNodeLevels()
     }
     if (nSegs > 0) v.push_back(m_vSegments.back().m_dEnd);
     std::reverse(v.begin(), v.end());
-    if (!EnforceMaxNodeSpacing(v, m_settings.dMaxNodeSpacing, m_settings.nMaxNodes))
+    if (!EnforceMaxNodeSpacing(v, m_settings.dMaxNodeSpacing, m_limits.nMaxNodes))
         return Fail(NodeGenText::MaxSpacingTooMany);
     m_vNodeLevels = std::move(v);
     return true;

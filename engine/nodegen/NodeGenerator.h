@@ -52,6 +52,9 @@ struct NodeGenLevels
     std::vector<double> vStratumTops; // top level of each soil stratum, top down
 };
 
+// No generation makes more nodes than this, whatever the maximum number of nodes says.
+inline constexpr int kNodeHardLimit = 100000;
+
 struct NodeGenSettings
 {
     double dSpacingRatio = 1.5;   // r
