@@ -520,6 +520,16 @@ void CAnalysisRun::RunIncrements()
             m_bEnded = true;
             return;
         }
+        if (status == CPileSolver::kRebuildPileSingular)
+        {
+            Terminate(kPileStiffnessSingular);
+            return;
+        }
+        if (status == CPileSolver::kRebuildTotalSingular)
+        {
+            Terminate(kTotalStiffnessSingular);
+            return;
+        }
         if (status > 0)
         {
             Terminate(kNoConvergence);
