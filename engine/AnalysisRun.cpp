@@ -297,7 +297,7 @@ bool CAnalysisRun::PrepareCurveTables()
         {
             m_vLaws.emplace_back(kappa, moment);
         }
-        catch (const TableRangeError&)
+        catch (const Vexal::Util::CRange<double>&)
         {
             if (used[t])
             {
@@ -502,7 +502,7 @@ void CAnalysisRun::RunIncrements()
                                   Fixed(l.pressureError, 7, 2));
                 });
         }
-        catch (const TableRangeError&)
+        catch (const Vexal::Util::CRange<double>&)
         {
             AppendMessage(Format(Text(kStrMomentBeyondTable), {Int(s.CurrentIteration())}));
             m_nTermination = kNoConvergence;

@@ -137,8 +137,9 @@ public:
     // a stiffness rebuild met a singular matrix (the previous inverses are kept).
     void IterateIncrement(const std::function<void(const IterationLine&)>& onLine);
     void AccumulateIncrementResults();
-    // Element stiffness from the moment-curvature laws and rebuild; throws TableRangeError.
-    // Leaves the status 0, kRebuildPileSingular or kRebuildTotalSingular.
+    // Element stiffness from the moment-curvature laws and rebuild; throws
+    // Vexal::Util::CRange<double>. Leaves the status 0, kRebuildPileSingular or
+    // kRebuildTotalSingular.
     void UpdateBendingStiffness();
     // Element stiffness (stored units) for BuildPileStiffness(true); elements beyond the
     // list keep their section's stiffness.

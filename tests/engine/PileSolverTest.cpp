@@ -348,7 +348,7 @@ TEST(PileSolverMomentCurvature, MomentBeyondTheTableThrows)
     s.BuildPileStiffness(false);
     s.BuildTotalStiffness();
     s.BuildIncrementLoads(1);
-    EXPECT_THROW(s.IterateIncrement([](const IterationLine&) {}), TableRangeError);
+    EXPECT_THROW(s.IterateIncrement([](const IterationLine&) {}), Vexal::Util::CRange<double>);
 }
 
 } // namespace
