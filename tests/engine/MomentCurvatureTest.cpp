@@ -20,7 +20,7 @@ TEST(MomentCurvatureLaw, SlopeTableTakesTheIntervalToTheRight)
     EXPECT_DOUBLE_EQ(rows[3].y, 20); // the last point: slope of the last interval
     EXPECT_DOUBLE_EQ(rows[1].x, 10);
     EXPECT_DOUBLE_EQ(law.CurvatureAtMoment(30), 1.5);
-    EXPECT_DOUBLE_EQ(law.SlopeAtMoment(5), 10);
+    EXPECT_DOUBLE_EQ(law.SlopeAtMoment(5), 15); // linear between the slope rows
 }
 
 TEST(MomentCurvatureLaw, RangeErrors)
