@@ -208,6 +208,7 @@ const BadNodeCase kBadNodes[] = {
          m.m_vPYCurves.resize(3);
      }},
     {"TableBeyond", [](XebData& m) { m.m_vSections[0].SetMomentCurvature(4); }},
+    {"LevelsNotDescending", [](XebData& m) { m.m_vNodes[5].SetLevel(3.0); }},
 };
 
 class AnalysisRunBadNodes : public ::testing::TestWithParam<BadNodeCase>
