@@ -2,6 +2,7 @@
 // General data of a model: increments, soil model, node generation, pushover
 // settings, layered-soil option and the design codes.
 
+#include "model/Keywords.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Storage.h"
 
@@ -50,7 +51,8 @@ public:
     void Read(FileIO::CDataFile& file, int version);
     void Write(FileIO::CDataFile& file) const;
 
-    bool operator==(const SteelDesignCode&) const = default;
+    // NaN matches NaN.
+    bool operator==(const SteelDesignCode& o) const;
 
     int m_nCode = BS5950;
     StoredDouble m_dE{2.05e11, StorageName(DIM_PRESSURE, 1700)};
@@ -78,6 +80,7 @@ public:
     void SetSteelCode(const SteelDesignCode& code) { m_SteelCode = code; }
     bool IsInputByNode() const { return m_nInputByNode.Value() == 1; }
 
+    // Every field equal; NaN matches NaN.
     bool operator==(const RuzXebGeneral& o) const;
 
     int m_nIncrementType = 0;     // 0 loads only, 1 displacements only, 2 both
