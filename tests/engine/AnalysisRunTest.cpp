@@ -285,6 +285,8 @@ TEST(AnalysisRunTermination, DeflectionLimitAndNegativeEffectiveStress)
     EXPECT_EQ(m.m_vResults.back().m_vMessages.back(),
               " ** Incremental deflection > limit at iteration 2 **");
     EXPECT_EQ(rec.terminations, std::vector<int>{-2});
+    // Increment starts, the run ends: no log line and no node is reported.
+    EXPECT_EQ(rec.codes, (std::vector<int>{kProgressIncrement, kProgressTerminated}));
 
     XebData w;
     HetenyiModel(w);
