@@ -162,6 +162,8 @@ int XebDataGeneral::ReadDataElements(FileIO::CDataFile& file, int count, int ver
 
 int XebDataApiSandCoeffs::ReadRecord(FileIO::CDataFile& file, int version)
 {
+    // Version-1 records have no record end. (The old binary form, which would end such a
+    // module with a skip, cannot occur: this program has no binary data files.)
     RuzAPI21SandPYCoeffs record;
     record.Read(file, version);
     if (version > 1) file.ReadEnd(false, false);
