@@ -11,8 +11,6 @@
 #include "tests/document/modules/ModuleTestModel.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 namespace Vexal::Data
 {
@@ -148,10 +146,7 @@ std::string ReorderJsonModules(const std::string& text, unsigned seed, const cha
     for (auto& [name, value] : members)
         modules.AddMember(rapidjson::Value(name.c_str(), doc.GetAllocator()), value,
                           doc.GetAllocator());
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    doc.Accept(writer);
-    return buffer.GetString();
+    return ModuleTest::JsonText(doc);
 }
 
 TEST(JsonOrder, ShuffledModulesReadTheSameModel)
@@ -182,12 +177,10 @@ TEST(JsonOrder, MembersThatAreNoModuleArraysAreSkippedSilently)
     modules.AddMember("NotAModule", rapidjson::Value(rapidjson::kArrayType), alloc);
     modules["SoilData"].SetObject(); // a module member that is not an array
     modules.AddMember("Version", rapidjson::Value(rapidjson::kArrayType), alloc);
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    doc.Accept(writer);
+    const std::string edited = ModuleTest::JsonText(doc);
 
     XebData back;
-    const XebFileResult result = ReadXebData(buffer.GetString(), true, back);
+    const XebFileResult result = ReadXebData(edited, true, back);
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.messages.empty());
     EXPECT_TRUE(back.m_vSoils.empty());
