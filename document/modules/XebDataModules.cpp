@@ -30,24 +30,16 @@ int XebDataJsonSchema::WriteData(FileIO::CDataFile& file)
 {
     // A small descriptor of the format; only the JSON form carries it.
     if (!file.IsJson() || m_nMode != 1) return 1;
-    CKeyParam header = KeyInfo(GetDataKey());
-    header.m_nCount = 1;
-    try
-    {
-        file.WriteHeader(header, false);
-        file.WriteObjectStart(0);
-        file.WriteString(kFormatName, JSON_ID_FORMAT);
-        file.WriteInt(kFormatGeneration, JSON_ID_GENERATION);
-        file.WriteObjectEnd(0);
-        file.WriteEnd(false);
-        file.WriteArrayEnd(0);
-        file.WriteEnd(false);
-    }
-    catch (const std::exception&)
-    {
-        return ReportWriteError(GetDataDescription());
-    }
-    return 1;
+    return XebDataElement::WriteData(file);
+}
+
+void XebDataJsonSchema::WriteDataElement(FileIO::CDataFile& file)
+{
+    file.WriteObjectStart(0);
+    file.WriteString(kFormatName, JSON_ID_FORMAT);
+    file.WriteInt(kFormatGeneration, JSON_ID_GENERATION);
+    file.WriteObjectEnd(0);
+    file.WriteEnd(false);
 }
 
 int XebDataJsonSchema::ReadDataElements(FileIO::CDataFile& file, int count, int version)

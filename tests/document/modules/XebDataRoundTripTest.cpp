@@ -93,6 +93,18 @@ TEST(ModuleOrder, TextModulesComeInTableOrderAndEmptyModulesAreAbsent)
     EXPECT_EQ(expected, keys);
 }
 
+TEST(ModuleOrder, OnlyTheJsonFormCarriesTheSchemaModule)
+{
+    XebData model;
+    rapidjson::Document doc;
+    doc.Parse(WriteToText(model, true).c_str());
+    const rapidjson::Value& schema = doc["XebDataFile"][0]["JsonSchema"];
+    ASSERT_TRUE(schema.IsArray());
+    EXPECT_STREQ("xeb-data", schema[0]["Format"].GetString());
+    const std::vector<int> keys = TextModuleKeys(WriteToText(model, false));
+    EXPECT_EQ(keys.end(), std::find(keys.begin(), keys.end(), 12));
+}
+
 TEST(ModuleOrder, ListsWithoutRecordsWriteNoModule)
 {
     XebData model;
