@@ -136,7 +136,7 @@ bool WriteThroughTemporary(const fs::path& target, const std::function<bool(cons
     ::close(fd);
 
     std::error_code why;
-    if (Faulted(FileStep::Write, why) || !fill(temp))
+    if (!fill(temp) || Faulted(FileStep::Write, why))
         return fail(why ? why : std::make_error_code(std::errc::io_error));
 
     const int sync = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
@@ -243,6 +243,8 @@ void CWorkingNames::Release()
 {
     Unlock(m_sWorking, m_fdWorking);
     Unlock(m_sBackup, m_fdBackup);
+    m_sWorking.clear();
+    m_sBackup.clear();
 }
 
 bool CWorkingNames::Claim(const fs::path& folder, const std::string& path, CWorkingNames& out)
