@@ -1,0 +1,317 @@
+#pragma once
+// The data-file reader and writer: the ".xbw" text form and the ".json" form.
+// The syntax of both is described in docs/file-format.md.
+//
+// One CDataFile reads text (OpenRead / SetText) or JSON (ParseJson /
+// ParseJsonText), or writes text (mode 1). CJSONDataFile writes JSON. Records
+// and modules use the same calls for both forms and branch on IsJson() where
+// the forms differ.
+//
+// Writing a record in both forms:
+//
+//   file.WriteHeader(header, false);        // module: key, description, count, version
+//   file.WriteObjectStart(0);               // one record (an unnamed element in JSON)
+//   file.WriteInt(m_nCount);                // Storage values carry their JSON name id
+//   file.WriteDouble(m_dLevel);
+//   file.WriteString(m_sName);
+//   file.WriteBOOL(m_bFlag);                // YES / NO
+//   file.WriteObjectEnd(0);
+//   file.WriteEnd(false);                   // record end
+//   file.WriteArrayEnd(0);                  // closes the module's array ...
+//   file.WriteEnd(false);                   // ... and the module
+//   file.Close();                           // writes the file; false on failure
+//
+// Reading it back:
+//
+//   CKeyParam header;
+//   while (file.ReadHeader(header, false)) {     // text: the next module
+//       for (int i = 0; i < header.m_nCount; ++i) {
+//           file.ReadInt(m_nCount); file.ReadDouble(m_dLevel); ...
+//           file.ReadEnd(false, false);           // past the record end
+//       }
+//   }
+//
+// Errors: malformed input throws DataFileError (with line and module where
+// known); reads never abort. A JSON member that is missing, or of a kind that
+// cannot give the value, leaves the destination unchanged and the read returns
+// false. In the text form the name arguments are ignored: values follow one
+// another in record order.
+//
+// Dimensions: every number passes unconverted (as held in memory, SI); the
+// dimension in a storage name travels with the value but changes nothing.
+
+#include "platform/core/DataFileError.h"
+#include "platform/core/KeyParam.h"
+#include "platform/core/RapidJson.h"
+#include "platform/core/Storage.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Vexal::FileIO
+{
+
+class CDataFile
+{
+public:
+    enum FileMode
+    {
+        MODE_READ = 0,
+        MODE_WRITE = 1,
+    };
+
+    // No file yet, file type 0.
+    CDataFile();
+    virtual ~CDataFile();
+    CDataFile(const CDataFile&) = delete;
+    CDataFile& operator=(const CDataFile&) = delete;
+
+    // ---- set-up -------------------------------------------------------------
+
+    // Reading: loads the whole text file. False (see LastError) when it cannot
+    // be read. Sets mode 0.
+    bool OpenRead(const std::string& sPath);
+    // Reading from text already in memory (tests, clipboard). Sets mode 0.
+    void SetText(std::string sText);
+    // Reading JSON: parses the whole file (full precision). False (see
+    // LastError) when it cannot be read or is not valid JSON; IsJson() is true
+    // after success. The cursor is then at the root object.
+    bool ParseJson(const std::string& sPath);
+    bool ParseJsonText(std::string_view sText);
+    // After ParseJson: enters the first element of the root array (name id
+    // 1287), whose members are the modules, and makes it the base of the
+    // cursor. False when there is no such array or element.
+    bool OpenModuleContainer();
+
+    // Writing: the file the output goes to when Close() is called. It is
+    // opened (created or truncated) at once; false (see LastError) when it
+    // cannot be. Without a file, the output stays in memory (Output()).
+    bool OpenWrite(const std::string& sPath);
+    // Finishes the output and writes it to the file of OpenWrite. False (see
+    // LastError) when any write, flush or close fails (a full disk, an I/O
+    // error) or the output is unbalanced (an object or module still open).
+    // Reading: releases the input; always true.
+    bool Close();
+    // The output written so far (after Close(): all of it).
+    const std::string& Output() const;
+    // Text of the last failure of OpenRead, ParseJson, OpenWrite or Close.
+    const std::string& LastError() const;
+
+    void SetMode(int nMode);
+    int Mode() const;
+    // The data-file generation (3 for every file this program writes) and
+    // whether it is forced; kept and written into the text file's first line.
+    void SetVersion(int nVersion, bool bForce);
+    int Version() const;
+    void SetType(int nType);
+    int Type() const;
+    void SetRealFilePath(const std::string& sPath);
+    const std::string& RealFilePath() const;
+    // Kept for the callers' order of set-up; texts are always UTF-8.
+    void SetLegacyCodepage(int nCodepage);
+
+    bool IsJson() const;
+    // Always false: this program has no binary data files.
+    bool IsBinary() const;
+    // The underlying file: this object (the raw skip and the array functions
+    // below take it).
+    CDataFile& File() { return *this; }
+
+    // ---- modules ---------------------------------------------------------------
+
+    // Opens a module: the text header line, or in JSON the module's member
+    // (its name from KeyInfo(key), else header.m_sName) holding an array.
+    void WriteHeader(const Data::CKeyParam& header, bool bUnused);
+    // Text: finds the next module header from the current position (also when
+    // the module before was not read, or read only partly) and fills key,
+    // description, count and version (leading and name from KeyInfo). False at
+    // the end of the file. JSON: always false (modules are members).
+    bool ReadHeader(Data::CKeyParam& header, bool bUnused);
+
+    // Record end. Text: after a record, the record end mark; after the
+    // module's WriteArrayEnd(0), the module end. JSON: nothing to write.
+    void WriteEnd(bool bUnused);
+    // Text: skips to just past the next record end mark, never past a module
+    // end or header; false when none comes first. JSON: true.
+    bool ReadEnd(bool bUnused1, bool bUnused2);
+
+    // Scope 2: skips to just past the end of the current module; false when
+    // the file ends or another module header comes first (the position then
+    // stays before that header). Scope 1: skips to just past the current
+    // record's end (as ReadEnd). JSON: true.
+    bool ReadToEnd(int nScope);
+    bool ReadToModuleEnd() { return ReadToEnd(2); }
+    // Forgets the current module (after a raw skip), so that the next
+    // ReadHeader starts cleanly.
+    void ResetScope();
+
+    // The current module (key 0 when none): for error messages.
+    int CurrentModuleKey() const;
+    const std::string& CurrentModuleDescription() const;
+
+    // ---- JSON containers --------------------------------------------------------
+    // Writing (both forms; in the text form they only keep the nesting, which
+    // decides what WriteEnd writes): inside an array the name is ignored and
+    // an unnamed element is written; inside an object the name id gives the
+    // member (an id without a name is an error there).
+    void WriteObjectStart(const StorageName& name);
+    void WriteObjectEnd(const StorageName& name);
+    void WriteArrayStart(const StorageName& name);
+    void WriteArrayEnd(const StorageName& name);
+
+    // Reading (JSON; in the text form Select* return false and the others do
+    // nothing). Select* enter a member of the current object (the name's
+    // alternative id is tried when the first is absent); false, and nothing
+    // entered, when it is absent or of another kind. Never call Finish* after a
+    // failed Select*.
+    bool SelectCurrentObject(const StorageName& name);
+    bool SelectCurrentArray(const StorageName& name);
+    bool SelectCurrentObjectByName(std::string_view sMember);
+    bool SelectCurrentArrayByName(std::string_view sMember);
+    // Leave the innermost entered object / array; false (and nothing left)
+    // when the innermost is of the other kind or nothing is entered beyond the
+    // base.
+    bool FinishCurrentObject(bool bUnused);
+    bool FinishCurrentArray(bool bUnused);
+    // The current value (a null value when none), for walking its members or
+    // elements yourself.
+    const rapidjson::Value& GetCurrentRJObject() const;
+    // Enters a value (normally an element or member of the current one; it
+    // must stay alive while entered). SetCurrentRJArray enters only an array
+    // and is false otherwise; SetCurrentRJObject enters any value and is true
+    // when it is an object (reads from a non-object find nothing).
+    bool SetCurrentRJArray(const rapidjson::Value& value);
+    bool SetCurrentRJObject(const rapidjson::Value& value);
+    // Enters the first element of the current array (the single record of a
+    // one-record module). Always enters something, so the caller's
+    // FinishCurrentObject(true) stays balanced: an empty object when the
+    // current value is no array or has no object as its first element (false
+    // is returned then). Text form: does nothing, true.
+    bool SetBaseArrayRJItem();
+
+    // ---- typed values --------------------------------------------------------------
+    // Writes: value, then the storage name (or just a name id) of the member.
+    void WriteInt(int nValue, const StorageName& name = {});
+    void WriteInt(const StoredInt& value) { WriteInt(value.Value(), value.Name()); }
+    void WriteDouble(double dValue, const StorageName& name = {});
+    void WriteDouble(const StoredDouble& value) { WriteDouble(value.Value(), value.Name()); }
+    void WriteFloat(float fValue, const StorageName& name = {});
+    void WriteString(std::string_view sValue, const StorageName& name = {});
+    void WriteString(const StoredString& value) { WriteString(value.Value(), value.Name()); }
+    void WriteChar(char cValue, const StorageName& name = {});
+    // A flag: text 1 / 0, JSON "YES" / "NO".
+    void WriteBool(bool bValue, const StorageName& name = {});
+    void WriteBool(const StoredBool& value) { WriteBool(value.Value(), value.Name()); }
+    // A flag as a word: text YES / NO, JSON "YES" / "NO".
+    void WriteBOOL(bool bValue, const StorageName& name = {});
+    void WriteBOOL(const StoredBool& value) { WriteBOOL(value.Value(), value.Name()); }
+    // Value groups: text ( x y ) / ( x y z ), JSON an array of the numbers.
+    void WriteVdouble2(double x, double y, const StorageName& name = {});
+    void WriteVdouble3(double x, double y, double z, const StorageName& name = {});
+    void WriteVsingle2(float x, float y, const StorageName& name = {});
+    // A group of n doubles: text ( v1 ... vn ), JSON an array.
+    void WriteDoubleGroup(const double* pValues, std::size_t n, const StorageName& name = {});
+
+    // Reads: true when a value was read. Text: the next value, which must be
+    // of the kind asked for (else DataFileError). JSON: the member named by
+    // the storage name, converted by the number rules (see ReadJsonNumber);
+    // false and unchanged when it is missing or of another kind.
+    bool ReadInt(int& nValue, const StorageName& name = {});
+    bool ReadInt(StoredInt& value) { return ReadInt(value.Value(), value.Name()); }
+    // bLegacy: set by records for their oldest module versions; numbers are
+    // read the same way with and without it.
+    bool ReadDouble(double& dValue, const StorageName& name = {}, bool bLegacy = false);
+    bool ReadDouble(StoredDouble& value, bool bLegacy = false)
+    {
+        return ReadDouble(value.Value(), value.Name(), bLegacy);
+    }
+    bool ReadFloat(float& fValue, const StorageName& name = {});
+    // A single-precision number widened to double.
+    bool ReadFloat(double& dValue, const StorageName& name = {});
+    bool ReadString(std::string& sValue, const StorageName& name = {});
+    bool ReadString(StoredString& value) { return ReadString(value.Value(), value.Name()); }
+    bool ReadChar(char& cValue, const StorageName& name = {});
+    // A flag given as a number (non-zero is true), YES/Y, NO/N (or true/false
+    // in JSON). Anything else: DataFileError in text, unchanged in JSON.
+    bool ReadBool(bool& bValue, const StorageName& name = {});
+    bool ReadBool(StoredBool& value) { return ReadBool(value.Value(), value.Name()); }
+    // A flag given as a word: one of the '|'-separated sTrue words gives true,
+    // one of sFalse false (exact, case included), a number non-zero / zero,
+    // any other word bDefault. JSON: a missing member leaves it unchanged.
+    bool ReadBOOL(bool& bValue, const StorageName& name, bool bDefault = false,
+                  std::string_view sTrue = "YES|Y", std::string_view sFalse = "NO|N");
+    bool ReadBOOL(StoredBool& value, bool bDefault = false, std::string_view sTrue = "YES|Y",
+                  std::string_view sFalse = "NO|N")
+    {
+        return ReadBOOL(value.Value(), value.Name(), bDefault, sTrue, sFalse);
+    }
+    bool ReadVdouble2(double& x, double& y, const StorageName& name = {});
+    bool ReadVdouble3(double& x, double& y, double& z, const StorageName& name = {});
+    // Two single-precision numbers widened to double.
+    bool ReadVsingle2(double& x, double& y, const StorageName& name = {});
+    // A group of exactly n doubles (text: DataFileError for another number;
+    // JSON: at most n elements are taken, the others keep their values).
+    bool ReadDoubleGroup(double* pValues, std::size_t n, const StorageName& name = {});
+
+    // A record count: an int that must lie between 0 and what the rest of the
+    // input can hold; DataFileError otherwise (negative, absurd). Use it for
+    // every count that sizes a container or drives a loop.
+    bool ReadCount(int& nCount, const StorageName& name = {});
+    // The largest count the rest of the input could hold (one item per two
+    // bytes of text; the whole JSON text).
+    std::size_t MaxCount() const;
+
+    // ---- for the implementation ---------------------------------------------------
+    struct Impl;
+
+protected:
+    // CJSONDataFile makes itself a JSON writer.
+    void MakeJsonWriter();
+
+private:
+    std::unique_ptr<Impl> m_pImpl;
+};
+
+// The JSON writer. Used like a text writer of mode 1.
+class CJSONDataFile : public CDataFile
+{
+public:
+    // bPretty: indented output (the default) or one line.
+    explicit CJSONDataFile(bool bPretty = true);
+};
+
+// ---- free functions -------------------------------------------------------------------
+
+// Skips on the file past the reader's position (scope 2: past the module end;
+// 1: past the record end) and resets the reader's scope, so that the next
+// ReadHeader starts cleanly. False when the end was not found.
+bool _ReadToEnd(CDataFile& file, int nScope);
+
+// An array of n doubles: text a value group of n numbers, JSON not used (the
+// records write their own arrays there). The reader takes back exactly what
+// the writer wrote; a group of another size is a DataFileError.
+void WriteDoubleArrayToFile(CDataFile& file, int n, const double* pValues);
+bool ReadDoubleArrayFromFile(CDataFile& file, int n, double* pValues);
+void WriteFloatArrayToFile(CDataFile& file, int n, const float* pValues);
+bool ReadFloatArrayFromFile(CDataFile& file, int n, float* pValues);
+
+// A number from a JSON value, as records that walk JSON arrays themselves
+// need it:
+//  1. an object stands for its member "Value";
+//  2. a string gives a special number text ("NaN", "-Infinity", "<I>", ...),
+//     or the number at its start as the C library would read it (0 when none);
+//  3. a double its value, a 32-bit integer its value, true 1 and false 0;
+//  4. anything else (null, an array, an object without "Value", an integer
+//     that fits only an unsigned or 64-bit type) leaves dValue unchanged and
+//     gives false.
+bool ReadJsonNumber(const rapidjson::Value& value, double& dValue);
+// An int from a JSON value: a 32-bit integer, a double with an integral value
+// that fits, true/false, an object with "Value", a string holding exactly an
+// integer. Anything else leaves nValue unchanged and gives false.
+bool ReadJsonInt(const rapidjson::Value& value, int& nValue);
+// A text from a JSON string (UTF-8); anything else leaves sValue unchanged.
+bool ReadJsonString(const rapidjson::Value& value, std::string& sValue);
+
+} // namespace Vexal::FileIO

@@ -1,0 +1,131 @@
+#include "platform/core/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace Vexal::FileIO
+{
+namespace
+{
+template <class T> std::string FormatReal(T v)
+{
+    if (std::isnan(v)) return std::signbit(v) ? "-NaN" : "NaN";
+    if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    if (ec != std::errc()) return "NaN"; // cannot happen with 64 characters
+    return std::string(buf, end);
+}
+
+template <class T> std::optional<T> ParseReal(std::string_view s)
+{
+    if (auto special = SpecialNumberFromText(s)) return static_cast<T>(*special);
+    if (s.empty()) return std::nullopt;
+    std::string_view body = s;
+    // from_chars takes no leading '+'.
+    if (body.front() == '+') body.remove_prefix(1);
+    if (body.empty() || body.front() == '+' || body.front() == ' ') return std::nullopt;
+    T v{};
+    auto [ptr, ec] =
+        std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range)
+    {
+        // Out of range: underflow gives a signed zero, overflow an infinity,
+        // as the usual conversions do.
+        if (ptr != body.data() + body.size()) return std::nullopt;
+        bool bNeg = body.front() == '-';
+        auto e = body.find_first_of("eE");
+        bool bUnder = e != std::string_view::npos && e + 1 < body.size() && body[e + 1] == '-';
+        T r = bUnder ? T(0) : std::numeric_limits<T>::infinity();
+        return bNeg ? -r : r;
+    }
+    if (ec != std::errc() || ptr != body.data() + body.size()) return std::nullopt;
+    return v;
+}
+} // namespace
+
+std::string FormatDouble(double d)
+{
+    return FormatReal(d);
+}
+std::string FormatFloat(float f)
+{
+    return FormatReal(f);
+}
+std::string FormatInt(long long n)
+{
+    return std::to_string(n);
+}
+
+std::optional<double> SpecialNumberFromText(std::string_view s)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    if (s == "NaN" || s == "1.#QNAN" || s == "<N>") return std::copysign(nan, 1.0);
+    if (s == "-NaN" || s == "-1.#QNAN" || s == "-<N>") return std::copysign(nan, -1.0);
+    if (s == "Infinity" || s == "1.#INF0" || s == "<I>") return inf;
+    if (s == "-Infinity" || s == "-1.#INF0" || s == "-<I>") return -inf;
+    return std::nullopt;
+}
+
+std::optional<double> ParseDouble(std::string_view s)
+{
+    return ParseReal<double>(s);
+}
+std::optional<float> ParseFloat(std::string_view s)
+{
+    return ParseReal<float>(s);
+}
+
+std::optional<int> ParseInt(std::string_view s)
+{
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty() || s.front() == '+') return std::nullopt;
+    int v = 0;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 10);
+    if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+double LeadingDouble(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' ||
+                            s[i] == '\f' || s[i] == '\v'))
+        ++i;
+    bool bNeg = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+    {
+        bNeg = s[i] == '-';
+        ++i;
+    }
+    std::string_view rest = s.substr(i);
+    double v = 0.0;
+    const char* first = rest.data();
+    const char* last = rest.data() + rest.size();
+    if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X'))
+    {
+        auto [ptr, ec] = std::from_chars(first + 2, last, v, std::chars_format::hex);
+        if (ptr == first + 2)
+            v = 0.0; // "0x" with no digits reads as the 0 before it
+        else if (ec == std::errc::result_out_of_range)
+            v = std::numeric_limits<double>::infinity();
+    }
+    else if (!rest.empty() && rest[0] != '-' && rest[0] != '+')
+    {
+        auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
+        if (ptr == first) return 0.0;
+        if (ec == std::errc::result_out_of_range)
+        {
+            auto e = rest.substr(0, static_cast<std::size_t>(ptr - first)).find_first_of("eE");
+            bool bUnder = e != std::string_view::npos && e + 1 < rest.size() && rest[e + 1] == '-';
+            v = bUnder ? 0.0 : std::numeric_limits<double>::infinity();
+        }
+    }
+    else
+        return 0.0;
+    return bNeg ? -v : v;
+}
+
+} // namespace Vexal::FileIO

@@ -1,0 +1,38 @@
+#pragma once
+// Locale-independent number texts for the data files (and for anyone else who
+// must write numbers that are read back exactly, e.g. XML files).
+//
+// Writing gives the shortest text that reads back to the same bits
+// (std::to_chars); NaN and infinities are "NaN", "-NaN", "Infinity" and
+// "-Infinity". Reading (std::from_chars) accepts those, the other special
+// texts of older files ("1.#QNAN", "<N>", "1.#INF0", "<I>" and their negative
+// forms) and plain numbers, and never looks at the locale.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Vexal::FileIO
+{
+
+std::string FormatDouble(double d);
+std::string FormatFloat(float f);
+std::string FormatInt(long long n);
+
+// The special number texts only: NaN (with its sign) or an infinity.
+std::optional<double> SpecialNumberFromText(std::string_view s);
+
+// The whole text as a double (special texts included); nothing when the text
+// is not exactly one number.
+std::optional<double> ParseDouble(std::string_view s);
+std::optional<float> ParseFloat(std::string_view s);
+// The whole text as an int (decimal, optional '-' or '+'); nothing when it is
+// not exactly one integer that fits.
+std::optional<int> ParseInt(std::string_view s);
+
+// The number at the start of a text, as the C library's string-to-double reads
+// it (leading blanks, sign, decimal or "0x" hexadecimal, "inf", "nan"), but
+// independent of the locale; 0 when the text starts with no number.
+double LeadingDouble(std::string_view s);
+
+} // namespace Vexal::FileIO
