@@ -67,7 +67,7 @@ bool CDocumentFiles::IsOwnFile(const std::string& path) const
     return SameFile(path, m_names.WorkingCopy()) || SameFile(path, m_names.Backup());
 }
 
-SaveResult CDocumentFiles::Save(const std::string& target, const Writer& write)
+SaveResult CDocumentFiles::Save(const std::string& target, const Writer& write, bool move)
 {
     SaveResult r;
     // Writes file through the writer; the outcome says which step failed.
@@ -135,6 +135,11 @@ SaveResult CDocumentFiles::Save(const std::string& target, const Writer& write)
         return r;
     }
     r.outcome = SaveOutcome::Saved;
+    if (!sameFile && !move)
+    {
+        fs::remove(working, ec);
+        return r;
+    }
     if (!sameFile)
     {
         // The document moves to the target: its old files go, unless one of them
@@ -158,6 +163,16 @@ void CDocumentFiles::DeleteOwn(const std::string& path, bool& created, const std
         fs::remove(path, ec);
     }
     created = false;
+}
+
+void CDocumentFiles::DeleteWorkingCopy()
+{
+    DeleteOwn(m_names.WorkingCopy(), m_bWorkingCreated, {});
+}
+
+void CDocumentFiles::DeleteBackup()
+{
+    DeleteOwn(m_names.Backup(), m_bBackupCreated, {});
 }
 
 void CDocumentFiles::Close()

@@ -69,8 +69,15 @@ public:
     bool OpenCopy(const std::string& path, std::error_code& ec);
 
     // Writes target. The backup path is written directly; any other target is
-    // written as its working copy and then replaces target.
-    SaveResult Save(const std::string& target, const Writer& write);
+    // written as its working copy and then replaces target. With move, a target other
+    // than the document's file becomes the document's file (its old working copy and
+    // backup go); without, the document stays where it is and the target's working
+    // copy is removed again.
+    SaveResult Save(const std::string& target, const Writer& write, bool move = true);
+
+    // Delete the working copy or the backup, when this document wrote it.
+    void DeleteWorkingCopy();
+    void DeleteBackup();
 
     // Deletes the backup and the working copy this document wrote, and lets the names go.
     void Close();

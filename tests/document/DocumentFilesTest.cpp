@@ -215,3 +215,25 @@ TEST_F(Files, AnOpenWhoseCopyFailsFailsAndLeavesNothing)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(Files, ASaveThatDoesNotMoveLeavesTheDocumentWhereItWas)
+{
+    Put(user / "X.xbw", "x");
+    CDocumentFiles doc(wf);
+    std::error_code ec;
+    ASSERT_TRUE(doc.OpenCopy((user / "X.xbw").string(), ec));
+    SaveResult r = doc.Save((user / "copy.json").string(), Text("copy"), false);
+    ASSERT_TRUE(r.Ok());
+    EXPECT_FALSE(r.moved);
+    EXPECT_EQ(Slurp(user / "copy.json"), "copy");
+    EXPECT_EQ(doc.Path(), (user / "X.xbw").string());
+    EXPECT_FALSE(fs::exists(wf / "copy_M.json"));
+    EXPECT_FALSE(IsHeldWorkingName(wf / "copy_M.json"));
+    doc.DeleteWorkingCopy();
+    EXPECT_FALSE(fs::exists(wf / "X_M.xbw"));
+}
+
+} // namespace
