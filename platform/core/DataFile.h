@@ -268,7 +268,7 @@ public:
 
 protected:
     // CJSONDataFile makes itself a JSON writer.
-    void MakeJsonWriter();
+    void MakeJsonWriter(bool bPretty);
 
 private:
     std::unique_ptr<Impl> m_pImpl;

@@ -1,0 +1,325 @@
+// The JSON form: malformed files, the number rules, the cursor and the
+// placement of written objects.
+#include "platform/core/DataFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+using namespace Vexal;
+using namespace Vexal::FileIO;
+
+namespace
+{
+
+std::unique_ptr<CDataFile> Parsed(const std::string& s)
+{
+    auto f = std::make_unique<CDataFile>();
+    EXPECT_TRUE(f->ParseJsonText(s)) << f->LastError();
+    return f;
+}
+
+// A file whose module container holds the given members.
+std::string File(const std::string& members)
+{
+    return "{\"XebDataFile\": [ {" + members + "} ]}";
+}
+
+TEST(DataFileJson, MalformedFilesFailCleanly)
+{
+    const std::string deep(100000, '[');
+    for (const std::string& s :
+         {std::string(), std::string("   "), std::string("{"), std::string("[1, 2"),
+          std::string("{\"a\": }"), std::string("{\"a\": 1} trailing"), std::string("\xff\xfe"),
+          std::string("{\"a\": \"unterminated}"), std::string("{\"a\": 1e400}"), deep})
+    {
+        CDataFile f;
+        EXPECT_FALSE(f.ParseJsonText(s));
+        EXPECT_FALSE(f.LastError().empty());
+        EXPECT_FALSE(f.IsJson());
+    }
+    CDataFile f;
+    EXPECT_FALSE(f.ParseJsonText("{\n\"a\": 1,\n\"b\": x}"));
+    EXPECT_NE(f.LastError().find("line 3"), std::string::npos) << f.LastError();
+    EXPECT_FALSE(f.ParseJson("/nonexistent-folder/x.json"));
+}
+
+TEST(DataFileJson, DeeplyNestedValidJsonDoesNotOverflowTheStack)
+{
+    const int n = 200000;
+    std::string s =
+        "{\"XebDataFile\": [ {\"SoilData\": " + std::string(n, '[') + std::string(n, ']') + "} ]}";
+    auto f = Parsed(s);
+    EXPECT_TRUE(f->OpenModuleContainer());
+}
+
+TEST(DataFileJson, FileWithoutModuleContainerIsRefused)
+{
+    for (const std::string& s :
+         {std::string("{}"), std::string("[]"), std::string("{\"XebDataFile\": {}}"),
+          std::string("{\"XebDataFile\": []}"), std::string("{\"XebDataFile\": [1]}"),
+          std::string("{\"Other\": [ {} ]}")})
+    {
+        auto f = Parsed(s);
+        EXPECT_FALSE(f->OpenModuleContainer()) << s;
+    }
+    auto f = Parsed(File("\"SoilData\": []"));
+    EXPECT_TRUE(f->OpenModuleContainer());
+    EXPECT_TRUE(f->GetCurrentRJObject().HasMember("SoilData"));
+    EXPECT_FALSE(f->FinishCurrentObject(true)); // the container is the base: cannot be left
+}
+
+struct NumberCase
+{
+    const char* json;
+    bool read; // false: the destination keeps its value
+    double value;
+    bool negative = false; // for NaN: its sign
+};
+
+class JsonNumberRule : public ::testing::TestWithParam<NumberCase>
+{
+};
+
+TEST_P(JsonNumberRule, ElementGivesTheNumberOrLeavesTheDestination)
+{
+    const NumberCase& c = GetParam();
+    auto parsed = Parsed(std::string("[") + c.json + "]");
+    const rapidjson::Value& element = parsed->GetCurrentRJObject()[0];
+    double d = -42.0;
+    EXPECT_EQ(ReadJsonNumber(element, d), c.read) << c.json;
+    if (!c.read)
+    {
+        EXPECT_EQ(d, -42.0) << c.json;
+    }
+    else if (std::isnan(c.value))
+    {
+        EXPECT_TRUE(std::isnan(d)) << c.json;
+        EXPECT_EQ(std::signbit(d), c.negative) << c.json;
+    }
+    else
+    {
+        EXPECT_EQ(d, c.value) << c.json;
+        EXPECT_EQ(std::signbit(d), std::signbit(c.value)) << c.json;
+    }
+    // The same through a member read.
+    auto f = Parsed(std::string("{\"Level\": ") + c.json + "}");
+    double m = -42.0;
+    EXPECT_EQ(f->ReadDouble(m, 433), c.read) << c.json;
+    if (c.read && !std::isnan(c.value))
+    {
+        EXPECT_EQ(m, c.value);
+    }
+}
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    DataFileJson, JsonNumberRule,
+    ::testing::Values(
+        NumberCase{"{\"Value\": 2.5}", true, 2.5},
+        NumberCase{"{\"Value\": \"-Infinity\"}", true, -kInf},
+        NumberCase{"{\"Value\": {\"Value\": 3}}", true, 3},
+        NumberCase{"{\"value\": 2.5}", false, 0}, NumberCase{"{}", false, 0},
+        NumberCase{"\"NaN\"", true, kNaN}, NumberCase{"\"-NaN\"", true, kNaN, true},
+        NumberCase{"\"1.#QNAN\"", true, kNaN}, NumberCase{"\"-1.#QNAN\"", true, kNaN, true},
+        NumberCase{"\"<N>\"", true, kNaN}, NumberCase{"\"-<N>\"", true, kNaN, true},
+        NumberCase{"\"Infinity\"", true, kInf}, NumberCase{"\"-Infinity\"", true, -kInf},
+        NumberCase{"\"1.#INF0\"", true, kInf}, NumberCase{"\"-1.#INF0\"", true, -kInf},
+        NumberCase{"\"<I>\"", true, kInf}, NumberCase{"\"-<I>\"", true, -kInf},
+        NumberCase{"\"12.5abc\"", true, 12.5}, NumberCase{"\"  -3e2x\"", true, -300},
+        NumberCase{"\"0x10\"", true, 16}, NumberCase{"\"abc\"", true, 0},
+        NumberCase{"\"\"", true, 0}, NumberCase{"\"nan\"", true, kNaN}, NumberCase{"7", true, 7},
+        NumberCase{"-2147483648", true, -2147483648.0}, NumberCase{"2.5", true, 2.5},
+        NumberCase{"1e-400", true, 0.0},
+        NumberCase{"0.00000000000000000000000000000000000001e-300", true, 0.0},
+        NumberCase{"-1e-400", true, -0.0},
+        NumberCase{"123456789012345678901234567890", true, 1.2345678901234568e29},
+        NumberCase{"-0.0", true, -0.0}, NumberCase{"true", true, 1}, NumberCase{"false", true, 0},
+        NumberCase{"null", false, 0}, NumberCase{"[1]", false, 0},
+        NumberCase{"3000000000", false, 0}, NumberCase{"-3000000000", false, 0},
+        NumberCase{"18446744073709551615", false, 0}));
+
+TEST(DataFileJson, MissingOrUnfitMembersLeaveTheDestination)
+{
+    auto f = Parsed("{\"Level\": \"x\", \"Name\": 5, \"TopNode\": 2.5, \"MaxNodes\": 3000000000,"
+                    " \"InputByNode\": [1], \"Drained\": {\"Value\": 4}, \"LoadNode\": \"12\"}");
+    int n = -1;
+    std::string s = "kept";
+    EXPECT_FALSE(f->ReadInt(n, 999999)); // an id without a name
+    EXPECT_FALSE(f->ReadInt(n, 539));    // 2.5 is no integer
+    EXPECT_FALSE(f->ReadInt(n, 446));    // beyond 32 bits
+    EXPECT_FALSE(f->ReadInt(n, 430));    // an array
+    EXPECT_FALSE(f->ReadInt(n, 476));    // absent
+    EXPECT_FALSE(f->ReadString(s, 538)); // a number is no text
+    EXPECT_EQ(n, -1);
+    EXPECT_EQ(s, "kept");
+    EXPECT_TRUE(f->ReadInt(n, 528));
+    EXPECT_EQ(n, 4);
+    EXPECT_TRUE(f->ReadInt(n, 439));
+    EXPECT_EQ(n, 12);
+    StoredDouble d{1.5, StorageName(2, 476)};
+    EXPECT_FALSE(f->ReadDouble(d)); // absent
+    EXPECT_EQ(d.Value(), 1.5);
+}
+
+TEST(DataFileJson, FlagsFromWordsBooleansAndNumbers)
+{
+    auto f = Parsed("{\"UserSet\": \"Y\", \"LayeredSoilAdjustment\": \"N\", \"AdjustmentApplies\":"
+                    " \"maybe\", \"CalculateCoefficients\": true, \"InputByNode\": 0}");
+    bool b = false;
+    EXPECT_TRUE(f->ReadBOOL(b, 420));
+    EXPECT_TRUE(b);
+    EXPECT_TRUE(f->ReadBOOL(b, 508));
+    EXPECT_FALSE(b);
+    b = false;
+    EXPECT_TRUE(f->ReadBOOL(b, 402, true)); // an unknown word gives the default
+    EXPECT_TRUE(b);
+    EXPECT_TRUE(f->ReadBOOL(b, 541));
+    EXPECT_TRUE(b);
+    EXPECT_TRUE(f->ReadBool(b, 430));
+    EXPECT_FALSE(b);
+    b = true;
+    EXPECT_FALSE(f->ReadBOOL(b, 473)); // absent: unchanged
+    EXPECT_TRUE(b);
+    EXPECT_FALSE(f->ReadBool(b, 402)); // "maybe" is no flag for the plain read
+    EXPECT_TRUE(b);
+}
+
+TEST(DataFileJson, CursorSelectsAndFinishesInPairs)
+{
+    auto f = Parsed("{\"LoadValues\": {\"Force\": 1.5}, \"Factors\": [1, 2], "
+                    "\"Surcharge\": {\"SurchargeLevel\": -2}}");
+    const rapidjson::Value* root = &f->GetCurrentRJObject();
+    EXPECT_FALSE(f->SelectCurrentObject(518)); // absent: nothing entered
+    EXPECT_FALSE(f->SelectCurrentObject(472)); // an array is no object
+    EXPECT_FALSE(f->SelectCurrentArray(435));  // an object is no array
+    EXPECT_EQ(&f->GetCurrentRJObject(), root);
+    ASSERT_TRUE(f->SelectCurrentObject(435));
+    double d = 0;
+    EXPECT_TRUE(f->ReadDouble(d, 441));
+    EXPECT_EQ(d, 1.5);
+    EXPECT_FALSE(f->FinishCurrentArray(true)); // wrong kind: nothing left
+    EXPECT_TRUE(f->FinishCurrentObject(true));
+    EXPECT_EQ(&f->GetCurrentRJObject(), root);
+    // The second id of a storage name is looked up when the first is absent.
+    ASSERT_TRUE(f->SelectCurrentObject(StorageName(0, 479, 548)));
+    EXPECT_TRUE(f->ReadDouble(d, 549));
+    EXPECT_EQ(d, -2);
+    EXPECT_TRUE(f->FinishCurrentObject(true));
+    ASSERT_TRUE(f->SelectCurrentArray(472));
+    EXPECT_EQ(f->GetCurrentRJObject().Size(), 2u);
+    EXPECT_TRUE(f->FinishCurrentArray(true));
+    EXPECT_FALSE(f->FinishCurrentObject(true)); // nothing beyond the base
+}
+
+TEST(DataFileJson, BaseArrayItemAlwaysBalances)
+{
+    auto f = Parsed(File("\"GeneralData\": [ {\"NumIncrements\": 5} ], \"Units\": [], "
+                         "\"Surcharges\": [1], \"Restraints\": {}"));
+    ASSERT_TRUE(f->OpenModuleContainer());
+    const rapidjson::Value* container = &f->GetCurrentRJObject();
+    for (const char* member : {"GeneralData", "Units", "Surcharges"})
+    {
+        ASSERT_TRUE(f->SelectCurrentArrayByName(member));
+        bool bReal = f->SetBaseArrayRJItem();
+        EXPECT_EQ(bReal, std::string(member) == "GeneralData");
+        int n = -1;
+        EXPECT_EQ(f->ReadInt(n, 465), bReal);
+        EXPECT_EQ(n, bReal ? 5 : -1);
+        EXPECT_TRUE(f->FinishCurrentObject(true));
+        EXPECT_TRUE(f->FinishCurrentArray(true));
+        EXPECT_EQ(&f->GetCurrentRJObject(), container);
+    }
+    EXPECT_FALSE(f->SelectCurrentArrayByName("Restraints")); // not an array
+    EXPECT_FALSE(f->SetCurrentRJArray(f->GetCurrentRJObject()["Restraints"]));
+}
+
+TEST(DataFileJson, TextOnlyCallsAreHarmless)
+{
+    auto f = Parsed(File(""));
+    Data::CKeyParam h;
+    EXPECT_FALSE(f->ReadHeader(h, false));
+    EXPECT_TRUE(f->ReadEnd(false, false));
+    EXPECT_TRUE(f->ReadToEnd(2));
+    EXPECT_TRUE(_ReadToEnd(*f, 2));
+    EXPECT_TRUE(f->IsJson());
+    EXPECT_FALSE(f->IsBinary());
+}
+
+TEST(DataFileJson, ObjectStartIsAnElementInAnArrayAndAMemberInAnObject)
+{
+    CJSONDataFile w(false);
+    Data::CKeyParam h = Data::KeyInfo(206140);
+    h.m_nCount = 1;
+    w.WriteHeader(h, false);
+    w.WriteObjectStart(471); // in the module's array: the element itself
+    w.WriteString("DA1", 473);
+    w.WriteArrayStart(472); // in an object: a member
+    w.WriteDouble(1.35);    // in an array: plain elements
+    w.WriteDouble(std::numeric_limits<double>::quiet_NaN(), 999999);
+    w.WriteObjectStart(0); // an unnamed element
+    w.WriteDouble(2.5, StorageName(0, 10000));
+    w.WriteObjectEnd(0);
+    w.WriteArrayEnd(472);
+    w.WriteObjectStart(StorageName(0, 435));
+    w.WriteDouble(-0.0, 441);
+    w.WriteObjectEnd(435);
+    w.WriteObjectEnd(471);
+    w.WriteEnd(false);
+    w.WriteArrayEnd(0);
+    w.WriteEnd(false);
+    ASSERT_TRUE(w.Close()) << w.LastError();
+    EXPECT_EQ(w.Output(),
+              "{\"XebDataFile\":[{\"PartialFactors\":[{\"SetName\":\"DA1\",\"Factors\":[1.35,"
+              "\"NaN\",{\"Value\":2.5}],\"LoadValues\":{\"Force\":-0.0}}]}]}\n");
+}
+
+TEST(DataFileJson, WriterRefusesWhatWouldMakeAnInvalidOrAmbiguousFile)
+{
+    Data::CKeyParam h = Data::KeyInfo(206070);
+    {
+        CJSONDataFile w;
+        EXPECT_THROW(w.WriteInt(1, 433), DataFileError); // outside a module
+    }
+    {
+        CJSONDataFile w;
+        w.WriteHeader(h, false);
+        EXPECT_THROW(w.WriteInt(1, 433), DataFileError); // straight into the module's array
+    }
+    {
+        CJSONDataFile w;
+        w.WriteHeader(h, false);
+        w.WriteObjectStart(0);
+        w.WriteInt(1, 433);
+        EXPECT_THROW(w.WriteInt(2, 433), DataFileError); // the same member twice
+        EXPECT_THROW(w.WriteInt(2, 0), DataFileError);   // a member without a name
+        EXPECT_THROW(w.WriteObjectStart(0), DataFileError);
+    }
+    {
+        CJSONDataFile w;
+        Data::CKeyParam unknown;
+        unknown.m_nKey = 123456;
+        EXPECT_THROW(w.WriteHeader(unknown, false), DataFileError); // no JSON name
+    }
+    {
+        CJSONDataFile w;
+        w.WriteHeader(h, false);
+        w.WriteArrayEnd(0);
+        w.WriteEnd(false);
+        EXPECT_THROW(w.WriteHeader(h, false), DataFileError); // the same module twice
+    }
+}
+
+TEST(DataFileJson, LibraryAssertionsThrowInsteadOfAborting)
+{
+    rapidjson::Value v; // null
+    EXPECT_THROW((void)v.GetInt(), JsonAssertion);
+    EXPECT_THROW((void)v.Size(), JsonAssertion);
+}
+
+} // namespace
