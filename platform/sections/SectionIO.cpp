@@ -1,0 +1,675 @@
+// Text and JSON forms of sections, bar inputs and materials. Both forms use the same
+// sequence of calls; the text form adds a count before every list.
+#include "platform/core/DataFile.h"
+#include "platform/sections/Section.h"
+
+#include <stdexcept>
+
+namespace Vexal::Data
+{
+
+namespace
+{
+
+using FileIO::CDataFile;
+using FileIO::DataFileError;
+
+// JSON member names of the sections kit.
+enum SecId : JsonNameID
+{
+    kSecName = 12000,
+    kSecMemberType,
+    kSecComponents,
+    kSecOutline,
+    kSecCompMemberType,
+    kSecMaterialType,
+    kSecMaterialNumber,
+    kSecCover,
+    kSecAggregate,
+    kSecLink,
+    kSecLinkBars,
+    kSecLinkLegs,
+    kSecLinkMaterial,
+    kSecLinkTrapezoidal,
+    kSecLinkSpiral,
+    kSecLinkZones,
+    kSecZone,
+    kSecLoops,
+    kSecLoopPoints,
+    kSecBarLayout,
+    kSecLayoutName,
+    kSecLayoutType,
+    kSecLayoutGrade,
+    kSecRectCol,
+    kSecCircCol,
+    kSecBeamMain,
+    kSecGeneralRebar,
+    kSecTemplateRebar,
+    kSecGroup,
+    kSecGroupTag,
+    kSecGroupCoords,
+    kSecBars,
+    kBarInputName,
+    kBarInputLine,
+    kBarInputGrade,
+    kBarInputPreStress,
+    kMatName,
+    kMatE,
+    kMatDensity,
+    kMatPoisson,
+    kMatThermal,
+    kMatFc,
+    kMatFy,
+    kMatG,
+    kMatTag,
+    kMatLabel,
+    kMatBarType,
+    kMatStrain,
+};
+
+constexpr std::pair<SecId, const char*> kNames[] = {
+    {kSecName, "SecName"},
+    {kSecMemberType, "SecMemberType"},
+    {kSecComponents, "SecComponents"},
+    {kSecOutline, "SecOutline"},
+    {kSecCompMemberType, "SecCompMemberType"},
+    {kSecMaterialType, "SecMaterialType"},
+    {kSecMaterialNumber, "SecMaterialNumber"},
+    {kSecCover, "SecCover"},
+    {kSecAggregate, "SecAggregate"},
+    {kSecLink, "SecLink"},
+    {kSecLinkBars, "SecLinkBars"},
+    {kSecLinkLegs, "SecLinkLegs"},
+    {kSecLinkMaterial, "SecLinkMaterial"},
+    {kSecLinkTrapezoidal, "SecLinkTrapezoidal"},
+    {kSecLinkSpiral, "SecLinkSpiral"},
+    {kSecLinkZones, "SecLinkZones"},
+    {kSecZone, "SecZone"},
+    {kSecLoops, "SecLoops"},
+    {kSecLoopPoints, "SecLoopPoints"},
+    {kSecBarLayout, "SecBarLayout"},
+    {kSecLayoutName, "SecLayoutName"},
+    {kSecLayoutType, "SecLayoutType"},
+    {kSecLayoutGrade, "SecLayoutGrade"},
+    {kSecRectCol, "SecRectColumn"},
+    {kSecCircCol, "SecCircColumn"},
+    {kSecBeamMain, "SecBeamMain"},
+    {kSecGeneralRebar, "SecGeneralRebar"},
+    {kSecTemplateRebar, "SecTemplateRebar"},
+    {kSecGroup, "SecGroup"},
+    {kSecGroupTag, "SecGroupTag"},
+    {kSecGroupCoords, "SecGroupCoords"},
+    {kSecBars, "SecBars"},
+    {kBarInputName, "BarInputName"},
+    {kBarInputLine, "BarInputLine"},
+    {kBarInputGrade, "BarInputGrade"},
+    {kBarInputPreStress, "BarInputPreStress"},
+    {kMatName, "MatName"},
+    {kMatE, "MatE"},
+    {kMatDensity, "MatDensity"},
+    {kMatPoisson, "MatPoisson"},
+    {kMatThermal, "MatThermal"},
+    {kMatFc, "MatFc"},
+    {kMatFy, "MatFy"},
+    {kMatG, "MatG"},
+    {kMatTag, "MatTag"},
+    {kMatLabel, "MatLabel"},
+    {kMatBarType, "MatBarType"},
+    {kMatStrain, "MatStrain"},
+};
+
+void EnsureNames()
+{
+    static const bool done = []
+    {
+        for (const auto& [id, name] : kNames)
+            if (!RegisterJsonName(id, name))
+                throw std::logic_error(std::string("JSON name clash: ") + name);
+        return true;
+    }();
+    (void)done;
+}
+
+// A list: text a count then the elements, JSON an array of objects.
+template <class Fn> void WriteList(CDataFile& f, SecId name, int n, Fn each)
+{
+    if (!f.IsJson()) f.WriteInt(n);
+    f.WriteArrayStart(name);
+    for (int i = 0; i < n; ++i)
+    {
+        f.WriteObjectStart(StorageName());
+        each(i);
+        f.WriteObjectEnd(StorageName());
+    }
+    f.WriteArrayEnd(name);
+}
+
+template <class Fn> void ReadList(CDataFile& f, SecId name, Fn each)
+{
+    if (!f.IsJson())
+    {
+        int n = 0;
+        f.ReadCount(n);
+        for (int i = 0; i < n; ++i)
+            each();
+        return;
+    }
+    if (!f.SelectCurrentArray(name)) return;
+    const rapidjson::Value& arr = f.GetCurrentRJObject();
+    for (rapidjson::SizeType i = 0; i < arr.Size(); ++i)
+    {
+        const bool isObject = f.SetCurrentRJObject(arr[i]);
+        if (!isObject)
+        {
+            f.FinishCurrentObject(true);
+            f.FinishCurrentArray(true);
+            throw DataFileError(std::string("an element of \"") + JsonName(name) +
+                                "\" is not an object");
+        }
+        each();
+        f.FinishCurrentObject(true);
+    }
+    f.FinishCurrentArray(true);
+}
+
+// A list of numbers of any length: text a count then a value group, JSON an array.
+void WriteNumbers(CDataFile& f, SecId name, const std::vector<double>& v)
+{
+    if (!f.IsJson())
+    {
+        f.WriteInt(static_cast<int>(v.size()));
+        if (!v.empty()) f.WriteDoubleGroup(v.data(), v.size());
+        return;
+    }
+    f.WriteDoubleGroup(v.data(), v.size(), name);
+}
+
+std::vector<double> ReadNumbers(CDataFile& f, SecId name)
+{
+    std::vector<double> v;
+    if (!f.IsJson())
+    {
+        int n = 0;
+        f.ReadCount(n);
+        v.resize(n);
+        if (n > 0) f.ReadDoubleGroup(v.data(), v.size());
+        return v;
+    }
+    if (!f.SelectCurrentArray(name)) return v;
+    const rapidjson::Value& arr = f.GetCurrentRJObject();
+    v.resize(arr.Size());
+    for (rapidjson::SizeType i = 0; i < arr.Size(); ++i)
+        if (!FileIO::ReadJsonNumber(arr[i], v[i]))
+        {
+            f.FinishCurrentArray(true);
+            throw DataFileError(std::string("\"") + JsonName(name) + "\" holds a non-number");
+        }
+    f.FinishCurrentArray(true);
+    return v;
+}
+
+template <size_t N> void WriteGroup(CDataFile& f, SecId name, const std::array<double, N>& a)
+{
+    f.WriteDoubleGroup(a.data(), N, name);
+}
+
+template <size_t N> std::array<double, N> ReadGroup(CDataFile& f, SecId name)
+{
+    std::array<double, N> a{};
+    f.ReadDoubleGroup(a.data(), N, name);
+    return a;
+}
+
+int ToInt(double v, const char* what)
+{
+    if (!(v >= -2147483648.0 && v <= 2147483647.0) || v != static_cast<int>(v))
+        throw DataFileError(std::string("invalid ") + what);
+    return static_cast<int>(v);
+}
+
+std::vector<double> Flatten(const std::vector<CPoint2>& pts)
+{
+    std::vector<double> v;
+    for (const auto& p : pts)
+    {
+        v.push_back(p.x);
+        v.push_back(p.y);
+    }
+    return v;
+}
+
+void WriteGroupRecord(CDataFile& f, const CBarGroup& g)
+{
+    const auto& ps = g.PreStress();
+    WriteGroup<18>(f, kSecGroup,
+                   {g.Bar(), double(g.NumBundles()), double(g.NumInBundle()), double(g.Grade()),
+                    double(static_cast<unsigned char>(g.Code())), double(g.Definition()),
+                    g.RefPoint(0).x, g.RefPoint(0).y, g.RefPoint(1).x, g.RefPoint(1).y,
+                    g.RefPoint(2).x, g.RefPoint(2).y, g.RelPos().first, g.RelPos().second,
+                    double(ps.loadAction), ps.value, ps.xi, ps.exclude ? 1.0 : 0.0});
+    f.WriteString(g.Tag(), kSecGroupTag);
+    WriteNumbers(f, kSecGroupCoords, Flatten(g.BarCoors()));
+}
+
+CBarGroup ReadGroupRecord(CDataFile& f)
+{
+    const auto a = ReadGroup<18>(f, kSecGroup);
+    CBarGroup g(a[0], ToInt(a[1], "bar group"), ToInt(a[2], "bar group"), ToInt(a[3], "bar group"),
+                static_cast<char>(ToInt(a[4], "bar group")), ToInt(a[5], "bar group"));
+    if (g.NumBundles() < 0 || g.NumInBundle() < 1 || g.NumInBundle() > MaxBarsPerBundle)
+        throw DataFileError("invalid bar group");
+    g.SetRefPoint(0, {a[6], a[7]});
+    g.SetRefPoint(1, {a[8], a[9]});
+    g.SetRefPoint(2, {a[10], a[11]});
+    g.SetRelPos({a[12], a[13]});
+    g.SetPreStress(CPreStress{ToInt(a[14], "prestress"), a[15], a[16], a[17] != 0.0});
+    std::string tag;
+    f.ReadString(tag, kSecGroupTag);
+    g.SetTag(tag);
+    const auto c = ReadNumbers(f, kSecGroupCoords);
+    if (c.size() % 2 != 0) throw DataFileError("odd number of bar coordinates");
+    std::vector<CPoint2> pts;
+    for (size_t i = 0; i < c.size(); i += 2)
+        pts.emplace_back(c[i], c[i + 1]);
+    g.SetBarCoor(pts);
+    return g;
+}
+
+void WriteRebar(CDataFile& f, SecId name, const CRebar& r)
+{
+    WriteList(f, name, r.NumGroups(), [&](int i) { WriteGroupRecord(f, r.Group(i)); });
+}
+
+CRebar ReadRebar(CDataFile& f, SecId name)
+{
+    CRebar r;
+    ReadList(f, name, [&] { r.AddGroup(ReadGroupRecord(f)); });
+    return r;
+}
+
+void WriteLink(CDataFile& f, const CLink& l)
+{
+    f.WriteObjectStart(kSecLink);
+    WriteGroup<3>(f, kSecLinkBars, {l.Bar(0), l.Bar(1), l.Bar(2)});
+    std::array<double, 9> legs{};
+    for (int s = 0; s < 3; ++s)
+        for (int i = 0; i < 3; ++i)
+            legs[s * 3 + i] = l.LegValue(s, i);
+    WriteGroup<9>(f, kSecLinkLegs, legs);
+    f.WriteInt(l.Mat(), kSecLinkMaterial);
+    f.WriteBool(l.Trapezoidal(), kSecLinkTrapezoidal);
+    f.WriteBool(l.Spiral(), kSecLinkSpiral);
+    WriteList(f, kSecLinkZones, l.NumZones(),
+              [&](int z)
+              {
+                  const CLinkZone& zone = l.Zone(z);
+                  WriteGroup<4>(f, kSecZone, {zone.bar, zone.pitch, zone.start, zone.end});
+                  WriteList(f, kSecLoops, l.NumLoops(z),
+                            [&](int i)
+                            {
+                                std::vector<double> v;
+                                for (const auto& [p, r] : l.Loop(z, i).Segments())
+                                {
+                                    v.push_back(p.x);
+                                    v.push_back(p.y);
+                                    v.push_back(r);
+                                }
+                                WriteNumbers(f, kSecLoopPoints, v);
+                            });
+              });
+    f.WriteObjectEnd(kSecLink);
+}
+
+CLink ReadLink(CDataFile& f)
+{
+    CLink l;
+    if (f.IsJson() && !f.SelectCurrentObject(kSecLink)) return l;
+    const auto bars = ReadGroup<3>(f, kSecLinkBars);
+    for (int s = 0; s < 3; ++s)
+        l.SetBar(s, bars[s]);
+    const auto legs = ReadGroup<9>(f, kSecLinkLegs);
+    for (int s = 0; s < 3; ++s)
+        l.SetNumLegs(s, ToInt(legs[s * 3], "link legs"), ToInt(legs[s * 3 + 1], "link legs"),
+                     ToInt(legs[s * 3 + 2], "link legs"));
+    int mat = 0;
+    f.ReadInt(mat, kSecLinkMaterial);
+    l.SetMat(mat);
+    bool b = false;
+    f.ReadBool(b, kSecLinkTrapezoidal);
+    l.SetTrapezoidal(b);
+    b = false;
+    f.ReadBool(b, kSecLinkSpiral);
+    l.SetSpiral(b);
+    ReadList(f, kSecLinkZones,
+             [&]
+             {
+                 const auto z = ReadGroup<4>(f, kSecZone);
+                 const int zi = l.NumZones();
+                 l.SetLinkZone(zi, CLinkZone(z[0], z[1], z[2], z[3]));
+                 ReadList(f, kSecLoops,
+                          [&]
+                          {
+                              const auto v = ReadNumbers(f, kSecLoopPoints);
+                              if (v.size() % 3 != 0) throw DataFileError("invalid link loop");
+                              CLinkLoop loop;
+                              for (size_t i = 0; i < v.size(); i += 3)
+                                  loop.AddSegment({v[i], v[i + 1]}, v[i + 2]);
+                              l.AddLoop(zi, loop);
+                          });
+             });
+    if (f.IsJson()) f.FinishCurrentObject(true);
+    return l;
+}
+
+void WriteLayout(CDataFile& f, const CBarLayout& l)
+{
+    f.WriteObjectStart(kSecBarLayout);
+    f.WriteString(l.Name(), kSecLayoutName);
+    f.WriteInt(l.Type(), kSecLayoutType);
+    f.WriteInt(l.Grade(), kSecLayoutGrade);
+    const CBarRectCol& r = l.RectCol();
+    WriteGroup<8>(f, kSecRectCol,
+                  {double(r.NumBar()), double(r.Arrangement()), r.Bar(true),
+                   r.Uniform() ? 0.0 : r.Bar(false), r.Uniform() ? 1.0 : 0.0,
+                   double(r.NumInBundle()), r.Space(), r.TransCover()});
+    const CBarCircLayer& o = l.CircCol().Outer();
+    const CBarCircLayer& i = l.CircCol().Inner();
+    WriteGroup<10>(f, kSecCircCol,
+                   {double(o.numBars), o.bar, double(o.perBundle), double(o.numLayers), o.space,
+                    double(i.numBars), i.bar, double(i.perBundle), double(i.numLayers), i.space});
+    WriteGroup<2>(f, kSecBeamMain, {l.Beam().Main(0), l.Beam().Main(1)});
+    f.WriteObjectEnd(kSecBarLayout);
+}
+
+CBarLayout ReadLayout(CDataFile& f)
+{
+    CBarLayout l;
+    if (f.IsJson() && !f.SelectCurrentObject(kSecBarLayout)) return l;
+    std::string name;
+    f.ReadString(name, kSecLayoutName);
+    l.SetName(name);
+    int v = 0;
+    f.ReadInt(v, kSecLayoutType);
+    l.SetType(v);
+    v = 0;
+    f.ReadInt(v, kSecLayoutGrade);
+    l.SetGrade(v);
+    const auto r = ReadGroup<8>(f, kSecRectCol);
+    CBarRectCol& rc = l.RectCol();
+    rc.SetNumBar(ToInt(r[0], "column layout"));
+    rc.SetArrangement(ToInt(r[1], "column layout"));
+    rc.SetBar(r[2], true);
+    rc.SetBar(r[3], false);
+    rc.SetUniform(r[4] != 0.0);
+    rc.SetNumInBundle(ToInt(r[5], "column layout"));
+    rc.SetSpace(r[6]);
+    rc.SetTransCover(r[7]);
+    const auto c = ReadGroup<10>(f, kSecCircCol);
+    for (int k = 0; k < 2; ++k)
+    {
+        CBarCircLayer& layer = k == 0 ? l.CircCol().Outer() : l.CircCol().Inner();
+        layer.numBars = ToInt(c[k * 5], "column layout");
+        layer.bar = c[k * 5 + 1];
+        layer.perBundle = ToInt(c[k * 5 + 2], "column layout");
+        layer.numLayers = ToInt(c[k * 5 + 3], "column layout");
+        layer.space = c[k * 5 + 4];
+    }
+    const auto b = ReadGroup<2>(f, kSecBeamMain);
+    l.Beam().SetMain(0, b[0]);
+    l.Beam().SetMain(1, b[1]);
+    if (f.IsJson()) f.FinishCurrentObject(true);
+    return l;
+}
+
+void WriteComponent(CDataFile& f, const CSecComp& c)
+{
+    f.WriteString(c.Description(1.0), kSecOutline);
+    f.WriteInt(c.MemberType(), kSecCompMemberType);
+    f.WriteInt(c.MaterialDesign().first, kSecMaterialType);
+    f.WriteInt(c.MaterialDesign().second, kSecMaterialNumber);
+    const CCover& cv = c.Cover();
+    WriteGroup<6>(f, kSecCover,
+                  {cv.Top(), cv.Bottom(), cv.Left(), cv.Right(), cv.Outer(), cv.Inner()});
+    f.WriteDouble(c.Aggregate(), kSecAggregate);
+    WriteLink(f, c.Link());
+    WriteLayout(f, c.BarLayout());
+    WriteRebar(f, kSecGeneralRebar, c.GeneralRebar());
+    WriteRebar(f, kSecTemplateRebar, c.TemplateRebar());
+    std::vector<double> bars;
+    for (const auto& b : c.Bars())
+    {
+        bars.push_back(b.pos.x);
+        bars.push_back(b.pos.y);
+        bars.push_back(b.dia);
+        bars.push_back(b.grade);
+    }
+    WriteNumbers(f, kSecBars, bars);
+}
+
+CSecComp ReadComponent(CDataFile& f)
+{
+    CSecComp c;
+    std::string outline;
+    f.ReadString(outline, kSecOutline);
+    if (!outline.empty())
+    {
+        std::string err;
+        auto g = CSecGeom::Parse(outline, 1.0, &err);
+        if (!g) throw DataFileError("invalid section outline \"" + outline + "\": " + err);
+        c.SetGeometry(*g);
+    }
+    int v = 0;
+    f.ReadInt(v, kSecCompMemberType);
+    c.SetMemberType(v);
+    int type = 0, number = 0;
+    f.ReadInt(type, kSecMaterialType);
+    f.ReadInt(number, kSecMaterialNumber);
+    c.SetMaterialDesign(type, number);
+    const auto cv = ReadGroup<6>(f, kSecCover);
+    c.SetCover(CCover(cv[0], cv[1], cv[2], cv[3], cv[4], cv[5]));
+    double agg = c.Aggregate();
+    f.ReadDouble(agg, kSecAggregate);
+    c.SetAggregate(agg);
+    c.SetLink(ReadLink(f));
+    c.SetBarLayout(ReadLayout(f));
+    c.SetGeneralRebar(ReadRebar(f, kSecGeneralRebar));
+    c.SetTemplateRebar(ReadRebar(f, kSecTemplateRebar));
+    const auto b = ReadNumbers(f, kSecBars);
+    if (b.size() % 4 != 0) throw DataFileError("invalid bar list");
+    std::vector<CBar> bars;
+    for (size_t i = 0; i < b.size(); i += 4)
+        bars.push_back(CBar{{b[i], b[i + 1]}, b[i + 2], ToInt(b[i + 3], "bar grade")});
+    c.SetBars(bars);
+    return c;
+}
+
+void WriteMatCommon(CDataFile& f, const Design::CMat& m, bool withName)
+{
+    if (withName) f.WriteString(m.Name(), kMatName);
+    f.WriteDouble(m.E(), kMatE);
+    f.WriteDouble(m.Density(), kMatDensity);
+    f.WriteDouble(m.Poisson(), kMatPoisson);
+    f.WriteDouble(m.Thermal(), kMatThermal);
+}
+
+void ReadMatCommon(CDataFile& f, Design::CMat& m, bool withName)
+{
+    if (withName)
+    {
+        std::string s = m.Name();
+        f.ReadString(s, kMatName);
+        m.SetName(s);
+    }
+    double v = m.E();
+    f.ReadDouble(v, kMatE);
+    m.SetE(v);
+    v = m.Density();
+    f.ReadDouble(v, kMatDensity);
+    m.SetDensity(v);
+    v = m.Poisson();
+    f.ReadDouble(v, kMatPoisson);
+    m.SetPoisson(v);
+    v = m.Thermal();
+    f.ReadDouble(v, kMatThermal);
+    m.SetThermal(v);
+}
+
+} // namespace
+
+void CSection::Write(FileIO::CDataFile& f, bool withName) const
+{
+    EnsureNames();
+    if (withName) f.WriteString(m_sName, kSecName);
+    f.WriteInt(m_nMemberType, kSecMemberType);
+    WriteList(f, kSecComponents, NumComponents(), [&](int i) { WriteComponent(f, m_comps[i]); });
+}
+
+void CSection::Read(FileIO::CDataFile& f, bool withName)
+{
+    EnsureNames();
+    CSection s;
+    s.m_sName = m_sName;
+    if (withName) f.ReadString(s.m_sName, kSecName);
+    f.ReadInt(s.m_nMemberType, kSecMemberType);
+    ReadList(f, kSecComponents, [&] { s.m_comps.push_back(ReadComponent(f)); });
+    m_sName = s.m_sName;
+    m_nMemberType = s.m_nMemberType;
+    m_comps = std::move(s.m_comps);
+}
+
+void CBarInput::Write(FileIO::CDataFile& f, bool withName) const
+{
+    EnsureNames();
+    if (withName) f.WriteString(m_sName, kBarInputName);
+    f.WriteString(Description(1.0), kBarInputLine);
+    f.WriteString(m_sGrade, kBarInputGrade);
+    WriteGroup<4>(f, kBarInputPreStress,
+                  {double(m_preStress.loadAction), m_preStress.value, m_preStress.xi,
+                   m_preStress.exclude ? 1.0 : 0.0});
+}
+
+void CBarInput::Read(FileIO::CDataFile& f, bool withName)
+{
+    EnsureNames();
+    std::string name = m_sName, line, grade;
+    if (withName) f.ReadString(name, kBarInputName);
+    f.ReadString(line, kBarInputLine);
+    f.ReadString(grade, kBarInputGrade);
+    const auto ps = ReadGroup<4>(f, kBarInputPreStress);
+    CBarInput in;
+    if (!line.empty())
+    {
+        std::string err;
+        auto parsed = Parse(line, 1.0, &err);
+        if (!parsed) throw DataFileError("invalid bar input \"" + line + "\": " + err);
+        in = *parsed;
+    }
+    in.m_sName = name;
+    in.m_sGrade = grade;
+    in.m_preStress = CPreStress{ToInt(ps[0], "prestress"), ps[1], ps[2], ps[3] != 0.0};
+    *this = in;
+}
+
+namespace JSONDecorator
+{
+
+void WriteCSectionJson(FileIO::CDataFile& file, const CSection& section, bool withName)
+{
+    file.WriteObjectStart(1498);
+    section.CSection::Write(file, withName);
+    file.WriteObjectEnd(1498);
+}
+
+void ReadCSectionJson(FileIO::CDataFile& file, CSection& section, bool withName)
+{
+    if (!file.SelectCurrentObject(1498)) return;
+    CSection s(section.Name());
+    try
+    {
+        s.CSection::Read(file, withName);
+    }
+    catch (...)
+    {
+        file.FinishCurrentObject(true);
+        throw;
+    }
+    file.FinishCurrentObject(true);
+    section.CSection::operator=(s);
+}
+
+void WriteCBarInputJson(FileIO::CDataFile& file, const CBarInput& input, bool withName)
+{
+    input.Write(file, withName);
+}
+
+void ReadCBarInputJson(FileIO::CDataFile& file, CBarInput& input, bool withName)
+{
+    input.Read(file, withName);
+}
+
+} // namespace JSONDecorator
+
+namespace Design
+{
+
+void CMatConc::Read(FileIO::CDataFile& f, bool withName)
+{
+    EnsureNames();
+    CMatConc m = *this;
+    ReadMatCommon(f, m, withName);
+    f.ReadDouble(m.m_dFc, kMatFc);
+    *this = m;
+}
+
+void CMatConc::Write(FileIO::CDataFile& f, bool withName) const
+{
+    EnsureNames();
+    WriteMatCommon(f, *this, withName);
+    f.WriteDouble(m_dFc, kMatFc);
+}
+
+void CMatRebar::Read(FileIO::CDataFile& f, bool withName)
+{
+    EnsureNames();
+    CMatRebar m = *this;
+    ReadMatCommon(f, m, withName);
+    f.ReadString(m.m_sTag, kMatTag);
+    f.ReadString(m.m_sLabel, kMatLabel);
+    f.ReadInt(m.m_nBarType, kMatBarType);
+    f.ReadDouble(m.m_dFy, kMatFy);
+    f.ReadDouble(m.m_dStrain, kMatStrain);
+    *this = m;
+}
+
+void CMatRebar::Write(FileIO::CDataFile& f, bool withName) const
+{
+    EnsureNames();
+    WriteMatCommon(f, *this, withName);
+    f.WriteString(m_sTag, kMatTag);
+    f.WriteString(m_sLabel, kMatLabel);
+    f.WriteInt(m_nBarType, kMatBarType);
+    f.WriteDouble(m_dFy, kMatFy);
+    f.WriteDouble(m_dStrain, kMatStrain);
+}
+
+void CMatSteel::Read(FileIO::CDataFile& f, bool withName)
+{
+    EnsureNames();
+    CMatSteel m = *this;
+    ReadMatCommon(f, m, withName);
+    f.ReadDouble(m.m_dFy, kMatFy);
+    f.ReadDouble(m.m_dG, kMatG);
+    *this = m;
+}
+
+void CMatSteel::Write(FileIO::CDataFile& f, bool withName) const
+{
+    EnsureNames();
+    WriteMatCommon(f, *this, withName);
+    f.WriteDouble(m_dFy, kMatFy);
+    f.WriteDouble(m_dG, kMatG);
+}
+
+} // namespace Design
+
+} // namespace Vexal::Data
