@@ -1,5 +1,7 @@
 #include "platform/sections/Bars.h"
 
+#include "platform/sections/SecGeom.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -255,6 +257,15 @@ void CBarGroup::Translate(const CPoint2& d)
     const int places = m_nDefn == DefPoint ? 1 : 3;
     for (int i = 0; i < places; ++i)
         m_ref[i] = m_ref[i] + d;
+}
+
+std::string CBarGroup::RebarDescription(double lengthFactor) const
+{
+    if (m_nDefn != DefCircle || m_nBundles < 1 || !(m_dBar > 0.0) || m_ref[1].Length() > 1e-12)
+        return {};
+    std::string s = "RING " + std::to_string(m_nBundles) + "*" + FormatLength(m_dBar, lengthFactor);
+    if (m_nPerBundle > 1) s += "/" + std::to_string(m_nPerBundle);
+    return s;
 }
 
 std::vector<CBar> CRebar::Bars() const

@@ -207,6 +207,9 @@ public:
     // Centre of bundle i (mean of its bars).
     CPoint2 BundleCentre(int i) const;
     void Translate(const CPoint2& d);
+    // A bar-input line (docs/sections.md) that makes the same bars round the outline: a
+    // circle group about the centroid gives "RING n*d[/k]"; other groups give an empty text.
+    std::string RebarDescription(double lengthFactor = 1.0) const;
 
     bool operator==(const CBarGroup&) const = default;
 

@@ -3,6 +3,27 @@
 namespace Vexal::Util
 {
 
+namespace
+{
+CRebarGrade MakeGrade(int number, const std::string& name, const std::string& tag,
+                      const std::string& label, int barType, double e, double fy, double strain,
+                      double density, double thermal)
+{
+    CRebarGrade r;
+    r.number = r.codeNumber = number;
+    r.name = name;
+    r.tag = tag;
+    r.label = label;
+    r.barType = barType;
+    r.e = e;
+    r.fy = fy;
+    r.strain = strain;
+    r.density = density;
+    r.thermal = thermal;
+    return r;
+}
+} // namespace
+
 void CMatHelper::AddMatInfo(const CMatData& data, bool code)
 {
     CMatData d = data;
@@ -84,18 +105,9 @@ void CRebarHelper::SetRebarGrades(const Data::Design::ConcCodeData* data, bool, 
     for (const auto& g : data->RebarGrades())
     {
         ++n;
-        CRebarGrade r;
-        r.number = r.codeNumber = -n;
+        CRebarGrade r = MakeGrade(-n, g.Name(), g.Tag(), g.Label(), g.BarType(), g.E(), g.Fy(),
+                                  g.Strain(), g.Density(), g.Thermal());
         r.code = true;
-        r.name = g.Name();
-        r.tag = g.Tag();
-        r.label = g.Label();
-        r.barType = g.BarType();
-        r.e = g.E();
-        r.fy = g.Fy();
-        r.strain = g.Strain();
-        r.density = g.Density();
-        r.thermal = g.Thermal();
         m_list.push_back(r);
     }
 }
@@ -104,17 +116,8 @@ void CRebarHelper::AddRebarGrade(int number, const std::string& name, const std:
                                  int barType, double e, double fy, double strain, double density,
                                  double thermal)
 {
-    CRebarGrade r;
-    r.number = r.codeNumber = number;
-    r.name = r.tag = name;
-    r.label = label;
-    r.barType = barType;
-    r.e = e;
-    r.fy = fy;
-    r.strain = strain;
-    r.density = density;
-    r.thermal = thermal;
-    m_list.push_back(r);
+    m_list.push_back(
+        MakeGrade(number, name, name, label, barType, e, fy, strain, density, thermal));
 }
 
 std::string CRebarHelper::RebarGradeTag(int i, bool) const
@@ -128,15 +131,10 @@ bool CRebarHelper::SetRebarGrade(int i, int number, const std::string& name, con
 {
     if (i < 0 || i >= static_cast<int>(m_list.size())) return false;
     CRebarGrade& r = m_list[i];
-    r.number = number;
-    r.name = name;
-    r.tag = tag;
-    r.barType = barType;
-    r.e = e;
-    r.fy = fy;
-    r.strain = strain;
-    r.density = density;
-    r.thermal = thermal;
+    CRebarGrade n = MakeGrade(number, name, tag, r.label, barType, e, fy, strain, density, thermal);
+    n.code = r.code;
+    n.codeNumber = r.codeNumber;
+    r = n;
     return true;
 }
 

@@ -65,9 +65,10 @@ public:
     bool generateCircles();
     bool generatePerims(bool);
     bool GenCircle();
-    bool GenEllipse() { return false; }
-    bool GenRectBeam() { return false; }
-    bool GenTaperBeam() { return false; }
+    // Elliptical outlines and beams are not supported: these make nothing.
+    bool GenEllipse() { return true; }
+    bool GenRectBeam() { return true; }
+    bool GenTaperBeam() { return true; }
 
     // The layers of all current bar inputs with a definition.
     std::vector<Data::CBarInformation> getLayers(int definition, int) const;
@@ -96,11 +97,23 @@ public:
     }
 
 protected:
+    // General groups for the current bar inputs; the program's generator re-groups them.
+    virtual bool GenerateGeneralGroups();
+    // Runs the primitive generator of one definition for the current bar inputs.
+    bool RunPrimitive(int definition);
+    // Offset between layers of a bar input: BarMinSpacing(row spacing, d, aggregate, k)
+    // + BarEquiv(d, k) of its first layer.
+    double LayerPitch(const Data::CBarInformation& first) const;
     // Number of bundles of a layer along a path of the given length: the count when given,
     // else from the pitch (closed paths: length / pitch, open ones: length / pitch + 1).
     static int BundlesAlong(const Data::CBarInformation& layer, double length, bool closed);
-    // Grade number of the current bar input's grade name (0 when none is found).
-    int GradeOfCurrentInput() const;
+    // Grade number of a grade name: the model's rebar material of that name (its number
+    // from 1), else the code's grade of that name or tag (-i-1); 0 when none.
+    int GradeNumber(const std::string& name) const;
+    // Reason of the last failure of a primitive generator.
+    std::string m_sFailure;
+    // Grade number of the bar input being generated.
+    int m_nCurGrade = 0;
     // Link bar of the working component.
     double LinkBar() const { return m_comp.Link().Bar(0); }
 

@@ -65,8 +65,12 @@ public:
     // The text of the last failure of GenerateFromBarInput (empty when none).
     const std::string& LastError() const { return m_sError; }
 
+protected:
+    bool GenerateGeneralGroups() override;
+
 private:
     bool RunDefinition(int defn);
+    void GenRectColFaceBars(const std::array<int, 3>& counts, bool sides);
     std::string m_sError;
 };
 
