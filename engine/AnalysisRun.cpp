@@ -297,7 +297,7 @@ bool CAnalysisRun::PrepareCurveTables()
         {
             m_vLaws.emplace_back(kappa, moment);
         }
-        catch (const TableRangeError&)
+        catch (const Vexal::Util::CRange<double>&)
         {
             if (used[t])
             {
@@ -502,7 +502,7 @@ void CAnalysisRun::RunIncrements()
                                   Fixed(l.pressureError, 7, 2));
                 });
         }
-        catch (const TableRangeError&)
+        catch (const Vexal::Util::CRange<double>&)
         {
             AppendMessage(Format(Text(kStrMomentBeyondTable), {Int(s.CurrentIteration())}));
             m_nTermination = kNoConvergence;
@@ -518,6 +518,16 @@ void CAnalysisRun::RunIncrements()
             if (m_pProgress) m_pProgress->OnTerminated(status);
             ReportTermination(status);
             m_bEnded = true;
+            return;
+        }
+        if (status == CPileSolver::kRebuildPileSingular)
+        {
+            Terminate(kPileStiffnessSingular);
+            return;
+        }
+        if (status == CPileSolver::kRebuildTotalSingular)
+        {
+            Terminate(kTotalStiffnessSingular);
             return;
         }
         if (status > 0)

@@ -1,51 +1,38 @@
 #pragma once
 
 // A moment-curvature relationship as the bending-stiffness update reads it:
-// the curvature at a moment and the tangent slope dM/dκ at a moment, both with
-// the range errors of the model's double table.
+// the curvature at a moment from the table, and the tangent slope dM/dκ at a
+// moment from its slope table. Lookups outside a table, or without a single
+// answer, throw the double table's range error Vexal::Util::CRange<double>.
 
-#include <stdexcept>
-#include <string>
+#include "model/TableD.h"
+
 #include <vector>
 
 namespace Vexal::Engine
 {
 
-// A lookup outside a table or without a single answer. code: 0 above the range
-// (value = largest), 1 below it (value = smallest), 3 no single interval.
-class TableRangeError : public std::runtime_error
-{
-public:
-    TableRangeError(int code, double value);
-    int Code() const { return m_nCode; }
-    double Value() const { return m_dValue; }
-
-private:
-    int m_nCode;
-    double m_dValue;
-};
-
 class CMomentCurvatureLaw
 {
 public:
-    // points: (curvature, moment) in stored SI units, in table order.
-    // Builds the slope table; throws TableRangeError (code 3) for an interval
-    // narrower than 1e-10 that a point falls in, and for a table with fewer than
-    // two points or a last interval of zero width.
-    CMomentCurvatureLaw(std::vector<double> curvature, std::vector<double> moment);
+    // points: (curvature, moment) in stored SI units, in table order. Builds the
+    // slope table: each point takes the slope of the first interval that holds its
+    // curvature (that of the last interval when none does). Throws CRange<double>
+    // (code 3) for an interval narrower than 1e-10 that a point falls in, and for a
+    // table with fewer than two points or whose last interval has no width.
+    CMomentCurvatureLaw(const std::vector<double>& curvature, const std::vector<double>& moment);
 
-    // κ at moment m (m ≥ 0 expected); throws TableRangeError outside the moment
-    // range or when no single interval holds m.
-    double CurvatureAtMoment(double m) const;
-    // dM/dκ at moment m from the slope table (moment, slope).
-    double SlopeAtMoment(double m) const;
+    // κ at moment m (m ≥ 0).
+    double CurvatureAtMoment(double m) const { return m_tTable.GetXAtY(m); }
+    // dM/dκ at moment m.
+    double SlopeAtMoment(double m) const { return m_tSlope.GetYAtX(m); }
 
-    const std::vector<double>& Slopes() const { return m_vSlope; }
+    const Data::CTableD& Table() const { return m_tTable; }
+    const Data::CTableD& SlopeTable() const { return m_tSlope; }
 
 private:
-    std::vector<double> m_vCurvature;
-    std::vector<double> m_vMoment;
-    std::vector<double> m_vSlope; // slope at each point, slope table rows (m_vMoment[j], slope)
+    Data::CTableD m_tTable; // x curvature, y moment
+    Data::CTableD m_tSlope; // x moment, y slope
 };
 
 } // namespace Vexal::Engine

@@ -89,7 +89,8 @@ void CPileSolver::BuildPileStiffness(bool fromElementEI)
     Matrix a = Matrix::Zero(n, n), b = Matrix::Zero(n, n), r = Matrix::Zero(n, n);
     for (int i = 0; i + 1 < n; ++i)
     {
-        const double ei = fromElementEI ? m_vElementEI[i] : m_problem.bendingStiffness[i];
+        const bool fromUpdate = fromElementEI && i < static_cast<int>(m_vElementEI.size());
+        const double ei = fromUpdate ? m_vElementEI[i] : m_problem.bendingStiffness[i];
         const double h = m_problem.elementLength[i];
         const double ea = 0.002 * ei / h;
         const double eb = (3.0 / h) * ea;
@@ -287,6 +288,7 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
         }
 
         UpdateBendingStiffness();
+        if (m_nStatus == kRebuildPileSingular || m_nStatus == kRebuildTotalSingular) return;
 
         if (std::abs(largest) > lim.deflectionLimit)
         {
@@ -453,10 +455,13 @@ void CPileSolver::UpdateBendingStiffness()
         m_vElementEI[k] = (w < x) ? w : x;
     }
 
+    // A singular matrix keeps the previous inverses and is reported: 2 for the pile,
+    // 3 for the total stiffness (the pile is tested first).
     BuildPileStiffness(true);
     const int pileStatus = m_nStatus;
     BuildTotalStiffness();
-    m_nStatus = (pileStatus != 0 || m_nStatus != 0) ? 1 : 0;
+    m_nStatus =
+        pileStatus != 0 ? kRebuildPileSingular : (m_nStatus != 0 ? kRebuildTotalSingular : 0);
 }
 
 } // namespace Vexal::Engine

@@ -110,6 +110,9 @@ struct IterationLine
 class CPileSolver
 {
 public:
+    static constexpr int kRebuildPileSingular = 2;
+    static constexpr int kRebuildTotalSingular = 3;
+
     using Matrix = Eigen::MatrixXd;
 
     explicit CPileSolver(PileProblem problem);
@@ -130,11 +133,17 @@ public:
     void BuildIncrementLoads(int k);
     // Iterates the increment; onLine receives every iteration line. Leaves the status:
     // 0 converged (or accepted at the limit), negative -i deflection limit at iteration i,
-    // 1 not finite or singular at the limit.
+    // 1 an iterate that is not finite, kRebuildPileSingular or kRebuildTotalSingular when
+    // a stiffness rebuild met a singular matrix (the previous inverses are kept).
     void IterateIncrement(const std::function<void(const IterationLine&)>& onLine);
     void AccumulateIncrementResults();
-    // Element stiffness from the moment-curvature laws and rebuild; throws TableRangeError.
+    // Element stiffness from the moment-curvature laws and rebuild; throws
+    // Vexal::Util::CRange<double>. Leaves the status 0, kRebuildPileSingular or
+    // kRebuildTotalSingular.
     void UpdateBendingStiffness();
+    // Element stiffness (stored units) for BuildPileStiffness(true); elements beyond the
+    // list keep their section's stiffness.
+    void SetElementStiffness(std::vector<double> elementEI) { m_vElementEI = std::move(elementEI); }
 
     // Whether any element takes its stiffness from a moment-curvature law.
     bool UsesMomentCurvature() const { return m_bMomentCurvature; }

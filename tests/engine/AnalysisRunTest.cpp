@@ -349,3 +349,141 @@ TEST(AnalysisRunCurves, NoIncrementsWritesNothing)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(AnalysisRunTermination, SingularStiffnessInARebuildEndsTheRun)
+{
+    XebData m;
+    HetenyiModel(m);
+    m.m_vNodes.resize(41);
+    for (int i = 0; i < 41; ++i)
+        m.m_vNodes[i].SetLevel(-10.0 * i / 40);
+    // The head element follows a law so soft that its rotation stiffness vanishes
+    // beside the rest of the pile.
+    m.m_vSections.emplace_back("soft head", 1.0, 1e9, 1);
+    m.m_vNodes[0].SetSection(2);
+    CRuzMomentCurvature mk;
+    mk.m_vPoints = {{0.0, 0.0}, {1e14, 1.0}, {2e14, 1e12}};
+    m.m_vMomentCurvature.push_back(mk);
+    Recorder rec;
+    EXPECT_EQ(AnalyseModel(m, &rec), 2);
+    EXPECT_EQ(m.m_vResults.back().m_vMessages.back(),
+              " ** Failed to invert pile stiffness matrix **");
+    EXPECT_EQ(rec.terminations, std::vector<int>{2});
+    EXPECT_FALSE(m.IsInInternalUnits());
+}
+
+TEST(AnalysisRunIncrements, LoadOnlyAppliesSoilDisplacementInFull)
+{
+    // A free pile in elastic soil moved by a uniform soil displacement of 10 mm.
+    XebData m;
+    MakePile(m, 10.0, 21, 1e9);
+    AddElasticSoil(m, 1e7);
+    AddLoad(m, 1, 0.0, 0.0, 0.010);
+    m.m_General.m_nIncrements = 2;
+    m.m_General.m_nIncrementType = 0;
+    ASSERT_EQ(AnalyseModel(m, nullptr), 0);
+    for (const auto& n : m.m_vResults[0].m_vNodeResults)
+    {
+        EXPECT_NEAR(n.m_dDeflection.Value(), 0.010, 1e-9);
+        EXPECT_NEAR(n.m_dSoilPressure.Value(), 0.0, 1e-3);
+        EXPECT_NEAR(n.m_dMoment.Value(), 0.0, 1e-3);
+    }
+}
+
+TEST(AnalysisRunIncrements, DisplacementOnlyAppliesTheLoadsInFull)
+{
+    XebData full, stepped;
+    HetenyiModel(full, 1);
+    HetenyiModel(stepped, 3);
+    stepped.m_General.m_nIncrementType = 1;
+    ASSERT_EQ(AnalyseModel(full, nullptr), 0);
+    ASSERT_EQ(AnalyseModel(stepped, nullptr), 0);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(stepped.m_vResults[k].m_vNodeResults[0].m_dDeflection.Value(),
+                    full.m_vResults[0].m_vNodeResults[0].m_dDeflection.Value(), 1e-12);
+}
+
+TEST(AnalysisRunCurves, ApiSandWithoutStressStoresNoNaN)
+{
+    XebData m;
+    MakePile(m, 10.0, 11, 1e9);
+    RuzXebSoil s;
+    s.m_nTopNode = 1;
+    s.m_nSoilType = SoilSandApi;
+    s.m_dUnitWeight = 0.0; // no effective stress: no resistance at all
+    s.m_dFrictionAngle = 35.0;
+    m.m_vSoils.push_back(s);
+    m.m_General.m_nSoilModel = 2;
+    AddRestraint(m, 11, 1e9, 0.0);
+    AddRestraint(m, 1, 1e9, 0.0);
+    AddLoad(m, 6, 1e3, 0.0);
+    const int code = AnalyseModel(m, nullptr);
+    EXPECT_EQ(code, 0);
+    for (const RuzXebResult& r : m.m_vResults)
+        for (const auto& n : r.m_vNodeResults)
+        {
+            EXPECT_TRUE(std::isfinite(n.m_dDeflection.Value()));
+            EXPECT_TRUE(std::isfinite(n.m_dSoilPressure.Value()));
+            EXPECT_TRUE(std::isfinite(n.m_dMoment.Value()));
+        }
+    for (const auto& c : m.m_vApiSandCoeffs)
+        EXPECT_TRUE(std::isfinite(c.m_dA.Value()) && std::isfinite(c.m_dPu.Value()));
+}
+
+TEST(AnalysisRunCurves, LayeredAdjustmentRecordsAreStoredInEveryResult)
+{
+    XebData m;
+    MakePile(m, 10.0, 21, 1e9);
+    for (int top : {1, 9})
+    {
+        RuzXebSoil s;
+        s.m_nTopNode = top;
+        s.m_nSoilType = top == 1 ? SoilSoftClay : SoilStiffClay;
+        s.m_dE = 0.01;
+        s.m_dUnitWeight = 18e3;
+        s.m_dCohesionTop = top == 1 ? 10e3 : 100e3;
+        m.m_vSoils.push_back(s);
+    }
+    m.m_General.m_nSoilModel = 2;
+    m.m_General.m_bLayeredSoil = true;
+    m.m_General.m_nIncrements = 2;
+    AddLoad(m, 1, 20e3, 0.0);
+    ASSERT_EQ(AnalyseModel(m, nullptr), 0);
+    for (const RuzXebResult& r : m.m_vResults)
+    {
+        ASSERT_EQ(r.m_vPYAdjustments.size(), 21u);
+        EXPECT_TRUE(r.m_vPYAdjustments[10].m_bApplies.Value());
+        // Stored in SI: a clay resistance of some 100 kN/m is some 1e5 N/m.
+        EXPECT_GT(r.m_vPYAdjustments[10].m_dAdjustedPu.Value(), 1e4);
+        EXPECT_EQ(r.m_vPYAdjustments[0].m_dIntegralPu.Value(), 0.0);
+    }
+    EXPECT_TRUE(m.m_vResults[0].m_vPYAdjustments == m.m_vResults[1].m_vPYAdjustments);
+}
+
+TEST(AnalysisRunCurves, StrongRockFailsBeyondItsPeakDisplacement)
+{
+    XebData m;
+    MakePile(m, 5.0, 11, 1e8);
+    RuzXebSoil s;
+    s.m_nTopNode = 1;
+    s.m_nSoilType = SoilStrongRock;
+    s.m_dUnitWeight = 25e3;
+    s.m_dRockStrength = 1e5;
+    m.m_vSoils.push_back(s);
+    m.m_General.m_nSoilModel = 2;
+    m.m_General.m_nIncrements = 1;
+    AddLoad(m, 1, 200e3, 0.0);
+    AddRestraint(m, 11, 1e12, 1e12); // a cantilever fixed at the toe
+    EXPECT_EQ(AnalyseModel(m, nullptr), 0);
+    ASSERT_FALSE(m.m_vResults.empty());
+    const auto& nodes = m.m_vResults[0].m_vNodeResults;
+    ASSERT_FALSE(nodes.empty());
+    for (const auto& n : nodes)
+        EXPECT_EQ(n.m_nState.Value() == 3, std::abs(n.m_dDeflection.Value()) > 0.0024 * 1.0);
+    EXPECT_EQ(nodes[0].m_nState.Value(), 3);
+}
+
+} // namespace

@@ -348,7 +348,31 @@ TEST(PileSolverMomentCurvature, MomentBeyondTheTableThrows)
     s.BuildPileStiffness(false);
     s.BuildTotalStiffness();
     s.BuildIncrementLoads(1);
-    EXPECT_THROW(s.IterateIncrement([](const IterationLine&) {}), TableRangeError);
+    EXPECT_THROW(s.IterateIncrement([](const IterationLine&) {}), Vexal::Util::CRange<double>);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(PileSolverStiffness, SingularRebuildKeepsThePreviousInverses)
+{
+    PileProblem p = BeamOnSprings(4, 5, kEI, kKs);
+    CPileSolver s(p);
+    s.BuildPileStiffness(false);
+    s.BuildTotalStiffness();
+    ASSERT_EQ(s.Status(), 0);
+    const CPileSolver::Matrix rInv = s.RotationInverse();
+    const CPileSolver::Matrix pile = s.PileStiffness();
+    const CPileSolver::Matrix coupling = s.Coupling();
+    // Every element without stiffness: the rotation block is zero.
+    s.SetElementStiffness(std::vector<double>(5, 0.0));
+    s.BuildPileStiffness(true);
+    EXPECT_EQ(s.Status(), 1);
+    EXPECT_TRUE(s.RotationInverse() == rInv);
+    EXPECT_TRUE(s.PileStiffness() == pile);
+    EXPECT_TRUE(s.Coupling() == coupling);
 }
 
 } // namespace
