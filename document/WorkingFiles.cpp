@@ -21,10 +21,16 @@ namespace
 {
 
 std::atomic<FileStep> g_fault{FileStep::None};
+std::atomic<int> g_faultSkip{0};
 
 bool Faulted(FileStep step, std::error_code& ec)
 {
     if (g_fault.load() != step) return false;
+    if (g_faultSkip.load() > 0)
+    {
+        --g_faultSkip;
+        return false;
+    }
     ec = std::make_error_code(step == FileStep::Write || step == FileStep::Flush
                                   ? std::errc::no_space_on_device
                                   : std::errc::permission_denied);
@@ -293,8 +299,9 @@ bool IsHeldWorkingName(const fs::path& path)
     return held;
 }
 
-void InjectFileFault(FileStep step)
+void InjectFileFault(FileStep step, int skip)
 {
+    g_faultSkip.store(skip);
     g_fault.store(step);
 }
 

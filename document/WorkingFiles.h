@@ -91,8 +91,9 @@ enum class FileStep
     Flush,
     Rename,
 };
-// Makes the given step of every following safe write fail (FileStep::None: none).
-void InjectFileFault(FileStep step);
+// Makes the given step of the following safe writes fail (FileStep::None: none),
+// after letting the first `skip` of them pass.
+void InjectFileFault(FileStep step, int skip = 0);
 
 // Writes target through a temporary file in target's folder: write(stream) fills
 // it, then it is flushed to disk and renamed over target (a symbolic link is
