@@ -6,12 +6,14 @@
 #include "document/XebDoc.h"
 #include "engine/AnalysisRun.h"
 #include "engine/nodegen/NodeGenerator.h"
+#include "platform/sections/XebReinfGen.h"
 
 #include <algorithm>
 #include <climits>
 #include <iostream>
 #include <stdexcept>
 
+using namespace Vexal;
 using namespace Vexal::Data;
 
 namespace
@@ -415,7 +417,34 @@ void CXebDoc::ConvertNodesToLevels()
         }
 }
 
-void CXebDoc::CompleteSectionReinforcement() {}
+void CXebDoc::CompleteSectionReinforcement()
+{
+    XebData& m = m_model;
+    Util::CRebarHelper rebars;
+    m.FillRebarGrades(rebars);
+    const Design::CConcCode code = m.GetConcCode();
+    for (RuzPileSect& section : m.m_vSections)
+    {
+        if (section.MemberType() == MemberExplicit || section.NumComponents() == 0) continue;
+        const CSecComp& comp = section.Component(0);
+        if (!comp.ConcreteExist()) continue;
+        // Bars laid out by a column template are made again from the layout.
+        const CBarLayout& layout = comp.BarLayout();
+        const bool rectColumn = comp.Shape() == CSecGeom::ShapeRectSolid &&
+                                (layout.Type() == CBarLayout::TypeColumn ||
+                                 layout.Type() == CBarLayout::TypeColumnAlt) &&
+                                layout.RectCol().NumBar() > 0;
+        const bool circularOuter =
+            comp.Shape() == CSecGeom::ShapeCircSolid && layout.CircCol().Outer().numBars > 0;
+        if (!rectColumn && !circularOuter) continue;
+        const Util::CRebarGrade* link = rebars.Find(comp.Link().Mat());
+        Rebar::CXebReinfGen generator(code, 0);
+        generator.SetDesignCode(code);
+        generator.SetFy(link ? link->fy : 0.0);
+        generator.SetRebarMaterials(m.m_vRebarMaterials);
+        generator.GenSec(section);
+    }
+}
 
 // ---- analysis
 // -------------------------------------------------------------------------------------------

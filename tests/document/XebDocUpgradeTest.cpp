@@ -208,3 +208,35 @@ TEST_F(Upgrade, ANewDocumentHasTheSpecifiedMembers)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(Upgrade, ConcreteColumnBarsAreMadeAgainFromTheirLayoutAfterReading)
+{
+    namespace D = Vexal::Data::Design;
+    CSecComp circle;
+    circle.SetFromDesc("CIRCLE 1");
+    circle.SetMaterialDesign(D::MatConcrete, -1);
+    circle.SetCover(CCover(0.05));
+    circle.SetLink(CLink(0.01));
+    circle.BarLayout().SetType(CBarLayout::TypeColumn);
+    circle.BarLayout().CircCol().Outer() = CBarCircLayer{12, 0.025, 1, 1, 0.0};
+    CSection composed("Bored");
+    composed.AddComponent(circle);
+    CSection steel("Tube");
+    CSecComp tube;
+    tube.SetFromDesc("TUBE 0.6 0.02");
+    tube.SetMaterialDesign(D::MatSteel, -1);
+    steel.AddComponent(tube);
+
+    XebData& m = doc->m_model;
+    m.m_vSections = {RuzPileSect(composed), RuzPileSect(steel), RuzPileSect("User", 1, 1, 0)};
+    ASSERT_FALSE(m.m_vSections[0].Component(0).RebarExist());
+    doc->CompleteSectionReinforcement();
+    EXPECT_EQ(m.m_vSections[0].Component(0).Bars().size(), 12u);
+    EXPECT_FALSE(m.m_vSections[1].Component(0).RebarExist());
+    EXPECT_EQ(m.m_vSections[2].NumComponents(), 0);
+}
+
+} // namespace
