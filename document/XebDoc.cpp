@@ -562,6 +562,18 @@ bool CXebDoc::OnFileSaveAs(const std::string& path)
     return ok;
 }
 
+bool CXebDoc::OnFileSendTo()
+{
+    if (IsModified())
+    {
+        if (Message("Save file before sending?", MessageButtons::OkCancel, MessageIcon::Question,
+                    MessageAnswer::Ok) == MessageAnswer::Cancel)
+            return false;
+        if (!Save()) return false;
+    }
+    return !m_sPathName.empty();
+}
+
 std::string CXebDoc::SaveAsFilter() const
 {
     const std::string xbw = "Xeb Data File (*.xbw)|*.xbw|";

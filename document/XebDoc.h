@@ -118,6 +118,9 @@ public:
     // Save As onto path (the dialog is the desktop's): saves, then titles the
     // document after path and sends hint 0.
     bool OnFileSaveAs(const std::string& path);
+    // File > Send To, up to the mail: when the document is modified, asks whether to
+    // save it first and saves it. True when the file at GetPathName() can be sent.
+    bool OnFileSendTo();
     // The file-type filter of the Save As dialog: the current form first.
     std::string SaveAsFilter() const;
 

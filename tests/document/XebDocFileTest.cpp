@@ -475,3 +475,66 @@ TEST_F(File, ResultsAreDeletedOnceAndConfirmingWithoutResultsAsksNothing)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(File, AFileReadOnlyInPartMustBeSavedUnderANameTheUserChooses)
+{
+    const fs::path path = user / "part.xbw";
+    Saved(path)->OnCloseDocument();
+    std::string text = Slurp(path);
+    const std::string bogus = "MODULE 999999 1 0 1 \"Bogus\"\n1 ;\nEND\n";
+    const auto at = text.find("MODULE 206020");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, bogus);
+    {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    host.messages.clear();
+    auto d = Another();
+    ASSERT_TRUE(d->OnOpenDocument(path.string()));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].rfind("Error reading data - ", 0), 0u) << host.messages[0];
+    EXPECT_TRUE(d->NeedsSaveAs());
+    EXPECT_FALSE(d->Save());
+    EXPECT_EQ(Slurp(path), text) << "the unread modules are still in the user's file";
+    ASSERT_TRUE(d->OnFileSaveAs((user / "salvaged.xbw").string()));
+    EXPECT_FALSE(d->NeedsSaveAs());
+}
+
+TEST_F(File, AnXbtFileReadsLikeAnXbwFile)
+{
+    Saved(user / "old.xbw")->OnCloseDocument();
+    fs::copy_file(user / "old.xbw", user / "old.xbt");
+    host.calls.clear();
+    ctx.runMode = Xeb::RunAutomation;
+    auto d = Another();
+    ASSERT_TRUE(d->OnOpenDocument((user / "old.xbt").string()));
+    EXPECT_EQ(d->m_model.m_vPileLevels.size(), 2u);
+    EXPECT_EQ(d->m_sWorkingCopyPath, (ctx.workingFolder / "old_M.xbt").string());
+    EXPECT_EQ(host.Calls("event"),
+              (std::vector<std::string>{"event file::open", "event file::open::xbt",
+                                        "event feature::COM"}));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(File, SendToSavesAModifiedDocumentFirst)
+{
+    auto d = Saved(user / "send.xbw");
+    EXPECT_TRUE(d->OnFileSendTo());
+    EXPECT_TRUE(host.Calls("show: Save file").empty());
+    d->SetModifiedFlag(true);
+    host.answers = {Xeb::MessageAnswer::Cancel};
+    EXPECT_FALSE(d->OnFileSendTo());
+    EXPECT_TRUE(d->IsModified());
+    EXPECT_TRUE(d->OnFileSendTo());
+    EXPECT_FALSE(d->IsModified());
+    EXPECT_EQ(host.Calls("show: Save file before sending?").size(), 2u);
+}
+
+} // namespace
