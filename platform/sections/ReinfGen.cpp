@@ -231,7 +231,7 @@ double CReinfGen::LayerPitch(const CBarInformation& first) const
 
 int CReinfGen::GradeNumber(const std::string& name) const
 {
-    if (name.empty()) return 0;
+    if (name.empty()) return m_comp.BarLayout().Grade(); // the component's own bar grade
     for (size_t i = 0; i < m_rebarMats.size(); ++i)
         if (m_rebarMats[i].Name() == name) return static_cast<int>(i) + 1;
     if (const auto* data = m_code.Data())

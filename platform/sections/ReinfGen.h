@@ -108,7 +108,8 @@ protected:
     // else from the pitch (closed paths: length / pitch, open ones: length / pitch + 1).
     static int BundlesAlong(const Data::CBarInformation& layer, double length, bool closed);
     // Grade number of a grade name: the model's rebar material of that name (its number
-    // from 1), else the code's grade of that name or tag (-i-1); 0 when none.
+    // from 1), else the code's grade of that name or tag (-i-1); 0 when none. An empty name
+    // gives the grade of the working component's bar layout.
     int GradeNumber(const std::string& name) const;
     // Reason of the last failure of a primitive generator.
     std::string m_sFailure;

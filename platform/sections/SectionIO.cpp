@@ -3,6 +3,7 @@
 #include "platform/core/DataFile.h"
 #include "platform/sections/Section.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace Vexal::Data
@@ -130,6 +131,27 @@ void EnsureNames()
     (void)done;
 }
 
+// Leaves an entered JSON object or array when it goes out of scope, also when a read
+// throws, so that the reader's cursor stays balanced for the caller.
+class Entered
+{
+public:
+    Entered(CDataFile& f, bool object) : m_f(f), m_bObject(object) {}
+    ~Entered()
+    {
+        if (m_bObject)
+            m_f.FinishCurrentObject(true);
+        else
+            m_f.FinishCurrentArray(true);
+    }
+    Entered(const Entered&) = delete;
+    Entered& operator=(const Entered&) = delete;
+
+private:
+    CDataFile& m_f;
+    bool m_bObject;
+};
+
 // A list: text a count then the elements, JSON an array of objects.
 template <class Fn> void WriteList(CDataFile& f, SecId name, int n, Fn each)
 {
@@ -155,21 +177,17 @@ template <class Fn> void ReadList(CDataFile& f, SecId name, Fn each)
         return;
     }
     if (!f.SelectCurrentArray(name)) return;
+    Entered array(f, false);
     const rapidjson::Value& arr = f.GetCurrentRJObject();
     for (rapidjson::SizeType i = 0; i < arr.Size(); ++i)
     {
         const bool isObject = f.SetCurrentRJObject(arr[i]);
+        Entered element(f, true);
         if (!isObject)
-        {
-            f.FinishCurrentObject(true);
-            f.FinishCurrentArray(true);
             throw DataFileError(std::string("an element of \"") + JsonName(name) +
                                 "\" is not an object");
-        }
         each();
-        f.FinishCurrentObject(true);
     }
-    f.FinishCurrentArray(true);
 }
 
 // A list of numbers of any length: text a count then a value group, JSON an array.
@@ -196,15 +214,12 @@ std::vector<double> ReadNumbers(CDataFile& f, SecId name)
         return v;
     }
     if (!f.SelectCurrentArray(name)) return v;
+    Entered array(f, false);
     const rapidjson::Value& arr = f.GetCurrentRJObject();
     v.resize(arr.Size());
     for (rapidjson::SizeType i = 0; i < arr.Size(); ++i)
         if (!FileIO::ReadJsonNumber(arr[i], v[i]))
-        {
-            f.FinishCurrentArray(true);
             throw DataFileError(std::string("\"") + JsonName(name) + "\" holds a non-number");
-        }
-    f.FinishCurrentArray(true);
     return v;
 }
 
@@ -324,6 +339,8 @@ CLink ReadLink(CDataFile& f)
 {
     CLink l;
     if (f.IsJson() && !f.SelectCurrentObject(kSecLink)) return l;
+    std::optional<Entered> object;
+    if (f.IsJson()) object.emplace(f, true);
     const auto bars = ReadGroup<3>(f, kSecLinkBars);
     for (int s = 0; s < 3; ++s)
         l.SetBar(s, bars[s]);
@@ -357,7 +374,6 @@ CLink ReadLink(CDataFile& f)
                               l.AddLoop(zi, loop);
                           });
              });
-    if (f.IsJson()) f.FinishCurrentObject(true);
     return l;
 }
 
@@ -385,6 +401,8 @@ CBarLayout ReadLayout(CDataFile& f)
 {
     CBarLayout l;
     if (f.IsJson() && !f.SelectCurrentObject(kSecBarLayout)) return l;
+    std::optional<Entered> object;
+    if (f.IsJson()) object.emplace(f, true);
     std::string name;
     f.ReadString(name, kSecLayoutName);
     l.SetName(name);
@@ -417,7 +435,6 @@ CBarLayout ReadLayout(CDataFile& f)
     const auto b = ReadGroup<2>(f, kSecBeamMain);
     l.Beam().SetMain(0, b[0]);
     l.Beam().SetMain(1, b[1]);
-    if (f.IsJson()) f.FinishCurrentObject(true);
     return l;
 }
 
@@ -584,16 +601,10 @@ void ReadCSectionJson(FileIO::CDataFile& file, CSection& section, bool withName)
 {
     if (!file.SelectCurrentObject(1498)) return;
     CSection s(section.Name());
-    try
     {
+        Entered object(file, true);
         s.CSection::Read(file, withName);
     }
-    catch (...)
-    {
-        file.FinishCurrentObject(true);
-        throw;
-    }
-    file.FinishCurrentObject(true);
     section.CSection::operator=(s);
 }
 

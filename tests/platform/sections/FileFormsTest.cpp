@@ -248,6 +248,8 @@ TEST_P(SectionForms, MalformedContentIsRefusedAndChangesNothing)
         r.SetCurrentRJObject(r.GetCurrentRJObject()[0]);
         ASSERT_TRUE(r.SelectCurrentObject(1350));
         EXPECT_THROW(JSONDecorator::ReadCSectionJson(r, back.section, true), FileIO::DataFileError);
+        // The reader's cursor is back on the record's object: its bar inputs are still there.
+        EXPECT_TRUE(r.SelectCurrentArray(60));
     }
     else
     {

@@ -453,6 +453,21 @@ TEST(GenSec, BarsAreGeneralGroupsThenTemplateGroups)
         EXPECT_NEAR(bars[i].pos.Length(), 0.4275, 1e-12);
     EXPECT_TRUE(s.Component(1).Bars().empty());
 
+    // A bar input without a grade takes the layout's grade; a model material wins over the
+    // code's grade of the same name.
+    s.Component(0).BarLayout().SetGrade(-3);
+    CXebReinfGen graded(D::CConcCode(7));
+    graded.SetRebarMaterials({D::CMatRebar(), D::CMatRebar("B500B", "B", 1, 2e11, 5e8, 0.05)});
+    CBarInput named = Input("POINTS 0.1 0 0.02");
+    named.SetGrade("B500B");
+    graded.setBarInput({Input("POINTS 0 0 0.032"), named});
+    ASSERT_TRUE(graded.GenSec(s));
+    EXPECT_EQ(s.Component(0).Bars()[0].grade, -3);
+    EXPECT_EQ(s.Component(0).Bars()[1].grade, 2);
+    EXPECT_EQ(s.Component(0).Bars().back().grade, -3); // template bars: the layout's grade
+    graded.setBarInput({centre});
+    ASSERT_TRUE(graded.GenSec(s));
+
     // Without bar inputs a regeneration keeps the component's general groups.
     CXebReinfGen again;
     ASSERT_TRUE(again.GenSec(s));

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+namespace Zarn
+{
+// The sender program's file name, looked for beside the program, then in the maker's
+// common files folder.
+constexpr const char* kCrashSenderName = "vexal-crash-sender";
+
+// The crash handler: handlers for SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT on an
+// alternate stack and a terminate handler. A crash writes a text report (mode 0600) to
+// "<diagnostics folder><file version>_<title>.dmp" with async-signal-safe calls only, then
+// starts the sender with the program's path as its one argument (or writes a notice to
+// standard error), chains to the previous handler and ends the process by the signal.
+class CMiniDumper
+{
+public:
+    CMiniDumper();
+    virtual ~CMiniDumper();
+    CMiniDumper(const CMiniDumper&) = delete;
+    CMiniDumper& operator=(const CMiniDumper&) = delete;
+
+    static std::string MakeDumpPath(const std::string& executable);
+    static const std::string& GetExecutable();
+    static const std::string& GetTitle();
+    static const std::string& GetDumpPath();
+    static const std::string& GetSenderPath();
+    static const std::string& GetExec();
+    static bool IsInstalled();
+};
+} // namespace Zarn
