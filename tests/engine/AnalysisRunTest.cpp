@@ -527,3 +527,30 @@ TEST(AnalysisRunCapacity, RigidPlasticPileAtEightyAndHundredTenPercent)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(AnalysisRun, FixedHeadAndHeadMomentInStoredUnits)
+{
+    const double lambda = std::pow(1e4 / 4e6, 0.25);
+    XebData fixed;
+    HetenyiModel(fixed);
+    AddRestraint(fixed, 1, 0.0, 1e15);
+    ASSERT_EQ(AnalyseModel(fixed, nullptr), 0);
+    const RuzXebResult& r = fixed.m_vResults.back();
+    const double headMoment = 100e3 / (2 * lambda);
+    EXPECT_NEAR(std::abs(r.m_vRestForces[0].m_dMoment.Value()), headMoment, 0.01 * headMoment);
+    EXPECT_NEAR(-r.m_vNodeResults[0].m_dDeflection.Value(), 100 * lambda / 1e4,
+                0.01 * 100 * lambda / 1e4);
+
+    XebData moment;
+    HetenyiModel(moment);
+    moment.m_vLoads[0].SetForce(0.0);
+    moment.m_vLoads[0].SetMoment(100e3);
+    ASSERT_EQ(AnalyseModel(moment, nullptr), 0);
+    const double y0 = 2 * 100 * lambda * lambda / 1e4;
+    EXPECT_NEAR(moment.m_vResults.back().m_vNodeResults[0].m_dDeflection.Value(), y0, 0.01 * y0);
+}
+
+} // namespace
