@@ -214,14 +214,20 @@ TEST_F(Upgrade, ANewDocumentHasTheSpecifiedMembers)
 namespace
 {
 
-TEST_F(Upgrade, ConcreteColumnBarsAreMadeAgainFromTheirLayoutAfterReading)
+// A concrete circle of 1 m with a 50 mm cover and 10 mm links.
+CSecComp ConcreteCircle()
 {
-    namespace D = Vexal::Data::Design;
     CSecComp circle;
     circle.SetFromDesc("CIRCLE 1");
-    circle.SetMaterialDesign(D::MatConcrete, -1);
+    circle.SetMaterialDesign(Vexal::Data::Design::MatConcrete, -1);
     circle.SetCover(CCover(0.05));
     circle.SetLink(CLink(0.01));
+    return circle;
+}
+
+TEST_F(Upgrade, ConcreteColumnBarsAreMadeAgainFromTheirLayoutAfterReading)
+{
+    CSecComp circle = ConcreteCircle();
     circle.BarLayout().SetType(CBarLayout::TypeColumn);
     circle.BarLayout().CircCol().Outer() = CBarCircLayer{12, 0.025, 1, 1, 0.0};
     CSection composed("Bored");
@@ -229,7 +235,7 @@ TEST_F(Upgrade, ConcreteColumnBarsAreMadeAgainFromTheirLayoutAfterReading)
     CSection steel("Tube");
     CSecComp tube;
     tube.SetFromDesc("TUBE 0.6 0.02");
-    tube.SetMaterialDesign(D::MatSteel, -1);
+    tube.SetMaterialDesign(Vexal::Data::Design::MatSteel, -1);
     steel.AddComponent(tube);
 
     XebData& m = doc->m_model;
@@ -241,19 +247,9 @@ TEST_F(Upgrade, ConcreteColumnBarsAreMadeAgainFromTheirLayoutAfterReading)
     EXPECT_EQ(m.m_vSections[2].NumComponents(), 0);
 }
 
-} // namespace
-
-namespace
-{
-
 TEST_F(Upgrade, BarGroupsOfAnOlderCircularSectionBecomeBarInputs)
 {
-    namespace D = Vexal::Data::Design;
-    CSecComp circle;
-    circle.SetFromDesc("CIRCLE 1");
-    circle.SetMaterialDesign(D::MatConcrete, -1);
-    circle.SetCover(CCover(0.05));
-    circle.SetLink(CLink(0.01));
+    CSecComp circle = ConcreteCircle();
     // A ring of 12 bars of 25 mm at radius 0.4275 as an older file kept it: one circle
     // group, with no bar input.
     CBarGroup ring(0.025, 12, 1, -1, 'P', CBarGroup::DefCircle);
