@@ -1,5 +1,7 @@
 #include "model/TableD.h"
 
+#include <stdexcept>
+
 #include <cmath>
 
 namespace Vexal::Data
@@ -14,7 +16,8 @@ template <typename T>
 CTableT<T>::CTableT(int xDimension, int yDimension, int rows)
     : Vexal::NamedEntity(0, ""), m_nXDim(xDimension), m_nYDim(yDimension)
 {
-    if (rows > 0) m_vPoints.resize(static_cast<size_t>(rows));
+    if (rows < 0) throw std::length_error("a point table cannot have a negative number of rows");
+    m_vPoints.resize(static_cast<size_t>(rows));
 }
 
 template <typename T>
@@ -198,5 +201,6 @@ template <typename T> bool CTableT<T>::SetPoint(int i, const Point& pt)
 }
 
 template class CTableT<double>;
+template class CTableT<float>;
 
 } // namespace Vexal::Data

@@ -99,6 +99,20 @@ public:
     }
 };
 
+// The single-precision form: curve exports fill one per exported curve.
+class CTable : public CTableT<float>
+{
+public:
+    using CTableT<float>::CTableT;
+    CTable() : CTableT<float>(0, 0, 0) {}
+    CTable(const CTableT<float>& t) : CTableT<float>(t) {}
+    std::unique_ptr<Vexal::BaseEntity> Clone() const override
+    {
+        return std::make_unique<CTable>(*this);
+    }
+};
+
 extern template class CTableT<double>;
+extern template class CTableT<float>;
 
 } // namespace Vexal::Data

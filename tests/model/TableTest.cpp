@@ -220,3 +220,36 @@ TEST(DoubleTable, CopiesAndClonesAreIndependent)
 }
 
 } // namespace
+
+TEST(SinglePrecisionTable, SetPointPadsWithZeroRowsAndClonesWhole)
+{
+    CTable t(2, 1, 0);
+    EXPECT_EQ(t.NumRows(), 0);
+    EXPECT_EQ(t.m_cOpenBracket, '(');
+    EXPECT_EQ(t.m_cCloseBracket, ')');
+    EXPECT_FALSE(t.SetPoint(-1, CTable::Point(1.0f, 2.0f)));
+    ASSERT_TRUE(t.SetPoint(3, CTable::Point(1.5f, -2.5f)));
+    ASSERT_EQ(t.NumRows(), 4);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(t.GetPoint(i).x, 0.0f);
+        EXPECT_EQ(t.GetPoint(i).y, 0.0f);
+    }
+    EXPECT_EQ(t.GetPoint(3).y, -2.5f);
+
+    auto copy = t.Clone();
+    auto* c = dynamic_cast<CTable*>(copy.get());
+    ASSERT_NE(c, nullptr);
+    t.SetPoint(3, CTable::Point(9.0f, 9.0f));
+    EXPECT_EQ(c->GetPoint(3).x, 1.5f);
+    EXPECT_EQ(c->XDimension(), 2);
+}
+
+TEST(SinglePrecisionTable, NewTableRowsAreEmptyAndNegativeCountIsALengthError)
+{
+    CTable t(0, 0, 2);
+    ASSERT_EQ(t.NumRows(), 2);
+    EXPECT_TRUE(t.GetPoint(0).IsEmpty());
+    EXPECT_THROW(CTable(0, 0, -1), std::length_error);
+    EXPECT_THROW(CTableD(0, 0, -1), std::length_error);
+}
