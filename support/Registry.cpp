@@ -45,12 +45,19 @@ std::unique_ptr<wxFileConfig> LoadConfig(const std::string& path)
 {
     wxLogNull quiet;
     std::string bytes;
-    if (auto text = ZarnFile::ReadSmallFile(path, kMaxStoreBytes))
-        bytes = std::move(*text);
-    else
+    // Another process may create the store between our failed read and the
+    // check that it is missing: then the read is tried again.
+    for (int attempt = 0;; ++attempt)
     {
+        if (auto text = ZarnFile::ReadSmallFile(path, kMaxStoreBytes))
+        {
+            bytes = std::move(*text);
+            break;
+        }
         struct stat st;
-        if (path.empty() || stat(path.c_str(), &st) == 0 || errno != ENOENT) return nullptr;
+        if (path.empty()) return nullptr;
+        if (stat(path.c_str(), &st) != 0 && errno == ENOENT) break; // no store yet: empty
+        if (attempt == 2) return nullptr;
     }
     wxMemoryInputStream in(bytes.data(), bytes.size());
     auto config = std::make_unique<wxFileConfig>(in, wxConvUTF8);
