@@ -144,7 +144,8 @@ public:
     bool ReadToEnd(int nScope);
     bool ReadToModuleEnd() { return ReadToEnd(2); }
     // Forgets the current module (after a raw skip), so that the next
-    // ReadHeader starts cleanly.
+    // ReadHeader starts cleanly. JSON: leaves every entered value down to the
+    // base (the module container after OpenModuleContainer).
     void ResetScope();
 
     // The current module (key 0 when none): for error messages.
