@@ -208,6 +208,7 @@ const BadNodeCase kBadNodes[] = {
          m.m_vPYCurves.resize(3);
      }},
     {"TableBeyond", [](XebData& m) { m.m_vSections[0].SetMomentCurvature(4); }},
+    {"LevelsNotDescending", [](XebData& m) { m.m_vNodes[5].SetLevel(3.0); }},
 };
 
 class AnalysisRunBadNodes : public ::testing::TestWithParam<BadNodeCase>
@@ -484,6 +485,43 @@ TEST(AnalysisRunCurves, StrongRockFailsBeyondItsPeakDisplacement)
     for (const auto& n : nodes)
         EXPECT_EQ(n.m_nState.Value() == 3, std::abs(n.m_dDeflection.Value()) > 0.0024 * 1.0);
     EXPECT_EQ(nodes[0].m_nState.Value(), 3);
+}
+
+} // namespace
+
+namespace
+{
+
+// Rigid free-head pile, 10 m, in uniform purely plastic soil of p_u = 450 kN/m loaded at
+// the ground: H_u = p_u·L·(√2 - 1) = 1864 kN. Default convergence control.
+double BromsRun(double fraction, XebData& m)
+{
+    MakePile(m, 10.0, 41, 1e13);
+    AddElasticSoil(m, 1e8, 50e3);
+    m.m_vSoils[0].m_dKc = 9.0; // p_u = Kc·c·D = 9·50 kPa·1 m = 450 kN/m
+    const double hu = 450e3 * 10.0 * (std::sqrt(2.0) - 1.0);
+    AddLoad(m, 1, fraction * hu, 0.0);
+    return AnalyseModel(m, nullptr);
+}
+
+TEST(AnalysisRunCapacity, RigidPlasticPileAtEightyAndHundredTenPercent)
+{
+    XebData low;
+    ASSERT_EQ(BromsRun(0.8, low), 0);
+    // The final iteration line carries a pressure error within the tolerance (0.1 kPa).
+    const std::string& line = low.m_vResults.back().m_vMessages.back();
+    const double ep = std::stod(line.substr(line.rfind('\t') + 1));
+    EXPECT_LE(ep, 0.1);
+    for (const auto& n : low.m_vResults.back().m_vNodeResults)
+        EXPECT_NE(n.m_nState.Value(), 2);
+
+    XebData high;
+    const int code = BromsRun(1.1, high);
+    bool unconverged = code != 0;
+    if (code == 0)
+        for (const auto& n : high.m_vResults.back().m_vNodeResults)
+            unconverged = unconverged || n.m_nState.Value() == 2;
+    EXPECT_TRUE(unconverged);
 }
 
 } // namespace
