@@ -296,4 +296,45 @@ TEST(NodeGeneratorLevels, SingleSoilLevelRunGetsEqualSpacingsAroundIt)
     EXPECT_DOUBLE_EQ(gen.m_vSegments[0].m_dUniformSpacing, gen.m_vSegments[1].m_dUniformSpacing);
 }
 
+// Frozen from a reviewed run: any change to the distribution shows here first.
+TEST(NodeGeneratorLevels, GoldenDistributions)
+{
+    NodeGenSettings noMax;
+    noMax.dMaxNodeSpacing = 0;
+    CNodeGenerator three({{0, -10, -25}, {0}, {}, {}, {-1.7, -6.25, -13.1}}, noMax, nullptr);
+    const std::vector<double> expected{0,
+                                       -1.13333333333,
+                                       -2.26666666667,
+                                       -3.96666666667,
+                                       -5.66666666667,
+                                       -6.83333333333,
+                                       -8.41666666667,
+                                       -10,
+                                       -11.24,
+                                       -12.48,
+                                       -13.72,
+                                       -15.3314285714,
+                                       -16.9428571429,
+                                       -18.5542857143,
+                                       -20.1657142857,
+                                       -21.7771428571,
+                                       -23.3885714286,
+                                       -25};
+    auto expectLevels = [](const std::vector<double>& nodes, const std::vector<double>& want)
+    {
+        ASSERT_EQ(nodes.size(), want.size());
+        for (size_t i = 0; i < nodes.size(); ++i)
+            EXPECT_NEAR(nodes[i], want[i], 1e-9) << i;
+    };
+    expectLevels(Generate(three), expected);
+
+    CNodeGenerator one({{0, -30}, {}, {}, {}, {-2.3}}, noMax, nullptr);
+    expectLevels(Generate(one), {0, -4.6, -10.95, -17.3, -23.65, -30});
+
+    CNodeGenerator awkward(
+        {{3.0, -1.13, -18.0}, {3.0, 0.77}, {-17.33}, {{3.0, 1.111}}, {0.0, -4.44, -9.9}}, {},
+        nullptr);
+    EXPECT_EQ(Generate(awkward).size(), 51u);
+}
+
 } // namespace

@@ -143,7 +143,11 @@ TEST(PushoverDriver, NonlinearPileMeetsTheTargetWithinTheTolerance)
     m.m_General.m_dPushoverTolerance = 1e-5;
     const double target = 1e5 * large;
     AddPoint(m, target, 0.0);
-    RunPushoverAnalysis(m, static_cast<IAnalysisProgress*>(nullptr), nullptr);
+    CountingAnalysis analysis;
+    RunPushoverAnalysis(m, analysis.Get(), nullptr);
+    EXPECT_GT(analysis.nCalls, 3);
+    EXPECT_EQ(analysis.nWithLeftovers, 0); // every trial starts without results
+    EXPECT_EQ(m.m_vResults.size(), 1u);
     ASSERT_EQ(m.m_vPushoverResults.size(), 1u);
     EXPECT_LT(std::fabs(m.m_vPushoverResults[0].m_dDisplacement.Value() - target), 1e-5);
     EXPECT_NEAR(m.m_vPushoverResults[0].m_dLoad.Value(), 1e5, 1e5 * 0.01);
