@@ -285,6 +285,8 @@ TEST(AnalysisRunTermination, DeflectionLimitAndNegativeEffectiveStress)
     EXPECT_EQ(m.m_vResults.back().m_vMessages.back(),
               " ** Incremental deflection > limit at iteration 2 **");
     EXPECT_EQ(rec.terminations, std::vector<int>{-2});
+    // Increment starts, the run ends: no log line and no node is reported.
+    EXPECT_EQ(rec.codes, (std::vector<int>{kProgressIncrement, kProgressTerminated}));
 
     XebData w;
     HetenyiModel(w);
@@ -522,6 +524,33 @@ TEST(AnalysisRunCapacity, RigidPlasticPileAtEightyAndHundredTenPercent)
         for (const auto& n : high.m_vResults.back().m_vNodeResults)
             unconverged = unconverged || n.m_nState.Value() == 2;
     EXPECT_TRUE(unconverged);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(AnalysisRun, FixedHeadAndHeadMomentInStoredUnits)
+{
+    const double lambda = std::pow(1e4 / 4e6, 0.25);
+    XebData fixed;
+    HetenyiModel(fixed);
+    AddRestraint(fixed, 1, 0.0, 1e15);
+    ASSERT_EQ(AnalyseModel(fixed, nullptr), 0);
+    const RuzXebResult& r = fixed.m_vResults.back();
+    const double headMoment = 100e3 / (2 * lambda);
+    EXPECT_NEAR(std::abs(r.m_vRestForces[0].m_dMoment.Value()), headMoment, 0.01 * headMoment);
+    EXPECT_NEAR(-r.m_vNodeResults[0].m_dDeflection.Value(), 100 * lambda / 1e4,
+                0.01 * 100 * lambda / 1e4);
+
+    XebData moment;
+    HetenyiModel(moment);
+    moment.m_vLoads[0].SetForce(0.0);
+    moment.m_vLoads[0].SetMoment(100e3);
+    ASSERT_EQ(AnalyseModel(moment, nullptr), 0);
+    const double y0 = 2 * 100 * lambda * lambda / 1e4;
+    EXPECT_NEAR(moment.m_vResults.back().m_vNodeResults[0].m_dDeflection.Value(), y0, 0.01 * y0);
 }
 
 } // namespace

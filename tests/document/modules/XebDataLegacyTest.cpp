@@ -250,6 +250,19 @@ TEST_F(LegacySections, AMissingSectionDefinitionIsAReadError)
     EXPECT_TRUE(model.m_vSections.empty());
 }
 
+TEST_F(LegacySections, TheOldestNestedLayoutIsRefusedWithAMessage)
+{
+    m_file.Add(ConcreteDef("Def 1", 1), false, "first");
+    const std::string text =
+        FileWithModule(false, 206160, 3, 1, [&](FileIO::CDataFile& f) { m_file.list.Write(f); });
+    XebData model;
+    const XebFileResult result = ReadXebData(text, false, model);
+    EXPECT_FALSE(result.ok);
+    ASSERT_FALSE(result.messages.empty());
+    EXPECT_EQ(0u, result.messages[0].find("Error reading data - Pile Sections"));
+    EXPECT_TRUE(model.m_vSections.empty());
+}
+
 TEST_F(LegacySections, JsonHoldsOnlyExplicitSections)
 {
     auto json = [](const std::string& kind)

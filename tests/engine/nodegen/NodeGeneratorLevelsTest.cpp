@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <random>
 
 using namespace Vexal::Engine;
 
@@ -335,6 +337,48 @@ TEST(NodeGeneratorLevels, GoldenDistributions)
         {{3.0, -1.13, -18.0}, {3.0, 0.77}, {-17.33}, {{3.0, 1.111}}, {0.0, -4.44, -9.9}}, {},
         nullptr);
     EXPECT_EQ(Generate(awkward).size(), 51u);
+}
+
+// Seeded piles of every shape: each either keeps every rule or fails with the text for
+// too many nodes.
+TEST(NodeGeneratorLevels, SweepOfPilesKeepsEveryRuleOrRunsOutOfNodes)
+{
+    std::mt19937 rng(20261214);
+    std::uniform_real_distribution<double> U(0.0, 1.0);
+    int nGenerated = 0;
+    for (int t = 0; t < 2000; ++t)
+    {
+        NodeGenLevels levels;
+        const double head = std::round(U(rng) * 50) / 10 - 1, length = 5 + U(rng) * 40;
+        std::vector<double> inner;
+        for (int i = static_cast<int>(rng() % 3); i > 0; --i)
+            inner.push_back(head - U(rng) * length);
+        std::sort(inner.rbegin(), inner.rend());
+        levels.vPileLevels.push_back(head);
+        levels.vPileLevels.insert(levels.vPileLevels.end(), inner.begin(), inner.end());
+        levels.vPileLevels.push_back(head - length);
+        for (int i = static_cast<int>(rng() % 3); i > 0; --i)
+            levels.vLoadLevels.push_back(head - U(rng) * length);
+        for (int i = static_cast<int>(rng() % 6); i > 0; --i)
+            levels.vStratumTops.push_back(head - U(rng) * length);
+        std::sort(levels.vStratumTops.rbegin(), levels.vStratumTops.rend());
+        NodeGenSettings settings{1.0 + U(rng) * 1.5, 100 + static_cast<int>(rng() % 300),
+                                 rng() % 2 ? 0.0 : 0.5 + U(rng) * 2};
+
+        CNodeGenerator gen(levels, settings, nullptr);
+        ASSERT_TRUE(gen.BuildSegments()) << t << ": " << gen.LastError();
+        if (!gen.DistributeNodes() || !gen.ComputeNodeLevels())
+        {
+            EXPECT_TRUE(gen.LastError() == NodeGenText::TooManyNodes ||
+                        gen.LastError() == NodeGenText::MaxSpacingTooMany)
+                << t;
+            continue;
+        }
+        ++nGenerated;
+        ExpectInvariants(gen, gen.m_vNodeLevels, settings);
+        if (HasFailure()) FAIL() << "pile " << t;
+    }
+    EXPECT_GT(nGenerated, 1500);
 }
 
 } // namespace
