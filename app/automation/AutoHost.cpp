@@ -1,10 +1,8 @@
 #include "app/automation/AutoHost.h"
 
-#include "document/modules/XebDataFile.h"
-#include "engine/AnalysisRun.h"
-
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 
 using namespace Vexal::Data;
 
@@ -24,44 +22,68 @@ std::vector<RuzXebPartialFactor> DefaultPartialFactorLibrary()
     return sets;
 }
 
-class CHeadlessAutomationHost::CDocument : public IAutoDocument
+// One document and the desktop it sees: nobody to ask, every message kept as the
+// reason of the call that raised it and written to the error stream.
+class CHeadlessAutomationHost::CDocument : public IAutoDocument, public CSilentHost
 {
 public:
-    XebData& Model() override { return m_model; }
+    explicit CDocument(CDocumentContext& ctx) : m_doc(ctx, *this) {}
 
-    bool Save(const std::string& path, std::string& reason) override
+    void LogMessage(const std::string& text) override
     {
-        try
-        {
-            const XebFileResult r = WriteXebDataFile(path, m_model);
-            if (r.ok) return true;
-            reason = "cannot write " + path;
-            for (const std::string& m : r.messages)
-                reason += ": " + m;
-        }
-        catch (const std::exception& e)
-        {
-            reason = "cannot write " + path + ": " + e.what();
-        }
-        return false;
+        CSilentHost::LogMessage(text);
+        m_messages += (m_messages.empty() ? "" : "; ") + text;
+    }
+    // The messages since the last call, with the default when there were none.
+    std::string TakeMessages(const std::string& otherwise)
+    {
+        std::string m = m_messages.empty() ? otherwise : m_messages;
+        m_messages.clear();
+        return m;
     }
 
-    void RunAnalysis() override { Vexal::Engine::AnalyseModel(m_model, nullptr); }
-    void UpdateViews() override {}
-    void ModelImported() override {}
+    XebData& Model() override { return m_doc.m_model; }
+    bool Save(const std::string& path, std::string& reason) override
+    {
+        m_messages.clear();
+        if (m_doc.OnSaveDocument(path)) return true;
+        reason = TakeMessages("cannot write " + path);
+        return false;
+    }
+    void RunAnalysis() override { m_doc.RunAnalysis(); }
+    void UpdateViews() override { m_doc.UpdateAllViewsAndPanes(nullptr, 0, nullptr); }
+    void ModelImported() override
+    {
+        for (int item : {6, 7, 10, 12, 14, 15, 16})
+            m_doc.UpdateInputExplorerItem(item);
+        m_doc.UpdateAllViewsAndPanes(nullptr, 32782, nullptr);
+    }
 
-    XebData m_model;
-    std::string m_sPath; // the file the document was opened from
+    CXebDoc m_doc;
+    std::string m_messages;
 };
 
-CHeadlessAutomationHost::CHeadlessAutomationHost() : m_library(DefaultPartialFactorLibrary()) {}
-CHeadlessAutomationHost::~CHeadlessAutomationHost() = default;
-
-DocHandle CHeadlessAutomationHost::NewDocument(std::string&)
+CHeadlessAutomationHost::CHeadlessAutomationHost()
 {
-    auto doc = std::make_unique<CDocument>();
-    doc->m_model.Units() = m_newUnits;
-    doc->m_model.m_PartialFactor = m_library.front();
+    m_ctx.runMode = RunAutomation;
+    m_ctx.automation = true;
+    m_ctx.partialFactors = DefaultPartialFactorLibrary();
+}
+
+CHeadlessAutomationHost::~CHeadlessAutomationHost()
+{
+    for (auto& [handle, doc] : m_docs)
+        doc->m_doc.OnCloseDocument();
+}
+
+DocHandle CHeadlessAutomationHost::NewDocument(std::string& reason)
+{
+    auto doc = std::make_unique<CDocument>(m_ctx);
+    if (!doc->m_doc.OnNewDocument())
+    {
+        reason = doc->TakeMessages("no new document could be made");
+        return 0;
+    }
     const DocHandle h = m_nextHandle++;
     m_docs.emplace(h, std::move(doc));
     return h;
@@ -69,29 +91,21 @@ DocHandle CHeadlessAutomationHost::NewDocument(std::string&)
 
 DocHandle CHeadlessAutomationHost::OpenDocument(const std::string& path, std::string& reason)
 {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    const std::filesystem::path wanted = std::filesystem::weakly_canonical(path, ec);
+    const fs::path wanted = fs::weakly_canonical(path, ec);
     for (const auto& [h, doc] : m_docs)
-        if (!doc->m_sPath.empty() && doc->m_sPath == wanted.string()) return h;
-    auto doc = std::make_unique<CDocument>();
-    XebFileResult r;
-    try
     {
-        r = ReadXebDataFile(path, doc->m_model);
+        const std::string& open = doc->m_doc.GetPathName();
+        if (!open.empty() && fs::weakly_canonical(open, ec) == wanted) return h;
     }
-    catch (const std::exception& e)
+    auto doc = std::make_unique<CDocument>(m_ctx);
+    if (!doc->m_doc.OnOpenDocument(path))
     {
-        reason = "cannot open " + path + ": " + e.what();
+        reason = doc->TakeMessages("cannot open " + path);
+        doc->m_doc.OnCloseDocument();
         return 0;
     }
-    if (!r.ok)
-    {
-        reason = "cannot open " + path;
-        for (const std::string& m : r.messages)
-            reason += ": " + m;
-        return 0;
-    }
-    doc->m_sPath = wanted.string();
     const DocHandle h = m_nextHandle++;
     m_docs.emplace(h, std::move(doc));
     return h;
@@ -105,7 +119,10 @@ IAutoDocument* CHeadlessAutomationHost::Find(DocHandle handle)
 
 void CHeadlessAutomationHost::CloseDocument(DocHandle handle)
 {
-    m_docs.erase(handle);
+    const auto it = m_docs.find(handle);
+    if (it == m_docs.end()) return;
+    it->second->m_doc.OnCloseDocument();
+    m_docs.erase(it);
 }
 
 } // namespace Xeb

@@ -4,6 +4,7 @@
 // library. The desktop program implements IAutomationHost over its own
 // documents; CHeadlessAutomationHost serves programs and tests without a window.
 
+#include "document/XebDoc.h"
 #include "model/PartialFactor.h"
 #include "model/XebData.h"
 
@@ -56,9 +57,9 @@ public:
     virtual std::vector<Vexal::Data::RuzXebPartialFactor>& PartialFactorLibrary() = 0;
 };
 
-// Documents held in memory, read and written through the data-file modules and
-// analysed by the engine. Used by the automation server until it runs inside the
-// desktop program, and by tests.
+// Documents without a window: each a CXebDoc in the automation run mode, whose
+// messages come back as the reasons of failed calls (and go to the error stream).
+// Used by the automation server until it runs inside the desktop program, and by tests.
 class CHeadlessAutomationHost : public IAutomationHost
 {
 public:
@@ -72,18 +73,18 @@ public:
     void ShowMainWindow() override { m_bShown = true; }
     std::vector<Vexal::Data::RuzXebPartialFactor>& PartialFactorLibrary() override
     {
-        return m_library;
+        return m_ctx.partialFactors;
     }
 
     int NumOpenDocuments() const { return static_cast<int>(m_docs.size()); }
     bool WasShown() const { return m_bShown; }
-    // The units a new document starts with.
-    Vexal::Data::CUnit m_newUnits;
+    // What the documents share: the units of a new document, the working folder, ...
+    CDocumentContext& Context() { return m_ctx; }
 
 private:
     class CDocument;
+    CDocumentContext m_ctx;
     std::map<DocHandle, std::unique_ptr<CDocument>> m_docs;
-    std::vector<Vexal::Data::RuzXebPartialFactor> m_library;
     DocHandle m_nextHandle = 1;
     bool m_bShown = false;
 };

@@ -252,11 +252,17 @@ AutoResult CXebAuto::Analyse()
     return Run(
         [&](CCall& c)
         {
-            c.Model().m_vResults.clear();
+            XebData& m = c.Model();
+            m.m_vResults.clear();
             c.Doc().RunAnalysis();
-            if (c.Model().m_vResults.empty())
+            // A run that stopped before its first increment (a data error) leaves at
+            // most a record of its messages: no results.
+            if (m.m_vResults.empty() || m.m_vResults.front().m_vNodeResults.empty())
             {
                 std::string why = "the analysis produced no results";
+                if (!m.m_vResults.empty())
+                    for (const std::string& line : m.m_vResults.back().m_vMessages)
+                        if (!line.empty()) why += "; " + line;
                 Refuse(why);
             }
         });
@@ -1042,7 +1048,7 @@ AutoResult CXebAuto::ImportData(const std::string& path)
         {
             std::string reason;
             if (!ImportTextFile(path, c.Model(), m_host.PartialFactorLibrary(), reason))
-                Refuse(reason);
+                Refuse("Unable to import data: " + reason);
             c.Doc().ModelImported();
         });
 }

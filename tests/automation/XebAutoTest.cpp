@@ -295,14 +295,26 @@ TEST_F(AutoFixture, TitlesGeneralDataAndIncrements)
     EXPECT_DOUBLE_EQ(Model().m_Converge.m_dDispTolerance.Value(), 0.001);
 }
 
+TEST_F(AutoFixture, AnalyseWithADataErrorIsRefusedWithTheEnginesReason)
+{
+    NodePile({0.0, -1.0}); // no soil strata
+    const AutoResult r = auto_.Analyse();
+    EXPECT_TRUE(Refused(r));
+    EXPECT_NE(r.reason.find("no results"), std::string::npos);
+    for (const auto& inc : Model().m_vResults)
+        EXPECT_TRUE(inc.m_vNodeResults.empty());
+    double v = 0;
+    EXPECT_TRUE(Refused(auto_.GetNodeDeflection(1, &v)));
+}
+
 TEST_F(AutoFixture, AddNodeKeepsTheListOrderedAndUpdatesAnEqualLevel)
 {
     Model().m_vSections.emplace_back("a", 1.0, 10.0, 0);
     Model().m_vSections.emplace_back("b", 2.0, 20.0, 0);
-    Model().m_vPileLevels.emplace_back();
+    const std::size_t pileLevels = Model().m_vPileLevels.size();
     ASSERT_TRUE(Ok(auto_.AddNode(0, 1)));
     EXPECT_TRUE(Model().IsInputByNode());
-    EXPECT_EQ(Model().m_vPileLevels.size(), 1u); // pile levels untouched
+    EXPECT_EQ(Model().m_vPileLevels.size(), pileLevels); // pile levels untouched
     ASSERT_TRUE(Ok(auto_.AddNode(-5, 1)));
     ASSERT_TRUE(Ok(auto_.AddNode(2, 1)));
     ASSERT_TRUE(Ok(auto_.AddNode(-2, 2)));
@@ -564,7 +576,7 @@ protected:
         RuzXebPile toe;
         toe.SetLevel(-10.0);
         toe.SetSection(1);
-        Model().m_vPileLevels.push_back(toe);
+        Model().m_vPileLevels.assign(1, toe);
     }
     std::vector<double> Levels()
     {
