@@ -23,50 +23,6 @@ struct CAutoBusServer::Object
 namespace
 {
 
-// GVariant arguments to plain values, by the method's signature.
-bool ToValues(GVariant* params, const std::string& signature, std::vector<AutoValue>& values)
-{
-    if (g_variant_n_children(params) != signature.size()) return false;
-    for (std::size_t i = 0; i < signature.size(); ++i)
-    {
-        GVariant* v = g_variant_get_child_value(params, i);
-        switch (signature[i])
-        {
-        case 'n':
-            values.emplace_back(static_cast<std::int16_t>(g_variant_get_int16(v)));
-            break;
-        case 'i':
-            values.emplace_back(static_cast<std::int32_t>(g_variant_get_int32(v)));
-            break;
-        case 'd':
-            values.emplace_back(g_variant_get_double(v));
-            break;
-        default:
-            values.emplace_back(std::string(g_variant_get_string(v, nullptr)));
-            break;
-        }
-        g_variant_unref(v);
-    }
-    return true;
-}
-
-GVariant* ToTuple(const std::vector<AutoValue>& values)
-{
-    std::vector<GVariant*> children;
-    for (const AutoValue& v : values)
-    {
-        if (const auto* n = std::get_if<std::int16_t>(&v))
-            children.push_back(g_variant_new_int16(*n));
-        else if (const auto* i = std::get_if<std::int32_t>(&v))
-            children.push_back(g_variant_new_int32(*i));
-        else if (const auto* d = std::get_if<double>(&v))
-            children.push_back(g_variant_new_double(*d));
-        else
-            children.push_back(g_variant_new_string(std::get<std::string>(v).c_str()));
-    }
-    return g_variant_new_tuple(children.data(), children.size());
-}
-
 void ReturnFailure(GDBusMethodInvocation* invocation, const std::string& reason)
 {
     g_dbus_method_invocation_return_dbus_error(invocation, kAutoErrorFailed, reason.c_str());
@@ -163,10 +119,10 @@ void CAutoBusServer::CallObject(const char* path, const char* method, GVariant* 
     const AutoMethod* m = FindAutoMethod(method);
     if (it == m_objects.end() || !m) return ReturnFailure(invocation, "no such object or method");
     std::vector<AutoValue> in, out;
-    if (!ToValues(params, m->in, in)) return ReturnFailure(invocation, "wrong arguments");
+    AppendAutoValues(params, in);
     const AutoResult r = m->call(*it->second->auto_, in, out);
     if (!r.Succeeded()) return ReturnFailure(invocation, r.reason);
-    g_dbus_method_invocation_return_value(invocation, ToTuple(out));
+    g_dbus_method_invocation_return_value(invocation, AutoValuesToTuple(out));
 }
 
 std::string CAutoBusServer::CreateObject(const std::string& owner, std::string& error)
@@ -228,6 +184,40 @@ void CAutoBusServer::ReleaseAll(const std::string& owner)
     {
         g_bus_unwatch_name(w->second);
         m_watches.erase(w);
+    }
+}
+
+GVariant* AutoValuesToTuple(const std::vector<AutoValue>& values)
+{
+    std::vector<GVariant*> children;
+    for (const AutoValue& v : values)
+    {
+        if (const auto* n = std::get_if<std::int16_t>(&v))
+            children.push_back(g_variant_new_int16(*n));
+        else if (const auto* i = std::get_if<std::int32_t>(&v))
+            children.push_back(g_variant_new_int32(*i));
+        else if (const auto* d = std::get_if<double>(&v))
+            children.push_back(g_variant_new_double(*d));
+        else
+            children.push_back(g_variant_new_string(std::get<std::string>(v).c_str()));
+    }
+    return g_variant_new_tuple(children.data(), children.size());
+}
+
+void AppendAutoValues(GVariant* tuple, std::vector<AutoValue>& out)
+{
+    for (gsize i = 0; i < g_variant_n_children(tuple); ++i)
+    {
+        GVariant* v = g_variant_get_child_value(tuple, i);
+        if (g_variant_is_of_type(v, G_VARIANT_TYPE_INT16))
+            out.emplace_back(static_cast<std::int16_t>(g_variant_get_int16(v)));
+        else if (g_variant_is_of_type(v, G_VARIANT_TYPE_INT32))
+            out.emplace_back(static_cast<std::int32_t>(g_variant_get_int32(v)));
+        else if (g_variant_is_of_type(v, G_VARIANT_TYPE_DOUBLE))
+            out.emplace_back(g_variant_get_double(v));
+        else if (g_variant_is_of_type(v, G_VARIANT_TYPE_STRING))
+            out.emplace_back(std::string(g_variant_get_string(v, nullptr)));
+        g_variant_unref(v);
     }
 }
 

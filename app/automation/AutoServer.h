@@ -5,6 +5,7 @@
 // that runs the GLib main loop, one at a time.
 
 #include "app/automation/AutoHost.h"
+#include "app/automation/AutoMethods.h"
 
 #include <gio/gio.h>
 
@@ -61,6 +62,11 @@ private:
     std::map<std::string, std::unique_ptr<Object>> m_objects; // by object path
     std::map<std::string, unsigned> m_watches;                // client name -> name watch
 };
+
+// Plain values as a bus tuple, and the values of a tuple appended to out (16- and
+// 32-bit integers, doubles and texts; other members are left out).
+GVariant* AutoValuesToTuple(const std::vector<AutoValue>& values);
+void AppendAutoValues(GVariant* tuple, std::vector<AutoValue>& out);
 
 // The file of the interface description: beside the program, or in the installed
 // interface folder next to it. Empty when not found.

@@ -125,40 +125,6 @@ protected:
     std::string lastError, lastErrorName;
 };
 
-GVariant* ToArgs(const std::vector<AutoValue>& values)
-{
-    std::vector<GVariant*> children;
-    for (const AutoValue& v : values)
-    {
-        if (const auto* n = std::get_if<std::int16_t>(&v))
-            children.push_back(g_variant_new_int16(*n));
-        else if (const auto* i = std::get_if<std::int32_t>(&v))
-            children.push_back(g_variant_new_int32(*i));
-        else if (const auto* d = std::get_if<double>(&v))
-            children.push_back(g_variant_new_double(*d));
-        else
-            children.push_back(g_variant_new_string(std::get<std::string>(v).c_str()));
-    }
-    return g_variant_new_tuple(children.data(), children.size());
-}
-
-void AppendValues(GVariant* reply, std::vector<AutoValue>& out)
-{
-    for (gsize i = 0; i < g_variant_n_children(reply); ++i)
-    {
-        GVariant* v = g_variant_get_child_value(reply, i);
-        if (g_variant_is_of_type(v, G_VARIANT_TYPE_INT16))
-            out.emplace_back(std::int16_t(g_variant_get_int16(v)));
-        else if (g_variant_is_of_type(v, G_VARIANT_TYPE_INT32))
-            out.emplace_back(std::int32_t(g_variant_get_int32(v)));
-        else if (g_variant_is_of_type(v, G_VARIANT_TYPE_DOUBLE))
-            out.emplace_back(g_variant_get_double(v));
-        else
-            out.emplace_back(std::string(g_variant_get_string(v, nullptr)));
-        g_variant_unref(v);
-    }
-}
-
 } // namespace
 
 TEST_F(Bus, ACallOnTheNameActivatesTheServerInAutomationMode)
@@ -239,9 +205,9 @@ TEST_F(Bus, TheWholeJobGivesTheNumbersOfTheInProcessRun)
     std::vector<AutoValue> overBus;
     for (const ScriptCall& c : busScript)
     {
-        GVariant* r = Call(object, kAutoInterface, c.method.c_str(), ToArgs(c.args));
+        GVariant* r = Call(object, kAutoInterface, c.method.c_str(), AutoValuesToTuple(c.args));
         ASSERT_NE(r, nullptr) << c.method << ": " << lastError;
-        if (c.result) AppendValues(r, overBus);
+        if (c.result) AppendAutoValues(r, overBus);
         g_variant_unref(r);
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "bus.xbw"));
