@@ -154,9 +154,24 @@ bool CAutoBusServer::ReleaseObject(const std::string& path, const std::string& o
 {
     const auto it = m_objects.find(path);
     if (it == m_objects.end() || it->second->owner != owner) return false;
-    g_dbus_connection_unregister_object(m_connection, it->second->registration);
-    m_objects.erase(it);
+    Drop(it);
     return true;
+}
+
+std::map<std::string, std::unique_ptr<CAutoBusServer::Object>>::iterator
+CAutoBusServer::Drop(std::map<std::string, std::unique_ptr<Object>>::iterator it)
+{
+    const DocHandle doc = it->second->auto_->Document();
+    g_dbus_connection_unregister_object(m_connection, it->second->registration);
+    it = m_objects.erase(it);
+    if (m_bCloseUnusedDocuments && doc)
+    {
+        bool used = false;
+        for (const auto& [path, object] : m_objects)
+            used |= object->auto_->Document() == doc;
+        if (!used) m_host.CloseDocument(doc);
+    }
+    return it;
 }
 
 void CAutoBusServer::OnClientVanished(GDBusConnection*, const gchar* name, gpointer self)
@@ -172,10 +187,7 @@ void CAutoBusServer::ReleaseAll(const std::string& owner)
     for (auto it = m_objects.begin(); it != m_objects.end();)
     {
         if (it->second->owner == owner)
-        {
-            g_dbus_connection_unregister_object(m_connection, it->second->registration);
-            it = m_objects.erase(it);
-        }
+            it = Drop(it);
         else
             ++it;
     }
@@ -251,7 +263,16 @@ std::string UserServiceFilePath()
 
 std::string ServiceFileText(const std::string& programPath)
 {
-    return "[D-BUS Service]\nName=" + std::string(kAutoBusName) + "\nExec=" + programPath +
+    // The bus splits the command line as a shell does: quote a path that needs it.
+    std::string exec = programPath;
+    if (exec.find_first_of(" \t'\"\\$`") != std::string::npos)
+    {
+        exec = "'";
+        for (char ch : programPath)
+            exec += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+        exec += "'";
+    }
+    return "[D-BUS Service]\nName=" + std::string(kAutoBusName) + "\nExec=" + exec +
            " --automation\n";
 }
 

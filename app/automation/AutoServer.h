@@ -39,6 +39,9 @@ public:
     int NumObjects() const { return static_cast<int>(m_objects.size()); }
     // Called when the last object has gone (released or its client left).
     std::function<void()> m_onLastObjectGone;
+    // When an object goes, its document is closed unless another object works on it.
+    // For a server without a window, where nobody else can reach the document.
+    bool m_bCloseUnusedDocuments = false;
 
 private:
     struct Object;
@@ -53,6 +56,8 @@ private:
     std::string CreateObject(const std::string& owner, std::string& error);
     bool ReleaseObject(const std::string& path, const std::string& owner);
     void ReleaseAll(const std::string& owner);
+    std::map<std::string, std::unique_ptr<Object>>::iterator
+    Drop(std::map<std::string, std::unique_ptr<Object>>::iterator it);
 
     IAutomationHost& m_host;
     GDBusConnection* m_connection = nullptr;

@@ -56,6 +56,7 @@ int Serve(const std::string& program)
         g_object_unref(bus);
         return 1;
     }
+    server.m_bCloseUnusedDocuments = true;
     ServerState state;
     state.loop = g_main_loop_new(nullptr, FALSE);
     // The server ends after the last object when its window was never shown.

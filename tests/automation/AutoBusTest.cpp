@@ -303,3 +303,13 @@ TEST(Registration, WritesAndRemovesTheActivationFileWithoutADisplay)
         files += e.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 0u);
 }
+
+TEST(Registration, AProgramPathThatNeedsQuotingIsQuoted)
+{
+    EXPECT_EQ(ServiceFileText("/opt/xeb/bin/xeb-automation"),
+              "[D-BUS Service]\nName=com.vexal.xebLib_20_0.XebAuto\n"
+              "Exec=/opt/xeb/bin/xeb-automation --automation\n");
+    EXPECT_EQ(ServiceFileText("/home/a b/it's/xeb"),
+              "[D-BUS Service]\nName=com.vexal.xebLib_20_0.XebAuto\n"
+              "Exec='/home/a b/it'\\''s/xeb' --automation\n");
+}
