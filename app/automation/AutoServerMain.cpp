@@ -66,14 +66,18 @@ int Serve(const std::string& program)
     };
     const guint owner = g_bus_own_name_on_connection(
         bus, Xeb::kAutoBusName, G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE, nullptr,
-        [](GDBusConnection*, const gchar* name, gpointer data)
+        [](GDBusConnection* connection, const gchar* name, gpointer data)
         {
-            std::cerr << "xeb-automation: the bus name " << name << " is taken\n";
+            if (!connection || g_dbus_connection_is_closed(connection))
+                std::cerr << "xeb-automation: the session bus has gone\n";
+            else
+                std::cerr << "xeb-automation: the bus name " << name << " is taken\n";
             g_main_loop_quit(static_cast<ServerState*>(data)->loop);
         },
         &state, nullptr);
+    std::pair<ServerState*, Xeb::CAutoBusServer*> idle(&state, &server);
     // A server that nobody gives work ends after a minute.
-    g_timeout_add_seconds(
+    const guint idleTimer = g_timeout_add_seconds(
         60,
         [](gpointer data) -> gboolean
         {
@@ -81,8 +85,9 @@ int Serve(const std::string& program)
             if (pair->second->NumObjects() == 0) g_main_loop_quit(pair->first->loop);
             return G_SOURCE_CONTINUE;
         },
-        new std::pair<ServerState*, Xeb::CAutoBusServer*>(&state, &server));
+        &idle);
     g_main_loop_run(state.loop);
+    g_source_remove(idleTimer);
     g_bus_unown_name(owner);
     g_main_loop_unref(state.loop);
     g_object_unref(bus);
