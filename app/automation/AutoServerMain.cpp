@@ -59,10 +59,18 @@ int Serve(const std::string& program)
     server.m_bCloseUnusedDocuments = true;
     ServerState state;
     state.loop = g_main_loop_new(nullptr, FALSE);
-    // The server ends after the last object when its window was never shown.
+    std::pair<ServerState*, Xeb::CAutoBusServer*> idle(&state, &server);
+    auto quitWhenIdle = [](gpointer data) -> gboolean
+    {
+        auto* pair = static_cast<std::pair<ServerState*, Xeb::CAutoBusServer*>*>(data);
+        if (pair->second->NumObjects() == 0) g_main_loop_quit(pair->first->loop);
+        return G_SOURCE_REMOVE;
+    };
+    // The server ends after the last object when its window was never shown: a moment
+    // later, so that a client that makes its next object at once still finds it.
     server.m_onLastObjectGone = [&]
     {
-        if (!host.WasShown()) g_main_loop_quit(state.loop);
+        if (!host.WasShown()) g_timeout_add(1000, quitWhenIdle, &idle);
     };
     const guint owner = g_bus_own_name_on_connection(
         bus, Xeb::kAutoBusName, G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE, nullptr,
@@ -75,7 +83,6 @@ int Serve(const std::string& program)
             g_main_loop_quit(static_cast<ServerState*>(data)->loop);
         },
         &state, nullptr);
-    std::pair<ServerState*, Xeb::CAutoBusServer*> idle(&state, &server);
     // A server that nobody gives work ends after a minute.
     const guint idleTimer = g_timeout_add_seconds(
         60,
@@ -88,6 +95,9 @@ int Serve(const std::string& program)
         &idle);
     g_main_loop_run(state.loop);
     g_source_remove(idleTimer);
+    while (g_source_remove_by_user_data(&idle))
+    {
+    }
     g_bus_unown_name(owner);
     g_main_loop_unref(state.loop);
     g_object_unref(bus);
