@@ -210,19 +210,6 @@ bool WriteAll(FileIO::CDataFile& file, XebData& model, const ModuleMessageSink& 
     return WriteModules(file, model, sink) != 0;
 }
 
-std::unique_ptr<FileIO::CDataFile> MakeWriter(bool json, const std::string& realPath)
-{
-    std::unique_ptr<FileIO::CDataFile> file;
-    if (json)
-        file = std::make_unique<FileIO::CJSONDataFile>();
-    else
-        file = std::make_unique<FileIO::CDataFile>();
-    file->SetMode(1);
-    file->SetVersion(3, false);
-    file->SetRealFilePath(realPath);
-    return file;
-}
-
 // Titles module and every module from a reader whose input is loaded.
 void ReadAll(FileIO::CDataFile& file, XebData& model, XebFileResult& result,
              const ModuleMessageSink& sink)
@@ -259,11 +246,24 @@ void SetUpReader(FileIO::CDataFile& file, const std::string& realPath)
 
 } // namespace
 
+std::unique_ptr<FileIO::CDataFile> MakeDataFileWriter(bool json, const std::string& realPath)
+{
+    std::unique_ptr<FileIO::CDataFile> file;
+    if (json)
+        file = std::make_unique<FileIO::CJSONDataFile>();
+    else
+        file = std::make_unique<FileIO::CDataFile>();
+    file->SetMode(1);
+    file->SetVersion(3, false);
+    file->SetRealFilePath(realPath);
+    return file;
+}
+
 XebFileResult WriteXebDataFile(const std::filesystem::path& path, XebData& model)
 {
     XebFileResult result;
     auto sink = [&result](const std::string& text) { result.messages.push_back(text); };
-    auto file = MakeWriter(IsJsonPath(path), path.string());
+    auto file = MakeDataFileWriter(IsJsonPath(path), path.string());
     if (!file->OpenWrite(path.string()))
     {
         sink("Error writing data - " + file->LastError());
@@ -280,7 +280,7 @@ XebFileResult WriteXebData(std::ostream& out, XebData& model, bool json)
 {
     XebFileResult result;
     auto sink = [&result](const std::string& text) { result.messages.push_back(text); };
-    auto file = MakeWriter(json, std::string());
+    auto file = MakeDataFileWriter(json, std::string());
     const bool written = WriteAll(*file, model, sink);
     const bool closed = file->Close();
     if (written && !closed) sink("Error writing data - " + file->LastError());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ struct XebFileResult
     std::vector<std::string> messages; // the messages of the framing, in order
     ModuleReadState state;             // reading only
 };
+
+// A writer of the text form or of the JSON form, set up for a model file (mode 1,
+// generation 3); `realPath` is the path the file stands for.
+std::unique_ptr<FileIO::CDataFile> MakeDataFileWriter(bool json, const std::string& realPath);
 
 // True when the path's extension chooses the JSON form ("json", any letter case).
 bool IsJsonPath(const std::filesystem::path& path);

@@ -30,24 +30,16 @@ int XebDataJsonSchema::WriteData(FileIO::CDataFile& file)
 {
     // A small descriptor of the format; only the JSON form carries it.
     if (!file.IsJson() || m_nMode != 1) return 1;
-    CKeyParam header = KeyInfo(GetDataKey());
-    header.m_nCount = 1;
-    try
-    {
-        file.WriteHeader(header, false);
-        file.WriteObjectStart(0);
-        file.WriteString(kFormatName, JSON_ID_FORMAT);
-        file.WriteInt(kFormatGeneration, JSON_ID_GENERATION);
-        file.WriteObjectEnd(0);
-        file.WriteEnd(false);
-        file.WriteArrayEnd(0);
-        file.WriteEnd(false);
-    }
-    catch (const std::exception&)
-    {
-        return ReportWriteError(GetDataDescription());
-    }
-    return 1;
+    return XebDataElement::WriteData(file);
+}
+
+void XebDataJsonSchema::WriteDataElement(FileIO::CDataFile& file)
+{
+    file.WriteObjectStart(0);
+    file.WriteString(kFormatName, JSON_ID_FORMAT);
+    file.WriteInt(kFormatGeneration, JSON_ID_GENERATION);
+    file.WriteObjectEnd(0);
+    file.WriteEnd(false);
 }
 
 int XebDataJsonSchema::ReadDataElements(FileIO::CDataFile& file, int count, int version)
@@ -162,6 +154,8 @@ int XebDataGeneral::ReadDataElements(FileIO::CDataFile& file, int count, int ver
 
 int XebDataApiSandCoeffs::ReadRecord(FileIO::CDataFile& file, int version)
 {
+    // Version-1 records have no record end. (The old binary form, which would end such a
+    // module with a skip, cannot occur: this program has no binary data files.)
     RuzAPI21SandPYCoeffs record;
     record.Read(file, version);
     if (version > 1) file.ReadEnd(false, false);

@@ -150,6 +150,7 @@ public:
     XEB_MODULE_CONSTANTS(kKeyJsonSchema, "JsonSchema", 1)
     int GetNumDataItems() const override { return 1; }
     int WriteData(FileIO::CDataFile& file) override;
+    void WriteDataElement(FileIO::CDataFile& file) override;
     int ReadDataElements(FileIO::CDataFile& file, int count, int version) override;
 
 private:

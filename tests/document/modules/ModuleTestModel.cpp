@@ -8,6 +8,9 @@
 #include "document/modules/XebDataFile.h"
 #include "platform/core/DataFile.h"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 namespace Vexal::Data::ModuleTest
 {
 
@@ -213,6 +216,14 @@ std::vector<int> TextModuleKeys(const std::string& text)
     while (file.ReadHeader(header, false))
         keys.push_back(header.m_nKey);
     return keys;
+}
+
+std::string JsonText(const rapidjson::Document& doc)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    doc.Accept(writer);
+    return buffer.GetString();
 }
 
 std::string WriteToText(XebData& model, bool json)

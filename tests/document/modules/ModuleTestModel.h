@@ -6,6 +6,8 @@
 
 #include "model/XebData.h"
 
+#include "platform/core/RapidJson.h"
+
 namespace Vexal::Data::ModuleTest
 {
 
@@ -18,6 +20,9 @@ void ExpectSameModel(const XebData& expected, const XebData& actual);
 
 // Module keys of a text file in file order (the titles module included).
 std::vector<int> TextModuleKeys(const std::string& text);
+
+// A parsed JSON document as text again.
+std::string JsonText(const rapidjson::Document& doc);
 
 // The whole file of a model, text or JSON; fails the test when the write fails.
 std::string WriteToText(XebData& model, bool json);

@@ -8,8 +8,6 @@
 #include "tests/document/modules/ModuleTestModel.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 namespace Vexal::Data
 {
@@ -175,12 +173,10 @@ TEST(JsonFraming, AFailedModuleDoesNotStopTheOthers)
     // A section outline that cannot be read fails the pile-section module.
     modules["PileSectionData"][1]["Section"]["SecComponents"][0]["SecOutline"].SetString(
         "RECT banana");
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    doc.Accept(writer);
+    const std::string edited = ModuleTest::JsonText(doc);
 
     XebData back;
-    const XebFileResult result = ReadXebData(buffer.GetString(), true, back);
+    const XebFileResult result = ReadXebData(edited, true, back);
     EXPECT_TRUE(result.ok);
     ASSERT_EQ(1u, result.messages.size());
     EXPECT_EQ(0u, result.messages[0].find("Error reading data - Pile Section Data"));

@@ -21,13 +21,7 @@ namespace
 std::string FileWithModule(bool json, int key, int version, int count,
                            const std::function<void(FileIO::CDataFile&)>& body)
 {
-    std::unique_ptr<FileIO::CDataFile> file;
-    if (json)
-        file = std::make_unique<FileIO::CJSONDataFile>();
-    else
-        file = std::make_unique<FileIO::CDataFile>();
-    file->SetMode(1);
-    file->SetVersion(3, false);
+    auto file = MakeDataFileWriter(json, std::string());
     XebData titles;
     EXPECT_TRUE(WriteVexalHeader(*file, titles));
     CKeyParam header = KeyInfo(key);

@@ -11,8 +11,6 @@
 #include "tests/document/modules/ModuleTestModel.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 namespace Vexal::Data
 {
@@ -95,6 +93,18 @@ TEST(ModuleOrder, TextModulesComeInTableOrderAndEmptyModulesAreAbsent)
     EXPECT_EQ(expected, keys);
 }
 
+TEST(ModuleOrder, OnlyTheJsonFormCarriesTheSchemaModule)
+{
+    XebData model;
+    rapidjson::Document doc;
+    doc.Parse(WriteToText(model, true).c_str());
+    const rapidjson::Value& schema = doc["XebDataFile"][0]["JsonSchema"];
+    ASSERT_TRUE(schema.IsArray());
+    EXPECT_STREQ("xeb-data", schema[0]["Format"].GetString());
+    const std::vector<int> keys = TextModuleKeys(WriteToText(model, false));
+    EXPECT_EQ(keys.end(), std::find(keys.begin(), keys.end(), 12));
+}
+
 TEST(ModuleOrder, ListsWithoutRecordsWriteNoModule)
 {
     XebData model;
@@ -148,10 +158,7 @@ std::string ReorderJsonModules(const std::string& text, unsigned seed, const cha
     for (auto& [name, value] : members)
         modules.AddMember(rapidjson::Value(name.c_str(), doc.GetAllocator()), value,
                           doc.GetAllocator());
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    doc.Accept(writer);
-    return buffer.GetString();
+    return ModuleTest::JsonText(doc);
 }
 
 TEST(JsonOrder, ShuffledModulesReadTheSameModel)
@@ -182,12 +189,10 @@ TEST(JsonOrder, MembersThatAreNoModuleArraysAreSkippedSilently)
     modules.AddMember("NotAModule", rapidjson::Value(rapidjson::kArrayType), alloc);
     modules["SoilData"].SetObject(); // a module member that is not an array
     modules.AddMember("Version", rapidjson::Value(rapidjson::kArrayType), alloc);
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    doc.Accept(writer);
+    const std::string edited = ModuleTest::JsonText(doc);
 
     XebData back;
-    const XebFileResult result = ReadXebData(buffer.GetString(), true, back);
+    const XebFileResult result = ReadXebData(edited, true, back);
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.messages.empty());
     EXPECT_TRUE(back.m_vSoils.empty());
