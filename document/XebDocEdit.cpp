@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <iostream>
 #include <stdexcept>
 
@@ -423,11 +424,40 @@ void CXebDoc::CompleteSectionReinforcement()
     Util::CRebarHelper rebars;
     m.FillRebarGrades(rebars);
     const Design::CConcCode code = m.GetConcCode();
-    for (RuzPileSect& section : m.m_vSections)
+    const bool quiet = m_ctx.automation || m_ctx.runMode == Xeb::RunBatchTest;
+    for (std::size_t index = 0; index < m.m_vSections.size(); ++index)
     {
+        RuzPileSect& section = m.m_vSections[index];
         if (section.MemberType() == MemberExplicit || section.NumComponents() == 0) continue;
-        const CSecComp& comp = section.Component(0);
+        CSecComp& comp = section.Component(0);
         if (!comp.ConcreteExist()) continue;
+        // Older files kept the bars of a circular section as bar groups only: each group
+        // becomes a bar input of the outer layer, and the cover follows from its radius.
+        if (section.m_vBarInputs.empty() && comp.Shape() == CSecGeom::ShapeCircSolid)
+        {
+            const double width = m.GetSectionWidth(static_cast<int>(index));
+            std::vector<CBarGroup> groups = comp.GeneralRebar().Groups();
+            const auto& more = comp.TemplateRebar().Groups();
+            groups.insert(groups.end(), more.begin(), more.end());
+            for (const CBarGroup& group : groups)
+            {
+                const CPoint2 centre = group.BundleCentre(0);
+                const double r = std::hypot(centre.x, centre.y);
+                const double e = BarEquiv(group.Bar(), group.NumInBundle());
+                const double c = width * 0.5 - (e * 0.5 + r);
+                const double rounded = c >= 0 ? std::floor(c / 0.005 + 0.5) * 0.005
+                                              : std::ceil(c / 0.005 - 0.5) * 0.005;
+                comp.SetCover(CCover(rounded));
+                if (auto input = CBarInput::Parse(group.RebarDescription()))
+                {
+                    input->SetName("Outer");
+                    section.m_vBarInputs.push_back(*input);
+                }
+                else if (!quiet)
+                    Message("Please re-define reinforcement - reinforcement for non-circular "
+                            "sections is not imported from Xeb 19.3 files");
+            }
+        }
         // Bars laid out by a column template are made again from the layout.
         const CBarLayout& layout = comp.BarLayout();
         const bool rectColumn = comp.Shape() == CSecGeom::ShapeRectSolid &&
@@ -442,6 +472,9 @@ void CXebDoc::CompleteSectionReinforcement()
         generator.SetDesignCode(code);
         generator.SetFy(link ? link->fy : 0.0);
         generator.SetRebarMaterials(m.m_vRebarMaterials);
+        // The section's own bar inputs, so that its general groups are made again too
+        // and not lost.
+        generator.setBarInput(section.m_vBarInputs);
         generator.GenSec(section);
     }
 }

@@ -1,7 +1,6 @@
 #include "tests/document/DocFixture.h"
 
 #include <cmath>
-#include <regex>
 
 namespace
 {
@@ -45,11 +44,17 @@ Xeb::CNewModelAnswers PipeInClay()
 }
 
 // The file's text without its file-history module.
-std::string WithoutHistory(const std::string& text)
+std::string WithoutHistory(std::string text)
 {
-    static const std::regex textModule(R"(MODULE 10 [^\n]*\n[\s\S]*?\nEND\n)");
-    static const std::regex jsonMember(R"("FileHistory": \[[\s\S]*?\n {12}\],\n)");
-    return std::regex_replace(std::regex_replace(text, textModule, ""), jsonMember, "");
+    auto cut = [&text](const std::string& from, const std::string& to)
+    {
+        const auto a = text.find(from);
+        const auto b = a == std::string::npos ? a : text.find(to, a);
+        if (b != std::string::npos) text.erase(a, b + to.size() - a);
+    };
+    cut("MODULE 10 ", "\nEND\n");
+    cut("\"FileHistory\": [", "\n            ],\n");
+    return text;
 }
 
 struct File : DocFixture

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/sections/XebReinfGen.h"
+
 namespace
 {
 
@@ -212,14 +214,20 @@ TEST_F(Upgrade, ANewDocumentHasTheSpecifiedMembers)
 namespace
 {
 
-TEST_F(Upgrade, ConcreteColumnBarsAreMadeAgainFromTheirLayoutAfterReading)
+// A concrete circle of 1 m with a 50 mm cover and 10 mm links.
+CSecComp ConcreteCircle()
 {
-    namespace D = Vexal::Data::Design;
     CSecComp circle;
     circle.SetFromDesc("CIRCLE 1");
-    circle.SetMaterialDesign(D::MatConcrete, -1);
+    circle.SetMaterialDesign(Vexal::Data::Design::MatConcrete, -1);
     circle.SetCover(CCover(0.05));
     circle.SetLink(CLink(0.01));
+    return circle;
+}
+
+TEST_F(Upgrade, ConcreteColumnBarsAreMadeAgainFromTheirLayoutAfterReading)
+{
+    CSecComp circle = ConcreteCircle();
     circle.BarLayout().SetType(CBarLayout::TypeColumn);
     circle.BarLayout().CircCol().Outer() = CBarCircLayer{12, 0.025, 1, 1, 0.0};
     CSection composed("Bored");
@@ -227,7 +235,7 @@ TEST_F(Upgrade, ConcreteColumnBarsAreMadeAgainFromTheirLayoutAfterReading)
     CSection steel("Tube");
     CSecComp tube;
     tube.SetFromDesc("TUBE 0.6 0.02");
-    tube.SetMaterialDesign(D::MatSteel, -1);
+    tube.SetMaterialDesign(Vexal::Data::Design::MatSteel, -1);
     steel.AddComponent(tube);
 
     XebData& m = doc->m_model;
@@ -237,6 +245,38 @@ TEST_F(Upgrade, ConcreteColumnBarsAreMadeAgainFromTheirLayoutAfterReading)
     EXPECT_EQ(m.m_vSections[0].Component(0).Bars().size(), 12u);
     EXPECT_FALSE(m.m_vSections[1].Component(0).RebarExist());
     EXPECT_EQ(m.m_vSections[2].NumComponents(), 0);
+}
+
+TEST_F(Upgrade, BarGroupsOfAnOlderCircularSectionBecomeBarInputs)
+{
+    CSecComp circle = ConcreteCircle();
+    // A ring of 12 bars of 25 mm at radius 0.4275 as an older file kept it: one circle
+    // group, with no bar input.
+    CBarGroup ring(0.025, 12, 1, -1, 'P', CBarGroup::DefCircle);
+    std::vector<CPoint2> bars;
+    for (int i = 0; i < 12; ++i)
+        bars.push_back(CPoint2{0.4275 * std::cos(i * M_PI / 6), 0.4275 * std::sin(i * M_PI / 6)});
+    ring.SetBarCoor(bars);
+    circle.GeneralRebar().AddGroup(ring);
+    CBarGroup odd(0.02, 2, 1, -1, 'P', CBarGroup::DefCircle - 1); // no ring: no bar input
+    odd.SetBarCoor({CPoint2{0.1, 0.1}, CPoint2{-0.1, 0.1}});
+    circle.TemplateRebar().AddGroup(odd);
+    RuzPileSect section{CSection("Old")};
+    section.AddComponent(circle);
+
+    XebData& m = doc->m_model;
+    m.m_vSections = {section};
+    doc->CompleteSectionReinforcement();
+    const RuzPileSect& done = m.m_vSections[0];
+    ASSERT_EQ(done.m_vBarInputs.size(), 1u);
+    EXPECT_EQ(done.m_vBarInputs[0].Name(), "Outer");
+    EXPECT_EQ(done.m_vBarInputs[0].Description(), "RING 12*0.025");
+    // 0.5 - (0.0125 + 0.4275) = 0.06 for the ring; the last group's cover stays:
+    // 0.5 - (0.01 + 0.1414) = 0.3486, to the nearest 5 mm 0.35.
+    EXPECT_NEAR(done.Component(0).Cover().Outer(), 0.35, 1e-12);
+    EXPECT_EQ(host.messages, (std::vector<std::string>{
+                                 "Please re-define reinforcement - reinforcement for non-circular "
+                                 "sections is not imported from Xeb 19.3 files"}));
 }
 
 } // namespace
