@@ -287,20 +287,25 @@ void Parse(CLineReader& in, CImportedModel& out)
 
 } // namespace
 
-int LeadingInt(std::string_view text)
+namespace
+{
+template <class T> T Leading(std::string_view text)
 {
     text = SkipBlanksAndPlus(text);
-    int v = 0;
-    if (std::from_chars(text.data(), text.data() + text.size(), v).ec != std::errc()) return 0;
+    T v{};
+    if (std::from_chars(text.data(), text.data() + text.size(), v).ec != std::errc()) return T{};
     return v;
+}
+} // namespace
+
+int LeadingInt(std::string_view text)
+{
+    return Leading<int>(text);
 }
 
 double LeadingDouble(std::string_view text)
 {
-    text = SkipBlanksAndPlus(text);
-    double v = 0.0;
-    if (std::from_chars(text.data(), text.data() + text.size(), v).ec != std::errc()) return 0.0;
-    return v;
+    return Leading<double>(text);
 }
 
 bool ParseImportText(std::string_view text, const CUnit& units, CImportedModel& out,
