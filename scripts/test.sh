@@ -13,6 +13,18 @@ status=0
 BUILD_DIR=build bash scripts/build.sh
 (cd build && ctest --output-on-failure -j "$JOBS" --timeout 600) || status=1
 
+# ---- automation over the session bus -------------------------------------------------
+# The "dbus" tests start a private session bus (dbus-run-session) whose service
+# folder activates the automation server from the build tree. Run here on their
+# own so that a missing bus daemon shows as its own failure.
+if command -v dbus-run-session >/dev/null 2>&1; then
+  (cd build && ctest --output-on-failure -L dbus --timeout 600) || status=1
+else
+  echo "dbus-run-session is missing: the automation bus tests did not run" >&2
+  status=1
+fi
+# ---- end of the automation bus block --------------------------------------------------
+
 if [ "${XEB_SKIP_SANITIZE:-0}" != "1" ]; then
   BUILD_DIR=build-asan bash scripts/build.sh -DXEB_SANITIZE=ON -DXEB_HEADLESS_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

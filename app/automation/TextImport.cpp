@@ -1,0 +1,419 @@
+#include "app/automation/TextImport.h"
+
+#include "platform/core/Dimension.h"
+
+#include <charconv>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+using namespace Vexal;
+using namespace Vexal::Data;
+
+namespace Xeb
+{
+namespace
+{
+
+std::string_view SkipBlanksAndPlus(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n'))
+        ++i;
+    s.remove_prefix(i);
+    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+    return s;
+}
+
+// The file's lines without their line ends; a UTF-8 byte-order mark is dropped.
+std::vector<std::string_view> SplitLines(std::string_view text)
+{
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::vector<std::string_view> lines;
+    while (!text.empty())
+    {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (;;)
+    {
+        const std::size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+        if (tab == std::string_view::npos) break;
+        start = tab + 1;
+    }
+    return fields;
+}
+
+struct Refused
+{
+    std::string reason;
+};
+
+// Reads the lines in order; lines past the end read as empty text.
+class CLineReader
+{
+public:
+    CLineReader(std::string_view text, const CUnit& units)
+        : m_lines(SplitLines(text)), m_units(units)
+    {
+    }
+
+    std::string_view Next()
+    {
+        const std::size_t i = m_next++;
+        return i < m_lines.size() ? m_lines[i] : std::string_view();
+    }
+    void Skip(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Next();
+    }
+    int LineNumber() const { return static_cast<int>(m_next); }
+    bool PastEnd() const { return m_next > m_lines.size(); }
+    std::string Text() { return std::string(Next()); }
+    int Int() { return LeadingInt(Next()); }
+    double Real() { return LeadingDouble(Next()); }
+    // A value in the model's units of a dimension, as stored.
+    double In(double v, int dimension) const { return v / m_units.Conversion(dimension); }
+    // A stress per length (cohesion gradient, modulus of subgrade reaction).
+    double InPerLength(double v) const
+    {
+        return v * m_units.Conversion(DIM_LENGTH) / m_units.Conversion(DIM_STRESS);
+    }
+
+    // The next table line, split at tabs; refused with fewer than `need` fields.
+    std::vector<std::string_view> Fields(std::size_t need, const char* table)
+    {
+        const std::vector<std::string_view> f = SplitFields(Next());
+        if (f.size() < need)
+            throw Refused{"line " + std::to_string(LineNumber()) + " of the " + table +
+                          " table has " + std::to_string(f.size()) + " fields, " +
+                          std::to_string(need) + " needed"};
+        return f;
+    }
+
+private:
+    std::vector<std::string_view> m_lines;
+    const CUnit& m_units;
+    std::size_t m_next = 0;
+};
+
+int Count(CLineReader& in, const char* what)
+{
+    const int n = in.Int();
+    if (n < 0) throw Refused{"the number of " + std::string(what) + " lines is negative"};
+    return n;
+}
+
+void ReadSoilLine(CLineReader& in, int soilModel, CImportedModel& out)
+{
+    auto I = [](std::string_view s) { return LeadingInt(s); };
+    auto D = [](std::string_view s) { return LeadingDouble(s); };
+    if (soilModel == 1)
+    {
+        const auto f = in.Fields(12, "soil");
+        RuzCurve curve(RuzCurve::kPoints);
+        for (int i = 0; i < RuzCurve::kPoints; ++i)
+            curve.Point(i) = RuzCurvePoint(in.In(D(f[2 * i]), DIM_FORCE),
+                                           in.In(D(f[2 * i + 1]), DIM_DISPLACEMENT),
+                                           std::numeric_limits<double>::quiet_NaN(), 0);
+        out.curves.push_back(curve);
+        return;
+    }
+    RuzXebSoil s;
+    if (soilModel == 0)
+    {
+        const auto f = in.Fields(10, "soil");
+        s.m_nSoilType = SoilElasticPlastic;
+        s.m_nTopNode = I(f[0]);
+        s.m_dE = in.In(D(f[1]), DIM_PRESSURE);
+        s.m_dUnitWeight = in.In(D(f[2]), DIM_UNIT_WEIGHT);
+        s.m_bCalcKqKc = f[3] == "2";
+        s.m_dFrictionAngle = D(f[4]);
+        s.m_dKq = D(f[5]);
+        s.m_dKc = D(f[6]);
+        s.m_dCohesionTop = in.In(D(f[7]), DIM_PRESSURE);
+        s.m_dCohesionGradient = in.InPerLength(D(f[8]));
+        s.m_nDrained = I(f[9]);
+    }
+    else
+    {
+        const auto f = in.Fields(14, "soil");
+        const int type = I(f[1]);
+        if (type < SoilSoftClay || type > SoilStrongRock)
+            throw Refused{"line " + std::to_string(in.LineNumber()) + ": soil type " +
+                          std::to_string(type) + " is outside 1 to 6"};
+        s.m_nSoilType = type;
+        s.m_nTopNode = I(f[0]);
+        s.m_dUnitWeight = in.In(D(f[2]), DIM_UNIT_WEIGHT);
+        s.m_dE = in.In(D(f[3]), DIM_STRAIN);
+        s.m_dCohesionTop = in.In(D(f[4]), DIM_PRESSURE);
+        s.m_dCohesionGradient = in.InPerLength(D(f[5]));
+        s.m_dK0 = D(f[6]);
+        s.m_dK1 = in.InPerLength(D(f[7]));
+        s.m_dFrictionAngle = D(f[8]);
+        s.m_dRockStrength = in.In(D(f[9]), DIM_PRESSURE);
+        s.m_dAlphaR = D(f[10]);
+        s.m_dKrm = D(f[11]);
+        s.m_dEir = in.In(D(f[12]), DIM_PRESSURE);
+        s.m_nDrained = f[13] == "1" ? 1 : 0;
+    }
+    out.soils.push_back(s);
+}
+
+void Parse(CLineReader& in, CImportedModel& out)
+{
+    auto I = [](std::string_view s) { return LeadingInt(s); };
+    auto D = [](std::string_view s) { return LeadingDouble(s); };
+
+    in.Skip(1);
+    out.jobNumber = in.Text();
+    out.jobTitle = in.Text();
+    out.subTitle = in.Text();
+    out.calcHeading = in.Text();
+    in.Skip(2);
+    const int soilCode = in.Int();
+    if (soilCode < 1 || soilCode > 3)
+        throw Refused{"the soil model code " + std::to_string(soilCode) + " is not 1, 2 or 3"};
+    out.soilModel = soilCode - 1;
+    out.soilEFactor = in.Real();
+    out.numIncrements = in.Int();
+    const int incrementCode = in.Int();
+    out.incrementType = incrementCode == 1 ? 0 : incrementCode == 2 ? 1 : 2;
+    const bool partialFactors = in.Next() == "TRUE";
+    in.Skip(2);
+    out.maxIterations = in.Int();
+    out.dispTolerance = in.In(in.Real(), DIM_DISPLACEMENT);
+    out.pressureTolerance = in.In(in.Real(), DIM_PRESSURE);
+    out.damping = in.Real();
+    out.maxIncrementalDisp = in.In(in.Real(), DIM_LENGTH);
+    in.Skip(1);
+
+    if (partialFactors)
+    {
+        in.Skip(1);
+        const std::string name = in.Text();
+        const double unfavVariable = in.Real(), favVariable = in.Real();
+        const double unfavPermanent = in.Real(), favPermanent = in.Real();
+        const double unitWeight = in.Real(), drained = in.Real(), undrained = in.Real();
+        const double friction = in.Real();
+        in.Skip(1);
+        RuzXebPartialFactor set;
+        set.Set(name, favPermanent, favVariable, unfavPermanent, unfavVariable, unitWeight, drained,
+                undrained, friction, true);
+        out.partialFactors = set;
+    }
+
+    in.Skip(1);
+    const int nSections = Count(in, "section"), nNodes = Count(in, "node");
+    const int nSoils = Count(in, "soil"), nWater = Count(in, "groundwater");
+    const int nLoads = Count(in, "load"), nRestraints = Count(in, "restraint");
+    const int nSurcharges = Count(in, "surcharge");
+    if (in.PastEnd()) throw Refused{"the file ends before the number of its table lines"};
+    in.Skip(2);
+
+    for (int i = 0; i < nSections; ++i)
+    {
+        const auto f = in.Fields(3, "section");
+        out.sections.emplace_back(std::string(f[0]), in.In(D(f[1]), DIM_LENGTH),
+                                  in.In(D(f[2]), DIM_BENDING_STIFFNESS), 0);
+    }
+    in.Skip(2);
+    for (int i = 0; i < nNodes; ++i)
+    {
+        const auto f = in.Fields(2, "node");
+        RuzXebPile node;
+        node.SetLevel(in.In(D(f[0]), DIM_LENGTH));
+        node.SetSection(I(f[1]));
+        out.nodes.push_back(node);
+    }
+    in.Skip(2);
+    for (int i = 0; i < nSoils; ++i)
+        ReadSoilLine(in, out.soilModel, out);
+    in.Skip(2);
+    double waterUnitWeight = 0.0;
+    for (int i = 0; i < nWater; ++i)
+    {
+        const auto f = in.Fields(i == 0 ? 3 : 2, "groundwater");
+        if (i == 0) waterUnitWeight = in.In(D(f[2]), DIM_UNIT_WEIGHT);
+        out.water.emplace_back(in.In(D(f[0]), DIM_LENGTH), in.In(D(f[1]), DIM_PRESSURE),
+                               waterUnitWeight);
+    }
+    in.Skip(2);
+    for (int i = 0; i < nLoads; ++i)
+    {
+        const auto f = in.Fields(6, "load");
+        RuzLoadData load;
+        load.m_nNode = I(f[0]);
+        load.SetForce(in.In(D(f[1]), DIM_FORCE));
+        load.SetMoment(in.In(D(f[2]), DIM_MOMENT));
+        load.SetSoilDisplacement(in.In(D(f[3]), DIM_DISPLACEMENT));
+        load.m_nLoadType = I(f[4]);
+        load.m_nLoadEffect = I(f[5]);
+        out.loads.push_back(load);
+    }
+    in.Skip(2);
+    for (int i = 0; i < nRestraints; ++i)
+    {
+        const auto f = in.Fields(3, "restraint");
+        RuzPointData r;
+        r.m_nNode = I(f[0]);
+        r.SetLateralStiffness(in.In(D(f[1]), DIM_FORCE_PER_LENGTH));
+        r.SetRotationalStiffness(in.In(D(f[2]), DIM_ROTATIONAL_STIFFNESS));
+        out.restraints.push_back(r);
+    }
+    in.Skip(2);
+    for (int i = 0; i < nSurcharges; ++i)
+    {
+        const auto f = in.Fields(2, "surcharge");
+        RuzXebSurcharge s;
+        s.SetLevel(in.In(D(f[0]), DIM_LENGTH));
+        s.SetPressure(in.In(D(f[1]), DIM_PRESSURE));
+        out.surcharges.push_back(s);
+    }
+}
+
+} // namespace
+
+namespace
+{
+template <class T> T Leading(std::string_view text)
+{
+    text = SkipBlanksAndPlus(text);
+    T v{};
+    if (std::from_chars(text.data(), text.data() + text.size(), v).ec != std::errc()) return T{};
+    return v;
+}
+} // namespace
+
+int LeadingInt(std::string_view text)
+{
+    return Leading<int>(text);
+}
+
+double LeadingDouble(std::string_view text)
+{
+    return Leading<double>(text);
+}
+
+bool ParseImportText(std::string_view text, const CUnit& units, CImportedModel& out,
+                     std::string& reason)
+{
+    CImportedModel parsed;
+    CLineReader in(text, units);
+    try
+    {
+        Parse(in, parsed);
+    }
+    catch (const Refused& r)
+    {
+        reason = r.reason;
+        return false;
+    }
+    out = std::move(parsed);
+    return true;
+}
+
+bool ApplyImport(const CImportedModel& in, XebData& m, std::vector<RuzXebPartialFactor>& library,
+                 std::string& reason)
+{
+    const std::size_t nSections = m.m_vSections.size() + in.sections.size();
+    for (std::size_t i = 0; i < in.nodes.size(); ++i)
+    {
+        const int s = in.nodes[i].GetSection();
+        if (s < 1 || static_cast<std::size_t>(s) > nSections)
+        {
+            reason = "node " + std::to_string(i + 1) + " names section " + std::to_string(s) +
+                     ", outside 1 to " + std::to_string(nSections);
+            return false;
+        }
+    }
+
+    m.m_General.m_nInputByNode = 1;
+    CTitles& t = m.Titles();
+    t.SetJobNumber(in.jobNumber);
+    t.SetJobTitle(in.jobTitle);
+    t.SetSubTitle(in.subTitle);
+    t.SetCalcHeading(in.calcHeading);
+    m.m_General.m_nSoilModel = in.soilModel;
+    m.m_General.m_dFactorSoilE = in.soilEFactor;
+    m.m_General.m_nIncrements = in.numIncrements;
+    m.m_General.m_nIncrementType = in.incrementType;
+    m.m_Converge.m_nMaxIterations = in.maxIterations;
+    m.m_Converge.m_dDispTolerance = in.dispTolerance;
+    m.m_Converge.m_dPressureTolerance = in.pressureTolerance;
+    m.m_Converge.m_dDamping = in.damping;
+    m.m_Converge.m_dMaxIncrementalDisp = in.maxIncrementalDisp;
+
+    if (in.partialFactors)
+    {
+        const RuzXebPartialFactor& read = *in.partialFactors;
+        int found = -1;
+        for (std::size_t i = 0; i < library.size(); ++i)
+            if (library[i] == read) found = static_cast<int>(i);
+        if (found < 0)
+        {
+            library.push_back(read);
+            found = static_cast<int>(library.size()) - 1;
+        }
+        m.m_PartialFactor = read;
+        m.m_PartialFactor.m_nLibraryIndex = found;
+        m.m_PartialFactor.m_nUse = 1;
+    }
+    else
+    {
+        m.m_PartialFactor.m_nUse = 0;
+    }
+
+    m.m_vSections.insert(m.m_vSections.end(), in.sections.begin(), in.sections.end());
+    m.m_vNodes.clear();
+    for (RuzXebPile node : in.nodes)
+    {
+        node.SetWidth(m.GetSectionWidth(node.GetSection() - 1));
+        node.SetEI(m.GetSectionEI(node.GetSection() - 1));
+        m.m_vNodes.push_back(node);
+    }
+    m.m_vSoils = in.soils;
+    m.m_vPYCurves = in.curves;
+    m.m_vWater = in.water;
+    m.m_vLoads = in.loads;
+    m.m_vRestraints = in.restraints;
+    m.m_vSurcharges = in.surcharges;
+    m.m_vResults.clear();
+    return true;
+}
+
+bool ImportTextFile(const std::string& path, XebData& model,
+                    std::vector<RuzXebPartialFactor>& library, std::string& reason)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        reason = "cannot open " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad())
+    {
+        reason = "cannot read " + path;
+        return false;
+    }
+    CImportedModel parsed;
+    return ParseImportText(text.str(), model.Units(), parsed, reason) &&
+           ApplyImport(parsed, model, library, reason);
+}
+
+} // namespace Xeb

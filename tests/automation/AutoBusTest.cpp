@@ -1,0 +1,315 @@
+// The automation server over the session bus. These tests run on a private session
+// bus whose service folder activates the server from the build tree (the "dbus"
+// test run: XEB_AUTOMATION_BUS_TEST=1 under dbus-run-session); elsewhere they are
+// skipped. The registration test needs no bus.
+
+#include "AutoFixture.h"
+#include "WholeJob.h"
+#include "app/automation/AutoServer.h"
+
+#include <gio/gio.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+using namespace Xeb;
+using namespace XebAutoTest;
+
+namespace
+{
+
+std::string ServerProgram()
+{
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const auto exe = self.parent_path().parent_path() / "app" / "automation" / "xeb-automation";
+    return std::filesystem::exists(exe) ? exe.string() : std::string();
+}
+
+class Bus : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* on = std::getenv("XEB_AUTOMATION_BUS_TEST");
+        if (!on || std::string(on) != "1") GTEST_SKIP() << "not on the automation test bus";
+        bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        ASSERT_NE(bus, nullptr);
+    }
+    void TearDown() override
+    {
+        for (const std::string& o : objects)
+            Call(kAutoFactoryPath, kAutoFactoryInterface, "ReleaseObject",
+                 g_variant_new("(o)", o.c_str()));
+        if (bus) g_object_unref(bus);
+    }
+
+    // A call on the server; the reply, or null with the error in lastError.
+    GVariant* Call(const std::string& path, const char* iface, const char* method, GVariant* args,
+                   GDBusConnection* on = nullptr)
+    {
+        GError* err = nullptr;
+        GVariant* reply = g_dbus_connection_call_sync(
+            on ? on : bus, kAutoBusName, path.c_str(), iface, method, args, nullptr,
+            G_DBUS_CALL_FLAGS_NONE, 600000, nullptr, &err);
+        lastError.clear();
+        lastErrorName.clear();
+        if (!reply)
+        {
+            gchar* remote = g_dbus_error_get_remote_error(err);
+            lastErrorName = remote ? remote : "";
+            g_free(remote);
+            g_dbus_error_strip_remote_error(err);
+            lastError = err->message;
+            g_error_free(err);
+        }
+        return reply;
+    }
+    std::string NewObject(GDBusConnection* on = nullptr)
+    {
+        GVariant* r = Call(kAutoFactoryPath, kAutoFactoryInterface, "CreateObject", nullptr, on);
+        if (!r) return {};
+        const gchar* path = nullptr;
+        g_variant_get(r, "(&o)", &path);
+        std::string p = path;
+        g_variant_unref(r);
+        if (!on) objects.push_back(p);
+        return p;
+    }
+    // The objects the server exports now.
+    int NumServerObjects()
+    {
+        GVariant* r =
+            Call(kAutoFactoryPath, "org.freedesktop.DBus.Introspectable", "Introspect", nullptr);
+        if (!r) return -1;
+        const gchar* xml = nullptr;
+        g_variant_get(r, "(&s)", &xml);
+        GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(xml, nullptr);
+        int n = 0;
+        for (GDBusNodeInfo** c = info ? info->nodes : nullptr; c && *c; ++c)
+            ++n;
+        if (info) g_dbus_node_info_unref(info);
+        g_variant_unref(r);
+        return n;
+    }
+    bool ServerRunning()
+    {
+        GVariant* r = g_dbus_connection_call_sync(
+            bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            "NameHasOwner", g_variant_new("(s)", kAutoBusName), G_VARIANT_TYPE("(b)"),
+            G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+        gboolean has = FALSE;
+        if (r)
+        {
+            g_variant_get(r, "(b)", &has);
+            g_variant_unref(r);
+        }
+        return has;
+    }
+    template <class Pred> bool WaitFor(Pred pred)
+    {
+        for (int i = 0; i < 100; ++i)
+        {
+            if (pred()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    GDBusConnection* bus = nullptr;
+    std::vector<std::string> objects;
+    std::string lastError, lastErrorName;
+};
+
+} // namespace
+
+TEST_F(Bus, ACallOnTheNameActivatesTheServerInAutomationMode)
+{
+    const std::string object = NewObject();
+    ASSERT_FALSE(object.empty()) << lastError;
+    GVariant* r = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "GetConnectionUnixProcessID", g_variant_new("(s)", kAutoBusName), G_VARIANT_TYPE("(u)"),
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    ASSERT_NE(r, nullptr);
+    guint32 pid = 0;
+    g_variant_get(r, "(u)", &pid);
+    g_variant_unref(r);
+    std::ifstream cmd("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    std::string line((std::istreambuf_iterator<char>(cmd)), std::istreambuf_iterator<char>());
+    EXPECT_NE(line.find("xeb-automation"), std::string::npos);
+    EXPECT_NE(line.find("--automation"), std::string::npos);
+}
+
+TEST_F(Bus, IntrospectionListsExactlyTheMethodsWithTheirSignatures)
+{
+    const std::string object = NewObject();
+    ASSERT_FALSE(object.empty()) << lastError;
+    GVariant* r = Call(object, "org.freedesktop.DBus.Introspectable", "Introspect", nullptr);
+    ASSERT_NE(r, nullptr) << lastError;
+    const gchar* xml = nullptr;
+    g_variant_get(r, "(&s)", &xml);
+    GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(xml, nullptr);
+    ASSERT_NE(info, nullptr);
+    GDBusInterfaceInfo* iface = g_dbus_node_info_lookup_interface(info, kAutoInterface);
+    ASSERT_NE(iface, nullptr);
+    std::vector<AutoMethod> table = AutoMethods();
+    std::size_t i = 0;
+    for (GDBusMethodInfo** m = iface->methods; m && *m; ++m, ++i)
+    {
+        ASSERT_LT(i, table.size());
+        std::string in, out;
+        for (GDBusArgInfo** a = (*m)->in_args; a && *a; ++a)
+            in += (*a)->signature;
+        for (GDBusArgInfo** a = (*m)->out_args; a && *a; ++a)
+            out += (*a)->signature;
+        EXPECT_EQ((*m)->name, table[i].name);
+        EXPECT_EQ(in, table[i].in) << (*m)->name;
+        EXPECT_EQ(out, table[i].out) << (*m)->name;
+    }
+    EXPECT_EQ(i, 122u);
+    g_dbus_node_info_unref(info);
+    g_variant_unref(r);
+}
+
+TEST_F(Bus, RefusedCallsReturnTheirReasonAndArithmeticWorks)
+{
+    const std::string object = NewObject();
+    ASSERT_FALSE(object.empty()) << lastError;
+    EXPECT_EQ(Call(object, kAutoInterface, "GetNumNodes", nullptr), nullptr);
+    EXPECT_EQ(lastErrorName, kAutoErrorFailed);
+    EXPECT_EQ(lastError, "no document");
+    GVariant* r = Call(object, kAutoInterface, "Divide", g_variant_new("(dd)", 1.0, 0.0));
+    ASSERT_NE(r, nullptr) << lastError;
+    double v = 0;
+    g_variant_get(r, "(d)", &v);
+    g_variant_unref(r);
+    EXPECT_TRUE(std::isinf(v) && v > 0);
+    r = Call(object, kAutoInterface, "Add", g_variant_new("(dd)", 1.5, 2.25));
+    ASSERT_NE(r, nullptr);
+    g_variant_get(r, "(d)", &v);
+    g_variant_unref(r);
+    EXPECT_EQ(v, 3.75);
+}
+
+TEST_F(Bus, TheWholeJobGivesTheNumbersOfTheInProcessRun)
+{
+    TempDir dir;
+    const std::string object = NewObject();
+    ASSERT_FALSE(object.empty()) << lastError;
+    const auto busScript = WholeJobScript(dir / "bus.xbw");
+    std::vector<AutoValue> overBus;
+    for (const ScriptCall& c : busScript)
+    {
+        GVariant* r = Call(object, kAutoInterface, c.method.c_str(), AutoValuesToTuple(c.args));
+        ASSERT_NE(r, nullptr) << c.method << ": " << lastError;
+        if (c.result) AppendAutoValues(r, overBus);
+        g_variant_unref(r);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "bus.xbw"));
+
+    CHeadlessAutomationHost host;
+    CXebAuto local(host);
+    std::vector<AutoValue> inProcess;
+    for (const ScriptCall& c : WholeJobScript(dir / "local.xbw"))
+    {
+        std::vector<AutoValue> out;
+        ASSERT_TRUE(FindAutoMethod(c.method)->call(local, c.args, out).Succeeded()) << c.method;
+        if (c.result) inProcess.insert(inProcess.end(), out.begin(), out.end());
+    }
+    ASSERT_EQ(overBus.size(), 12u);
+    EXPECT_EQ(overBus, inProcess);
+}
+
+TEST_F(Bus, AClientThatLeavesReleasesItsObjectsAndTheServerEndsAfterTheLast)
+{
+    const std::string mine = NewObject();
+    ASSERT_FALSE(mine.empty()) << lastError;
+    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    GDBusConnection* other = g_dbus_connection_new_for_address_sync(
+        address,
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    g_free(address);
+    ASSERT_NE(other, nullptr);
+    ASSERT_FALSE(NewObject(other).empty()) << lastError;
+    ASSERT_FALSE(NewObject(other).empty()) << lastError;
+    EXPECT_EQ(NumServerObjects(), 3);
+    g_dbus_connection_close_sync(other, nullptr, nullptr);
+    g_object_unref(other);
+    EXPECT_TRUE(WaitFor([&] { return NumServerObjects() == 1; }));
+
+    // Releasing someone else's object is refused.
+    EXPECT_EQ(Call(kAutoFactoryPath, kAutoFactoryInterface, "ReleaseObject",
+                   g_variant_new("(o)", "/com/vexal/xebLib_20_0/XebAuto/999999")),
+              nullptr);
+    EXPECT_EQ(lastErrorName, kAutoErrorFailed);
+
+    // Every test releases its objects; after the last one the server ends.
+    for (const std::string& o : objects)
+    {
+        GVariant* r = Call(kAutoFactoryPath, kAutoFactoryInterface, "ReleaseObject",
+                           g_variant_new("(o)", o.c_str()));
+        ASSERT_NE(r, nullptr) << lastError;
+        g_variant_unref(r);
+    }
+    objects.clear();
+    EXPECT_TRUE(WaitFor([&] { return !ServerRunning(); }));
+}
+
+// Runs last: a server whose window was shown stays after its last object.
+TEST_F(Bus, AShownServerStaysAfterItsLastObject)
+{
+    const std::string object = NewObject();
+    ASSERT_FALSE(object.empty()) << lastError;
+    GVariant* r = Call(object, kAutoInterface, "Show", nullptr);
+    ASSERT_NE(r, nullptr) << lastError; // a normal reply
+    g_variant_unref(r);
+    r = Call(kAutoFactoryPath, kAutoFactoryInterface, "ReleaseObject",
+             g_variant_new("(o)", object.c_str()));
+    ASSERT_NE(r, nullptr) << lastError;
+    g_variant_unref(r);
+    objects.clear();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(ServerRunning());
+}
+
+TEST(Registration, WritesAndRemovesTheActivationFileWithoutADisplay)
+{
+    const std::string program = ServerProgram();
+    if (program.empty()) GTEST_SKIP() << "the server program is not built";
+    TempDir dir;
+    const std::string data = dir / "data";
+    const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME='" + data +
+                            "' HOME='" + (dir / "home") + "' ";
+    ASSERT_EQ(std::system((env + "'" + program + "' --regserver").c_str()), 0);
+    const std::string file = data + "/dbus-1/services/com.vexal.xebLib_20_0.XebAuto.service";
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "[D-BUS Service]\nName=com.vexal.xebLib_20_0.XebAuto\nExec=" + program +
+                              " --automation\n");
+    ASSERT_EQ(std::system((env + "'" + program + "' --unregserver").c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    // Nothing else was written: no settings, no home folder.
+    EXPECT_FALSE(std::filesystem::exists(dir / "home"));
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(data))
+        files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 0u);
+}
+
+TEST(Registration, AProgramPathThatNeedsQuotingIsQuoted)
+{
+    EXPECT_EQ(ServiceFileText("/opt/xeb/bin/xeb-automation"),
+              "[D-BUS Service]\nName=com.vexal.xebLib_20_0.XebAuto\n"
+              "Exec=/opt/xeb/bin/xeb-automation --automation\n");
+    EXPECT_EQ(ServiceFileText("/home/a b/it's/xeb"),
+              "[D-BUS Service]\nName=com.vexal.xebLib_20_0.XebAuto\n"
+              "Exec='/home/a b/it'\\''s/xeb' --automation\n");
+}

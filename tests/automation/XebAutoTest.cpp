@@ -1,0 +1,815 @@
+// The automation methods on a headless document: values in SI and non-SI user
+// units, guards, index ranges and the rules of each family.
+
+#include "AutoFixture.h"
+
+#include "platform/core/Dimension.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using namespace Xeb;
+using namespace XebAutoTest;
+using namespace Vexal;
+using namespace Vexal::Data;
+
+namespace
+{
+
+// The units of one run of the value table.
+struct UnitProfile
+{
+    const char* name;
+    const char* length;
+    const char* displacement;
+    const char* stress;
+    const char* force;
+};
+
+// One value passed in: the method, where it is stored, its dimension (-1: stress
+// per length) and the getter that reads it back, if any.
+struct ValueCase
+{
+    const char* what;
+    std::function<AutoResult(CXebAuto&, double)> set;
+    std::function<double(XebData&)> stored;
+    int dimension;
+    std::function<AutoResult(CXebAuto&, double*)> get = nullptr;
+};
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::vector<ValueCase> ValueCases()
+{
+    using A = CXebAuto;
+    return {
+        {"displacement tolerance", [](A& a, double v) { return a.SetDisplacementTolerance(v); },
+         [](XebData& m) { return m.m_Converge.m_dDispTolerance.Value(); }, DIM_DISPLACEMENT},
+        {"pressure tolerance", [](A& a, double v) { return a.SetPressureTolerance(v); },
+         [](XebData& m) { return m.m_Converge.m_dPressureTolerance.Value(); }, DIM_PRESSURE},
+        {"maximum incremental displacement",
+         [](A& a, double v) { return a.SetMaxIncrementalDisplacement(v); },
+         [](XebData& m) { return m.m_Converge.m_dMaxIncrementalDisp.Value(); }, DIM_DISPLACEMENT},
+        {"damping", [](A& a, double v) { return a.SetDampingCoefficient(v); },
+         [](XebData& m) { return m.m_Converge.m_dDamping.Value(); }, DIM_NONE},
+        {"factor on soil E", [](A& a, double v) { return a.SetSoilEFactor(v); },
+         [](XebData& m) { return m.m_General.m_dFactorSoilE.Value(); }, DIM_NONE},
+        {"node level", [](A& a, double v) { return a.AddNode(-v, 1); },
+         [](XebData& m) { return -m.m_vNodes.back().GetLevel(); }, DIM_LENGTH,
+         [](A& a, double* v)
+         {
+             std::int16_t n = 0;
+             a.GetNumNodes(&n);
+             AutoResult r = a.GetNodeLevel(n, v);
+             *v = -*v;
+             return r;
+         }},
+        {"section width", [](A& a, double v) { return a.SetSection(1, "s", 0, v, 1); },
+         [](XebData& m) { return m.m_vSections[0].GetUserWidth(); }, DIM_LENGTH,
+         [](A& a, double* v)
+         {
+             a.AddNode(1000, 1); // a node takes its width from the section
+             return a.GetNodeWidth(1, v);
+         }},
+        {"section EI", [](A& a, double v) { return a.SetSection(1, "s", 0, 1, v); },
+         [](XebData& m) { return m.m_vSections[0].GetUserEI(); }, DIM_BENDING_STIFFNESS,
+         [](A& a, double* v)
+         {
+             a.AddNode(1000, 1);
+             return a.GetNodeEI(1, v);
+         }},
+        {"load force", [](A& a, double v) { return a.AddNodeLoad(1, v, 0, 0); },
+         [](XebData& m) { return m.m_vLoads.back().GetForce(); }, DIM_FORCE},
+        {"load moment", [](A& a, double v) { return a.AddNodeLoad(1, 0, v, 0); },
+         [](XebData& m) { return m.m_vLoads.back().GetMoment(); }, DIM_MOMENT},
+        {"soil displacement", [](A& a, double v) { return a.SetNodeLoad(1, 0, 0, v); },
+         [](XebData& m) { return m.m_vLoads.back().GetSoilDisplacement(); }, DIM_DISPLACEMENT},
+        {"stratum E", [](A& a, double v) { return a.SetSoilAtNode(1, v, 0, 0, 0); },
+         [](XebData& m) { return m.m_vSoils[0].m_dE.Value(); }, DIM_STRESS},
+        {"stratum unit weight", [](A& a, double v) { return a.SetSoilAtNode(1, 0, v, 0, 0); },
+         [](XebData& m) { return m.m_vSoils[0].m_dUnitWeight.Value(); }, DIM_UNIT_WEIGHT},
+        {"stratum cohesion", [](A& a, double v) { return a.SetSoilCohesion(1, v); },
+         [](XebData& m) { return m.m_vSoils[0].m_dCohesionTop.Value(); }, DIM_STRESS},
+        {"stratum E alone", [](A& a, double v) { return a.SetSoilE(1, v); },
+         [](XebData& m) { return m.m_vSoils[0].m_dE.Value(); }, DIM_STRESS},
+        {"cohesion gradient", [](A& a, double v) { return a.SetSoilCohesionGradient(1, v); },
+         [](XebData& m) { return m.m_vSoils[0].m_dCohesionGradient.Value(); }, -1},
+        {"cohesion gradient at node", [](A& a, double v) { return a.SetSoilAtNode(1, 0, 0, 0, v); },
+         [](XebData& m) { return m.m_vSoils[0].m_dCohesionGradient.Value(); }, -1},
+        {"friction angle", [](A& a, double v) { return a.SetSoilFrictionAngle(1, v); },
+         [](XebData& m) { return m.m_vSoils[0].m_dFrictionAngle.Value(); }, DIM_NONE},
+        {"Kq", [](A& a, double v) { return a.SetSoilKq(1, v); },
+         [](XebData& m) { return m.m_vSoils[0].m_dKq.Value(); }, DIM_NONE},
+        {"Kc", [](A& a, double v) { return a.SetSoilKc(1, v); },
+         [](XebData& m) { return m.m_vSoils[0].m_dKc.Value(); }, DIM_NONE},
+        {"water level", [](A& a, double v) { return a.SetWaterPoint(-v, 0, 0); },
+         [](XebData& m) { return -m.m_vWater.back().GetLevel(); }, DIM_LENGTH},
+        {"water pressure", [](A& a, double v) { return a.SetWaterPoint(-50, v, 0); },
+         [](XebData& m) { return m.m_vWater.back().GetPressure(); }, DIM_PRESSURE},
+        {"water unit weight", [](A& a, double v) { return a.SetWaterPoint(-60, 0, v); },
+         [](XebData& m) { return m.m_vWater.back().GetUnitWeight(); }, DIM_UNIT_WEIGHT},
+        {"modification factor level",
+         [](A& a, double v)
+         {
+             std::int16_t s = 0;
+             return a.AddModificationFactor(v, 0.5, &s);
+         },
+         [](XebData& m) { return m.m_vModificationFactors.back().GetLevel(); }, DIM_LENGTH,
+         [](A& a, double* v)
+         {
+             std::int16_t n = 0, s = 0;
+             double f = 0;
+             a.GetNumModificationFactors(&n);
+             return a.GetModificationFactor(n, v, &f, &s);
+         }},
+        {"restraint at node (stored as passed)",
+         [](A& a, double v) { return a.AddRestraintAtNode(1, v, 2 * v); },
+         [](XebData& m) { return m.m_vRestraints.back().GetLateralStiffness(); }, DIM_NONE},
+    };
+}
+
+class AutoValues : public AutoFixture, public ::testing::WithParamInterface<UnitProfile>
+{
+};
+
+} // namespace
+
+TEST_P(AutoValues, EveryValueIsStoredInSIAndReadBackInTheUserUnits)
+{
+    const UnitProfile& p = GetParam();
+    ASSERT_TRUE(Ok(auto_.SetLengthUnit(p.length)));
+    ASSERT_TRUE(Ok(auto_.SetDisplacementUnit(p.displacement)));
+    ASSERT_TRUE(Ok(auto_.SetStressUnit(p.stress)));
+    ASSERT_TRUE(Ok(auto_.SetForceUnit(p.force)));
+    NodePile({0.0});
+    const CUnit& u = Model().Units();
+    for (const ValueCase& c : ValueCases())
+    {
+        SCOPED_TRACE(c.what);
+        const double user = 2.5;
+        ASSERT_TRUE(Ok(c.set(auto_, user)));
+        const double conv = c.dimension < 0 ? u.Conversion(DIM_STRESS) / u.Conversion(DIM_LENGTH)
+                                            : u.Conversion(c.dimension);
+        EXPECT_NEAR(c.stored(Model()), user / conv, 1e-12 * std::fabs(user / conv));
+        if (c.get)
+        {
+            double back = kNaN;
+            ASSERT_TRUE(Ok(c.get(auto_, &back)));
+            EXPECT_NEAR(back, user, 1e-9);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, AutoValues,
+                         ::testing::Values(UnitProfile{"SI", "m", "m", "Pa", "N"},
+                                           UnitProfile{"default", "m", "mm", "kPa", "kN"},
+                                           UnitProfile{"imperial", "ft", "in", "psf", "kip"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AutoFixture, LengthUnitChangesLaterConversionsOnly)
+{
+    NodePile({-5.0});
+    std::string label;
+    ASSERT_TRUE(Ok(auto_.SetLengthUnit("mm")));
+    ASSERT_TRUE(Ok(auto_.GetLengthUnit(&label)));
+    EXPECT_EQ(label, "mm");
+    double level = 0;
+    ASSERT_TRUE(Ok(auto_.GetNodeLevel(1, &level)));
+    EXPECT_DOUBLE_EQ(level, -5000.0);
+    EXPECT_DOUBLE_EQ(Model().m_vNodes[0].GetLevel(), -5.0);
+    ASSERT_TRUE(Ok(auto_.GetForceUnit(&label)));
+    EXPECT_EQ(label, "kN");
+    ASSERT_TRUE(Ok(auto_.GetStressUnit(&label)));
+    EXPECT_EQ(label, "kPa");
+    ASSERT_TRUE(Ok(auto_.GetDisplacementUnit(&label)));
+    EXPECT_EQ(label, "mm");
+}
+
+TEST_F(AutoFixture, UnknownUnitTextIsRefusedAndTheUnitSetStays)
+{
+    const CUnit before = Model().Units();
+    for (auto set : {&CXebAuto::SetLengthUnit, &CXebAuto::SetDisplacementUnit,
+                     &CXebAuto::SetStressUnit, &CXebAuto::SetForceUnit})
+    {
+        EXPECT_TRUE(Refused((auto_.*set)("furlong")));
+        EXPECT_TRUE(Refused((auto_.*set)("")));
+    }
+    EXPECT_TRUE(Refused(auto_.SetLengthUnit("kN"))); // a unit, but of another dimension
+    EXPECT_TRUE(Model().Units() == before);
+}
+
+TEST_F(AutoFixture, NewCompletesThePathAndMakesADocumentOfItsOwn)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"a/b/pile", "a/b/pile.xbw"},       {"x.json", "x.json"}, {"x.xbw", "x.xbw"},
+        {"dir.xbw_old/p", "dir.xbw_old/p"}, {"p.xbwx", "p.xbwx"}, {"P.XBW", "P.XBW.xbw"},
+    };
+    const DocHandle first = auto_.Document();
+    for (const auto& [path, remembered] : cases)
+    {
+        ASSERT_TRUE(Ok(auto_.New(path)));
+        EXPECT_EQ(auto_.RememberedPath(), remembered);
+        EXPECT_EQ(Model().Titles().FileName(), remembered);
+        EXPECT_NE(auto_.Document(), first); // never the document already open
+    }
+}
+
+TEST_F(AutoFixture, SaveWritesTheRememberedPathAndAFailedSaveAsKeepsThePath)
+{
+    TempDir dir;
+    ASSERT_TRUE(Ok(auto_.New(dir / "pile")));
+    ASSERT_TRUE(Ok(auto_.Save()));
+    EXPECT_TRUE(std::filesystem::exists(dir / "pile.xbw"));
+    const std::string bad = dir / "missing/sub/x.xbw";
+    EXPECT_TRUE(Refused(auto_.SaveAs(bad)));
+    EXPECT_EQ(auto_.RememberedPath(), bad);
+    EXPECT_TRUE(Refused(auto_.Save()));
+    EXPECT_FALSE(std::filesystem::exists(bad));
+}
+
+TEST_F(AutoFixture, ObjectsSharingADocumentSurviveTheOtherClosingIt)
+{
+    TempDir dir;
+    ASSERT_TRUE(Ok(auto_.SaveAs(dir / "shared.xbw")));
+    CXebAuto a(host), b(host);
+    std::int16_t status = 5;
+    ASSERT_TRUE(Ok(a.Open(dir / "shared.xbw", &status)));
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(Ok(b.Open(dir / "shared.xbw", &status)));
+    EXPECT_EQ(a.Document(), b.Document());
+    ASSERT_TRUE(Ok(a.Close()));
+    std::int16_t n = 0;
+    const AutoResult r = b.GetNumNodes(&n);
+    EXPECT_EQ(r.code, AutoResult::Fail);
+    EXPECT_EQ(r.reason, "no document");
+    EXPECT_TRUE(Ok(b.Close()));
+    // Opening a missing file and an empty path.
+    EXPECT_TRUE(Refused(a.Open(dir / "none.xbw", &status)));
+    EXPECT_EQ(status, -1);
+    EXPECT_TRUE(Refused(a.Open("", &status)));
+    EXPECT_EQ(status, -1);
+}
+
+TEST_F(AutoFixture, TwoObjectsOpenTwoFilesOnTwoDocuments)
+{
+    TempDir dir;
+    ASSERT_TRUE(Ok(auto_.SetJobTitle("one")));
+    ASSERT_TRUE(Ok(auto_.SaveAs(dir / "one.json")));
+    ASSERT_TRUE(Ok(auto_.SetJobTitle("two")));
+    ASSERT_TRUE(Ok(auto_.SaveAs(dir / "two.xbw")));
+    CXebAuto a(host), b(host);
+    std::int16_t s = 0;
+    ASSERT_TRUE(Ok(a.Open(dir / "one.json", &s)));
+    ASSERT_TRUE(Ok(b.Open(dir / "two.xbw", &s)));
+    EXPECT_NE(a.Document(), b.Document());
+    EXPECT_EQ(host.Find(a.Document())->Model().Titles().JobTitle(), "one");
+    EXPECT_EQ(host.Find(b.Document())->Model().Titles().JobTitle(), "two");
+}
+
+TEST_F(AutoFixture, TitlesGeneralDataAndIncrements)
+{
+    ASSERT_TRUE(Ok(auto_.SetJobNumber("J1")));
+    ASSERT_TRUE(Ok(auto_.SetJobTitle("T")));
+    ASSERT_TRUE(Ok(auto_.SetInitials("AB")));
+    ASSERT_TRUE(Ok(auto_.SetSubTitle("S")));
+    ASSERT_TRUE(Ok(auto_.SetCalcHeading("C")));
+    ASSERT_TRUE(Ok(auto_.SetNotes("N")));
+    const CTitles& t = Model().Titles();
+    EXPECT_EQ(t.JobNumber() + t.JobTitle() + t.Initials() + t.SubTitle() + t.CalcHeading() +
+                  t.Notes(),
+              "J1TABSCN");
+    ASSERT_TRUE(Ok(auto_.SetNumIncrements(25)));
+    std::int16_t n = 0;
+    ASSERT_TRUE(Ok(auto_.GetNumIncrements(&n)));
+    EXPECT_EQ(n, 25);
+    ASSERT_TRUE(Ok(auto_.SetSoilModel(2)));
+    ASSERT_TRUE(Ok(auto_.SetIncrementType(1)));
+    ASSERT_TRUE(Ok(auto_.SetAnalysisType(1)));
+    ASSERT_TRUE(Ok(auto_.SetMaxIterations(50)));
+    EXPECT_EQ(Model().m_General.m_nSoilModel, 2);
+    EXPECT_EQ(Model().m_General.m_nIncrementType, 1);
+    EXPECT_EQ(Model().m_General.m_nAnalysisType.Value(), 1);
+    EXPECT_EQ(Model().m_Converge.m_nMaxIterations.Value(), 50);
+    ASSERT_TRUE(Ok(auto_.SetDisplacementTolerance(1))); // mm by default
+    EXPECT_DOUBLE_EQ(Model().m_Converge.m_dDispTolerance.Value(), 0.001);
+}
+
+TEST_F(AutoFixture, AnalyseWithADataErrorIsRefusedWithTheEnginesReason)
+{
+    NodePile({0.0, -1.0}); // no soil strata
+    const AutoResult r = auto_.Analyse();
+    EXPECT_TRUE(Refused(r));
+    EXPECT_NE(r.reason.find("no results"), std::string::npos);
+    for (const auto& inc : Model().m_vResults)
+        EXPECT_TRUE(inc.m_vNodeResults.empty());
+    double v = 0;
+    EXPECT_TRUE(Refused(auto_.GetNodeDeflection(1, &v)));
+}
+
+TEST_F(AutoFixture, AddNodeKeepsTheListOrderedAndUpdatesAnEqualLevel)
+{
+    Model().m_vSections.emplace_back("a", 1.0, 10.0, 0);
+    Model().m_vSections.emplace_back("b", 2.0, 20.0, 0);
+    const std::size_t pileLevels = Model().m_vPileLevels.size();
+    ASSERT_TRUE(Ok(auto_.AddNode(0, 1)));
+    EXPECT_TRUE(Model().IsInputByNode());
+    EXPECT_EQ(Model().m_vPileLevels.size(), pileLevels); // pile levels untouched
+    ASSERT_TRUE(Ok(auto_.AddNode(-5, 1)));
+    ASSERT_TRUE(Ok(auto_.AddNode(2, 1)));
+    ASSERT_TRUE(Ok(auto_.AddNode(-2, 2)));
+    std::vector<double> levels;
+    for (const auto& n : Model().m_vNodes)
+        levels.push_back(n.GetLevel());
+    EXPECT_EQ(levels, (std::vector<double>{2, 0, -2, -5}));
+    ASSERT_TRUE(Ok(auto_.AddNode(-5 + 1e-11, 2)));
+    EXPECT_EQ(Model().m_vNodes.size(), 4u);
+    EXPECT_EQ(Model().m_vNodes[3].GetSection(), 2);
+    EXPECT_EQ(Model().m_vNodes[3].GetWidth(), 2.0);
+    EXPECT_EQ(Model().m_vNodes[3].GetLevel(), -5.0);
+    // A section that does not exist changes nothing.
+    EXPECT_TRUE(Refused(auto_.AddNode(-9, 3)));
+    EXPECT_TRUE(Refused(auto_.AddNode(-9, 0)));
+    EXPECT_EQ(Model().m_vNodes.size(), 4u);
+}
+
+TEST_F(AutoFixture, NodeMethodsRefuseIndexesOutsideTheList)
+{
+    NodePile({0.0, -1.0});
+    double v = 7;
+    for (std::int16_t bad : {std::int16_t{0}, std::int16_t{3}, std::int16_t{-1}})
+    {
+        EXPECT_TRUE(Refused(auto_.GetNodeLevel(bad, &v)));
+        EXPECT_EQ(v, 0.0);
+        EXPECT_TRUE(Refused(auto_.GetNodeWidth(bad, &v)));
+        EXPECT_TRUE(Refused(auto_.GetNodeEI(bad, &v)));
+        EXPECT_TRUE(Refused(auto_.SetNodeSection(bad, 1)));
+        EXPECT_TRUE(Refused(auto_.DeleteNode(bad)));
+        EXPECT_TRUE(Refused(auto_.AddNodeLoad(bad, 1, 0, 0)));
+        EXPECT_TRUE(Refused(auto_.AddRestraintAtNode(bad, 1, 1)));
+        EXPECT_TRUE(Refused(auto_.GetWaterPressureAtNode(bad, &v)));
+        EXPECT_TRUE(Refused(auto_.DeleteLoad(bad)));
+        EXPECT_TRUE(Refused(auto_.DeleteRestraint(bad)));
+        EXPECT_TRUE(Refused(auto_.SetSoilE(bad, 1)));
+        EXPECT_TRUE(Refused(auto_.SetSoilKq(bad, 1)));
+        EXPECT_TRUE(Refused(auto_.DeleteSoil(bad)));
+        EXPECT_TRUE(Refused(auto_.DeleteWaterPoint(bad)));
+    }
+    EXPECT_TRUE(Refused(auto_.SetNodeSection(1, 2)));
+    EXPECT_EQ(Model().m_vNodes.size(), 2u);
+    EXPECT_TRUE(Model().m_vLoads.empty());
+    EXPECT_TRUE(Model().m_vRestraints.empty());
+    ASSERT_TRUE(Ok(auto_.DeleteNode(1)));
+    EXPECT_EQ(Model().m_vNodes[0].GetLevel(), -1.0);
+}
+
+TEST_F(AutoFixture, ByNodeMethodsAreRefusedOnAPileEnteredByLevel)
+{
+    NodePile({0.0, -1.0});
+    Model().m_General.m_nInputByNode = 0;
+    EXPECT_TRUE(Refused(auto_.DeleteAllNodes()));
+    EXPECT_TRUE(Refused(auto_.SetNodeSection(1, 1)));
+    EXPECT_TRUE(Refused(auto_.DeleteNode(1)));
+    EXPECT_TRUE(Refused(auto_.AddNodeLoad(1, 1, 1, 1)));
+    EXPECT_TRUE(Refused(auto_.AddNodeLoadWithType(1, 1, 1, 1, 2, 2)));
+    EXPECT_TRUE(Refused(auto_.SetNodeLoad(1, 1, 1, 1)));
+    EXPECT_TRUE(Refused(auto_.AddRestraintAtNode(1, 1, 1)));
+    EXPECT_TRUE(Refused(auto_.SetRestraintAtNode(1, 1, 1, 1)));
+    EXPECT_EQ(Model().m_vNodes.size(), 2u);
+    EXPECT_TRUE(Model().m_vLoads.empty());
+    // ... and the by-level methods on a pile entered by node.
+    Model().m_General.m_nInputByNode = 1;
+    double v = 0;
+    EXPECT_TRUE(Refused(auto_.SetPileToeLevel(-20)));
+    EXPECT_TRUE(Refused(auto_.GetPileToeLevel(&v)));
+    EXPECT_TRUE(Refused(auto_.AddLoadAtLevel(0, 1, 0, 0)));
+    EXPECT_TRUE(Refused(auto_.AddRestraintAtLevel(0, 1, 1)));
+    EXPECT_TRUE(Refused(auto_.AddSoilLayer(0, 1, 1, 1, 1)));
+    EXPECT_TRUE(Refused(auto_.AddPilePropertyLevel(0, 1)));
+    EXPECT_TRUE(Refused(auto_.DeleteAllPilePropertyLevels()));
+    EXPECT_TRUE(Model().m_vLoads.empty());
+    EXPECT_TRUE(Model().m_vSoils.empty());
+    EXPECT_TRUE(Ok(auto_.GenerateNodes())); // no guard
+}
+
+TEST_F(AutoFixture, LoadsAtNodes)
+{
+    NodePile({0.0, -1.0, -2.0});
+    ASSERT_TRUE(Ok(auto_.AddNodeLoadWithType(2, 1, 0, 0, 2, 2)));
+    const RuzLoadData& l = Model().m_vLoads[0];
+    EXPECT_EQ(l.m_nLoadEffect.Value(), RuzLoadData::Restoring);
+    EXPECT_EQ(l.m_nLoadType.Value(), RuzLoadData::Variable);
+    EXPECT_EQ(l.GetLevel(), -1.0);
+    EXPECT_EQ(l.GetNode(), 2);
+    ASSERT_TRUE(Ok(auto_.SetNodeLoad(3, 5, 0, 0))); // none there: appended
+    EXPECT_EQ(Model().m_vLoads.size(), 2u);
+    ASSERT_TRUE(Ok(auto_.AddNodeLoad(2, 7, 0, 0)));
+    ASSERT_TRUE(Ok(auto_.SetNodeLoad(2, 9, 0, 0))); // both loads at node 2 replaced
+    ASSERT_EQ(Model().m_vLoads.size(), 3u);
+    EXPECT_DOUBLE_EQ(Model().m_vLoads[0].GetForce(), 9000.0);
+    EXPECT_DOUBLE_EQ(Model().m_vLoads[2].GetForce(), 9000.0);
+    EXPECT_EQ(Model().m_vLoads[0].m_nLoadType.Value(), RuzLoadData::Permanent);
+    std::int16_t n = 0;
+    ASSERT_TRUE(Ok(auto_.GetNumLoads(&n)));
+    EXPECT_EQ(n, 3);
+    ASSERT_TRUE(Ok(auto_.DeleteLoad(1)));
+    EXPECT_DOUBLE_EQ(Model().m_vLoads[0].GetForce(), 5000.0);
+    ASSERT_TRUE(Ok(auto_.DeleteAllLoads()));
+    EXPECT_TRUE(Model().m_vLoads.empty());
+}
+
+TEST_F(AutoFixture, SectionsAppendBeyondTheCountAndNodesKeepTheirValues)
+{
+    NodePile({0.0});
+    ASSERT_TRUE(Ok(auto_.SetSection(1, "one", 0, 1, 1)));
+    ASSERT_TRUE(Ok(auto_.SetSection(5, "new", 0, 2, 3)));
+    ASSERT_TRUE(Ok(auto_.SetSection(-1, "neg", 0, 2, 3)));
+    std::int16_t n = 0;
+    ASSERT_TRUE(Ok(auto_.GetNumSections(&n)));
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(Model().m_vSections[1].Name(), "new");
+    EXPECT_EQ(Model().m_vSections[1].MemberType(), MemberExplicit);
+    EXPECT_TRUE(Refused(auto_.SetSection(0, "zero", 0, 1, 1)));
+    EXPECT_TRUE(Ok(auto_.Reserved()));
+    ASSERT_TRUE(Ok(auto_.DeleteAllSections()));
+    EXPECT_TRUE(Model().m_vSections.empty());
+    EXPECT_EQ(Model().m_vNodes[0].GetWidth(), 1.0);
+}
+
+TEST_F(AutoFixture, RestraintsAtNodesAreStoredAsPassed)
+{
+    NodePile({0.0, -1.0});
+    ASSERT_TRUE(Ok(auto_.SetForceUnit("N")));
+    ASSERT_TRUE(Ok(auto_.AddRestraintAtNode(2, 1000, 50)));
+    const RuzPointData& r = Model().m_vRestraints[0];
+    EXPECT_EQ(r.GetLateralStiffness(), 1000.0);
+    EXPECT_EQ(r.GetRotationalStiffness(), 50.0);
+    EXPECT_TRUE(std::isnan(r.m_v3[2]));
+    EXPECT_EQ(r.GetLevel(), -1.0);
+    ASSERT_TRUE(Ok(auto_.SetRestraintAtNode(1, 1, 7, 8)));
+    EXPECT_EQ(Model().m_vRestraints[0].GetNode(), 1);
+    EXPECT_EQ(Model().m_vRestraints[0].GetLevel(), 0.0);
+    EXPECT_TRUE(Refused(auto_.SetRestraintAtNode(2, 1, 7, 8)));
+    std::int16_t n = 0;
+    ASSERT_TRUE(Ok(auto_.GetNumRestraints(&n)));
+    EXPECT_EQ(n, 1);
+}
+
+TEST_F(AutoFixture, SoilStrataAtNodes)
+{
+    ASSERT_TRUE(Ok(auto_.SetSoilAtNode(1, 10, 18, 5, 1)));
+    ASSERT_TRUE(Ok(auto_.SetSoilAtNode(1, 20, 18, 5, 1))); // the same stratum again
+    Model().m_vSoils.push_back(Model().m_vSoils[0]);       // a second stratum at node 1
+    ASSERT_TRUE(Ok(auto_.SetSoilAtNode(1, 30, 18, 5, 1)));
+    ASSERT_EQ(Model().m_vSoils.size(), 2u);
+    EXPECT_DOUBLE_EQ(Model().m_vSoils[0].m_dE.Value(), 30e3);
+    EXPECT_DOUBLE_EQ(Model().m_vSoils[1].m_dE.Value(), 20e3);
+    EXPECT_EQ(Model().m_vSoils[0].m_nSoilType, SoilElasticPlastic);
+    // kPa and m: a gradient of 1 is 1000 Pa/m.
+    EXPECT_DOUBLE_EQ(Model().m_vSoils[0].m_dCohesionGradient.Value(), 1000.0);
+    ASSERT_TRUE(Ok(auto_.SetSoilFrictionAngle(1, 30)));
+    EXPECT_TRUE(Model().m_vSoils[0].m_bCalcKqKc.Value());
+    ASSERT_TRUE(Ok(auto_.SetSoilKq(1, 3)));
+    EXPECT_TRUE(Model().m_vSoils[0].m_bCalcKqKc.Value());
+    EXPECT_EQ(Model().m_vSoils[0].m_dKq.Value(), 3.0);
+    Model().m_vSoils[1].m_dTopLevel = -4.0;
+    double level = 0;
+    ASSERT_TRUE(Ok(auto_.GetSoilTopLevel(2, &level)));
+    EXPECT_EQ(level, -4.0);
+    EXPECT_TRUE(Refused(auto_.GetSoilTopLevel(3, &level)));
+    EXPECT_EQ(level, 0.0);
+    ASSERT_TRUE(Ok(auto_.DeleteSoil(1)));
+    EXPECT_DOUBLE_EQ(Model().m_vSoils[0].m_dE.Value(), 20e3);
+    ASSERT_TRUE(Ok(auto_.DeleteAllSoils()));
+    std::int16_t n = 9;
+    ASSERT_TRUE(Ok(auto_.GetNumSoils(&n)));
+    EXPECT_EQ(n, 0);
+}
+
+TEST_F(AutoFixture, SpecifiedCurvesNeedSoilModeOne)
+{
+    EXPECT_TRUE(Refused(auto_.AddPYCurve(1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6)));
+    EXPECT_TRUE(Refused(auto_.DeleteAllPYCurves()));
+    EXPECT_TRUE(Model().m_vPYCurves.empty());
+    ASSERT_TRUE(Ok(auto_.SetSoilModel(1)));
+    ASSERT_TRUE(Ok(auto_.AddPYCurve(1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6)));
+    ASSERT_TRUE(Ok(auto_.AddPYCurve(1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6)));
+    const RuzCurve& c = Model().m_vPYCurves[0];
+    EXPECT_DOUBLE_EQ(c.Point(5).p, 6000.0); // kN/m
+    EXPECT_DOUBLE_EQ(c.Point(5).y, 0.006);  // mm
+    EXPECT_EQ(c.Point(5).z, 0.0);
+    ASSERT_TRUE(Ok(auto_.SetPYCurve(2, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9)));
+    EXPECT_DOUBLE_EQ(Model().m_vPYCurves[1].Point(0).p, 9000.0);
+    EXPECT_TRUE(Refused(auto_.SetPYCurve(0, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9)));
+    EXPECT_TRUE(Refused(auto_.SetPYCurve(3, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9)));
+    ASSERT_TRUE(Ok(auto_.DeleteAllPYCurves()));
+    EXPECT_TRUE(Model().m_vPYCurves.empty());
+}
+
+TEST_F(AutoFixture, WaterPointsStayOrderedAndPressureAtALevelIsTheModels)
+{
+    ASSERT_TRUE(Ok(auto_.SetWaterPoint(0, 0, 10)));
+    ASSERT_TRUE(Ok(auto_.SetWaterPoint(-10, 100, 10)));
+    ASSERT_TRUE(Ok(auto_.SetWaterPoint(-5, 50, 10)));
+    std::vector<double> levels;
+    for (const auto& w : Model().m_vWater)
+        levels.push_back(w.GetLevel());
+    EXPECT_EQ(levels, (std::vector<double>{0, -5, -10}));
+    ASSERT_TRUE(Ok(auto_.SetWaterPoint(-5, 60, 9)));
+    ASSERT_EQ(Model().m_vWater.size(), 3u);
+    EXPECT_DOUBLE_EQ(Model().m_vWater[1].GetPressure(), 60e3);
+    EXPECT_DOUBLE_EQ(Model().m_vWater[1].GetUnitWeight(), 9e3);
+    std::int16_t n = 0;
+    ASSERT_TRUE(Ok(auto_.GetNumWaterPoints(&n)));
+    EXPECT_EQ(n, 3);
+
+    // One point (0 m, 0 Pa, 10 kN/m3): 50 kPa at -5 m, whatever the nodes.
+    ASSERT_TRUE(Ok(auto_.DeleteAllWaterPoints()));
+    ASSERT_TRUE(Ok(auto_.SetWaterPoint(0, 0, 10)));
+    NodePile({0.0, -5.0});
+    double p = 0;
+    ASSERT_TRUE(Ok(auto_.GetWaterPressureAtLevel(-5, &p)));
+    EXPECT_NEAR(p, Model().GetWaterPressureAtLevel(-5.0) * 1e-3, 1e-9);
+    EXPECT_NEAR(p, 50.0, 1e-9);
+    ASSERT_TRUE(Ok(auto_.GetWaterPressureAtLevel(-2, &p)));
+    EXPECT_NEAR(p, 20.0, 1e-9);
+    ASSERT_TRUE(Ok(auto_.GetWaterPressureAtNode(2, &p)));
+    EXPECT_NEAR(p, 50.0, 1e-9);
+    ASSERT_TRUE(Ok(auto_.DeleteWaterPoint(1)));
+    EXPECT_TRUE(Model().m_vWater.empty());
+}
+
+TEST_F(AutoFixture, ModificationFactorsGiveAStatus)
+{
+    std::int16_t status = 9;
+    double level = 1, factor = 1;
+    EXPECT_TRUE(Refused(auto_.GetModificationFactor(0, &level, &factor, &status)));
+    EXPECT_EQ(status, -1);
+    ASSERT_TRUE(Ok(auto_.AddModificationFactor(2.5, 0.8, &status)));
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(Ok(auto_.GetModificationFactor(1, &level, &factor, &status)));
+    EXPECT_EQ(level, 2.5);
+    EXPECT_EQ(factor, 0.8);
+    ASSERT_TRUE(Ok(auto_.SetModificationFactor(1, -1, 0.5, &status)));
+    EXPECT_EQ(Model().m_vModificationFactors[0].GetLevel(), -1.0);
+    EXPECT_TRUE(Refused(auto_.SetModificationFactor(2, -1, 0.5, &status)));
+    EXPECT_EQ(status, -1);
+    EXPECT_TRUE(Refused(auto_.DeleteModificationFactor(2, &status)));
+    ASSERT_TRUE(Ok(auto_.DeleteModificationFactor(1, &status)));
+    EXPECT_EQ(status, 0);
+    std::int16_t n = 5;
+    ASSERT_TRUE(Ok(auto_.GetNumModificationFactors(&n)));
+    EXPECT_EQ(n, 0);
+}
+
+// ---- input by level ------------------------------------------------------------------------
+
+class ByLevel : public AutoFixture
+{
+protected:
+    void SetUp() override
+    {
+        AutoFixture::SetUp();
+        Model().m_General.m_nInputByNode = 0;
+        Model().m_vSections.emplace_back("a", 1.0, 1e9, 0);
+        Model().m_vSections.emplace_back("b", 2.0, 2e9, 0);
+        RuzXebPile toe;
+        toe.SetLevel(-10.0);
+        toe.SetSection(1);
+        Model().m_vPileLevels.assign(1, toe);
+    }
+    std::vector<double> Levels()
+    {
+        std::vector<double> v;
+        for (const auto& p : Model().m_vPileLevels)
+            v.push_back(p.GetLevel());
+        return v;
+    }
+};
+
+TEST_F(ByLevel, PilePropertyLevelsMoveTheToeAndRebuildTheNodes)
+{
+    ASSERT_TRUE(Ok(auto_.AddPilePropertyLevel(0, 1)));
+    EXPECT_EQ(Levels(), (std::vector<double>{0, -10}));
+    EXPECT_EQ(Model().m_vPileLevels.back().GetSection(), 1);
+    EXPECT_FALSE(Model().m_vNodes.empty()); // the generator ran
+    ASSERT_TRUE(Ok(auto_.AddPilePropertyLevel(-4, 2)));
+    EXPECT_EQ(Levels(), (std::vector<double>{0, -4, -10}));
+    EXPECT_EQ(Model().m_vPileLevels.back().GetSection(), 2);
+    EXPECT_EQ(Model().m_vPileLevels.back().GetWidth(), 2.0);
+    double toe = 0;
+    ASSERT_TRUE(Ok(auto_.GetPileToeLevel(&toe)));
+    EXPECT_EQ(toe, -10.0);
+    ASSERT_TRUE(Ok(auto_.SetPileToeLevel(-20)));
+    EXPECT_EQ(Model().m_vPileLevels.back().GetLevel(), -20.0);
+    EXPECT_NEAR(Model().m_vNodes.back().GetLevel(), -20.0, 1e-9);
+    EXPECT_TRUE(Refused(auto_.SetPilePropertyLevel(3, -1, 1))); // the toe
+    EXPECT_TRUE(Refused(auto_.DeletePilePropertyLevel(3)));
+    EXPECT_TRUE(Refused(auto_.SetPilePropertyLevel(1, -1, 3))); // no section 3
+    ASSERT_TRUE(Ok(auto_.SetPilePropertyLevel(2, -6, 1)));
+    EXPECT_EQ(Levels(), (std::vector<double>{0, -6, -20}));
+    ASSERT_TRUE(Ok(auto_.DeletePilePropertyLevel(1)));
+    EXPECT_EQ(Levels(), (std::vector<double>{-6, -20}));
+    ASSERT_TRUE(Ok(auto_.DeleteAllPilePropertyLevels()));
+    EXPECT_EQ(Levels(), (std::vector<double>{-20}));
+}
+
+TEST_F(ByLevel, InMillimetresTheToeGoesTenMetresBelow)
+{
+    ASSERT_TRUE(Ok(auto_.SetLengthUnit("mm")));
+    ASSERT_TRUE(Ok(auto_.AddPilePropertyLevel(0, 1)));
+    double toe = 0;
+    ASSERT_TRUE(Ok(auto_.GetPileToeLevel(&toe)));
+    EXPECT_DOUBLE_EQ(toe, -10000.0);
+    EXPECT_DOUBLE_EQ(Model().m_vPileLevels.back().GetLevel(), -10.0);
+}
+
+TEST_F(ByLevel, EmptyPileLevelList)
+{
+    Model().m_vPileLevels.clear();
+    double toe = 0;
+    EXPECT_TRUE(Ok(auto_.SetPileToeLevel(-3)));
+    EXPECT_TRUE(Refused(auto_.GetPileToeLevel(&toe)));
+    EXPECT_TRUE(Refused(auto_.AddPilePropertyLevel(0, 1)));
+    EXPECT_TRUE(Refused(auto_.DeleteAllPilePropertyLevels()));
+    EXPECT_TRUE(Refused(auto_.DeletePilePropertyLevel(1)));
+    EXPECT_TRUE(Model().m_vPileLevels.empty());
+}
+
+TEST_F(ByLevel, LoadsRestraintsAndLayers)
+{
+    ASSERT_TRUE(Ok(auto_.AddPilePropertyLevel(0, 1)));
+    ASSERT_TRUE(Ok(auto_.AddLoadAtLevel(-2, 100, 10, 0)));
+    const RuzLoadData& l = Model().m_vLoads[0];
+    EXPECT_EQ(l.GetLevel(), -2.0);
+    EXPECT_DOUBLE_EQ(l.GetForce(), 100e3);
+    bool nodeAtLoad = false;
+    for (const auto& n : Model().m_vNodes)
+        nodeAtLoad |= std::fabs(n.GetLevel() + 2.0) < 1e-9;
+    EXPECT_TRUE(nodeAtLoad);
+    ASSERT_TRUE(Ok(auto_.SetLoadAtLevel(1, -3, 50, 0, 0)));
+    EXPECT_EQ(Model().m_vLoads[0].GetLevel(), -3.0);
+    EXPECT_TRUE(Refused(auto_.SetLoadAtLevel(2, -3, 50, 0, 0)));
+
+    ASSERT_TRUE(Ok(auto_.AddRestraintAtLevel(-1, 5, 6)));
+    const RuzPointData& r = Model().m_vRestraints[0];
+    EXPECT_DOUBLE_EQ(r.GetLateralStiffness(), 5e3); // kN/m
+    EXPECT_DOUBLE_EQ(r.GetRotationalStiffness(), 6e3);
+    ASSERT_TRUE(Ok(auto_.SetRestraintStiffness(1, 7, 8)));
+    EXPECT_DOUBLE_EQ(Model().m_vRestraints[0].GetLateralStiffness(), 7e3);
+    EXPECT_TRUE(Refused(auto_.SetRestraintStiffness(2, 7, 8)));
+
+    const std::size_t nodes = Model().m_vNodes.size();
+    ASSERT_TRUE(Ok(auto_.AddSoilLayer(-4.5, 10, 18, 5, 1)));
+    std::int16_t n = 0;
+    ASSERT_TRUE(Ok(auto_.GetNumSoils(&n)));
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(Model().m_vNodes.size(), nodes); // not rebuilt
+    const RuzXebSoil& s = Model().m_vSoils[0];
+    EXPECT_EQ(s.m_dTopLevel.Value(), -4.5); // the level argument places the stratum
+    EXPECT_EQ(s.m_nTopNode.Value(), -1);
+    EXPECT_DOUBLE_EQ(s.m_dCohesionGradient.Value(), 1000.0);
+    ASSERT_TRUE(Ok(auto_.SetSoilLayer(1, -6, 11, 18, 5, 1)));
+    EXPECT_EQ(Model().m_vSoils[0].m_dTopLevel.Value(), -6.0);
+    EXPECT_TRUE(Refused(auto_.SetSoilLayer(2, -6, 11, 18, 5, 1)));
+    ASSERT_TRUE(Ok(auto_.GenerateNodes()));
+    // The generator places the stratum by its top level: its top node is the first
+    // node at or below it.
+    const auto& nodesNow = Model().m_vNodes;
+    int first = 0;
+    while (first < static_cast<int>(nodesNow.size()) && nodesNow[first].GetLevel() > -6.0)
+        ++first;
+    EXPECT_EQ(Model().m_vSoils[0].m_nTopNode.Value(), first + 1);
+}
+
+// ---- results ---------------------------------------------------------------------------------
+
+class Results : public AutoFixture
+{
+protected:
+    // One increment per list of (deflection, moment, shear above, shear below, moment step).
+    void AddIncrement(const std::vector<std::array<double, 5>>& nodes, int termination = 0)
+    {
+        RuzXebResult inc;
+        inc.m_nTermination = termination;
+        for (const auto& v : nodes)
+        {
+            RuzXebNodeResult r;
+            r.m_dDeflection = v[0];
+            r.m_dMoment = v[1];
+            r.m_dShearAbove = v[2];
+            r.m_dShearBelow = v[3];
+            r.m_dMomentStep = v[4];
+            r.m_dRotation = v[0] / 10;
+            r.m_dSoilPressure = v[0] * 1e6;
+            inc.m_vNodeResults.push_back(r);
+        }
+        Model().m_vResults.push_back(inc);
+    }
+};
+
+TEST_F(Results, ExtremeDeflectionOfTheLastIncrement)
+{
+    ASSERT_TRUE(Ok(auto_.SetDisplacementUnit("m")));
+    NodePile({0, -1, -2});
+    AddIncrement({{0.02, 0, 0, 0, 0}, {-0.03, 0, 0, 0, 0}, {0.01, 0, 0, 0, 0}});
+    double v = 0;
+    ASSERT_TRUE(Ok(auto_.GetMaxDeflection(&v)));
+    EXPECT_EQ(v, -0.03);
+    AddIncrement({{0.03, 0, 0, 0, 0}, {-0.03, 0, 0, 0, 0}, {0.0, 0, 0, 0, 0}});
+    ASSERT_TRUE(Ok(auto_.GetMaxDeflection(&v)));
+    EXPECT_EQ(v, 0.03);
+    std::int16_t node = 0;
+    ASSERT_TRUE(Ok(auto_.GetMaxDeflectionNode(&node)));
+    EXPECT_EQ(node, 2); // equal magnitudes: the node of the minimum, met first
+    ASSERT_TRUE(Ok(auto_.GetMaxDeflectionLevel(&v)));
+    EXPECT_EQ(v, -1.0);
+    ASSERT_TRUE(Ok(auto_.GetNodeDeflection(1, &v)));
+    EXPECT_EQ(v, 0.03);
+    ASSERT_TRUE(Ok(auto_.GetNodeRotation(1, &v)));
+    EXPECT_DOUBLE_EQ(v, 0.003);
+    ASSERT_TRUE(Ok(auto_.GetNodePressure(1, &v)));
+    EXPECT_DOUBLE_EQ(v, 0.03e6 * 1e-3); // kPa
+    ASSERT_TRUE(Ok(auto_.GetMaxRotationNode(&node)));
+    EXPECT_EQ(node, 2);
+    EXPECT_TRUE(Refused(auto_.GetNodeDeflection(4, &v)));
+    EXPECT_EQ(v, 0.0);
+}
+
+TEST_F(Results, AnIncompleteRunStillAnswersAtNodes)
+{
+    NodePile({0, -1});
+    AddIncrement({{0.02, 0, 0, 0, 0}, {0.01, 0, 0, 0, 0}}, 4);
+    double v = 0;
+    EXPECT_TRUE(Refused(auto_.GetMaxDeflection(&v)));
+    ASSERT_TRUE(Ok(auto_.GetNodeDeflection(1, &v)));
+    EXPECT_DOUBLE_EQ(v, 20.0); // mm
+}
+
+TEST_F(Results, MomentsAndShearsCountBothSidesOfASteppedNode)
+{
+    NodePile({0, -1, -2});
+    // Node 2 carries an applied moment of 20 kNm where the moment is 35.
+    AddIncrement({{0, 10e3, 0, 0, 0}, {0, 35e3, 1e3, 1e3, 20e3}, {0, -30e3, 5e3, 0, 0}});
+    double v = 0;
+    ASSERT_TRUE(Ok(auto_.GetNodeMoment(2, 0, &v)));
+    EXPECT_DOUBLE_EQ(v, 35.0);
+    ASSERT_TRUE(Ok(auto_.GetNodeMoment(2, 1, &v)));
+    EXPECT_DOUBLE_EQ(v, 15.0);
+    ASSERT_TRUE(Ok(auto_.GetNodeShear(3, 0, &v)));
+    EXPECT_DOUBLE_EQ(v, 5.0);
+    ASSERT_TRUE(Ok(auto_.GetNodeShear(3, 7, &v)));
+    EXPECT_DOUBLE_EQ(v, 0.0);
+    std::int16_t node = 0;
+    ASSERT_TRUE(Ok(auto_.GetMaxMomentNode(&node)));
+    EXPECT_EQ(node, 2);
+    ASSERT_TRUE(Ok(auto_.GetMaxShearNode(&node)));
+    EXPECT_EQ(node, 3);
+    ASSERT_TRUE(Ok(auto_.GetMaxShearLevel(&v)));
+    EXPECT_EQ(v, -2.0);
+    ASSERT_TRUE(Ok(auto_.GetMaxMomentLevel(&v)));
+    EXPECT_EQ(v, -1.0);
+
+    // The moment below node 2 alone makes it the extreme.
+    Model().m_vResults.clear();
+    AddIncrement({{0, 10e3, 0, 0, 0}, {0, 5e3, 0, 0, -40e3}, {0, -30e3, 0, 0, 0}});
+    ASSERT_TRUE(Ok(auto_.GetMaxMomentNode(&node)));
+    EXPECT_EQ(node, 2);
+}
+
+TEST_F(Results, EnvelopeExtremesPreferTheNegativeOnATie)
+{
+    NodePile({0, -1});
+    AddIncrement({{0, 50e3, 3e3, 3e3, 0}, {0, -50e3, -1e3, -1e3, 0}});
+    double v = 0;
+    ASSERT_TRUE(Ok(auto_.GetMaxMoment(&v)));
+    EXPECT_DOUBLE_EQ(v, -50.0);
+    ASSERT_TRUE(Ok(auto_.GetMaxShear(&v)));
+    EXPECT_DOUBLE_EQ(v, 3.0);
+    std::int16_t node = 0;
+    ASSERT_TRUE(Ok(auto_.GetMaxMomentNode(&node)));
+    EXPECT_EQ(node, 2);
+}
+
+TEST_F(Results, WithoutResultsOrNodeResultsEveryResultMethodIsRefused)
+{
+    NodePile({0, -1});
+    double v = 0;
+    std::int16_t n = 0;
+    for (int round = 0; round < 2; ++round)
+    {
+        EXPECT_TRUE(Refused(auto_.GetMaxDeflection(&v)));
+        EXPECT_TRUE(Refused(auto_.GetMaxMoment(&v)));
+        EXPECT_TRUE(Refused(auto_.GetMaxShear(&v)));
+        EXPECT_TRUE(Refused(auto_.GetNodeMoment(1, 0, &v)));
+        EXPECT_TRUE(Refused(auto_.GetMaxMomentNode(&n)));
+        EXPECT_TRUE(Refused(auto_.GetMaxRotationLevel(&v)));
+        Model().m_vResults.emplace_back(); // an increment without node results
+    }
+    // Node results beyond the node list (nodes changed after the run).
+    Model().m_vResults.clear();
+    AddIncrement({{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0.5, 0, 0, 0, 0}});
+    EXPECT_TRUE(Refused(auto_.GetMaxDeflectionLevel(&v)));
+    ASSERT_TRUE(Ok(auto_.DeleteResults()));
+    EXPECT_TRUE(Model().m_vResults.empty());
+}
