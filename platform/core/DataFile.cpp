@@ -3,10 +3,13 @@
 #include "platform/core/NumberText.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -253,6 +256,80 @@ bool JsonInt(const rapidjson::Value& v, int& n, int nDepth)
     }
     return false;
 }
+
+// Passes the parser's events to the document, converting each number from its
+// text: integers to the narrowest integer kind that holds them (as the library
+// does), other numbers with std::from_chars (exact). A number beyond the range
+// of a double is an error.
+struct JsonNumberFilter
+{
+    rapidjson::Document& doc;
+    std::string* pError;
+
+    bool Null() { return doc.Null(); }
+    bool Bool(bool b) { return doc.Bool(b); }
+    bool Int(int i) { return doc.Int(i); }
+    bool Uint(unsigned u) { return doc.Uint(u); }
+    bool Int64(std::int64_t i) { return doc.Int64(i); }
+    bool Uint64(std::uint64_t u) { return doc.Uint64(u); }
+    bool Double(double x) { return doc.Double(x); }
+    bool String(const char* p, rapidjson::SizeType n, bool copy) { return doc.String(p, n, copy); }
+    bool StartObject() { return doc.StartObject(); }
+    bool Key(const char* p, rapidjson::SizeType n, bool copy) { return doc.Key(p, n, copy); }
+    bool EndObject(rapidjson::SizeType n) { return doc.EndObject(n); }
+    bool StartArray() { return doc.StartArray(); }
+    bool EndArray(rapidjson::SizeType n) { return doc.EndArray(n); }
+
+    bool RawNumber(const char* p, rapidjson::SizeType n, bool)
+    {
+        std::string_view t(p, n);
+        if (t.find_first_of(".eEIN") == std::string_view::npos)
+        {
+            std::int64_t i = 0;
+            auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), i);
+            if (ec == std::errc() && end == t.data() + t.size())
+            {
+                if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max())
+                    return i < 0 ? doc.Int(static_cast<int>(i))
+                                 : doc.Uint(static_cast<unsigned>(i));
+                if (i >= 0 && i <= std::numeric_limits<unsigned>::max())
+                    return doc.Uint(static_cast<unsigned>(i));
+                return i < 0 ? doc.Int64(i) : doc.Uint64(static_cast<std::uint64_t>(i));
+            }
+            std::uint64_t u = 0;
+            auto [end2, ec2] = std::from_chars(t.data(), t.data() + t.size(), u);
+            if (ec2 == std::errc() && end2 == t.data() + t.size()) return doc.Uint64(u);
+        }
+        auto v = ParseDouble(t);
+        if (!v || (std::isinf(*v) && !SpecialNumberFromText(t)))
+        {
+            *pError = "the number " + std::string(t.substr(0, 40)) + " is out of range";
+            return false;
+        }
+        return doc.Double(*v);
+    }
+
+    // For Document::Populate: runs the parser over the text.
+    struct Generator
+    {
+        std::string_view text;
+        rapidjson::ParseResult result;
+        std::string sNumberError;
+
+        bool operator()(rapidjson::Document& target)
+        {
+            JsonNumberFilter filter{target, &sNumberError};
+            rapidjson::MemoryStream ms(text.data(), text.size());
+            rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> is(ms);
+            rapidjson::Reader reader;
+            constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag |
+                                        rapidjson::kParseNanAndInfFlag |
+                                        rapidjson::kParseIterativeFlag;
+            result = reader.Parse<kFlags>(is, filter);
+            return !result.IsError();
+        }
+    };
+};
 
 } // namespace
 
@@ -689,6 +766,14 @@ struct CDataFile::Impl
         return it == cur.MemberEnd() ? nullptr : &it->value;
     }
 
+    // Enters a member found by Member / MemberByName when it is of the kind.
+    bool Enter(const rapidjson::Value* v, bool bArray)
+    {
+        if (!v || (bArray ? !v->IsArray() : !v->IsObject())) return false;
+        readFrames.push_back({v, bArray});
+        return true;
+    }
+
     bool Finish(bool bArray)
     {
         if (!JsonReading() || readFrames.size() <= nBaseFrames ||
@@ -907,11 +992,13 @@ bool CDataFile::ParseJsonText(std::string_view sText)
     d.bParsedJson = false;
     d.readFrames.clear();
     d.nBaseFrames = 0;
+    // Numbers are taken from the parser as text and converted here: the
+    // library's own conversion of extreme exponents is not sound.
+    JsonNumberFilter::Generator gen{sText, {}, {}};
     try
     {
-        constexpr unsigned kFlags = rapidjson::kParseFullPrecisionFlag |
-                                    rapidjson::kParseNanAndInfFlag | rapidjson::kParseIterativeFlag;
-        d.doc.Parse<kFlags>(sText.data(), sText.size());
+        d.doc.SetNull();
+        d.doc.Populate(gen);
     }
     catch (const std::exception& e)
     {
@@ -919,11 +1006,13 @@ bool CDataFile::ParseJsonText(std::string_view sText)
         d.sLastError = std::string("invalid JSON: ") + e.what();
         return false;
     }
-    if (d.doc.HasParseError())
+    if (gen.result.IsError())
     {
-        std::size_t nOffset = d.doc.GetErrorOffset();
-        d.sLastError = "invalid JSON at line " + std::to_string(LineOfOffset(sText, nOffset)) +
-                       ": " + rapidjson::GetParseError_En(d.doc.GetParseError());
+        std::string sWhy = gen.sNumberError.empty()
+                               ? std::string(rapidjson::GetParseError_En(gen.result.Code()))
+                               : gen.sNumberError;
+        d.sLastError = "invalid JSON at line " +
+                       std::to_string(LineOfOffset(sText, gen.result.Offset())) + ": " + sWhy;
         d.doc.SetObject();
         return false;
     }
@@ -1290,41 +1379,25 @@ void CDataFile::WriteArrayEnd(const StorageName& name)
 bool CDataFile::SelectCurrentObject(const StorageName& name)
 {
     Impl& d = *m_pImpl;
-    if (!d.JsonReading()) return false;
-    const rapidjson::Value* v = d.Member(name);
-    if (!v || !v->IsObject()) return false;
-    d.readFrames.push_back({v, false});
-    return true;
+    return d.JsonReading() && d.Enter(d.Member(name), false);
 }
 
 bool CDataFile::SelectCurrentArray(const StorageName& name)
 {
     Impl& d = *m_pImpl;
-    if (!d.JsonReading()) return false;
-    const rapidjson::Value* v = d.Member(name);
-    if (!v || !v->IsArray()) return false;
-    d.readFrames.push_back({v, true});
-    return true;
+    return d.JsonReading() && d.Enter(d.Member(name), true);
 }
 
 bool CDataFile::SelectCurrentObjectByName(std::string_view sMember)
 {
     Impl& d = *m_pImpl;
-    if (!d.JsonReading()) return false;
-    const rapidjson::Value* v = d.MemberByName(sMember);
-    if (!v || !v->IsObject()) return false;
-    d.readFrames.push_back({v, false});
-    return true;
+    return d.JsonReading() && d.Enter(d.MemberByName(sMember), false);
 }
 
 bool CDataFile::SelectCurrentArrayByName(std::string_view sMember)
 {
     Impl& d = *m_pImpl;
-    if (!d.JsonReading()) return false;
-    const rapidjson::Value* v = d.MemberByName(sMember);
-    if (!v || !v->IsArray()) return false;
-    d.readFrames.push_back({v, true});
-    return true;
+    return d.JsonReading() && d.Enter(d.MemberByName(sMember), true);
 }
 
 bool CDataFile::FinishCurrentObject(bool)

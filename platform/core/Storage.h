@@ -84,7 +84,11 @@ public:
 
     Storage() = default;
     Storage(value_type value, StorageName name) : m_value(std::move(value)), m_name(name) {}
+    // A default value with a name: Storage<std::string> s(StorageName(538)).
     explicit Storage(StorageName name) : m_value(), m_name(name) {}
+    // A value alone would silently become a name id (StoredInt n(5) is not
+    // the value 5): refused. Give value and name: StoredInt n{5, 465}.
+    explicit Storage(const value_type&) = delete;
 
     Storage(const Storage&) = default;
     Storage(Storage&&) = default;

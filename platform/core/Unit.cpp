@@ -30,6 +30,20 @@ struct DimensionDef
     std::vector<UnitDef> units; // the first is the default
 };
 
+// Stress and pressure take the same units.
+std::vector<UnitDef> StressUnits()
+{
+    return {{"kPa", "kPa", "kPa", 1e-3},
+            {"Pa", "Pa", "Pa", 1.0},
+            {"MPa", "MPa", "MPa", 1e-6},
+            {"GPa", "GPa", "GPa", 1e-9},
+            {"N/mm2", "N/mm²", "N/mm<sup>2</sup>", 1e-6},
+            {"psi", "psi", "psi", 1.0 / kPsi},
+            {"ksi", "ksi", "ksi", 1.0 / (1000.0 * kPsi)},
+            {"psf", "psf", "psf", kFt * kFt / kLbf},
+            {"ksf", "ksf", "ksf", kFt * kFt / kKip}};
+}
+
 const std::vector<DimensionDef>& Defs()
 {
     static const std::vector<DimensionDef> defs = {
@@ -57,17 +71,7 @@ const std::vector<DimensionDef>& Defs()
           {"cm", "cm", "cm", 1e2},
           {"in", "in", "in", 1.0 / kIn},
           {"ft", "ft", "ft", 1.0 / kFt}}},
-        {DIM_STRESS,
-         "STRESS",
-         {{"kPa", "kPa", "kPa", 1e-3},
-          {"Pa", "Pa", "Pa", 1.0},
-          {"MPa", "MPa", "MPa", 1e-6},
-          {"GPa", "GPa", "GPa", 1e-9},
-          {"N/mm2", "N/mm²", "N/mm<sup>2</sup>", 1e-6},
-          {"psi", "psi", "psi", 1.0 / kPsi},
-          {"ksi", "ksi", "ksi", 1.0 / (1000.0 * kPsi)},
-          {"psf", "psf", "psf", kFt * kFt / kLbf},
-          {"ksf", "ksf", "ksf", kFt * kFt / kKip}}},
+        {DIM_STRESS, "STRESS", StressUnits()},
         {DIM_ACCELERATION,
          "ACCELERATION",
          {{"m/s2", "m/s²", "m/s<sup>2</sup>", 1.0},
@@ -91,17 +95,7 @@ const std::vector<DimensionDef>& Defs()
           {"kip.ft", "kip ft", "kip ft", 1.0 / (kKip * kFt)},
           {"kip.in", "kip in", "kip in", 1.0 / (kKip * kIn)},
           {"lbf.ft", "lbf ft", "lbf ft", 1.0 / (kLbf * kFt)}}},
-        {DIM_PRESSURE,
-         "PRESSURE",
-         {{"kPa", "kPa", "kPa", 1e-3},
-          {"Pa", "Pa", "Pa", 1.0},
-          {"MPa", "MPa", "MPa", 1e-6},
-          {"GPa", "GPa", "GPa", 1e-9},
-          {"N/mm2", "N/mm²", "N/mm<sup>2</sup>", 1e-6},
-          {"psi", "psi", "psi", 1.0 / kPsi},
-          {"ksi", "ksi", "ksi", 1.0 / (1000.0 * kPsi)},
-          {"psf", "psf", "psf", kFt * kFt / kLbf},
-          {"ksf", "ksf", "ksf", kFt * kFt / kKip}}},
+        {DIM_PRESSURE, "PRESSURE", StressUnits()},
         {DIM_FORCE_PER_LENGTH,
          "FORCE_PER_LENGTH",
          {{"kN/m", "kN/m", "kN/m", 1e-3},

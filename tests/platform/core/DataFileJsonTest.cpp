@@ -87,11 +87,10 @@ class JsonNumberRule : public ::testing::TestWithParam<NumberCase>
 TEST_P(JsonNumberRule, ElementGivesTheNumberOrLeavesTheDestination)
 {
     const NumberCase& c = GetParam();
-    rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseFullPrecisionFlag>(c.json);
-    ASSERT_FALSE(doc.HasParseError()) << c.json;
+    auto parsed = Parsed(std::string("[") + c.json + "]");
+    const rapidjson::Value& element = parsed->GetCurrentRJObject()[0];
     double d = -42.0;
-    EXPECT_EQ(ReadJsonNumber(doc, d), c.read) << c.json;
+    EXPECT_EQ(ReadJsonNumber(element, d), c.read) << c.json;
     if (!c.read)
     {
         EXPECT_EQ(d, -42.0) << c.json;
@@ -136,6 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"\"0x10\"", true, 16}, NumberCase{"\"abc\"", true, 0},
         NumberCase{"\"\"", true, 0}, NumberCase{"\"nan\"", true, kNaN}, NumberCase{"7", true, 7},
         NumberCase{"-2147483648", true, -2147483648.0}, NumberCase{"2.5", true, 2.5},
+        NumberCase{"1e-400", true, 0.0},
+        NumberCase{"0.00000000000000000000000000000000000001e-300", true, 0.0},
+        NumberCase{"-1e-400", true, -0.0},
+        NumberCase{"123456789012345678901234567890", true, 1.2345678901234568e29},
         NumberCase{"-0.0", true, -0.0}, NumberCase{"true", true, 1}, NumberCase{"false", true, 0},
         NumberCase{"null", false, 0}, NumberCase{"[1]", false, 0},
         NumberCase{"3000000000", false, 0}, NumberCase{"-3000000000", false, 0},

@@ -205,17 +205,21 @@ void ReadAllAndCheck(CDataFile& f)
     }
 }
 
-void RoundTrip(bool bJson)
+std::unique_ptr<CDataFile> MakeWriter(bool bJson)
 {
     std::unique_ptr<CDataFile> w;
     if (bJson)
         w = std::make_unique<CJSONDataFile>();
     else
-    {
         w = std::make_unique<CDataFile>();
-        w->SetMode(1);
-    }
+    w->SetMode(1);
     w->SetVersion(3, false);
+    return w;
+}
+
+void RoundTrip(bool bJson)
+{
+    std::unique_ptr<CDataFile> w = MakeWriter(bJson);
     WriteAll(*w);
     ASSERT_TRUE(w->Close()) << w->LastError();
     CDataFile r;
@@ -250,33 +254,21 @@ TEST_P(Forms, RoundTripIsTheSameUnderADecimalCommaLocale)
 INSTANTIATE_TEST_SUITE_P(DataFile, Forms, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Json" : "Text"; });
 
-TEST(DataFileText, RoundTripThroughARealFile)
+TEST_P(Forms, RoundTripThroughARealFile)
 {
-    std::string sPath = ::testing::TempDir() + "/roundtrip.xbw";
+    const bool bJson = GetParam();
+    std::string sPath = ::testing::TempDir() + (bJson ? "/roundtrip.json" : "/roundtrip.xbw");
     {
-        CDataFile w;
-        w.SetMode(1);
-        ASSERT_TRUE(w.OpenWrite(sPath)) << w.LastError();
-        WriteAll(w);
-        ASSERT_TRUE(w.Close()) << w.LastError();
+        std::unique_ptr<CDataFile> w = MakeWriter(bJson);
+        ASSERT_TRUE(w->OpenWrite(sPath)) << w->LastError();
+        WriteAll(*w);
+        ASSERT_TRUE(w->Close()) << w->LastError();
     }
     CDataFile r;
-    ASSERT_TRUE(r.OpenRead(sPath)) << r.LastError();
-    ReadAllAndCheck(r);
-    std::remove(sPath.c_str());
-}
-
-TEST(DataFileJson, RoundTripThroughARealFile)
-{
-    std::string sPath = ::testing::TempDir() + "/roundtrip.json";
-    {
-        CJSONDataFile w;
-        ASSERT_TRUE(w.OpenWrite(sPath)) << w.LastError();
-        WriteAll(w);
-        ASSERT_TRUE(w.Close()) << w.LastError();
-    }
-    CDataFile r;
-    ASSERT_TRUE(r.ParseJson(sPath)) << r.LastError();
+    if (bJson)
+        ASSERT_TRUE(r.ParseJson(sPath)) << r.LastError();
+    else
+        ASSERT_TRUE(r.OpenRead(sPath)) << r.LastError();
     ReadAllAndCheck(r);
     std::remove(sPath.c_str());
 }

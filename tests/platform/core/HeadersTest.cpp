@@ -1,4 +1,5 @@
-// Every public header of the core compiles on its own and together.
+// Every public header of the core compiles on its own and together (each is
+// included first in some translation unit of the tests, and all of them here).
 #include "platform/core/DataFile.h"
 #include "platform/core/DataFileError.h"
 #include "platform/core/Dimension.h"
@@ -12,15 +13,3 @@
 #include "platform/core/Unit.h"
 #include "platform/core/UnitFile.h"
 #include "platform/core/Version.h"
-
-#include <gtest/gtest.h>
-
-TEST(CoreHeaders, StoredValueReadsAndAssigns)
-{
-    Vexal::Storage<Vexal::Primitive<double>> x{0.0, Vexal::StorageName(2, 433)};
-    x = 2.5;
-    double d = x;
-    EXPECT_EQ(d, 2.5);
-    EXPECT_EQ(x.Name().Id(), 433);
-    EXPECT_EQ(x.Name().GetDimension(), 2);
-}

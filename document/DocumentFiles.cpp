@@ -1,0 +1,185 @@
+#include "document/DocumentFiles.h"
+
+#include <utility>
+
+namespace Xeb
+{
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty()) return false;
+    if (a == b) return true;
+    std::error_code ec;
+    return fs::equivalent(a, b, ec) && !ec;
+}
+
+CDocumentFiles::CDocumentFiles(fs::path workingFolder) : m_workingFolder(std::move(workingFolder))
+{
+}
+
+CDocumentFiles::~CDocumentFiles()
+{
+    Close();
+}
+
+bool CDocumentFiles::StartNew(std::error_code& ec)
+{
+    Close();
+    m_sPath.clear();
+    if (!MakePrivateFolder(m_workingFolder, ec)) return false;
+    if (!CWorkingNames::Claim(m_workingFolder, "", m_names))
+    {
+        ec = std::make_error_code(std::errc::permission_denied);
+        return false;
+    }
+    return true;
+}
+
+bool CDocumentFiles::OpenCopy(const std::string& path, std::error_code& ec)
+{
+    Close();
+    if (!MakePrivateFolder(m_workingFolder, ec)) return false;
+    CWorkingNames names;
+    if (!CWorkingNames::Claim(m_workingFolder, path, names))
+    {
+        ec = std::make_error_code(std::errc::permission_denied);
+        return false;
+    }
+    if (!fs::is_regular_file(path, ec))
+    {
+        if (!ec) ec = std::make_error_code(std::errc::no_such_file_or_directory);
+        return false;
+    }
+    if (!ReplaceFileSafely(path, names.WorkingCopy(), ec)) return false;
+    // The copy is ours to write whatever the user's file allows.
+    fs::permissions(names.WorkingCopy(), fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::add, ec);
+    ec.clear();
+    m_names = std::move(names);
+    m_sPath = path;
+    m_bWorkingCreated = true;
+    m_bBackupCreated = false;
+    return true;
+}
+
+bool CDocumentFiles::IsOwnFile(const std::string& path) const
+{
+    return SameFile(path, m_names.WorkingCopy()) || SameFile(path, m_names.Backup());
+}
+
+SaveResult CDocumentFiles::Save(const std::string& target, const Writer& write, bool move)
+{
+    SaveResult r;
+    // Writes file through the writer; the outcome says which step failed.
+    auto writeTo = [&](const std::string& file, bool& created)
+    {
+        bool called = false;
+        WriteStatus status = WriteStatus::Ok;
+        const bool ok = WriteFileSafely(
+            file,
+            [&](std::ostream& out)
+            {
+                called = true;
+                status = write(out);
+                return status == WriteStatus::Ok;
+            },
+            r.error);
+        if (ok)
+        {
+            created = true;
+            r.writer = WriteStatus::Ok;
+            return SaveOutcome::Saved;
+        }
+        if (!called) return SaveOutcome::CannotOpen;
+        r.writer = status == WriteStatus::Ok ? WriteStatus::DataFailed : status;
+        return SaveOutcome::WriteFailed;
+    };
+
+    if (target.empty()) return r;
+
+    // The backup is written directly.
+    if (m_names.IsHeld() && target == m_names.Backup())
+    {
+        r.toBackup = true;
+        r.outcome = writeTo(target, m_bBackupCreated);
+        return r;
+    }
+
+    // Never write over a working copy or backup of this or another document.
+    if (IsOwnFile(target) || IsHeldWorkingName(target)) return r;
+
+    std::error_code ec;
+    if (!MakePrivateFolder(m_workingFolder, ec))
+    {
+        r.error = ec;
+        return r;
+    }
+
+    const bool sameFile = m_names.IsHeld() && !m_sPath.empty() && SameFile(target, m_sPath);
+    CWorkingNames fresh;
+    if (!sameFile && !CWorkingNames::Claim(m_workingFolder, target, fresh))
+    {
+        r.error = std::make_error_code(std::errc::permission_denied);
+        return r;
+    }
+    const std::string working = sameFile ? m_names.WorkingCopy() : fresh.WorkingCopy();
+    bool freshCreated = false;
+    bool& created = sameFile ? m_bWorkingCreated : freshCreated;
+
+    r.outcome = writeTo(working, created);
+    if (r.outcome != SaveOutcome::Saved) return r;
+    if (!ReplaceFileSafely(working, target, r.error))
+    {
+        r.outcome = SaveOutcome::CopyFailed;
+        if (freshCreated) fs::remove(working, ec);
+        return r;
+    }
+    r.outcome = SaveOutcome::Saved;
+    if (!sameFile && !move)
+    {
+        fs::remove(working, ec);
+        return r;
+    }
+    if (!sameFile)
+    {
+        // The document moves to the target: its old files go, unless one of them
+        // is the very file just written.
+        DeleteOwn(m_names.WorkingCopy(), m_bWorkingCreated, target);
+        DeleteOwn(m_names.Backup(), m_bBackupCreated, target);
+        m_names = std::move(fresh);
+        m_bWorkingCreated = true;
+        m_bBackupCreated = false;
+        m_sPath = target;
+        r.moved = true;
+    }
+    return r;
+}
+
+void CDocumentFiles::DeleteOwn(const std::string& path, bool& created, const std::string& keep)
+{
+    if (created && !path.empty() && !SameFile(path, keep))
+    {
+        std::error_code ec;
+        fs::remove(path, ec);
+    }
+    created = false;
+}
+
+void CDocumentFiles::DeleteWorkingCopy()
+{
+    DeleteOwn(m_names.WorkingCopy(), m_bWorkingCreated, {});
+}
+
+void CDocumentFiles::DeleteBackup()
+{
+    DeleteOwn(m_names.Backup(), m_bBackupCreated, {});
+}
+
+void CDocumentFiles::Close()
+{
+    DeleteOwn(m_names.Backup(), m_bBackupCreated, {});
+    DeleteOwn(m_names.WorkingCopy(), m_bWorkingCreated, {});
+    m_names.Release();
+}
+
+} // namespace Xeb

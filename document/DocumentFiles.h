@@ -1,0 +1,102 @@
+#pragma once
+// The files of one open document: the user's file it stands for, and the working
+// copy and backup it keeps in the working folder. The user's file is never read
+// or written in place: opening copies it to the working copy, saving writes a
+// working copy and then replaces the target with it through a temporary file.
+// A save succeeds only when both steps succeed; on failure the target keeps its
+// bytes and the document keeps its files and path. On close the document deletes
+// only the files it created itself.
+
+#include "document/WorkingFiles.h"
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <system_error>
+
+namespace Xeb
+{
+
+// What a model writer reports.
+enum class WriteStatus
+{
+    Ok,
+    HeaderFailed,
+    DataFailed,
+};
+
+enum class SaveOutcome
+{
+    Saved,
+    CannotOpen,  // the file to write could not be made (or the target is not ours to write)
+    WriteFailed, // the writer failed (see the writer status)
+    CopyFailed,  // the working copy could not replace the target (see the error code)
+};
+
+struct SaveResult
+{
+    SaveOutcome outcome = SaveOutcome::CannotOpen;
+    WriteStatus writer = WriteStatus::Ok;
+    std::error_code error;
+    bool toBackup = false; // the save wrote the backup directly
+    bool moved = false;    // the document now stands for the target (new names)
+
+    bool Ok() const { return outcome == SaveOutcome::Saved; }
+};
+
+class CDocumentFiles
+{
+public:
+    using Writer = std::function<WriteStatus(std::ostream&)>;
+
+    explicit CDocumentFiles(fs::path workingFolder);
+    CDocumentFiles(const CDocumentFiles&) = delete;
+    CDocumentFiles& operator=(const CDocumentFiles&) = delete;
+    ~CDocumentFiles();
+
+    const fs::path& WorkingFolder() const { return m_workingFolder; }
+    // The user's file (empty for a model never saved).
+    const std::string& Path() const { return m_sPath; }
+    const std::string& WorkingCopy() const { return m_names.WorkingCopy(); }
+    const std::string& Backup() const { return m_names.Backup(); }
+    bool HasNames() const { return m_names.IsHeld(); }
+
+    // Names for a new model (no file yet). False when the working folder is unusable.
+    bool StartNew(std::error_code& ec);
+
+    // Copies the user's file to a fresh working copy. False, with nothing left
+    // behind, when the copy fails: the open must then fail.
+    bool OpenCopy(const std::string& path, std::error_code& ec);
+
+    // Writes target. The backup path is written directly; any other target is
+    // written as its working copy and then replaces target. With move, a target other
+    // than the document's file becomes the document's file (its old working copy and
+    // backup go); without, the document stays where it is and the target's working
+    // copy is removed again.
+    SaveResult Save(const std::string& target, const Writer& write, bool move = true);
+
+    // Delete the working copy or the backup, when this document wrote it.
+    void DeleteWorkingCopy();
+    void DeleteBackup();
+
+    // Deletes the backup and the working copy this document wrote, and lets the names go.
+    void Close();
+
+    bool CreatedWorkingCopy() const { return m_bWorkingCreated; }
+    bool CreatedBackup() const { return m_bBackupCreated; }
+
+private:
+    bool IsOwnFile(const std::string& path) const;
+    void DeleteOwn(const std::string& path, bool& created, const std::string& keep);
+
+    fs::path m_workingFolder;
+    std::string m_sPath;
+    CWorkingNames m_names;
+    bool m_bWorkingCreated = false;
+    bool m_bBackupCreated = false;
+};
+
+// Same file: equal paths, or two names of one existing file.
+bool SameFile(const std::string& a, const std::string& b);
+
+} // namespace Xeb

@@ -1,0 +1,47 @@
+#include "document/modules/TitlesModule.h"
+
+namespace Vexal
+{
+
+bool WriteVexalHeader(FileIO::CDataFile& file, const CModelData& model)
+{
+    Data::CKeyParam header = Data::KeyInfo(Data::MODULE_KEY_TITLES);
+    header.m_nCount = 1;
+    file.WriteHeader(header, false);
+    file.WriteObjectStart(0);
+    model.Titles().Write(file);
+    model.ProgTitles().Write(file);
+    file.WriteObjectEnd(0);
+    file.WriteEnd(false);
+    file.WriteArrayEnd(0);
+    file.WriteEnd(false);
+    return true;
+}
+
+bool ReadVexalHeader(FileIO::CDataFile& file, CModelData& model)
+{
+    if (file.IsJson())
+    {
+        const rapidjson::Value& modules = file.GetCurrentRJObject();
+        if (!modules.IsObject()) return false;
+        const std::string& name = Data::KeyInfo(Data::MODULE_KEY_TITLES).m_sName;
+        auto it = modules.FindMember(name.c_str());
+        if (it == modules.MemberEnd() || !file.SetCurrentRJArray(it->value)) return false;
+        file.SetBaseArrayRJItem();
+        model.Titles().Read(file);
+        model.ProgTitles().Read(file);
+        file.FinishCurrentObject(true);
+        file.FinishCurrentArray(true);
+        return true;
+    }
+    Data::CKeyParam header;
+    if (!file.ReadHeader(header, false)) return false;
+    if (header.m_nKey != Data::MODULE_KEY_TITLES)
+        throw FileIO::DataFileError("the file holds no model (its first module is not the titles)");
+    model.Titles().Read(file);
+    model.ProgTitles().Read(file);
+    file.ReadEnd(false, false);
+    return true;
+}
+
+} // namespace Vexal

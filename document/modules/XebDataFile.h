@@ -1,0 +1,62 @@
+// Writing and reading all data-file modules of a model, and the whole-file pair that the
+// document calls: a model to and from a ".xbw" text file or a ".json" file.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "document/modules/XebDataElement.h"
+#include "model/XebData.h"
+
+namespace Vexal::Data
+{
+
+// What reading the modules found out beside the model itself.
+struct ModuleReadState
+{
+    bool historyRead = false;        // the file history module was read
+    bool partialFactorsRead = false; // the partial-factor module was read successfully
+};
+
+// Writes every module after the titles module in the order of the helper list; 1 when all were
+// written, 0 at the first module that failed ("Error writing data - <module>" was reported).
+int WriteModules(FileIO::CDataFile& file, XebData& model, const ModuleMessageSink& sink);
+
+// Reads one module with a fresh helper; 1 on success, 0 on failure (reported through the sink).
+int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, int version,
+                   ModuleReadState& state, const ModuleMessageSink& sink);
+
+// Reads every module after the titles module. Text: stops at the first module that fails and
+// returns false (the modules read so far stay in the model). JSON: reads the modules in the
+// order of the helper list, each looked up by its member name, goes on past a failed module
+// and returns true. The document runs its after-read steps only when this returns true.
+bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
+                      const ModuleMessageSink& sink);
+
+// The result of a whole-file read or write.
+struct XebFileResult
+{
+    bool ok = false;                   // written completely / read completely
+    std::vector<std::string> messages; // the messages of the framing, in order
+    ModuleReadState state;             // reading only
+};
+
+// True when the path's extension chooses the JSON form ("json", any letter case).
+bool IsJsonPath(const std::filesystem::path& path);
+
+// Writes the titles module and every module of the model to `path`, in the form its extension
+// chooses. On failure `ok` is false and the messages say why.
+XebFileResult WriteXebDataFile(const std::filesystem::path& path, XebData& model);
+
+// Reads a whole file into `model` (which should be freshly constructed). `ok` is true when the
+// titles module and every module were read; a text file that stopped at a failed module leaves
+// the modules read before it in the model and gives `ok` false.
+XebFileResult ReadXebDataFile(const std::filesystem::path& path, XebData& model);
+
+// The same two in memory: the whole file written to a stream, and read from its text.
+XebFileResult WriteXebData(std::ostream& out, XebData& model, bool json);
+XebFileResult ReadXebData(std::string text, bool json, XebData& model);
+
+} // namespace Vexal::Data

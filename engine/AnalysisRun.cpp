@@ -1,0 +1,695 @@
+#include "engine/AnalysisRun.h"
+
+#include "model/Range.h"
+#include "model/XebData.h"
+#include "platform/core/Dimension.h"
+#include "platform/core/StringTable.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <new>
+
+namespace Vexal::Engine
+{
+
+using Data::XebData;
+
+namespace
+{
+
+// Texts of the run (string table ids).
+enum EngineString
+{
+    kStrDataError = 45620,
+    kStrPileSingular = 45621,
+    kStrTotalSingular = 45622,
+    kStrDeflectionLimit = 45623,
+    kStrNoConvergence = 45624,
+    kStrMomentBeyondTable = 45631,
+    kStrInvalidTable = 45632,
+    kStrBadNode = 45633,
+    kStrTooFewCurves = 45634,
+    kStrTooFewNodes = 45635,
+    kStrNoStratum = 45636,
+    kStrBadTable = 45637,
+    kStrTooManyNodes = 45638,
+    kStrRunFailed = 45639,
+    kStrIncrementFinished = 45640,
+};
+
+// The largest pile the dense solver takes (memory grows with the square).
+constexpr int kMaxNodes = 3000;
+
+const StringTableEntry kEngineStrings[] = {
+    {kStrDataError, "** Data error **"},
+    {kStrPileSingular, " ** Failed to invert pile stiffness matrix **"},
+    {kStrTotalSingular, " ** Failed to invert total stiffness matrix **"},
+    {kStrDeflectionLimit, " ** Incremental deflection > limit at iteration %d **"},
+    {kStrNoConvergence, " ** Failed to converge at iteration %d **"},
+    {kStrMomentBeyondTable, " ** Moment outside moment-curvature table at iteration %d **"},
+    {kStrInvalidTable, "Moment-curvature table %d has no usable interval"},
+    {kStrBadNode, "%s %d: node %d is not between 1 and %d"},
+    {kStrTooFewCurves, "Specified p-y curves: %d curves for %d nodes"},
+    {kStrTooFewNodes, "At least two nodes are needed for the soil springs"},
+    {kStrNoStratum, "No soil stratum starts at a node of the pile"},
+    {kStrBadTable, "Section %d: moment-curvature table %d does not exist"},
+    {kStrTooManyNodes, "%d nodes: the analysis takes at most %d"},
+    {kStrRunFailed, "Analysis stopped: %s"},
+    {kStrIncrementFinished, "Analysis finished for increment "},
+};
+
+std::string Int(long long v)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// Fixed-point text independent of the locale, right-aligned in width.
+std::string Fixed(double v, int width, int precision)
+{
+    char buf[64];
+    std::string s;
+    if (!std::isfinite(v))
+        s = std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf");
+    else
+    {
+        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, precision);
+        s.assign(buf, r.ptr);
+    }
+    if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
+    return s;
+}
+
+// Substitutes the printf-style fields %d and %s of a text in order.
+std::string Format(const std::string& text, std::initializer_list<std::string> args)
+{
+    std::string out;
+    auto it = args.begin();
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == 'd' || text[i + 1] == 's'))
+        {
+            if (it != args.end()) out += *it++;
+            ++i;
+        }
+        else
+            out += text[i];
+    }
+    return out;
+}
+
+std::string Text(int id)
+{
+    RegisterEngineStrings();
+    return LoadString(id);
+}
+
+double Finite(double v)
+{
+    return std::isfinite(v) ? v : 0.0;
+}
+
+} // namespace
+
+void RegisterEngineStrings()
+{
+    static const bool registered =
+        RegisterStrings(kEngineStrings, sizeof kEngineStrings / sizeof kEngineStrings[0]);
+    (void)registered;
+}
+
+// ---- The run ------------------------------------------------------------------------
+
+CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
+                           std::vector<int>& pointCounts, std::vector<double>& curveDisp,
+                           std::vector<double>& curvePressure)
+    : m_model(model), m_pProgress(progress), m_vPointCounts(pointCounts), m_vCurveDisp(curveDisp),
+      m_vCurvePressure(curvePressure)
+{
+    RegisterEngineStrings();
+    m_nNodes = static_cast<int>(model.m_vNodes.size());
+    try
+    {
+        if (!ValidateModel())
+        {
+            Terminate(kDataError);
+            return;
+        }
+        const int n = m_nNodes;
+        m_vPointCounts.resize(n, 0);
+        m_vCurveDisp.resize(6 * n, 0.0);
+        m_vCurvePressure.resize(6 * n, 0.0);
+        model.m_vApiSandCoeffs.assign(n, Data::RuzAPI21SandPYCoeffs{});
+
+        if (!PrepareCurveTables())
+        {
+            Terminate(kDataError);
+            return;
+        }
+        const SoilSetupInput in = MakeSoilInput();
+        const SoilSetup soil = BuildSoilSprings(in);
+        if (in.soilMode == 0 || in.soilMode == 2) m_vAdjustments = soil.adjustments;
+        if (soil.status != 0)
+        {
+            Terminate(kDataError);
+            return;
+        }
+        // The curves of the run are the caller's arrays.
+        m_vPointCounts = soil.curveCounts;
+        m_vCurveDisp = soil.curveDisp;
+        m_vCurvePressure = soil.curvePressure;
+        for (int i = 0; i < n; ++i)
+        {
+            if (!soil.apiSand[i]) continue;
+            const ApiSandCoefficients& c = *soil.apiSand[i];
+            Data::RuzAPI21SandPYCoeffs& r = model.m_vApiSandCoeffs[i];
+            r.m_dC1 = c.c1;
+            r.m_dC2 = c.c2;
+            r.m_dC3 = c.c3;
+            r.m_dUnitWeight = c.unitWeight;
+            r.m_dPus = c.pus;
+            r.m_dPud = c.pud;
+            r.m_dPu = c.pu;
+            r.m_dA = c.a;
+            r.m_dK = c.k;
+            r.m_dH = c.h;
+        }
+
+        if (model.m_General.m_nIncrements.Value() == 0) return;
+
+        m_pSolver = std::make_unique<CPileSolver>(MakeProblem(soil));
+        m_pSolver->BuildPileStiffness(false);
+        if (m_pSolver->Status() != 0)
+        {
+            Terminate(kPileStiffnessSingular);
+            return;
+        }
+        m_pSolver->BuildTotalStiffness();
+        if (m_pSolver->Status() != 0)
+        {
+            Terminate(kTotalStiffnessSingular);
+            return;
+        }
+        RunIncrements();
+    }
+    catch (const std::bad_alloc&)
+    {
+        if (!m_bEnded)
+        {
+            AppendMessage(Format(Text(kStrTooManyNodes), {Int(m_nNodes), Int(kMaxNodes)}));
+            Terminate(kDataError);
+        }
+    }
+    catch (const std::exception& e)
+    {
+        if (!m_bEnded)
+        {
+            AppendMessage(Format(Text(kStrRunFailed), {e.what()}));
+            Terminate(kDataError);
+        }
+    }
+}
+
+CAnalysisRun::~CAnalysisRun() = default;
+
+Data::RuzXebResult& CAnalysisRun::LastResult()
+{
+    if (m_model.m_vResults.empty())
+    {
+        m_model.m_vResults.emplace_back();
+        m_model.m_vResults.back().Clear();
+    }
+    return m_model.m_vResults.back();
+}
+
+void CAnalysisRun::AppendMessage(const std::string& line)
+{
+    LastResult().m_vMessages.push_back(line);
+}
+
+bool CAnalysisRun::ValidateModel()
+{
+    const XebData& m = m_model;
+    const int n = m_nNodes;
+    const int mode = m.m_General.m_nSoilModel;
+    bool ok = true;
+    auto bad = [&](const std::string& line)
+    {
+        AppendMessage(line);
+        ok = false;
+    };
+    if (n > kMaxNodes) bad(Format(Text(kStrTooManyNodes), {Int(n), Int(kMaxNodes)}));
+    if (n < 1 || ((mode == 0 || mode == 2) && n < 2)) bad(Text(kStrTooFewNodes));
+    auto checkNode = [&](const char* kind, std::size_t index, int node, int limit)
+    {
+        if (node < 1 || node > limit)
+            bad(Format(Text(kStrBadNode),
+                       {kind, Int(static_cast<long long>(index) + 1), Int(node), Int(limit)}));
+    };
+    for (std::size_t j = 0; j < m.m_vLoads.size(); ++j)
+        checkNode("Load", j, m.m_vLoads[j].GetNode(), n);
+    for (std::size_t j = 0; j < m.m_vRestraints.size(); ++j)
+        checkNode("Restraint", j, m.m_vRestraints[j].GetNode(), n);
+    if (mode == 0 || mode == 2)
+    {
+        // A stratum may start below the toe (node n + 1); the first one must reach the pile.
+        for (std::size_t j = 0; j < m.m_vSoils.size(); ++j)
+            checkNode("Soil stratum", j, m.m_vSoils[j].m_nTopNode.Value(), j == 0 ? n : n + 1);
+        if (m.m_vSoils.empty()) bad(Text(kStrNoStratum));
+    }
+    if (mode == 1 && static_cast<int>(m.m_vPYCurves.size()) < n)
+        bad(Format(Text(kStrTooFewCurves),
+                   {Int(static_cast<long long>(m.m_vPYCurves.size())), Int(n)}));
+    const int tables = static_cast<int>(m.m_vMomentCurvature.size());
+    for (std::size_t s = 0; s < m.m_vSections.size(); ++s)
+    {
+        const int t = m.m_vSections[s].GetMomentCurvature();
+        if (t < 0 || t > tables)
+            bad(Format(Text(kStrBadTable), {Int(static_cast<long long>(s) + 1), Int(t)}));
+    }
+    return ok;
+}
+
+bool CAnalysisRun::PrepareCurveTables()
+{
+    // Tables that some element uses must give a slope table; others are not consulted.
+    std::vector<bool> used(m_model.m_vMomentCurvature.size(), false);
+    for (int k = 0; k + 1 < m_nNodes; ++k)
+    {
+        const int s = m_model.m_vNodes[k].GetSection();
+        if (s < 1 || s > static_cast<int>(m_model.m_vSections.size())) continue;
+        const int t = m_model.m_vSections[s - 1].GetMomentCurvature();
+        if (t > 0) used[t - 1] = true;
+    }
+    bool ok = true;
+    m_vLaws.clear();
+    for (std::size_t t = 0; t < m_model.m_vMomentCurvature.size(); ++t)
+    {
+        std::vector<double> kappa, moment;
+        for (const auto& [k, mm] : m_model.m_vMomentCurvature[t].m_vPoints)
+        {
+            kappa.push_back(k);
+            moment.push_back(mm);
+        }
+        try
+        {
+            m_vLaws.emplace_back(kappa, moment);
+        }
+        catch (const Vexal::Util::CRange<double>&)
+        {
+            if (used[t])
+            {
+                AppendMessage(Format(Text(kStrInvalidTable), {Int(static_cast<long long>(t) + 1)}));
+                ok = false;
+            }
+            // Never consulted: a placeholder keeps the numbering.
+            m_vLaws.emplace_back(std::vector<double>{0.0, 1.0}, std::vector<double>{0.0, 1.0});
+        }
+    }
+    m_tPMultiplier = CPMultiplierTable{};
+    for (const auto& f : m_model.m_vModificationFactors)
+        m_tPMultiplier.Insert(f.GetLevel(), f.GetFactor());
+    return ok;
+}
+
+void CAnalysisRun::SetWaterCase(SoilSetupInput& in) const
+{
+    const auto& water = m_model.m_vWater;
+    const double lastLevel = m_model.m_vNodes.back().GetLevel();
+    in.waterTableLevel = lastLevel;
+    if (water.empty())
+    {
+        in.waterCase = 1;
+        return;
+    }
+    in.firstWaterLevel = water.front().GetLevel();
+    in.waterUnitWeight = water.front().GetUnitWeight();
+    if (water.size() == 1)
+    {
+        in.waterCase = 2;
+        const double g = water.front().GetUnitWeight();
+        in.waterTableLevel =
+            water.front().GetLevel() + (g != 0.0 ? water.front().GetPressure() / g : 0.0);
+    }
+    else
+    {
+        in.waterCase = 3;
+    }
+}
+
+SoilSetupInput CAnalysisRun::MakeSoilInput() const
+{
+    const XebData& m = m_model;
+    const int n = m_nNodes;
+    const Data::RuzXebPartialFactor& pf = m.m_PartialFactor;
+    SoilSetupInput in;
+    in.soilMode = m.m_General.m_nSoilModel;
+    in.cyclic = m.m_General.m_nLoadCase == 1;
+    in.layeredAdjustment = m.m_General.m_bLayeredSoil.Value();
+    in.modulusFactor = m.m_General.m_dFactorSoilE.Value();
+    in.levels.resize(n);
+    in.widths.resize(n);
+    in.stratumOfNode.resize(n);
+    for (int i = 0; i < n; ++i)
+    {
+        in.levels[i] = m.m_vNodes[i].GetLevel();
+        in.widths[i] = m.GetWidthAtNode(i);
+        in.stratumOfNode[i] = m.GetSoilIndexAtNode(i);
+    }
+    for (const Data::RuzXebSoil& s : m.m_vSoils)
+    {
+        StratumData d;
+        d.type = s.m_nSoilType;
+        d.topNode = s.m_nTopNode.Value();
+        d.unitWeight = s.GetDesignUnitWeight(pf);
+        d.cohesion = s.GetDesignCohesion(pf);
+        d.cohesionGradient = s.GetDesignCohesionGradient(pf);
+        d.modulus = s.m_dE.Value();
+        d.k0 = s.m_dK0.Value();
+        d.k1 = s.m_dK1.Value();
+        d.frictionAngle = s.GetDesignFrictionAngle(pf);
+        d.calculateKqKc = s.m_bCalcKqKc.Value();
+        d.kq = s.m_dKq.Value();
+        d.kc = s.m_dKc.Value();
+        d.rockStrength = s.GetDesignRockStrength(pf);
+        d.rockAlpha = s.m_dAlphaR.Value();
+        d.rockKrm = s.m_dKrm.Value();
+        d.rockModulus = s.m_dEir.Value();
+        in.strata.push_back(d);
+    }
+    in.waterPressureAtLevel = [&m](double level) { return m.GetWaterPressureAtLevel(level); };
+    SetWaterCase(in);
+    for (const auto& s : m.m_vSurcharges)
+        if (std::isfinite(s.GetLevel()) && std::isfinite(s.GetPressure()))
+            in.surcharges.push_back({s.GetLevel(), s.GetPressure()});
+    in.pMultiplier = m_tPMultiplier;
+    in.brinchHansen = [&m](int node, int stratum)
+    {
+        double ratio = 0, kq = 0, kc = 0;
+        m.CalcKqKc(node, stratum, ratio, kq, kc);
+        return std::make_pair(kq, kc);
+    };
+    in.curveCounts = m_vPointCounts;
+    in.curveDisp = m_vCurveDisp;
+    in.curvePressure = m_vCurvePressure;
+    return in;
+}
+
+PileProblem CAnalysisRun::MakeProblem(const SoilSetup& soil) const
+{
+    const XebData& m = m_model;
+    const int n = m_nNodes;
+    PileProblem p;
+    p.levels.resize(n);
+    p.widths.resize(n);
+    p.bendingStiffness.resize(n);
+    p.momentCurvature.assign(n, 0);
+    p.soilDisplacement.assign(n, 0.0);
+    const bool hasLoads = !m.m_vLoads.empty();
+    for (int i = 0; i < n; ++i)
+    {
+        p.levels[i] = m.m_vNodes[i].GetLevel();
+        p.widths[i] = m.GetWidthAtNode(i);
+        p.bendingStiffness[i] = m.GetEIAtNode(i);
+        const int s = m.m_vNodes[i].GetSection();
+        if (s >= 1 && s <= static_cast<int>(m.m_vSections.size()))
+            p.momentCurvature[i] = m.m_vSections[s - 1].GetMomentCurvature();
+        if (hasLoads) p.soilDisplacement[i] = Finite(m.GetSoilDisplacementAtNode(i)) * 0.001;
+    }
+    p.laws = m_vLaws;
+    for (const auto& r : m.m_vRestraints)
+        p.restraints.push_back(
+            {r.GetNode() - 1, Finite(r.GetLateralStiffness()), Finite(r.GetRotationalStiffness())});
+    for (const auto& l : m.m_vLoads)
+    {
+        const Data::Vec3 v = l.GetDesignLoad(m.m_PartialFactor);
+        p.loads.push_back({l.GetNode() - 1, Finite(v[0]), Finite(v[1])});
+    }
+    p.firstSoilNode = soil.firstSoilNode;
+    p.curvesActive = m.m_General.m_nSoilModel == 1 || m.m_General.m_nSoilModel == 2;
+    p.elementLength = soil.elementLength;
+    p.tributaryLength = soil.tributaryLength;
+    p.soilStiffness = soil.soilStiffness;
+    p.curveForce = soil.curveForce;
+    p.curveCounts = soil.curveCounts;
+    p.curveDisp = soil.curveDisp;
+    p.curvePressure = soil.curvePressure;
+    p.apiSand = soil.apiSand;
+    p.increments = m.m_General.m_nIncrements.Value();
+    const int type = m.m_General.m_nIncrementType;
+    p.incrementType = type == 1   ? IncrementType::DisplacementOnly
+                      : type == 2 ? IncrementType::LoadAndDisplacement
+                                  : IncrementType::LoadOnly;
+    const Data::RuzXebConverge& c = m.m_Converge;
+    p.limits = ConvergenceLimits::Effective(c.m_nMaxIterations.Value(), c.m_dDispTolerance.Value(),
+                                            c.m_dPressureTolerance.Value(), c.m_dDamping.Value(),
+                                            c.m_dMaxIncrementalDisp.Value());
+    return p;
+}
+
+void CAnalysisRun::RunIncrements()
+{
+    CPileSolver& s = *m_pSolver;
+    const int steps = m_model.m_General.m_nIncrements.Value();
+    const double displacementFactor = m_model.Units().Conversion(Vexal::DIM_DISPLACEMENT);
+
+    std::vector<Data::RuzXebPYAdjustmentData> adjustments;
+    const bool layered = m_model.m_General.m_bLayeredSoil.Value();
+    for (const AdjustmentValues& a : m_vAdjustments)
+    {
+        Data::RuzXebPYAdjustmentData r;
+        // Stored in SI: kPa, kN/m and kN times 1000; the defaults stay as they are.
+        const bool written = layered;
+        r.m_bApplies = a.applies;
+        if (written)
+        {
+            r.m_dRealDepth = a.realDepth;
+            r.m_dAdditionalDepth = a.additionalDepth;
+            r.m_dRealStress = 1000.0 * a.realStress;
+            r.m_dAdjustedStress = 1000.0 * a.adjustedStress;
+            r.m_dUnadjustedPu = 1000.0 * a.unadjustedPu;
+            r.m_dIntegralPu = 1000.0 * a.integral;
+            r.m_dAdjustedPu = 1000.0 * a.adjustedPu;
+            r.m_dAdjustedPuBelow = 1000.0 * a.puBelow;
+            r.m_dAdjustedPuAbove = 1000.0 * a.puAbove;
+        }
+        adjustments.push_back(r);
+    }
+
+    for (int k = 1; k <= steps; ++k)
+    {
+        Data::RuzXebResult result;
+        result.Clear();
+        result.m_vPYAdjustments = adjustments;
+        m_model.m_vResults.push_back(std::move(result));
+        if (m_pProgress) m_pProgress->OnIncrementStart(k);
+
+        s.BuildIncrementLoads(k);
+        try
+        {
+            s.IterateIncrement(
+                [&](const IterationLine& l)
+                {
+                    const double values[5] = {static_cast<double>(l.iteration), l.largestDeflection,
+                                              static_cast<double>(l.node), l.displacementError,
+                                              l.pressureError};
+                    if (m_pProgress) m_pProgress->OnIterationLine(values);
+                    AppendMessage(Fixed(l.iteration, 4, 0) + "\t" +
+                                  Fixed(l.largestDeflection * displacementFactor, 7, 2) + "\t" +
+                                  Int(l.node) + "\t" + Fixed(l.displacementError, 7, 4) + "\t" +
+                                  Fixed(l.pressureError, 7, 2));
+                });
+        }
+        catch (const Vexal::Util::CRange<double>&)
+        {
+            AppendMessage(Format(Text(kStrMomentBeyondTable), {Int(s.CurrentIteration())}));
+            m_nTermination = kNoConvergence;
+            LastResult().m_nTermination = kNoConvergence;
+            m_bEnded = true;
+            if (m_pProgress) m_pProgress->OnTerminated(kNoConvergence);
+            return;
+        }
+        const int status = s.Status();
+        if (status < 0)
+        {
+            m_nTermination = kNoConvergence;
+            if (m_pProgress) m_pProgress->OnTerminated(status);
+            ReportTermination(status);
+            m_bEnded = true;
+            return;
+        }
+        if (status == CPileSolver::kRebuildPileSingular)
+        {
+            Terminate(kPileStiffnessSingular);
+            return;
+        }
+        if (status == CPileSolver::kRebuildTotalSingular)
+        {
+            Terminate(kTotalStiffnessSingular);
+            return;
+        }
+        if (status > 0)
+        {
+            Terminate(kNoConvergence);
+            return;
+        }
+        s.AccumulateIncrementResults();
+        StoreIncrementResults(k);
+        if (m_bEnded) return;
+    }
+}
+
+void CAnalysisRun::StoreIncrementResults(int k)
+{
+    const CPileSolver& s = *m_pSolver;
+    const int n = m_nNodes;
+    // A result that is not finite is never stored as a completed increment.
+    auto finite = [](const std::vector<double>& v)
+    {
+        for (double x : v)
+            if (!std::isfinite(x)) return false;
+        return true;
+    };
+    if (!finite(s.Deflection()) || !finite(s.Moment()) || !finite(s.Shear()) ||
+        !finite(s.Pressure()) || !finite(s.Rotation()) || !finite(s.RestraintForce()) ||
+        !finite(s.RestraintMoment()))
+    {
+        Terminate(kNoConvergence);
+        return;
+    }
+    if (m_pProgress) m_pProgress->OnText(Text(kStrIncrementFinished) + Int(k));
+
+    const bool generated = m_model.m_General.m_nSoilModel == 2;
+    const std::size_t restraints = m_model.m_vRestraints.size();
+    Data::RuzXebResult& result = LastResult();
+    for (int i = 0; i < n; ++i)
+    {
+        Data::RuzXebNodeResult r;
+        r.m_dLevel = m_model.m_vNodes[i].GetLevel();
+        r.m_dDeflection = 1000.0 * s.Deflection()[i];
+        r.m_dMoment = s.Moment()[i];
+        r.m_dShearAbove = s.Shear()[2 * i];
+        r.m_dShearBelow = s.Shear()[2 * i + 1];
+        r.m_dSoilPressure = s.Pressure()[i];
+        r.m_dMomentStep = s.NodalMoment()[i];
+        int state = s.State()[i];
+        if (generated)
+        {
+            const int stratum = m_model.GetSoilIndexAtNode(i);
+            if (stratum > 0 && m_model.m_vSoils[stratum - 1].m_nSoilType == Data::SoilStrongRock &&
+                std::abs(s.Deflection()[i]) >
+                    StrongRockFailureDisplacement(m_model.GetWidthAtNode(i)))
+                state = 3;
+        }
+        r.m_nState = state;
+        r.m_dRotation = s.Rotation()[i];
+        result.m_vNodeResults.push_back(r);
+        if (static_cast<std::size_t>(i) < restraints)
+        {
+            Data::RuzXebRestForce f;
+            f.m_dForce = s.RestraintForce()[i];
+            f.m_dMoment = s.RestraintMoment()[i];
+            result.m_vRestForces.push_back(f);
+        }
+        if (m_pProgress) m_pProgress->OnNodeDone(i);
+    }
+    // More restraints than nodes: every restraint still has its force.
+    for (std::size_t j = n; j < restraints; ++j)
+    {
+        Data::RuzXebRestForce f;
+        f.m_dForce = s.RestraintForce()[j];
+        f.m_dMoment = s.RestraintMoment()[j];
+        result.m_vRestForces.push_back(f);
+    }
+}
+
+void CAnalysisRun::Terminate(int code)
+{
+    m_nTermination = code;
+    m_bEnded = true;
+    if (m_pProgress) m_pProgress->OnTerminated(code);
+    ReportTermination(code);
+}
+
+void CAnalysisRun::ReportTermination(int code)
+{
+    Data::RuzXebResult& r = LastResult();
+    std::string message;
+    int stored = code;
+    if (code < 0)
+    {
+        message = Format(Text(kStrDeflectionLimit), {Int(-code)});
+        stored = kNoConvergence;
+    }
+    else if (code == kNoConvergence)
+    {
+        const int limit = m_model.m_Converge.m_nMaxIterations.Value();
+        message = Format(Text(kStrNoConvergence), {Int(limit > 0 ? limit : 50)});
+    }
+    else
+    {
+        message = Text(45619 + code);
+    }
+    r.m_nTermination = stored;
+    r.m_vMessages.push_back(message);
+}
+
+// ---- Entries ------------------------------------------------------------------------
+
+int RunAnalysisPass(IAnalysisProgress* progress, XebData& model)
+{
+    const int n = static_cast<int>(model.m_vNodes.size());
+    std::vector<int> counts(n, 0);
+    std::vector<double> y(6 * n, 0.0), p(6 * n, 0.0);
+    if (model.m_General.m_nSoilModel == 1)
+    {
+        const int curves = std::min<int>(n, static_cast<int>(model.m_vPYCurves.size()));
+        for (int i = 0; i < curves; ++i)
+        {
+            const Data::RuzCurve& c = model.m_vPYCurves[i];
+            counts[i] = 1;
+            // Only the points the curve holds; missing points stay (0, 0) and do not count.
+            const int points = std::min(6, c.NumPoints());
+            for (int j = 0; j < points; ++j)
+            {
+                p[6 * i + j] = c.Point(j).p;
+                y[6 * i + j] = c.Point(j).y;
+                if (j > 0 && std::abs(c.Point(j).p) > 1e-12) ++counts[i];
+            }
+        }
+    }
+    int termination;
+    {
+        CAnalysisRun run(model, progress, counts, y, p);
+        termination = run.Termination();
+    }
+    if (model.m_General.m_nSoilModel == 2 && static_cast<int>(counts.size()) == n)
+    {
+        model.m_vPYCurves.resize(n);
+        for (int i = 0; i < n; ++i)
+        {
+            Data::RuzCurve& c = model.m_vPYCurves[i];
+            const int old = c.NumPoints();
+            c.SetNumPoints(6);
+            for (int j = old; j < 6; ++j)
+                c.Point(j) = Data::RuzCurvePoint{};
+            for (int j = 0; j < 6; ++j)
+            {
+                c.Point(j).p = p[6 * i + j];
+                c.Point(j).y = y[6 * i + j];
+            }
+        }
+    }
+    return termination;
+}
+
+int AnalyseModel(XebData& model, IAnalysisProgress* progress)
+{
+    model.m_vResults.clear();
+    Data::ScopedInternalUnits scaled(model);
+    return RunAnalysisPass(progress, model);
+}
+
+} // namespace Vexal::Engine

@@ -1,0 +1,97 @@
+#pragma once
+
+// One standard analysis of a model: the p-y curves and soil springs of every
+// node, the pile and total stiffness, the load increments with iteration, and
+// one result record per increment written into the model.
+//
+// Typical use by a caller holding a model in stored units:
+//
+//     Vexal::Engine::AnalyseModel(model, &progress);   // or nullptr
+//
+// which clears the old results, scales the model to the engine's units, runs,
+// and scales back on every exit path. RunAnalysisPass runs on a model that the
+// caller has already scaled.
+
+#include "engine/AnalysisProgress.h"
+#include "engine/PileSolver.h"
+#include "engine/SoilSprings.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vexal::Data
+{
+class XebData;
+class RuzXebResult;
+} // namespace Vexal::Data
+
+namespace Vexal::Engine
+{
+
+// Termination codes stored in the increment results.
+enum TerminationCode
+{
+    kCompleted = 0,
+    kDataError = 1,
+    kPileStiffnessSingular = 2,
+    kTotalStiffnessSingular = 3,
+    kNoConvergence = 4,
+};
+
+// Registers the engine's texts in the string table (safe to call again).
+void RegisterEngineStrings();
+
+class CAnalysisRun
+{
+public:
+    // Performs the whole run on a model in the engine's units. The three arrays are
+    // the caller's: used point counts (n), curve displacements and resistances (6n).
+    CAnalysisRun(Data::XebData& model, IAnalysisProgress* progress, std::vector<int>& pointCounts,
+                 std::vector<double>& curveDisp, std::vector<double>& curvePressure);
+    ~CAnalysisRun();
+    CAnalysisRun(const CAnalysisRun&) = delete;
+    CAnalysisRun& operator=(const CAnalysisRun&) = delete;
+
+    int Termination() const { return m_nTermination; }
+
+    // Stores the termination message and code in the model's last increment result.
+    void ReportTermination(int code);
+
+private:
+    bool ValidateModel();
+    bool PrepareCurveTables();
+    void SetWaterCase(SoilSetupInput& in) const;
+    SoilSetupInput MakeSoilInput() const;
+    PileProblem MakeProblem(const SoilSetup& soil) const;
+    void RunIncrements();
+    void StoreIncrementResults(int k);
+    void Terminate(int code);
+    void AppendMessage(const std::string& line);
+    Data::RuzXebResult& LastResult();
+
+    Data::XebData& m_model;
+    IAnalysisProgress* m_pProgress;
+    std::vector<int>& m_vPointCounts;
+    std::vector<double>& m_vCurveDisp;
+    std::vector<double>& m_vCurvePressure;
+
+    int m_nNodes = 0;
+    int m_nTermination = 0;
+    bool m_bEnded = false;
+    std::vector<CMomentCurvatureLaw> m_vLaws;
+    CPMultiplierTable m_tPMultiplier;
+    std::vector<AdjustmentValues> m_vAdjustments;
+    std::unique_ptr<CPileSolver> m_pSolver;
+};
+
+// Runs one standard analysis on a model already scaled to the engine's units.
+// Specified curves are taken from the model; generated curves are written back into
+// it (exactly one curve of six points per node). Returns the termination code.
+int RunAnalysisPass(IAnalysisProgress* progress, Data::XebData& model);
+
+// Clears the model's results, scales it to the engine's units, runs one standard
+// analysis and scales it back, whatever happens. Returns the termination code.
+int AnalyseModel(Data::XebData& model, IAnalysisProgress* progress);
+
+} // namespace Vexal::Engine

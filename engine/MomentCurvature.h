@@ -1,0 +1,38 @@
+#pragma once
+
+// A moment-curvature relationship as the bending-stiffness update reads it:
+// the curvature at a moment from the table, and the tangent slope dM/dκ at a
+// moment from its slope table. Lookups outside a table, or without a single
+// answer, throw the double table's range error Vexal::Util::CRange<double>.
+
+#include "model/TableD.h"
+
+#include <vector>
+
+namespace Vexal::Engine
+{
+
+class CMomentCurvatureLaw
+{
+public:
+    // points: (curvature, moment) in stored SI units, in table order. Builds the
+    // slope table: each point takes the slope of the first interval that holds its
+    // curvature (that of the last interval when none does). Throws CRange<double>
+    // (code 3) for an interval narrower than 1e-10 that a point falls in, and for a
+    // table with fewer than two points or whose last interval has no width.
+    CMomentCurvatureLaw(const std::vector<double>& curvature, const std::vector<double>& moment);
+
+    // κ at moment m (m ≥ 0).
+    double CurvatureAtMoment(double m) const { return m_tTable.GetXAtY(m); }
+    // dM/dκ at moment m.
+    double SlopeAtMoment(double m) const { return m_tSlope.GetYAtX(m); }
+
+    const Data::CTableD& Table() const { return m_tTable; }
+    const Data::CTableD& SlopeTable() const { return m_tSlope; }
+
+private:
+    Data::CTableD m_tTable; // x curvature, y moment
+    Data::CTableD m_tSlope; // x moment, y slope
+};
+
+} // namespace Vexal::Engine

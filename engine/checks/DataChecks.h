@@ -1,0 +1,81 @@
+#pragma once
+// The checks of a model before an analysis: one line per finding, errors and warnings.
+//
+// The analysis progress view writes every line into its log, refuses to proceed while
+// an error was found, and shows "OK" beside "Checking data :" otherwise. The checks run
+// on the model as stored (not scaled to the engine's units).
+
+#include <string>
+#include <vector>
+
+namespace Vexal::Data
+{
+class XebData;
+}
+
+namespace Vexal::Engine
+{
+
+struct CheckLine
+{
+    bool bError = false; // error (blocks the analysis) or warning
+    std::string sText;
+
+    bool operator==(const CheckLine&) const = default;
+};
+
+struct CheckReport
+{
+    std::vector<CheckLine> vLines;
+    bool bErrors = false;
+
+    // "OK" is shown when no error was found (warnings may exist).
+    bool Ok() const { return !bErrors; }
+};
+
+// Runs every check in order; no check stops the others.
+CheckReport CheckAnalysisData(const Data::XebData& model);
+
+// Texts of the checks, as written into the log.
+namespace CheckText
+{
+inline constexpr const char* NodesNotDescending = "ERROR: Nodes not in descending order";
+inline constexpr const char* SpacingVaries =
+    "WARNING : Node spacing varies more than recommended - may cause instability";
+inline constexpr const char* PartialFactorsWithSoilDisp =
+    "WARNING : Partial factors have been selected in conjunction with soil displacement";
+inline constexpr const char* PileNotContinuous = "ERROR : Pile is not continuous. Please check "
+                                                 "the diameter and EI values for the sections in "
+                                                 "use.";
+inline constexpr const char* NoSections = "ERROR : No pile sections have been created";
+inline constexpr const char* InsufficientCurves = "ERROR : Insufficient PY curves in Soil Data";
+inline constexpr const char* ExcessiveCurves = "WARNING : Excessive PY curves in Soil Data";
+inline constexpr const char* SoilNotContinuous = "ERROR : Soil not defined continuously down pile";
+inline constexpr const char* PhiAbove40[] = {
+    "ERROR: The following nodes lie in sands whose angle of internal",
+    "friction is above 40\u00b0.  API RP2A 21st Edition does not provide C or k",
+    "coefficients for such high values. An analysis cannot be performed."};
+inline constexpr const char* PhiBelow20[] = {
+    "ERROR: The following nodes lie in sands whose angle of internal",
+    "friction is below 20\u00b0. API RP2A 21st Edition does not provide C or k",
+    "coefficients for such low values. An analysis cannot be performed."};
+inline constexpr const char* Phi20To29[] = {
+    "WARNING: The following nodes lie in sands whose angle of internal",
+    "friction is above 20\u00b0 but below 29\u00b0.  API RP2A 21st Edition does not",
+    "provide k coefficients for values in that range.  Xeb calculates such k",
+    "coefficients using an angle of internal friction of 29\u00b0."};
+inline constexpr const char* RockLoadCase =
+    "WARNING : Xeb does not consider the type of load case temp.e. static or cyclic, if the soil "
+    "type is weak or strong rock.";
+inline constexpr const char* NegativeLateral = "Lateral stiffnesses must not be negative.";
+inline constexpr const char* NegativeRotational = "Rotational restraints must not be negative.";
+inline constexpr const char* PushoverDataNeeded =
+    "ERROR : Pushover data necessary for Pushover analysis type";
+inline constexpr const char* PushoverLevelOutside =
+    "ERROR: Pushover data table references level outside pile length";
+inline constexpr const char* PushoverNodeOutside =
+    "ERROR: Pushover data table references node outside pile length";
+inline constexpr const char* Ok = "OK";
+} // namespace CheckText
+
+} // namespace Vexal::Engine

@@ -1,0 +1,345 @@
+#include "model/Results.h"
+
+#include "platform/core/DataFile.h"
+
+#include <cmath>
+
+namespace Vexal::Data
+{
+
+namespace
+{
+constexpr JsonNameID kIdNodeCount = 467;
+constexpr JsonNameID kIdNodes = 454;
+constexpr JsonNameID kIdMessageCount = 466;
+constexpr JsonNameID kIdMessages = 432;
+constexpr JsonNameID kIdRestCount = 469;
+constexpr JsonNameID kIdRests = 514;
+constexpr JsonNameID kIdAdjustCount = 468;
+constexpr JsonNameID kIdAdjusts = 507;
+
+bool Same(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+bool Same(const StoredDouble& a, const StoredDouble& b)
+{
+    return Same(a.Value(), b.Value()) && a.Name() == b.Name();
+}
+
+// JSON: a list's count (the list is resized to it) and then at most that many
+// elements of its array, each read by the element's own Read.
+template <class T>
+void ReadJsonList(FileIO::CDataFile& file, std::vector<T>& list, JsonNameID countId,
+                  JsonNameID arrayId, int version)
+{
+    int n = static_cast<int>(list.size());
+    if (file.ReadCount(n, StorageName(countId))) list.resize(static_cast<size_t>(n));
+    if (!file.SelectCurrentArray(StorageName(arrayId))) return;
+    size_t i = 0;
+    for (const auto& el : file.GetCurrentRJObject().GetArray())
+    {
+        if (i >= list.size()) break;
+        if (el.IsObject())
+        {
+            file.SetCurrentRJObject(el);
+            list[i].Read(file, version);
+            file.FinishCurrentObject(true);
+        }
+        ++i;
+    }
+    file.FinishCurrentArray(true);
+}
+
+template <class T>
+void WriteJsonList(FileIO::CDataFile& file, const std::vector<T>& list, JsonNameID countId,
+                   JsonNameID arrayId, bool onlyWhenAny)
+{
+    file.WriteInt(static_cast<int>(list.size()), StorageName(countId));
+    if (onlyWhenAny && list.empty()) return;
+    file.WriteArrayStart(StorageName(arrayId));
+    for (const T& item : list)
+    {
+        file.WriteObjectStart(StorageName());
+        item.Write(file);
+        file.WriteObjectEnd(StorageName());
+    }
+    file.WriteArrayEnd(StorageName(arrayId));
+}
+
+template <class T> void WriteTextList(FileIO::CDataFile& file, const std::vector<T>& list)
+{
+    file.WriteInt(static_cast<int>(list.size()));
+    for (const T& item : list)
+        item.Write(file);
+}
+} // namespace
+
+// ---- RuzXebNodeResult -------------------------------------------------------------
+
+bool RuzXebNodeResult::IsStepped() const
+{
+    return std::fabs(m_dShearAbove - m_dShearBelow + m_dMomentStep) > 0.01;
+}
+
+bool RuzXebNodeResult::operator==(const RuzXebNodeResult& o) const
+{
+    return Same(m_dLevel, o.m_dLevel) && Same(m_dDeflection, o.m_dDeflection) &&
+           Same(m_dMoment, o.m_dMoment) && Same(m_dShearAbove, o.m_dShearAbove) &&
+           Same(m_dShearBelow, o.m_dShearBelow) && Same(m_dSoilPressure, o.m_dSoilPressure) &&
+           Same(m_dMomentStep, o.m_dMomentStep) && m_nState == o.m_nState &&
+           Same(m_dRotation, o.m_dRotation);
+}
+
+void RuzXebNodeResult::Write(FileIO::CDataFile& file) const
+{
+    file.WriteDouble(m_dLevel);
+    file.WriteDouble(m_dDeflection);
+    file.WriteDouble(m_dMoment);
+    file.WriteDouble(m_dShearAbove);
+    file.WriteDouble(m_dShearBelow);
+    file.WriteDouble(m_dSoilPressure);
+    file.WriteDouble(m_dMomentStep);
+    file.WriteInt(m_nState);
+    file.WriteDouble(m_dRotation);
+}
+
+void RuzXebNodeResult::Read(FileIO::CDataFile& file, int layout)
+{
+    if (file.IsJson())
+    {
+        file.ReadDouble(m_dLevel);
+        file.ReadDouble(m_dDeflection);
+        file.ReadDouble(m_dMoment);
+        file.ReadDouble(m_dShearAbove);
+        file.ReadDouble(m_dShearBelow);
+        file.ReadDouble(m_dSoilPressure);
+        file.ReadDouble(m_dMomentStep);
+        file.ReadInt(m_nState);
+        file.ReadDouble(m_dRotation);
+        return;
+    }
+    const bool legacy = layout < 3;
+    if (layout > 3)
+        file.ReadDouble(m_dLevel);
+    else
+        m_dLevel = kLevelNotStored;
+    file.ReadDouble(m_dDeflection, legacy);
+    file.ReadDouble(m_dMoment, legacy);
+    file.ReadDouble(m_dShearAbove, legacy);
+    file.ReadDouble(m_dShearBelow, legacy);
+    file.ReadDouble(m_dSoilPressure, legacy);
+    file.ReadDouble(m_dMomentStep, legacy);
+    file.ReadInt(m_nState);
+    if (layout > 1) file.ReadDouble(m_dRotation, legacy);
+}
+
+// ---- RuzXebRestForce --------------------------------------------------------------
+
+bool RuzXebRestForce::operator==(const RuzXebRestForce& o) const
+{
+    return Same(m_dForce, o.m_dForce) && Same(m_dMoment, o.m_dMoment);
+}
+
+void RuzXebRestForce::Write(FileIO::CDataFile& file) const
+{
+    file.WriteDouble(m_dForce);
+    file.WriteDouble(m_dMoment);
+}
+
+void RuzXebRestForce::Read(FileIO::CDataFile& file, int version)
+{
+    const bool legacy = !file.IsJson() && version < 2;
+    file.ReadDouble(m_dForce, legacy);
+    file.ReadDouble(m_dMoment, legacy);
+}
+
+// ---- RuzXebPYAdjustmentData --------------------------------------------------------
+
+bool RuzXebPYAdjustmentData::operator==(const RuzXebPYAdjustmentData& o) const
+{
+    return m_bApplies == o.m_bApplies && Same(m_dRealDepth, o.m_dRealDepth) &&
+           Same(m_dAdditionalDepth, o.m_dAdditionalDepth) && Same(m_dRealStress, o.m_dRealStress) &&
+           Same(m_dAdjustedStress, o.m_dAdjustedStress) &&
+           Same(m_dUnadjustedPu, o.m_dUnadjustedPu) && Same(m_dIntegralPu, o.m_dIntegralPu) &&
+           Same(m_dAdjustedPu, o.m_dAdjustedPu) && Same(m_dAdjustedPuBelow, o.m_dAdjustedPuBelow) &&
+           Same(m_dAdjustedPuAbove, o.m_dAdjustedPuAbove);
+}
+
+void RuzXebPYAdjustmentData::Write(FileIO::CDataFile& file) const
+{
+    file.WriteBOOL(m_bApplies);
+    file.WriteDouble(m_dUnadjustedPu);
+    file.WriteDouble(m_dIntegralPu);
+    file.WriteDouble(m_dRealDepth);
+    file.WriteDouble(m_dRealStress);
+    file.WriteDouble(m_dAdditionalDepth);
+    file.WriteDouble(m_dAdjustedStress);
+    file.WriteDouble(m_dAdjustedPu);
+    file.WriteDouble(m_dAdjustedPuBelow);
+    file.WriteDouble(m_dAdjustedPuAbove);
+}
+
+void RuzXebPYAdjustmentData::Read(FileIO::CDataFile& file, int /*version*/)
+{
+    if (file.IsJson())
+        file.ReadBOOL(m_bApplies);
+    else
+        file.ReadBOOL(m_bApplies, false, "YES|Y", "NO|N");
+    file.ReadDouble(m_dUnadjustedPu);
+    file.ReadDouble(m_dIntegralPu);
+    file.ReadDouble(m_dRealDepth);
+    file.ReadDouble(m_dRealStress);
+    file.ReadDouble(m_dAdditionalDepth);
+    file.ReadDouble(m_dAdjustedStress);
+    file.ReadDouble(m_dAdjustedPu);
+    file.ReadDouble(m_dAdjustedPuBelow);
+    file.ReadDouble(m_dAdjustedPuAbove);
+}
+
+// ---- RuzXebResult -----------------------------------------------------------------
+
+void RuzXebResult::Clear()
+{
+    m_nTermination = 0;
+    m_nReserved = 0;
+    m_vNodeResults.clear();
+    m_vRestForces.clear();
+    m_vMessages.clear();
+    m_vPYAdjustments.clear();
+}
+
+bool RuzXebResult::operator==(const RuzXebResult& o) const
+{
+    return m_nTermination == o.m_nTermination && m_nReserved == o.m_nReserved &&
+           m_vNodeResults == o.m_vNodeResults && m_vRestForces == o.m_vRestForces &&
+           m_vMessages == o.m_vMessages && m_vPYAdjustments == o.m_vPYAdjustments;
+}
+
+void RuzXebResult::Write(FileIO::CDataFile& file) const
+{
+    file.WriteInt(m_nTermination);
+    file.WriteInt(m_nReserved);
+    if (file.IsJson())
+    {
+        WriteJsonList(file, m_vNodeResults, kIdNodeCount, kIdNodes, true);
+        file.WriteInt(static_cast<int>(m_vMessages.size()), StorageName(kIdMessageCount));
+        if (!m_vMessages.empty())
+        {
+            file.WriteArrayStart(StorageName(kIdMessages));
+            for (const std::string& line : m_vMessages)
+                file.WriteString(line);
+            file.WriteArrayEnd(StorageName(kIdMessages));
+        }
+        WriteJsonList(file, m_vRestForces, kIdRestCount, kIdRests, false);
+        WriteJsonList(file, m_vPYAdjustments, kIdAdjustCount, kIdAdjusts, false);
+        return;
+    }
+    file.WriteInt(kNodeLayout);
+    WriteTextList(file, m_vNodeResults);
+    file.WriteInt(static_cast<int>(m_vMessages.size()));
+    for (const std::string& line : m_vMessages)
+        file.WriteString(line);
+    WriteTextList(file, m_vRestForces);
+    WriteTextList(file, m_vPYAdjustments);
+}
+
+void RuzXebResult::Read(FileIO::CDataFile& file, int version)
+{
+    file.ReadInt(m_nTermination);
+    file.ReadInt(m_nReserved);
+    if (file.IsJson())
+    {
+        ReadJsonList(file, m_vNodeResults, kIdNodeCount, kIdNodes, version);
+        int n = static_cast<int>(m_vMessages.size());
+        if (file.ReadCount(n, StorageName(kIdMessageCount)))
+            m_vMessages.resize(static_cast<size_t>(n));
+        if (file.SelectCurrentArray(StorageName(kIdMessages)))
+        {
+            size_t i = 0;
+            for (const auto& el : file.GetCurrentRJObject().GetArray())
+            {
+                if (i >= m_vMessages.size()) break;
+                FileIO::ReadJsonString(el, m_vMessages[i]);
+                ++i;
+            }
+            file.FinishCurrentArray(true);
+        }
+        ReadJsonList(file, m_vRestForces, kIdRestCount, kIdRests, version);
+        ReadJsonList(file, m_vPYAdjustments, kIdAdjustCount, kIdAdjusts, version);
+        return;
+    }
+
+    int layout = 1;
+    if (version >= 7 || version == 4)
+        file.ReadInt(layout);
+    else if (version == 5 || version == 6)
+        layout = 3;
+    else
+        layout = 1;
+
+    int n = 0;
+    file.ReadCount(n);
+    std::vector<RuzXebNodeResult> nodes;
+    for (int i = 0; i < n; ++i)
+    {
+        RuzXebNodeResult r;
+        r.Read(file, layout);
+        nodes.push_back(r);
+    }
+    m_vNodeResults = std::move(nodes);
+
+    file.ReadCount(n);
+    for (int i = 0; i < n; ++i)
+    {
+        std::string line;
+        file.ReadString(line);
+        m_vMessages.push_back(std::move(line));
+    }
+
+    file.ReadCount(n);
+    for (int i = 0; i < n; ++i)
+    {
+        RuzXebRestForce f;
+        file.ReadDouble(f.m_dForce, version <= 4);
+        file.ReadDouble(f.m_dMoment, version <= 4);
+        m_vRestForces.push_back(f);
+    }
+
+    if (version > 5)
+    {
+        file.ReadCount(n);
+        for (int i = 0; i < n; ++i)
+        {
+            RuzXebPYAdjustmentData a;
+            a.Read(file, 1);
+            m_vPYAdjustments.push_back(a);
+        }
+    }
+}
+
+// ---- RuzAPI21SandPYCoeffs ------------------------------------------------------------
+
+bool RuzAPI21SandPYCoeffs::operator==(const RuzAPI21SandPYCoeffs& o) const
+{
+    return Same(m_dC1, o.m_dC1) && Same(m_dC2, o.m_dC2) && Same(m_dC3, o.m_dC3) &&
+           Same(m_dUnitWeight, o.m_dUnitWeight) && Same(m_dPus, o.m_dPus) &&
+           Same(m_dPud, o.m_dPud) && Same(m_dPu, o.m_dPu) && Same(m_dA, o.m_dA) &&
+           Same(m_dK, o.m_dK) && Same(m_dH, o.m_dH);
+}
+
+void RuzAPI21SandPYCoeffs::Write(FileIO::CDataFile& file) const
+{
+    for (const StoredDouble* v :
+         {&m_dC1, &m_dC2, &m_dC3, &m_dUnitWeight, &m_dPus, &m_dPud, &m_dPu, &m_dA, &m_dK, &m_dH})
+        file.WriteDouble(*v);
+}
+
+void RuzAPI21SandPYCoeffs::Read(FileIO::CDataFile& file, int /*version*/)
+{
+    for (StoredDouble* v :
+         {&m_dC1, &m_dC2, &m_dC3, &m_dUnitWeight, &m_dPus, &m_dPud, &m_dPu, &m_dA, &m_dK, &m_dH})
+        file.ReadDouble(*v);
+}
+
+} // namespace Vexal::Data

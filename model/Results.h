@@ -1,0 +1,167 @@
+#pragma once
+// Results of an analysis: one record per load increment with its node
+// results, restraint forces, message lines and layered-soil adjustments; and
+// the API sand p-y coefficients of a node.
+
+#include "platform/core/Entity.h"
+#include "platform/core/Storage.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vexal::FileIO
+{
+class CDataFile;
+}
+
+namespace Vexal::Data
+{
+
+// The results at one node for one increment.
+class RuzXebNodeResult : public Vexal::BaseEntity
+{
+public:
+    // The level of a node result read from a file layout that held none.
+    static constexpr double kLevelNotStored = 1.7976931348623157e308;
+
+    RuzXebNodeResult() : BaseEntity(0) {}
+    RuzXebNodeResult(const RuzXebNodeResult&) = default;
+    RuzXebNodeResult& operator=(const RuzXebNodeResult&) = default;
+    ~RuzXebNodeResult() override = default;
+
+    std::unique_ptr<BaseEntity> Clone() const override
+    {
+        return std::make_unique<RuzXebNodeResult>(*this);
+    }
+    // Text: version is the node-result layout number (1 to 4).
+    virtual void Read(FileIO::CDataFile& file, int layout);
+    virtual void Write(FileIO::CDataFile& file) const;
+
+    // A node is stepped when |shear above - shear below + moment step| > 0.01.
+    bool IsStepped() const;
+
+    bool operator==(const RuzXebNodeResult& o) const;
+
+    StoredDouble m_dLevel{0.0, StorageName(DIM_LENGTH, 433)};
+    StoredDouble m_dDeflection{0.0, StorageName(DIM_DISPLACEMENT, 455)};
+    StoredDouble m_dMoment{0.0, StorageName(DIM_MOMENT, 453)};
+    StoredDouble m_dShearAbove{0.0, StorageName(DIM_FORCE, 460)};
+    StoredDouble m_dShearBelow{0.0, StorageName(DIM_FORCE, 461)};
+    StoredDouble m_dSoilPressure{0.0, StorageName(DIM_PRESSURE, 457)};
+    StoredDouble m_dMomentStep{0.0, StorageName(DIM_NONE, 458)};
+    StoredInt m_nState{0, StorageName(DIM_NONE, 456)};
+    StoredDouble m_dRotation{0.0, StorageName(DIM_ROTATION, 459)};
+};
+
+// The force and moment in one restraint.
+class RuzXebRestForce : public Vexal::BaseEntity
+{
+public:
+    RuzXebRestForce() : BaseEntity(0) {}
+    RuzXebRestForce(const RuzXebRestForce&) = default;
+    RuzXebRestForce& operator=(const RuzXebRestForce&) = default;
+    ~RuzXebRestForce() override = default;
+
+    std::unique_ptr<BaseEntity> Clone() const override
+    {
+        return std::make_unique<RuzXebRestForce>(*this);
+    }
+    virtual void Read(FileIO::CDataFile& file, int version);
+    virtual void Write(FileIO::CDataFile& file) const;
+
+    bool operator==(const RuzXebRestForce& o) const;
+
+    StoredDouble m_dForce{0.0, StorageName(DIM_FORCE, 517)};
+    StoredDouble m_dMoment{0.0, StorageName(DIM_MOMENT, 515)};
+};
+
+// The layered-soil adjustment of the p-y curve at one node.
+class RuzXebPYAdjustmentData : public Vexal::BaseEntity
+{
+public:
+    RuzXebPYAdjustmentData() : BaseEntity(0) {}
+    RuzXebPYAdjustmentData(const RuzXebPYAdjustmentData&) = default;
+    RuzXebPYAdjustmentData& operator=(const RuzXebPYAdjustmentData&) = default;
+    ~RuzXebPYAdjustmentData() override = default;
+
+    std::unique_ptr<BaseEntity> Clone() const override
+    {
+        return std::make_unique<RuzXebPYAdjustmentData>(*this);
+    }
+    virtual void Read(FileIO::CDataFile& file, int version);
+    virtual void Write(FileIO::CDataFile& file) const;
+
+    bool operator==(const RuzXebPYAdjustmentData& o) const;
+
+    StoredBool m_bApplies{true, StorageName(DIM_NONE, 402)};
+    StoredDouble m_dRealDepth{-1.0, StorageName(DIM_LENGTH, 510)};
+    StoredDouble m_dAdditionalDepth{-1.0, StorageName(DIM_LENGTH, 397)};
+    StoredDouble m_dRealStress{-1.0, StorageName(DIM_STRESS, 511)};
+    StoredDouble m_dAdjustedStress{-1.0, StorageName(DIM_STRESS, 401)};
+    StoredDouble m_dUnadjustedPu{-1.0, StorageName(DIM_NONE, 470)};
+    StoredDouble m_dIntegralPu{-1.0, StorageName(DIM_FORCE, 431)};
+    StoredDouble m_dAdjustedPu{-1.0, StorageName(DIM_NONE, 398)};
+    StoredDouble m_dAdjustedPuBelow{-1.0, StorageName(DIM_NONE, 399)};
+    StoredDouble m_dAdjustedPuAbove{-1.0, StorageName(DIM_NONE, 400)};
+};
+
+// The result of one load increment.
+class RuzXebResult : public Vexal::BaseEntity
+{
+public:
+    // The node-result layout this program writes.
+    static constexpr int kNodeLayout = 4;
+
+    RuzXebResult() : BaseEntity(0) {}
+    RuzXebResult(const RuzXebResult&) = default;
+    RuzXebResult& operator=(const RuzXebResult&) = default;
+    ~RuzXebResult() override = default;
+
+    std::unique_ptr<BaseEntity> Clone() const override
+    {
+        return std::make_unique<RuzXebResult>(*this);
+    }
+    virtual void Read(FileIO::CDataFile& file, int version);
+    virtual void Write(FileIO::CDataFile& file) const;
+
+    // Both integers 0 and all four lists emptied.
+    void Clear();
+
+    bool operator==(const RuzXebResult& o) const;
+
+    StoredInt m_nTermination{0, StorageName(DIM_NONE, 512)};
+    StoredInt m_nReserved{0, StorageName(DIM_NONE, 513)};
+    std::vector<RuzXebNodeResult> m_vNodeResults;
+    std::vector<RuzXebRestForce> m_vRestForces;
+    std::vector<std::string> m_vMessages;
+    std::vector<RuzXebPYAdjustmentData> m_vPYAdjustments;
+};
+
+// API sand p-y coefficients of one node.
+class RuzAPI21SandPYCoeffs
+{
+public:
+    RuzAPI21SandPYCoeffs() = default;
+    RuzAPI21SandPYCoeffs(const RuzAPI21SandPYCoeffs&) = default;
+    RuzAPI21SandPYCoeffs& operator=(const RuzAPI21SandPYCoeffs&) = default;
+    virtual ~RuzAPI21SandPYCoeffs() = default;
+
+    virtual void Read(FileIO::CDataFile& file, int version);
+    virtual void Write(FileIO::CDataFile& file) const;
+
+    bool operator==(const RuzAPI21SandPYCoeffs& o) const;
+
+    StoredDouble m_dC1{0.0, StorageName(DIM_NONE, 405)};
+    StoredDouble m_dC2{0.0, StorageName(DIM_NONE, 406)};
+    StoredDouble m_dC3{0.0, StorageName(DIM_NONE, 407)};
+    StoredDouble m_dUnitWeight{0.0, StorageName(DIM_UNIT_WEIGHT, 408)};
+    StoredDouble m_dPus{0.0, StorageName(DIM_FORCE_PER_LENGTH, 413)};
+    StoredDouble m_dPud{0.0, StorageName(DIM_FORCE_PER_LENGTH, 412)};
+    StoredDouble m_dPu{0.0, StorageName(DIM_FORCE_PER_LENGTH, 411)};
+    StoredDouble m_dA{0.0, StorageName(DIM_NONE, 404)};
+    StoredDouble m_dK{0.0, StorageName(DIM_UNIT_WEIGHT, 410)};
+    StoredDouble m_dH{0.0, StorageName(DIM_LENGTH, 409)};
+};
+
+} // namespace Vexal::Data

@@ -1,0 +1,637 @@
+#include "model/XebData.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace Vexal::Data
+{
+
+namespace
+{
+struct ItemTitle
+{
+    int id;
+    const char* text;
+};
+constexpr std::array<ItemTitle, 16> kItemTitles = {{
+    {49616, "Titles"},
+    {54, "Units"},
+    {55, "General Data"},
+    {45540, "Convergence Control"},
+    {45570, "Partial Factors"},
+    {255, "Node Levels"},
+    {45520, "Soil Data"},
+    {56, "Modification Factors"},
+    {57, "Moment Curvature"},
+    {45560, "Sections"},
+    {257, "Pile Properties"},
+    {45300, "Groundwater"},
+    {45309, "Pushover Data"},
+    {58, "App. Loads and Disp."},
+    {45320, "Restraints"},
+    {45330, "Surcharges"},
+}};
+
+int Count(size_t n)
+{
+    return static_cast<int>(n);
+}
+} // namespace
+
+int GetModuleTitleId(int item)
+{
+    if (item < 1 || item > static_cast<int>(kItemTitles.size())) return 0;
+    return kItemTitles[static_cast<size_t>(item - 1)].id;
+}
+
+std::string GetModuleTitle(int item)
+{
+    if (item < 1 || item > static_cast<int>(kItemTitles.size())) return {};
+    return kItemTitles[static_cast<size_t>(item - 1)].text;
+}
+
+XebData::XebData()
+{
+    m_Version = RuzVersion(kDataVersion, kFileVersion);
+    m_General.SetConcreteCodeName(Design::CConcCode::String(kDefaultConcreteCode));
+    Design::CConcCode code(0, -1);
+    code.SetCode(m_General.GetConcreteCodeName());
+    LoadCodeMaterials(code);
+}
+
+int XebData::GetRecordCount(int item) const
+{
+    switch (item)
+    {
+    case ItemNodeLevels:
+        return Count(m_vNodes.size());
+    case ItemSoilData:
+        switch (m_General.m_nSoilModel)
+        {
+        case 0:
+            return Count(m_vSoils.size());
+        case 1:
+            return Count(m_vPYCurves.size());
+        case 2:
+            return Count(std::count_if(m_vSoils.begin(), m_vSoils.end(),
+                                       [](const RuzXebSoil& s) { return s.m_nSoilType > 0; }));
+        default:
+            return 0;
+        }
+    case ItemModificationFactors:
+        return Count(m_vModificationFactors.size());
+    case ItemMomentCurvature:
+        return Count(m_vMomentCurvature.size());
+    case ItemSections:
+        return Count(m_vSections.size());
+    case ItemPileProperties:
+        if (IsInputByNode())
+        {
+            if (m_vSections.empty()) return Count(m_vNodes.size());
+            int n = 0;
+            for (int i = 0; i < Count(m_vNodes.size()); ++i)
+                if (GetWidthAtNode(i) > 0.0 && GetEIAtNode(i) > 0.0) ++n;
+            return n;
+        }
+        return std::max(Count(m_vPileLevels.size()) - 1, 0);
+    case ItemGroundwater:
+        return Count(m_vWater.size());
+    case ItemPushoverData:
+        return Count(m_vPushoverData.size());
+    case ItemLoads:
+        return Count(m_vLoads.size());
+    case ItemRestraints:
+        return Count(m_vRestraints.size());
+    case ItemSurcharges:
+        return Count(m_vSurcharges.size());
+    default:
+        return 0;
+    }
+}
+
+// ---- pile width and bending stiffness ---------------------------------------------
+
+const RuzPileSect* XebData::SectionAt(int number1) const
+{
+    if (number1 < 1 || number1 > Count(m_vSections.size())) return nullptr;
+    return &m_vSections[static_cast<size_t>(number1 - 1)];
+}
+
+double XebData::GetSectionWidth(int section) const
+{
+    const RuzPileSect* s = SectionAt(section + 1);
+    if (!s) return 0.0;
+    if (s->MemberType() == MemberExplicit) return s->m_dWidth;
+    if (s->NumComponents() == 0) return 0.0;
+    const int shape = s->Shape();
+    if (shape == 7 || shape == 8) return s->Component(0).Dimension(0.0, 0);
+    const std::array<double, 4> box = s->EnclosingBox(0.0, 0);
+    return m_General.m_bBendingAxis ? box[3] - box[2] : box[0] - box[1];
+}
+
+double XebData::GetSectionEI(int section) const
+{
+    const RuzPileSect* s = SectionAt(section + 1);
+    if (!s) return 0.0;
+    if (s->MemberType() == MemberExplicit) return s->m_dEI;
+    if (s->NumComponents() == 0) return 0.0;
+    const int matType = s->MaterialType(0);
+    if (matType != Design::MatConcrete && matType != Design::MatSteel) return 0.0;
+
+    Util::CMatHelper mats;
+    auto add = [&mats](int type, int n, const Design::CMat& m)
+    {
+        std::array<double, 8> v{};
+        v[0] = m.E();
+        v[2] = m.FurtherProperty();
+        v[4] = m.Density();
+        mats.AddMatInfo(Util::CMatData(type, n, m.Name(), v), false);
+    };
+    CTensor2 ei{};
+    if (matType == Design::MatConcrete)
+    {
+        for (size_t i = 0; i < m_vConcreteMaterials.size(); ++i)
+            add(Design::MatConcrete, Count(i) + 1, m_vConcreteMaterials[i]);
+        Util::CRebarHelper rebars;
+        FillRebarGrades(rebars);
+        ei = s->EI(0.0, 0, false, mats, rebars);
+    }
+    else
+    {
+        for (size_t i = 0; i < m_vSteelMaterials.size(); ++i)
+            add(Design::MatSteel, Count(i) + 1, m_vSteelMaterials[i]);
+        ei = s->EI(0.0, 0, false, mats);
+    }
+    return m_General.m_bBendingAxis ? ei[0] : ei[3];
+}
+
+double XebData::GetWidthAtNode(int node) const
+{
+    if (node < 0 || node >= Count(m_vNodes.size())) return 0.0;
+    return GetSectionWidth(m_vNodes[static_cast<size_t>(node)].GetSection() - 1);
+}
+
+double XebData::GetEIAtNode(int node) const
+{
+    if (node < 0 || node >= Count(m_vNodes.size())) return 0.0;
+    return GetSectionEI(m_vNodes[static_cast<size_t>(node)].GetSection() - 1);
+}
+
+void XebData::UpdateWidthAndEI()
+{
+    auto refresh = [this](RuzXebPile& p)
+    {
+        p.m_dWidth = GetSectionWidth(p.GetSection() - 1);
+        p.m_dEI = GetSectionEI(p.GetSection() - 1);
+    };
+    if (!IsInputByNode())
+        for (RuzXebPile& p : m_vPileLevels)
+            refresh(p);
+    for (RuzXebPile& p : m_vNodes)
+        refresh(p);
+}
+
+// ---- soil strata and nodes -----------------------------------------------------------
+
+int XebData::GetSoilIndexAtNode(int node) const
+{
+    if (SoilMode() == 1 || m_vSoils.empty()) return 0;
+    if (node + 1 < m_vSoils.front().m_nTopNode.Value()) return 0;
+    int index = 0;
+    for (const RuzXebSoil& s : m_vSoils)
+    {
+        if (s.m_nTopNode.Value() > node + 1) break;
+        ++index;
+    }
+    return index;
+}
+
+bool XebData::IsNodeInApiSand(int node) const
+{
+    if (SoilMode() != 2) return false;
+    const int index = GetSoilIndexAtNode(node);
+    return index > 0 && m_vSoils[static_cast<size_t>(index - 1)].m_nSoilType == SoilSandApi;
+}
+
+bool XebData::HasApiSandNode() const
+{
+    for (int i = 0; i < Count(m_vNodes.size()); ++i)
+        if (IsNodeInApiSand(i)) return true;
+    return false;
+}
+
+bool XebData::AreAllSoilNodesInApiSand() const
+{
+    if (m_vNodes.empty() || SoilMode() == 1) return true;
+    for (int i = 0; i < Count(m_vNodes.size()); ++i)
+        if (GetSoilIndexAtNode(i) > 0 && !IsNodeInApiSand(i)) return false;
+    return true;
+}
+
+bool XebData::HasCalculatedKqKc() const
+{
+    if (SoilMode() == 1) return false;
+    for (int i = 0; i < Count(m_vNodes.size()); ++i)
+    {
+        const int index = GetSoilIndexAtNode(i);
+        if (index > 0 && m_vSoils[static_cast<size_t>(index - 1)].m_bCalcKqKc.Value()) return true;
+    }
+    return false;
+}
+
+bool XebData::FindApiSandNodes(std::vector<std::pair<int, int>>& out, int band) const
+{
+    bool any = false;
+    for (int i = 0; i < Count(m_vNodes.size()); ++i)
+    {
+        if (!IsNodeInApiSand(i)) continue;
+        const int index = GetSoilIndexAtNode(i);
+        const double phi =
+            m_vSoils[static_cast<size_t>(index - 1)].GetDesignFrictionAngle(m_PartialFactor);
+        const bool hit = band == 0   ? phi < 20.0
+                         : band == 1 ? (phi >= 20.0 && phi < 29.0)
+                                     : phi > 40.0;
+        if (hit)
+        {
+            out.emplace_back(i, index);
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool XebData::FindApiSandNodesPhiBelow20(std::vector<std::pair<int, int>>& out) const
+{
+    return FindApiSandNodes(out, 0);
+}
+bool XebData::FindApiSandNodesPhi20To29(std::vector<std::pair<int, int>>& out) const
+{
+    return FindApiSandNodes(out, 1);
+}
+bool XebData::FindApiSandNodesPhiAbove40(std::vector<std::pair<int, int>>& out) const
+{
+    return FindApiSandNodes(out, 2);
+}
+
+// ---- earth-pressure coefficients -------------------------------------------------------
+
+void XebData::CalcKqKc(int node, int stratum, double& depthRatio, double& kq, double& kc) const
+{
+    depthRatio = kq = kc = 0.0;
+    if (stratum < 1 || stratum > Count(m_vSoils.size())) return;
+    const double phiDeg =
+        m_vSoils[static_cast<size_t>(stratum - 1)].GetDesignFrictionAngle(m_PartialFactor);
+    CalcBrinchHansenCoefficients(node, phiDeg * std::numbers::pi / 180.0, depthRatio, kq, kc);
+}
+
+void XebData::CalcBrinchHansenCoefficients(int node, double phi, double& depthRatio, double& kq,
+                                           double& kc) const
+{
+    depthRatio = kq = kc = 0.0;
+    const int nNodes = Count(m_vNodes.size());
+    if (node < 0 || node >= nNodes) return;
+    auto level = [this](int i) { return m_vNodes[static_cast<size_t>(i)].m_dLevel; };
+
+    // Ground level from the first stratum's top node (clamped to the node list).
+    int t = m_vSoils.empty() ? 1 : m_vSoils.front().m_nTopNode.Value();
+    t = std::clamp(t, 1, nNodes);
+    const double ground =
+        t >= 2 ? level(t - 1) + 0.5 * (level(t - 2) - level(t - 1)) : level(t - 1);
+    const double z = ground - level(node);
+    const double d = GetWidthAtNode(node);
+    const double x = z / d;
+
+    // The cotangent terms have no limit at 0: keep phi just above it.
+    if (phi < 1e-6) phi = 1e-6;
+
+    const double pi = std::numbers::pi;
+    const double sinPhi = std::sin(phi);
+    const double tanPhi = std::tan(phi);
+    const double cotPhi = 1.0 / tanPhi;
+    const double k0 = 1.0 - sinPhi;
+    const double t1 = std::tan(pi / 4.0 + phi / 2.0);
+    const double nc = (std::exp(pi * tanPhi) * t1 * t1 - 1.0) * cotPhi;
+    const double kcInf = nc * (1.58 + 4.09 * std::pow(tanPhi, 4));
+    const double kqInf = kcInf * k0 * tanPhi;
+    const double a = std::exp((phi + pi / 2.0) * tanPhi) * t1 * std::cos(phi);
+    const double kq0 =
+        a - std::exp(-(pi / 2.0 - phi) * tanPhi) * std::tan(pi / 4.0 - phi / 2.0) * std::cos(phi);
+    const double kc0 = (a - 1.0) * cotPhi;
+    const double s = std::sin(pi / 4.0 + phi / 2.0);
+    const double alphaQ = sinPhi * kq0 * k0 / (s * (kqInf - kq0));
+    const double alphaC = 2.0 * s * kc0 / (kcInf - kc0);
+
+    depthRatio = x;
+    kq = (kq0 + kqInf * alphaQ * x) / (1.0 + alphaQ * x);
+    kc = (kc0 + kcInf * alphaC * x) / (1.0 + alphaC * x);
+}
+
+// ---- actions at a node ------------------------------------------------------------------
+
+double XebData::GetSoilDisplacementAtNode(int node) const
+{
+    if (m_vLoads.empty()) return 0.0;
+    if (SoilMode() != 1 && (m_vSoils.empty() || node + 1 < m_vSoils.front().m_nTopNode.Value()))
+        return 0.0;
+
+    const RuzLoadData& first = m_vLoads.front();
+    const RuzLoadData& last = m_vLoads.back();
+    if (node < first.GetNode()) return first.GetSoilDisplacement();
+    if (node >= last.GetNode() - 1) return last.GetSoilDisplacement();
+
+    const int nNodes = Count(m_vNodes.size());
+    auto levelOf = [&](int i, double& out)
+    {
+        if (i < 0 || i >= nNodes) return false;
+        out = m_vNodes[static_cast<size_t>(i)].m_dLevel;
+        return true;
+    };
+    double value = 0.0;
+    for (size_t k = 0; k + 1 < m_vLoads.size(); ++k)
+    {
+        const RuzLoadData& a = m_vLoads[k];
+        const RuzLoadData& b = m_vLoads[k + 1];
+        const int ia = a.GetNode() - 1;
+        const int ib = b.GetNode() - 1;
+        if (node == ia)
+            value = a.GetSoilDisplacement();
+        else if (node == ib)
+            value = b.GetSoilDisplacement();
+        else if ((ia < node && node < ib) || (ib < node && node < ia))
+        {
+            double za = 0.0, zb = 0.0, zi = 0.0;
+            if (!levelOf(ia, za) || !levelOf(ib, zb) || !levelOf(node, zi)) continue;
+            const double da = a.GetSoilDisplacement();
+            const double db = b.GetSoilDisplacement();
+            value = da + (db - da) * (zi - za) / (zb - za);
+        }
+    }
+    return value;
+}
+
+double XebData::GetWaterPressureAtNode(int node) const
+{
+    if (node < 0 || node >= Count(m_vNodes.size())) return 0.0;
+    return GetWaterPressureAtLevel(m_vNodes[static_cast<size_t>(node)].m_dLevel);
+}
+
+double XebData::GetWaterPressureAtLevel(double z) const
+{
+    if (m_vWater.empty()) return 0.0;
+    for (size_t k = 0; k < m_vWater.size(); ++k)
+    {
+        const CRuzWater& wk = m_vWater[k];
+        if (z > wk.GetLevel())
+        {
+            if (k == 0) return 0.0;
+            const CRuzWater& wp = m_vWater[k - 1];
+            return wk.GetPressure() + (wp.GetPressure() - wk.GetPressure()) * (z - wk.GetLevel()) /
+                                          (wp.GetLevel() - wk.GetLevel());
+        }
+    }
+    const CRuzWater& lastRec = m_vWater.back();
+    return lastRec.GetPressure() + (lastRec.GetLevel() - z) * m_vWater.front().GetUnitWeight();
+}
+
+// ---- envelopes --------------------------------------------------------------------------
+
+template <class Get> double XebData::Envelope(int node, int k, bool wantMax, Get get) const
+{
+    double value = wantMax ? -1e20 : 1e20;
+    if (k < 0) return value;
+    const int last = std::min(k, Count(m_vResults.size()) - 1);
+    double candidates[2];
+    for (int r = 0; r <= last; ++r)
+    {
+        const auto& nodes = m_vResults[static_cast<size_t>(r)].m_vNodeResults;
+        auto visit = [&](const RuzXebNodeResult& nr)
+        {
+            const int n = get(nr, candidates);
+            for (int c = 0; c < n; ++c)
+                value = wantMax ? std::max(value, candidates[c]) : std::min(value, candidates[c]);
+        };
+        if (node == -1)
+        {
+            for (const RuzXebNodeResult& nr : nodes)
+                visit(nr);
+        }
+        else if (node >= 0 && node < Count(nodes.size()))
+        {
+            visit(nodes[static_cast<size_t>(node)]);
+        }
+    }
+    return value;
+}
+
+namespace
+{
+int Deflection(const RuzXebNodeResult& r, double* c)
+{
+    c[0] = r.m_dDeflection;
+    return 1;
+}
+int Rotation(const RuzXebNodeResult& r, double* c)
+{
+    c[0] = r.m_dRotation;
+    return 1;
+}
+int Moment(const RuzXebNodeResult& r, double* c)
+{
+    c[0] = r.m_dMoment;
+    if (!r.IsStepped()) return 1;
+    c[1] = r.m_dMoment - r.m_dMomentStep;
+    return 2;
+}
+int Shear(const RuzXebNodeResult& r, double* c)
+{
+    c[0] = r.m_dShearAbove;
+    if (!r.IsStepped()) return 1;
+    c[1] = r.m_dShearBelow;
+    return 2;
+}
+} // namespace
+
+double XebData::GetMaxDeflection(int node, int k) const
+{
+    return Envelope(node, k, true, Deflection);
+}
+double XebData::GetMinDeflection(int node, int k) const
+{
+    return Envelope(node, k, false, Deflection);
+}
+double XebData::GetMaxRotation(int node, int k) const
+{
+    return Envelope(node, k, true, Rotation);
+}
+double XebData::GetMinRotation(int node, int k) const
+{
+    return Envelope(node, k, false, Rotation);
+}
+double XebData::GetMaxMoment(int node, int k) const
+{
+    return Envelope(node, k, true, Moment);
+}
+double XebData::GetMinMoment(int node, int k) const
+{
+    return Envelope(node, k, false, Moment);
+}
+double XebData::GetMaxShear(int node, int k) const
+{
+    return Envelope(node, k, true, Shear);
+}
+double XebData::GetMinShear(int node, int k) const
+{
+    return Envelope(node, k, false, Shear);
+}
+
+// ---- materials -----------------------------------------------------------------------------
+
+Design::CConcCode XebData::GetConcCode() const
+{
+    Design::CConcCode code(0, -1);
+    code.SetCode(m_General.GetConcreteCodeName());
+    return code;
+}
+
+void XebData::LoadCodeMaterials(const Design::CConcCode& code)
+{
+    const Design::ConcCodeData* data = Design::ConcCodePtr(code);
+    m_vCodeConcreteGrades.clear();
+    if (data) m_vCodeConcreteGrades = data->ConcreteGrades();
+    m_vCodeRebarGrades.clear();
+    if (data) m_vCodeRebarGrades = data->RebarGrades();
+    m_vRebarMaterials.clear();
+    for (const Design::CMatRebar& r : m_vCodeRebarGrades)
+        m_vRebarMaterials.push_back(r);
+}
+
+void XebData::FillBarSizes(Util::CBarHelper& bars) const
+{
+    bars.SetBarSizes(Design::ConcCodePtr(GetConcCode()));
+}
+
+void XebData::FillMaterialGrades(Util::CGradeHelper& grades, int kind) const
+{
+    grades.Clear();
+    if (kind == Design::MatConcrete || kind == -2)
+    {
+        grades.AddConcMat(GetConcCode(), "");
+        for (size_t i = 0; i < m_vConcreteMaterials.size(); ++i)
+        {
+            const Design::CMatConc& m = m_vConcreteMaterials[i];
+            const int n = Count(i) + 1;
+            if (!MarkCodeMaterialGrade(grades, Design::MatConcrete, n, m.Name()))
+                grades.AddMatInfo(Design::MatConcrete, n, m.Name(), m.E(), m.FurtherProperty(),
+                                  m.Density(), m.Fc(), 0.0, 0.0);
+        }
+    }
+    if (kind == Design::MatSteel || kind == -2)
+    {
+        grades.AddSteelMat("");
+        for (size_t i = 0; i < m_vSteelMaterials.size(); ++i)
+        {
+            const Design::CMatSteel& m = m_vSteelMaterials[i];
+            const int n = Count(i) + 1;
+            if (!MarkCodeMaterialGrade(grades, Design::MatSteel, n, m.Name()))
+                grades.AddMatInfo(Design::MatSteel, n, m.Name(), m.E(), m.FurtherProperty(),
+                                  m.Density(), m.Fy(), 0.0, 0.0);
+        }
+    }
+}
+
+bool XebData::MarkCodeMaterialGrade(Util::CGradeHelper& grades, int type, int number,
+                                    const std::string& name) const
+{
+    for (int i = 0; i < grades.NumMatInfo(true); ++i)
+    {
+        Util::CMatData d = grades.MatInfo(i, true);
+        if (d.code && d.type == type && d.name == name)
+        {
+            d.name = name + "*";
+            d.number = number;
+            grades.SetMatInfo(i, d);
+            return true;
+        }
+    }
+    return false;
+}
+
+void XebData::FillRebarGrades(Util::CRebarHelper& rebars) const
+{
+    rebars.SetRebarGrades(Design::ConcCodePtr(GetConcCode()), true, true);
+    for (size_t i = 0; i < m_vRebarMaterials.size(); ++i)
+    {
+        const Design::CMatRebar& m = m_vRebarMaterials[i];
+        const int n = Count(i) + 1;
+        if (!MarkCodeRebarGrade(rebars, n, m.Name()))
+            rebars.AddRebarGrade(n, m.Name(), m.Label(), m.BarType(), m.E(), m.Fy(), m.Strain(),
+                                 m.Density(), m.Thermal());
+    }
+}
+
+bool XebData::MarkCodeRebarGrade(Util::CRebarHelper& rebars, int number,
+                                 const std::string& name) const
+{
+    for (int i = 0; i < rebars.NumRebarGrade(true); ++i)
+    {
+        const Util::CRebarGrade& g = rebars.RebarGrade(i);
+        if (g.code && rebars.RebarGradeTag(i, true) == name)
+        {
+            const Util::CRebarGrade copy = g;
+            rebars.SetRebarGrade(i, number, name + "*", copy.tag, copy.barType, copy.e, copy.fy,
+                                 copy.strain, copy.density, copy.thermal);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool XebData::MergeSectionMaterials(CSection& section)
+{
+    for (int i = 0; i < section.NumComponents(); ++i)
+    {
+        const auto [type, number] = section.MaterialDesign(i);
+        if (number < 0)
+        {
+            const int code = -number - 1;
+            if (type != Design::MatConcrete || code >= Count(m_vCodeConcreteGrades.size()))
+                return false;
+            const Design::CMatConc& grade = m_vCodeConcreteGrades[static_cast<size_t>(code)];
+            auto it =
+                std::find_if(m_vConcreteMaterials.begin(), m_vConcreteMaterials.end(),
+                             [&](const Design::CMatConc& m) { return m.Name() == grade.Name(); });
+            if (it == m_vConcreteMaterials.end())
+            {
+                m_vConcreteMaterials.emplace_back();
+                it = m_vConcreteMaterials.end() - 1;
+            }
+            *it = grade;
+            section.SetMaterialDesign(i, Design::MatConcrete,
+                                      Count(it - m_vConcreteMaterials.begin()) + 1);
+        }
+        CSecComp& comp = section.Component(i);
+        if (comp.MaterialType() != Design::MatConcrete) continue;
+        const int link = comp.Link().Mat();
+        if (link >= 0) continue;
+        const int code = -link - 1;
+        if (code >= Count(m_vCodeRebarGrades.size())) return false;
+        const Design::CMatRebar& grade = m_vCodeRebarGrades[static_cast<size_t>(code)];
+        auto it =
+            std::find_if(m_vRebarMaterials.begin(), m_vRebarMaterials.end(),
+                         [&](const Design::CMatRebar& m) { return m.Name() == grade.Name(); });
+        if (it == m_vRebarMaterials.end())
+        {
+            Design::CMatRebar fresh;
+            fresh.SetBarType(1);
+            m_vRebarMaterials.push_back(fresh);
+            it = m_vRebarMaterials.end() - 1;
+        }
+        *it = grade;
+        comp.Link().SetMat(Count(it - m_vRebarMaterials.begin()) + 1);
+    }
+    return true;
+}
+
+} // namespace Vexal::Data

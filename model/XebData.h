@@ -1,0 +1,195 @@
+#pragma once
+// The model root: every record list and single record of one pile model, the
+// results of the last analysis, and the quantities derived from them.
+
+#include "model/Actions.h"
+#include "model/Converge.h"
+#include "model/General.h"
+#include "model/PartialFactor.h"
+#include "model/Pile.h"
+#include "model/PlatformRecords.h"
+#include "model/Pushover.h"
+#include "model/Results.h"
+#include "model/Soil.h"
+#include "platform/sections/ConcCode.h"
+#include "platform/sections/MatHelpers.h"
+#include "platform/sections/Materials.h"
+#include "platform/sections/Section.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Vexal::Data
+{
+
+// Input items: the kinds of input a model holds.
+enum InputItem
+{
+    ItemTitles = 1,
+    ItemUnits = 2,
+    ItemGeneral = 3,
+    ItemConvergence = 4,
+    ItemPartialFactors = 5,
+    ItemNodeLevels = 6,
+    ItemSoilData = 7,
+    ItemModificationFactors = 8,
+    ItemMomentCurvature = 9,
+    ItemSections = 10,
+    ItemPileProperties = 11,
+    ItemGroundwater = 12,
+    ItemPushoverData = 13,
+    ItemLoads = 14,
+    ItemRestraints = 15,
+    ItemSurcharges = 16,
+};
+
+// The string-table id of an input item's title; 0 outside 1 to 16.
+int GetModuleTitleId(int item);
+// The title text of an input item ("Soil Data"); empty outside 1 to 16.
+std::string GetModuleTitle(int item);
+
+class XebData : public Vexal::CModelData
+{
+public:
+    static constexpr int kDataVersion = 17;
+    static constexpr int kFileVersion = 1;
+    static constexpr int kDefaultConcreteCode = 7;
+
+    XebData();
+    ~XebData() override = default;
+    XebData(const XebData&) = delete;
+    XebData& operator=(const XebData&) = delete;
+
+    // Record count of an input item (0 outside 6 to 16).
+    int GetRecordCount(int item) const override;
+
+    // ---- pile width and bending stiffness ----------------------------------------
+    // Of a section (index from 0); 0 for an index outside the section list.
+    double GetSectionWidth(int section) const;
+    double GetSectionEI(int section) const;
+    // Of the section that a node holds; 0 for an index outside the node list or
+    // a section number outside the section list.
+    double GetWidthAtNode(int node) const;
+    double GetEIAtNode(int node) const;
+    // Refreshes width and bending stiffness of the pile levels (input by level)
+    // and of every node from their sections.
+    void UpdateWidthAndEI();
+
+    // ---- soil strata and nodes ---------------------------------------------------
+    // 1-based number of the stratum that holds the node; 0 in soil mode 1,
+    // without strata, or above the first stratum's top node.
+    int GetSoilIndexAtNode(int node) const;
+    bool IsNodeInApiSand(int node) const;
+    bool HasApiSandNode() const;
+    bool AreAllSoilNodesInApiSand() const;
+    bool HasCalculatedKqKc() const;
+    // Append (node index, stratum number) for API sand nodes whose design
+    // friction angle is below 20, in [20, 29), above 40; true when any.
+    bool FindApiSandNodesPhiBelow20(std::vector<std::pair<int, int>>& out) const;
+    bool FindApiSandNodesPhi20To29(std::vector<std::pair<int, int>>& out) const;
+    bool FindApiSandNodesPhiAbove40(std::vector<std::pair<int, int>>& out) const;
+
+    // ---- earth-pressure coefficients ----------------------------------------------
+    // Brinch Hansen's depth ratio, Kq and Kc of a node in a stratum (number from
+    // 1) from the stratum's design friction angle. Outputs 0 for a stratum
+    // number outside the strata.
+    void CalcKqKc(int node, int stratum, double& depthRatio, double& kq, double& kc) const;
+    // phi in radians. A friction angle of 0 (or below) is taken as 1e-6 rad so
+    // that the coefficients stay finite.
+    void CalcBrinchHansenCoefficients(int node, double phi, double& depthRatio, double& kq,
+                                      double& kc) const;
+
+    // ---- actions at a node -----------------------------------------------------------
+    double GetSoilDisplacementAtNode(int node) const;
+    double GetWaterPressureAtNode(int node) const;
+    double GetWaterPressureAtLevel(double level) const;
+
+    // ---- envelopes of results over increments 0 to k (node -1: all nodes) -------------
+    double GetMaxDeflection(int node, int k) const;
+    double GetMinDeflection(int node, int k) const;
+    double GetMaxRotation(int node, int k) const;
+    double GetMinRotation(int node, int k) const;
+    double GetMaxMoment(int node, int k) const;
+    double GetMinMoment(int node, int k) const;
+    double GetMaxShear(int node, int k) const;
+    double GetMinShear(int node, int k) const;
+
+    // ---- materials ---------------------------------------------------------------------
+    // The concrete design code named by the general data.
+    Design::CConcCode GetConcCode() const;
+    void LoadCodeMaterials(const Design::CConcCode& code);
+    void FillBarSizes(Util::CBarHelper& bars) const;
+    // kind: 2 concrete, 1 steel, -2 both.
+    void FillMaterialGrades(Util::CGradeHelper& grades, int kind) const;
+    bool MarkCodeMaterialGrade(Util::CGradeHelper& grades, int type, int number,
+                               const std::string& name) const;
+    void FillRebarGrades(Util::CRebarHelper& rebars) const;
+    bool MarkCodeRebarGrade(Util::CRebarHelper& rebars, int number, const std::string& name) const;
+    bool MergeSectionMaterials(CSection& section);
+
+    void SetPartialFactor(const RuzXebPartialFactor& pf) { m_PartialFactor = pf; }
+
+    // ---- units of the engine ------------------------------------------------------------
+    // Flag 0: forces x 0.001, displacements x 1000; any other flag: back.
+    // Prefer ScopedInternalUnits, which always scales back.
+    void ScaleToInternalUnits(std::uint8_t flag);
+    bool IsInInternalUnits() const { return m_nInternalScale > 0; }
+
+    bool IsInputByNode() const { return m_General.IsInputByNode(); }
+    int SoilMode() const { return m_General.m_nSoilModel; }
+
+    std::vector<RuzXebSoil> m_vSoils;
+    std::vector<RuzCurve> m_vPYCurves;
+    std::vector<RuzPointData> m_vRestraints;
+    std::vector<RuzXebSurcharge> m_vSurcharges;
+    std::vector<RuzLoadData> m_vLoads;
+    std::vector<CRuzWater> m_vWater;
+    std::vector<RuzPileSect> m_vSections;
+    std::vector<RuzXebPushoverData> m_vPushoverData;
+    std::vector<RuzXebPushoverResult> m_vPushoverResults;
+    std::vector<Design::CMatConc> m_vCodeConcreteGrades;
+    std::vector<Design::CMatRebar> m_vCodeRebarGrades;
+    std::vector<Design::CMatConc> m_vConcreteMaterials;
+    std::vector<Design::CMatRebar> m_vRebarMaterials;
+    std::vector<Design::CMatSteel> m_vSteelMaterials;
+    std::vector<RuzXebResult> m_vResults;
+    std::vector<RuzXebResult> m_vStoredResults;
+    std::vector<RuzAPI21SandPYCoeffs> m_vApiSandCoeffs;
+    std::vector<CRuzMomentCurvature> m_vMomentCurvature;
+    std::vector<CRuzXebModificationFactors> m_vModificationFactors;
+    std::vector<RuzXebPile> m_vNodes;
+    std::vector<RuzXebPile> m_vPileLevels;
+    RuzXebGeneral m_General;
+    RuzXebConverge m_Converge;
+    RuzXebPartialFactor m_PartialFactor;
+    RuzVersion m_Version;
+
+private:
+    template <class Get> double Envelope(int node, int k, bool wantMax, Get get) const;
+    double SectionValue(int section, bool width) const;
+    const RuzPileSect* SectionAt(int number1) const;
+    bool FindApiSandNodes(std::vector<std::pair<int, int>>& out, int band) const;
+
+    int m_nInternalScale = 0; // how many times the model was scaled in without scaling back
+};
+
+// Scales a model to the engine's units for the life of the object and back
+// when it ends, whatever the exit path (return or exception).
+class ScopedInternalUnits
+{
+public:
+    explicit ScopedInternalUnits(XebData& model) : m_model(model)
+    {
+        m_model.ScaleToInternalUnits(0);
+    }
+    ~ScopedInternalUnits() { m_model.ScaleToInternalUnits(1); }
+    ScopedInternalUnits(const ScopedInternalUnits&) = delete;
+    ScopedInternalUnits& operator=(const ScopedInternalUnits&) = delete;
+
+private:
+    XebData& m_model;
+};
+
+} // namespace Vexal::Data

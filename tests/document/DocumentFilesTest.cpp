@@ -1,0 +1,239 @@
+#include "document/DocumentFiles.h"
+
+#include "tests/document/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+
+using namespace Xeb;
+
+std::string Slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void Put(const fs::path& p, const std::string& text)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+CDocumentFiles::Writer Text(std::string text)
+{
+    return [text](std::ostream& o)
+    { return (o << text) ? WriteStatus::Ok : WriteStatus::DataFailed; };
+}
+
+struct Files : ::testing::Test
+{
+    TempFolder tmp;
+    fs::path wf = tmp.path / "work";
+    fs::path user = tmp.path / "user";
+    void TearDown() override { InjectFileFault(FileStep::None); }
+};
+
+TEST_F(Files, OpenSaveBackupAndCloseKeepTheWorkingFilesInTheWorkingFolder)
+{
+    Put(user / "Pile A.xbw", "v1");
+    CDocumentFiles doc(wf);
+    std::error_code ec;
+    ASSERT_TRUE(doc.OpenCopy((user / "Pile A.xbw").string(), ec)) << ec.message();
+    EXPECT_EQ(doc.WorkingCopy(), (wf / "Pile A_M.xbw").string());
+    EXPECT_EQ(doc.Backup(), (wf / "Pile A_bak.xbw").string());
+    EXPECT_EQ(Slurp(doc.WorkingCopy()), "v1");
+
+    SaveResult r = doc.Save(doc.Backup(), Text("backup"));
+    EXPECT_TRUE(r.Ok());
+    EXPECT_TRUE(r.toBackup);
+    EXPECT_EQ(Slurp(wf / "Pile A_bak.xbw"), "backup");
+    EXPECT_EQ(Slurp(user / "Pile A.xbw"), "v1") << "a backup never touches the user's file";
+
+    r = doc.Save((user / "Pile A.xbw").string(), Text("v2"));
+    EXPECT_TRUE(r.Ok());
+    EXPECT_FALSE(r.moved);
+    EXPECT_EQ(Slurp(user / "Pile A.xbw"), "v2");
+    EXPECT_EQ(Slurp(doc.WorkingCopy()), "v2");
+
+    doc.Close();
+    EXPECT_FALSE(fs::exists(wf / "Pile A_M.xbw"));
+    EXPECT_FALSE(fs::exists(wf / "Pile A_bak.xbw"));
+    EXPECT_EQ(Slurp(user / "Pile A.xbw"), "v2");
+}
+
+TEST_F(Files, AFailedWriteOrCopyLeavesTheTargetByteIdenticalAndTheDocumentWhereItWas)
+{
+    Put(user / "X.xbw", "original");
+    CDocumentFiles doc(wf);
+    std::error_code ec;
+    ASSERT_TRUE(doc.OpenCopy((user / "X.xbw").string(), ec));
+    const std::string target = (user / "X.xbw").string();
+    const std::string other = (user / "Y.xbw").string();
+
+    struct Case
+    {
+        FileStep fault;
+        SaveOutcome outcome;
+    };
+    // The first safe write is the working copy, the second the copy over the target;
+    // a fault injected here hits the first, so both paths fail before the target.
+    for (Case c : {Case{FileStep::CreateTemporary, SaveOutcome::CannotOpen},
+                   Case{FileStep::Write, SaveOutcome::WriteFailed},
+                   Case{FileStep::Flush, SaveOutcome::WriteFailed},
+                   Case{FileStep::Rename, SaveOutcome::WriteFailed}})
+    {
+        for (const std::string& t : {target, other})
+        {
+            InjectFileFault(c.fault);
+            SaveResult r = doc.Save(t, Text("new"));
+            InjectFileFault(FileStep::None);
+            EXPECT_EQ(r.outcome, c.outcome);
+            EXPECT_FALSE(r.moved);
+        }
+    }
+    // A writer that fails (a header, say).
+    SaveResult r = doc.Save(target,
+                            [](std::ostream& o)
+                            {
+                                o << "half";
+                                return WriteStatus::HeaderFailed;
+                            });
+    EXPECT_EQ(r.outcome, SaveOutcome::WriteFailed);
+    EXPECT_EQ(r.writer, WriteStatus::HeaderFailed);
+
+    // A copy that fails: a target in a folder that does not exist.
+    r = doc.Save((user / "no such folder" / "X.xbw").string(), Text("new"));
+    EXPECT_EQ(r.outcome, SaveOutcome::CopyFailed);
+    EXPECT_TRUE(r.error);
+
+    EXPECT_EQ(Slurp(target), "original");
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_EQ(doc.Path(), target);
+    EXPECT_EQ(doc.WorkingCopy(), (wf / "X_M.xbw").string());
+    // Nothing but the document's own working copy (and its lock files) is left.
+    for (const auto& e : fs::directory_iterator(wf))
+    {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(name.rfind("X_M.xbw", 0) == 0 || name == "X_bak.xbw.lock") << name;
+    }
+}
+
+TEST_F(Files, TwoFilesOfTheSameNameFromDifferentFoldersKeepApart)
+{
+    Put(user / "a" / "X.xbw", "a");
+    Put(user / "b" / "X.xbw", "b");
+    CDocumentFiles docA(wf), docB(wf);
+    std::error_code ec;
+    ASSERT_TRUE(docA.OpenCopy((user / "a" / "X.xbw").string(), ec));
+    ASSERT_TRUE(docB.OpenCopy((user / "b" / "X.xbw").string(), ec));
+    EXPECT_NE(docA.WorkingCopy(), docB.WorkingCopy());
+    EXPECT_NE(docA.Backup(), docB.Backup());
+    ASSERT_TRUE(docA.Save(docA.Backup(), Text("backup a")).Ok());
+    ASSERT_TRUE(docB.Save(docB.Backup(), Text("backup b")).Ok());
+    EXPECT_EQ(Slurp(docA.WorkingCopy()), "a");
+    EXPECT_EQ(Slurp(docB.WorkingCopy()), "b");
+
+    const std::string bWorking = docB.WorkingCopy(), bBackup = docB.Backup();
+    docA.Close();
+    EXPECT_EQ(Slurp(bWorking), "b");
+    EXPECT_EQ(Slurp(bBackup), "backup b");
+
+    // Two new models never share files either.
+    CDocumentFiles n1(wf), n2(wf);
+    ASSERT_TRUE(n1.StartNew(ec));
+    ASSERT_TRUE(n2.StartNew(ec));
+    EXPECT_NE(n1.Backup(), n2.Backup());
+}
+
+TEST_F(Files, ALeftoverBackupSurvivesAndNobodyWritesOverAnotherDocumentsFiles)
+{
+    Put(wf / "X_bak.xbw", "crash recovery");
+    Put(user / "X.xbw", "x");
+    CDocumentFiles doc(wf), other(wf);
+    std::error_code ec;
+    ASSERT_TRUE(doc.OpenCopy((user / "X.xbw").string(), ec));
+    ASSERT_TRUE(doc.Save(doc.Backup(), Text("mine")).Ok());
+    EXPECT_NE(doc.Backup(), (wf / "X_bak.xbw").string());
+
+    // Save As onto its own working copy, or onto another document's, is refused.
+    Put(user / "Z.xbw", "z");
+    ASSERT_TRUE(other.OpenCopy((user / "Z.xbw").string(), ec));
+    EXPECT_EQ(doc.Save(doc.WorkingCopy(), Text("oops")).outcome, SaveOutcome::CannotOpen);
+    EXPECT_EQ(doc.Save(other.WorkingCopy(), Text("oops")).outcome, SaveOutcome::CannotOpen);
+    EXPECT_EQ(doc.Save(other.Backup(), Text("oops")).outcome, SaveOutcome::CannotOpen);
+    EXPECT_EQ(Slurp(other.WorkingCopy()), "z");
+    EXPECT_EQ(Slurp(doc.WorkingCopy()), "x");
+
+    doc.Close();
+    other.Close();
+    EXPECT_EQ(Slurp(wf / "X_bak.xbw"), "crash recovery");
+}
+
+TEST_F(Files, SaveAsMovesTheDocumentAndDeletesOnlyItsOwnOldFiles)
+{
+    Put(user / "X.xbw", "x");
+    CDocumentFiles doc(wf);
+    std::error_code ec;
+    ASSERT_TRUE(doc.OpenCopy((user / "X.xbw").string(), ec));
+    ASSERT_TRUE(doc.Save(doc.Backup(), Text("b")).Ok());
+    const std::string oldWorking = doc.WorkingCopy(), oldBackup = doc.Backup();
+
+    SaveResult r = doc.Save((user / "Y.json").string(), Text("{}"));
+    ASSERT_TRUE(r.Ok());
+    EXPECT_TRUE(r.moved);
+    EXPECT_EQ(doc.Path(), (user / "Y.json").string());
+    EXPECT_EQ(doc.WorkingCopy(), (wf / "Y_M.json").string());
+    EXPECT_EQ(doc.Backup(), (wf / "Y_bak.json").string());
+    EXPECT_FALSE(fs::exists(oldWorking));
+    EXPECT_FALSE(fs::exists(oldBackup));
+    EXPECT_EQ(Slurp(user / "X.xbw"), "x");
+    EXPECT_EQ(Slurp(user / "Y.json"), "{}");
+}
+
+TEST_F(Files, AnOpenWhoseCopyFailsFailsAndLeavesNothing)
+{
+    CDocumentFiles doc(wf);
+    std::error_code ec;
+    Put(wf / "Gone_M.xbw", "stale from an earlier run");
+    EXPECT_FALSE(doc.OpenCopy((user / "Gone.xbw").string(), ec));
+    EXPECT_TRUE(ec);
+    EXPECT_FALSE(doc.HasNames());
+    Put(user / "Gone.xbw", "fresh");
+    InjectFileFault(FileStep::Write);
+    EXPECT_FALSE(doc.OpenCopy((user / "Gone.xbw").string(), ec));
+    InjectFileFault(FileStep::None);
+    ASSERT_TRUE(doc.OpenCopy((user / "Gone.xbw").string(), ec));
+    EXPECT_EQ(Slurp(doc.WorkingCopy()), "fresh") << "never the stale file";
+    EXPECT_EQ(Slurp(wf / "Gone_M.xbw"), "stale from an earlier run");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(Files, ASaveThatDoesNotMoveLeavesTheDocumentWhereItWas)
+{
+    Put(user / "X.xbw", "x");
+    CDocumentFiles doc(wf);
+    std::error_code ec;
+    ASSERT_TRUE(doc.OpenCopy((user / "X.xbw").string(), ec));
+    SaveResult r = doc.Save((user / "copy.json").string(), Text("copy"), false);
+    ASSERT_TRUE(r.Ok());
+    EXPECT_FALSE(r.moved);
+    EXPECT_EQ(Slurp(user / "copy.json"), "copy");
+    EXPECT_EQ(doc.Path(), (user / "X.xbw").string());
+    EXPECT_FALSE(fs::exists(wf / "copy_M.json"));
+    EXPECT_FALSE(IsHeldWorkingName(wf / "copy_M.json"));
+    doc.DeleteWorkingCopy();
+    EXPECT_FALSE(fs::exists(wf / "X_M.xbw"));
+}
+
+} // namespace

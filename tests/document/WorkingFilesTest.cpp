@@ -1,0 +1,175 @@
+#include "document/WorkingFiles.h"
+
+#include "tests/document/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <sys/stat.h>
+
+namespace
+{
+
+using namespace Xeb;
+
+TEST(WorkingFilePath, FollowsThePathRules)
+{
+    struct Case
+    {
+        const char* path;
+        const char* infix;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/home/a/Pile A.xbw", kWorkingCopyInfix, "/wf/Pile A_M.xbw"},
+        {"/home/a/Pile A.xbw", kBackupInfix, "/wf/Pile A_bak.xbw"},
+        {"/other/Pile A.xbw", kWorkingCopyInfix, "/wf/Pile A_M.xbw"},
+        {"/home/a/pile", kWorkingCopyInfix, "/wf/pile_M.xbw"},
+        {"/home/a.b/pile", kBackupInfix, "/wf/pile_bak.xbw"},
+        {"/home/a/model.JSON", kWorkingCopyInfix, "/wf/model_M.JSON"},
+        {"/home/a/old.v2.xbt", kWorkingCopyInfix, "/wf/old.v2_M.xbt"},
+        {"rel.xbw", kBackupInfix, "/wf/rel_bak.xbw"},
+        {"", kWorkingCopyInfix, "/wf/_M.xbw"},
+        // Back-slashes and colons are ordinary characters of a file name here.
+        {"/home/a/x\\y:z.xbw", kWorkingCopyInfix, "/wf/x\\y:z_M.xbw"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WorkingFilePath("/wf", c.path, c.infix), c.expected) << c.path;
+    EXPECT_EQ(WorkingFilePath("/wf", "/a/Pile A.xbw", kWorkingCopyInfix, 2), "/wf/Pile A(2)_M.xbw");
+    EXPECT_EQ(FileExtensionLower("/a/b.JSON"), "json");
+    EXPECT_EQ(FileExtension("/a.d/b"), "");
+    EXPECT_EQ(FolderPart("/a/b/c.xbw"), "/a/b");
+    EXPECT_EQ(FileNamePart("/a/b/c.xbw"), "c.xbw");
+}
+
+TEST(WorkingFolder, IsUnderTheStateHomeAndPrivate)
+{
+    TempFolder tmp;
+    const char* old = std::getenv("XDG_STATE_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_STATE_HOME", tmp.path.c_str(), 1);
+    const fs::path wf = DefaultWorkingFolder();
+    EXPECT_EQ(wf, tmp.path / "xeb" / "work");
+    setenv("XDG_STATE_HOME", "relative/ignored", 1);
+    EXPECT_NE(DefaultWorkingFolder().string().rfind("relative", 0), 0u);
+    if (old)
+        setenv("XDG_STATE_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_STATE_HOME");
+
+    std::error_code ec;
+    fs::create_directories(wf);
+    fs::permissions(wf, fs::perms::all);
+    ASSERT_TRUE(MakePrivateFolder(wf, ec)) << ec.message();
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(wf.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    std::ofstream(tmp.path / "file") << "x";
+    EXPECT_FALSE(MakePrivateFolder(tmp.path / "file", ec));
+}
+
+TEST(WorkingNames, TwoDocumentsOfTheSameNameGetDifferentFiles)
+{
+    TempFolder wf;
+    CWorkingNames a, b, c;
+    ASSERT_TRUE(CWorkingNames::Claim(wf.path, "/one/X.xbw", a));
+    ASSERT_TRUE(CWorkingNames::Claim(wf.path, "/two/X.xbw", b));
+    EXPECT_EQ(a.WorkingCopy(), (wf.path / "X_M.xbw").string());
+    EXPECT_EQ(a.Backup(), (wf.path / "X_bak.xbw").string());
+    EXPECT_EQ(b.WorkingCopy(), (wf.path / "X(2)_M.xbw").string());
+    EXPECT_EQ(b.Backup(), (wf.path / "X(2)_bak.xbw").string());
+    EXPECT_TRUE(IsHeldWorkingName(a.WorkingCopy()));
+    EXPECT_TRUE(IsHeldWorkingName(b.Backup()));
+
+    a.Release();
+    EXPECT_FALSE(IsHeldWorkingName(wf.path / "X_M.xbw"));
+    ASSERT_TRUE(CWorkingNames::Claim(wf.path, "/three/X.xbw", c));
+    EXPECT_EQ(c.WorkingCopy(), (wf.path / "X_M.xbw").string()) << "a released name is free again";
+}
+
+TEST(WorkingNames, ALeftoverFileIsNeverReused)
+{
+    TempFolder wf;
+    std::ofstream(wf.path / "X_bak.xbw") << "left by a crashed run";
+    CWorkingNames n;
+    ASSERT_TRUE(CWorkingNames::Claim(wf.path, "/a/X.xbw", n));
+    EXPECT_EQ(n.WorkingCopy(), (wf.path / "X(2)_M.xbw").string());
+    EXPECT_EQ(n.Backup(), (wf.path / "X(2)_bak.xbw").string());
+    n.Release();
+    EXPECT_TRUE(fs::exists(wf.path / "X_bak.xbw"));
+    CWorkingNames none;
+    EXPECT_FALSE(CWorkingNames::Claim(wf.path / "missing", "/a/X.xbw", none));
+    EXPECT_FALSE(none.IsHeld());
+}
+
+std::string Slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(SafeWrite, AFailureAtAnyStepLeavesTheTargetByteIdentical)
+{
+    TempFolder tmp;
+    const fs::path target = tmp.path / "model.xbw";
+    const fs::path source = tmp.path / "source.xbw";
+    std::ofstream(target, std::ios::binary) << "original\r\nbytes";
+    std::ofstream(source, std::ios::binary) << "new contents";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    for (FileStep step :
+         {FileStep::CreateTemporary, FileStep::Write, FileStep::Flush, FileStep::Rename})
+    {
+        SCOPED_TRACE(static_cast<int>(step));
+        InjectFileFault(step);
+        std::error_code ec;
+        EXPECT_FALSE(ReplaceFileSafely(source, target, ec));
+        EXPECT_TRUE(ec);
+        EXPECT_FALSE(WriteFileSafely(
+            target, [](std::ostream& o) { return bool(o << "x"); }, ec));
+        EXPECT_EQ(Slurp(target), "original\r\nbytes");
+    }
+    InjectFileFault(FileStep::None);
+    std::error_code ec;
+    EXPECT_FALSE(WriteFileSafely(
+        target, [](std::ostream&) { return false; }, ec));
+    EXPECT_FALSE(ReplaceFileSafely(tmp.path / "missing", target, ec));
+    EXPECT_EQ(Slurp(target), "original\r\nbytes");
+    // No temporary file is left behind.
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(tmp.path))
+        files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 2);
+
+    ASSERT_TRUE(ReplaceFileSafely(source, target, ec)) << ec.message();
+    EXPECT_EQ(Slurp(target), "new contents");
+    EXPECT_EQ(fs::status(target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(SafeWrite, FollowsALinkAndCopiesAnEmptyFile)
+{
+    TempFolder tmp;
+    fs::create_directories(tmp.path / "real");
+    const fs::path real = tmp.path / "real" / "m.xbw";
+    std::ofstream(real) << "old";
+    fs::create_symlink(real, tmp.path / "link.xbw");
+    std::error_code ec;
+    ASSERT_TRUE(WriteFileSafely(
+        tmp.path / "link.xbw", [](std::ostream& o) { return bool(o << "via link"); }, ec));
+    EXPECT_TRUE(fs::is_symlink(tmp.path / "link.xbw"));
+    EXPECT_EQ(Slurp(real), "via link");
+
+    std::ofstream(tmp.path / "empty");
+    ASSERT_TRUE(ReplaceFileSafely(tmp.path / "empty", real, ec)) << ec.message();
+    EXPECT_EQ(Slurp(real), "");
+}
+
+} // namespace

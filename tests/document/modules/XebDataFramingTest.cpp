@@ -1,0 +1,195 @@
+// Module framing on reading: unknown modules, missing module ends, older module versions,
+// failed modules in JSON, and the record count of a text header.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document/modules/XebDataFile.h"
+#include "tests/document/modules/ModuleTestModel.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace Vexal::Data
+{
+namespace
+{
+
+const std::string kTitles = "XEBDATA 3\n"
+                            "MODULE 1 1 0 1 \"Titles\"\n"
+                            "\"\" \"Job\" \"\" \"\" \"\" \"\" \"\" \"\" \"\" \"Xeb\" \"20.0.0\" ;\n"
+                            "END\n";
+const std::string kConverge = "MODULE 206020 3 0 1 \"Convergence Control\"\n"
+                              "123 1e-06 100 0.75 2\n"
+                              "END\n";
+const std::string kSurcharges = "MODULE 206070 2 0 2 \"Surcharges\"\n"
+                                "( -1 10000 0 ) ;\n"
+                                "( -2 20000 0 ) ;\n"
+                                "END\n";
+const std::string kFactors = "MODULE 206012 1 0 1 \"ModificationFactorsData\"\n"
+                             "-3 0.5 ;\n"
+                             "END\n";
+
+XebFileResult ReadText(const std::string& text, XebData& model)
+{
+    return ReadXebData(text, false, model);
+}
+
+TEST(TextFraming, AllModulesOfAWellFormedFileAreRead)
+{
+    XebData model;
+    const XebFileResult result = ReadText(kTitles + kConverge + kSurcharges + kFactors, model);
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.messages.empty());
+    EXPECT_EQ("Job", model.Titles().JobTitle());
+    EXPECT_EQ(123, model.m_Converge.m_nMaxIterations.Value());
+    EXPECT_EQ(2u, model.m_vSurcharges.size());
+    EXPECT_EQ(1u, model.m_vModificationFactors.size());
+}
+
+TEST(TextFraming, AnUnknownThirdModuleStopsReadingWithOneMessage)
+{
+    const std::string unknown = "MODULE 999999 1 0 1 \"Mystery\"\n1 2 3 ;\nEND\n";
+    for (const std::string& key : {std::string("999999"), std::string("206120")})
+    {
+        std::string module = unknown;
+        module.replace(module.find("999999"), 6, key);
+        XebData model;
+        const XebFileResult result =
+            ReadText(kTitles + kConverge + kSurcharges + module + kFactors, model);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(std::vector<std::string>{"Error reading data - Unrecognised module"},
+                  result.messages);
+        EXPECT_EQ(123, model.m_Converge.m_nMaxIterations.Value());
+        EXPECT_EQ(2u, model.m_vSurcharges.size());
+        EXPECT_TRUE(model.m_vModificationFactors.empty()) << "reading must stop";
+    }
+}
+
+TEST(TextFraming, AModuleWithoutItsEndFailsWithModuleEnd)
+{
+    std::string noEnd = kSurcharges;
+    noEnd.erase(noEnd.find("END\n"));
+    // Records complete but no end before the next module, and a file cut off after them.
+    for (const std::string& text :
+         {kTitles + kConverge + noEnd + kFactors, kTitles + kConverge + noEnd})
+    {
+        XebData model;
+        const XebFileResult result = ReadText(text, model);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(std::vector<std::string>{"Error reading data - Module end"}, result.messages);
+        EXPECT_EQ(123, model.m_Converge.m_nMaxIterations.Value());
+        EXPECT_TRUE(model.m_vModificationFactors.empty());
+    }
+}
+
+TEST(TextFraming, ARecordRunningIntoTheNextModuleNamesItsModule)
+{
+    std::string shortModule = kSurcharges;
+    shortModule.replace(shortModule.find("2 \"Surcharges\""), 1, "3");
+    shortModule.erase(shortModule.find("END\n"));
+    XebData model;
+    const XebFileResult result = ReadText(kTitles + shortModule + kFactors, model);
+    EXPECT_FALSE(result.ok);
+    ASSERT_EQ(2u, result.messages.size());
+    EXPECT_EQ(0u, result.messages[0].find("Error reading data - Surcharges"));
+    EXPECT_EQ("Error reading data - Module end", result.messages[1]);
+}
+
+TEST(TextFraming, TheHeaderCountDecidesHowManyRecordsAreRead)
+{
+    std::string one = kSurcharges;
+    one.replace(one.find("2 \"Surcharges\""), 1, "1");
+    XebData model;
+    const XebFileResult result = ReadText(kTitles + one + kFactors, model);
+    EXPECT_TRUE(result.ok);
+    ASSERT_EQ(1u, model.m_vSurcharges.size());
+    EXPECT_EQ(-1.0, model.m_vSurcharges[0].GetLevel());
+    EXPECT_EQ(1u, model.m_vModificationFactors.size());
+}
+
+TEST(TextFraming, IgnoredAndReadOnlyKeysAreSkippedOrRead)
+{
+    const std::string ignored = "MODULE 206040 1 0 2 \"Old\"\n1 2 ;\n3 4 ;\nEND\n"
+                                "MODULE 206060 1 0 1 \"Old\"\n\"x\" ;\nEND\n";
+    const std::string version = "MODULE 200001 1 0 1 \"Version\"\n16 2 ;\nEND\n";
+    XebData model;
+    const XebFileResult result = ReadText(kTitles + ignored + version + kFactors, model);
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.messages.empty());
+    EXPECT_EQ(16, model.m_Version.DataVersion());
+    EXPECT_EQ(1u, model.m_vModificationFactors.size());
+}
+
+TEST(TextFraming, OlderGeneralAndConvergenceModulesSkipToTheirEnd)
+{
+    struct Case
+    {
+        std::string module;
+        int expectedIterations;
+        int expectedMaxNodes;
+    };
+    const Case cases[] = {
+        // General data version 7: its fields, then whatever follows, up to the module end.
+        {"MODULE 206010 7 0 1 \"General Data\"\n1 5 1 0.7 0 1 0 1.5 150 1.2 9 9 \"more\"\nEND\n",
+         300, 150},
+        {"MODULE 206010 8 0 1 \"General Data\"\n1 5 1 0.7 0 1 0 1.5 150 1.2 ;\nEND\n", 300, 150},
+        // Convergence control version 2: five values without a record end.
+        {"MODULE 206020 2 0 1 \"Convergence Control\"\n77 1e-05 50 0.5 1 trailing 1 2\nEND\n", 77,
+         200},
+        {"MODULE 206020 3 0 1 \"Convergence Control\"\n77 1e-05 50 0.5 1 ;\nEND\n", 77, 200},
+    };
+    for (const Case& c : cases)
+    {
+        XebData model;
+        const XebFileResult result = ReadText(kTitles + c.module + kFactors, model);
+        EXPECT_TRUE(result.ok) << c.module;
+        EXPECT_TRUE(result.messages.empty()) << c.module;
+        EXPECT_EQ(c.expectedIterations, model.m_Converge.m_nMaxIterations.Value());
+        EXPECT_EQ(c.expectedMaxNodes, model.m_General.m_nMaxNodes.Value());
+        EXPECT_EQ(1u, model.m_vModificationFactors.size()) << "the next module is read";
+    }
+}
+
+TEST(TextFraming, AFileWithoutTitlesOrWithGarbageIsRefused)
+{
+    for (const std::string& text : {std::string(), std::string("XEBDATA 3\n"),
+                                    std::string("not a data file\n"), "XEBDATA 3\n" + kConverge})
+    {
+        XebData model;
+        const XebFileResult result = ReadText(text, model);
+        EXPECT_FALSE(result.ok);
+        ASSERT_FALSE(result.messages.empty());
+        EXPECT_EQ(0u, result.messages[0].find("Error reading data - "));
+    }
+}
+
+TEST(JsonFraming, AFailedModuleDoesNotStopTheOthers)
+{
+    XebData model;
+    ModuleTest::Populate(model);
+    rapidjson::Document doc;
+    doc.Parse(ModuleTest::WriteToText(model, true).c_str());
+    rapidjson::Value& modules = doc["XebDataFile"][0];
+    // A section outline that cannot be read fails the pile-section module.
+    modules["PileSectionData"][1]["Section"]["SecComponents"][0]["SecOutline"].SetString(
+        "RECT banana");
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    doc.Accept(writer);
+
+    XebData back;
+    const XebFileResult result = ReadXebData(buffer.GetString(), true, back);
+    EXPECT_TRUE(result.ok);
+    ASSERT_EQ(1u, result.messages.size());
+    EXPECT_EQ(0u, result.messages[0].find("Error reading data - Pile Section Data"));
+    // The modules before and after it in the list are read, and so is the history.
+    EXPECT_TRUE(model.m_vSoils == back.m_vSoils);
+    EXPECT_TRUE(model.m_vSteelMaterials == back.m_vSteelMaterials);
+    EXPECT_TRUE(model.m_vModificationFactors == back.m_vModificationFactors);
+    EXPECT_TRUE(model.History() == back.History());
+}
+
+} // namespace
+} // namespace Vexal::Data

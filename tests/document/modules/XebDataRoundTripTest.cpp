@@ -1,0 +1,198 @@
+// The whole model through the text and the JSON data file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+
+#include "document/modules/XebDataFile.h"
+#include "document/modules/XebDataHelpers.h"
+#include "document/modules/XebDataModules.h"
+#include "tests/document/modules/ModuleTestModel.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace Vexal::Data
+{
+namespace
+{
+
+using ModuleTest::ExpectSameModel;
+using ModuleTest::Populate;
+using ModuleTest::TextModuleKeys;
+using ModuleTest::WriteToText;
+
+class RoundTrip : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(RoundTrip, FullyPopulatedModelReadsBackEqual)
+{
+    const bool json = GetParam();
+    XebData model;
+    Populate(model);
+    const std::string text = WriteToText(model, json);
+
+    XebData back;
+    const XebFileResult result = ReadXebData(text, json, back);
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.messages.empty()) << result.messages.front();
+    EXPECT_TRUE(result.state.historyRead);
+    EXPECT_TRUE(result.state.partialFactorsRead);
+    ExpectSameModel(model, back);
+}
+
+TEST_P(RoundTrip, ThroughAFileChosenByItsExtension)
+{
+    const bool json = GetParam();
+    const auto path =
+        std::filesystem::temp_directory_path() /
+        ("xeb_modules_roundtrip_" + std::to_string(::getpid()) + (json ? ".JSON" : ".xbw"));
+    XebData model;
+    Populate(model);
+    ASSERT_TRUE(WriteXebDataFile(path, model).ok);
+    XebData back;
+    const XebFileResult result = ReadXebDataFile(path, back);
+    std::filesystem::remove(path);
+    EXPECT_TRUE(result.ok);
+    ExpectSameModel(model, back);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, RoundTrip, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Json" : "Text"; });
+
+TEST(ModuleOrder, TextModulesComeInTableOrderAndEmptyModulesAreAbsent)
+{
+    XebData model;
+    Populate(model);
+    const std::vector<int> keys = TextModuleKeys(WriteToText(model, false));
+    const std::vector<int> expected = {MODULE_KEY_TITLES,
+                                       10,
+                                       200020,
+                                       206010,
+                                       206020,
+                                       206100,
+                                       206140,
+                                       206130,
+                                       200090,
+                                       206150,
+                                       206050,
+                                       206011,
+                                       206030,
+                                       206170,
+                                       206180,
+                                       206090,
+                                       206200,
+                                       206110,
+                                       206070,
+                                       206012,
+                                       206165,
+                                       2081,
+                                       2046,
+                                       2080};
+    EXPECT_EQ(expected, keys);
+}
+
+TEST(ModuleOrder, ListsWithoutRecordsWriteNoModule)
+{
+    XebData model;
+    model.m_vRebarMaterials.clear(); // no records anywhere but the single-object modules
+    const std::vector<int> keys = TextModuleKeys(WriteToText(model, false));
+    const std::vector<int> expected = {MODULE_KEY_TITLES, 200020, 206010, 206020, 206140};
+    EXPECT_EQ(expected, keys);
+}
+
+TEST(ModuleOrder, PileLevelsAreLeftOutWithInputByNode)
+{
+    XebData model;
+    Populate(model);
+    model.m_General.m_nInputByNode = 1;
+    const std::vector<int> keys = TextModuleKeys(WriteToText(model, false));
+    EXPECT_EQ(keys.end(), std::find(keys.begin(), keys.end(), 206150));
+    EXPECT_NE(keys.end(), std::find(keys.begin(), keys.end(), 206030));
+}
+
+TEST(ModuleOrder, EveryHelperHasItsKeyDescriptionAndVersion)
+{
+    XebData model;
+    XebDataHelpers helpers(model.History(), model.Units(), model);
+    ASSERT_EQ(26u, helpers.Helpers().size());
+    for (const auto& helper : helpers.Helpers())
+    {
+        const CKeyParam info = KeyInfo(helper->GetDataKey());
+        EXPECT_EQ(1, info.m_nLeading) << helper->GetDataKey();
+        EXPECT_EQ(info.m_sDescription, helper->GetDataDescription());
+        EXPECT_EQ(info.m_Version.Major(), helper->GetDataBinary()) << helper->GetDataDescription();
+        EXPECT_EQ(helper->GetDataKey(), helpers.KeyFromName(info.m_sName).m_nKey);
+    }
+    EXPECT_EQ(0, helpers.KeyFromName("No such module").m_nLeading);
+}
+
+// Members of the module object in another order.
+std::string ReorderJsonModules(const std::string& text, unsigned seed, const char* first)
+{
+    rapidjson::Document doc;
+    doc.Parse(text.c_str());
+    EXPECT_FALSE(doc.HasParseError());
+    rapidjson::Value& modules = doc["XebDataFile"][0];
+    std::vector<std::pair<std::string, rapidjson::Value>> members;
+    for (auto& m : modules.GetObject())
+        members.emplace_back(m.name.GetString(), rapidjson::Value(m.value, doc.GetAllocator()));
+    std::mt19937 rng(seed);
+    std::shuffle(members.begin(), members.end(), rng);
+    std::stable_partition(members.begin(), members.end(),
+                          [&](const auto& m) { return m.first == first; });
+    modules.RemoveAllMembers();
+    for (auto& [name, value] : members)
+        modules.AddMember(rapidjson::Value(name.c_str(), doc.GetAllocator()), value,
+                          doc.GetAllocator());
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    doc.Accept(writer);
+    return buffer.GetString();
+}
+
+TEST(JsonOrder, ShuffledModulesReadTheSameModel)
+{
+    XebData model;
+    Populate(model);
+    const std::string text = WriteToText(model, true);
+    for (unsigned seed : {1u, 2u, 3u})
+    {
+        // The file's own rebar materials must survive the design code's grades.
+        XebData back;
+        const XebFileResult result =
+            ReadXebData(ReorderJsonModules(text, seed, "RebarMaterial"), true, back);
+        EXPECT_TRUE(result.ok);
+        EXPECT_TRUE(result.messages.empty());
+        ExpectSameModel(model, back);
+    }
+}
+
+TEST(JsonOrder, MembersThatAreNoModuleArraysAreSkippedSilently)
+{
+    XebData model;
+    Populate(model);
+    rapidjson::Document doc;
+    doc.Parse(WriteToText(model, true).c_str());
+    rapidjson::Value& modules = doc["XebDataFile"][0];
+    auto& alloc = doc.GetAllocator();
+    modules.AddMember("NotAModule", rapidjson::Value(rapidjson::kArrayType), alloc);
+    modules["SoilData"].SetObject(); // a module member that is not an array
+    modules.AddMember("Version", rapidjson::Value(rapidjson::kArrayType), alloc);
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    doc.Accept(writer);
+
+    XebData back;
+    const XebFileResult result = ReadXebData(buffer.GetString(), true, back);
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.messages.empty());
+    EXPECT_TRUE(back.m_vSoils.empty());
+    EXPECT_EQ(model.m_vLoads.size(), back.m_vLoads.size());
+}
+
+} // namespace
+} // namespace Vexal::Data

@@ -1,0 +1,378 @@
+#include "engine/PileSolver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace Vexal::Engine;
+
+namespace
+{
+
+// A uniform pile on elastic (or elastic-plastic) springs: EI in kN·m², k_s in kPa.
+PileProblem BeamOnSprings(double length, int nodes, double eiKNm2, double ks,
+                          double ultimatePerLength = 1e30)
+{
+    PileProblem p;
+    for (int i = 0; i < nodes; ++i)
+        p.levels.push_back(-length * i / (nodes - 1));
+    CalcElementLengths(p.levels, p.elementLength, p.tributaryLength);
+    p.widths.assign(nodes, 1.0);
+    p.bendingStiffness.assign(nodes, eiKNm2 * 1000.0); // sections' EI stays in N·m²
+    p.soilStiffness.resize(nodes);
+    p.curveForce.resize(nodes);
+    for (int i = 0; i < nodes; ++i)
+    {
+        p.soilStiffness[i] = ks * p.tributaryLength[i];
+        p.curveForce[i] = ultimatePerLength * p.tributaryLength[i];
+    }
+    p.firstSoilNode = 1;
+    return p;
+}
+
+struct RunResult
+{
+    std::vector<int> status;
+    std::vector<IterationLine> lastLines;
+    std::vector<std::vector<double>> deflections;
+    std::vector<int> iterations;
+};
+
+RunResult RunIncrements(CPileSolver& s, std::vector<IterationLine>* lines = nullptr)
+{
+    RunResult r;
+    s.BuildPileStiffness(false);
+    EXPECT_EQ(s.Status(), 0);
+    s.BuildTotalStiffness();
+    EXPECT_EQ(s.Status(), 0);
+    for (int k = 1; k <= s.Problem().increments; ++k)
+    {
+        IterationLine last;
+        s.BuildIncrementLoads(k);
+        s.IterateIncrement(
+            [&](const IterationLine& l)
+            {
+                last = l;
+                if (lines) lines->push_back(l);
+            });
+        r.status.push_back(s.Status());
+        r.lastLines.push_back(last);
+        r.iterations.push_back(s.CurrentIteration());
+        if (s.Status() != 0) break;
+        s.AccumulateIncrementResults();
+        r.deflections.push_back(s.Deflection());
+    }
+    return r;
+}
+
+// Closed form: long beam on an elastic foundation, EI = 1e6 kN·m², k = 1e4 kPa.
+constexpr double kEI = 1e6;
+constexpr double kKs = 1e4;
+const double kLambda = std::pow(kKs / (4 * kEI), 0.25);
+
+TEST(PileSolverClosedForm, LongFreeHeadPileUnderHeadForce)
+{
+    PileProblem p = BeamOnSprings(30, 121, kEI, kKs);
+    p.loads = {{0, 100.0, 0.0}};
+    CPileSolver s(p);
+    const RunResult r = RunIncrements(s);
+    ASSERT_EQ(r.status.back(), 0);
+    const double y0 = 2 * 100 * kLambda / kKs;
+    // A positive applied force gives a negative deflection.
+    EXPECT_LT(s.Deflection()[0], 0.0);
+    EXPECT_NEAR(-s.Deflection()[0], y0, 0.01 * y0);
+    const double mMax = 0.3224 * 100 / kLambda;
+    double largest = 0;
+    int at = 0;
+    for (int i = 0; i < s.Nodes(); ++i)
+        if (std::abs(s.Moment()[i]) > largest)
+        {
+            largest = std::abs(s.Moment()[i]);
+            at = i;
+        }
+    EXPECT_NEAR(largest, mMax, 0.01 * mMax);
+    EXPECT_NEAR(-p.levels[at], std::numbers::pi / (4 * kLambda), 0.3);
+    EXPECT_NEAR(std::abs(s.Rotation()[0]), 2 * 100 * kLambda * kLambda / kKs, 0.01e-3);
+}
+
+TEST(PileSolverClosedForm, FixedHeadRestraintMoment)
+{
+    PileProblem p = BeamOnSprings(30, 121, kEI, kKs);
+    p.loads = {{0, 100.0, 0.0}};
+    p.restraints = {{0, 0.0, 1e12}};
+    CPileSolver s(p);
+    ASSERT_EQ(RunIncrements(s).status.back(), 0);
+    const double y0 = 100 * kLambda / kKs;
+    EXPECT_NEAR(-s.Deflection()[0], y0, 0.01 * y0);
+    const double headMoment = 100 / (2 * kLambda);
+    EXPECT_NEAR(std::abs(s.RestraintMoment()[0]), headMoment, 0.01 * headMoment);
+    EXPECT_EQ(s.Moment()[0], 0.0);
+}
+
+TEST(PileSolverClosedForm, HeadMoment)
+{
+    PileProblem p = BeamOnSprings(30, 121, kEI, kKs);
+    p.loads = {{0, 0.0, 100.0}};
+    CPileSolver s(p);
+    ASSERT_EQ(RunIncrements(s).status.back(), 0);
+    const double y0 = 2 * 100 * kLambda * kLambda / kKs;
+    EXPECT_NEAR(s.Deflection()[0], y0, 0.01 * y0);
+    const double theta0 = 4 * 100 * std::pow(kLambda, 3) / kKs;
+    EXPECT_NEAR(std::abs(s.Rotation()[0]), theta0, 0.01 * theta0);
+}
+
+TEST(PileSolverClosedForm, RigidShortPile)
+{
+    PileProblem p = BeamOnSprings(10, 41, 1e10, kKs);
+    p.loads = {{0, 100.0, 0.0}};
+    CPileSolver s(p);
+    ASSERT_EQ(RunIncrements(s).status.back(), 0);
+    const double y0 = 4 * 100 / (kKs * 10);
+    EXPECT_NEAR(-s.Deflection()[0], y0, 0.01 * y0);
+    const double theta = 6 * 100 / (kKs * 100);
+    EXPECT_NEAR(std::abs(s.Rotation()[0]), theta, 0.01 * theta);
+}
+
+// A converged nonlinear increment balances up to its correction-force change, which the
+// pressure tolerance bounds; the tests tighten it so that the balance shows clearly.
+void ExpectEquilibrium(const CPileSolver& s, double appliedForce)
+{
+    // Soil forces + restraint forces balance the applied force...
+    double soil = 0, restraint = 0;
+    for (double f : s.SoilForceTotal())
+        soil += f;
+    for (double f : s.RestraintForce())
+        restraint += f;
+    EXPECT_NEAR(soil + restraint, -s.LoadFactor() * appliedForce, 1e-6 * std::abs(appliedForce));
+    // ... the nodal forces sum to zero and no moment is left below the toe.
+    double nodal = 0;
+    for (double f : s.NodalForce())
+        nodal += f;
+    EXPECT_NEAR(nodal, 0.0, 1e-6 * std::abs(appliedForce));
+    EXPECT_NEAR(s.ToeMoment(), 0.0, 1e-6 * std::abs(appliedForce) * 30);
+}
+
+TEST(PileSolverEquilibrium, EveryIncrementBalancesTheAppliedLoad)
+{
+    PileProblem p = BeamOnSprings(30, 61, kEI, kKs, 60.0);
+    p.loads = {{0, 300.0, 50.0}, {10, -40.0, 0.0}};
+    p.restraints = {{0, 2000.0, 0.0}, {30, 0.0, 1e5}};
+    p.increments = 4;
+    p.limits.maxIterations = 5000;
+    p.limits.pressureTolerance = 1e-8;
+    p.limits.displacementTolerance = 1e-8;
+    CPileSolver s(p);
+    s.BuildPileStiffness(false);
+    s.BuildTotalStiffness();
+    for (int k = 1; k <= 4; ++k)
+    {
+        s.BuildIncrementLoads(k);
+        s.IterateIncrement([](const IterationLine&) {});
+        ASSERT_EQ(s.Status(), 0) << k;
+        s.AccumulateIncrementResults();
+        SCOPED_TRACE(k);
+        ExpectEquilibrium(s, 300.0 - 40.0);
+    }
+}
+
+TEST(PileSolverLinear, IncrementsScaleAndConvergeAtIterationThree)
+{
+    PileProblem p = BeamOnSprings(20, 41, kEI, kKs);
+    p.loads = {{0, 100.0, 20.0}};
+    p.increments = 4;
+    CPileSolver s(p);
+    const RunResult r = RunIncrements(s);
+    ASSERT_EQ(r.deflections.size(), 4u);
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(r.iterations[k], 3);
+        for (int i = 0; i < s.Nodes(); ++i)
+            EXPECT_NEAR(r.deflections[k][i], r.deflections[3][i] * (k + 1) / 4.0,
+                        1e-12 + 1e-9 * std::abs(r.deflections[3][i]));
+    }
+}
+
+// Rigid free-head pile in uniform purely plastic soil: H_u = p_u·L·(√2 - 1).
+PileProblem RigidPlasticPile(double fraction)
+{
+    const double pu = 450.0, length = 10.0;
+    PileProblem p = BeamOnSprings(length, 41, 1e9, 1e5, pu);
+    p.loads = {{0, fraction * pu * length * (std::sqrt(2.0) - 1.0), 0.0}};
+    p.limits.maxIterations = 2000;
+    p.limits.pressureTolerance = 1e-6;
+    p.limits.displacementTolerance = 1e-6;
+    return p;
+}
+
+TEST(PileSolverCapacity, ConvergesAtEightyPercentOfRigidPlasticCapacity)
+{
+    CPileSolver s(RigidPlasticPile(0.8));
+    const RunResult r = RunIncrements(s);
+    ASSERT_EQ(r.status.back(), 0);
+    EXPECT_LT(r.iterations.back(), 2000);
+    EXPECT_LE(r.lastLines.back().pressureError, 1e-6);
+    ExpectEquilibrium(s, 0.8 * 450 * 10 * (std::sqrt(2.0) - 1.0));
+}
+
+TEST(PileSolverCapacity, IsNotReportedConvergedAboveCapacity)
+{
+    CPileSolver s(RigidPlasticPile(1.1));
+    const RunResult r = RunIncrements(s);
+    // Either the deflection limit ends it, or the limit is reached with the pressure
+    // error left above its tolerance.
+    const bool terminated = r.status.back() != 0;
+    const bool unconverged = r.iterations.back() == 2000 && r.lastLines.back().pressureError > 1e-6;
+    EXPECT_TRUE(terminated || unconverged);
+}
+
+TEST(PileSolverIteration, LinesAtEveryTwentiethIterationAndTheLimit)
+{
+    // An accepted increment at the limit has two lines for its last iteration.
+    CPileSolver s(RigidPlasticPile(1.1));
+    PileProblem p = RigidPlasticPile(1.1);
+    p.limits.maxIterations = 45;
+    p.limits.deflectionLimit = 1e6;
+    CPileSolver t(p);
+    std::vector<IterationLine> lines;
+    const RunResult r = RunIncrements(t, &lines);
+    ASSERT_EQ(r.status.back(), 0);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].iteration, 20);
+    EXPECT_EQ(lines[1].iteration, 40);
+    EXPECT_EQ(lines[2].iteration, 45);
+    EXPECT_EQ(lines[3].iteration, 45);
+}
+
+TEST(PileSolverIteration, DeflectionLimitTripsFromIterationTwo)
+{
+    PileProblem p = BeamOnSprings(10, 11, kEI, 1.0);
+    p.loads = {{0, 1e6, 0.0}};
+    CPileSolver s(p);
+    const RunResult r = RunIncrements(s);
+    EXPECT_EQ(r.status.back(), -2);
+}
+
+TEST(PileSolverIteration, EffectiveLimitsFallBack)
+{
+    const ConvergenceLimits l = ConvergenceLimits::Effective(0, 0, 0, 0, 0.05);
+    EXPECT_EQ(l.maxIterations, 50);
+    EXPECT_EQ(l.displacementTolerance, 0.001);
+    EXPECT_EQ(l.pressureTolerance, 0.1);
+    EXPECT_EQ(l.damping, 1.0);
+    EXPECT_EQ(l.deflectionLimit, 2.0);
+}
+
+TEST(PileSolverStiffness, TwoNodesRotateAsARigidBody)
+{
+    PileProblem p = BeamOnSprings(2, 2, 1e3, 0.0);
+    CPileSolver s(p);
+    s.BuildPileStiffness(false);
+    ASSERT_EQ(s.Status(), 0);
+    EXPECT_NEAR(s.PileStiffness().norm(), 0.0, 1e-9);
+    p.restraints = {{1, 0.0, 10.0}};
+    CPileSolver t(p);
+    t.BuildPileStiffness(false);
+    ASSERT_EQ(t.Status(), 0);
+    EXPECT_GT(t.PileStiffness().norm(), 1e-3);
+}
+
+TEST(PileSolverStiffness, SingularMatricesAreReported)
+{
+    // One node: no element, R is zero unless rotationally restrained.
+    PileProblem one = BeamOnSprings(1, 1, 1e3, 0.0);
+    one.levels = {0.0};
+    CPileSolver s(one);
+    s.BuildPileStiffness(false);
+    EXPECT_EQ(s.Status(), 1);
+    // A free pile without springs: the total stiffness is singular.
+    CPileSolver t(BeamOnSprings(5, 6, 1e3, 0.0));
+    t.BuildPileStiffness(false);
+    ASSERT_EQ(t.Status(), 0);
+    t.BuildTotalStiffness();
+    EXPECT_EQ(t.Status(), 1);
+}
+
+// A moment-curvature law M = EI·κ (stored units) reproduces the constant stiffness.
+TEST(PileSolverMomentCurvature, LinearLawReproducesConstantStiffness)
+{
+    PileProblem p = BeamOnSprings(20, 41, kEI, kKs);
+    p.loads = {{0, 100.0, 0.0}};
+    p.increments = 2;
+    CPileSolver plain(p);
+    RunIncrements(plain);
+
+    p.laws.emplace_back(std::vector<double>{0.0, 1.0}, std::vector<double>{0.0, kEI * 1000.0});
+    p.momentCurvature.assign(41, 1);
+    CPileSolver mk(p);
+    ASSERT_TRUE(mk.UsesMomentCurvature());
+    const RunResult r = RunIncrements(mk);
+    ASSERT_EQ(r.status.back(), 0);
+    for (int i = 0; i < 41; ++i)
+        EXPECT_NEAR(mk.Deflection()[i], plain.Deflection()[i],
+                    1e-9 * std::abs(plain.Deflection()[0]));
+}
+
+TEST(PileSolverMomentCurvature, SkippedRebuildIsBitIdentical)
+{
+    PileProblem p = BeamOnSprings(20, 41, kEI, kKs, 40.0);
+    p.loads = {{0, 300.0, 30.0}};
+    p.restraints = {{5, 100.0, 1e4}};
+    p.increments = 3;
+    p.limits.maxIterations = 300;
+    CPileSolver skipped(p);
+    std::vector<IterationLine> a, b;
+    RunIncrements(skipped, &a);
+    p.rebuildEveryIteration = true;
+    CPileSolver rebuilt(p);
+    RunIncrements(rebuilt, &b);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        EXPECT_EQ(a[i].iteration, b[i].iteration);
+        EXPECT_EQ(a[i].pressureError, b[i].pressureError);
+    }
+    EXPECT_EQ(skipped.Deflection(), rebuilt.Deflection());
+    EXPECT_EQ(skipped.Moment(), rebuilt.Moment());
+    EXPECT_EQ(skipped.Rotation(), rebuilt.Rotation());
+    EXPECT_TRUE(skipped.TotalInverse() == rebuilt.TotalInverse());
+}
+
+TEST(PileSolverMomentCurvature, MomentBeyondTheTableThrows)
+{
+    PileProblem p = BeamOnSprings(20, 41, kEI, kKs);
+    p.loads = {{0, 100.0, 0.0}};
+    p.laws.emplace_back(std::vector<double>{0.0, 1e-3}, std::vector<double>{0.0, 1000.0});
+    p.momentCurvature.assign(41, 1);
+    CPileSolver s(p);
+    s.BuildPileStiffness(false);
+    s.BuildTotalStiffness();
+    s.BuildIncrementLoads(1);
+    EXPECT_THROW(s.IterateIncrement([](const IterationLine&) {}), Vexal::Util::CRange<double>);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(PileSolverStiffness, SingularRebuildKeepsThePreviousInverses)
+{
+    PileProblem p = BeamOnSprings(4, 5, kEI, kKs);
+    CPileSolver s(p);
+    s.BuildPileStiffness(false);
+    s.BuildTotalStiffness();
+    ASSERT_EQ(s.Status(), 0);
+    const CPileSolver::Matrix rInv = s.RotationInverse();
+    const CPileSolver::Matrix pile = s.PileStiffness();
+    const CPileSolver::Matrix coupling = s.Coupling();
+    // Every element without stiffness: the rotation block is zero.
+    s.SetElementStiffness(std::vector<double>(5, 0.0));
+    s.BuildPileStiffness(true);
+    EXPECT_EQ(s.Status(), 1);
+    EXPECT_TRUE(s.RotationInverse() == rInv);
+    EXPECT_TRUE(s.PileStiffness() == pile);
+    EXPECT_TRUE(s.Coupling() == coupling);
+}
+
+} // namespace

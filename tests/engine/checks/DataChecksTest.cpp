@@ -1,0 +1,330 @@
+// The checks before an analysis: every row trips one check on a small clean model and
+// must give exactly its lines; the clean model gives none.
+
+#include "engine/checks/DataChecks.h"
+#include "model/XebData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using namespace Vexal::Engine;
+using namespace Vexal::Data;
+
+namespace
+{
+
+RuzXebPile Node(double z, int section = 1)
+{
+    RuzXebPile p;
+    p.SetLevel(z);
+    p.SetSection(section);
+    return p;
+}
+
+RuzLoadData Load(int node, double z, double soilDisp = 0.0)
+{
+    RuzLoadData l;
+    l.m_nNode = node;
+    l.m_dLevel = z;
+    l.SetForce(100.0);
+    l.SetMoment(0.0);
+    l.SetSoilDisplacement(soilDisp);
+    return l;
+}
+
+RuzPointData Restraint(int node, double z, double lateral = 0.0, double rotational = 0.0)
+{
+    RuzPointData r;
+    r.m_nNode = node;
+    r.m_dLevel = z;
+    r.SetLateralStiffness(lateral);
+    r.SetRotationalStiffness(rotational);
+    return r;
+}
+
+RuzXebSoil Stratum(int topNode, int type = SoilElasticPlastic, double phi = 30.0)
+{
+    RuzXebSoil s;
+    s.m_nTopNode = topNode;
+    s.m_nSoilType = type;
+    s.m_dFrictionAngle = phi;
+    return s;
+}
+
+RuzCurve Curve(double p1, double y1)
+{
+    RuzCurve c;
+    for (int j = 0; j < RuzCurve::kPoints; ++j)
+        c.Point(j) = RuzCurvePoint(100.0 * j, 0.01 * j);
+    c.Point(0) = RuzCurvePoint(p1, y1);
+    return c;
+}
+
+// Five nodes 1 m apart entered by level, one explicit section, elastic-plastic soil from
+// the head down, one load at the head.
+void MakeClean(XebData& m)
+{
+    m.m_vSections.emplace_back("pile", 1.0, 1.0e6, 0);
+    m.m_vPileLevels = {Node(0.0), Node(-4.0)};
+    m.m_vNodes = {Node(0.0), Node(-1.0), Node(-2.0), Node(-3.0), Node(-4.0)};
+    m.m_vSoils = {Stratum(1)};
+    m.m_vLoads = {Load(1, 0.0)};
+    m.m_General.m_nSoilModel = 0;
+}
+
+CheckLine E(std::string text)
+{
+    return {true, std::move(text)};
+}
+CheckLine W(std::string text)
+{
+    return {false, std::move(text)};
+}
+
+std::vector<CheckLine> ApiLines(bool bError, std::vector<std::string> header)
+{
+    std::vector<CheckLine> v;
+    header.push_back(" ");
+    for (int i = 1; i <= 5; ++i)
+        header.push_back("\tNode " + std::to_string(i) + " in Soil 1");
+    for (auto& h : header)
+        v.push_back({bError, h});
+    return v;
+}
+
+struct Row
+{
+    const char* name;
+    std::function<void(XebData&)> change;
+    std::vector<CheckLine> lines;
+};
+
+std::vector<Row> Rows()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto apiSand = [](double phi)
+    {
+        return [phi](XebData& m)
+        {
+            m.m_General.m_nSoilModel = 2;
+            m.m_General.m_nLegacySandMethod = 1;
+            m.m_vSoils = {Stratum(1, SoilSandApi, phi)};
+        };
+    };
+    auto pushover = [](double loadLevel, double dispLevel, int node, double disp)
+    {
+        return [=](XebData& m)
+        {
+            m.m_General.m_nAnalysisType = 1;
+            m.m_vPushoverData.emplace_back(loadLevel, dispLevel, 0.0, disp, node, node);
+        };
+    };
+    return {
+        {"clean", [](XebData&) {}, {}},
+        {"same level twice",
+         [](XebData& m) { m.m_vNodes[2].SetLevel(-1.0); },
+         {E("ERROR: Nodes not in descending order"),
+          W("WARNING : Node spacing varies more than recommended - may cause instability")}},
+        {"spacings 1, 1, 2.5",
+         [](XebData& m) {
+             m.m_vNodes = {Node(0), Node(-1), Node(-2), Node(-4.5)};
+         },
+         {W("WARNING : Node spacing varies more than recommended - may cause instability")}},
+        {"spacings 1, 2",
+         [](XebData& m) {
+             m.m_vNodes = {Node(0), Node(-1), Node(-3)};
+         },
+         {}},
+        {"partial factors with three soil displacements",
+         [](XebData& m)
+         {
+             m.m_PartialFactor.m_nUse = 1;
+             m.m_vLoads = {Load(1, 0.0, 0.01), Load(2, -1.0, -0.02), Load(3, -2.0, 2e-5),
+                           Load(4, -3.0, 1e-5)};
+         },
+         std::vector<CheckLine>(3, W("WARNING : Partial factors have been selected in "
+                                     "conjunction with soil displacement"))},
+        {"zero width",
+         [](XebData& m) { m.m_vSections[0].SetWidth(0.0); },
+         {E("ERROR : Pile is not continuous. Please check the diameter and EI values for the "
+            "sections in use.")}},
+        {"node names a missing section",
+         [](XebData& m) { m.m_vNodes[1].SetSection(3); },
+         {E("ERROR : Pile is not continuous. Please check the diameter and EI values for the "
+            "sections in use.")}},
+        {"last node is not examined", [](XebData& m) { m.m_vNodes[4].SetSection(3); }, {}},
+        {"no sections",
+         [](XebData& m) { m.m_vSections.clear(); },
+         {E("ERROR : Pile is not continuous. Please check the diameter and EI values for the "
+            "sections in use."),
+          E("ERROR : No pile sections have been created")}},
+        {"four curves for five nodes",
+         [](XebData& m)
+         {
+             m.m_General.m_nSoilModel = 1;
+             m.m_vPYCurves.assign(4, Curve(0, 0));
+         },
+         {E("ERROR : Insufficient PY curves in Soil Data")}},
+        {"six curves for five nodes",
+         [](XebData& m)
+         {
+             m.m_General.m_nSoilModel = 1;
+             m.m_vPYCurves.assign(6, Curve(0, 0));
+         },
+         {W("WARNING : Excessive PY curves in Soil Data")}},
+        {"curves not from the origin",
+         [nan](XebData& m)
+         {
+             m.m_General.m_nSoilModel = 1;
+             m.m_vPYCurves.assign(5, Curve(0, 0));
+             m.m_vPYCurves[1] = Curve(0.0, 0.001);
+             m.m_vPYCurves[3] = Curve(nan, 0.0);
+         },
+         {E("ERROR : Specified P-y curve 2 : (P1,Y1) should always be (0,0)"),
+          E("ERROR : Specified P-y curve 4 : (P1,Y1) should always be (0,0)")}},
+        {"no nodes",
+         [](XebData& m) { m.m_vNodes.clear(); },
+         {E("ERROR : Soil not defined continuously down pile"),
+          E("ERROR: Applied Loads and Soil Displacements table references node 1 which is "
+            "deleted"),
+          W("WARNING: Soil Data table references node 1 which is deleted")}},
+        {"no stratum reaches a node",
+         [](XebData& m) { m.m_vSoils = {Stratum(6)}; },
+         {E("ERROR : Soil not defined continuously down pile"),
+          W("WARNING: Soil Data table references node 6 which is deleted")}},
+        {"API sand above 40 degrees", apiSand(42.0),
+         ApiLines(true, {"ERROR: The following nodes lie in sands whose angle of internal",
+                         "friction is above 40°.  API RP2A 21st Edition does not provide C or k",
+                         "coefficients for such high values. An analysis cannot be performed."})},
+        {"API sand below 20 degrees", apiSand(15.0),
+         ApiLines(true, {"ERROR: The following nodes lie in sands whose angle of internal",
+                         "friction is below 20°. API RP2A 21st Edition does not provide C or k",
+                         "coefficients for such low values. An analysis cannot be performed."})},
+        {"API sand from 20 to 29 degrees", apiSand(20.0),
+         ApiLines(false, {"WARNING: The following nodes lie in sands whose angle of internal",
+                          "friction is above 20° but below 29°.  API RP2A 21st Edition does not",
+                          "provide k coefficients for values in that range.  Xeb calculates such k",
+                          "coefficients using an angle of internal friction of 29°."})},
+        {"API sand at 29 degrees", apiSand(29.0), {}},
+        {"rock with generated curves",
+         [](XebData& m)
+         {
+             m.m_General.m_nSoilModel = 2;
+             m.m_vSoils = {Stratum(1, SoilWeakRock), Stratum(3, SoilStrongRock)};
+         },
+         {W("WARNING : Xeb does not consider the type of load case temp.e. static or cyclic, if "
+            "the soil type is weak or strong rock.")}},
+        {"negative lateral stiffness",
+         [](XebData& m) {
+             m.m_vRestraints = {Restraint(5, -4.0, -1.0, 0.0), Restraint(4, -3.0, -2.0, 0.0)};
+         },
+         {E("Lateral stiffnesses must not be negative.")}},
+        {"negative rotational stiffness",
+         [](XebData& m) { m.m_vRestraints = {Restraint(5, -4.0, 1.0, -1.0)}; },
+         {E("Rotational restraints must not be negative.")}},
+        {"pushover without points",
+         [](XebData& m) { m.m_General.m_nAnalysisType = 1; },
+         {E("ERROR : Pushover data necessary for Pushover analysis type")}},
+        {"pushover level above the head",
+         pushover(0.5, 0.0, 1, 0.0),
+         {E("ERROR: Pushover data table references level outside pile length")}},
+        {"pushover level below the toe",
+         pushover(0.0, -4.01, 1, 0.0),
+         {E("ERROR: Pushover data table references level outside pile length")}},
+        {"pushover node outside",
+         [&](XebData& m)
+         {
+             pushover(0.0, 0.0, 6, 0.0)(m);
+             m.m_General.m_nInputByNode = 1;
+         },
+         {E("ERROR: Pushover data table references node outside pile length")}},
+        {"pushover node 0",
+         [&](XebData& m)
+         {
+             pushover(0.0, 0.0, 0, 0.0)(m);
+             m.m_General.m_nInputByNode = 1;
+         },
+         {E("ERROR: Pushover data table references node outside pile length")}},
+        {"pushover displacement beyond the limit",
+         pushover(0.0, 0.0, 1, -2.5),
+         {E("ERROR: Pushover data table includes displacements greater than 2.00")}},
+        {"restraint beyond the last node",
+         [](XebData& m) {
+             m.m_vRestraints = {Restraint(6, -4.0), Restraint(7, -4.0)};
+         },
+         {E("ERROR: Restraints table references node 6 which is deleted")}},
+        {"restraint at node 0",
+         [](XebData& m) { m.m_vRestraints = {Restraint(0, -4.0)}; },
+         {E("ERROR: Restraints table references node 0 which is deleted")}},
+        {"restraint and loads off the pile",
+         [](XebData& m)
+         {
+             m.m_vRestraints = {Restraint(5, -4.0), Restraint(5, -4.2)};
+             m.m_vLoads = {Load(1, 0.3), Load(1, 0.0), Load(5, -5.0)};
+         },
+         {E("ERROR: Restraint 2 is outside the length of the pile."),
+          E("ERROR: Load/displacement 1 is outside the length of the pile."),
+          E("ERROR: Load/displacement 3 is outside the length of the pile.")}},
+        {"levels are not checked with input by node",
+         [](XebData& m)
+         {
+             m.m_General.m_nInputByNode = 1;
+             m.m_vLoads = {Load(1, 0.3)};
+         },
+         {}},
+        {"load at node 0",
+         [](XebData& m) {
+             m.m_vLoads = {Load(0, 0.0), Load(9, 0.0)};
+         },
+         {E("ERROR: Applied Loads and Soil Displacements table references node 0 which is "
+            "deleted")}},
+        {"load beyond the last node",
+         [](XebData& m) { m.m_vLoads = {Load(6, -4.0)}; },
+         {E("ERROR: Applied Loads and Soil Displacements table references node 6 which is "
+            "deleted")}},
+        {"stratum top node 0",
+         [](XebData& m) {
+             m.m_vSoils = {Stratum(0), Stratum(0)};
+         },
+         {E("ERROR: Soil Data table references node 0 which is invalid")}},
+        {"two strata with one top node",
+         [](XebData& m) {
+             m.m_vSoils = {Stratum(1), Stratum(3), Stratum(3)};
+         },
+         {E("ERROR: Layer 3's top node is the same as layer 2's top node")}},
+        {"strata out of order",
+         [](XebData& m) {
+             m.m_vSoils = {Stratum(3), Stratum(1)};
+         },
+         {E("ERROR: Layer 2's top node is above layer 1's top node")}},
+    };
+}
+
+TEST(DataChecks, EachRowGivesExactlyItsLines)
+{
+    for (const Row& row : Rows())
+    {
+        XebData model;
+        MakeClean(model);
+        row.change(model);
+        const CheckReport report = CheckAnalysisData(model);
+        EXPECT_EQ(report.vLines, row.lines) << row.name;
+        bool bError = false;
+        for (const CheckLine& line : row.lines)
+            bError = bError || line.bError;
+        EXPECT_EQ(report.Ok(), !bError) << row.name;
+    }
+}
+
+} // namespace
+
+namespace Vexal::Engine
+{
+void PrintTo(const CheckLine& line, std::ostream* os)
+{
+    *os << (line.bError ? "E:" : "W:") << line.sText;
+}
+} // namespace Vexal::Engine

@@ -1,0 +1,173 @@
+// The node generator on a model: nodes written, strata, loads, restraints and pushover
+// points renumbered, sections per node, and the node list untouched on failure.
+
+#include "engine/nodegen/NodeGenerator.h"
+#include "model/XebData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Vexal::Engine;
+using namespace Vexal::Data;
+
+namespace
+{
+
+RuzXebPile Level(double z, int section)
+{
+    RuzXebPile p;
+    p.SetLevel(z);
+    p.SetSection(section);
+    return p;
+}
+
+RuzLoadData Load(double z, double force)
+{
+    RuzLoadData l;
+    l.m_dLevel = z;
+    l.SetForce(force);
+    l.SetMoment(0.0);
+    l.SetSoilDisplacement(0.0);
+    return l;
+}
+
+RuzPointData Restraint(double z, int node = 0)
+{
+    RuzPointData r;
+    r.m_dLevel = z;
+    r.m_nNode = node;
+    return r;
+}
+
+RuzXebSoil Stratum(double top)
+{
+    RuzXebSoil s;
+    s.m_dTopLevel = top;
+    return s;
+}
+
+// A pile with 3 m of free length above the ground, two sections, loads, a restraint, a
+// pushover point and three strata at awkward levels.
+struct ModelFixture : ::testing::Test
+{
+    ModelFixture()
+    {
+        m.m_vSections.emplace_back("upper", 1.2, 4.0e6, 0);
+        m.m_vSections.emplace_back("lower", 0.9, 1.5e6, 0);
+        m.m_vPileLevels = {Level(3.0, 1), Level(-1.13, 2), Level(-18.0, 2)};
+        m.m_vLoads = {Load(3.0, 100.0), Load(0.77, 20.0)};
+        m.m_vRestraints = {Restraint(-17.33)};
+        m.m_vPushoverData.emplace_back(3.0, 1.111, 0.0, 0.05, 1, 1);
+        m.m_vSoils = {Stratum(0.0), Stratum(-4.44), Stratum(-9.9)};
+    }
+    std::vector<double> NodeLevels() const
+    {
+        std::vector<double> v;
+        for (const auto& n : m.m_vNodes)
+            v.push_back(n.GetLevel());
+        return v;
+    }
+    XebData m;
+};
+
+TEST_F(ModelFixture, WritesNodesAndRenumbersEverythingThatRefersToThem)
+{
+    CCollectingNotifier notifier;
+    ASSERT_TRUE(GenerateNodes(m, &notifier));
+    EXPECT_TRUE(notifier.m_vMessages.empty());
+    const std::vector<double> z = NodeLevels();
+    const int n = static_cast<int>(z.size());
+    ASSERT_GT(n, 10);
+    ASSERT_LE(n, 200);
+    for (int i = 1; i < n; ++i)
+    {
+        EXPECT_LT(z[i], z[i - 1]);
+        EXPECT_LE(z[i - 1] - z[i], 1.5 + 1e-12);
+    }
+    EXPECT_DOUBLE_EQ(z.front(), 3.0);
+    EXPECT_DOUBLE_EQ(z.back(), -18.0);
+
+    // Every stratum top lies midway between two nodes; its top node is the first below it.
+    for (const RuzXebSoil& s : m.m_vSoils)
+    {
+        const int top = s.m_nTopNode.Value();
+        ASSERT_GE(top, 2);
+        ASSERT_LE(top, n);
+        EXPECT_LT(z[top - 1], s.m_dTopLevel.Value());
+        EXPECT_NEAR(z[top - 2] + z[top - 1], 2 * s.m_dTopLevel.Value(), 1e-9);
+    }
+    // Loads, restraint and pushover point: the node at their level.
+    for (const RuzLoadData& l : m.m_vLoads)
+        EXPECT_NEAR(z[l.GetNode() - 1], l.GetLevel(), 1e-9);
+    EXPECT_NEAR(z[m.m_vRestraints[0].GetNode() - 1], -17.33, 1e-9);
+    EXPECT_EQ(m.m_vPushoverData[0].m_nLoadNode.Value(), 1);
+    EXPECT_NEAR(z[m.m_vPushoverData[0].m_nDispNode.Value() - 1], 1.111, 1e-9);
+
+    // Sections: the last pile level at or above the node.
+    for (int i = 0; i < n; ++i)
+    {
+        const bool bUpper = z[i] > -1.13;
+        EXPECT_EQ(m.m_vNodes[i].GetSection(), bUpper ? 1 : 2) << z[i];
+        EXPECT_EQ(m.m_vNodes[i].GetWidth(), bUpper ? 1.2 : 0.9);
+        EXPECT_EQ(m.m_vNodes[i].GetEI(), bUpper ? 4.0e6 : 1.5e6);
+    }
+}
+
+TEST_F(ModelFixture, FailureLeavesTheNodeListAsItWas)
+{
+    m.m_vNodes = {Level(3.0, 1), Level(-18.0, 1)};
+    m.m_vRestraints[0].m_nNode = 2;
+    for (int nMax : {5, 200})
+    {
+        m.m_General.m_nMaxNodes = nMax;                         // 5: the distribution fails
+        m.m_General.m_dMaxNodeSpacing = nMax == 5 ? 1.5 : 0.01; // 0.01: the spacing limit does
+        CCollectingNotifier notifier;
+        std::string error;
+        EXPECT_FALSE(GenerateNodes(m, &notifier, &error)) << nMax;
+        ASSERT_EQ(m.m_vNodes.size(), 2u);
+        EXPECT_EQ(m.m_vNodes[1].GetLevel(), -18.0);
+        EXPECT_EQ(m.m_vRestraints[0].GetNode(), 2);
+        ASSERT_EQ(notifier.m_vMessages.size(), 1u);
+        EXPECT_EQ(notifier.m_vMessages[0], error);
+        EXPECT_EQ(error, nMax == 5 ? NodeGenText::TooManyNodes : NodeGenText::MaxSpacingTooMany);
+    }
+}
+
+TEST_F(ModelFixture, LevelAtNoNodeKeepsItsNumberAndStratumBelowTheToeGetsOnePastTheLast)
+{
+    m.m_vRestraints = {Restraint(-17.33, 3), Restraint(-18.2, 7)}; // the second is off the pile
+    m.m_vSoils.push_back(Stratum(-25.0));
+    ASSERT_TRUE(GenerateNodes(m, nullptr));
+    EXPECT_NE(m.m_vRestraints[0].GetNode(), 3);
+    EXPECT_EQ(m.m_vRestraints[1].GetNode(), 7);
+    EXPECT_EQ(m.m_vSoils.back().m_nTopNode.Value(), static_cast<int>(m.m_vNodes.size()) + 1);
+}
+
+TEST_F(ModelFixture, ClashRaisesTheStoredStratumTopInSinglePrecision)
+{
+    m.m_vSoils[1].m_dTopLevel = -1.18; // 0.05 m below a property level
+    CCollectingNotifier notifier;
+    ASSERT_TRUE(GenerateNodes(m, &notifier));
+    // Half the gap up to the next fixed level above (0.77), at most 0.5.
+    EXPECT_EQ(m.m_vSoils[1].m_dTopLevel.Value(),
+              static_cast<double>(static_cast<float>(-1.18 + 0.5)));
+    ASSERT_EQ(notifier.m_vMessages.size(), 1u);
+    EXPECT_EQ(notifier.m_vMessages[0],
+              "Warning: There is a clash between a fixed node and top of soil layer 2, soil level "
+              "increased to allow node generation\n");
+}
+
+TEST_F(ModelFixture, PileWithAStratumAtItsHeadStartsWithANodeThere)
+{
+    m.m_vPileLevels = {Level(0.0, 1), Level(-20.0, 1)};
+    m.m_vLoads.clear();
+    m.m_vRestraints.clear();
+    m.m_vPushoverData.clear();
+    m.m_vSoils = {Stratum(0.0)};
+    ASSERT_TRUE(GenerateNodes(m, nullptr));
+    EXPECT_EQ(m.m_vNodes.front().GetLevel(), 0.0);
+    EXPECT_EQ(m.m_vSoils[0].m_nTopNode.Value(), 1);
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+// Number texts: the C library's leading-number rule without its locale.
+#include "platform/core/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <string>
+
+using namespace Vexal::FileIO;
+
+TEST(NumberText, LeadingNumberLikeTheCLibrary)
+{
+    struct
+    {
+        const char* text;
+        double value;
+    } cases[] = {{"12.5abc", 12.5}, {"  -3e2x", -300}, {"+4", 4},   {"0x1p4", 16},
+                 {"abc", 0},        {"", 0},           {".5", 0.5}, {"-", 0},
+                 {"1e", 1},         {"1e-400", 0},     {"2,5", 2},  {"\t7\n", 7}};
+    for (auto c : cases)
+        EXPECT_EQ(LeadingDouble(c.text), c.value) << c.text;
+    EXPECT_TRUE(std::isinf(LeadingDouble("1e999")));
+    EXPECT_TRUE(std::isnan(LeadingDouble("nan")));
+}
+
+TEST(NumberText, WholeTextParsing)
+{
+    EXPECT_EQ(ParseDouble("0.1"), 0.1);
+    EXPECT_EQ(ParseDouble("+2"), 2.0);
+    EXPECT_FALSE(ParseDouble("0.1x"));
+    EXPECT_FALSE(ParseDouble("0,1"));
+    EXPECT_FALSE(ParseDouble(""));
+    EXPECT_FALSE(ParseDouble("++1"));
+    EXPECT_FALSE(ParseDouble("0x10"));
+    EXPECT_EQ(ParseInt("-12"), -12);
+    EXPECT_FALSE(ParseInt("12.0"));
+    EXPECT_FALSE(ParseInt("99999999999"));
+    EXPECT_EQ(FormatDouble(0.1), "0.1");
+    EXPECT_EQ(FormatDouble(-0.0), "-0");
+    EXPECT_EQ(FormatDouble(1e21), "1e+21");
+}
+
+TEST(NumberText, FormattingIgnoresTheLocale)
+{
+    std::string sOld = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    EXPECT_EQ(FormatDouble(1.5), "1.5");
+    EXPECT_EQ(ParseDouble("1.5"), 1.5);
+    EXPECT_EQ(LeadingDouble("1.5"), 1.5);
+    std::setlocale(LC_ALL, sOld.c_str());
+}
