@@ -1,0 +1,63 @@
+#include "document/AnalyseFile.h"
+
+#include "document/XebDoc.h"
+
+#include <ostream>
+
+namespace Xeb
+{
+
+namespace
+{
+
+// A desktop that writes every message to the log.
+class LogHost : public CSilentHost
+{
+public:
+    explicit LogHost(std::ostream& log) : m_log(log) {}
+    void LogMessage(const std::string& text) override { m_log << text << '\n'; }
+
+private:
+    std::ostream& m_log;
+};
+
+} // namespace
+
+std::string AnalysedFilePath(const std::string& path)
+{
+    const std::string ext = FileExtension(path);
+    const std::string folder = FolderPart(path);
+    const std::string name = FileNamePart(path);
+    const std::string stem = ext.empty() ? name : name.substr(0, name.size() - ext.size() - 1);
+    const std::string file = stem + "_analysed." + (ext.empty() ? std::string("xbw") : ext);
+    return folder.empty() ? file : folder + "/" + file;
+}
+
+CAnalyseFileResult AnalyseFileWithoutWindow(const std::string& path, std::ostream& log)
+{
+    CAnalyseFileResult result;
+    CDocumentContext context;
+    context.runMode = RunAutomation;
+    context.automation = true;
+    context.err = &log;
+    LogHost host(log);
+    CXebDoc doc(context, host);
+    if (!doc.OnOpenDocument(path))
+    {
+        log << path << ": cannot be opened\n";
+        return result;
+    }
+    const bool ran = doc.RunAnalysis();
+    result.increments = static_cast<int>(doc.m_model.m_vResults.size());
+    result.savedPath = AnalysedFilePath(path);
+    if (!doc.OnSaveDocument(result.savedPath))
+    {
+        log << result.savedPath << ": cannot be written\n";
+        result.savedPath.clear();
+    }
+    doc.OnCloseDocument();
+    result.ok = ran && !result.savedPath.empty();
+    return result;
+}
+
+} // namespace Xeb

@@ -1,0 +1,607 @@
+#include "document/XebDoc.h"
+
+#include "document/DocNotifier.h"
+#include "document/MarkupToRtf.h"
+#include "document/UndoableEdits.h"
+#include "document/modules/TitlesModule.h"
+#include "document/modules/XebDataFile.h"
+#include "engine/nodegen/NodeGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <iostream>
+#include <sstream>
+
+using namespace Vexal;
+using namespace Vexal::Data;
+using Xeb::MessageAnswer;
+using Xeb::MessageButtons;
+using Xeb::MessageIcon;
+
+namespace
+{
+
+// Texts the document shows.
+namespace Text
+{
+constexpr const char* CopyToWorking = "error (copying file to temporary folder) %d: %s";
+constexpr const char* CopyFromWorking = "error (copying file from temporary folder)  %d: %s";
+constexpr const char* SkippingTitles =
+    "Skipping Titles module - this might be written by a newer version of the program.";
+constexpr const char* CannotOpenFile = "This file cannot be opened.";
+constexpr const char* NewerVersion =
+    "This file was written by version %s of Xeb which is later than this one.\nReading it may "
+    "lead to unpredictable errors and any results will be removed.\n\nDo you want to continue?";
+constexpr const char* OlderVersion =
+    "This file was written by a previous version\nof Xeb and the data must be reanalysed.";
+constexpr const char* CannotOpen = "Cannot open file";
+constexpr const char* ErrorHeader = "Error writing header";
+constexpr const char* ErrorData = "Error writing data";
+constexpr const char* SpecPYByLevel =
+    "Specified P-Y curves cannot be used\nin conjunction with the input by\nlevel option.  The "
+    "input type has been\nchanged to input by node.";
+constexpr const char* SaveError = "File Save Error!";
+} // namespace Text
+
+// printf-like replacement of the first %d and %s / the first %s.
+std::string WithCode(const char* pattern, int code, const std::string& text)
+{
+    std::string s = pattern;
+    if (auto p = s.find("%d"); p != std::string::npos) s.replace(p, 2, std::to_string(code));
+    if (auto p = s.find("%s"); p != std::string::npos) s.replace(p, 2, text);
+    return s;
+}
+
+std::string WithText(const char* pattern, const std::string& text)
+{
+    std::string s = pattern;
+    if (auto p = s.find("%s"); p != std::string::npos) s.replace(p, 2, text);
+    return s;
+}
+
+// Today as "14-Dec-2026", with English month names whatever the locale.
+std::string TodayText()
+{
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    if (!localtime_r(&now, &tm) || tm.tm_mon < 0 || tm.tm_mon > 11) return {};
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d-%s-%04d", tm.tm_mday, months[tm.tm_mon],
+                  tm.tm_year + 1900);
+    return buf;
+}
+
+} // namespace
+
+// ---- construction ------------------------------------------------------------------------------
+
+CXebDoc::CXebDoc(Xeb::CDocumentContext& context, Xeb::IDocumentHost& host)
+    : m_undo(Xeb::UndoBatchBegin, Xeb::UndoBatchEnd,
+             [this](const Vexal::CUndoRecord& r) { ApplyUndoRecord(r); }),
+      m_ctx(context), m_host(host), m_files(context.workingFolder)
+{
+    m_undo.EnableUndo(m_ctx.prefs.undoEnabled);
+    m_undo.SetMaxSteps(m_ctx.prefs.undoSetting);
+    if (!m_ctx.partialFactors.empty()) m_model.m_PartialFactor = m_ctx.partialFactors.front();
+    m_model.Units() = m_ctx.units;
+}
+
+CXebDoc::~CXebDoc() = default;
+
+std::ostream& CXebDoc::Err()
+{
+    return m_ctx.err ? *m_ctx.err : std::cerr;
+}
+
+MessageAnswer CXebDoc::Message(const std::string& text, MessageButtons buttons, MessageIcon icon,
+                               MessageAnswer defaultAnswer)
+{
+    if (m_ctx.runMode == Xeb::RunBatchTest || m_ctx.runMode == Xeb::RunAutomation)
+    {
+        m_host.LogMessage(text);
+        return defaultAnswer;
+    }
+    return m_host.ShowMessage(text, buttons, icon);
+}
+
+void CXebDoc::SetModifiedFlag(bool modified)
+{
+    if (m_bModified == modified) return;
+    m_bModified = modified;
+    m_host.ModifiedChanged(modified);
+}
+
+void CXebDoc::SetTitle(const std::string& title)
+{
+    m_sTitle = title;
+    m_host.SetDocumentTitle(title);
+}
+
+std::string CXebDoc::MarkupToRtf(const std::string& label)
+{
+    return Xeb::MarkupToRtf(label);
+}
+
+void CXebDoc::SyncPaths()
+{
+    m_sWorkingCopyPath = m_files.WorkingCopy();
+    m_sBackupPath = m_files.Backup();
+}
+
+std::string CXebDoc::GetWorkingCopyPath(const std::string& path) const
+{
+    return Xeb::WorkingFilePath(m_ctx.workingFolder, path, Xeb::kWorkingCopyInfix);
+}
+
+std::string CXebDoc::GetBackupPath(const std::string& path) const
+{
+    return Xeb::WorkingFilePath(m_ctx.workingFolder, path, Xeb::kBackupInfix);
+}
+
+// ---- new
+// ------------------------------------------------------------------------------------------
+
+bool CXebDoc::OnNewDocument()
+{
+    m_host.LogUsageEvent("file::new");
+    m_model.Units() = m_ctx.units;
+    CHistory& history = m_model.History();
+    history.OpenSession();
+    const CHistoryRecord record = history.UpdateSession(1, "New");
+    if (history.NumRecord() > 0) history.SetRecord(0, record);
+
+    bool ok = true;
+    if (m_ctx.prefs.useNewModelWizard && !m_ctx.automation)
+    {
+        m_host.LogUsageEvent("file::new::wizard");
+        if (auto answers = m_host.RunNewModelWizard(m_model.Units()))
+        {
+            ok = NewModelFromAnswers(*answers);
+            if (ok) SetModifiedFlag(true);
+        }
+    }
+    else
+    {
+        RuzXebPile level;
+        level.SetLevel(0.0);
+        m_model.m_vPileLevels.assign(1, level);
+    }
+    if (!ok) return false;
+
+    // A new model gets its own working names too (also after a cancelled wizard), so
+    // that a backup can always be written.
+    std::error_code ec;
+    if (!m_files.StartNew(ec))
+        Err() << "No working folder " << m_ctx.workingFolder.string() << ": " << ec.message()
+              << '\n';
+    SyncPaths();
+    m_sPathName.clear();
+    m_bSavedToFile = false;
+    return true;
+}
+
+bool CXebDoc::NewModelFromAnswers(const Xeb::CNewModelAnswers& a)
+{
+    CTitles& titles = m_model.Titles();
+    titles.SetJobTitle(a.jobTitle);
+    titles.SetSubTitle(a.subtitle);
+    titles.SetCalcHeading(a.calcHeading);
+    titles.SetJobNumber(a.jobNumber);
+    titles.SetInitials(a.initials);
+    titles.SetNotes(a.notes);
+    titles.SetDateSaved(TodayText());
+    m_ctx.units = m_model.Units();
+
+    const CUnit& u = m_model.Units();
+    auto in = [&u](double value, int dimension) { return value / u.Conversion(dimension); };
+
+    RuzXebGeneral& g = m_model.m_General;
+    g.m_nSoilModel = a.soilMode;
+    g.m_dFactorSoilE = a.soilModulusFactor;
+    g.m_nLoadCase = a.loadCase;
+    g.m_nIncrements = a.numIncrements;
+    g.m_nIncrementType = a.incrementType;
+    g.m_nAnalysisType = a.analysisType;
+    g.m_nPushoverCurveType = a.pushoverCurveType;
+    m_model.m_PartialFactor.m_nUse = a.usePartialFactors;
+    int inputByNode = a.inputByNode;
+    if (a.soilMode == 1 && inputByNode == 0)
+    {
+        Message(Text::SpecPYByLevel);
+        inputByNode = 1;
+    }
+    g.m_nInputByNode = inputByNode;
+    g.m_dPushoverTolerance = in(a.pushoverTolerance, DIM_DISPLACEMENT);
+    g.m_dInitialLoad1 = in(a.pushoverInitialLoad1, DIM_FORCE);
+    g.m_dInitialLoad2 = in(a.pushoverInitialLoad2, DIM_FORCE);
+
+    if (!a.noGroundwater)
+        m_model.m_vWater.emplace_back(in(a.groundwaterLevel, DIM_LENGTH), 0.0,
+                                      in(a.waterUnitWeight, DIM_UNIT_WEIGHT));
+
+    const double toe = in(a.toeLevel, DIM_LENGTH);
+    const double top = in(a.topLevel, DIM_LENGTH);
+    const double width = in(a.width, DIM_LENGTH);
+    const double ei = in(a.bendingStiffness, DIM_BENDING_STIFFNESS);
+    const double loadLevel = in(a.loadLevel, DIM_LENGTH);
+    const double force = in(a.horizontalForce, DIM_FORCE);
+    const double moment = in(a.moment, DIM_MOMENT);
+    const double soilDisp = in(a.soilDisplacement, DIM_DISPLACEMENT);
+    const double soilTop = in(a.soilTopLevel, DIM_LENGTH);
+    const double modulus = in(a.soilModulus, DIM_STRESS);
+    const double unitWeight = in(a.soilUnitWeight, DIM_UNIT_WEIGHT);
+    const double cohesion = in(a.cohesionTop, DIM_STRESS);
+    const double gradient =
+        a.cohesionGradient * u.Conversion(DIM_LENGTH) / u.Conversion(DIM_STRESS);
+    g.m_nMaxNodes = a.maxNodes;
+    g.m_dSpacingRatio = a.nodeSpacingRatio;
+
+    m_model.m_vLoads.assign(1, RuzLoadData());
+    RuzXebPile head, toePile;
+    head.SetLevel(top);
+    toePile.SetLevel(toe);
+    for (RuzXebPile* p : {&head, &toePile})
+    {
+        p->SetSection(1);
+        p->SetWidth(width);
+        p->SetEI(ei);
+    }
+    m_model.m_vPileLevels = {head, toePile};
+    m_model.m_vSections.push_back(RuzPileSect("Section 1", width, ei, 0));
+    RuzXebSoil stratum;
+    stratum.m_dTopLevel = soilTop;
+    m_model.m_vSoils.assign(1, stratum);
+
+    Xeb::CDocNotifier notifier(*this);
+    Vexal::Engine::CNodeGenerator generator(m_model, &notifier);
+    if (!generator.BuildSegments() || !generator.DistributeNodes() || !generator.WriteNodeLevels())
+        return false;
+
+    for (RuzXebPile& node : m_model.m_vNodes)
+    {
+        node.SetWidth(width);
+        node.SetEI(ei);
+    }
+    RuzLoadData& load = m_model.m_vLoads.front();
+    for (std::size_t i = 0; i < m_model.m_vNodes.size(); ++i)
+        if (std::fabs(m_model.m_vNodes[i].GetLevel() - loadLevel) <= 0.001)
+        {
+            load.m_nNode = static_cast<int>(i) + 1;
+            break;
+        }
+    load.m_dLevel = loadLevel;
+    load.SetForce(force);
+    load.SetMoment(moment);
+    load.SetSoilDisplacement(soilDisp);
+
+    RuzXebSoil& soil = m_model.m_vSoils.front();
+    for (std::size_t i = 0; i < m_model.m_vNodes.size(); ++i)
+        if (m_model.m_vNodes[i].GetLevel() < soilTop + 0.001)
+        {
+            soil.m_nTopNode = static_cast<int>(i) + 1;
+            break;
+        }
+    soil.m_nSoilType = 0;
+    soil.m_dE = modulus;
+    soil.m_dUnitWeight = unitWeight;
+    soil.m_bCalcKqKc = false;
+    soil.m_dKq = a.coefficientKq;
+    soil.m_dKc = a.coefficientKc;
+    soil.m_dCohesionTop = cohesion;
+    soil.m_dCohesionGradient = gradient;
+    return true;
+}
+
+// ---- open
+// -----------------------------------------------------------------------------------------
+
+std::string CXebDoc::MakeWorkingCopy(const std::string& openedPath)
+{
+    std::error_code ec;
+    if (!m_files.OpenCopy(openedPath, ec))
+    {
+        Message(WithCode(Text::CopyToWorking, ec.value(), ec.message()), MessageButtons::Ok,
+                MessageIcon::Error);
+        SyncPaths();
+        return {};
+    }
+    SyncPaths();
+    return m_files.WorkingCopy();
+}
+
+bool CXebDoc::OnOpenDocument(const std::string& path)
+{
+    const std::string ext = Xeb::FileExtensionLower(path);
+    if (MakeWorkingCopy(path).empty()) return false;
+    bool ok = false;
+    try
+    {
+        ok = ReadModelFile(path, ext);
+    }
+    catch (const std::exception& e)
+    {
+        Err() << path << ": " << e.what() << '\n';
+        Message(Text::CannotOpenFile, MessageButtons::Ok, MessageIcon::Error);
+    }
+    catch (...)
+    {
+        Err() << path << ": unknown error\n";
+        Message(Text::CannotOpenFile, MessageButtons::Ok, MessageIcon::Error);
+    }
+    FinishOpen(path, ext);
+    if (!ok)
+    {
+        m_files.Close();
+        SyncPaths();
+    }
+    return ok;
+}
+
+bool CXebDoc::ReadModelFile(const std::string& path, const std::string& ext)
+{
+    Vexal::FileIO::CDataFile file;
+    file.SetType(0);
+    file.SetMode(0);
+    file.SetVersion(3, false);
+    file.SetRealFilePath(path);
+    const std::string& working = m_files.WorkingCopy();
+    const bool json = ext == "json";
+    if (json ? !(file.ParseJson(working) && file.OpenModuleContainer()) : !file.OpenRead(working))
+    {
+        if (!file.LastError().empty()) Err() << path << ": " << file.LastError() << '\n';
+        Message(Text::CannotOpenFile, MessageButtons::Ok, MessageIcon::Error);
+        return false;
+    }
+    file.SetLegacyCodepage(0);
+
+    bool headerRead = false;
+    try
+    {
+        headerRead = ReadVexalHeader(file, m_model);
+    }
+    catch (const std::exception& e)
+    {
+        Err() << path << ": " << e.what() << '\n';
+    }
+    if (!headerRead)
+    {
+        // A file in which no module ends at all holds no model.
+        bool skipped = false;
+        try
+        {
+            skipped = json || file.ReadToEnd(2);
+            file.ResetScope();
+        }
+        catch (const std::exception& e)
+        {
+            Err() << path << ": " << e.what() << '\n';
+        }
+        if (!skipped)
+        {
+            Message(Text::CannotOpenFile, MessageButtons::Ok, MessageIcon::Error);
+            return false;
+        }
+        Message(Text::SkippingTitles);
+    }
+
+    const int cmp = m_model.ProgTitles().CompareVersion(m_ctx.program);
+    const bool newer = cmp < 0;
+    const bool older = cmp > 0;
+    if (newer && !m_ctx.automation)
+    {
+        const std::string question =
+            WithText(Text::NewerVersion, m_model.ProgTitles().ProgramVersion());
+        if (Message(question, MessageButtons::YesNo, MessageIcon::Error, MessageAnswer::Yes) ==
+            MessageAnswer::No)
+            return false;
+    }
+
+    m_host.LogUsageEvent("file::open");
+    ModuleReadState state;
+    const bool complete =
+        ReadDataFileBody(file, m_model, state, [this](const std::string& text) { Message(text); });
+    m_bPartialFactorsAbsent = !state.partialFactorsRead;
+    if (complete || json) CompleteSectionReinforcement();
+    // A model read only in part must not be saved over the file it came from
+    // without the user choosing so: its first save goes through Save As.
+    m_bSavedToFile = complete;
+
+    const bool belowBatch = m_ctx.runMode < Xeb::RunBatchTest;
+    if (older && !m_ctx.automation && m_ctx.runMode != Xeb::RunBatchTest)
+    {
+        Message(Text::OlderVersion);
+        if (belowBatch) DeleteResults();
+    }
+    else if ((newer || older) && belowBatch)
+        DeleteResults();
+
+    UpgradeAfterOpen();
+    m_sPathName = path;
+    if (m_ctx.runMode == Xeb::RunBatchTest)
+    {
+        m_model.m_vStoredResults = m_model.m_vResults;
+        RunAnalysis();
+    }
+    return true;
+}
+
+void CXebDoc::FinishOpen(const std::string& path, const std::string& ext)
+{
+    m_model.Titles().SetFilePath(Xeb::FolderPart(path));
+    m_model.Titles().SetFileName(Xeb::FileNamePart(path));
+    if (ext == "xbw" || ext == "xbt" || ext == "json") m_host.LogUsageEvent("file::open::" + ext);
+    if (m_ctx.runMode == Xeb::RunAutomation) m_host.LogUsageEvent("feature::COM");
+    SetTitle(Xeb::FileNamePart(path));
+}
+
+// ---- save
+// -----------------------------------------------------------------------------------------
+
+Xeb::WriteStatus CXebDoc::WriteModel(std::ostream& out, bool json, const std::string& target)
+{
+    std::unique_ptr<Vexal::FileIO::CDataFile> file;
+    if (json)
+        file = std::make_unique<Vexal::FileIO::CJSONDataFile>();
+    else
+        file = std::make_unique<Vexal::FileIO::CDataFile>();
+    file->SetType(0);
+    file->SetMode(1);
+    file->SetVersion(3, false);
+    file->SetRealFilePath(target);
+    const bool quiet = m_ctx.automation;
+    auto sink = [this, quiet](const std::string& text)
+    {
+        if (quiet)
+            Err() << text << '\n';
+        else
+            Message(text);
+    };
+    try
+    {
+        if (!WriteVexalHeader(*file, m_model)) return Xeb::WriteStatus::HeaderFailed;
+        if (!WriteModules(*file, m_model, sink)) return Xeb::WriteStatus::DataFailed;
+        if (!file->Close())
+        {
+            Err() << target << ": " << file->LastError() << '\n';
+            return Xeb::WriteStatus::DataFailed;
+        }
+    }
+    catch (const std::exception& e)
+    {
+        Err() << target << ": " << e.what() << '\n';
+        return Xeb::WriteStatus::DataFailed;
+    }
+    const std::string& text = file->Output();
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return out ? Xeb::WriteStatus::Ok : Xeb::WriteStatus::DataFailed;
+}
+
+bool CXebDoc::OnSaveDocument(const std::string& target)
+{
+    // A model scaled to the engine's units is never written (an autosave during a run).
+    if (m_model.IsInInternalUnits())
+    {
+        Err() << target << ": not saved while the model is being analysed\n";
+        return false;
+    }
+    const bool json = Xeb::FileExtensionLower(target) == "json";
+    const bool automation = m_ctx.automation;
+    if (!automation) m_model.ProgTitles() = m_ctx.program;
+
+    const Xeb::SaveResult r = m_files.Save(
+        target, [&](std::ostream& out) { return WriteModel(out, json, target); }, !automation);
+    SyncPaths();
+    if (automation)
+    {
+        if (!r.Ok() && r.error) Err() << target << ": " << r.error.message() << '\n';
+        return r.Ok();
+    }
+
+    switch (r.outcome)
+    {
+    case Xeb::SaveOutcome::CannotOpen:
+        Message(Text::CannotOpen, MessageButtons::Ok, MessageIcon::Error);
+        return false;
+    case Xeb::SaveOutcome::WriteFailed:
+        if (r.writer == Xeb::WriteStatus::HeaderFailed)
+            Message(Text::ErrorHeader, MessageButtons::Ok, MessageIcon::Error);
+        Message(Text::ErrorData, MessageButtons::Ok, MessageIcon::Error);
+        return false;
+    case Xeb::SaveOutcome::CopyFailed:
+        Message(WithCode(Text::CopyFromWorking, r.error.value(), r.error.message()),
+                MessageButtons::Ok, MessageIcon::Error);
+        return false;
+    case Xeb::SaveOutcome::Saved:
+        break;
+    }
+    if (m_bUpdateTitlesOnSave)
+    {
+        m_host.UpdateViewTitles(Xeb::FileNamePart(target));
+        SetModifiedFlag(false);
+    }
+    if (r.moved)
+    {
+        m_sPathName = target;
+        m_host.DocumentPathChanged(target);
+        m_model.Titles().SetFilePath(Xeb::FolderPart(target));
+        m_model.Titles().SetFileName(Xeb::FileNamePart(target));
+    }
+    if (!r.toBackup && Xeb::SameFile(target, m_sPathName)) m_bSavedToFile = true;
+    return true;
+}
+
+bool CXebDoc::Save()
+{
+    if (NeedsSaveAs()) return false;
+    return OnSaveDocument(m_sPathName);
+}
+
+bool CXebDoc::OnFileSaveAs(const std::string& path)
+{
+    bool ok = false;
+    try
+    {
+        ok = OnSaveDocument(path);
+    }
+    catch (const std::exception& e)
+    {
+        Err() << path << ": " << e.what() << '\n';
+        Message(Text::SaveError, MessageButtons::Ok, MessageIcon::Error);
+    }
+    // The document takes the new name only when it really was saved there.
+    if (ok)
+    {
+        SetTitle(Xeb::FileNamePart(path));
+        m_model.Titles().SetFilePath(Xeb::FolderPart(path));
+        m_model.Titles().SetFileName(Xeb::FileNamePart(path));
+    }
+    UpdateAllViewsAndPanes(nullptr, Xeb::HintAll);
+    return ok;
+}
+
+std::string CXebDoc::SaveAsFilter() const
+{
+    const std::string xbw = "Xeb Data File (*.xbw)|*.xbw|";
+    const std::string js = "Json Data File (*.json)|*.json|";
+    return Xeb::FileExtensionLower(m_sPathName) == "json" ? js + xbw : xbw + js;
+}
+
+bool CXebDoc::WriteBackup()
+{
+    if (m_sBackupPath.empty()) return false;
+    const bool keep = m_bUpdateTitlesOnSave;
+    m_bUpdateTitlesOnSave = false;
+    bool ok = false;
+    try
+    {
+        ok = OnSaveDocument(m_sBackupPath);
+    }
+    catch (...)
+    {
+        m_bUpdateTitlesOnSave = keep;
+        throw;
+    }
+    m_bUpdateTitlesOnSave = keep;
+    return ok;
+}
+
+void CXebDoc::OnCloseDocument()
+{
+    m_host.ClosePropertyPanes();
+    m_files.Close();
+    SyncPaths();
+    m_host.RefreshMainWindow();
+}
+
+void CXebDoc::DeleteWorkingCopy()
+{
+    m_files.DeleteWorkingCopy();
+}
+
+void CXebDoc::DeleteBackupFile()
+{
+    m_files.DeleteBackup();
+}

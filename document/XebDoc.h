@@ -1,0 +1,217 @@
+#pragma once
+// The document of one pile model. It owns the model root for its whole life,
+// the working copy and backup of the model's file, and the undo manager; views,
+// panes, the automation server and the analysis reach the model through it.
+// It needs no window: everything it asks of the desktop goes through
+// Xeb::IDocumentHost, and the application's state it reads comes in a
+// Xeb::CDocumentContext.
+
+#include "document/DocumentFiles.h"
+#include "document/DocumentHost.h"
+#include "model/XebData.h"
+#include "platform/undo/UndoRedoManager.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace Xeb
+{
+
+// The global run mode.
+enum RunMode : int
+{
+    RunInteractive = 1,
+    RunBatchTest = 3,
+    RunAutomation = 4,
+};
+
+// The preferences a document reads.
+struct CDocumentPreferences
+{
+    bool useNewModelWizard = false;
+    bool undoEnabled = true;
+    int undoSetting = 0; // steps kept by the undo manager; 0 keeps all
+};
+
+// What the application shares with its documents. One object serves every
+// document of the program; it must outlive them.
+struct CDocumentContext
+{
+    int runMode = RunInteractive;
+    bool automation = false; // started as an automation server
+    CDocumentPreferences prefs;
+    Vexal::Data::CUnit units; // the application's current unit set
+    // The partial-factor library: the built-in sets first, then the user's.
+    std::vector<Vexal::Data::RuzXebPartialFactor> partialFactors;
+    fs::path workingFolder = DefaultWorkingFolder();
+    Vexal::Data::CProgTitles program{"Xeb", "20.0.0"}; // the running program
+    std::ostream* err = nullptr;                       // the error stream (std::cerr when null)
+};
+
+// Update hints passed to views and panes.
+enum UpdateHint : long
+{
+    HintAll = 0,
+    HintUnits = 7,
+    HintGeneral = 8,
+    HintSections = 9,
+    HintSoil = 10,
+    HintTitles = 146,
+    HintHistory = 200090,
+};
+
+// Undo keys: the module numbers of the record lists.
+enum UndoKey : std::uint32_t
+{
+    UndoKeyWater = 200090,
+    UndoKeyMomentCurvature = 206011,
+    UndoKeyModificationFactors = 206012,
+    UndoKeyLoads = 206050,
+    UndoKeySurcharges = 206070,
+    UndoKeyRestraints = 206090,
+    UndoKeySoil = 206100,
+    UndoKeySpecPY = 206110,
+    UndoKeyGeneratedPY = 206120, // the soil strata, edited from the generated p-y table
+    UndoKeyPileLevels = 206150,
+    UndoKeySections = 206165,
+    // The node list. Edits of the pile table log this key when the pile is entered
+    // by node (see CXebDoc::PileListUndoKey), so that a step always returns to the
+    // list it was logged for.
+    UndoKeyNodes = 206030,
+    UndoBatchBegin = 320,
+    UndoBatchEnd = 321,
+};
+
+} // namespace Xeb
+
+class CXebDoc
+{
+public:
+    CXebDoc(Xeb::CDocumentContext& context, Xeb::IDocumentHost& host);
+    CXebDoc(const CXebDoc&) = delete;
+    CXebDoc& operator=(const CXebDoc&) = delete;
+    virtual ~CXebDoc();
+
+    // ---- new, open, save, close ---------------------------------------------------
+    bool OnNewDocument();
+    bool OnOpenDocument(const std::string& path);
+    bool OnSaveDocument(const std::string& target);
+    void OnCloseDocument();
+    bool WriteBackup();
+    // Copies the opened file to a fresh working copy; its path (empty on failure).
+    virtual std::string MakeWorkingCopy(const std::string& openedPath);
+    void DeleteWorkingCopy();
+    void DeleteBackupFile();
+    // The plain naming rule (the names a document really uses may carry a serial
+    // number when these are taken: see m_sWorkingCopyPath, m_sBackupPath).
+    std::string GetWorkingCopyPath(const std::string& path) const;
+    std::string GetBackupPath(const std::string& path) const;
+
+    // File Save: saves to the document's file, or returns false with
+    // NeedsSaveAs() set when the document has no complete file of its own.
+    bool Save();
+    bool NeedsSaveAs() const { return m_sPathName.empty() || !m_bSavedToFile; }
+    // Save As onto path (the dialog is the desktop's): saves, then titles the
+    // document after path and sends hint 0.
+    bool OnFileSaveAs(const std::string& path);
+    // The file-type filter of the Save As dialog: the current form first.
+    std::string SaveAsFilter() const;
+
+    // ---- undo and redo ---------------------------------------------------------------
+    bool OnEditUndo();
+    bool OnEditRedo();
+    bool OnUpdateEditUndo() const { return m_undo.CanUndo(); }
+    bool OnUpdateEditRedo() const { return m_undo.CanRedo(); }
+    void ApplyUndoRecord(const Vexal::CUndoRecord& record);
+    // The key under which edits of the pile table are logged: nodes or pile levels.
+    std::uint32_t PileListUndoKey() const;
+    std::vector<Vexal::Data::RuzXebPile>& PileList();
+
+    // ---- notifications --------------------------------------------------------------
+    void UpdateAllViewsAndPanes(const void* sender, long hint, const void* object = nullptr);
+    void UpdateInputExplorerItem(int code);
+    void RebuildOutputExplorer(int code);
+    bool ConfirmResultsInvalidation();
+    void DeleteResults();
+    // Runs one analysis without a window. True when it ran to its end (whatever
+    // its termination code); an exception is reported on the error stream, the
+    // partial results are dropped, and the model is back in stored units.
+    bool RunAnalysis();
+    // The analysis pass that RunAnalysis runs on the scaled model (tests put a stub
+    // here); empty: the engine's.
+    std::function<void(Vexal::Data::XebData&)> m_analysisPass;
+
+    // ---- items of the explorers ----------------------------------------------------------
+    bool IsExplorerItemAvailable(int code) const;
+    int GetNumItemRecords(int code) const;
+    bool HasItemRecords(int code) const { return GetNumItemRecords(code) != 0; }
+
+    // ---- model operations ------------------------------------------------------------------
+    void UpgradeAfterOpen();
+    bool RegenerateNodes();
+    void ConvertNodesToLevels();
+    void CompleteSectionReinforcement();
+    std::vector<int> GetNodeSectionNumbers() const;
+    int GetNumNodeSections() const { return static_cast<int>(GetNodeSectionNumbers().size()); }
+    static std::string MarkupToRtf(const std::string& label);
+
+    // ---- framework state ----------------------------------------------------------------------
+    void SetModifiedFlag(bool modified = true);
+    bool IsModified() const { return m_bModified; }
+    const std::string& GetPathName() const { return m_sPathName; }
+    const std::string& GetTitle() const { return m_sTitle; }
+    void SetTitle(const std::string& title);
+
+    Xeb::CDocumentContext& Context() { return m_ctx; }
+    Xeb::IDocumentHost& Host() { return m_host; }
+
+    // Shows a message; in batch and automation runs it is logged and answered
+    // with defaultAnswer without waiting.
+    Xeb::MessageAnswer Message(const std::string& text,
+                               Xeb::MessageButtons buttons = Xeb::MessageButtons::Ok,
+                               Xeb::MessageIcon icon = Xeb::MessageIcon::Warning,
+                               Xeb::MessageAnswer defaultAnswer = Xeb::MessageAnswer::Ok);
+
+    // ---- members
+    // ----------------------------------------------------------------------------------
+    Vexal::Data::XebData m_model;
+    std::int32_t m_nDataViewMode = 0;
+    float m_fLowestLevel = 0.0f;
+    float m_fHighestLevel = 15.0f;
+    std::array<std::uint8_t, 14> m_reportSwitches{0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
+    bool m_bAnalysisFinished = false;
+    bool m_bUpdateTitlesOnSave = true;
+    std::string m_sWorkingCopyPath;
+    std::string m_sBackupPath;
+    bool m_bPartialFactorsAbsent = true;
+    Vexal::CUndoRedoManager m_undo;
+    std::int32_t m_nPushoverChartAbscissa = 0;
+    bool m_bExportOnShow = false;
+    std::string m_sExportPath;
+    std::int32_t m_nOutputItem = 1;
+
+    // Report switch 11: the results section.
+    static constexpr int kResultsSwitch = 10;
+
+private:
+    bool ReadModelFile(const std::string& path, const std::string& ext);
+    void FinishOpen(const std::string& path, const std::string& ext);
+    Xeb::WriteStatus WriteModel(std::ostream& out, bool json, const std::string& target);
+    void SyncPaths();
+    bool NewModelFromAnswers(const Xeb::CNewModelAnswers& a);
+    void Refresh(std::uint32_t key);
+    std::ostream& Err();
+    static void RunAnalysisPass(Vexal::Data::XebData& model);
+
+    Xeb::CDocumentContext& m_ctx;
+    Xeb::IDocumentHost& m_host;
+    Xeb::CDocumentFiles m_files;
+    std::string m_sPathName;
+    std::string m_sTitle;
+    bool m_bModified = false;
+    bool m_bSavedToFile = false; // the file at m_sPathName holds the whole model
+};

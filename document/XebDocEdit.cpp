@@ -1,0 +1,481 @@
+// The document's edits of the model: undo and redo, notifications, the items of the
+// explorers, the adjustments after open, node regeneration and the analysis run.
+
+#include "document/DocNotifier.h"
+#include "document/UndoableEdits.h"
+#include "document/XebDoc.h"
+#include "engine/AnalysisRun.h"
+#include "engine/nodegen/NodeGenerator.h"
+#include "platform/sections/XebReinfGen.h"
+
+#include <algorithm>
+#include <climits>
+#include <iostream>
+#include <stdexcept>
+
+using namespace Vexal;
+using namespace Vexal::Data;
+
+namespace
+{
+
+// The major number of a version text ("19.3.0" gives 19); 0 when there is none.
+int MajorVersion(const std::string& version)
+{
+    int major = 0;
+    for (char c : version)
+    {
+        if (c < '0' || c > '9' || major > 100000) break;
+        major = major * 10 + (c - '0');
+    }
+    return major;
+}
+
+} // namespace
+
+// ---- undo and redo
+// -------------------------------------------------------------------------------
+
+std::uint32_t CXebDoc::PileListUndoKey() const
+{
+    return m_model.m_General.m_nInputByNode.Value() != 0 ? Xeb::UndoKeyNodes
+                                                         : Xeb::UndoKeyPileLevels;
+}
+
+std::vector<RuzXebPile>& CXebDoc::PileList()
+{
+    return m_model.m_General.m_nInputByNode.Value() != 0 ? m_model.m_vNodes : m_model.m_vPileLevels;
+}
+
+bool CXebDoc::OnEditUndo()
+{
+    if (!m_undo.CanUndo() || !ConfirmResultsInvalidation()) return false;
+    const bool done = m_undo.Undo();
+    if (done) SetModifiedFlag(true);
+    return done;
+}
+
+bool CXebDoc::OnEditRedo()
+{
+    if (!m_undo.CanRedo() || !ConfirmResultsInvalidation()) return false;
+    const bool done = m_undo.Redo();
+    if (done) SetModifiedFlag(true);
+    return done;
+}
+
+void CXebDoc::ApplyUndoRecord(const Vexal::CUndoRecord& r)
+{
+    using namespace Xeb;
+    auto apply = [&](auto& list) { Vexal::ApplyUndoRecordToList(m_undo, r, list); };
+    switch (r.key)
+    {
+    case UndoKeyWater:
+        apply(m_model.m_vWater);
+        break;
+    case UndoKeyMomentCurvature:
+        apply(m_model.m_vMomentCurvature);
+        break;
+    case UndoKeyModificationFactors:
+        apply(m_model.m_vModificationFactors);
+        break;
+    case UndoKeyLoads:
+        apply(m_model.m_vLoads);
+        break;
+    case UndoKeySurcharges:
+        apply(m_model.m_vSurcharges);
+        break;
+    case UndoKeyRestraints:
+        apply(m_model.m_vRestraints);
+        break;
+    case UndoKeySoil:
+    case UndoKeyGeneratedPY:
+        apply(m_model.m_vSoils);
+        break;
+    case UndoKeySpecPY:
+        apply(m_model.m_vPYCurves);
+        break;
+    case UndoKeyPileLevels:
+        apply(m_model.m_vPileLevels);
+        break;
+    case UndoKeyNodes:
+        apply(m_model.m_vNodes);
+        break;
+    case UndoKeySections:
+        apply(m_model.m_vSections);
+        break;
+    default:
+        return;
+    }
+    Refresh(r.key);
+}
+
+void CXebDoc::Refresh(std::uint32_t key)
+{
+    using namespace Xeb;
+    struct Row
+    {
+        std::uint32_t key;
+        std::vector<int> items;
+        long hint;
+    };
+    static const Row table[] = {
+        {UndoKeyWater, {12}, HintGeneral},
+        {UndoKeyMomentCurvature, {9}, HintGeneral},
+        {UndoKeyModificationFactors, {8}, HintGeneral},
+        {UndoKeyLoads, {6, 14}, HintGeneral},
+        {UndoKeySurcharges, {16}, HintGeneral},
+        {UndoKeyRestraints, {15, 6}, HintGeneral},
+        {UndoKeySoil, {7, 6}, HintSoil},
+        {UndoKeySpecPY, {7, 6}, HintGeneral},
+        {UndoKeyGeneratedPY, {7, 6}, HintGeneral},
+        {UndoKeyPileLevels, {11, 6}, HintGeneral},
+        {UndoKeyNodes, {11, 6}, HintGeneral},
+        {UndoKeySections, {10, 11, 6}, HintSections},
+    };
+    for (const Row& row : table)
+        if (row.key == key)
+        {
+            for (int item : row.items)
+                UpdateInputExplorerItem(item);
+            UpdateAllViewsAndPanes(nullptr, row.hint);
+            return;
+        }
+}
+
+// ---- notifications
+// ---------------------------------------------------------------------------------
+
+void CXebDoc::UpdateAllViewsAndPanes(const void* sender, long hint, const void* object)
+{
+    m_host.UpdateAllViewsAndPanes(sender, hint, object);
+}
+
+void CXebDoc::UpdateInputExplorerItem(int code)
+{
+    m_host.RefreshInputExplorerItem(code);
+}
+
+void CXebDoc::RebuildOutputExplorer(int code)
+{
+    m_host.RefreshOutputExplorer(code);
+}
+
+bool CXebDoc::ConfirmResultsInvalidation()
+{
+    if (m_model.m_vResults.empty()) return true;
+    if (Message("This change will invalidate your results and they will be deleted.",
+                Xeb::MessageButtons::OkCancel, Xeb::MessageIcon::Warning,
+                Xeb::MessageAnswer::Ok) == Xeb::MessageAnswer::Cancel)
+        return false;
+    DeleteResults();
+    return true;
+}
+
+void CXebDoc::DeleteResults()
+{
+    if (m_model.m_vResults.empty()) return;
+    m_model.m_vResults.clear();
+    m_reportSwitches[kResultsSwitch] = 0;
+    UpdateAllViewsAndPanes(nullptr, Xeb::HintAll);
+    RebuildOutputExplorer(17);
+}
+
+// ---- items of the explorers
+// --------------------------------------------------------------------------
+
+bool CXebDoc::IsExplorerItemAvailable(int code) const
+{
+    const bool results = !m_model.m_vResults.empty();
+    const bool pushover = m_model.m_General.m_nAnalysisType.Value() == 1;
+    const bool specifiedDisplacements = m_model.m_General.m_nPushoverCurveType == 1;
+    switch (code)
+    {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 14:
+    case 15:
+    case 16:
+    case 19:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 39:
+        return true;
+    case 5:
+    case 25:
+        return m_model.m_PartialFactor.m_nUse.Value() == 1;
+    case 13:
+    case 33:
+        return pushover;
+    case 28:
+        return !m_model.m_vModificationFactors.empty();
+    case 29:
+        return !m_model.m_vMomentCurvature.empty();
+    case 30:
+    case 31:
+        return !m_model.m_vSections.empty();
+    case 32:
+        return !m_model.m_vWater.empty();
+    case 35:
+        return !m_model.m_vRestraints.empty();
+    case 36:
+        return !m_model.m_vSurcharges.empty();
+    case 37:
+        return !m_model.m_vNodes.empty();
+    case 38:
+        return results;
+    case 42:
+        return results && pushover;
+    case 43:
+    case 44:
+    case 45:
+        return results && pushover && specifiedDisplacements;
+    case 46:
+    case 47:
+    case 48:
+        return results && pushover && !specifiedDisplacements;
+    default:
+        return false;
+    }
+}
+
+int CXebDoc::GetNumItemRecords(int code) const
+{
+    if (code >= 1 && code <= 5) return 1;
+    if (code >= 6 && code <= 16) return std::max(0, m_model.GetRecordCount(code));
+    return 0;
+}
+
+// ---- model operations
+// ------------------------------------------------------------------------------------
+
+std::vector<int> CXebDoc::GetNodeSectionNumbers() const
+{
+    std::vector<int> numbers;
+    for (const RuzXebPile& node : m_model.m_vNodes)
+        if (std::find(numbers.begin(), numbers.end(), node.GetSection()) == numbers.end())
+            numbers.push_back(node.GetSection());
+    return numbers;
+}
+
+bool CXebDoc::RegenerateNodes()
+{
+    if (m_model.m_vPileLevels.size() < 2) return false;
+    Xeb::CDocNotifier notifier(*this);
+    Vexal::Engine::CNodeGenerator generator(m_model, &notifier);
+    return generator.BuildSegments() && generator.DistributeNodes() && generator.WriteNodeLevels();
+}
+
+void CXebDoc::UpgradeAfterOpen()
+{
+    XebData& m = m_model;
+    const bool byLevel = m.m_General.m_nInputByNode.Value() == 0;
+
+    // Files before version 20 kept the pile's width and stiffness with the levels.
+    if (MajorVersion(m.ProgTitles().ProgramVersion()) < 20)
+    {
+        if (!m.m_vRestraints.empty() && byLevel && m_ctx.runMode != Xeb::RunBatchTest)
+        {
+            DeleteResults();
+            RegenerateNodes();
+        }
+        if (byLevel && !m.m_vPileLevels.empty())
+        {
+            std::vector<RuzXebPile>& levels = m.m_vPileLevels;
+            const std::size_t last = levels.size() - 1;
+            for (std::size_t i = 0; i < last; ++i)
+            {
+                levels[i].SetWidth(m.GetSectionWidth(levels[i].GetSection() - 1));
+                levels[i].SetEI(m.GetSectionEI(levels[i].GetSection() - 1));
+            }
+            for (std::size_t i = last; i-- > 0;)
+                if (levels[i].GetLevel() >= levels[last].GetLevel())
+                {
+                    levels[last].SetSection(levels[i].GetSection());
+                    break;
+                }
+            DeleteResults();
+            RegenerateNodes();
+        }
+    }
+
+    // The level range of the model sketch.
+    if (m.m_vNodes.size() > 1)
+    {
+        float lowest = 9990000.0f, highest = -9990000.0f;
+        for (const RuzXebPile& node : m.m_vNodes)
+        {
+            const float level = static_cast<float>(node.GetLevel());
+            lowest = std::min(lowest, level);
+            highest = std::max(highest, level);
+        }
+        m_fLowestLevel = lowest;
+        m_fHighestLevel = highest;
+    }
+    for (const CRuzWater& water : m.m_vWater)
+        m_fLowestLevel = std::min(m_fLowestLevel, static_cast<float>(water.GetLevel()));
+
+    // Strata without a soil type.
+    for (std::size_t i = m.m_vSoils.size(); i-- > 0;)
+        if (m.m_vSoils[i].m_nSoilType == -1)
+            m.m_vSoils.erase(m.m_vSoils.begin() + static_cast<std::ptrdiff_t>(i));
+
+    // Partial factors.
+    if (m_bPartialFactorsAbsent)
+    {
+        m.m_PartialFactor.Set("SLS", 1.0, 0.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, false);
+        m.m_PartialFactor.m_nUse = 0;
+    }
+    else if (m.m_PartialFactor.m_nUse.Value() == 1)
+    {
+        auto& library = m_ctx.partialFactors;
+        int index = -1;
+        for (std::size_t i = 0; i < library.size(); ++i)
+            if (library[i] == m.m_PartialFactor) index = static_cast<int>(i);
+        if (index < 0)
+        {
+            library.push_back(m.m_PartialFactor);
+            index = static_cast<int>(library.size()) - 1;
+        }
+        m.m_PartialFactor.m_nLibraryIndex = index;
+    }
+
+    // Moment-curvature tables that do not exist.
+    const int tables = static_cast<int>(m.m_vMomentCurvature.size());
+    for (RuzPileSect& section : m.m_vSections)
+        if (section.GetMomentCurvature() > tables) section.SetMomentCurvature(0);
+}
+
+void CXebDoc::ConvertNodesToLevels()
+{
+    XebData& m = m_model;
+    m.m_General.m_nInputByNode = 0;
+    const std::vector<RuzXebPile>& nodes = m.m_vNodes;
+    const int n = static_cast<int>(nodes.size());
+    m.m_vPileLevels.clear();
+    if (n < 2) return;
+
+    auto levelFor = [&m](double level, int section)
+    {
+        RuzXebPile p;
+        p.SetLevel(level);
+        p.SetSection(section);
+        p.SetWidth(m.GetSectionWidth(section - 1));
+        p.SetEI(m.GetSectionEI(section - 1));
+        return p;
+    };
+    for (int i = 0; i < n - 1; ++i)
+        if (i == 0 || nodes[i].GetSection() != nodes[i - 1].GetSection())
+            m.m_vPileLevels.push_back(levelFor(nodes[i].GetLevel(), nodes[i].GetSection()));
+    m.m_vPileLevels.push_back(
+        levelFor(nodes[n - 1].GetLevel(), m.m_vPileLevels.back().GetSection()));
+
+    // Node numbers outside the list leave the level as it was.
+    auto nodeLevel = [&](int number, double fallback)
+    { return number >= 1 && number <= n ? nodes[number - 1].GetLevel() : fallback; };
+    for (RuzLoadData& load : m.m_vLoads)
+        load.m_dLevel = nodeLevel(load.m_nNode, load.m_dLevel);
+    for (RuzPointData& restraint : m.m_vRestraints)
+        restraint.m_dLevel = nodeLevel(restraint.m_nNode, restraint.m_dLevel);
+    for (RuzXebPushoverData& p : m.m_vPushoverData)
+    {
+        p.m_dLoadLevel = nodeLevel(p.m_nLoadNode, p.m_dLoadLevel);
+        p.m_dDispLevel = nodeLevel(p.m_nDispNode, p.m_dDispLevel);
+    }
+    for (RuzXebSoil& soil : m.m_vSoils)
+    {
+        const int top = soil.m_nTopNode;
+        if (top <= 1)
+            soil.m_dTopLevel = nodes[0].GetLevel();
+        else if (top <= n)
+        {
+            const float sum = static_cast<float>(nodes[top - 1].GetLevel()) +
+                              static_cast<float>(nodes[top - 2].GetLevel());
+            soil.m_dTopLevel = static_cast<double>(sum * 0.5f);
+        }
+        else
+            soil.m_dTopLevel = nodes[n - 1].GetLevel();
+    }
+
+    Xeb::CDocNotifier notifier(*this);
+    Vexal::Engine::CNodeGenerator generator(m, &notifier);
+    if (generator.BuildSegments() && generator.DistributeNodes() && generator.WriteNodeLevels())
+        for (std::size_t i = 0; i < m.m_vNodes.size(); ++i)
+        {
+            m.m_vNodes[i].SetWidth(m.GetWidthAtNode(static_cast<int>(i)));
+            m.m_vNodes[i].SetEI(m.GetEIAtNode(static_cast<int>(i)));
+        }
+}
+
+void CXebDoc::CompleteSectionReinforcement()
+{
+    XebData& m = m_model;
+    Util::CRebarHelper rebars;
+    m.FillRebarGrades(rebars);
+    const Design::CConcCode code = m.GetConcCode();
+    for (RuzPileSect& section : m.m_vSections)
+    {
+        if (section.MemberType() == MemberExplicit || section.NumComponents() == 0) continue;
+        const CSecComp& comp = section.Component(0);
+        if (!comp.ConcreteExist()) continue;
+        // Bars laid out by a column template are made again from the layout.
+        const CBarLayout& layout = comp.BarLayout();
+        const bool rectColumn = comp.Shape() == CSecGeom::ShapeRectSolid &&
+                                (layout.Type() == CBarLayout::TypeColumn ||
+                                 layout.Type() == CBarLayout::TypeColumnAlt) &&
+                                layout.RectCol().NumBar() > 0;
+        const bool circularOuter =
+            comp.Shape() == CSecGeom::ShapeCircSolid && layout.CircCol().Outer().numBars > 0;
+        if (!rectColumn && !circularOuter) continue;
+        const Util::CRebarGrade* link = rebars.Find(comp.Link().Mat());
+        Rebar::CXebReinfGen generator(code, 0);
+        generator.SetDesignCode(code);
+        generator.SetFy(link ? link->fy : 0.0);
+        generator.SetRebarMaterials(m.m_vRebarMaterials);
+        generator.GenSec(section);
+    }
+}
+
+// ---- analysis
+// -------------------------------------------------------------------------------------------
+
+bool CXebDoc::RunAnalysis()
+{
+    m_model.m_vResults.clear();
+    try
+    {
+        // Back in stored units on every way out, an exception included.
+        ScopedInternalUnits scaled(m_model);
+        if (m_analysisPass)
+            m_analysisPass(m_model);
+        else
+            RunAnalysisPass(m_model);
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        Err() << e.what() << '\n';
+    }
+    catch (...)
+    {
+        Err() << "The analysis stopped on an unknown error.\n";
+    }
+    // Results of a run that broke off belong to no complete analysis.
+    m_model.m_vResults.clear();
+    return false;
+}
+
+void CXebDoc::RunAnalysisPass(XebData& model)
+{
+    Vexal::Engine::RunAnalysisPass(nullptr, model);
+}

@@ -1,0 +1,202 @@
+// The bundled example models: how they are built (through the new-model wizard's
+// answers and our own writer), and that each one opens, analyses to its last
+// increment and saves its results without a window.
+
+#include "document/AnalyseFile.h"
+#include "tests/document/DocFixture.h"
+
+#include <cmath>
+
+namespace
+{
+
+using namespace Vexal;
+using namespace Vexal::Data;
+namespace fs = std::filesystem;
+
+struct Example
+{
+    const char* file;
+    Xeb::CNewModelAnswers answers;
+    void (*finish)(XebData&); // what the wizard does not ask
+};
+
+// A steel pipe pile, 914 mm x 16 mm, 20 m long, standing 1 m above soft clay,
+// pushed by 150 kN at its head.
+Example SteelPipeInSoftClay()
+{
+    Example e{"steel-pipe-soft-clay.xbw", {}, nullptr};
+    Xeb::CNewModelAnswers& a = e.answers;
+    a.jobTitle = "Steel pipe pile in soft clay";
+    a.subtitle = "914 x 16 mm pipe, free head, 1 m stick-up";
+    a.jobNumber = "EX-1";
+    a.soilMode = 2;
+    a.numIncrements = 10;
+    a.noGroundwater = false;
+    a.groundwaterLevel = 0.0;
+    a.waterUnitWeight = 10.0;
+    a.topLevel = 1.0;
+    a.toeLevel = -19.0;
+    a.width = 0.914;
+    const double d = 0.914, di = 0.914 - 2 * 0.016;
+    a.bendingStiffness = 2.1e8 * M_PI / 64.0 * (std::pow(d, 4) - std::pow(di, 4)); // kN.m2
+    a.loadLevel = 1.0;
+    a.horizontalForce = 150.0;
+    a.soilTopLevel = 0.0;
+    a.soilUnitWeight = 17.0;
+    a.cohesionTop = 15.0;
+    a.cohesionGradient = 1.5;
+    a.maxNodes = 80;
+    a.nodeSpacingRatio = 1.5;
+    e.finish = [](XebData& m)
+    {
+        RuzXebSoil& clay = m.m_vSoils.front();
+        clay.m_nSoilType = SoilSoftClay;
+        clay.m_dE = 0.02; // strain at half the maximum stress
+    };
+    return e;
+}
+
+// A bored concrete pile, 1.2 m diameter, 25 m long, in dense sand below a water table
+// 2 m down, with a head force of 400 kN and a head moment of 600 kN.m.
+Example BoredPileInSand()
+{
+    Example e{"bored-concrete-sand.xbw", {}, nullptr};
+    Xeb::CNewModelAnswers& a = e.answers;
+    a.jobTitle = "Bored concrete pile in sand";
+    a.subtitle = "1200 mm bored pile, head force and moment";
+    a.jobNumber = "EX-2";
+    a.soilMode = 2;
+    a.numIncrements = 8;
+    a.noGroundwater = false;
+    a.groundwaterLevel = -2.0;
+    a.waterUnitWeight = 10.0;
+    a.topLevel = 0.0;
+    a.toeLevel = -25.0;
+    a.width = 1.2;
+    a.bendingStiffness = 3.3e7 * M_PI / 64.0 * std::pow(1.2, 4); // kN.m2
+    a.loadLevel = 0.0;
+    a.horizontalForce = 400.0;
+    a.moment = 600.0;
+    a.soilTopLevel = 0.0;
+    a.soilUnitWeight = 19.0;
+    a.maxNodes = 100;
+    a.nodeSpacingRatio = 1.5;
+    e.finish = [](XebData& m)
+    {
+        RuzXebSoil& sand = m.m_vSoils.front();
+        sand.m_nSoilType = SoilSandReese;
+        sand.m_dFrictionAngle = 36.0;
+        sand.m_dK0 = 0.4;
+        sand.m_dK1 = 2.4e7; // initial modulus of subgrade reaction, N/m3
+    };
+    return e;
+}
+
+// A 0.6 m steel tube socketed into weak rock under 3 m of stiff clay.
+Example RockSocket()
+{
+    Example e{"rock-socket.xbw", {}, nullptr};
+    Xeb::CNewModelAnswers& a = e.answers;
+    a.jobTitle = "Rock socket";
+    a.subtitle = "600 mm tube, 3 m of stiff clay over weak rock";
+    a.jobNumber = "EX-3";
+    a.soilMode = 2;
+    a.numIncrements = 10;
+    a.noGroundwater = true;
+    a.topLevel = 0.0;
+    a.toeLevel = -10.0;
+    a.width = 0.6;
+    const double d = 0.6, di = 0.6 - 2 * 0.02;
+    a.bendingStiffness = 2.1e8 * M_PI / 64.0 * (std::pow(d, 4) - std::pow(di, 4)); // kN.m2
+    a.loadLevel = 0.0;
+    a.horizontalForce = 300.0;
+    a.soilTopLevel = 0.0;
+    a.soilUnitWeight = 20.0;
+    a.cohesionTop = 60.0;
+    a.cohesionGradient = 5.0;
+    a.maxNodes = 80;
+    a.nodeSpacingRatio = 1.5;
+    e.finish = [](XebData& m)
+    {
+        RuzXebSoil& clay = m.m_vSoils.front();
+        clay.m_nSoilType = SoilStiffClay;
+        clay.m_dE = 0.007;
+        RuzXebSoil rock;
+        rock.m_nSoilType = SoilWeakRock;
+        rock.m_dTopLevel = -3.0;
+        rock.m_dUnitWeight = 22000.0;
+        rock.m_dRockStrength = 5.0e6; // q_ur, Pa
+        rock.m_dAlphaR = 1.0;
+        rock.m_dKrm = 0.0005;
+        rock.m_dEir = 5.0e8;
+        m.m_vSoils.push_back(rock);
+    };
+    return e;
+}
+
+std::vector<Example> Examples()
+{
+    return {SteelPipeInSoftClay(), BoredPileInSand(), RockSocket()};
+}
+
+fs::path ExamplesFolder()
+{
+    return fs::path(XEB_SOURCE_DIR) / "examples";
+}
+
+using Examples_ = DocFixture;
+
+// Writes the bundled examples again; run with --gtest_also_run_disabled_tests after a
+// change of the models above or of the file format.
+TEST_F(Examples_, DISABLED_WriteBundledExamples)
+{
+    ctx.prefs.useNewModelWizard = true;
+    for (const Example& e : Examples())
+    {
+        host.wizard = e.answers;
+        auto d = Another();
+        ASSERT_TRUE(d->OnNewDocument()) << e.file;
+        e.finish(d->m_model);
+        ASSERT_TRUE(d->RegenerateNodes()) << e.file;
+        d->m_model.UpdateWidthAndEI();
+        ASSERT_TRUE(d->OnSaveDocument((ExamplesFolder() / e.file).string())) << e.file;
+        d->OnCloseDocument();
+    }
+}
+
+TEST_F(Examples_, EachBundledExampleAnalysesWithoutAWindowAndSavesItsResults)
+{
+    for (const Example& e : Examples())
+    {
+        SCOPED_TRACE(e.file);
+        const fs::path copy = tmp.path / e.file;
+        fs::copy_file(ExamplesFolder() / e.file, copy);
+        std::ostringstream log;
+        const Xeb::CAnalyseFileResult r = Xeb::AnalyseFileWithoutWindow(copy.string(), log);
+        ASSERT_TRUE(r.ok) << log.str();
+        EXPECT_EQ(r.increments, e.answers.numIncrements);
+        EXPECT_EQ(r.savedPath, Xeb::AnalysedFilePath(copy.string()));
+
+        auto d = Another();
+        ASSERT_TRUE(d->OnOpenDocument(r.savedPath));
+        const XebData& m = d->m_model;
+        ASSERT_EQ(static_cast<int>(m.m_vResults.size()), e.answers.numIncrements);
+        EXPECT_EQ(m.m_vResults.back().m_nTermination.Value(), 0);
+        ASSERT_EQ(m.m_vResults.back().m_vNodeResults.size(), m.m_vNodes.size());
+        // The head moves with the load: a positive force gives a negative deflection.
+        EXPECT_LT(m.m_vResults.back().m_vNodeResults.front().m_dDeflection.Value(), 0.0);
+        // The file the example came from is untouched.
+        EXPECT_EQ(Slurp(copy), Slurp(ExamplesFolder() / e.file));
+        d->OnCloseDocument();
+    }
+}
+
+TEST(AnalysedFilePath, SitsBesideTheModel)
+{
+    EXPECT_EQ(Xeb::AnalysedFilePath("/a/Pile A.xbw"), "/a/Pile A_analysed.xbw");
+    EXPECT_EQ(Xeb::AnalysedFilePath("/a.b/pile"), "/a.b/pile_analysed.xbw");
+    EXPECT_EQ(Xeb::AnalysedFilePath("m.JSON"), "m_analysed.JSON");
+}
+
+} // namespace

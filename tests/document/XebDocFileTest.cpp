@@ -1,0 +1,477 @@
+#include "tests/document/DocFixture.h"
+
+#include <cmath>
+#include <regex>
+
+namespace
+{
+
+using namespace Vexal;
+using namespace Vexal::Data;
+namespace fs = std::filesystem;
+
+// The wizard's answers for a steel pipe in soft clay, in the default user units.
+Xeb::CNewModelAnswers PipeInClay()
+{
+    Xeb::CNewModelAnswers a;
+    a.jobTitle = "Pipe pile";
+    a.subtitle = "Soft clay";
+    a.jobNumber = "J-1";
+    a.initials = "AB";
+    a.notes = "line 1\nline 2";
+    a.soilMode = 0;
+    a.numIncrements = 5;
+    a.noGroundwater = false;
+    a.groundwaterLevel = -1.0;
+    a.waterUnitWeight = 10.0;
+    a.toeLevel = -12.0;
+    a.topLevel = 0.0;
+    a.width = 0.6;
+    a.bendingStiffness = 200000.0;
+    a.loadLevel = 0.0;
+    a.horizontalForce = 100.0;
+    a.moment = 0.0;
+    a.soilDisplacement = 0.0;
+    a.soilTopLevel = -1.0;
+    a.soilModulus = 5000.0;
+    a.soilUnitWeight = 18.0;
+    a.coefficientKq = 1.0;
+    a.coefficientKc = 2.0;
+    a.cohesionTop = 20.0;
+    a.cohesionGradient = 2.0;
+    a.maxNodes = 60;
+    a.nodeSpacingRatio = 1.5;
+    return a;
+}
+
+// The file's text without its file-history module.
+std::string WithoutHistory(const std::string& text)
+{
+    static const std::regex textModule(R"(MODULE 10 [^\n]*\n[\s\S]*?\nEND\n)");
+    static const std::regex jsonMember(R"("FileHistory": \[[\s\S]*?\n {12}\],\n)");
+    return std::regex_replace(std::regex_replace(text, textModule, ""), jsonMember, "");
+}
+
+struct File : DocFixture
+{
+    fs::path user = tmp.path / "user";
+    File() { fs::create_directories(user); }
+    void TearDown() override { Xeb::InjectFileFault(Xeb::FileStep::None); }
+
+    // A new model from the wizard, saved to path.
+    std::unique_ptr<CXebDoc> Saved(const fs::path& path)
+    {
+        ctx.prefs.useNewModelWizard = true;
+        host.wizard = PipeInClay();
+        auto d = Another();
+        EXPECT_TRUE(d->OnNewDocument());
+        EXPECT_TRUE(d->OnSaveDocument(path.string()));
+        return d;
+    }
+};
+
+TEST_F(File, ANewModelWithoutTheWizard)
+{
+    ctx.units.SetUnitString(DIM_FORCE, "MN");
+    auto d = Another();
+    ASSERT_TRUE(d->OnNewDocument());
+    const XebData& m = d->m_model;
+    ASSERT_EQ(m.m_vPileLevels.size(), 1u);
+    EXPECT_EQ(m.m_vPileLevels[0].GetLevel(), 0.0);
+    EXPECT_TRUE(m.m_vNodes.empty());
+    EXPECT_FALSE(d->IsModified());
+    EXPECT_TRUE(m.Units() == ctx.units);
+    EXPECT_TRUE(m.m_PartialFactor == ctx.partialFactors[0]);
+    EXPECT_EQ(m.History().NumRecord(), 1);
+    EXPECT_EQ(m.History().Record(0).m_sText, "New");
+    EXPECT_EQ(host.Calls("event"), (std::vector<std::string>{"event file::new"}));
+    EXPECT_EQ(host.wizardRuns, 0);
+    // Even a new model has a working copy and backup name of its own.
+    EXPECT_EQ(d->m_sBackupPath, (ctx.workingFolder / "_bak.xbw").string());
+    EXPECT_TRUE(d->WriteBackup());
+    EXPECT_TRUE(fs::exists(d->m_sBackupPath));
+    EXPECT_TRUE(d->NeedsSaveAs());
+    EXPECT_FALSE(d->Save());
+    auto second = Another();
+    ASSERT_TRUE(second->OnNewDocument());
+    EXPECT_NE(second->m_sBackupPath, d->m_sBackupPath);
+}
+
+TEST_F(File, ANewModelFromTheWizardsAnswers)
+{
+    ctx.prefs.useNewModelWizard = true;
+    host.wizard = PipeInClay();
+    auto d = Another();
+    ASSERT_TRUE(d->OnNewDocument());
+    EXPECT_TRUE(d->IsModified());
+    const XebData& m = d->m_model;
+    const CUnit& u = m.Units();
+    auto stored = [&u](double v, int dim) { return v / u.Conversion(dim); };
+
+    EXPECT_EQ(m.Titles().JobTitle(), "Pipe pile");
+    EXPECT_EQ(m.Titles().Notes(), "line 1\nline 2");
+    EXPECT_FALSE(m.Titles().DateSaved().empty());
+    EXPECT_EQ(m.m_General.m_nIncrements.Value(), 5);
+    EXPECT_EQ(m.m_General.m_nMaxNodes.Value(), 60);
+
+    ASSERT_EQ(m.m_vWater.size(), 1u);
+    EXPECT_DOUBLE_EQ(m.m_vWater[0].GetLevel(), -1.0);
+    EXPECT_DOUBLE_EQ(m.m_vWater[0].GetUnitWeight(), stored(10.0, DIM_UNIT_WEIGHT));
+    EXPECT_EQ(m.m_vWater[0].GetPressure(), 0.0);
+
+    ASSERT_EQ(m.m_vPileLevels.size(), 2u);
+    EXPECT_EQ(m.m_vPileLevels[0].GetLevel(), 0.0);
+    EXPECT_EQ(m.m_vPileLevels[1].GetLevel(), -12.0);
+    EXPECT_DOUBLE_EQ(m.m_vPileLevels[1].GetEI(), stored(200000.0, DIM_BENDING_STIFFNESS));
+    ASSERT_EQ(m.m_vSections.size(), 1u);
+    EXPECT_EQ(m.m_vSections[0].Name(), "Section 1");
+
+    ASSERT_GE(m.m_vNodes.size(), 3u);
+    EXPECT_EQ(m.m_vNodes.front().GetLevel(), 0.0);
+    EXPECT_EQ(m.m_vNodes.back().GetLevel(), -12.0);
+    for (const RuzXebPile& node : m.m_vNodes)
+        EXPECT_DOUBLE_EQ(node.GetWidth(), 0.6);
+
+    ASSERT_EQ(m.m_vLoads.size(), 1u);
+    EXPECT_EQ(m.m_vLoads[0].GetNode(), 1);
+    EXPECT_DOUBLE_EQ(m.m_vLoads[0].GetForce(), stored(100.0, DIM_FORCE));
+
+    ASSERT_EQ(m.m_vSoils.size(), 1u);
+    const RuzXebSoil& s = m.m_vSoils[0];
+    const int top = s.m_nTopNode;
+    ASSERT_GE(top, 2);
+    EXPECT_LT(m.m_vNodes[static_cast<std::size_t>(top - 1)].GetLevel(), -1.0 + 0.001);
+    EXPECT_GE(m.m_vNodes[static_cast<std::size_t>(top - 2)].GetLevel(), -1.0 + 0.001);
+    EXPECT_EQ(s.m_nSoilType, 0);
+    EXPECT_DOUBLE_EQ(s.m_dE, stored(5000.0, DIM_STRESS));
+    EXPECT_DOUBLE_EQ(s.m_dCohesionGradient,
+                     2.0 * u.Conversion(DIM_LENGTH) / u.Conversion(DIM_STRESS));
+    EXPECT_EQ(s.m_dKc.Value(), 2.0);
+    EXPECT_EQ(host.Calls("event"),
+              (std::vector<std::string>{"event file::new", "event file::new::wizard"}));
+}
+
+TEST_F(File, SpecifiedCurvesForceInputByNode)
+{
+    ctx.prefs.useNewModelWizard = true;
+    host.wizard = PipeInClay();
+    host.wizard->soilMode = 1;
+    host.wizard->inputByNode = 0;
+    auto d = Another();
+    ASSERT_TRUE(d->OnNewDocument());
+    EXPECT_EQ(d->m_model.m_General.m_nInputByNode.Value(), 1);
+    EXPECT_EQ(host.messages,
+              (std::vector<std::string>{"Specified P-Y curves cannot be used\nin conjunction with "
+                                        "the input by\nlevel option.  The input type has "
+                                        "been\nchanged to input by node."}));
+}
+
+TEST_F(File, ACancelledWizardLeavesTheDefaultModelUnmodified)
+{
+    ctx.prefs.useNewModelWizard = true;
+    host.wizard.reset();
+    auto d = Another();
+    ASSERT_TRUE(d->OnNewDocument());
+    EXPECT_EQ(host.wizardRuns, 1);
+    EXPECT_FALSE(d->IsModified());
+    EXPECT_TRUE(d->m_model.m_vPileLevels.empty());
+    EXPECT_TRUE(d->m_model.m_vNodes.empty());
+    EXPECT_FALSE(d->m_sBackupPath.empty()) << "a backup can still be written";
+    // As an automation server the wizard is never run.
+    ctx.automation = true;
+    auto e = Another();
+    ASSERT_TRUE(e->OnNewDocument());
+    EXPECT_EQ(host.wizardRuns, 1);
+}
+
+TEST_F(File, OpenEditSaveCloseAndOpenAgainGiveTheSameModelInBothForms)
+{
+    for (const char* name : {"Pile A.xbw", "Pile A.json", "Pile B.JSON"})
+    {
+        SCOPED_TRACE(name);
+        const fs::path path = user / name;
+        auto a = Saved(path);
+        a->m_model.m_vWater.emplace_back(-3.0, 0.0, 9810.0);
+        a->SetModifiedFlag(true);
+        ASSERT_TRUE(a->OnSaveDocument(path.string()));
+        EXPECT_FALSE(a->IsModified());
+        const std::string first = Slurp(path);
+        if (std::string(name).find("json") != std::string::npos ||
+            std::string(name).find("JSON") != std::string::npos)
+            EXPECT_EQ(first.front(), '{');
+        else
+            EXPECT_NE(first.front(), '{');
+        EXPECT_EQ(a->m_sWorkingCopyPath,
+                  (ctx.workingFolder /
+                   (fs::path(name).stem().string() + "_M" + fs::path(name).extension().string()))
+                      .string());
+        const std::string working = a->m_sWorkingCopyPath;
+        a->OnCloseDocument();
+        EXPECT_FALSE(fs::exists(working));
+
+        auto b = Another();
+        ASSERT_TRUE(b->OnOpenDocument(path.string()));
+        EXPECT_EQ(b->m_model.m_vWater.size(), 2u);
+        EXPECT_EQ(b->m_model.m_vNodes.size(), a->m_model.m_vNodes.size());
+        EXPECT_EQ(b->m_model.Titles().FileName(), name);
+        EXPECT_EQ(b->m_model.Titles().FilePath(), user.string());
+        EXPECT_FALSE(b->NeedsSaveAs());
+        ASSERT_TRUE(b->Save());
+        // Each session adds its line to the file history; everything else is the same.
+        EXPECT_EQ(WithoutHistory(Slurp(path)), WithoutHistory(first));
+        b->OnCloseDocument();
+    }
+}
+
+TEST_F(File, AFailedWriteOrCopyLeavesTheTargetByteIdenticalAndTheDocumentModified)
+{
+    const fs::path path = user / "X.xbw";
+    auto d = Saved(path);
+    const std::string before = Slurp(path);
+    d->m_model.m_vWater.emplace_back(-5.0, 0.0, 9810.0);
+    d->SetModifiedFlag(true);
+    struct Case
+    {
+        Xeb::FileStep step;
+        int skip;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Xeb::FileStep::CreateTemporary, 0, "Cannot open file"},
+        {Xeb::FileStep::Write, 0, "Error writing data"},
+        {Xeb::FileStep::Flush, 0, "Error writing data"},
+        // The working copy is written; copying it over the target fails.
+        {Xeb::FileStep::Write, 1, "error (copying file from temporary folder)  "},
+        {Xeb::FileStep::Rename, 1, "error (copying file from temporary folder)  "},
+    };
+    for (const Case& c : cases)
+    {
+        host.messages.clear();
+        Xeb::InjectFileFault(c.step, c.skip);
+        EXPECT_FALSE(d->Save());
+        Xeb::InjectFileFault(Xeb::FileStep::None);
+        EXPECT_EQ(Slurp(path), before);
+        EXPECT_TRUE(d->IsModified());
+        EXPECT_EQ(d->GetPathName(), path.string());
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].rfind(c.message, 0), 0u) << host.messages[0];
+    }
+    // A target in a folder that is not there.
+    EXPECT_FALSE(d->OnSaveDocument((user / "gone" / "X.xbw").string()));
+    EXPECT_EQ(d->GetPathName(), path.string());
+    ASSERT_TRUE(d->Save());
+    EXPECT_NE(Slurp(path), before);
+    EXPECT_FALSE(d->IsModified());
+}
+
+TEST_F(File, TwoFilesOfTheSameNameAndALeftoverBackupKeepApart)
+{
+    fs::create_directories(user / "a");
+    fs::create_directories(user / "b");
+    fs::create_directories(ctx.workingFolder);
+    {
+        std::ofstream(ctx.workingFolder / "X_bak.xbw") << "left by a crashed run";
+    }
+    auto a = Saved(user / "a" / "X.xbw");
+    auto b = Saved(user / "b" / "X.xbw");
+    a->OnCloseDocument();
+    b->OnCloseDocument();
+
+    auto da = Another();
+    auto db = Another();
+    ASSERT_TRUE(da->OnOpenDocument((user / "a" / "X.xbw").string()));
+    ASSERT_TRUE(db->OnOpenDocument((user / "b" / "X.xbw").string()));
+    EXPECT_NE(da->m_sWorkingCopyPath, db->m_sWorkingCopyPath);
+    ASSERT_TRUE(da->WriteBackup());
+    ASSERT_TRUE(db->WriteBackup());
+    EXPECT_NE(da->m_sBackupPath, db->m_sBackupPath);
+    const std::string bWorking = db->m_sWorkingCopyPath, bBackup = db->m_sBackupPath;
+    da->OnCloseDocument();
+    EXPECT_TRUE(fs::exists(bWorking));
+    EXPECT_TRUE(fs::exists(bBackup));
+    db->OnCloseDocument();
+    EXPECT_EQ(Slurp(ctx.workingFolder / "X_bak.xbw"), "left by a crashed run");
+}
+
+TEST_F(File, SavingToTheBackupWritesOnlyThatFileAndSaveAsMovesTheFiles)
+{
+    auto d = Saved(user / "X.xbw");
+    const std::string working = d->m_sWorkingCopyPath, backup = d->m_sBackupPath;
+    d->SetModifiedFlag(true);
+    const std::string target = Slurp(user / "X.xbw");
+    ASSERT_TRUE(d->WriteBackup());
+    EXPECT_TRUE(fs::exists(backup));
+    EXPECT_EQ(Slurp(user / "X.xbw"), target);
+    EXPECT_TRUE(d->IsModified()) << "a backup does not save the document";
+    EXPECT_EQ(d->m_sWorkingCopyPath, working);
+
+    host.calls.clear();
+    ASSERT_TRUE(d->OnFileSaveAs((user / "Y.json").string()));
+    EXPECT_EQ(d->GetPathName(), (user / "Y.json").string());
+    EXPECT_EQ(d->GetTitle(), "Y.json");
+    EXPECT_FALSE(fs::exists(working));
+    EXPECT_FALSE(fs::exists(backup));
+    EXPECT_EQ(d->m_sBackupPath, (ctx.workingFolder / "Y_bak.json").string());
+    EXPECT_EQ(host.Calls("hint"), (std::vector<std::string>{"hint 0"}));
+    EXPECT_EQ(host.Calls("path"), (std::vector<std::string>{"path " + (user / "Y.json").string()}));
+    EXPECT_EQ(d->SaveAsFilter(), "Json Data File (*.json)|*.json|Xeb Data File (*.xbw)|*.xbw|");
+
+    // Save As onto its own working copy is refused and deletes nothing.
+    EXPECT_FALSE(d->OnFileSaveAs(d->m_sWorkingCopyPath));
+    EXPECT_TRUE(fs::exists(d->m_sWorkingCopyPath));
+    EXPECT_EQ(d->GetPathName(), (user / "Y.json").string());
+}
+
+TEST_F(File, NewerAndOlderFilesFollowTheRunModeRules)
+{
+    auto write = [&](const std::string& version, const fs::path& path)
+    {
+        ctx.program.SetProgramVersion(version);
+        auto d = Saved(path);
+        d->m_model.m_General.m_nInputByNode = 1; // keeps a version 19 file's results
+        d->m_model.m_vResults.resize(2);
+        EXPECT_TRUE(d->OnSaveDocument(path.string()));
+        d->OnCloseDocument();
+        ctx.program.SetProgramVersion("20.0.0");
+    };
+    const fs::path newer = user / "newer.xbw", older = user / "older.xbw";
+    write("21.0.0", newer);
+    write("19.3.0", older);
+
+    // Newer, answered No: not opened, but the titles carry the file's folder and name.
+    host.messages.clear();
+    host.answers = {Xeb::MessageAnswer::No};
+    auto d = Another();
+    EXPECT_FALSE(d->OnOpenDocument(newer.string()));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("version 21.0.0 of Xeb"), std::string::npos);
+    EXPECT_EQ(d->m_model.Titles().FileName(), "newer.xbw");
+    EXPECT_TRUE(d->m_sWorkingCopyPath.empty());
+    EXPECT_FALSE(fs::exists(ctx.workingFolder / "newer_M.xbw"));
+
+    // Newer, answered Yes: opened, results gone.
+    host.answers = {Xeb::MessageAnswer::Yes};
+    d = Another();
+    ASSERT_TRUE(d->OnOpenDocument(newer.string()));
+    EXPECT_TRUE(d->m_model.m_vResults.empty());
+    d->OnCloseDocument();
+
+    // Older, interactive: told, results gone.
+    host.messages.clear();
+    d = Another();
+    ASSERT_TRUE(d->OnOpenDocument(older.string()));
+    EXPECT_EQ(host.messages, (std::vector<std::string>{"This file was written by a previous "
+                                                       "version\nof Xeb and the data must be "
+                                                       "reanalysed."}));
+    EXPECT_TRUE(d->m_model.m_vResults.empty());
+    d->OnCloseDocument();
+
+    // As an automation server (run mode 4): no question, no message, results kept.
+    ctx.automation = true;
+    ctx.runMode = Xeb::RunAutomation;
+    host.messages.clear();
+    d = Another();
+    ASSERT_TRUE(d->OnOpenDocument(newer.string()));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(d->m_model.m_vResults.size(), 2u);
+    d->OnCloseDocument();
+    ctx.automation = false;
+
+    // Batch test (run mode 3): results kept as the stored results, analysis run again.
+    ctx.runMode = Xeb::RunBatchTest;
+    host.calls.clear();
+    d = Another();
+    int runs = 0;
+    d->m_analysisPass = [&runs](XebData& m)
+    {
+        ++runs;
+        m.m_vResults.resize(3);
+    };
+    ASSERT_TRUE(d->OnOpenDocument(older.string()));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(d->m_model.m_vStoredResults.size(), 2u);
+    EXPECT_EQ(d->m_model.m_vResults.size(), 3u);
+    EXPECT_TRUE(host.Calls("show").empty()) << "no message waits in a batch run";
+}
+
+TEST_F(File, BadFilesFailCleanly)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"empty.xbw", ""},
+        {"garbage.xbw", "\x01\x02 not a data file {{{"},
+        {"broken.json", "{ \"XebDataFile\": [ { \"Titles\": [ "},
+        {"nomodules.json", "{ \"Other\": 1 }"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        {
+            std::ofstream(user / c.name, std::ios::binary) << c.text;
+        }
+        host.messages.clear();
+        auto d = Another();
+        EXPECT_FALSE(d->OnOpenDocument((user / c.name).string()));
+        EXPECT_FALSE(host.messages.empty());
+        EXPECT_TRUE(d->m_sWorkingCopyPath.empty());
+    }
+    host.messages.clear();
+    auto d = Another();
+    EXPECT_FALSE(d->OnOpenDocument((user / "missing.xbw").string()));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].rfind("error (copying file to temporary folder) ", 0), 0u);
+    for (const auto& e : fs::directory_iterator(ctx.workingFolder))
+        ADD_FAILURE() << "left behind: " << e.path();
+}
+
+TEST_F(File, ABackupIsNeverWrittenWhileTheModelIsInTheEnginesUnits)
+{
+    auto d = Saved(user / "X.xbw");
+    d->m_model.ScaleToInternalUnits(0);
+    EXPECT_FALSE(d->WriteBackup());
+    EXPECT_FALSE(fs::exists(d->m_sBackupPath));
+    d->m_model.ScaleToInternalUnits(1);
+    EXPECT_TRUE(d->WriteBackup());
+}
+
+TEST_F(File, AnEngineThatThrowsLeavesTheModelInStoredUnits)
+{
+    auto d = Saved(user / "X.xbw");
+    const double force = d->m_model.m_vLoads[0].GetForce();
+    const double ei = d->m_model.m_vNodes[0].GetEI();
+    d->m_analysisPass = [](XebData& m)
+    {
+        m.m_vResults.resize(1);
+        throw std::runtime_error("matrix not invertible");
+    };
+    EXPECT_FALSE(d->RunAnalysis());
+    EXPECT_FALSE(d->m_model.IsInInternalUnits());
+    EXPECT_EQ(d->m_model.m_vLoads[0].GetForce(), force);
+    EXPECT_EQ(d->m_model.m_vNodes[0].GetEI(), ei);
+    EXPECT_TRUE(d->m_model.m_vResults.empty());
+    EXPECT_NE(err.str().find("matrix not invertible"), std::string::npos);
+
+    d->m_analysisPass = [](XebData&) { throw 42; };
+    EXPECT_FALSE(d->RunAnalysis());
+    EXPECT_FALSE(d->m_model.IsInInternalUnits());
+    EXPECT_EQ(d->m_model.m_vLoads[0].GetForce(), force);
+}
+
+TEST_F(File, ResultsAreDeletedOnceAndConfirmingWithoutResultsAsksNothing)
+{
+    EXPECT_TRUE(doc->ConfirmResultsInvalidation());
+    EXPECT_TRUE(host.messages.empty());
+    doc->m_model.m_vResults.resize(2);
+    doc->m_reportSwitches[CXebDoc::kResultsSwitch] = 1;
+    host.calls.clear();
+    doc->DeleteResults();
+    doc->DeleteResults();
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"hint 0", "output item 17"}));
+    EXPECT_EQ(doc->m_reportSwitches[CXebDoc::kResultsSwitch], 0);
+}
+
+} // namespace

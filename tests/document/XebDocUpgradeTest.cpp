@@ -1,0 +1,242 @@
+#include "tests/document/DocFixture.h"
+
+#include <cmath>
+
+namespace
+{
+
+using namespace Vexal::Data;
+
+using Upgrade = DocFixture;
+
+RuzXebPile Pile(double level, int section)
+{
+    RuzXebPile p;
+    p.SetLevel(level);
+    p.SetSection(section);
+    return p;
+}
+
+TEST_F(Upgrade, ConvertingNodesToLevelsFollowsTheSectionChanges)
+{
+    XebData& m = doc->m_model;
+    m.m_vSections = {RuzPileSect("A", 0.5, 1e8, 0), RuzPileSect("B", 0.8, 3e8, 0)};
+    m.m_General.m_nInputByNode = 1;
+    m.m_vNodes = {Pile(0, 1), Pile(-1, 1), Pile(-2, 2), Pile(-3, 2), Pile(-4, 2)};
+    m.m_vLoads.resize(2);
+    m.m_vLoads[0].m_nNode = 2;
+    m.m_vLoads[1].m_nNode = 9; // no such node: its level stays
+    m.m_vLoads[1].m_dLevel = 7.0;
+    m.m_vRestraints.resize(1);
+    m.m_vRestraints[0].m_nNode = 5;
+    m.m_vPushoverData.resize(1);
+    m.m_vPushoverData[0].m_nLoadNode = 1;
+    m.m_vPushoverData[0].m_nDispNode = 4;
+
+    doc->ConvertNodesToLevels();
+    EXPECT_EQ(m.m_General.m_nInputByNode.Value(), 0);
+    ASSERT_EQ(m.m_vPileLevels.size(), 3u);
+    const double levels[] = {0, -2, -4};
+    const int sections[] = {1, 2, 2};
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(m.m_vPileLevels[i].GetLevel(), levels[i]);
+        EXPECT_EQ(m.m_vPileLevels[i].GetSection(), sections[i]);
+    }
+    EXPECT_DOUBLE_EQ(m.m_vPileLevels[0].GetWidth(), 0.5);
+    EXPECT_DOUBLE_EQ(m.m_vPileLevels[2].GetEI(), 3e8);
+    EXPECT_EQ(m.m_vLoads[0].m_dLevel.Value(), -1.0);
+    EXPECT_EQ(m.m_vLoads[1].m_dLevel.Value(), 7.0);
+    EXPECT_EQ(m.m_vRestraints[0].m_dLevel.Value(), -4.0);
+    EXPECT_EQ(m.m_vPushoverData[0].m_dLoadLevel.Value(), 0.0);
+    EXPECT_EQ(m.m_vPushoverData[0].m_dDispLevel.Value(), -3.0);
+    // The nodes were generated again from the levels, with their width and stiffness.
+    ASSERT_GE(m.m_vNodes.size(), 3u);
+    EXPECT_DOUBLE_EQ(m.m_vNodes.front().GetWidth(), 0.5);
+    EXPECT_DOUBLE_EQ(m.m_vNodes.back().GetWidth(), 0.8);
+}
+
+TEST_F(Upgrade, StratumTopsLieMidwayToTheNodeAbove)
+{
+    struct Case
+    {
+        int topNode;
+        double expected;
+    };
+    // A top past the node list goes to the last node, the toe; the node generator then
+    // lifts a stratum top off that fixed level, so only its side is checked.
+    for (Case c : {Case{3, -2.25}, Case{1, 0.0}, Case{0, 0.0}, Case{2, -0.75}, Case{5, NAN}})
+    {
+        auto d = Another();
+        XebData& m = d->m_model;
+        m.m_General.m_nInputByNode = 1;
+        m.m_vNodes = {Pile(0, 1), Pile(-1.5, 1), Pile(-3, 1)};
+        m.m_vSoils.resize(1);
+        m.m_vSoils[0].m_nTopNode = c.topNode;
+        d->ConvertNodesToLevels();
+        const double top = m.m_vSoils[0].m_dTopLevel.Value();
+        if (std::isnan(c.expected))
+            EXPECT_TRUE(top < -2.25 && top >= -3.0) << top;
+        else
+            EXPECT_EQ(top, c.expected) << c.topNode;
+    }
+    // Single precision midway: the float sum of the rounded levels, halved.
+    auto d = Another();
+    XebData& m = d->m_model;
+    m.m_vNodes = {Pile(0.1, 1), Pile(-0.7, 1)};
+    m.m_vSoils.resize(1);
+    m.m_vSoils[0].m_nTopNode = 2;
+    d->ConvertNodesToLevels();
+    EXPECT_EQ(m.m_vSoils[0].m_dTopLevel.Value(),
+              static_cast<double>((static_cast<float>(-0.7) + static_cast<float>(0.1)) * 0.5f));
+}
+
+TEST_F(Upgrade, FewerThanTwoNodesEmptyTheLevels)
+{
+    doc->m_model.m_vPileLevels.resize(3);
+    doc->m_model.m_vNodes = {Pile(0, 1)};
+    doc->ConvertNodesToLevels();
+    EXPECT_TRUE(doc->m_model.m_vPileLevels.empty());
+}
+
+TEST_F(Upgrade, AdjustmentsAfterOpen)
+{
+    XebData& m = doc->m_model;
+    m.ProgTitles().SetProgramVersion("20.0.0");
+    m.m_vNodes = {Pile(0, 1)};
+    m.m_vWater.emplace_back(-2.5, 0.0, 9810.0);
+    m.m_vSoils.resize(3);
+    m.m_vSoils[0].m_nSoilType = 1;
+    m.m_vSoils[1].m_nSoilType = -1;
+    m.m_vSoils[2].m_nSoilType = -1;
+    m.m_vMomentCurvature.resize(2);
+    m.m_vSections = {RuzPileSect("A", 0.5, 1e8, 2), RuzPileSect("B", 0.5, 1e8, 3)};
+    doc->m_bPartialFactorsAbsent = true;
+    m.m_PartialFactor.m_nUse = 1;
+
+    doc->UpgradeAfterOpen();
+    EXPECT_EQ(doc->m_fLowestLevel, -2.5f);
+    EXPECT_EQ(doc->m_fHighestLevel, 15.0f);
+    ASSERT_EQ(m.m_vSoils.size(), 1u);
+    EXPECT_EQ(m.m_vSoils[0].m_nSoilType, 1);
+    EXPECT_EQ(m.m_vSections[0].GetMomentCurvature(), 2);
+    EXPECT_EQ(m.m_vSections[1].GetMomentCurvature(), 0);
+    const RuzXebPartialFactor& pf = m.m_PartialFactor;
+    EXPECT_EQ(pf.Name(), "SLS");
+    EXPECT_EQ(pf.m_nUse.Value(), 0);
+    EXPECT_FALSE(pf.m_bUserSet.Value());
+    EXPECT_EQ(pf.Get(RuzXebPartialFactor::FavourablePermanent), 1.0);
+    EXPECT_EQ(pf.Get(RuzXebPartialFactor::FavourableVariable), 0.0);
+    EXPECT_EQ(pf.m_dUnfavPermanent.Value(), 1.0);
+    EXPECT_EQ(pf.m_dUnfavVariable.Value(), 1.0);
+    EXPECT_EQ(pf.Get(RuzXebPartialFactor::FrictionAngle), 1.0);
+
+    // The sketch range follows the nodes when there are several.
+    auto d = Another();
+    d->m_model.ProgTitles().SetProgramVersion("20.0.0");
+    d->m_model.m_vNodes = {Pile(2, 1), Pile(-1, 1), Pile(-8, 1)};
+    d->UpgradeAfterOpen();
+    EXPECT_EQ(d->m_fLowestLevel, -8.0f);
+    EXPECT_EQ(d->m_fHighestLevel, 2.0f);
+}
+
+TEST_F(Upgrade, AUsedPartialFactorSetIsFoundInOrAddedToTheLibrary)
+{
+    ctx.partialFactors.push_back(ctx.partialFactors[0]); // the last equal one counts
+    auto d = Another();
+    d->m_model.ProgTitles().SetProgramVersion("20.0.0");
+    d->m_bPartialFactorsAbsent = false;
+    d->m_model.m_PartialFactor = ctx.partialFactors[0];
+    d->m_model.m_PartialFactor.m_nUse = 1;
+    d->UpgradeAfterOpen();
+    EXPECT_EQ(d->m_model.m_PartialFactor.m_nLibraryIndex.Value(), 2);
+    EXPECT_EQ(ctx.partialFactors.size(), 3u);
+
+    auto e = Another();
+    e->m_model.ProgTitles().SetProgramVersion("20.0.0");
+    e->m_bPartialFactorsAbsent = false;
+    e->m_model.m_PartialFactor.Set("Mine", 1, 0, 1.1, 1.2, 1, 1, 1, 1, true);
+    e->m_model.m_PartialFactor.m_nUse = 1;
+    e->UpgradeAfterOpen();
+    ASSERT_EQ(ctx.partialFactors.size(), 4u);
+    EXPECT_EQ(ctx.partialFactors.back().Name(), "Mine");
+    EXPECT_EQ(e->m_model.m_PartialFactor.m_nLibraryIndex.Value(), 3);
+}
+
+TEST_F(Upgrade, AFileBeforeVersionTwentyTakesWidthAndStiffnessFromTheSections)
+{
+    XebData& m = doc->m_model;
+    m.ProgTitles().SetProgramVersion("19.3.0");
+    m.m_General.m_nInputByNode = 0;
+    m.m_vSections = {RuzPileSect("A", 0.5, 1e8, 0), RuzPileSect("B", 0.8, 3e8, 0)};
+    m.m_vPileLevels = {Pile(0, 1), Pile(-4, 2), Pile(-10, 1)};
+    m.m_vRestraints.resize(1);
+    m.m_vResults.resize(2);
+    doc->UpgradeAfterOpen();
+    EXPECT_TRUE(m.m_vResults.empty());
+    EXPECT_DOUBLE_EQ(m.m_vPileLevels[0].GetWidth(), 0.5);
+    EXPECT_DOUBLE_EQ(m.m_vPileLevels[1].GetEI(), 3e8);
+    EXPECT_EQ(m.m_vPileLevels[2].GetSection(), 2);
+    ASSERT_GE(m.m_vNodes.size(), 3u);
+    EXPECT_EQ(m.m_vNodes.front().GetLevel(), 0.0);
+    EXPECT_EQ(m.m_vNodes.back().GetLevel(), -10.0);
+}
+
+TEST_F(Upgrade, NodeSectionNumbersInOrderOfFirstAppearance)
+{
+    EXPECT_TRUE(doc->GetNodeSectionNumbers().empty());
+    doc->m_model.m_vNodes = {Pile(0, 2), Pile(-1, 2), Pile(-2, 1), Pile(-3, 3), Pile(-4, 1)};
+    EXPECT_EQ(doc->GetNodeSectionNumbers(), (std::vector<int>{2, 1, 3}));
+    EXPECT_EQ(doc->GetNumNodeSections(), 3);
+}
+
+TEST_F(Upgrade, ANewDocumentHasTheSpecifiedMembers)
+{
+    EXPECT_EQ(doc->m_fLowestLevel, 0.0f);
+    EXPECT_EQ(doc->m_fHighestLevel, 15.0f);
+    for (std::size_t i = 0; i < doc->m_reportSwitches.size(); ++i)
+        EXPECT_EQ(doc->m_reportSwitches[i], i == 9 ? 1 : 0) << i;
+    EXPECT_TRUE(doc->m_bUpdateTitlesOnSave);
+    EXPECT_TRUE(doc->m_bPartialFactorsAbsent);
+    EXPECT_EQ(doc->m_nOutputItem, 1);
+    EXPECT_EQ(doc->m_undo.StartBatchID(), 320u);
+    EXPECT_EQ(doc->m_undo.EndBatchID(), 321u);
+    EXPECT_TRUE(doc->m_sWorkingCopyPath.empty());
+    EXPECT_EQ(doc->GetWorkingCopyPath("/any/Pile A.xbw"),
+              (ctx.workingFolder / "Pile A_M.xbw").string());
+    EXPECT_EQ(doc->GetBackupPath("/any/Pile A"), (ctx.workingFolder / "Pile A_bak.xbw").string());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(Upgrade, ConcreteColumnBarsAreMadeAgainFromTheirLayoutAfterReading)
+{
+    namespace D = Vexal::Data::Design;
+    CSecComp circle;
+    circle.SetFromDesc("CIRCLE 1");
+    circle.SetMaterialDesign(D::MatConcrete, -1);
+    circle.SetCover(CCover(0.05));
+    circle.SetLink(CLink(0.01));
+    circle.BarLayout().SetType(CBarLayout::TypeColumn);
+    circle.BarLayout().CircCol().Outer() = CBarCircLayer{12, 0.025, 1, 1, 0.0};
+    CSection composed("Bored");
+    composed.AddComponent(circle);
+    CSection steel("Tube");
+    CSecComp tube;
+    tube.SetFromDesc("TUBE 0.6 0.02");
+    tube.SetMaterialDesign(D::MatSteel, -1);
+    steel.AddComponent(tube);
+
+    XebData& m = doc->m_model;
+    m.m_vSections = {RuzPileSect(composed), RuzPileSect(steel), RuzPileSect("User", 1, 1, 0)};
+    ASSERT_FALSE(m.m_vSections[0].Component(0).RebarExist());
+    doc->CompleteSectionReinforcement();
+    EXPECT_EQ(m.m_vSections[0].Component(0).Bars().size(), 12u);
+    EXPECT_FALSE(m.m_vSections[1].Component(0).RebarExist());
+    EXPECT_EQ(m.m_vSections[2].NumComponents(), 0);
+}
+
+} // namespace
