@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test.
 #  1. the normal optimised build, every test (GUI tests under xvfb-run with a
-#     window manager, automation tests under dbus-run-session, when they exist),
-#     and the batch regression test over examples/;
+#     window manager, automation tests under dbus-run-session, when they exist;
+#     the batch regression test over examples/ is one of the headless tests);
 #  2. a headless build under AddressSanitizer and UBSan, its tests again.
 # Exits non-zero on any failure.
 set -euo pipefail
@@ -27,10 +27,6 @@ if [ -x build/tests/test_app_gui ]; then
   rm -rf "$gui_config"
 fi
 
-# The batch regression test over the bundled examples, without a display.
-if [ -x build/app/xeb ]; then
-  build/app/xeb --batch-test examples --report build/batch-report.html >/dev/null || status=1
-fi
 
 if [ "${XEB_SKIP_SANITIZE:-0}" != "1" ]; then
   BUILD_DIR=build-asan bash scripts/build.sh -DXEB_SANITIZE=ON -DXEB_HEADLESS_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo

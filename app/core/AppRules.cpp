@@ -13,9 +13,10 @@ namespace fs = std::filesystem;
 std::string UsageText()
 {
     return "Usage: xeb [file.xbw|file.json]\n"
-           "       xeb --batch-test <folder|file> [--report <report.html>]\n"
+           "       xeb --batch-test <folder|file> [--report <report.html>] [--update]\n"
            "The batch test analyses every .xbw/.xbt file of the folder again, compares the\n"
-           "new results with the stored ones and exits with status 1 when one differs.\n";
+           "new results with the stored ones and exits with status 1 when one differs.\n"
+           "With --update it stores the new results in the files instead.\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args)
@@ -46,6 +47,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             cl.batchInput = args[++i];
             continue;
         }
+        if (a == "--update")
+        {
+            cl.update = true;
+            continue;
+        }
         if (a == "--report")
         {
             if (i + 1 >= args.size())
@@ -70,8 +76,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
     }
     if (cl.action == CommandLine::Action::BatchTest && !cl.file.empty())
         return fail(CommandLine::Action::Error, "--batch-test takes no other file.");
-    if (cl.action != CommandLine::Action::BatchTest && !cl.reportPath.empty())
-        return fail(CommandLine::Action::Error, "--report belongs to --batch-test.");
+    if (cl.action != CommandLine::Action::BatchTest && (!cl.reportPath.empty() || cl.update))
+        return fail(CommandLine::Action::Error, "--report and --update belong to --batch-test.");
     return cl;
 }
 

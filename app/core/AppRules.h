@@ -24,12 +24,13 @@ struct CommandLine
     std::string file;       // Run: the file to open ("" none)
     std::string batchInput; // BatchTest: folder or file
     std::string reportPath; // BatchTest: report file ("" standard output)
+    bool update = false;    // BatchTest: store the new results in the files instead
     bool showSplash = true; // cleared by the automation switches
     std::string message;    // Refused / Error / Help text
 };
 
 // args without the program name. Accepts: [file], --batch-test <folder|file>
-// [--report <file>], --help; the automation and registration switches
+// [--report <file>] [--update], --help; the automation and registration switches
 // (--automation, --embedding, --regserver, --unregserver) are refused with a clear
 // message until the automation server exists.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -45,6 +45,34 @@ bool CModelBatchRunner::Reanalyse(const std::string& path,
     }
 }
 
+bool CModelBatchRunner::AnalyseAndSave(const std::string& path, std::string& error)
+{
+    std::ostringstream errors;
+    try
+    {
+        Xeb::CDocumentContext ctx;
+        ctx.runMode = Xeb::RunBatchTest;
+        ctx.err = &errors;
+        CSilentHost host;
+        CXebDoc doc(ctx, host);
+        if (!doc.OnOpenDocument(path))
+        {
+            error = "Cannot open the file. " + errors.str();
+            return false;
+        }
+        bool ok = doc.RunAnalysis() && doc.OnSaveDocument(path);
+        if (!ok) error = "Cannot analyse or save the file. " + errors.str();
+        doc.OnCloseDocument();
+        return ok;
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << path << " : " << e.what() << std::endl;
+        error = e.what();
+        return false;
+    }
+}
+
 std::string CModelBatchRunner::ProgramVersion() const
 {
     return Vexal::Data::CProgTitles().ProgramVersion();
@@ -61,8 +89,9 @@ int RunBatchCommand(const CommandLine& cl)
     }
     CModelBatchRunner runner;
     std::string report;
-    BatchOutcome outcome =
-        RunBatch(files, runner, report, [](const std::string& p) { std::cout << p << std::endl; });
+    auto progress = [](const std::string& p) { std::cout << p << std::endl; };
+    BatchOutcome outcome = cl.update ? UpdateBatch(files, runner, report, progress)
+                                     : RunBatch(files, runner, report, progress);
     if (cl.reportPath.empty())
         std::cout << report;
     else if (!WriteFileAtomically(cl.reportPath, report))

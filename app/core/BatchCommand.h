@@ -16,6 +16,7 @@ public:
                    std::vector<Vexal::Data::RuzXebResult>& fresh, std::string& oldVersion,
                    std::string& error) override;
     std::string ProgramVersion() const override;
+    bool AnalyseAndSave(const std::string& path, std::string& error) override;
 };
 
 // Runs the batch in run mode 3 (the previous run mode comes back at the end), writes the

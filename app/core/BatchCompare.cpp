@@ -185,4 +185,28 @@ BatchOutcome RunBatch(const std::vector<std::string>& files, IBatchFileRunner& r
     return outcome;
 }
 
+BatchOutcome UpdateBatch(const std::vector<std::string>& files, IBatchFileRunner& runner,
+                         std::string& report,
+                         const std::function<void(const std::string&)>& progress)
+{
+    BatchOutcome outcome;
+    report = "<html>\n<head><title>Results of batch testing</title></head>\n<body>\n"
+             "<p>Results of batch testing (update)</p>\n";
+    for (const auto& path : files)
+    {
+        ++outcome.files;
+        if (progress) progress(path);
+        std::string error;
+        if (runner.AnalyseAndSave(path, error))
+            report += "<p>" + HtmlText(path) + " : updated</p>\n";
+        else
+        {
+            ++outcome.failed;
+            report += "<p>" + HtmlText(path) + " : **Failed** : " + HtmlText(error) + "</p>\n";
+        }
+    }
+    report += "</body>\n</html>\n";
+    return outcome;
+}
+
 } // namespace Xeb

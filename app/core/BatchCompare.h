@@ -32,6 +32,9 @@ public:
                            std::vector<Vexal::Data::RuzXebResult>& fresh, std::string& oldVersion,
                            std::string& error) = 0;
     virtual std::string ProgramVersion() const = 0;
+    // Opens path, analyses it again and saves it to the same path. False (with a
+    // reason, the file untouched) when it could not.
+    virtual bool AnalyseAndSave(const std::string& path, std::string& error) = 0;
 };
 
 struct BatchOutcome
@@ -51,5 +54,9 @@ std::vector<std::string> BatchFiles(const std::string& folderOrFile);
 BatchOutcome RunBatch(const std::vector<std::string>& files, IBatchFileRunner& runner,
                       std::string& report,
                       const std::function<void(const std::string&)>& progress = {});
+// The update run: every file analysed again and saved with its new results.
+BatchOutcome UpdateBatch(const std::vector<std::string>& files, IBatchFileRunner& runner,
+                         std::string& report,
+                         const std::function<void(const std::string&)>& progress = {});
 
 } // namespace Xeb

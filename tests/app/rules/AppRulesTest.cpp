@@ -33,6 +33,8 @@ TEST(CommandLineTest, Cases)
         {{"--batch-test", "ex", "a.xbw"}, Action::Error, "", "", ""},
         {{"/Automation"}, Action::Run, "/Automation", "", ""}, // a path on this system
         {{"--bogus"}, Action::Error, "", "", ""},
+        {{"--update"}, Action::Error, "", "", ""},
+        {{"--batch-test", "ex", "--update"}, Action::BatchTest, "", "ex", ""},
     };
     for (const auto& c : cases)
     {

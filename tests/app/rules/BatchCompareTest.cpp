@@ -151,6 +151,11 @@ public:
         return true;
     }
     std::string ProgramVersion() const override { return "20.0"; }
+    bool AnalyseAndSave(const std::string& path, std::string& error) override
+    {
+        error = "read only";
+        return path.find("broken") == std::string::npos;
+    }
 };
 } // namespace
 
@@ -183,5 +188,11 @@ TEST(BatchDriver, FolderReportAndVerdict)
     EXPECT_TRUE(Has(report, "**Failed** : cannot read"));
 
     EXPECT_FALSE(RunBatch({}, runner, report).Passed()); // nothing tested is no pass
+
+    BatchOutcome upd = UpdateBatch({"x/a.xbw", "x/broken.xbw"}, runner, report);
+    EXPECT_EQ(upd.files, 2);
+    EXPECT_EQ(upd.failed, 1);
+    EXPECT_TRUE(Has(report, "x/a.xbw : updated"));
+    EXPECT_TRUE(Has(report, "x/broken.xbw : **Failed** : read only"));
     fs::remove_all(dir);
 }
