@@ -12,8 +12,6 @@
 #include "support/UiHooks.h"
 
 #include <gtest/gtest.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/ribbon/page.h>
@@ -24,6 +22,16 @@
 #include <fstream>
 
 namespace fs = std::filesystem;
+
+// The few calls of the toolkit's drawing library that read the screen back (its
+// development headers are not needed for this).
+extern "C"
+{
+    GdkWindow* gdk_get_default_root_window();
+    GdkPixbuf* gdk_pixbuf_get_from_window(GdkWindow*, int, int, int, int);
+    int gdk_pixbuf_save(GdkPixbuf*, const char*, const char*, void**, ...);
+    void g_object_unref(void*);
+}
 using namespace Xeb;
 
 namespace
@@ -72,14 +80,14 @@ void Screenshot(wxWindow* w, const std::string& name)
     if (!dir || !*dir) return;
     w->Update();
     Pump(400);
+    // What the X server shows now, read from the root window.
     wxRect r = w->GetScreenRect();
-    wxScreenDC screen;
-    wxBitmap bmp(r.width, r.height);
-    wxMemoryDC mem(bmp);
-    mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
-    mem.SelectObject(wxNullBitmap);
+    GdkPixbuf* shot =
+        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height);
+    if (!shot) return;
     fs::create_directories(dir);
-    bmp.SaveFile((fs::path(dir) / (name + ".png")).string(), wxBITMAP_TYPE_PNG);
+    gdk_pixbuf_save(shot, (fs::path(dir) / (name + ".png")).c_str(), "png", nullptr, nullptr);
+    g_object_unref(shot);
 }
 
 class Desktop : public ::testing::Environment
@@ -90,6 +98,8 @@ public:
         g_root = fs::temp_directory_path() / ("xeb-gui-" + std::to_string(::getpid()));
         fs::create_directories(g_root / "config");
         setenv("XDG_CONFIG_HOME", (g_root / "config").c_str(), 1);
+        setenv("XDG_STATE_HOME", (g_root / "state").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (g_root / "cache").c_str(), 1);
         // No tip dialog; a saved placement narrower than 800 pixels.
         CPrefData prefs;
         prefs.showTipAtStart = false;
@@ -112,6 +122,7 @@ public:
     }
     void TearDown() override
     {
+        if (!wxTheApp || !wxTheApp->GetTopWindow()) return;
         // As at the end of the message loop: documents and main window gone, then exit.
         wxGetApp().DocManager()->Clear(true);
         if (wxWindow* top = wxTheApp->GetTopWindow()) top->Destroy();
