@@ -221,11 +221,18 @@ void CPlaceholderView::OnUpdate(wxView*, wxObject* hint)
     if (auto* h = dynamic_cast<CUpdateHint*>(hint)) m_nLastHint = h->m_nHint;
 }
 
+bool CloseViewOfDocument(wxView& view, bool deleteWindow)
+{
+    wxDocument* doc = view.GetDocument();
+    if (doc && doc->GetViewsVector().size() <= 1 && !view.wxView::OnClose(deleteWindow))
+        return false;
+    view.Activate(false);
+    return true;
+}
+
 bool CPlaceholderView::OnClose(bool deleteWindow)
 {
-    if (!wxView::OnClose(deleteWindow)) return false;
-    Activate(false);
-    return true;
+    return CloseViewOfDocument(*this, deleteWindow);
 }
 
 } // namespace Xeb

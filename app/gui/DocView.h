@@ -98,6 +98,10 @@ private:
     ViewFactory m_factory;
 };
 
+// Closing one view of several leaves the document open; the last view closes it (and
+// asks to save it). False when the document refused.
+bool CloseViewOfDocument(wxView& view, bool deleteWindow);
+
 // The child frame of a view, captioned "<document> : <caption>".
 CXebChildFrame* MakeChildFrame(wxDocument* doc, wxView* view, const wxString& caption);
 

@@ -61,9 +61,7 @@ bool CProgressView::OnClose(bool deleteWindow)
 {
     // The run holds the thread; the view cannot go while it runs.
     if (Doc() && Doc()->AnalysisRunning()) return false;
-    if (!wxView::OnClose(deleteWindow)) return false;
-    Activate(false);
-    return true;
+    return CloseViewOfDocument(*this, deleteWindow);
 }
 
 void CProgressView::CheckAnalysisData()

@@ -69,6 +69,7 @@ void Pump(int ms = 100)
     while (sw.Time() < ms)
     {
         wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
         wxYield();
         wxMilliSleep(10);
     }
@@ -343,10 +344,14 @@ TEST(MainWindow, AnalyseThroughTheProgressView)
     EXPECT_EQ(view->ProceedButton()->GetLabel(), "OK");
     EXPECT_NE(view->Log()->GetValue().Find("Analysis Complete"), wxNOT_FOUND);
 
-    // The second press closes the view without running again.
+    // The second press closes the view without running again; the modified document
+    // stays open and nobody is asked to save it.
     size_t results = doc->Model().m_vResults.size();
+    const int asked = g_dialogs->asked;
     view->Proceed();
     Pump();
+    EXPECT_EQ(g_dialogs->asked, asked);
+    EXPECT_EQ(App().DocManager()->GetDocumentsVector().size(), 1u);
     EXPECT_EQ(doc->Model().m_vResults.size(), results);
     for (wxView* v : doc->GetViewsVector())
         EXPECT_EQ(dynamic_cast<CProgressView*>(v), nullptr);
