@@ -11,10 +11,11 @@
 namespace Xeb
 {
 
-bool CModelBatchRunner::Reanalyse(const std::string& path,
-                                  std::vector<Vexal::Data::RuzXebResult>& stored,
-                                  std::vector<Vexal::Data::RuzXebResult>& fresh,
-                                  std::string& oldVersion, std::string& error)
+namespace
+{
+// Opens path as a document in batch mode and hands it to use. False, with a reason, when
+// the file cannot be opened or use fails.
+template <class Use> bool WithBatchDocument(const std::string& path, std::string& error, Use use)
 {
     std::ostringstream errors;
     try
@@ -31,36 +32,7 @@ bool CModelBatchRunner::Reanalyse(const std::string& path,
             error = "Cannot open the file. " + errors.str();
             return false;
         }
-        oldVersion = doc.m_model.ProgTitles().ProgramVersion();
-        stored = doc.m_model.m_vStoredResults;
-        fresh = doc.m_model.m_vResults;
-        doc.OnCloseDocument();
-        return true;
-    }
-    catch (const std::exception& e)
-    {
-        std::cerr << path << " : " << e.what() << std::endl;
-        error = e.what();
-        return false;
-    }
-}
-
-bool CModelBatchRunner::AnalyseAndSave(const std::string& path, std::string& error)
-{
-    std::ostringstream errors;
-    try
-    {
-        Xeb::CDocumentContext ctx;
-        ctx.runMode = Xeb::RunBatchTest;
-        ctx.err = &errors;
-        CSilentHost host;
-        CXebDoc doc(ctx, host);
-        if (!doc.OnOpenDocument(path))
-        {
-            error = "Cannot open the file. " + errors.str();
-            return false;
-        }
-        bool ok = doc.RunAnalysis() && doc.OnSaveDocument(path);
+        const bool ok = use(doc);
         if (!ok) error = "Cannot analyse or save the file. " + errors.str();
         doc.OnCloseDocument();
         return ok;
@@ -71,6 +43,28 @@ bool CModelBatchRunner::AnalyseAndSave(const std::string& path, std::string& err
         error = e.what();
         return false;
     }
+}
+} // namespace
+
+bool CModelBatchRunner::Reanalyse(const std::string& path,
+                                  std::vector<Vexal::Data::RuzXebResult>& stored,
+                                  std::vector<Vexal::Data::RuzXebResult>& fresh,
+                                  std::string& oldVersion, std::string& error)
+{
+    return WithBatchDocument(path, error,
+                             [&](CXebDoc& doc)
+                             {
+                                 oldVersion = doc.m_model.ProgTitles().ProgramVersion();
+                                 stored = doc.m_model.m_vStoredResults;
+                                 fresh = doc.m_model.m_vResults;
+                                 return true;
+                             });
+}
+
+bool CModelBatchRunner::AnalyseAndSave(const std::string& path, std::string& error)
+{
+    return WithBatchDocument(
+        path, error, [&](CXebDoc& doc) { return doc.RunAnalysis() && doc.OnSaveDocument(path); });
 }
 
 std::string CModelBatchRunner::ProgramVersion() const

@@ -158,55 +158,65 @@ std::vector<std::string> BatchFiles(const std::string& folderOrFile)
     return files;
 }
 
-BatchOutcome RunBatch(const std::vector<std::string>& files, IBatchFileRunner& runner,
-                      std::string& report, const std::function<void(const std::string&)>& progress)
+namespace
+{
+// The report's head, one call per file, the report's end.
+BatchOutcome BatchLoop(const std::vector<std::string>& files, const std::string& heading,
+                       std::string& report, const std::function<void(const std::string&)>& progress,
+                       const std::function<void(const std::string&, BatchOutcome&)>& one)
 {
     BatchOutcome outcome;
-    report = "<html>\n<head><title>Results of batch testing</title></head>\n<body>\n"
-             "<p>Results of batch testing</p>\n";
+    report = "<html>\n<head><title>Results of batch testing</title></head>\n<body>\n<p>" + heading +
+             "</p>\n";
     for (const auto& path : files)
     {
         ++outcome.files;
         if (progress) progress(path);
-        report += "<h3>" + HtmlText(path) + "</h3>\n";
-        std::vector<RuzXebResult> stored, fresh;
-        std::string oldVersion, error;
-        if (!runner.Reanalyse(path, stored, fresh, oldVersion, error))
-        {
-            ++outcome.failed;
-            report += "<p>**Failed** : " + HtmlText(error) + "</p>\n";
-            continue;
-        }
-        if (CompareResults(stored, fresh, oldVersion, runner.ProgramVersion(), report) != 0)
-            ++outcome.different;
+        one(path, outcome);
     }
     if (files.empty()) report += "<p>No data files found.</p>\n";
     report += "</body>\n</html>\n";
     return outcome;
+}
+} // namespace
+
+BatchOutcome RunBatch(const std::vector<std::string>& files, IBatchFileRunner& runner,
+                      std::string& report, const std::function<void(const std::string&)>& progress)
+{
+    return BatchLoop(files, "Results of batch testing", report, progress,
+                     [&](const std::string& path, BatchOutcome& outcome)
+                     {
+                         report += "<h3>" + HtmlText(path) + "</h3>\n";
+                         std::vector<RuzXebResult> stored, fresh;
+                         std::string oldVersion, error;
+                         if (!runner.Reanalyse(path, stored, fresh, oldVersion, error))
+                         {
+                             ++outcome.failed;
+                             report += "<p>**Failed** : " + HtmlText(error) + "</p>\n";
+                         }
+                         else if (CompareResults(stored, fresh, oldVersion, runner.ProgramVersion(),
+                                                 report) != 0)
+                             ++outcome.different;
+                     });
 }
 
 BatchOutcome UpdateBatch(const std::vector<std::string>& files, IBatchFileRunner& runner,
                          std::string& report,
                          const std::function<void(const std::string&)>& progress)
 {
-    BatchOutcome outcome;
-    report = "<html>\n<head><title>Results of batch testing</title></head>\n<body>\n"
-             "<p>Results of batch testing (update)</p>\n";
-    for (const auto& path : files)
-    {
-        ++outcome.files;
-        if (progress) progress(path);
-        std::string error;
-        if (runner.AnalyseAndSave(path, error))
-            report += "<p>" + HtmlText(path) + " : updated</p>\n";
-        else
-        {
-            ++outcome.failed;
-            report += "<p>" + HtmlText(path) + " : **Failed** : " + HtmlText(error) + "</p>\n";
-        }
-    }
-    report += "</body>\n</html>\n";
-    return outcome;
+    return BatchLoop(files, "Results of batch testing (update)", report, progress,
+                     [&](const std::string& path, BatchOutcome& outcome)
+                     {
+                         std::string error;
+                         if (runner.AnalyseAndSave(path, error))
+                             report += "<p>" + HtmlText(path) + " : updated</p>\n";
+                         else
+                         {
+                             ++outcome.failed;
+                             report += "<p>" + HtmlText(path) +
+                                       " : **Failed** : " + HtmlText(error) + "</p>\n";
+                         }
+                     });
 }
 
 } // namespace Xeb
