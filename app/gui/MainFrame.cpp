@@ -471,9 +471,7 @@ bool CMainFrame::AutosaveTick()
     CXebWxDoc* doc = GetActiveDoc();
     if (!AutosaveMayWrite(Zarn::GetRunMode(), doc != nullptr, doc && doc->AnalysisRunning()))
         return false;
-    // The backup is the document core's; until it is part of the program there is
-    // nothing to write.
-    return false;
+    return doc->Doc().WriteBackup();
 }
 
 void CMainFrame::OnTimer(wxTimerEvent& event)

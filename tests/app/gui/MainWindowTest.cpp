@@ -247,9 +247,18 @@ TEST(MainWindow, AutosaveTimerAndRunMode)
     Frame().RestartAutosave(false, 5);
     EXPECT_FALSE(Frame().AutosaveTimer().IsRunning());
     Frame().RestartAutosave(true, 5);
+    // A tick writes the active document's backup, only in interactive use.
+    CXebDoc& doc = Frame().GetActiveDoc()->Doc();
+    std::error_code ec;
+    fs::remove(doc.m_sBackupPath, ec);
     Zarn::SetRunMode(3);
     EXPECT_FALSE(Frame().AutosaveTick());
+    EXPECT_FALSE(fs::exists(doc.m_sBackupPath));
+    Zarn::SetRunMode(4);
+    EXPECT_FALSE(Frame().AutosaveTick());
     Zarn::SetRunMode(1);
+    EXPECT_TRUE(Frame().AutosaveTick());
+    EXPECT_TRUE(fs::exists(doc.m_sBackupPath));
 }
 
 TEST(MainWindow, RecentFileThatNoLongerExists)
@@ -309,11 +318,14 @@ TEST(MainWindow, AnalyseThroughTheProgressView)
     ASSERT_NE(doc, nullptr);
     doc->Modify(false);
     doc->Model().m_vNodes.clear();
+    std::error_code ec;
+    fs::remove(doc->Doc().m_sBackupPath, ec);
     wxCommandEvent analyse(wxEVT_MENU, Cmd::Analyse);
     Frame().ProcessWindowEvent(analyse);
     Pump();
     EXPECT_FALSE(doc->Model().m_vNodes.empty());
     EXPECT_TRUE(doc->Model().m_vResults.empty());
+    EXPECT_TRUE(fs::exists(doc->Doc().m_sBackupPath));
 
     CProgressView* view = nullptr;
     for (wxView* v : doc->GetViewsVector())
