@@ -176,6 +176,12 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
     Bind(wxEVT_MENU, &CMainFrame::OnAnalyse, this, Cmd::Analyse);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpContents, Cmd::About);
     Bind(wxEVT_HELP, &CMainFrame::OnHelpKey, this);
+    Bind(wxEVT_DROP_FILES,
+         [](wxDropFilesEvent& e)
+         {
+             for (int i = 0; i < e.GetNumberOfFiles(); ++i)
+                 wxGetApp().OpenDocumentFile(e.GetFiles()[i].utf8_string());
+         });
 }
 
 CMainFrame::~CMainFrame()

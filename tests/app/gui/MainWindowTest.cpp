@@ -12,6 +12,7 @@
 #include "support/UiHooks.h"
 
 #include <gtest/gtest.h>
+#include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/ribbon/page.h>
@@ -51,11 +52,17 @@ class AnswerDialogs : public wxModalDialogHook
 public:
     int answer = wxID_CANCEL;
     int asked = 0;
+    std::string fileDir, fileName; // of the last file dialog
 
 protected:
-    int Enter(wxDialog*) override
+    int Enter(wxDialog* dialog) override
     {
         ++asked;
+        if (auto* f = dynamic_cast<wxFileDialog*>(dialog))
+        {
+            fileDir = f->GetDirectory().utf8_string();
+            fileName = f->GetFilename().utf8_string();
+        }
         return answer;
     }
     void Exit(wxDialog*) override {}
@@ -287,6 +294,29 @@ TEST(MainWindow, TipDialogFollowsItsPreference)
     CTipDialog none(&Frame(), {});
     EXPECT_EQ(none.GetChoice(), CTipDialog::ChoiceNew);
     EXPECT_EQ(none.RecentPath(), "");
+}
+
+// File Open starts in the folder of the most recent file with "*.xbw"; File New and
+// File Open never ask for a document type (one visible template).
+TEST(MainWindow, FileOpenStartsInTheRecentFolder)
+{
+    g_dialogs->answer = wxID_CANCEL;
+    const int asked = g_dialogs->asked;
+    wxCommandEvent open(wxEVT_MENU, wxID_OPEN);
+    Frame().ProcessWindowEvent(open);
+    EXPECT_EQ(g_dialogs->asked, asked + 1); // the file dialog only
+    EXPECT_EQ(g_dialogs->fileDir, fs::absolute(Example()).parent_path().string());
+    EXPECT_EQ(g_dialogs->fileName, "*.xbw");
+
+    wxCommandEvent fresh(wxEVT_MENU, wxID_NEW);
+    Frame().ProcessWindowEvent(fresh);
+    Pump();
+    EXPECT_EQ(g_dialogs->asked, asked + 1); // no type chooser, no other question
+    EXPECT_EQ(App().DocManager()->GetDocumentsVector().size(), 2u);
+    App().DocManager()->GetDocumentsVector().back()->Close();
+    App().DocManager()->GetDocumentsVector().back()->DeleteAllViews();
+    Pump();
+    EXPECT_EQ(App().DocManager()->GetDocumentsVector().size(), 1u);
 }
 
 TEST(MainWindow, SecondInstanceFromAnArgumentList)
