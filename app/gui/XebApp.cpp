@@ -168,9 +168,14 @@ CMainFrame* CXebApp::CreateMainFrame()
     InitialGeometry g = GeometryAtStart(Settings::LoadPlacement(), screen.x, screen.y);
     m_pFrame = new CMainFrame(m_pDocManager, g);
     SetTopWindow(m_pFrame);
-    m_pFrame->SetSize(g.rect.x, g.rect.y, g.rect.width, g.rect.height);
-    if (g.maximised) m_pFrame->Maximize(true);
+    ApplyGeometry(*m_pFrame, g);
     return m_pFrame;
+}
+
+void CXebApp::ApplyGeometry(wxFrame& frame, const InitialGeometry& g)
+{
+    frame.SetSize(g.rect.x, g.rect.y, g.rect.width, g.rect.height);
+    if (g.maximised) frame.Maximize(true);
 }
 
 void CXebApp::LoadProfileAndLibrary()

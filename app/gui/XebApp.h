@@ -78,6 +78,8 @@ public:
     // Start-up pieces, also used by the GUI tests.
     void CreateTemplates();
     CMainFrame* CreateMainFrame();
+    // The start geometry: the normal rectangle, then maximised when it was.
+    static void ApplyGeometry(wxFrame& frame, const InitialGeometry& g);
     void LoadProfileAndLibrary();
     void SaveProfileAndLibrary();
     // The tip dialog is offered only in an ordinary start without a file, when its

@@ -399,6 +399,27 @@ TEST(MainWindow, AnalyseThroughTheProgressView)
         EXPECT_EQ(dynamic_cast<CProgressView*>(v), nullptr);
 }
 
+// A window closed maximised starts maximised; one closed minimised starts normal.
+TEST(MainWindow, MaximisedComesBackMinimisedDoesNot)
+{
+    wxSize screen = wxGetDisplaySize();
+    CXebApp::ApplyGeometry(
+        Frame(),
+        GeometryAtStart(Placement{50, 60, 950, 760, ShowState::Maximised}, screen.x, screen.y));
+    Pump(500);
+    EXPECT_TRUE(Frame().IsMaximized());
+
+    Frame().Maximize(false);
+    Pump(300);
+    CXebApp::ApplyGeometry(
+        Frame(),
+        GeometryAtStart(Placement{50, 60, 950, 760, ShowState::Minimised}, screen.x, screen.y));
+    Pump(300);
+    EXPECT_FALSE(Frame().IsMaximized());
+    EXPECT_FALSE(Frame().IsIconized());
+    EXPECT_EQ(Frame().GetSize().x, 900);
+}
+
 // A cancelled exit keeps the autosave timer; the placement is saved either way.
 TEST(MainWindow, ZCancelledExitKeepsAutosave)
 {
