@@ -167,5 +167,26 @@ int main(int argc, char** argv)
                             mk ? "yes" : "no", t.analysisMs, t.buildMs, t.iterations, t.status);
                 std::fflush(stdout);
             }
+
+    // Where a rebuild's time goes: the pile stiffness (inversion of the rotation block
+    // and the condensation) and the total stiffness (one inversion).
+    std::printf("\n%-6s %14s %14s\n", "nodes", "pile build ms", "total build ms");
+    for (int nodes : {50, 100, 200, 400})
+    {
+        if (quick && nodes > 100) continue;
+        CPileSolver s(MakeProblem(nodes, Soil::Elastic, false));
+        std::vector<double> pile, total;
+        for (int r = 0; r < (nodes >= 400 ? 5 : 15); ++r)
+        {
+            const auto t0 = Clock::now();
+            s.BuildPileStiffness(false);
+            const auto t1 = Clock::now();
+            s.BuildTotalStiffness();
+            const auto t2 = Clock::now();
+            pile.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            total.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        }
+        std::printf("%-6d %14.3f %14.3f\n", nodes, Median(pile), Median(total));
+    }
     return 0;
 }

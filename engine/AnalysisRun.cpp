@@ -36,6 +36,7 @@ enum EngineString
     kStrTooManyNodes = 45638,
     kStrRunFailed = 45639,
     kStrIncrementFinished = 45640,
+    kStrBadLevel = 45641,
 };
 
 // The largest pile the dense solver takes (memory grows with the square).
@@ -57,6 +58,7 @@ const StringTableEntry kEngineStrings[] = {
     {kStrTooManyNodes, "%d nodes: the analysis takes at most %d"},
     {kStrRunFailed, "Analysis stopped: %s"},
     {kStrIncrementFinished, "Analysis finished for increment "},
+    {kStrBadLevel, "Node %d: the level is not below the level of the node above"},
 };
 
 std::string Int(long long v)
@@ -242,6 +244,12 @@ bool CAnalysisRun::ValidateModel()
     };
     if (n > kMaxNodes) bad(Format(Text(kStrTooManyNodes), {Int(n), Int(kMaxNodes)}));
     if (n < 1 || ((mode == 0 || mode == 2) && n < 2)) bad(Text(kStrTooFewNodes));
+    for (int i = 0; i < n && i < kMaxNodes; ++i)
+    {
+        const double z = m.m_vNodes[i].GetLevel();
+        if (!std::isfinite(z) || (i > 0 && !(z < m.m_vNodes[i - 1].GetLevel())))
+            bad(Format(Text(kStrBadLevel), {Int(i + 1)}));
+    }
     auto checkNode = [&](const char* kind, std::size_t index, int node, int limit)
     {
         if (node < 1 || node > limit)

@@ -117,9 +117,21 @@ void CPileSolver::BuildPileStiffness(bool fromElementEI)
         return;
     }
     m_nStatus = 0;
-    m_mCoupling.noalias() = b.transpose() * m_mRotationInverse;
+    // B is tridiagonal: C = Bᵀ·R⁻¹ and C·B take three terms per entry.
+    const int last = n - 1;
+    for (int r = 0; r < n; ++r)
+    {
+        m_mCoupling.row(r) = b(r, r) * m_mRotationInverse.row(r);
+        if (r > 0) m_mCoupling.row(r) += b(r - 1, r) * m_mRotationInverse.row(r - 1);
+        if (r < last) m_mCoupling.row(r) += b(r + 1, r) * m_mRotationInverse.row(r + 1);
+    }
     m_mPileStiffness = a;
-    m_mPileStiffness.noalias() -= m_mCoupling * b;
+    for (int c = 0; c < n; ++c)
+    {
+        if (c > 0) m_mPileStiffness.col(c) -= m_mCoupling.col(c - 1) * b(c - 1, c);
+        m_mPileStiffness.col(c) -= m_mCoupling.col(c) * b(c, c);
+        if (c < last) m_mPileStiffness.col(c) -= m_mCoupling.col(c + 1) * b(c + 1, c);
+    }
 }
 
 void CPileSolver::BuildTotalStiffness()

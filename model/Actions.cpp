@@ -1,6 +1,7 @@
 #include "model/Actions.h"
 
 #include "model/PartialFactor.h"
+#include "model/RecordHelpers.h"
 #include "platform/core/DataFile.h"
 
 #include <cmath>
@@ -8,24 +9,13 @@
 namespace Vexal::Data
 {
 
+using detail::Same;
+
 namespace
 {
 constexpr JsonNameID kIdLoadObject = 435;
 constexpr JsonNameID kIdRestraintObject = 518;
 constexpr JsonNameID kIdSurchargeObject = 548;
-
-bool Same(double a, double b)
-{
-    return a == b || (std::isnan(a) && std::isnan(b));
-}
-bool Same(const Vec3& a, const Vec3& b)
-{
-    return Same(a[0], b[0]) && Same(a[1], b[1]) && Same(a[2], b[2]);
-}
-bool Same(const StoredDouble& a, const StoredDouble& b)
-{
-    return Same(a.Value(), b.Value()) && a.Name() == b.Name();
-}
 } // namespace
 
 // ---- RuzLoadData ------------------------------------------------------------------

@@ -1,12 +1,15 @@
 #include "model/General.h"
 
 #include "model/Keywords.h"
+#include "model/RecordHelpers.h"
 #include "platform/core/DataFile.h"
 
 #include <array>
 
 namespace Vexal::Data
 {
+
+using detail::Same;
 
 namespace
 {
@@ -94,15 +97,6 @@ void RuzXebGeneral::SetPushoverCurveType(const std::string& text)
         m_nPushoverCurveType = 0;
 }
 
-namespace
-{
-bool Same(const StoredDouble& a, const StoredDouble& b)
-{
-    const double x = a.Value(), y = b.Value();
-    return (x == y || (x != x && y != y)) && a.Name() == b.Name();
-}
-} // namespace
-
 bool SteelDesignCode::operator==(const SteelDesignCode& o) const
 {
     return m_nCode == o.m_nCode && Same(m_dE, o.m_dE);
@@ -116,7 +110,8 @@ bool RuzXebGeneral::operator==(const RuzXebGeneral& o) const
            m_nIncrements == o.m_nIncrements && Same(m_dFactorSoilE, o.m_dFactorSoilE) &&
            m_nInputByNode == o.m_nInputByNode && Same(m_dSpacingRatio, o.m_dSpacingRatio) &&
            m_nMaxNodes == o.m_nMaxNodes && Same(m_dMaxNodeSpacing, o.m_dMaxNodeSpacing) &&
-           m_nAnalysisType == o.m_nAnalysisType && Same(m_dPushoverTolerance, o.m_dPushoverTolerance) &&
+           m_nAnalysisType == o.m_nAnalysisType &&
+           Same(m_dPushoverTolerance, o.m_dPushoverTolerance) &&
            Same(m_dInitialLoad1, o.m_dInitialLoad1) && Same(m_dInitialLoad2, o.m_dInitialLoad2) &&
            Same(m_dReservedFactor, o.m_dReservedFactor) && m_bLayeredSoil == o.m_bLayeredSoil &&
            m_sConcreteCode == o.m_sConcreteCode && m_SteelCode == o.m_SteelCode;

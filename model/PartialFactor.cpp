@@ -1,5 +1,6 @@
 #include "model/PartialFactor.h"
 
+#include "model/RecordHelpers.h"
 #include "platform/core/DataFile.h"
 
 #include <charconv>
@@ -7,6 +8,8 @@
 
 namespace Vexal::Data
 {
+
+using detail::Same;
 
 namespace
 {
@@ -21,10 +24,6 @@ std::string Fixed6(double v)
     return std::string(buf, r.ptr);
 }
 
-bool SameBits(double a, double b)
-{
-    return a == b || (std::isnan(a) && std::isnan(b));
-}
 } // namespace
 
 std::string XmlEscape(const std::string& text)
@@ -93,9 +92,9 @@ bool RuzXebPartialFactor::operator==(const RuzXebPartialFactor& o) const
 bool RuzXebPartialFactor::SameAs(const RuzXebPartialFactor& o) const
 {
     for (size_t i = 0; i < m_dFactors.size(); ++i)
-        if (!SameBits(m_dFactors[i], o.m_dFactors[i])) return false;
-    return SameBits(m_dUnfavPermanent, o.m_dUnfavPermanent) &&
-           SameBits(m_dUnfavVariable, o.m_dUnfavVariable) && m_bUserSet == o.m_bUserSet &&
+        if (!Same(m_dFactors[i], o.m_dFactors[i])) return false;
+    return Same(m_dUnfavPermanent, o.m_dUnfavPermanent) &&
+           Same(m_dUnfavVariable, o.m_dUnfavVariable) && m_bUserSet == o.m_bUserSet &&
            m_nUse == o.m_nUse && m_nLibraryIndex == o.m_nLibraryIndex && m_sName == o.m_sName;
 }
 
@@ -153,18 +152,11 @@ void RuzXebPartialFactor::Read(FileIO::CDataFile& file, int version)
     file.ReadString(m_sName);
     if (file.IsJson())
     {
-        if (file.SelectCurrentArray(StorageName(kIdFactorArray)))
-        {
-            const rapidjson::Value& arr = file.GetCurrentRJObject();
-            size_t i = 0;
-            for (const auto& el : arr.GetArray())
-            {
-                if (i >= m_dFactors.size()) break;
-                FileIO::ReadJsonNumber(el, m_dFactors[i]);
-                ++i;
-            }
-            file.FinishCurrentArray(true);
-        }
+        detail::ForEachArrayElement(
+            file, StorageName(kIdFactorArray), false,
+            [&](std::size_t i, const rapidjson::Value& el)
+            { FileIO::ReadJsonNumber(el, m_dFactors[i]); },
+            m_dFactors.size());
         file.ReadDouble(m_dUnfavPermanent);
         file.ReadDouble(m_dUnfavVariable);
         file.ReadBOOL(m_bUserSet);

@@ -1,12 +1,15 @@
 #include "model/Pile.h"
 
 #include "model/PlatformRecords.h"
+#include "model/RecordHelpers.h"
 #include "platform/core/DataFile.h"
 
 #include <cmath>
 
 namespace Vexal::Data
 {
+
+using detail::Same;
 
 namespace
 {
@@ -19,14 +22,6 @@ constexpr JsonNameID kIdMoment = 449;
 constexpr JsonNameID kIdModFactor = 479;
 constexpr JsonNameID kIdModFactorAlt = 548;
 
-bool Same(double a, double b)
-{
-    return a == b || (std::isnan(a) && std::isnan(b));
-}
-bool Same(const StoredDouble& a, const StoredDouble& b)
-{
-    return Same(a.Value(), b.Value()) && a.Name() == b.Name();
-}
 } // namespace
 
 // ---- RuzXebPile --------------------------------------------------------------------
@@ -144,22 +139,16 @@ void RuzPileSect::Read(FileIO::CDataFile& file, int version)
         file.ReadDouble(m_dWidth);
         file.ReadDouble(m_dEI);
         file.ReadInt(m_nMomentCurvature);
-        if (file.SelectCurrentArray(StorageName(kIdBarInputs)))
-        {
-            std::vector<CBarInput> inputs;
-            const rapidjson::Value& arr = file.GetCurrentRJObject();
-            for (const auto& el : arr.GetArray())
-            {
-                if (!el.IsObject()) continue;
-                file.SetCurrentRJObject(el);
-                CBarInput bi{std::string()};
-                JSONDecorator::ReadCBarInputJson(file, bi, true);
-                inputs.push_back(std::move(bi));
-                file.FinishCurrentObject(true);
-            }
-            file.FinishCurrentArray(true);
-            m_vBarInputs = std::move(inputs);
-        }
+        std::vector<CBarInput> inputs;
+        const bool any =
+            detail::ForEachArrayElement(file, StorageName(kIdBarInputs), true,
+                                        [&](std::size_t, const rapidjson::Value&)
+                                        {
+                                            CBarInput bi{std::string()};
+                                            JSONDecorator::ReadCBarInputJson(file, bi, true);
+                                            inputs.push_back(std::move(bi));
+                                        });
+        if (any) m_vBarInputs = std::move(inputs);
         return;
     }
 
@@ -250,21 +239,14 @@ void CRuzMomentCurvature::Read(FileIO::CDataFile& file)
         int count = 0;
         file.ReadInt(count, StorageName(kIdPointCount));
         m_vPoints.clear();
-        if (file.SelectCurrentArray(StorageName(kIdPoints)))
-        {
-            const rapidjson::Value& arr = file.GetCurrentRJObject();
-            for (const auto& el : arr.GetArray())
-            {
-                if (!el.IsObject()) continue;
-                file.SetCurrentRJObject(el);
-                double k = 0.0, m = 0.0;
-                file.ReadDouble(k, StorageName(kIdCurvature));
-                file.ReadDouble(m, StorageName(kIdMoment));
-                m_vPoints.emplace_back(k, m);
-                file.FinishCurrentObject(true);
-            }
-            file.FinishCurrentArray(true);
-        }
+        detail::ForEachArrayElement(file, StorageName(kIdPoints), true,
+                                    [&](std::size_t, const rapidjson::Value&)
+                                    {
+                                        double k = 0.0, m = 0.0;
+                                        file.ReadDouble(k, StorageName(kIdCurvature));
+                                        file.ReadDouble(m, StorageName(kIdMoment));
+                                        m_vPoints.emplace_back(k, m);
+                                    });
         return;
     }
     int format = 0;

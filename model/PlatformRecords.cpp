@@ -1,5 +1,6 @@
 #include "model/PlatformRecords.h"
 
+#include "model/RecordHelpers.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/JsonNames.h"
 #include "platform/core/KeyParam.h"
@@ -12,12 +13,10 @@
 namespace Vexal::Data
 {
 
+using detail::Same;
+
 namespace
 {
-bool Same(double a, double b)
-{
-    return a == b || (std::isnan(a) && std::isnan(b));
-}
 
 constexpr JsonNameID kIdLevel = 433;
 constexpr JsonNameID kIdPressure = 550;
@@ -166,21 +165,18 @@ void RuzCurve::Read(FileIO::CDataFile& file, int /*version*/)
     std::vector<RuzCurvePoint> points;
     if (file.IsJson())
     {
-        if (!file.SelectCurrentArray(StorageName(CurvePoints))) return;
-        for (const auto& el : file.GetCurrentRJObject().GetArray())
-        {
-            if (!el.IsObject()) continue;
-            file.SetCurrentRJObject(el);
-            RuzCurvePoint pt;
-            file.ReadDouble(pt.p, StorageName(CurveP));
-            file.ReadDouble(pt.y, StorageName(CurveY));
-            file.ReadDouble(pt.z, StorageName(CurveThird));
-            file.ReadInt(pt.flag, StorageName(CurveFlag));
-            points.push_back(pt);
-            file.FinishCurrentObject(true);
-        }
-        file.FinishCurrentArray(true);
-        m_vPoints = std::move(points);
+        const bool any =
+            detail::ForEachArrayElement(file, StorageName(CurvePoints), true,
+                                        [&](std::size_t, const rapidjson::Value&)
+                                        {
+                                            RuzCurvePoint pt;
+                                            file.ReadDouble(pt.p, StorageName(CurveP));
+                                            file.ReadDouble(pt.y, StorageName(CurveY));
+                                            file.ReadDouble(pt.z, StorageName(CurveThird));
+                                            file.ReadInt(pt.flag, StorageName(CurveFlag));
+                                            points.push_back(pt);
+                                        });
+        if (any) m_vPoints = std::move(points);
         return;
     }
     int n = 0;
@@ -197,34 +193,32 @@ void RuzCurve::Read(FileIO::CDataFile& file, int /*version*/)
 
 // ---- CTitles / CProgTitles -------------------------------------------------------------
 
+template <class Self, class Fn> void CTitles::ForEachTitle(Self& t, Fn fn)
+{
+    namespace Id = ModelJsonId;
+    fn(t.m_sJobNumber, Id::JobNumber);
+    fn(t.m_sJobTitle, Id::JobTitle);
+    fn(t.m_sInitials, Id::Initials);
+    fn(t.m_sSubTitle, Id::SubTitle);
+    fn(t.m_sCalcHeading, Id::CalcHeading);
+    fn(t.m_sNotes, Id::Notes);
+    fn(t.m_sFileName, Id::FileName);
+    fn(t.m_sFilePath, Id::FilePath);
+    fn(t.m_sDateSaved, Id::DateSaved);
+}
+
 void CTitles::Write(FileIO::CDataFile& file) const
 {
     RegisterModelJsonNames();
-    using namespace ModelJsonId;
-    file.WriteString(m_sJobNumber, StorageName(ModelJsonId::JobNumber));
-    file.WriteString(m_sJobTitle, StorageName(ModelJsonId::JobTitle));
-    file.WriteString(m_sInitials, StorageName(ModelJsonId::Initials));
-    file.WriteString(m_sSubTitle, StorageName(ModelJsonId::SubTitle));
-    file.WriteString(m_sCalcHeading, StorageName(ModelJsonId::CalcHeading));
-    file.WriteString(m_sNotes, StorageName(ModelJsonId::Notes));
-    file.WriteString(m_sFileName, StorageName(ModelJsonId::FileName));
-    file.WriteString(m_sFilePath, StorageName(ModelJsonId::FilePath));
-    file.WriteString(m_sDateSaved, StorageName(ModelJsonId::DateSaved));
+    ForEachTitle(*this, [&](const std::string& text, JsonNameID id)
+                 { file.WriteString(text, StorageName(id)); });
 }
 
 void CTitles::Read(FileIO::CDataFile& file)
 {
     RegisterModelJsonNames();
-    using namespace ModelJsonId;
-    file.ReadString(m_sJobNumber, StorageName(ModelJsonId::JobNumber));
-    file.ReadString(m_sJobTitle, StorageName(ModelJsonId::JobTitle));
-    file.ReadString(m_sInitials, StorageName(ModelJsonId::Initials));
-    file.ReadString(m_sSubTitle, StorageName(ModelJsonId::SubTitle));
-    file.ReadString(m_sCalcHeading, StorageName(ModelJsonId::CalcHeading));
-    file.ReadString(m_sNotes, StorageName(ModelJsonId::Notes));
-    file.ReadString(m_sFileName, StorageName(ModelJsonId::FileName));
-    file.ReadString(m_sFilePath, StorageName(ModelJsonId::FilePath));
-    file.ReadString(m_sDateSaved, StorageName(ModelJsonId::DateSaved));
+    ForEachTitle(*this,
+                 [&](std::string& text, JsonNameID id) { file.ReadString(text, StorageName(id)); });
 }
 
 CProgTitles::CProgTitles() : m_sProgramName("Xeb"), m_sProgramVersion("20.0.0") {}

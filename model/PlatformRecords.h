@@ -212,6 +212,9 @@ public:
     bool operator==(const CTitles&) const = default;
 
 private:
+    // Calls fn(text, JSON name id) for every title in file order.
+    template <class Self, class Fn> static void ForEachTitle(Self& titles, Fn fn);
+
     std::string m_sJobNumber, m_sJobTitle, m_sInitials, m_sSubTitle, m_sCalcHeading, m_sNotes;
     std::string m_sFileName, m_sFilePath, m_sDateSaved;
 };

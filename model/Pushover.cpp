@@ -1,5 +1,6 @@
 #include "model/Pushover.h"
 
+#include "model/RecordHelpers.h"
 #include "platform/core/DataFile.h"
 
 #include <cmath>
@@ -7,19 +8,13 @@
 namespace Vexal::Data
 {
 
+using detail::Same;
+
 namespace
 {
 constexpr JsonNameID kIdValueCount = 499;
 constexpr JsonNameID kIdValues = 498;
 
-bool Same(double a, double b)
-{
-    return a == b || (std::isnan(a) && std::isnan(b));
-}
-bool Same(const StoredDouble& a, const StoredDouble& b)
-{
-    return Same(a.Value(), b.Value()) && a.Name() == b.Name();
-}
 } // namespace
 
 RuzXebPushoverData::RuzXebPushoverData(double loadLevel, double dispLevel, double load,
@@ -128,17 +123,11 @@ void RuzXebPushoverResult::Read(FileIO::CDataFile& file, int version)
         int n = static_cast<int>(m_vSectionValues.size());
         if (file.ReadCount(n, StorageName(kIdValueCount)))
             m_vSectionValues.resize(static_cast<size_t>(n));
-        if (file.SelectCurrentArray(StorageName(kIdValues)))
-        {
-            size_t i = 0;
-            for (const auto& el : file.GetCurrentRJObject().GetArray())
-            {
-                if (i >= m_vSectionValues.size()) break;
-                FileIO::ReadJsonNumber(el, m_vSectionValues[i]);
-                ++i;
-            }
-            file.FinishCurrentArray(true);
-        }
+        detail::ForEachArrayElement(
+            file, StorageName(kIdValues), false,
+            [&](std::size_t i, const rapidjson::Value& el)
+            { FileIO::ReadJsonNumber(el, m_vSectionValues[i]); },
+            m_vSectionValues.size());
         return;
     }
     if (version > 1)

@@ -1,11 +1,14 @@
 #include "model/Results.h"
 
+#include "model/RecordHelpers.h"
 #include "platform/core/DataFile.h"
 
 #include <cmath>
 
 namespace Vexal::Data
 {
+
+using detail::Same;
 
 namespace
 {
@@ -18,15 +21,6 @@ constexpr JsonNameID kIdRests = 514;
 constexpr JsonNameID kIdAdjustCount = 468;
 constexpr JsonNameID kIdAdjusts = 507;
 
-bool Same(double a, double b)
-{
-    return a == b || (std::isnan(a) && std::isnan(b));
-}
-bool Same(const StoredDouble& a, const StoredDouble& b)
-{
-    return Same(a.Value(), b.Value()) && a.Name() == b.Name();
-}
-
 // JSON: a list's count (the list is resized to it) and then at most that many
 // elements of its array, each read by the element's own Read.
 template <class T>
@@ -35,20 +29,9 @@ void ReadJsonList(FileIO::CDataFile& file, std::vector<T>& list, JsonNameID coun
 {
     int n = static_cast<int>(list.size());
     if (file.ReadCount(n, StorageName(countId))) list.resize(static_cast<size_t>(n));
-    if (!file.SelectCurrentArray(StorageName(arrayId))) return;
-    size_t i = 0;
-    for (const auto& el : file.GetCurrentRJObject().GetArray())
-    {
-        if (i >= list.size()) break;
-        if (el.IsObject())
-        {
-            file.SetCurrentRJObject(el);
-            list[i].Read(file, version);
-            file.FinishCurrentObject(true);
-        }
-        ++i;
-    }
-    file.FinishCurrentArray(true);
+    detail::ForEachArrayElement(
+        file, StorageName(arrayId), true,
+        [&](std::size_t i, const rapidjson::Value&) { list[i].Read(file, version); }, list.size());
 }
 
 template <class T>
@@ -254,17 +237,11 @@ void RuzXebResult::Read(FileIO::CDataFile& file, int version)
         int n = static_cast<int>(m_vMessages.size());
         if (file.ReadCount(n, StorageName(kIdMessageCount)))
             m_vMessages.resize(static_cast<size_t>(n));
-        if (file.SelectCurrentArray(StorageName(kIdMessages)))
-        {
-            size_t i = 0;
-            for (const auto& el : file.GetCurrentRJObject().GetArray())
-            {
-                if (i >= m_vMessages.size()) break;
-                FileIO::ReadJsonString(el, m_vMessages[i]);
-                ++i;
-            }
-            file.FinishCurrentArray(true);
-        }
+        detail::ForEachArrayElement(
+            file, StorageName(kIdMessages), false,
+            [&](std::size_t i, const rapidjson::Value& el)
+            { FileIO::ReadJsonString(el, m_vMessages[i]); },
+            m_vMessages.size());
         ReadJsonList(file, m_vRestForces, kIdRestCount, kIdRests, version);
         ReadJsonList(file, m_vPYAdjustments, kIdAdjustCount, kIdAdjusts, version);
         return;

@@ -2,6 +2,7 @@
 
 #include "model/Keywords.h"
 #include "model/PartialFactor.h"
+#include "model/RecordHelpers.h"
 #include "platform/core/DataFile.h"
 
 #include <cmath>
@@ -10,19 +11,13 @@
 namespace Vexal::Data
 {
 
+using detail::Same;
+
 namespace
 {
 constexpr JsonNameID kIdSoilType = 544;
 constexpr JsonNameID kIdIdentifier = 531;
 
-bool Same(double a, double b)
-{
-    return a == b || (std::isnan(a) && std::isnan(b));
-}
-bool Same(const StoredDouble& a, const StoredDouble& b)
-{
-    return Same(a.Value(), b.Value()) && a.Name() == b.Name();
-}
 } // namespace
 
 double RuzXebSoil::GetDesignUnitWeight(const RuzXebPartialFactor& pf) const

@@ -1,6 +1,6 @@
 #include "engine/checks/DataChecks.h"
 
-#include "engine/checks/ModelAccess.h"
+#include "model/XebData.h"
 
 #include <charconv>
 #include <cmath>
@@ -11,6 +11,14 @@ namespace Vexal::Engine
 
 namespace
 {
+
+using Data::XebData;
+using PairFinder = bool (XebData::*)(std::vector<std::pair<int, int>>&) const;
+
+template <class V> int Count(const V& v)
+{
+    return static_cast<int>(v.size());
+}
 
 std::string Int(int n)
 {
@@ -28,7 +36,7 @@ std::string Fixed2(double d)
 class CChecker
 {
 public:
-    explicit CChecker(const Data::XebData& model) : m(model), n(NodeCount(model)) {}
+    explicit CChecker(const Data::XebData& model) : m(model), n(Count(model.m_vNodes)) {}
 
     CheckReport Run()
     {
@@ -60,7 +68,7 @@ private:
     void NodeOrder()
     {
         for (int i = 1; i < n; ++i)
-            if (!(NodeLevel(m, i) < NodeLevel(m, i - 1)))
+            if (!(m.m_vNodes[i].GetLevel() < m.m_vNodes[i - 1].GetLevel()))
             {
                 Error(CheckText::NodesNotDescending);
                 return;
@@ -72,7 +80,7 @@ private:
         double dLargest = 0.0, dSmallest = 1e12;
         for (int i = 1; i < n; ++i)
         {
-            const double d = std::fabs(NodeLevel(m, i) - NodeLevel(m, i - 1));
+            const double d = std::fabs(m.m_vNodes[i].GetLevel() - m.m_vNodes[i - 1].GetLevel());
             dLargest = std::max(dLargest, d);
             dSmallest = std::min(dSmallest, d);
         }
@@ -81,9 +89,9 @@ private:
 
     void PartialFactorsWithSoilDisplacement()
     {
-        if (!UsesPartialFactors(m)) return;
-        for (int k = 0; k < LoadCount(m); ++k)
-            if (std::fabs(LoadSoilDisplacement(m, k)) > 1e-5)
+        if (!m.m_PartialFactor.IsUsed()) return;
+        for (int k = 0; k < Count(m.m_vLoads); ++k)
+            if (std::fabs(m.m_vLoads[k].GetSoilDisplacement()) > 1e-5)
                 Warning(CheckText::PartialFactorsWithSoilDisp);
     }
 
@@ -91,7 +99,7 @@ private:
     {
         // A width or stiffness that is not a number is no more continuous than a zero one.
         for (int i = 0; i + 1 < n; ++i)
-            if (!(WidthAtNode(m, i) >= 1e-6) || !(EIAtNode(m, i) >= 1e-6))
+            if (!(m.GetWidthAtNode(i) >= 1e-6) || !(m.GetEIAtNode(i) >= 1e-6))
             {
                 Error(CheckText::PileNotContinuous);
                 return;
@@ -100,15 +108,15 @@ private:
 
     void Sections()
     {
-        if (SectionCount(m) == 0) Error(CheckText::NoSections);
+        if (m.m_vSections.empty()) Error(CheckText::NoSections);
     }
 
     void SoilCoverage()
     {
-        const int mode = SoilMode(m);
+        const int mode = m.SoilMode();
         if (mode == 1)
         {
-            const int nCurves = CurveCount(m);
+            const int nCurves = Count(m.m_vPYCurves);
             if (nCurves < n)
                 Error(CheckText::InsufficientCurves);
             else if (nCurves > n)
@@ -119,24 +127,26 @@ private:
         if (n == 0) Error(CheckText::SoilNotContinuous);
         int first = n - 1;
         for (int i = 0; i < n; ++i)
-            if (SoilIndexAtNode(m, i) > 0)
+            if (m.GetSoilIndexAtNode(i) > 0)
             {
                 first = i;
                 break;
             }
         for (int i = std::max(first, 0); i < n; ++i)
-            if (SoilIndexAtNode(m, i) <= 0) Error(CheckText::SoilNotContinuous);
+            if (m.GetSoilIndexAtNode(i) <= 0) Error(CheckText::SoilNotContinuous);
 
-        if (LegacySandMethod(m) != 1) return;
-        ApiSandList(ApiSandNodes::Above40, CheckText::PhiAbove40, true);
-        ApiSandList(ApiSandNodes::Below20, CheckText::PhiBelow20, true);
-        ApiSandList(ApiSandNodes::From20To29, CheckText::Phi20To29, false);
+        if (m.m_General.m_nLegacySandMethod != 1) return;
+        ApiSandList(&XebData::FindApiSandNodesPhiAbove40, CheckText::PhiAbove40, true);
+        ApiSandList(&XebData::FindApiSandNodesPhiBelow20, CheckText::PhiBelow20, true);
+        ApiSandList(&XebData::FindApiSandNodesPhi20To29, CheckText::Phi20To29, false);
     }
 
     template <size_t N>
-    void ApiSandList(ApiSandNodes which, const char* const (&header)[N], bool bError)
+    void ApiSandList(PairFinder find, const char* const (&header)[N], bool bError)
     {
-        const std::vector<std::pair<int, int>> nodes = FindApiSandNodes(m, which);
+        // Each list starts empty: it names only its own nodes.
+        std::vector<std::pair<int, int>> nodes;
+        (m.*find)(nodes);
         if (nodes.empty()) return;
         auto line = [&](std::string text)
         { bError ? Error(std::move(text)) : Warning(std::move(text)); };
@@ -149,12 +159,12 @@ private:
 
     void SpecifiedCurveOrigins()
     {
-        if (SoilMode(m) != 1) return;
-        for (int k = 0; k < CurveCount(m); ++k)
+        if (m.SoilMode() != 1) return;
+        for (int k = 0; k < Count(m.m_vPYCurves); ++k)
         {
-            const auto origin = CurveFirstPoint(m, k);
+            const Data::RuzCurve& curve = m.m_vPYCurves[k];
             // A curve without points has no origin either; a NaN is not 0.
-            if (!origin || !(origin->first == 0.0 && origin->second == 0.0))
+            if (curve.NumPoints() < 1 || !(curve.Point(0).p == 0.0 && curve.Point(0).y == 0.0))
                 Error("ERROR : Specified P-y curve " + Int(k + 1) +
                       " : (P1,Y1) should always be (0,0)");
         }
@@ -162,9 +172,9 @@ private:
 
     void RockLoadCase()
     {
-        if (SoilMode(m) != 2) return;
-        for (int k = 0; k < StratumCount(m); ++k)
-            if (StratumSoilType(m, k) == 5 || StratumSoilType(m, k) == 6)
+        if (m.SoilMode() != 2) return;
+        for (int k = 0; k < Count(m.m_vSoils); ++k)
+            if (m.m_vSoils[k].m_nSoilType == 5 || m.m_vSoils[k].m_nSoilType == 6)
             {
                 Warning(CheckText::RockLoadCase);
                 return;
@@ -173,14 +183,14 @@ private:
 
     void RestraintStiffness()
     {
-        for (int k = 0; k < RestraintCount(m); ++k)
-            if (RestraintLateral(m, k) < 0)
+        for (int k = 0; k < Count(m.m_vRestraints); ++k)
+            if (m.m_vRestraints[k].GetLateralStiffness() < 0)
             {
                 Error(CheckText::NegativeLateral);
                 break;
             }
-        for (int k = 0; k < RestraintCount(m); ++k)
-            if (RestraintRotational(m, k) < 0)
+        for (int k = 0; k < Count(m.m_vRestraints); ++k)
+            if (m.m_vRestraints[k].GetRotationalStiffness() < 0)
             {
                 Error(CheckText::NegativeRotational);
                 break;
@@ -189,16 +199,17 @@ private:
 
     void Pushover()
     {
-        if (!IsPushoverAnalysis(m)) return;
-        const int nPoints = PushoverCount(m);
+        if (!(m.m_General.m_nAnalysisType.Value() != 0)) return;
+        const int nPoints = Count(m.m_vPushoverData);
         if (nPoints == 0) Error(CheckText::PushoverDataNeeded);
-        if (!IsInputByNode(m))
+        if (!m.IsInputByNode())
         {
-            const double top = n > 0 ? NodeLevel(m, 0) : 0.0;
-            const double bottom = n > 0 ? NodeLevel(m, n - 1) : 0.0;
+            const double top = n > 0 ? m.m_vNodes[0].GetLevel() : 0.0;
+            const double bottom = n > 0 ? m.m_vNodes[n - 1].GetLevel() : 0.0;
             auto outside = [&](double z) { return n == 0 || !(z <= top && z >= bottom); };
             for (int k = 0; k < nPoints; ++k)
-                if (outside(PushoverLoadLevel(m, k)) || outside(PushoverDispLevel(m, k)))
+                if (outside(m.m_vPushoverData[k].m_dLoadLevel.Value()) ||
+                    outside(m.m_vPushoverData[k].m_dDispLevel.Value()))
                 {
                     Error(CheckText::PushoverLevelOutside);
                     break;
@@ -208,15 +219,16 @@ private:
         {
             auto outside = [&](int node) { return node < 1 || node > n; };
             for (int k = 0; k < nPoints; ++k)
-                if (outside(PushoverLoadNode(m, k)) || outside(PushoverDispNode(m, k)))
+                if (outside(m.m_vPushoverData[k].m_nLoadNode.Value()) ||
+                    outside(m.m_vPushoverData[k].m_nDispNode.Value()))
                 {
                     Error(CheckText::PushoverNodeOutside);
                     break;
                 }
         }
-        const double dLimit = MaxIncrementalDeflection(m);
+        const double dLimit = m.m_Converge.m_dMaxIncrementalDisp.Value();
         for (int k = 0; k < nPoints; ++k)
-            if (std::fabs(PushoverDisplacement(m, k)) > dLimit)
+            if (std::fabs(m.m_vPushoverData[k].m_dDisplacement.Value()) > dLimit)
             {
                 Error("ERROR: Pushover data table includes displacements greater than " +
                       Fixed2(dLimit));
@@ -229,49 +241,49 @@ private:
 
     void RestraintNodes()
     {
-        for (int k = 0; k < RestraintCount(m); ++k)
-            if (BadNode(RestraintNode(m, k)))
+        for (int k = 0; k < Count(m.m_vRestraints); ++k)
+            if (BadNode(m.m_vRestraints[k].GetNode()))
             {
-                Error("ERROR: Restraints table references node " + Int(RestraintNode(m, k)) +
-                      " which is deleted");
+                Error("ERROR: Restraints table references node " +
+                      Int(m.m_vRestraints[k].GetNode()) + " which is deleted");
                 return;
             }
     }
 
     void LevelsOnPile()
     {
-        if (IsInputByNode(m) || PileLevelCount(m) == 0) return;
-        const double top = PileLevel(m, 0);
-        const double bottom = PileLevel(m, PileLevelCount(m) - 1);
+        if (m.IsInputByNode() || m.m_vPileLevels.empty()) return;
+        const double top = m.m_vPileLevels.front().GetLevel();
+        const double bottom = m.m_vPileLevels.back().GetLevel();
         auto outside = [&](double z) { return !(z <= top && z >= bottom); };
-        for (int k = 0; k < RestraintCount(m); ++k)
-            if (outside(RestraintLevel(m, k)))
+        for (int k = 0; k < Count(m.m_vRestraints); ++k)
+            if (outside(m.m_vRestraints[k].GetLevel()))
                 Error("ERROR: Restraint " + Int(k + 1) + " is outside the length of the pile.");
-        for (int k = 0; k < LoadCount(m); ++k)
-            if (outside(LoadLevel(m, k)))
+        for (int k = 0; k < Count(m.m_vLoads); ++k)
+            if (outside(m.m_vLoads[k].GetLevel()))
                 Error("ERROR: Load/displacement " + Int(k + 1) +
                       " is outside the length of the pile.");
     }
 
     void LoadNodes()
     {
-        for (int k = 0; k < LoadCount(m); ++k)
-            if (BadNode(LoadNode(m, k)))
+        for (int k = 0; k < Count(m.m_vLoads); ++k)
+            if (BadNode(m.m_vLoads[k].GetNode()))
             {
                 Error("ERROR: Applied Loads and Soil Displacements table references node " +
-                      Int(LoadNode(m, k)) + " which is deleted");
+                      Int(m.m_vLoads[k].GetNode()) + " which is deleted");
                 return;
             }
     }
 
     void StratumTopNodes()
     {
-        const int mode = SoilMode(m);
+        const int mode = m.SoilMode();
         if (mode != 0 && mode != 2) return;
-        const int nStrata = StratumCount(m);
+        const int nStrata = Count(m.m_vSoils);
         for (int s = 0; s < nStrata; ++s)
         {
-            const int top = StratumTopNode(m, s);
+            const int top = m.m_vSoils[s].m_nTopNode.Value();
             if (top > n)
             {
                 Warning("WARNING: Soil Data table references node " + Int(top) +
@@ -285,7 +297,7 @@ private:
             }
             for (int u = s + 1; u < nStrata; ++u)
             {
-                const int other = StratumTopNode(m, u);
+                const int other = m.m_vSoils[u].m_nTopNode.Value();
                 if (other == top)
                     Error("ERROR: Layer " + Int(u + 1) + "'s top node is the same as layer " +
                           Int(s + 1) + "'s top node");

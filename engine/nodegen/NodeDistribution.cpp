@@ -321,55 +321,58 @@ void CNodeGenerator::GradeTowardsSegment(int j, int c)
     }
 }
 
+// With R = n_k r and x = L_k - a_(k-1)/2: max(2(x - R s_ref), x/(R + 0.5)) <= b_k.
+bool CNodeGenerator::GradedBoundFits(int k, double sref) const
+{
+    const double R = N(k) * m_limits.dRatio;
+    const double x = L(k) - A(k - 1) / 2;
+    return std::max(2.0 * (x - R * sref), x / (R + 0.5)) <= B(k);
+}
+
+// a_(k-1) = min(max(2(L_k - b_k/2 - R s_ref), 2(L_k - b_k (R + 0.5))), b_(k-1)).
+void CNodeGenerator::LimitGradedBelow(int k, double sref)
+{
+    const double R = N(k) * m_limits.dRatio;
+    CSegment& below = m_vSegments[k - 1];
+    below.m_dGradedSpacing = std::min(
+        std::max(2.0 * (L(k) - B(k) / 2 - R * sref), 2.0 * (L(k) - B(k) * (R + 0.5))), B(k - 1));
+}
+
+// a_k <= (L_k - b_(k-1)/2)/(n_k + 0.5).
+bool CNodeGenerator::UniformFits(int k) const
+{
+    return A(k) <= (L(k) - B(k - 1) / 2) / (N(k) + 0.5);
+}
+
+// b_(k-1) = 2(L_k - a_k (n_k + 0.5)), a_(k-1) = min(a_(k-1), b_(k-1)).
+void CNodeGenerator::SetUniformBelow(int k)
+{
+    CSegment& below = m_vSegments[k - 1];
+    below.m_dUniformSpacing = 2.0 * (L(k) - A(k) * (N(k) + 0.5));
+    below.m_dGradedSpacing = std::min(below.m_dGradedSpacing, below.m_dUniformSpacing);
+}
+
 void CNodeGenerator::AdjustStartSpacing(int k, int c)
 {
-    const double r = m_limits.dRatio;
     const double sref = B(c);
-    for (;;)
+    for (;; k -= 2)
     {
-        if (k < 1 || Type(k) == CSegment::FixedSoil) return;
-        CSegment& K = m_vSegments[k];
-        CSegment& K1 = m_vSegments[k - 1];
-        if (K.m_dGradedSpacing <= (K.m_dLength - K1.m_dUniformSpacing / 2) / (K.m_nNodes + 0.5))
-            return;
-        K1.m_dUniformSpacing = 2.0 * (K.m_dLength - K.m_dGradedSpacing * (K.m_nNodes + 0.5));
-        K1.m_dGradedSpacing = std::min(K1.m_dGradedSpacing, K1.m_dUniformSpacing);
-        if (k < 2 || K1.m_nType == CSegment::FixedSoil) return;
-        CSegment& K2 = m_vSegments[k - 2];
-        const double R = K1.m_nNodes * r;
-        const double x = K1.m_dLength - K2.m_dGradedSpacing / 2;
-        if (std::max(2.0 * (x - R * sref), x / (R + 0.5)) <= K1.m_dUniformSpacing) return;
-        K2.m_dGradedSpacing =
-            std::min(std::max(2.0 * (K1.m_dLength - K1.m_dUniformSpacing / 2 - R * sref),
-                              2.0 * (K1.m_dLength - K1.m_dUniformSpacing * (R + 0.5))),
-                     K2.m_dUniformSpacing);
-        k -= 2;
+        if (k < 1 || Type(k) == CSegment::FixedSoil || UniformFits(k)) return;
+        SetUniformBelow(k);
+        if (k < 2 || Type(k - 1) == CSegment::FixedSoil || GradedBoundFits(k - 1, sref)) return;
+        LimitGradedBelow(k - 1, sref);
     }
 }
 
 void CNodeGenerator::AdjustEndSpacing(int k, int c)
 {
-    const double r = m_limits.dRatio;
     const double sref = B(c);
-    for (;;)
+    for (;; k -= 2)
     {
-        if (k < 1 || Type(k) == CSegment::FixedSoil) return;
-        CSegment& K = m_vSegments[k];
-        CSegment& K1 = m_vSegments[k - 1];
-        const double R = K.m_nNodes * r;
-        const double x = K.m_dLength - K1.m_dGradedSpacing / 2;
-        if (std::max(2.0 * (x - R * sref), x / (R + 0.5)) <= K.m_dUniformSpacing) return;
-        K1.m_dGradedSpacing =
-            std::min(std::max(2.0 * (K.m_dLength - K.m_dUniformSpacing / 2 - R * sref),
-                              2.0 * (K.m_dLength - K.m_dUniformSpacing * (R + 0.5))),
-                     K1.m_dUniformSpacing);
-        if (k < 2 || K1.m_nType == CSegment::FixedSoil) return;
-        CSegment& K2 = m_vSegments[k - 2];
-        if (K1.m_dGradedSpacing <= (K1.m_dLength - K2.m_dUniformSpacing / 2) / (K1.m_nNodes + 0.5))
-            return;
-        K2.m_dUniformSpacing = 2.0 * (K1.m_dLength - K1.m_dGradedSpacing * (K1.m_nNodes + 0.5));
-        K2.m_dGradedSpacing = std::min(K2.m_dGradedSpacing, K2.m_dUniformSpacing);
-        k -= 2;
+        if (k < 1 || Type(k) == CSegment::FixedSoil || GradedBoundFits(k, sref)) return;
+        LimitGradedBelow(k, sref);
+        if (k < 2 || Type(k - 1) == CSegment::FixedSoil || UniformFits(k - 1)) return;
+        SetUniformBelow(k - 1);
     }
 }
 

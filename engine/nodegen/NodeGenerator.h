@@ -130,6 +130,10 @@ private:
     void GradeTowardsSegment(int j, int c);
     void AdjustStartSpacing(int k, int c);
     void AdjustEndSpacing(int k, int c);
+    bool GradedBoundFits(int k, double sref) const;
+    void LimitGradedBelow(int k, double sref);
+    bool UniformFits(int k) const;
+    void SetUniformBelow(int k);
     void CopySpacingBackward(int j);
     void RecordGrowth();
     double A(int j) const { return m_vSegments[j].m_dGradedSpacing; }

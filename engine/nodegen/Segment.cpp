@@ -44,17 +44,25 @@ bool CSegment::BalanceWithNeighbour(CSegment& K, CNodeGenerator& generator)
     const double r = generator.Limits().dRatio;
     INotifier* pNotifier = generator.Notifier();
     CSegment& C = *this;
+    // Adds nodes to K while its spacing exceeds the bound; false when the total passes
+    // the maximum number of nodes.
+    auto refineUntil = [&](auto bound)
+    {
+        while (C.m_dUniformSpacing < bound())
+        {
+            if (!generator.AddNode(K)) return false;
+            K.Recompute(r, pNotifier);
+        }
+        return true;
+    };
+    auto withinRatio = [&] { return K.m_dUniformSpacing / r; };
 
     if (C.m_nType == FixedSoil && K.m_nType == FixedSoil && C.m_nGroup == K.m_nGroup)
     {
         // The two ends of one soil run.
         if (C.IsAdjacentTo(K))
         {
-            while (C.m_dUniformSpacing < K.m_dGradedSpacing)
-            {
-                if (!generator.AddNode(K)) return false;
-                K.Recompute(r, pNotifier);
-            }
+            if (!refineUntil([&] { return K.m_dGradedSpacing; })) return false;
             if (C.m_dUniformSpacing <= K.m_dUniformSpacing)
             {
                 const double a = std::max(C.m_dGradedSpacing, K.m_dGradedSpacing);
@@ -66,11 +74,7 @@ bool CSegment::BalanceWithNeighbour(CSegment& K, CNodeGenerator& generator)
             C.CalcGradedSpacing(r, pNotifier);
             return false;
         }
-        while (C.m_dUniformSpacing < K.m_dUniformSpacing / r)
-        {
-            if (!generator.AddNode(K)) return false;
-            K.Recompute(r, pNotifier);
-        }
+        if (!refineUntil(withinRatio)) return false;
         if (C.m_dUniformSpacing <= K.m_dUniformSpacing)
         {
             C.m_dGradedSpacing =
@@ -83,11 +87,7 @@ bool CSegment::BalanceWithNeighbour(CSegment& K, CNodeGenerator& generator)
         return false;
     }
 
-    while (C.m_dUniformSpacing < K.m_dUniformSpacing / r)
-    {
-        if (!generator.AddNode(K)) return false;
-        K.Recompute(r, pNotifier);
-    }
+    if (!refineUntil(withinRatio)) return false;
     if (K.m_dUniformSpacing < C.m_dUniformSpacing)
     {
         C.CalcGradedSpacing(r, pNotifier);

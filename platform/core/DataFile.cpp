@@ -148,6 +148,21 @@ std::string JsonNumberText(double d)
     return s;
 }
 
+// A double narrowed to float without undefined behaviour: beyond the float
+// range it becomes an infinity of its sign (as IEEE rounding gives).
+float ToFloat(double d)
+{
+    constexpr double kMax = std::numeric_limits<float>::max();
+    constexpr double kHalfwayToOverflow = 0x1.ffffffp+127; // rounds to infinity from here
+    if (std::isfinite(d) && std::fabs(d) > kMax)
+    {
+        float f = std::fabs(d) >= kHalfwayToOverflow ? std::numeric_limits<float>::infinity()
+                                                     : std::numeric_limits<float>::max();
+        return d < 0 ? -f : f;
+    }
+    return static_cast<float>(d);
+}
+
 bool MatchesWord(std::string_view sWord, std::string_view sAlternatives)
 {
     while (true)
@@ -1629,7 +1644,7 @@ bool CDataFile::ReadFloat(float& fValue, const StorageName& name)
         double v = 0;
         const rapidjson::Value* p = d.Member(name);
         if (!p || !JsonNumber(*p, v, 0)) return false;
-        fValue = static_cast<float>(v);
+        fValue = ToFloat(v);
         return true;
     }
     fValue = d.TextFloat();
@@ -1638,7 +1653,7 @@ bool CDataFile::ReadFloat(float& fValue, const StorageName& name)
 
 bool CDataFile::ReadFloat(double& dValue, const StorageName& name)
 {
-    float f = static_cast<float>(dValue);
+    float f = ToFloat(dValue);
     if (!ReadFloat(f, name)) return false;
     dValue = f;
     return true;
@@ -1813,8 +1828,8 @@ bool CDataFile::ReadVsingle2(double& x, double& y, const StorageName& name)
     {
         double v[2] = {x, y};
         bool b = ReadDoubleGroup(v, 2, name);
-        x = static_cast<float>(v[0]);
-        y = static_cast<float>(v[1]);
+        x = ToFloat(v[0]);
+        y = ToFloat(v[1]);
         return b;
     }
     float v[2] = {0, 0};
@@ -1867,13 +1882,8 @@ bool ReadDoubleArrayFromFile(CDataFile& file, int n, double* pValues)
 void WriteFloatArrayToFile(CDataFile& file, int n, const float* pValues)
 {
     if (n < 0) throw DataFileError("a negative array size");
+    // Widened: every float is exactly a double, so the values read back exactly.
     std::vector<double> v(pValues, pValues + n);
-    if (file.IsJson())
-    {
-        file.WriteDoubleGroup(v.data(), v.size());
-        return;
-    }
-    // Text: the floats' own shortest texts, so that they read back exactly.
     file.WriteDoubleGroup(v.data(), v.size());
 }
 
@@ -1885,7 +1895,7 @@ bool ReadFloatArrayFromFile(CDataFile& file, int n, float* pValues)
         v[static_cast<std::size_t>(i)] = pValues[i];
     bool b = file.ReadDoubleGroup(v.data(), v.size());
     for (int i = 0; i < n; ++i)
-        pValues[i] = static_cast<float>(v[static_cast<std::size_t>(i)]);
+        pValues[i] = ToFloat(v[static_cast<std::size_t>(i)]);
     return b;
 }
 

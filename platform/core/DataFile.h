@@ -144,7 +144,8 @@ public:
     bool ReadToEnd(int nScope);
     bool ReadToModuleEnd() { return ReadToEnd(2); }
     // Forgets the current module (after a raw skip), so that the next
-    // ReadHeader starts cleanly.
+    // ReadHeader starts cleanly. JSON: leaves every entered value down to the
+    // base (the module container after OpenModuleContainer).
     void ResetScope();
 
     // The current module (key 0 when none): for error messages.
@@ -193,6 +194,10 @@ public:
 
     // ---- typed values --------------------------------------------------------------
     // Writes: value, then the storage name (or just a name id) of the member.
+    // JSON: a value must lie inside a record (an object or array started in a
+    // module); a member written twice in one object, a member whose id has no
+    // name and a value outside a module are DataFileErrors. Text: any value
+    // may be written anywhere (a record on its own needs no module).
     void WriteInt(int nValue, const StorageName& name = {});
     void WriteInt(const StoredInt& value) { WriteInt(value.Value(), value.Name()); }
     void WriteDouble(double dValue, const StorageName& name = {});

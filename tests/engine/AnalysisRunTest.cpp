@@ -208,6 +208,7 @@ const BadNodeCase kBadNodes[] = {
          m.m_vPYCurves.resize(3);
      }},
     {"TableBeyond", [](XebData& m) { m.m_vSections[0].SetMomentCurvature(4); }},
+    {"LevelsNotDescending", [](XebData& m) { m.m_vNodes[5].SetLevel(3.0); }},
 };
 
 class AnalysisRunBadNodes : public ::testing::TestWithParam<BadNodeCase>
@@ -284,6 +285,8 @@ TEST(AnalysisRunTermination, DeflectionLimitAndNegativeEffectiveStress)
     EXPECT_EQ(m.m_vResults.back().m_vMessages.back(),
               " ** Incremental deflection > limit at iteration 2 **");
     EXPECT_EQ(rec.terminations, std::vector<int>{-2});
+    // Increment starts, the run ends: no log line and no node is reported.
+    EXPECT_EQ(rec.codes, (std::vector<int>{kProgressIncrement, kProgressTerminated}));
 
     XebData w;
     HetenyiModel(w);
@@ -484,6 +487,70 @@ TEST(AnalysisRunCurves, StrongRockFailsBeyondItsPeakDisplacement)
     for (const auto& n : nodes)
         EXPECT_EQ(n.m_nState.Value() == 3, std::abs(n.m_dDeflection.Value()) > 0.0024 * 1.0);
     EXPECT_EQ(nodes[0].m_nState.Value(), 3);
+}
+
+} // namespace
+
+namespace
+{
+
+// Rigid free-head pile, 10 m, in uniform purely plastic soil of p_u = 450 kN/m loaded at
+// the ground: H_u = p_u·L·(√2 - 1) = 1864 kN. Default convergence control.
+double BromsRun(double fraction, XebData& m)
+{
+    MakePile(m, 10.0, 41, 1e13);
+    AddElasticSoil(m, 1e8, 50e3);
+    m.m_vSoils[0].m_dKc = 9.0; // p_u = Kc·c·D = 9·50 kPa·1 m = 450 kN/m
+    const double hu = 450e3 * 10.0 * (std::sqrt(2.0) - 1.0);
+    AddLoad(m, 1, fraction * hu, 0.0);
+    return AnalyseModel(m, nullptr);
+}
+
+TEST(AnalysisRunCapacity, RigidPlasticPileAtEightyAndHundredTenPercent)
+{
+    XebData low;
+    ASSERT_EQ(BromsRun(0.8, low), 0);
+    // The final iteration line carries a pressure error within the tolerance (0.1 kPa).
+    const std::string& line = low.m_vResults.back().m_vMessages.back();
+    const double ep = std::stod(line.substr(line.rfind('\t') + 1));
+    EXPECT_LE(ep, 0.1);
+    for (const auto& n : low.m_vResults.back().m_vNodeResults)
+        EXPECT_NE(n.m_nState.Value(), 2);
+
+    XebData high;
+    const int code = BromsRun(1.1, high);
+    bool unconverged = code != 0;
+    if (code == 0)
+        for (const auto& n : high.m_vResults.back().m_vNodeResults)
+            unconverged = unconverged || n.m_nState.Value() == 2;
+    EXPECT_TRUE(unconverged);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(AnalysisRun, FixedHeadAndHeadMomentInStoredUnits)
+{
+    const double lambda = std::pow(1e4 / 4e6, 0.25);
+    XebData fixed;
+    HetenyiModel(fixed);
+    AddRestraint(fixed, 1, 0.0, 1e15);
+    ASSERT_EQ(AnalyseModel(fixed, nullptr), 0);
+    const RuzXebResult& r = fixed.m_vResults.back();
+    const double headMoment = 100e3 / (2 * lambda);
+    EXPECT_NEAR(std::abs(r.m_vRestForces[0].m_dMoment.Value()), headMoment, 0.01 * headMoment);
+    EXPECT_NEAR(-r.m_vNodeResults[0].m_dDeflection.Value(), 100 * lambda / 1e4,
+                0.01 * 100 * lambda / 1e4);
+
+    XebData moment;
+    HetenyiModel(moment);
+    moment.m_vLoads[0].SetForce(0.0);
+    moment.m_vLoads[0].SetMoment(100e3);
+    ASSERT_EQ(AnalyseModel(moment, nullptr), 0);
+    const double y0 = 2 * 100 * lambda * lambda / 1e4;
+    EXPECT_NEAR(moment.m_vResults.back().m_vNodeResults[0].m_dDeflection.Value(), y0, 0.01 * y0);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <clocale>
 #include <cmath>
+#include <string>
 #include <limits>
 
 using namespace Vexal::Data;
@@ -149,6 +151,19 @@ TEST(PartialFactorSet, LibraryElementOfTheBuiltInSet)
                    "<UnitWeight>1.000000</UnitWeight><DrainedCohesion>1.000000</DrainedCohesion>"
                    "<UndrainedCohesion>1.000000</UndrainedCohesion>"
                    "<FrictionAngle>1.000000</FrictionAngle></XebPartialFactor>\n");
+}
+
+TEST(PartialFactorSet, LibraryElementIgnoresADecimalCommaLocale)
+{
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = old ? old : "C";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    RuzXebPartialFactor p;
+    p.Set("L", 1, 0, 1.35, 1.5, 1, 1, 1, 1, true);
+    const std::string xml = p.XmlElement(2);
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_NE(xml.find("<UnFavourablePermanentLoad>1.350000<"), std::string::npos) << xml;
 }
 
 TEST(PartialFactorSet, ANameWithMarkupCharactersKeepsTheElementReadable)

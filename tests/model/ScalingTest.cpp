@@ -18,6 +18,7 @@ namespace
 // One record of every kind, every value different.
 void Fill(XebData& m)
 {
+    m.m_General.m_nSoilModel = 2; // generated curves: the clay's E field is its E50 strain
     RuzXebPile node;
     node.SetLevel(-1.25);
     node.SetWidth(0.9);
@@ -316,6 +317,27 @@ TEST(Scaling, TheGuardScalesBackWhenTheRunThrows)
     const std::vector<double> after = Snapshot(m);
     for (size_t i = 0; i < Rows().size(); ++i)
         ExpectNear(after[i], before[i], Rows()[i].what);
+}
+
+// In an elastic-plastic model every stratum's E is a modulus, also one whose
+// soil type was never set: it must reach the engine in kPa like the rest.
+TEST(Scaling, ElasticPlasticModelScalesTheModulusOfEveryStratum)
+{
+    XebData m;
+    m.m_General.m_nSoilModel = 0;
+    RuzXebSoil unset;
+    unset.m_nSoilType = SoilNotSet;
+    unset.m_dE = 2.0e7;
+    m.m_vSoils.push_back(unset);
+    RuzXebSoil clayLeftOver = unset;
+    clayLeftOver.m_nSoilType = SoilSoftClay;
+    m.m_vSoils.push_back(clayLeftOver);
+    {
+        ScopedInternalUnits inEngineUnits(m);
+        ExpectNear(m.m_vSoils[0].m_dE.Value(), 2.0e4, "type not set");
+        ExpectNear(m.m_vSoils[1].m_dE.Value(), 2.0e4, "soft clay type in an elastic-plastic model");
+    }
+    ExpectNear(m.m_vSoils[0].m_dE.Value(), 2.0e7, "scaled back");
 }
 
 } // namespace

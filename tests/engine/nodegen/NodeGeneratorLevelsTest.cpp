@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <random>
 
 using namespace Vexal::Engine;
 
@@ -294,6 +296,89 @@ TEST(NodeGeneratorLevels, SingleSoilLevelRunGetsEqualSpacingsAroundIt)
     ASSERT_FALSE(Generate(gen).empty());
     ASSERT_EQ(gen.m_vSegments.size(), 2u);
     EXPECT_DOUBLE_EQ(gen.m_vSegments[0].m_dUniformSpacing, gen.m_vSegments[1].m_dUniformSpacing);
+}
+
+// Frozen from a reviewed run: any change to the distribution shows here first.
+TEST(NodeGeneratorLevels, GoldenDistributions)
+{
+    NodeGenSettings noMax;
+    noMax.dMaxNodeSpacing = 0;
+    CNodeGenerator three({{0, -10, -25}, {0}, {}, {}, {-1.7, -6.25, -13.1}}, noMax, nullptr);
+    const std::vector<double> expected{0,
+                                       -1.13333333333,
+                                       -2.26666666667,
+                                       -3.96666666667,
+                                       -5.66666666667,
+                                       -6.83333333333,
+                                       -8.41666666667,
+                                       -10,
+                                       -11.24,
+                                       -12.48,
+                                       -13.72,
+                                       -15.3314285714,
+                                       -16.9428571429,
+                                       -18.5542857143,
+                                       -20.1657142857,
+                                       -21.7771428571,
+                                       -23.3885714286,
+                                       -25};
+    auto expectLevels = [](const std::vector<double>& nodes, const std::vector<double>& want)
+    {
+        ASSERT_EQ(nodes.size(), want.size());
+        for (size_t i = 0; i < nodes.size(); ++i)
+            EXPECT_NEAR(nodes[i], want[i], 1e-9) << i;
+    };
+    expectLevels(Generate(three), expected);
+
+    CNodeGenerator one({{0, -30}, {}, {}, {}, {-2.3}}, noMax, nullptr);
+    expectLevels(Generate(one), {0, -4.6, -10.95, -17.3, -23.65, -30});
+
+    CNodeGenerator awkward(
+        {{3.0, -1.13, -18.0}, {3.0, 0.77}, {-17.33}, {{3.0, 1.111}}, {0.0, -4.44, -9.9}}, {},
+        nullptr);
+    EXPECT_EQ(Generate(awkward).size(), 51u);
+}
+
+// Seeded piles of every shape: each either keeps every rule or fails with the text for
+// too many nodes.
+TEST(NodeGeneratorLevels, SweepOfPilesKeepsEveryRuleOrRunsOutOfNodes)
+{
+    std::mt19937 rng(20261214);
+    std::uniform_real_distribution<double> U(0.0, 1.0);
+    int nGenerated = 0;
+    for (int t = 0; t < 2000; ++t)
+    {
+        NodeGenLevels levels;
+        const double head = std::round(U(rng) * 50) / 10 - 1, length = 5 + U(rng) * 40;
+        std::vector<double> inner;
+        for (int i = static_cast<int>(rng() % 3); i > 0; --i)
+            inner.push_back(head - U(rng) * length);
+        std::sort(inner.rbegin(), inner.rend());
+        levels.vPileLevels.push_back(head);
+        levels.vPileLevels.insert(levels.vPileLevels.end(), inner.begin(), inner.end());
+        levels.vPileLevels.push_back(head - length);
+        for (int i = static_cast<int>(rng() % 3); i > 0; --i)
+            levels.vLoadLevels.push_back(head - U(rng) * length);
+        for (int i = static_cast<int>(rng() % 6); i > 0; --i)
+            levels.vStratumTops.push_back(head - U(rng) * length);
+        std::sort(levels.vStratumTops.rbegin(), levels.vStratumTops.rend());
+        NodeGenSettings settings{1.0 + U(rng) * 1.5, 100 + static_cast<int>(rng() % 300),
+                                 rng() % 2 ? 0.0 : 0.5 + U(rng) * 2};
+
+        CNodeGenerator gen(levels, settings, nullptr);
+        ASSERT_TRUE(gen.BuildSegments()) << t << ": " << gen.LastError();
+        if (!gen.DistributeNodes() || !gen.ComputeNodeLevels())
+        {
+            EXPECT_TRUE(gen.LastError() == NodeGenText::TooManyNodes ||
+                        gen.LastError() == NodeGenText::MaxSpacingTooMany)
+                << t;
+            continue;
+        }
+        ++nGenerated;
+        ExpectInvariants(gen, gen.m_vNodeLevels, settings);
+        if (HasFailure()) FAIL() << "pile " << t;
+    }
+    EXPECT_GT(nGenerated, 1500);
 }
 
 } // namespace

@@ -49,9 +49,9 @@ RuzXebSoil Stratum(double top)
 
 // A pile with 3 m of free length above the ground, two sections, loads, a restraint, a
 // pushover point and three strata at awkward levels.
-struct ModelFixture : ::testing::Test
+struct NodeGeneratorModel : ::testing::Test
 {
-    ModelFixture()
+    NodeGeneratorModel()
     {
         m.m_vSections.emplace_back("upper", 1.2, 4.0e6, 0);
         m.m_vSections.emplace_back("lower", 0.9, 1.5e6, 0);
@@ -71,7 +71,7 @@ struct ModelFixture : ::testing::Test
     XebData m;
 };
 
-TEST_F(ModelFixture, WritesNodesAndRenumbersEverythingThatRefersToThem)
+TEST_F(NodeGeneratorModel, WritesNodesAndRenumbersEverythingThatRefersToThem)
 {
     CCollectingNotifier notifier;
     ASSERT_TRUE(GenerateNodes(m, &notifier));
@@ -114,7 +114,7 @@ TEST_F(ModelFixture, WritesNodesAndRenumbersEverythingThatRefersToThem)
     }
 }
 
-TEST_F(ModelFixture, FailureLeavesTheNodeListAsItWas)
+TEST_F(NodeGeneratorModel, FailureLeavesTheNodeListAsItWas)
 {
     m.m_vNodes = {Level(3.0, 1), Level(-18.0, 1)};
     m.m_vRestraints[0].m_nNode = 2;
@@ -134,7 +134,7 @@ TEST_F(ModelFixture, FailureLeavesTheNodeListAsItWas)
     }
 }
 
-TEST_F(ModelFixture, LevelAtNoNodeKeepsItsNumberAndStratumBelowTheToeGetsOnePastTheLast)
+TEST_F(NodeGeneratorModel, LevelAtNoNodeKeepsItsNumberAndStratumBelowTheToeGetsOnePastTheLast)
 {
     m.m_vRestraints = {Restraint(-17.33, 3), Restraint(-18.2, 7)}; // the second is off the pile
     m.m_vSoils.push_back(Stratum(-25.0));
@@ -144,7 +144,7 @@ TEST_F(ModelFixture, LevelAtNoNodeKeepsItsNumberAndStratumBelowTheToeGetsOnePast
     EXPECT_EQ(m.m_vSoils.back().m_nTopNode.Value(), static_cast<int>(m.m_vNodes.size()) + 1);
 }
 
-TEST_F(ModelFixture, ClashRaisesTheStoredStratumTopInSinglePrecision)
+TEST_F(NodeGeneratorModel, ClashRaisesTheStoredStratumTopInSinglePrecision)
 {
     m.m_vSoils[1].m_dTopLevel = -1.18; // 0.05 m below a property level
     CCollectingNotifier notifier;
@@ -158,7 +158,7 @@ TEST_F(ModelFixture, ClashRaisesTheStoredStratumTopInSinglePrecision)
               "increased to allow node generation\n");
 }
 
-TEST_F(ModelFixture, PileWithAStratumAtItsHeadStartsWithANodeThere)
+TEST_F(NodeGeneratorModel, PileWithAStratumAtItsHeadStartsWithANodeThere)
 {
     m.m_vPileLevels = {Level(0.0, 1), Level(-20.0, 1)};
     m.m_vLoads.clear();

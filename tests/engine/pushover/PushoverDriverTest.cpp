@@ -143,7 +143,11 @@ TEST(PushoverDriver, NonlinearPileMeetsTheTargetWithinTheTolerance)
     m.m_General.m_dPushoverTolerance = 1e-5;
     const double target = 1e5 * large;
     AddPoint(m, target, 0.0);
-    RunPushoverAnalysis(m, static_cast<IAnalysisProgress*>(nullptr), nullptr);
+    CountingAnalysis analysis;
+    RunPushoverAnalysis(m, analysis.Get(), nullptr);
+    EXPECT_GT(analysis.nCalls, 3);
+    EXPECT_EQ(analysis.nWithLeftovers, 0); // every trial starts without results
+    EXPECT_EQ(m.m_vResults.size(), 1u);
     ASSERT_EQ(m.m_vPushoverResults.size(), 1u);
     EXPECT_LT(std::fabs(m.m_vPushoverResults[0].m_dDisplacement.Value() - target), 1e-5);
     EXPECT_NEAR(m.m_vPushoverResults[0].m_dLoad.Value(), 1e5, 1e5 * 0.01);
@@ -264,20 +268,22 @@ TEST(PushoverDriver, ModelIsBackInStoredUnitsOnEveryExitPath)
         bool bThrows;
         size_t nPushoverResults;
         size_t nMessages;
+        int nCalls;
     };
     auto standard = [](XebData& m, int) { RunAnalysisPass(nullptr, m); };
     const Row rows[] = {
-        {"solved", [](XebData&) {}, standard, false, 2, 0},
+        {"solved", [](XebData&) {}, standard, false, 2, 0, 6},
         {"first trial terminates", [](XebData& m) { m.m_vSoils[0].m_dE = 1.0; }, standard, false, 0,
-         2},
+         2, 2},
         {"analysis throws", [](XebData&) {},
          [](XebData& m, int call)
          {
              if (call == 2) throw std::runtime_error("broken table");
              RunAnalysisPass(nullptr, m);
          },
-         true, 0, 0},
-        {"no increments", [](XebData& m) { m.m_General.m_nIncrements = 0; }, standard, false, 0, 0},
+         true, 0, 0, 2},
+        {"no increments", [](XebData& m) { m.m_General.m_nIncrements = 0; }, standard, false, 0, 0,
+         2},
         {"same displacement twice", [](XebData&) {},
          [](XebData& m, int)
          {
@@ -285,9 +291,9 @@ TEST(PushoverDriver, ModelIsBackInStoredUnitsOnEveryExitPath)
              for (auto& n : m.m_vResults.back().m_vNodeResults)
                  n.m_dDeflection = -1.0;
          },
-         false, 0, 0},
+         false, 0, 0, 4},
         {"point at a node off the pile", [](XebData& m) { m.m_vPushoverData[1].m_nDispNode = 22; },
-         standard, false, 1, 0},
+         standard, false, 1, 0, 3},
     };
     for (const Row& row : rows)
     {
@@ -326,7 +332,7 @@ TEST(PushoverDriver, ModelIsBackInStoredUnitsOnEveryExitPath)
             EXPECT_NEAR(after[i], before[i], 1e-12 * std::fabs(before[i])) << row.name << " " << i;
         EXPECT_EQ(m.m_vPushoverResults.size(), row.nPushoverResults) << row.name;
         EXPECT_EQ(notifier.m_vMessages.size(), row.nMessages) << row.name;
-        EXPECT_LT(nCalls, 20) << row.name;
+        EXPECT_EQ(nCalls, row.nCalls) << row.name;
     }
 }
 

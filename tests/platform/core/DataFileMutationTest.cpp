@@ -105,13 +105,21 @@ void ReadJson(const std::string& text)
     for (auto m = modules.MemberBegin(); m != modules.MemberEnd(); ++m)
     {
         if (!f.SetCurrentRJArray(m->value)) continue;
-        for (const rapidjson::Value& element : m->value.GetArray())
+        try
         {
-            f.SetCurrentRJObject(element);
-            ReadRecord(f);
-            f.FinishCurrentObject(true);
-            double d = 0;
-            ReadJsonNumber(element, d);
+            for (const rapidjson::Value& element : m->value.GetArray())
+            {
+                f.SetCurrentRJObject(element);
+                ReadRecord(f); // an impossible count is a DataFileError
+                f.FinishCurrentObject(true);
+                double d = 0;
+                ReadJsonNumber(element, d);
+            }
+        }
+        catch (const DataFileError&)
+        {
+            f.ResetScope();
+            continue;
         }
         f.SetBaseArrayRJItem();
         f.FinishCurrentObject(true);
