@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test.
-#  1. the normal optimised build, every test (GUI tests under xvfb-run,
-#     automation tests under dbus-run-session, when they exist);
+#  1. the normal optimised build, every test (GUI tests under xvfb-run with a
+#     window manager, automation tests under dbus-run-session, when they exist;
+#     the batch regression test over examples/ is one of the headless tests);
 #  2. a headless build under AddressSanitizer and UBSan, its tests again.
 # Exits non-zero on any failure.
 set -euo pipefail
@@ -11,7 +12,21 @@ JOBS=${JOBS:-$(nproc)}
 
 status=0
 BUILD_DIR=build bash scripts/build.sh
-(cd build && ctest --output-on-failure -j "$JOBS" --timeout 600) || status=1
+(cd build && ctest --output-on-failure -j "$JOBS" --timeout 600 -LE "gui|dbus") || status=1
+
+# GUI tests: a virtual X display with a window manager (maximise and placement need
+# one) and a settings folder of their own.
+if [ -x build/tests/test_app_gui ]; then
+  gui_config=$(mktemp -d)
+  XDG_CONFIG_HOME="$gui_config" xvfb-run -a -s "-screen 0 1600x1000x24" sh -c '
+    openbox >/dev/null 2>&1 & wm=$!
+    sleep 1
+    cd build && ctest --output-on-failure --timeout 600 -L gui; rc=$?
+    kill $wm 2>/dev/null
+    exit $rc' || status=1
+  rm -rf "$gui_config"
+fi
+
 
 # ---- automation over the session bus -------------------------------------------------
 # The "dbus" tests start a private session bus (dbus-run-session) whose service

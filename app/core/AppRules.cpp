@@ -1,0 +1,203 @@
+#include "app/core/AppRules.h"
+
+#include "support/FileUtilities.h"
+#include "support/UiHooks.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace Xeb
+{
+namespace fs = std::filesystem;
+
+std::string UsageText()
+{
+    return "Usage: xeb [file.xbw|file.json]\n"
+           "       xeb --batch-test <folder|file> [--report <report.html>] [--update]\n"
+           "The batch test analyses every .xbw/.xbt file of the folder again, compares the\n"
+           "new results with the stored ones and exits with status 1 when one differs.\n"
+           "With --update it stores the new results in the files instead.\n";
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args)
+{
+    CommandLine cl;
+    auto fail = [&cl](CommandLine::Action a, std::string m)
+    {
+        cl.action = a;
+        cl.message = std::move(m);
+        return cl;
+    };
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") return fail(CommandLine::Action::Help, UsageText());
+        if (a == "--automation" || a == "--embedding" || a == "--regserver" || a == "--unregserver")
+        {
+            cl.showSplash = false;
+            return fail(CommandLine::Action::Refused,
+                        "The switch " + a +
+                            " is not available: this build has no automation server.");
+        }
+        if (a == "--batch-test")
+        {
+            if (i + 1 >= args.size())
+                return fail(CommandLine::Action::Error, "--batch-test needs a folder or a file.");
+            cl.action = CommandLine::Action::BatchTest;
+            cl.batchInput = args[++i];
+            continue;
+        }
+        if (a == "--update")
+        {
+            cl.update = true;
+            continue;
+        }
+        if (a == "--report")
+        {
+            if (i + 1 >= args.size())
+                return fail(CommandLine::Action::Error, "--report needs a file name.");
+            cl.reportPath = args[++i];
+            continue;
+        }
+        if (a == "--")
+        {
+            if (i + 1 < args.size() && cl.file.empty() && i + 2 == args.size())
+            {
+                cl.file = args[i + 1];
+                break;
+            }
+            return fail(CommandLine::Action::Error, "Only one file can be opened.");
+        }
+        if (a.size() > 1 && a[0] == '-')
+            return fail(CommandLine::Action::Error, "Unknown option " + a + "\n" + UsageText());
+        if (!cl.file.empty())
+            return fail(CommandLine::Action::Error, "Only one file can be opened.");
+        cl.file = a;
+    }
+    if (cl.action == CommandLine::Action::BatchTest && !cl.file.empty())
+        return fail(CommandLine::Action::Error, "--batch-test takes no other file.");
+    if (cl.action != CommandLine::Action::BatchTest && (!cl.reportPath.empty() || cl.update))
+        return fail(CommandLine::Action::Error, "--report and --update belong to --batch-test.");
+    return cl;
+}
+
+Rect DefaultGeometry(int screenWidth, int screenHeight)
+{
+    Rect r;
+    r.width = screenWidth / 2;
+    r.height = screenHeight / 2;
+    r.x = screenWidth / 4;
+    r.y = r.height / 2;
+    return r;
+}
+
+InitialGeometry GeometryAtStart(const std::optional<Placement>& saved, int screenWidth,
+                                int screenHeight)
+{
+    InitialGeometry g;
+    if (!saved)
+    {
+        g.rect = DefaultGeometry(screenWidth, screenHeight);
+        g.usedDefault = true;
+        return g;
+    }
+    g.rect.x = saved->left;
+    g.rect.y = saved->top;
+    g.rect.width = saved->right - saved->left;
+    g.rect.height = std::abs(saved->bottom - saved->top);
+    if (g.rect.width < 800)
+    {
+        g.rect = DefaultGeometry(screenWidth, screenHeight);
+        g.usedDefault = true;
+    }
+    g.maximised = saved->show == ShowState::Maximised;
+    return g;
+}
+
+Placement PlacementAtClose(const Rect& normalRect, bool maximised, bool minimised)
+{
+    Placement p;
+    p.left = normalRect.x;
+    p.top = normalRect.y;
+    p.right = normalRect.x + normalRect.width;
+    p.bottom = normalRect.y + normalRect.height;
+    p.show =
+        maximised ? ShowState::Maximised : (minimised ? ShowState::Minimised : ShowState::Normal);
+    return p;
+}
+
+int NormaliseAppLook(int id)
+{
+    return (id < kAppLookFirst || id > kAppLookLast) ? kAppLookDefault : id;
+}
+
+std::optional<int> AutosavePeriodMs(bool autosaveOn, int minutes)
+{
+    if (!autosaveOn || minutes <= 0 || minutes > 35791) // beyond that the period overflows
+        return std::nullopt;
+    return minutes * 60000;
+}
+
+bool AutosaveMayWrite(int runMode, bool hasDocument, bool analysisRunning)
+{
+    return runMode == Zarn::RUNMODE_INTERACTIVE && hasDocument && !analysisRunning;
+}
+
+std::vector<std::string> SecondInstanceArgs(const std::string& executable,
+                                            const std::string& documentPath)
+{
+    std::vector<std::string> argv{executable};
+    if (!documentPath.empty())
+    {
+        // A path that looks like an option must still be taken as a file.
+        if (documentPath[0] == '-') argv.push_back("--");
+        argv.push_back(documentPath);
+    }
+    return argv;
+}
+
+bool NeedsSecondInstance(bool oneModelPerInstance, int openDocuments)
+{
+    return oneModelPerInstance && openDocuments > 0;
+}
+
+std::string FormatMessage(const std::string& format, const std::string& text)
+{
+    std::string s = format;
+    auto p = s.find("%s");
+    if (p != std::string::npos) s.replace(p, 2, text);
+    return s;
+}
+
+RecentChoice ResolveRecentChoice(const std::string& path)
+{
+    RecentChoice c;
+    if (path.empty() || ZarnFile::IsDirectory(path)) return c;
+    if (ZarnFile::FileExists(path))
+    {
+        c.action = RecentChoice::Do::Open;
+        return c;
+    }
+    c.action = RecentChoice::Do::NoLongerExists;
+    c.message = FormatMessage("File %s no longer exists", path);
+    return c;
+}
+
+OpenDialogStart FileOpenStart(const std::string& mostRecentFile)
+{
+    OpenDialogStart s;
+    if (!mostRecentFile.empty()) s.folder = fs::path(mostRecentFile).parent_path().string();
+    return s;
+}
+
+RunModeScope::RunModeScope(int mode) : m_nPrevious(Zarn::GetRunMode())
+{
+    Zarn::SetRunMode(mode);
+}
+
+RunModeScope::~RunModeScope()
+{
+    Zarn::SetRunMode(m_nPrevious);
+}
+
+} // namespace Xeb

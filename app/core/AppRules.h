@@ -1,0 +1,139 @@
+#pragma once
+// The desktop program's rules that need no window: command line, window placement,
+// application look, autosave period, second instance, start-up choices.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Xeb
+{
+
+// ---- Command line -------------------------------------------------------------------
+struct CommandLine
+{
+    enum class Action
+    {
+        Run,       // interactive start, optionally opening file
+        BatchTest, // batch regression test without a display
+        Refused,   // a switch this build does not offer (message says which)
+        Help,      // usage text requested
+        Error      // malformed command line (message says why)
+    };
+    Action action = Action::Run;
+    std::string file;       // Run: the file to open ("" none)
+    std::string batchInput; // BatchTest: folder or file
+    std::string reportPath; // BatchTest: report file ("" standard output)
+    bool update = false;    // BatchTest: store the new results in the files instead
+    bool showSplash = true; // cleared by the automation switches
+    std::string message;    // Refused / Error / Help text
+};
+
+// args without the program name. Accepts: [file], --batch-test <folder|file>
+// [--report <file>] [--update], --help; the automation and registration switches
+// (--automation, --embedding, --regserver, --unregserver) are refused with a clear
+// message until the automation server exists.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+// ---- Window placement ---------------------------------------------------------------
+enum class ShowState
+{
+    Normal = 1,
+    Minimised = 2,
+    Maximised = 3
+};
+
+struct Rect
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+struct Placement
+{
+    // The normal (restored) position.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ShowState show = ShowState::Normal;
+    bool operator==(const Placement&) const = default;
+};
+
+struct InitialGeometry
+{
+    Rect rect;
+    bool maximised = false;
+    bool usedDefault = false;
+};
+
+// Half the screen, a quarter in from the left and from the top.
+Rect DefaultGeometry(int screenWidth, int screenHeight);
+// The saved placement, unless absent or narrower than 800 pixels; maximised comes back,
+// minimised comes back as normal.
+InitialGeometry GeometryAtStart(const std::optional<Placement>& saved, int screenWidth,
+                                int screenHeight);
+Placement PlacementAtClose(const Rect& normalRect, bool maximised, bool minimised);
+
+// ---- Application look ---------------------------------------------------------------
+constexpr int kAppLookFirst = 177;
+constexpr int kAppLookLast = 188;
+constexpr int kAppLookDefault = 182;
+// An id outside 177..188 becomes 182.
+int NormaliseAppLook(int id);
+
+// ---- Autosave -----------------------------------------------------------------------
+constexpr int kAutosaveTimerId = 48912;
+// The timer period in milliseconds (minutes x 60000), or none when autosave is off or
+// the interval is not positive.
+std::optional<int> AutosavePeriodMs(bool autosaveOn, int minutes);
+// A tick writes the backup only in interactive use, with a document, and never while
+// an analysis runs.
+bool AutosaveMayWrite(int runMode, bool hasDocument, bool analysisRunning);
+
+// ---- Second instance ----------------------------------------------------------------
+// The argument list of a second program instance: the executable alone, or the
+// executable and the document path (never a command string for a shell).
+std::vector<std::string> SecondInstanceArgs(const std::string& executable,
+                                            const std::string& documentPath = {});
+// One model per instance: true when a second instance must take the model.
+bool NeedsSecondInstance(bool oneModelPerInstance, int openDocuments);
+
+// ---- Start-up and File Open ---------------------------------------------------------
+struct RecentChoice
+{
+    enum class Do
+    {
+        FileOpen,      // empty path or a folder: the open dialog
+        Open,          // an existing readable file
+        NoLongerExists // message shown, nothing opened
+    };
+    Do action = Do::FileOpen;
+    std::string message;
+};
+RecentChoice ResolveRecentChoice(const std::string& path);
+
+// The file dialog's start: folder of the most recent file and "*.xbw".
+struct OpenDialogStart
+{
+    std::string folder; // "" lets the system choose
+    std::string pattern = "*.xbw";
+};
+OpenDialogStart FileOpenStart(const std::string& mostRecentFile);
+
+// Fills the first %s of a message with text.
+std::string FormatMessage(const std::string& format, const std::string& text);
+
+// ---- Run mode -----------------------------------------------------------------------
+// Sets the global run mode for a scope and puts the previous one back when it ends.
+class RunModeScope
+{
+public:
+    explicit RunModeScope(int mode);
+    ~RunModeScope();
+    RunModeScope(const RunModeScope&) = delete;
+    RunModeScope& operator=(const RunModeScope&) = delete;
+
+private:
+    int m_nPrevious;
+};
+
+} // namespace Xeb

@@ -1,0 +1,214 @@
+#include "app/core/AppSettings.h"
+
+#include "support/private/Registry.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace Xeb
+{
+namespace Reg = Zarn::Registry;
+
+namespace
+{
+std::string KeyOf(const char* section)
+{
+    return std::string(Settings::kAppKey) + "\\" + section;
+}
+
+bool ReadInt(const Reg::Key& k, const char* name, int& v)
+{
+    std::uint32_t d = 0;
+    if (!Reg::QueryDWORD(k, name, d)) return false;
+    v = static_cast<int>(d);
+    return true;
+}
+
+bool ReadFlag(const Reg::Key& k, const char* name, bool& v)
+{
+    std::uint32_t d = 0;
+    if (!Reg::QueryDWORD(k, name, d)) return false;
+    v = d != 0;
+    return true;
+}
+
+// Opens a section for writing and hands it to edit.
+template <class F> bool Write(const char* section, F edit)
+{
+    Reg::Key k;
+    if (!Reg::OpenKey(Reg::HKEY_CURRENT_USER, KeyOf(section), k, true)) return false;
+    bool ok = edit(k);
+    Reg::CloseKey(k);
+    return ok;
+}
+} // namespace
+
+bool CPrefData::RestoreFromRegistry()
+{
+    Reg::Key k;
+    if (!Reg::OpenKey(Reg::HKEY_CURRENT_USER, KeyOf("Preferences"), k, false)) return false;
+    ReadFlag(k, "ShowTipAtStart", showTipAtStart);
+    ReadFlag(k, "AutosaveOn", autosaveOn);
+    ReadInt(k, "AutosaveMinutes", autosaveMinutes);
+    ReadFlag(k, "UndoOn", undoOn);
+    ReadInt(k, "UndoSetting", undoSetting);
+    ReadFlag(k, "OneModelPerInstance", oneModelPerInstance);
+    ReadFlag(k, "CrashReporting", crashReporting);
+    Reg::CloseKey(k);
+    return true;
+}
+
+bool CPrefData::SaveToRegistry() const
+{
+    return Write("Preferences",
+                 [this](Reg::Key& k)
+                 {
+                     return Reg::SetDWORD(k, "ShowTipAtStart", showTipAtStart) &&
+                            Reg::SetDWORD(k, "AutosaveOn", autosaveOn) &&
+                            Reg::SetDWORD(k, "AutosaveMinutes",
+                                          static_cast<std::uint32_t>(autosaveMinutes)) &&
+                            Reg::SetDWORD(k, "UndoOn", undoOn) &&
+                            Reg::SetDWORD(k, "UndoSetting",
+                                          static_cast<std::uint32_t>(undoSetting)) &&
+                            Reg::SetDWORD(k, "OneModelPerInstance", oneModelPerInstance) &&
+                            Reg::SetDWORD(k, "CrashReporting", crashReporting);
+                 });
+}
+
+namespace Settings
+{
+
+std::vector<std::string> LoadRecentFiles()
+{
+    std::vector<std::string> files;
+    Reg::Key k;
+    if (!Reg::OpenKey(Reg::HKEY_CURRENT_USER, KeyOf("Recent File List"), k, false)) return files;
+    for (int i = 1; i <= kRecentFiles; ++i)
+    {
+        std::string v;
+        if (Reg::QueryString(k, "File" + std::to_string(i), v) && !v.empty()) files.push_back(v);
+    }
+    Reg::CloseKey(k);
+    return files;
+}
+
+bool SaveRecentFiles(const std::vector<std::string>& files)
+{
+    return Write("Recent File List",
+                 [&files](Reg::Key& k)
+                 {
+                     bool ok = true;
+                     for (int i = 1; i <= kRecentFiles; ++i)
+                     {
+                         std::string name = "File" + std::to_string(i);
+                         if (static_cast<size_t>(i) <= files.size())
+                             ok = Reg::SetString(k, name, files[i - 1]) && ok;
+                         else
+                             Reg::DeleteValue(k, name);
+                     }
+                     return ok;
+                 });
+}
+
+void AddRecentFile(std::vector<std::string>& files, const std::string& path)
+{
+    files.erase(std::remove(files.begin(), files.end(), path), files.end());
+    files.insert(files.begin(), path);
+    if (files.size() > static_cast<size_t>(kRecentFiles)) files.resize(kRecentFiles);
+}
+
+std::optional<Placement> LoadPlacement()
+{
+    Reg::Key k;
+    if (!Reg::OpenKey(Reg::HKEY_CURRENT_USER, KeyOf("Placement"), k, false)) return std::nullopt;
+    Placement p;
+    int show = 1;
+    bool ok = ReadInt(k, "Left", p.left) && ReadInt(k, "Top", p.top) &&
+              ReadInt(k, "Right", p.right) && ReadInt(k, "Bottom", p.bottom) &&
+              ReadInt(k, "ShowState", show);
+    Reg::CloseKey(k);
+    if (!ok) return std::nullopt;
+    p.show =
+        show == 3 ? ShowState::Maximised : (show == 2 ? ShowState::Minimised : ShowState::Normal);
+    return p;
+}
+
+bool SavePlacement(const Placement& p)
+{
+    return Write("Placement",
+                 [&p](Reg::Key& k)
+                 {
+                     auto u = [](int v) { return static_cast<std::uint32_t>(v); };
+                     return Reg::SetDWORD(k, "Left", u(p.left)) &&
+                            Reg::SetDWORD(k, "Top", u(p.top)) &&
+                            Reg::SetDWORD(k, "Right", u(p.right)) &&
+                            Reg::SetDWORD(k, "Bottom", u(p.bottom)) &&
+                            Reg::SetDWORD(k, "ShowState", u(static_cast<int>(p.show)));
+                 });
+}
+
+int LoadAppLook()
+{
+    Reg::Key k;
+    int v = kAppLookDefault;
+    if (Reg::OpenKey(Reg::HKEY_CURRENT_USER, KeyOf("Settings"), k, false))
+    {
+        ReadInt(k, "ApplicationLook", v);
+        Reg::CloseKey(k);
+    }
+    return v;
+}
+
+bool SaveAppLook(int id)
+{
+    return Write("Settings", [id](Reg::Key& k)
+                 { return Reg::SetDWORD(k, "ApplicationLook", static_cast<std::uint32_t>(id)); });
+}
+
+bool LoadUnitProfile(Vexal::Data::CUnit& units)
+{
+    Reg::Key k;
+    if (!Reg::OpenKey(Reg::HKEY_CURRENT_USER, KeyOf("Units"), k, false)) return false;
+    Vexal::Data::CUnit read;
+    bool any = false;
+    for (int d : Vexal::Data::CUnit::Dimensions())
+    {
+        std::string text;
+        if (Reg::QueryString(k, Vexal::Data::CUnit::DimensionKeyword(d), text))
+            any = read.SetUnitString(d, text) || any;
+    }
+    Reg::CloseKey(k);
+    if (any) units = read;
+    return any;
+}
+
+bool SaveUnitProfile(const Vexal::Data::CUnit& units)
+{
+    return Write("Units",
+                 [&units](Reg::Key& k)
+                 {
+                     bool ok = true;
+                     for (int d : Vexal::Data::CUnit::Dimensions())
+                         ok = Reg::SetString(k, Vexal::Data::CUnit::DimensionKeyword(d),
+                                             units.UnitString(d)) &&
+                              ok;
+                     return ok;
+                 });
+}
+
+std::string UserConfigFolder()
+{
+    const char* x = std::getenv("XDG_CONFIG_HOME");
+    std::filesystem::path base;
+    if (x && *x == '/')
+        base = x;
+    else if (const char* h = std::getenv("HOME"); h && *h)
+        base = std::filesystem::path(h) / ".config";
+    else
+        return {};
+    return (base / "Vexal" / "Xeb").string();
+}
+
+} // namespace Settings
+} // namespace Xeb

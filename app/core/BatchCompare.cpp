@@ -1,0 +1,222 @@
+#include "app/core/BatchCompare.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+
+namespace Xeb
+{
+using Vexal::Data::RuzXebResult;
+namespace fs = std::filesystem;
+
+namespace
+{
+// The eight extremes of all stages up to one, as single-precision numbers.
+struct Extremes
+{
+    float v[8] = {1e20f, -1e20f, 1e20f, -1e20f, 1e20f, -1e20f, 1e20f, -1e20f};
+    bool nan = false;
+
+    void Take(int k, double x)
+    {
+        if (std::isnan(x))
+        {
+            nan = true;
+            return;
+        }
+        float f = static_cast<float>(x);
+        v[2 * k] = std::min(v[2 * k], f);
+        v[2 * k + 1] = std::max(v[2 * k + 1], f);
+    }
+};
+
+Extremes Over(const std::vector<RuzXebResult>& results, size_t last)
+{
+    Extremes e;
+    for (size_t r = 0; r <= last; ++r)
+        for (const auto& n : results[r].m_vNodeResults)
+        {
+            e.Take(0, n.m_dDeflection.Value());
+            e.Take(1, n.m_dMoment.Value());
+            e.Take(1, n.m_dMoment.Value() - n.m_dMomentStep.Value());
+            e.Take(2, n.m_dShearAbove.Value());
+            e.Take(2, n.m_dShearBelow.Value());
+            e.Take(3, n.m_dRotation.Value());
+        }
+    return e;
+}
+
+bool Differ(float s, float t)
+{
+    if (s == 0.0f) return t != 0.0f;
+    return !(std::fabs((t - s) / s) <= 0.001f);
+}
+
+// Numbers in the report are independent of the locale.
+std::string Fixed(double v, int decimals)
+{
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    return std::string(buf, r.ptr);
+}
+
+void Row(std::string& out, const std::string& version, size_t stage, int reserved,
+         const Extremes& e)
+{
+    out += "<tr><td>" + version + "</td><td>" + std::to_string(stage + 1) + "</td><td>" +
+           std::to_string(reserved) + "</td><td>" + Fixed(e.v[0] * 1000.0, 1) + "</td><td>" +
+           Fixed(e.v[1] * 1000.0, 1) + "</td><td>" + Fixed(e.v[2] * 0.001, 2) + "</td><td>" +
+           Fixed(e.v[3] * 0.001, 2) + "</td><td>" + Fixed(e.v[4] * 0.001, 2) + "</td><td>" +
+           Fixed(e.v[5] * 0.001, 2) + "</td></tr>\n";
+}
+
+std::string HtmlText(const std::string& s)
+{
+    std::string o;
+    for (char c : s)
+    {
+        if (c == '&')
+            o += "&amp;";
+        else if (c == '<')
+            o += "&lt;";
+        else if (c == '>')
+            o += "&gt;";
+        else
+            o += c;
+    }
+    return o;
+}
+} // namespace
+
+int CompareResults(const std::vector<RuzXebResult>& stored, const std::vector<RuzXebResult>& fresh,
+                   const std::string& oldVersion, const std::string& newVersion,
+                   std::string& report)
+{
+    const std::string newText = newVersion + " (new)";
+    const std::string oldText = oldVersion + " (old)";
+    const size_t O = stored.size();
+    const size_t N = fresh.size();
+    int result = 0;
+
+    report += "<table border=\"2\" cellpadding=\"2\" cellspacing=\"2\"><tr><td>Version</td>"
+              "<td>Stage</td><td>No. iterations</td><td colspan=2>Disp</td><td "
+              "colspan=2>Moment</td><td colspan=2>Shear</td></tr>\n";
+    report += "<tr><td></td><td colspan=2></td><td>Min</td><td>Max</td><td>Min</td><td>Max</"
+              "td><td>Min</td><td>Max</td></tr>\n";
+    for (size_t i = 0; i < O && i < N; ++i)
+    {
+        Extremes s = Over(stored, i);
+        Extremes t = Over(fresh, i);
+        if (s.nan || t.nan)
+            result = -1;
+        else
+            for (int k = 0; k < 8; ++k)
+                if (Differ(s.v[k], t.v[k]))
+                {
+                    result = -1;
+                    break;
+                }
+        if (i == O - 1) Row(report, HtmlText(oldText), i, stored[i].m_nReserved.Value(), s);
+        if (i == N - 1) Row(report, HtmlText(newText), i, fresh[i].m_nReserved.Value(), t);
+    }
+    report += "</table>";
+    // The versions themselves (the texts differ by their suffixes).
+    if (oldVersion == newVersion) report += "Same version - ";
+    if (O == 0)
+    {
+        report += HtmlText(oldText) + " has no results.<br>\n";
+        result = -1;
+    }
+    if (N == 0)
+    {
+        report += HtmlText(newText) + " has no results.<br>\n";
+        result = -1;
+    }
+    // Different stage counts are a difference, also in the result.
+    if (O != N) result = -1;
+    if (O == N && result == 0)
+        report += "Identical<br>\n";
+    else if (O != 0 || N != 0)
+        report += "**Different**<br>\n";
+    return result;
+}
+
+std::vector<std::string> BatchFiles(const std::string& folderOrFile)
+{
+    std::vector<std::string> files;
+    std::error_code ec;
+    if (fs::is_regular_file(folderOrFile, ec)) return {folderOrFile};
+    for (fs::directory_iterator it(folderOrFile, ec), end; !ec && it != end; it.increment(ec))
+    {
+        if (!it->is_regular_file(ec)) continue;
+        std::string ext = it->path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
+        if (ext == ".xbw" || ext == ".xbt") files.push_back(it->path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+namespace
+{
+// The report's head, one call per file, the report's end.
+BatchOutcome BatchLoop(const std::vector<std::string>& files, const std::string& heading,
+                       std::string& report, const std::function<void(const std::string&)>& progress,
+                       const std::function<void(const std::string&, BatchOutcome&)>& one)
+{
+    BatchOutcome outcome;
+    report = "<html>\n<head><title>Results of batch testing</title></head>\n<body>\n<p>" + heading +
+             "</p>\n";
+    for (const auto& path : files)
+    {
+        ++outcome.files;
+        if (progress) progress(path);
+        one(path, outcome);
+    }
+    if (files.empty()) report += "<p>No data files found.</p>\n";
+    report += "</body>\n</html>\n";
+    return outcome;
+}
+} // namespace
+
+BatchOutcome RunBatch(const std::vector<std::string>& files, IBatchFileRunner& runner,
+                      std::string& report, const std::function<void(const std::string&)>& progress)
+{
+    return BatchLoop(files, "Results of batch testing", report, progress,
+                     [&](const std::string& path, BatchOutcome& outcome)
+                     {
+                         report += "<h3>" + HtmlText(path) + "</h3>\n";
+                         std::vector<RuzXebResult> stored, fresh;
+                         std::string oldVersion, error;
+                         if (!runner.Reanalyse(path, stored, fresh, oldVersion, error))
+                         {
+                             ++outcome.failed;
+                             report += "<p>**Failed** : " + HtmlText(error) + "</p>\n";
+                         }
+                         else if (CompareResults(stored, fresh, oldVersion, runner.ProgramVersion(),
+                                                 report) != 0)
+                             ++outcome.different;
+                     });
+}
+
+BatchOutcome UpdateBatch(const std::vector<std::string>& files, IBatchFileRunner& runner,
+                         std::string& report,
+                         const std::function<void(const std::string&)>& progress)
+{
+    return BatchLoop(files, "Results of batch testing (update)", report, progress,
+                     [&](const std::string& path, BatchOutcome& outcome)
+                     {
+                         std::string error;
+                         if (runner.AnalyseAndSave(path, error))
+                             report += "<p>" + HtmlText(path) + " : updated</p>\n";
+                         else
+                         {
+                             ++outcome.failed;
+                             report += "<p>" + HtmlText(path) +
+                                       " : **Failed** : " + HtmlText(error) + "</p>\n";
+                         }
+                     });
+}
+
+} // namespace Xeb

@@ -1,0 +1,81 @@
+#pragma once
+// Command ids of the desktop program. File, edit and print commands use the
+// framework's stock ids so that its document manager handles them.
+
+namespace Xeb::Cmd
+{
+// The framework's menu ids stop below 32768: a command number n from 30000 up has the
+// id n - 20000 (FromNumber), so the numbers other parts send map one to one.
+constexpr int FromNumber(int n)
+{
+    return n >= 30000 ? n - 20000 : n;
+}
+constexpr int ToNumber(int id)
+{
+    return id >= 10000 && id < 30000 ? id + 20000 : id;
+}
+
+enum : int
+{
+    // Help menu.
+    HelpContents = FromNumber(49801),
+    HelpFeedback = FromNumber(49806),
+    HelpMail = FromNumber(49809),
+    HelpUpdates = FromNumber(49811),
+    About = FromNumber(49812),
+    HelpReleaseNotes = FromNumber(49707),
+
+    // Home page.
+    EditUndo = FromNumber(32901),
+    EditRedo = FromNumber(32902),
+    ViewExplorers = FromNumber(32921),
+    ResetLayout = FromNumber(32958),
+    CustomFont = FromNumber(32999),
+    QuickFont = FromNumber(33000),
+    DataTitles = FromNumber(32794),
+    DataUnits = FromNumber(32789),
+    DataPreferences = FromNumber(32937),
+    DataGeneral = FromNumber(32782),
+    DataConvergence = FromNumber(32772),
+    DataPartialFactors = FromNumber(32770),
+    DataNodes = FromNumber(32773),
+    DataSoils = FromNumber(32783),
+    DataModificationFactors = FromNumber(32916),
+    DataMomentCurvature = FromNumber(32915),
+    DataSections = FromNumber(32769),
+    DataPileProps = FromNumber(32777),
+    DataGroundwater = FromNumber(32778),
+    DataPushover = FromNumber(32840),
+    DataApplied = FromNumber(32779),
+    DataSurcharges = FromNumber(32781),
+    DataRestraints = FromNumber(32780),
+    Analyse = FromNumber(32830),
+    DeleteResults = FromNumber(32826),
+    GraphicalOutput = FromNumber(32825),
+    ExportText = FromNumber(31797),
+    PrintPreview = FromNumber(49023),
+
+    // Graphics page.
+    PlotSetScale = FromNumber(49702),
+    PlotUnzoom = FromNumber(49705),
+    PlotSave = FromNumber(49703),
+    PlotEditColours = FromNumber(49711),
+    PlotGrid = FromNumber(49700),
+    PlotDeflection = FromNumber(32799),
+    PlotRotation = FromNumber(32851),
+    PlotPressure = FromNumber(32800),
+    PlotBending = FromNumber(32801),
+    PlotShear = FromNumber(32802),
+    PlotEnvelope = FromNumber(32803),
+    PlotNext = FromNumber(32797),
+    PlotPrevious = FromNumber(32796),
+
+    // Visual styles.
+    StyleFirst = 177,
+    StyleLast = 188,
+
+    // Panes.
+    InputExplorerPane = 205,
+    OutputExplorerPane = 59,
+};
+} // namespace Xeb::Cmd

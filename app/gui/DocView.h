@@ -1,0 +1,124 @@
+#pragma once
+// The document/view glue: the wx document over one model, update hints carrying an
+// integer, document templates that make their view through a factory, and the view
+// that stands in for a view kind not built yet.
+
+#include "document/XebDoc.h"
+
+#include <wx/defs.h>
+
+#include <wx/aui/tabmdi.h>
+#include <wx/docview.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Xeb
+{
+
+// An update hint passed to the views: the integer hint and an optional object.
+class CUpdateHint : public wxObject
+{
+public:
+    CUpdateHint(long hint, const void* object = nullptr) : m_nHint(hint), m_pObject(object) {}
+    long m_nHint;
+    const void* m_pObject;
+};
+
+using CXebChildFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+
+// The wx document: a thin adapter over the document core CXebDoc, and the desktop side
+// of what the document asks of its host (messages, view updates, explorer refreshes,
+// title, path and modified notifications).
+class CXebWxDoc : public wxDocument, public IDocumentHost
+{
+public:
+    CXebWxDoc();
+    ~CXebWxDoc() override;
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const wxString& filename) override;
+    bool OnSaveDocument(const wxString& filename) override;
+    bool OnCloseDocument() override;
+    bool IsModified() const override;
+    void Modify(bool modified) override;
+
+    // Every view but sender gets the hint, then the docking panes.
+    void UpdateAllViewsHint(wxView* sender, long hint, const void* object = nullptr);
+
+    CXebDoc& Doc() { return *m_pDoc; }
+    Vexal::Data::XebData& Model() { return m_pDoc->m_model; }
+    bool AnalysisRunning() const { return m_bAnalysisRunning; }
+    void SetAnalysisRunning(bool running) { m_bAnalysisRunning = running; }
+
+    // IDocumentHost
+    MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons,
+                              MessageIcon icon) override;
+    void LogMessage(const std::string& text) override;
+    void UpdateAllViewsAndPanes(const void* sender, long hint, const void* object) override;
+    void RefreshInputExplorerItem(int code) override;
+    void RefreshOutputExplorer(int code) override;
+    void ClosePropertyPanes() override {}
+    void RefreshMainWindow() override;
+    void UpdateViewTitles(const std::string& fileName) override;
+    void SetDocumentTitle(const std::string& title) override;
+    void DocumentPathChanged(const std::string& path) override;
+    void ModifiedChanged(bool modified) override;
+    void LogUsageEvent(const std::string& name) override;
+    std::optional<CNewModelAnswers> RunNewModelWizard(Vexal::Data::CUnit& modelUnits) override;
+
+private:
+    std::unique_ptr<CXebDoc> m_pDoc;
+    bool m_bAnalysisRunning = false;
+    bool m_bInModify = false;
+    wxDECLARE_DYNAMIC_CLASS(CXebWxDoc);
+};
+
+// A document template whose view comes from a factory; its caption names the view.
+class CXebDocTemplate : public wxDocTemplate
+{
+public:
+    using ViewFactory = std::function<wxView*()>;
+    CXebDocTemplate(wxDocManager* manager, int number, int resourceId, const wxString& caption,
+                    ViewFactory factory, bool visible);
+    int Number() const { return m_nNumber; }
+    int ResourceId() const { return m_nResourceId; }
+    const wxString& Caption() const { return m_sCaption; }
+    // The open view of this template for doc, activated; else a new one.
+    wxView* OpenView(wxDocument* doc);
+
+protected:
+    wxDocument* DoCreateDocument() override;
+    wxView* DoCreateView() override;
+
+private:
+    int m_nNumber;
+    int m_nResourceId;
+    wxString m_sCaption;
+    ViewFactory m_factory;
+};
+
+// Closing one view of several leaves the document open; the last view closes it (and
+// asks to save it). False when the document refused.
+bool CloseViewOfDocument(wxView& view, bool deleteWindow);
+
+// The child frame of a view, captioned "<document> : <caption>".
+CXebChildFrame* MakeChildFrame(wxDocument* doc, wxView* view, const wxString& caption);
+
+// A view kind that is not built yet: a panel that says so.
+class CPlaceholderView : public wxView
+{
+public:
+    explicit CPlaceholderView(wxString caption = {}) : m_sCaption(std::move(caption)) {}
+    bool OnCreate(wxDocument* doc, long flags) override;
+    void OnDraw(wxDC*) override {}
+    void OnUpdate(wxView* sender, wxObject* hint) override;
+    bool OnClose(bool deleteWindow) override;
+    const wxString& Caption() const { return m_sCaption; }
+    long m_nLastHint = -1;
+
+private:
+    wxString m_sCaption;
+};
+
+} // namespace Xeb

@@ -1,0 +1,643 @@
+#include "app/gui/MainFrame.h"
+
+#include "app/core/AppSettings.h"
+#include "app/gui/Commands.h"
+#include "app/gui/XebApp.h"
+#include "support/UiHooks.h"
+
+#include <wx/artprov.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/ribbon/art.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+namespace Xeb
+{
+
+namespace
+{
+struct RibbonButton
+{
+    int id;
+    const char* label;
+    const wxArtID art;
+};
+struct RibbonPanel
+{
+    const char* title;
+    std::vector<RibbonButton> buttons;
+};
+struct RibbonPage
+{
+    const char* title;
+    std::vector<RibbonPanel> panels;
+};
+
+// The ribbon: a "File" page in place of the application menu, then "Home" and
+// "Graphics".
+const std::vector<RibbonPage>& RibbonTable()
+{
+    static const std::vector<RibbonPage> pages = {
+        {"File",
+         {{"File",
+           {{wxID_NEW, "&New", wxART_NEW},
+            {wxID_OPEN, "&Open", wxART_FILE_OPEN},
+            {wxID_SAVE, "&Save", wxART_FILE_SAVE},
+            {wxID_SAVEAS, "Save &As", wxART_FILE_SAVE_AS}}},
+          {"Output",
+           {{Cmd::ExportText, "&Export", wxART_REPORT_VIEW},
+            {wxID_PRINT, "&Print", wxART_PRINT},
+            {Cmd::PrintPreview, "Print Preview", wxART_FIND},
+            {wxID_PRINT_SETUP, "Print Setup", wxART_PRINT}}},
+          {"Close", {{wxID_CLOSE, "&Close", wxART_CLOSE}, {wxID_EXIT, "E&xit", wxART_QUIT}}}}},
+        {"Home",
+         {{"Edit",
+           {{wxID_PASTE, "Paste", wxART_PASTE},
+            {wxID_CUT, "Cut", wxART_CUT},
+            {wxID_COPY, "Copy", wxART_COPY},
+            {wxID_SELECTALL, "Select All", wxART_LIST_VIEW},
+            {Cmd::EditUndo, "Undo", wxART_UNDO},
+            {Cmd::EditRedo, "Redo", wxART_REDO}}},
+          {"Layout",
+           {{Cmd::ViewExplorers, "Explorer", wxART_FOLDER_OPEN},
+            {Cmd::ResetLayout, "Reset Layout", wxART_GO_HOME},
+            {Cmd::CustomFont, "Custom Font", wxART_EDIT}}},
+          {"Global Data",
+           {{Cmd::DataTitles, "Titles", wxART_HELP_PAGE},
+            {Cmd::DataUnits, "Units", wxART_HELP_SETTINGS},
+            {Cmd::DataPreferences, "Preferences", wxART_HELP_SETTINGS},
+            {Cmd::DataGeneral, "General Data", wxART_NORMAL_FILE},
+            {Cmd::DataConvergence, "Convergence Control", wxART_NORMAL_FILE},
+            {Cmd::DataPartialFactors, "Partial Factors", wxART_NORMAL_FILE},
+            {Cmd::DataNodes, "Node Levels", wxART_LIST_VIEW},
+            {Cmd::DataSoils, "Soil Data", wxART_LIST_VIEW},
+            {Cmd::DataModificationFactors, "Modification Factors", wxART_LIST_VIEW},
+            {Cmd::DataMomentCurvature, "Moment Curvature", wxART_LIST_VIEW},
+            {Cmd::DataSections, "Sections", wxART_LIST_VIEW},
+            {Cmd::DataPileProps, "Pile Properties", wxART_LIST_VIEW},
+            {Cmd::DataGroundwater, "Groundwater", wxART_LIST_VIEW},
+            {Cmd::DataPushover, "Pushover", wxART_LIST_VIEW},
+            {Cmd::DataApplied, "App. Loads and Disp", wxART_LIST_VIEW},
+            {Cmd::DataSurcharges, "Surcharges", wxART_LIST_VIEW},
+            {Cmd::DataRestraints, "Restraints", wxART_LIST_VIEW}}},
+          {"Analyse/Report",
+           {{Cmd::Analyse, "Analyse", wxART_EXECUTABLE_FILE},
+            {Cmd::DeleteResults, "Delete Results", wxART_DELETE},
+            {Cmd::GraphicalOutput, "Graphical Output", wxART_REPORT_VIEW}}}}},
+        {"Graphics",
+         {{"View",
+           {{Cmd::PlotSetScale, "Set Scale", wxART_FIND},
+            {Cmd::PlotUnzoom, "Unzoom", wxART_GO_BACK},
+            {Cmd::PlotSave, "Save", wxART_FILE_SAVE}}},
+          {"Show",
+           {{Cmd::PlotEditColours, "Edit Colours", wxART_TIP},
+            {Cmd::PlotGrid, "Grid", wxART_LIST_VIEW},
+            {Cmd::PlotDeflection, "Deflection", wxART_GO_FORWARD},
+            {Cmd::PlotRotation, "Rotation", wxART_REDO},
+            {Cmd::PlotPressure, "Soil Pressure", wxART_GO_DOWN},
+            {Cmd::PlotBending, "Bending Moments", wxART_GO_UP},
+            {Cmd::PlotShear, "Shear Forces", wxART_GO_FORWARD},
+            {Cmd::PlotEnvelope, "Envelope", wxART_GO_TO_PARENT},
+            {Cmd::PlotNext, "Next Increment", wxART_GO_FORWARD},
+            {Cmd::PlotPrevious, "Previous Increment", wxART_GO_BACK}}}}},
+    };
+    return pages;
+}
+
+// Views opened by the data commands: template and caption.
+struct DataView
+{
+    int command;
+    int templateNo;
+    const char* caption;
+};
+const DataView kDataViews[] = {
+    {Cmd::DataNodes, TplNodeLevels, "Node Levels"},
+    {Cmd::DataModificationFactors, TplModFactors, "Modification Factors"},
+    {Cmd::DataMomentCurvature, TplMomCurv, "Moment Curvature"},
+    {Cmd::DataSections, TplSection, "Section Properties"},
+    {Cmd::DataPileProps, TplPileProps, "Pile Properties"},
+    {Cmd::DataGroundwater, TplWater, "Groundwater"},
+    {Cmd::DataPushover, TplPushover, "Pushover data"},
+    {Cmd::DataApplied, TplLoadDisp, "Applied Loads and Soil Displacements"},
+    {Cmd::DataSurcharges, TplSurcharge, "Surcharges"},
+    {Cmd::DataRestraints, TplRestraint, "Restraints"},
+    {Cmd::GraphicalOutput, TplGraphics, "Graphical Output"},
+};
+
+const char* const kStyleNames[] = {"Default",       "Office XP",      "Windows",
+                                   "Office 2003",   "VS 2005",        "VS 2008",
+                                   "Office (Blue)", "Office (Black)", "Office (Silver)",
+                                   "Office (Aqua)", "Windows 7",      "Windows 10"};
+} // namespace
+
+CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
+    : CMainFrameBase(manager, nullptr, wxID_ANY, "Xeb", wxPoint(g.rect.x, g.rect.y),
+                     wxSize(g.rect.width, g.rect.height)),
+      m_autosave(this, kAutosaveTimerId)
+{
+    m_nAppLook = Settings::LoadAppLook();
+    SetName("MainFrame");
+    m_aui.SetManagedWindow(this);
+    BuildMenus();
+    BuildRibbon();
+    CreateStatusBar(4);
+    SetStatusText("Ready", 0);
+    BuildPanes();
+    ApplyAppLook(m_nAppLook);
+    m_sDefaultLayout = m_aui.SavePerspective();
+
+    auto& app = wxGetApp();
+    RestartAutosave(app.m_prefs.autosaveOn, app.m_prefs.autosaveMinutes);
+    DragAcceptFiles(true);
+
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kAutosaveTimerId);
+    Bind(wxEVT_MENU, &CMainFrame::OnStyle, this, Cmd::StyleFirst, Cmd::StyleLast);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnStyleUI, this, Cmd::StyleFirst, Cmd::StyleLast);
+    Bind(wxEVT_MENU, &CMainFrame::OnExplorers, this, Cmd::ViewExplorers);
+    Bind(wxEVT_MENU, &CMainFrame::OnResetLayout, this, Cmd::ResetLayout);
+    for (int id : {Cmd::DataTitles, Cmd::DataUnits, Cmd::DataPreferences, Cmd::DataGeneral,
+                   Cmd::DataConvergence})
+        Bind(wxEVT_MENU, &CMainFrame::OnDataPane, this, id);
+    for (const auto& v : kDataViews)
+    {
+        Bind(wxEVT_MENU, &CMainFrame::OnDataView, this, v.command);
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, v.command);
+    }
+    for (int id : {Cmd::DataTitles, Cmd::DataUnits, Cmd::DataGeneral, Cmd::DataConvergence,
+                   Cmd::DataSoils, Cmd::DataPartialFactors, Cmd::Analyse})
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, id);
+    Bind(wxEVT_MENU, &CMainFrame::OnAnalyse, this, Cmd::Analyse);
+    Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpContents, Cmd::About);
+    Bind(wxEVT_HELP, &CMainFrame::OnHelpKey, this);
+    Bind(wxEVT_DROP_FILES,
+         [](wxDropFilesEvent& e)
+         {
+             for (int i = 0; i < e.GetNumberOfFiles(); ++i)
+                 wxGetApp().OpenDocumentFile(e.GetFiles()[i].utf8_string());
+         });
+}
+
+CMainFrame::~CMainFrame()
+{
+    m_autosave.Stop();
+    m_aui.UnInit();
+}
+
+wxMenu* CMainFrame::MakeHelpMenu() const
+{
+    auto* m = new wxMenu;
+    m->Append(Cmd::HelpContents, "Xeb &Help");
+    m->AppendSeparator();
+    m->Append(Cmd::HelpMail, "&E-mail the support team...");
+    m->AppendSeparator();
+    m->Append(Cmd::HelpUpdates, "Check for &updates");
+    m->AppendSeparator();
+    m->Append(Cmd::About, "&About Xeb");
+    return m;
+}
+
+wxMenu* CMainFrame::MakeStyleMenu() const
+{
+    auto* m = new wxMenu;
+    for (int id = 182; id <= Cmd::StyleLast; ++id)
+        m->AppendRadioItem(id, kStyleNames[id - Cmd::StyleFirst]);
+    return m;
+}
+
+void CMainFrame::BuildMenus()
+{
+    auto* file = new wxMenu;
+    file->Append(wxID_NEW, "&New\tCtrl+N");
+    file->Append(wxID_OPEN, "&Open...\tCtrl+O");
+    file->Append(wxID_SAVE, "&Save\tCtrl+S");
+    file->Append(wxID_SAVEAS, "Save &As...");
+    file->AppendSeparator();
+    file->Append(Cmd::ExportText, "&Export...");
+    file->Append(wxID_PRINT, "&Print...\tCtrl+P");
+    file->Append(wxID_PRINT_SETUP, "P&rint Setup...");
+    file->AppendSeparator();
+    file->Append(wxID_CLOSE, "&Close");
+    file->AppendSeparator();
+    file->Append(wxID_EXIT, "E&xit");
+    if (auto* history = GetDocumentManager()->GetFileHistory())
+    {
+        history->UseMenu(file);
+        history->AddFilesToMenu(file);
+    }
+
+    auto* edit = new wxMenu;
+    edit->Append(Cmd::EditUndo, "&Undo\tCtrl+Z");
+    edit->Append(Cmd::EditRedo, "&Redo\tCtrl+Y");
+    edit->AppendSeparator();
+    edit->Append(wxID_CUT, "Cu&t\tCtrl+X");
+    edit->Append(wxID_COPY, "&Copy\tCtrl+C");
+    edit->Append(wxID_PASTE, "&Paste\tCtrl+V");
+    edit->Append(wxID_SELECTALL, "Select &All\tCtrl+A");
+
+    auto* view = new wxMenu;
+    view->Append(Cmd::ViewExplorers, "&Explorer");
+    view->Append(Cmd::ResetLayout, "&Reset Layout");
+    view->AppendSubMenu(MakeStyleMenu(), "&Style");
+
+    auto* data = new wxMenu;
+    for (const auto& panel : RibbonTable()[1].panels)
+        if (std::string(panel.title) == "Global Data")
+            for (const auto& b : panel.buttons)
+                data->Append(b.id, b.label);
+
+    auto* analysis = new wxMenu;
+    analysis->Append(Cmd::Analyse, "&Analyse");
+    analysis->Append(Cmd::DeleteResults, "&Delete Results");
+    analysis->Append(Cmd::GraphicalOutput, "&Graphical Output");
+
+    auto* bar = new wxMenuBar;
+    bar->Append(file, "&File");
+    bar->Append(edit, "&Edit");
+    bar->Append(view, "&View");
+    bar->Append(data, "&Data");
+    bar->Append(analysis, "&Analysis");
+    bar->Append(MakeHelpMenu(), "&Help");
+    SetMenuBar(bar);
+}
+
+void CMainFrame::BuildRibbon()
+{
+    m_pRibbon = new wxRibbonBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxRIBBON_BAR_DEFAULT_STYLE | wxRIBBON_BAR_SHOW_HELP_BUTTON);
+    m_pRibbon->SetName("Ribbon");
+    for (const auto& page : RibbonTable())
+    {
+        auto* p = new wxRibbonPage(m_pRibbon, wxID_ANY, page.title);
+        for (const auto& panel : page.panels)
+        {
+            auto* pn = new wxRibbonPanel(p, wxID_ANY, panel.title);
+            auto* bar = new wxRibbonButtonBar(pn);
+            for (const auto& b : panel.buttons)
+                bar->AddButton(b.id, b.label,
+                               wxArtProvider::GetBitmap(b.art, wxART_TOOLBAR, wxSize(24, 24)));
+            bar->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnRibbonButton, this);
+        }
+    }
+    m_pRibbon->SetActivePage(1);
+    m_pRibbon->Realize();
+    m_pRibbon->Bind(wxEVT_RIBBONBAR_HELP_CLICK, &CMainFrame::OnRibbonHelp, this);
+    m_aui.AddPane(m_pRibbon, wxAuiPaneInfo()
+                                 .Name("ribbon")
+                                 .Top()
+                                 .CaptionVisible(false)
+                                 .PaneBorder(false)
+                                 .Dockable(false)
+                                 .Floatable(false)
+                                 .Movable(false)
+                                 .Resizable(false)
+                                 .BestSize(m_pRibbon->GetBestSize())
+                                 .MinSize(m_pRibbon->GetBestSize())
+                                 .Layer(10));
+}
+
+void CMainFrame::BuildPanes()
+{
+    auto makeExplorer = [this](const wxString& title, const wxString& name)
+    {
+        auto* t = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(220, 300),
+                                 wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT);
+        t->SetName(name);
+        wxTreeItemId root = t->AddRoot(title);
+        t->AppendItem(root, "(no model open)");
+        return t;
+    };
+    m_pInputExplorer = makeExplorer("Input Explorer", "205");
+    m_pOutputExplorer = makeExplorer("Output Explorer", "59");
+    m_aui.AddPane(m_pInputExplorer, wxAuiPaneInfo()
+                                        .Name("205")
+                                        .Caption("Input Explorer")
+                                        .Left()
+                                        .Layer(1)
+                                        .Position(0)
+                                        .BestSize(240, 300)
+                                        .CloseButton(true)
+                                        .MinimizeButton(true));
+    m_aui.AddPane(m_pOutputExplorer, wxAuiPaneInfo()
+                                         .Name("59")
+                                         .Caption("Output Explorer")
+                                         .Left()
+                                         .Layer(1)
+                                         .Position(1)
+                                         .BestSize(240, 300)
+                                         .CloseButton(true)
+                                         .MinimizeButton(true));
+    m_aui.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("documents").CenterPane());
+    m_aui.Update();
+}
+
+wxString CMainFrame::GetPropertyPaneTitle(int kind)
+{
+    switch (kind)
+    {
+    case PaneUnits:
+        return "Units";
+    case PanePreferences:
+        return "Preferences";
+    case PaneGeneral:
+        return "General Data";
+    case PaneConvergence:
+        return "Convergence Control";
+    default:
+        return "Titles";
+    }
+}
+
+int CMainFrame::GetPropertyPaneImageId(int kind)
+{
+    switch (kind)
+    {
+    case PaneUnits:
+        return 150;
+    case PanePreferences:
+        return 151;
+    case PaneGeneral:
+        return 155;
+    case PaneConvergence:
+        return 153;
+    default:
+        return 149;
+    }
+}
+
+long CMainFrame::GetPropertyPaneHint(int kind)
+{
+    switch (kind)
+    {
+    case PaneUnits:
+        return 7;
+    case PanePreferences:
+    case PaneGeneral:
+    case PaneConvergence:
+        return 8;
+    default:
+        return 146;
+    }
+}
+
+wxWindow* CMainFrame::CreatePropertyPane(int kind)
+{
+    if (kind < 0 || kind >= kPropertyPaneCount) kind = PaneTitles;
+    const wxString name = wxString::Format("pane%d", kind);
+    wxAuiPaneInfo& existing = m_aui.GetPane(name);
+    if (existing.IsOk())
+    {
+        existing.Show();
+        m_aui.Update();
+        return existing.window;
+    }
+    // The property grids come with the input views; until then the pane says so.
+    auto* panel = new wxPanel(this, wxID_ANY);
+    panel->SetName(name);
+    auto* s = new wxBoxSizer(wxVERTICAL);
+    s->Add(new wxStaticText(panel, wxID_ANY,
+                            "\"" + GetPropertyPaneTitle(kind) + "\" is not built yet."),
+           0, wxALL, 8);
+    panel->SetSizer(s);
+    m_aui.AddPane(panel, wxAuiPaneInfo()
+                             .Name(name)
+                             .Caption(GetPropertyPaneTitle(kind))
+                             .Right()
+                             .BestSize(260, 200)
+                             .CloseButton(true));
+    m_aui.Update();
+    return panel;
+}
+
+void CMainFrame::ApplyAppLook(int id)
+{
+    wxBusyCursor wait;
+    id = NormaliseAppLook(id);
+    wxRibbonArtProvider* art = nullptr;
+    switch (id)
+    {
+    case 177:
+    case 180:
+        art = new wxRibbonDefaultArtProvider;
+        break;
+    case 178:
+    case 179:
+    case 181:
+    case 182:
+        art = new wxRibbonAUIArtProvider;
+        break;
+    default:
+        art = new wxRibbonMSWArtProvider;
+        break;
+    }
+    if (m_pRibbon)
+    {
+        m_pRibbon->SetArtProvider(art);
+        // Office blue, black, silver and aqua.
+        const wxColour primary[] = {wxColour(194, 216, 241), wxColour(83, 83, 83),
+                                    wxColour(208, 212, 221), wxColour(191, 219, 255)};
+        if (id >= 183 && id <= 186)
+            m_pRibbon->GetArtProvider()->SetColourScheme(primary[id - 183], wxColour(255, 223, 114),
+                                                         wxColour(0, 0, 0));
+        m_pRibbon->Realize();
+    }
+    else
+        delete art;
+    m_nAppLook = id;
+    Settings::SaveAppLook(id);
+    m_aui.GetPane("ribbon").BestSize(m_pRibbon->GetBestSize()).MinSize(m_pRibbon->GetBestSize());
+    m_aui.Update();
+    Refresh();
+}
+
+void CMainFrame::OnStyle(wxCommandEvent& event)
+{
+    ApplyAppLook(event.GetId());
+}
+
+void CMainFrame::OnStyleUI(wxUpdateUIEvent& event)
+{
+    event.Check(event.GetId() == m_nAppLook);
+}
+
+void CMainFrame::RestartAutosave(bool autosaveOn, int minutes)
+{
+    m_autosave.Stop();
+    if (auto period = AutosavePeriodMs(autosaveOn, minutes)) m_autosave.Start(*period);
+}
+
+bool CMainFrame::AutosaveTick()
+{
+    CXebWxDoc* doc = GetActiveDoc();
+    if (!AutosaveMayWrite(Zarn::GetRunMode(), doc != nullptr, doc && doc->AnalysisRunning()))
+        return false;
+    return doc->Doc().WriteBackup();
+}
+
+void CMainFrame::OnTimer(wxTimerEvent& event)
+{
+    AutosaveTick();
+    event.Skip();
+}
+
+CXebWxDoc* CMainFrame::GetActiveDoc() const
+{
+    wxAuiMDIChildFrame* child = GetActiveChild();
+    if (!child) return nullptr;
+    for (wxDocument* d : GetDocumentManager()->GetDocumentsVector())
+        for (wxView* v : d->GetViewsVector())
+            if (v->GetFrame() == child) return dynamic_cast<CXebWxDoc*>(d);
+    return nullptr;
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event)
+{
+    // Placement first: the normal rectangle and how the window stood.
+    Rect normal;
+    if (!IsMaximized() && !IsIconized())
+    {
+        wxRect r = GetRect();
+        normal = {r.x, r.y, r.width, r.height};
+    }
+    else
+    {
+        auto saved = Settings::LoadPlacement();
+        InitialGeometry g = GeometryAtStart(saved, wxGetDisplaySize().x, wxGetDisplaySize().y);
+        normal = g.rect;
+    }
+    Settings::SavePlacement(PlacementAtClose(normal, IsMaximized(), IsIconized()));
+
+    // The documents may still refuse (the user cancels saving): the timer keeps running
+    // until the close really goes on.
+    if (event.CanVeto() && !GetDocumentManager()->Clear(false))
+    {
+        event.Veto();
+        return;
+    }
+    m_autosave.Stop();
+    Destroy();
+}
+
+void CMainFrame::OnRibbonButton(wxRibbonButtonBarEvent& event)
+{
+    wxCommandEvent cmd(wxEVT_MENU, event.GetId());
+    cmd.SetEventObject(this);
+    ProcessWindowEvent(cmd);
+}
+
+void CMainFrame::OnRibbonHelp(wxRibbonBarEvent&)
+{
+    std::unique_ptr<wxMenu> m(MakeHelpMenu());
+    PopupMenu(m.get());
+}
+
+void CMainFrame::OnExplorers(wxCommandEvent&)
+{
+    wxAuiPaneInfo& in = m_aui.GetPane("205");
+    wxAuiPaneInfo& out = m_aui.GetPane("59");
+    bool hide = in.IsShown() && out.IsShown();
+    in.Show(!hide);
+    out.Show(!hide);
+    m_aui.Update();
+}
+
+void CMainFrame::OnResetLayout(wxCommandEvent&)
+{
+    m_aui.LoadPerspective(m_sDefaultLayout);
+}
+
+void CMainFrame::OnDataPane(wxCommandEvent& event)
+{
+    switch (event.GetId())
+    {
+    case Cmd::DataTitles:
+        CreatePropertyPane(PaneTitles);
+        break;
+    case Cmd::DataUnits:
+        CreatePropertyPane(PaneUnits);
+        break;
+    case Cmd::DataPreferences:
+        CreatePropertyPane(PanePreferences);
+        break;
+    case Cmd::DataGeneral:
+        CreatePropertyPane(PaneGeneral);
+        break;
+    default:
+        CreatePropertyPane(PaneConvergence);
+        break;
+    }
+}
+
+void CMainFrame::OnDataView(wxCommandEvent& event)
+{
+    CXebWxDoc* doc = GetActiveDoc();
+    if (!doc) return;
+    for (const auto& v : kDataViews)
+        if (v.command == event.GetId())
+            if (CXebDocTemplate* t = wxGetApp().Template(v.templateNo)) t->OpenView(doc);
+}
+
+void CMainFrame::OnAnalyse(wxCommandEvent&)
+{
+    // The active document first: nothing happens without one.
+    CXebWxDoc* wdoc = GetActiveDoc();
+    if (!wdoc || wdoc->AnalysisRunning()) return;
+    CXebDoc& doc = wdoc->Doc();
+    if (!doc.m_model.IsInputByNode()) doc.RegenerateNodes();
+    doc.m_model.UpdateWidthAndEI();
+    doc.WriteBackup();
+    doc.m_model.m_vResults.clear();
+    if (CXebDocTemplate* t = wxGetApp().Template(TplCalcView)) t->OpenView(wdoc);
+}
+
+void CMainFrame::RefreshExplorers(CXebWxDoc* doc)
+{
+    for (wxTreeCtrl* t : {m_pInputExplorer, m_pOutputExplorer})
+    {
+        wxTreeItemId root = t->GetRootItem();
+        t->DeleteChildren(root);
+        t->AppendItem(root, doc ? doc->GetUserReadableName() : wxString("(no model open)"));
+    }
+    m_aui.Update();
+}
+
+void CMainFrame::OnNeedsDocUI(wxUpdateUIEvent& event)
+{
+    CXebWxDoc* doc = GetActiveDoc();
+    event.Enable(doc != nullptr && !doc->AnalysisRunning());
+}
+
+void CMainFrame::OnHelpMenu(wxCommandEvent& event)
+{
+    switch (event.GetId())
+    {
+    case Cmd::About:
+        wxMessageBox("Xeb 20.0\nLateral analysis of single piles.", "About Xeb",
+                     wxOK | wxICON_INFORMATION, this);
+        break;
+    case Cmd::HelpMail:
+        wxLaunchDefaultBrowser("mailto:support@example.invalid");
+        break;
+    default:
+        wxGetApp().Message("The help book is not part of this build.");
+        break;
+    }
+}
+
+void CMainFrame::OnHelpKey(wxHelpEvent& event)
+{
+    if (event.GetOrigin() == wxHelpEvent::Origin_HelpButton)
+    {
+        event.Skip();
+        return;
+    }
+    wxGetApp().Message("The help book is not part of this build.");
+}
+
+} // namespace Xeb

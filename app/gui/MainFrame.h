@@ -1,0 +1,105 @@
+#pragma once
+// The main window: ribbon, menus, status bar, the two explorer panes and the property
+// panes (docked with the AUI manager), tabbed documents, saved placement, visual style
+// and the autosave timer.
+
+#include "app/core/AppRules.h"
+#include "app/gui/DocView.h"
+
+#include <wx/defs.h>
+
+#include <wx/aui/framemanager.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/docview.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/timer.h>
+#include <wx/treectrl.h>
+
+#include <optional>
+
+namespace Xeb
+{
+
+class CXebApp;
+using CMainFrameBase = wxDocParentFrameAny<wxAuiMDIParentFrame>;
+
+class CMainFrame : public CMainFrameBase
+{
+public:
+    // Property-pane kinds.
+    enum PaneKind
+    {
+        PaneTitles = 0,
+        PaneUnits = 1,
+        PanePreferences = 2,
+        PaneGeneral = 3,
+        PaneConvergence = 4
+    };
+    static constexpr int kPropertyPaneCount = 5;
+
+    CMainFrame(wxDocManager* manager, const InitialGeometry& geometry);
+    ~CMainFrame() override;
+
+    // The document of the active child frame, or null.
+    CXebWxDoc* GetActiveDoc() const;
+
+    // Pane kinds: title, image id and the update hint the pane sends after an edit.
+    static wxString GetPropertyPaneTitle(int kind);
+    static int GetPropertyPaneImageId(int kind);
+    static long GetPropertyPaneHint(int kind);
+    // Makes (or shows) the property pane of a kind.
+    wxWindow* CreatePropertyPane(int kind);
+
+    // Applies a visual style id (177..188; others become 182) and stores it.
+    void ApplyAppLook(int id);
+    int AppLook() const { return m_nAppLook; }
+
+    // Starts or stops the autosave timer from the preferences.
+    void RestartAutosave(bool autosaveOn, int minutes);
+    const wxTimer& AutosaveTimer() const { return m_autosave; }
+    // One autosave tick (also for tests); true when a backup was written.
+    bool AutosaveTick();
+
+    // Reloads the explorers for a document (null: none open).
+    void RefreshExplorers(CXebWxDoc* doc);
+
+    wxRibbonBar* Ribbon() const { return m_pRibbon; }
+    wxAuiManager& Aui() { return m_aui; }
+    wxTreeCtrl* InputExplorer() const { return m_pInputExplorer; }
+    wxTreeCtrl* OutputExplorer() const { return m_pOutputExplorer; }
+
+    // Saves the placement, then lets the framework close (which may still be vetoed:
+    // the autosave timer is only stopped when the close goes on).
+    void OnClose(wxCloseEvent& event);
+
+private:
+    void BuildMenus();
+    void BuildRibbon();
+    void BuildPanes();
+    void OnRibbonButton(wxRibbonButtonBarEvent& event);
+    void OnRibbonHelp(wxRibbonBarEvent& event);
+    void OnStyle(wxCommandEvent& event);
+    void OnStyleUI(wxUpdateUIEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnExplorers(wxCommandEvent& event);
+    void OnResetLayout(wxCommandEvent& event);
+    void OnDataPane(wxCommandEvent& event);
+    void OnDataView(wxCommandEvent& event);
+    void OnAnalyse(wxCommandEvent& event);
+    void OnNeedsDocUI(wxUpdateUIEvent& event);
+    void OnHelpMenu(wxCommandEvent& event);
+    void OnHelpKey(wxHelpEvent& event);
+    wxMenu* MakeHelpMenu() const;
+    wxMenu* MakeStyleMenu() const;
+
+    wxAuiManager m_aui;
+    wxRibbonBar* m_pRibbon = nullptr;
+    wxTreeCtrl* m_pInputExplorer = nullptr;
+    wxTreeCtrl* m_pOutputExplorer = nullptr;
+    wxTimer m_autosave;
+    int m_nAppLook = kAppLookDefault;
+    wxString m_sDefaultLayout;
+};
+
+} // namespace Xeb

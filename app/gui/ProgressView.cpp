@@ -1,0 +1,182 @@
+#include "app/gui/ProgressView.h"
+
+#include "app/core/AnalysisSteps.h"
+#include "app/gui/XebApp.h"
+#include "engine/checks/DataChecks.h"
+#include "model/XebData.h"
+#include "support/UiHooks.h"
+
+#include <wx/app.h>
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+
+namespace Xeb
+{
+
+bool CProgressView::OnCreate(wxDocument* doc, long)
+{
+    CXebChildFrame* frame = MakeChildFrame(doc, this, "Solution Progress");
+    if (!frame) return false;
+    SetFrame(frame);
+    frame->SetName("AnalysisProgress");
+
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* checks = new wxBoxSizer(wxHORIZONTAL);
+    checks->Add(new wxStaticText(frame, wxID_ANY, "Checking data :"), 0, wxRIGHT, 8);
+    m_pStatus = new wxStaticText(frame, IdCheckStatus, "");
+    checks->Add(m_pStatus, 0);
+    checks->AddStretchSpacer();
+    m_pProceed = new wxButton(frame, IdProceed, "Proceed");
+    m_pProceed->SetDefault();
+    checks->Add(m_pProceed, 0);
+    top->Add(checks, 0, wxALL | wxEXPAND, 8);
+
+    auto* header = new wxStaticText(
+        frame, IdHeader,
+        "Iteration     Inc. Max.       Node  Displacement    Node    Pressure    Node\n"
+        " number  displacement   number       error          number     error       number");
+    header->SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE)));
+    top->Add(header, 0, wxLEFT | wxRIGHT, 8);
+    m_pLog = new wxTextCtrl(frame, IdLog, "", wxDefaultPosition, wxSize(560, 260),
+                            wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
+    m_pLog->SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE)));
+    top->Add(m_pLog, 1, wxALL | wxEXPAND, 8);
+
+    auto* inc = new wxBoxSizer(wxHORIZONTAL);
+    inc->Add(new wxStaticText(frame, wxID_ANY, "Analysing for increment:"), 0, wxRIGHT, 8);
+    m_pIncrement = new wxStaticText(frame, IdIncrement, "");
+    inc->Add(m_pIncrement, 0);
+    top->Add(inc, 0, wxALL, 8);
+    frame->SetSizer(top);
+
+    m_pProceed->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Proceed(); });
+    frame->Show();
+    CheckAnalysisData();
+    return true;
+}
+
+bool CProgressView::OnClose(bool deleteWindow)
+{
+    // The run holds the thread; the view cannot go while it runs.
+    if (Doc() && Doc()->AnalysisRunning()) return false;
+    return CloseViewOfDocument(*this, deleteWindow);
+}
+
+void CProgressView::CheckAnalysisData()
+{
+    Vexal::Engine::CheckReport report = Vexal::Engine::CheckAnalysisData(Doc()->Model());
+    for (const auto& line : report.vLines)
+        AppendProgressLine(line.sText);
+    m_bDataError = !report.Ok();
+    m_pStatus->SetLabel(report.Ok() ? "OK" : "");
+}
+
+void CProgressView::AppendProgressLine(const std::string& text)
+{
+    std::string t = text;
+    // The log takes plain line ends.
+    for (size_t p; (p = t.find("\r\n")) != std::string::npos;)
+        t.erase(p, 1);
+    m_pLog->AppendText(wxString::FromUTF8(t) + "\n");
+    m_pLog->ShowPosition(m_pLog->GetLastPosition());
+}
+
+void CProgressView::KeepScreenCurrent(bool now)
+{
+    if (!now && m_sinceYield.Time() < kYieldPeriodMs) return;
+    m_sinceYield.Start();
+    ++m_nYields;
+    GetFrame()->Update();
+    wxSafeYield(nullptr, true);
+}
+
+void CProgressView::OnIncrementStart(int increment)
+{
+    m_pIncrement->SetLabel(wxString::Format("%d", increment));
+    KeepScreenCurrent(true);
+    if (m_onIncrement) m_onIncrement(increment);
+}
+
+void CProgressView::OnText(const std::string& line)
+{
+    AppendProgressLine(line);
+    KeepScreenCurrent(false);
+}
+
+void CProgressView::OnIterationLine(const double v[5])
+{
+    const double conv = wxGetApp().m_units.Conversion(6);
+    // Iteration and node numbers are whole numbers; the figures as the engine writes them.
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%4d\t%7.2lf\t%d\t%7.4lf\t%7.2lf", static_cast<int>(v[0]),
+                  v[1] * conv, static_cast<int>(v[2]), v[3], v[4]);
+    AppendProgressLine(buf);
+    KeepScreenCurrent(false);
+}
+
+void CProgressView::OnTerminated(int code)
+{
+    auto& results = Doc()->Model().m_vResults;
+    std::string text;
+    if (!results.empty() && !results.back().m_vMessages.empty())
+        text = results.back().m_vMessages.back();
+    text += "\nCalculation terminating";
+    AppendProgressLine(text);
+    KeepScreenCurrent(true);
+    if (m_bMessageBox) wxGetApp().Message(text);
+}
+
+void CProgressView::Proceed()
+{
+    CXebWxDoc* wdoc = Doc();
+    CXebDoc& doc = wdoc->Doc();
+    if (doc.m_bAnalysisFinished)
+    {
+        // The second press: the button reads "OK" and closes the view.
+        doc.m_bAnalysisFinished = false;
+        GetFrame()->Close();
+        return;
+    }
+    if (m_bDataError)
+        wxGetApp().Message("Must correct errors before proceeding");
+    else
+    {
+        wxBusyCursor wait;
+        m_pProceed->Disable();
+        wdoc->SetAnalysisRunning(true);
+        m_sinceYield.Start();
+        doc.WriteBackup();
+        auto& model = doc.m_model;
+        const bool pushover = model.m_General.m_nAnalysisType.Value() != 0;
+        m_bMessageBox = !pushover;
+        try
+        {
+            RunModelAnalysis(model, this);
+        }
+        catch (const std::exception& e)
+        {
+            // The model is back in stored units; the view stays closable.
+            AppendProgressLine(std::string("Analysis failed: ") + e.what());
+        }
+        wdoc->SetAnalysisRunning(false);
+        wdoc->Modify(true);
+        if (!model.m_vResults.empty()) doc.m_reportSwitches[CXebDoc::kResultsSwitch] = 1;
+        AppendProgressLine("\nAnalysis Complete");
+        AppendProgressLine("A backup file is being written to:\r\n\r\n" + doc.m_sBackupPath +
+                           "\r\n");
+        AppendProgressLine("Please wait...\r\n");
+        KeepScreenCurrent(true);
+        doc.WriteBackup();
+        AppendProgressLine("Backup complete.\r\n");
+        doc.m_bAnalysisFinished = true;
+        m_pProceed->SetLabel("OK");
+        m_pProceed->Enable();
+        m_bMessageBox = true;
+    }
+    doc.UpdateInputExplorerItem(13);
+    doc.RebuildOutputExplorer(17);
+}
+
+} // namespace Xeb

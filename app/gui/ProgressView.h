@@ -1,0 +1,73 @@
+#pragma once
+// The "Analysis progress" view: it checks the model when it opens; Proceed runs the
+// analysis on the document's model with the log updating as it goes, then turns into
+// "OK", which closes the view.
+
+#include "app/gui/DocView.h"
+#include "engine/AnalysisProgress.h"
+
+#include <wx/button.h>
+#include <wx/stattext.h>
+#include <wx/stopwatch.h>
+#include <wx/textctrl.h>
+
+#include <functional>
+
+namespace Xeb
+{
+
+class CProgressView : public wxView, public Vexal::Engine::IAnalysisProgress
+{
+public:
+    enum ControlId
+    {
+        IdProceed = 1100,
+        IdLog = 1099,
+        IdCheckStatus = 1101,
+        IdHeader = 1133,
+        IdIncrement = 1018
+    };
+
+    bool OnCreate(wxDocument* doc, long flags) override;
+    void OnDraw(wxDC*) override {}
+    bool OnClose(bool deleteWindow) override;
+
+    // Proceed: runs the analysis; a second press closes the view.
+    void Proceed();
+    void AppendProgressLine(const std::string& text);
+
+    // Progress of the engine.
+    void OnIncrementStart(int increment) override;
+    void OnText(const std::string& line) override;
+    void OnIterationLine(const double values[5]) override;
+    void OnTerminated(int code) override;
+    void OnNodeDone(int node) override {}
+
+    bool DataError() const { return m_bDataError; }
+    wxTextCtrl* Log() const { return m_pLog; }
+    wxButton* ProceedButton() const { return m_pProceed; }
+    wxStaticText* CheckStatus() const { return m_pStatus; }
+    wxStaticText* IncrementLabel() const { return m_pIncrement; }
+    // Called at each increment after the screen was brought up to date (tests).
+    std::function<void(int)> m_onIncrement;
+    // Events are processed at most this often during a run (ms).
+    static constexpr long kYieldPeriodMs = 50;
+    int m_nYields = 0;
+
+private:
+    CXebWxDoc* Doc() const { return static_cast<CXebWxDoc*>(GetDocument()); }
+    void CheckAnalysisData();
+    // Lets the screen catch up while the run holds the user-interface thread: every
+    // other window is disabled meanwhile, so no command can re-enter.
+    void KeepScreenCurrent(bool now);
+
+    wxButton* m_pProceed = nullptr;
+    wxTextCtrl* m_pLog = nullptr;
+    wxStaticText* m_pStatus = nullptr;
+    wxStaticText* m_pIncrement = nullptr;
+    bool m_bDataError = false;
+    bool m_bMessageBox = true;
+    wxStopWatch m_sinceYield;
+};
+
+} // namespace Xeb

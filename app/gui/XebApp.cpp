@@ -1,0 +1,371 @@
+#include "app/gui/XebApp.h"
+
+#include "app/gui/Commands.h"
+#include "app/gui/MainFrame.h"
+#include "app/gui/ProgressView.h"
+#include "app/gui/TipDialog.h"
+#include "support/Maintenance.h"
+#include "support/Prerelease.h"
+#include "support/UiHooks.h"
+
+#include <wx/display.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <filesystem>
+
+wxIMPLEMENT_APP_NO_MAIN(Xeb::CXebApp);
+
+namespace Xeb
+{
+
+CStartupController::CStartupController(const std::string& programName)
+{
+    Zarn::InitialiseLibrary(programName, Zarn::GetProgramModuleHandle(), true, true);
+}
+
+CStartupController::~CStartupController()
+{
+    Zarn::UninitialiseLibrary();
+}
+
+namespace
+{
+// The document manager: one visible template, so File New and File Open never ask for
+// a document type; opening goes through the application's rules.
+class CXebDocManager : public wxDocManager
+{
+public:
+    CXebDocManager() : wxDocManager(0, true) {}
+    wxFileHistory* OnCreateFileHistory() override
+    {
+        return new wxFileHistory(Settings::kRecentFiles);
+    }
+
+private:
+    void OnNew(wxCommandEvent&) { wxGetApp().OnFileNew(); }
+    void OnOpen(wxCommandEvent&) { wxGetApp().OnFileOpen(); }
+    void OnRecent(wxCommandEvent& e)
+    {
+        size_t n = static_cast<size_t>(e.GetId() - wxID_FILE1);
+        wxFileHistory* h = GetFileHistory();
+        if (!h || n >= h->GetCount()) return;
+        std::string path = h->GetHistoryFile(n).utf8_string();
+        RecentChoice c = ResolveRecentChoice(path);
+        if (c.action == RecentChoice::Do::NoLongerExists)
+        {
+            h->RemoveFileFromHistory(n);
+            wxGetApp().Message(c.message, wxICON_ERROR);
+            return;
+        }
+        wxGetApp().OpenDocumentFile(path);
+    }
+    wxDECLARE_EVENT_TABLE();
+};
+
+wxBEGIN_EVENT_TABLE(CXebDocManager, wxDocManager) EVT_MENU(wxID_NEW, CXebDocManager::OnNew)
+    EVT_MENU(wxID_OPEN, CXebDocManager::OnOpen)
+        EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, CXebDocManager::OnRecent) wxEND_EVENT_TABLE()
+
+    // A view that stands in for a kind not built yet, with its caption.
+    CXebDocTemplate::ViewFactory Placeholder(const char* caption)
+{
+    return [caption] { return new CPlaceholderView(caption); };
+}
+} // namespace
+
+CXebApp::CXebApp()
+{
+    m_launch = [](const std::vector<std::string>& argv)
+    {
+        std::vector<const char*> args;
+        for (const auto& a : argv)
+            args.push_back(a.c_str());
+        args.push_back(nullptr);
+        return wxExecute(args.data(), wxEXEC_ASYNC) > 0;
+    };
+}
+
+void CXebApp::CreateTemplates()
+{
+    m_pDocManager = new CXebDocManager;
+    struct Row
+    {
+        int number, resource;
+        const char* caption;
+        CXebDocTemplate::ViewFactory factory;
+    };
+    const Row rows[] = {
+        {TplGraphics, 31125, "Graphical Output", Placeholder("Graphical Output")},
+        {TplGenData, 129, "General Data", {}},
+        {TplConverge, 129, "Convergence Control", {}},
+        {TplSoil, 31105, "Elastic-plastic soils", {}},
+        {TplGeneratePY, 31105, "Generated P-Y curves", {}},
+        {TplSpecPY, 31105, "Specified P-Y curves", {}},
+        {TplWater, 31105, "Groundwater", {}},
+        {TplRestraint, 31105, "Restraints", {}},
+        {TplSurcharge, 31105, "Surcharges", {}},
+        {TplLoadDisp, 31105, "Applied Loads and Soil Displacements", {}},
+        {TplSection, 31105, "Section Properties", {}},
+        {TplGridOutput, 83, "Grid Output", {}},
+        {TplNodeLevels, 31125, "Node Levels", {}},
+        {TplPileProps, 31125, "Pile Properties", {}},
+        {TplCalcView, 129, "Solution Progress", [] { return new CProgressView; }},
+        {TplResults, 129, "Tabular Output", {}},
+        {TplPushover, 31105, "Pushover data", {}},
+        {TplMomCurv, 31105, "Moment Curvature", {}},
+        {TplModFactors, 31105, "Modification Factors", {}},
+        {TplTextInput, 129, "Text Output - Input", {}},
+        {TplTextResults, 129, "Text Output - Results", {}},
+        {TplPushoverForceDisp, 292, "Force vs Displacement", {}},
+        {TplPushoverMaxMom, 292, "Max. Moment vs Displacement", {}},
+        {TplPushoverRot, 292, "Rotation vs Displacement", {}},
+        {TplPushoverDispForceMom, 292, "Force vs Max. Moment", {}},
+    };
+    for (const auto& r : rows)
+    {
+        // Only the first is visible to the document manager; the manager owns and
+        // deletes every template.
+        auto* t = new CXebDocTemplate(m_pDocManager, r.number, r.resource, r.caption, r.factory,
+                                      r.number == TplGraphics);
+        m_templates[static_cast<size_t>(r.number)] = t;
+    }
+    const auto recent = Settings::LoadRecentFiles();
+    for (auto it = recent.rbegin(); it != recent.rend(); ++it)
+        m_pDocManager->AddFileToHistory(wxString::FromUTF8(*it));
+}
+
+CXebDocTemplate* CXebApp::Template(int number) const
+{
+    if (number < 1 || number > TplCount) return nullptr;
+    return m_templates[static_cast<size_t>(number)];
+}
+
+int CXebApp::VisibleTemplateCount() const
+{
+    int n = 0;
+    for (wxDocTemplate* t : m_pDocManager->GetTemplatesVector())
+        if (t->IsVisible()) ++n;
+    return n;
+}
+
+std::vector<std::string> CXebApp::RecentFiles() const
+{
+    std::vector<std::string> files;
+    if (wxFileHistory* h = m_pDocManager ? m_pDocManager->GetFileHistory() : nullptr)
+        for (size_t i = 0; i < h->GetCount(); ++i)
+            files.push_back(h->GetHistoryFile(i).utf8_string());
+    return files;
+}
+
+CMainFrame* CXebApp::CreateMainFrame()
+{
+    wxSize screen = wxGetDisplaySize();
+    InitialGeometry g = GeometryAtStart(Settings::LoadPlacement(), screen.x, screen.y);
+    m_pFrame = new CMainFrame(m_pDocManager, g);
+    SetTopWindow(m_pFrame);
+    ApplyGeometry(*m_pFrame, g);
+    return m_pFrame;
+}
+
+void CXebApp::ApplyGeometry(wxFrame& frame, const InitialGeometry& g)
+{
+    frame.SetSize(g.rect.x, g.rect.y, g.rect.width, g.rect.height);
+    if (g.maximised) frame.Maximize(true);
+}
+
+void CXebApp::LoadProfileAndLibrary()
+{
+    if (!Settings::LoadUnitProfile(m_units)) m_units.SetDefaults();
+    m_bUnitsLoaded = true;
+    m_sLibraryFolder = Settings::UserConfigFolder();
+    if (!m_sLibraryFolder.empty()) m_partialFactors.LoadPartialFactors(m_sLibraryFolder);
+    SyncDocumentContext();
+}
+
+void CXebApp::SyncDocumentContext()
+{
+    m_docContext.runMode = Zarn::GetRunMode();
+    m_docContext.automation = m_bAutomation;
+    m_docContext.prefs.undoEnabled = m_prefs.undoOn;
+    m_docContext.prefs.undoSetting = m_prefs.undoSetting;
+    m_docContext.units = m_units;
+    m_docContext.partialFactors = m_partialFactors.m_sets;
+}
+
+void CXebApp::RefreshExplorers(CXebWxDoc* doc)
+{
+    if (m_pFrame) m_pFrame->RefreshExplorers(doc);
+}
+
+void CXebApp::LogUsageEvent(const std::string& name)
+{
+    m_vUsageEvents.push_back(name);
+    Zarn::OutputDiagnostic("usage: " + name);
+}
+
+void CXebApp::SaveProfileAndLibrary()
+{
+    // Only what start-up loaded is written back.
+    if (m_bUnitsLoaded) Settings::SaveUnitProfile(m_units);
+    m_partialFactors.SavePartialFactorLibrary(m_sLibraryFolder);
+}
+
+bool CXebApp::WantsTipDialog() const
+{
+    return m_cmd.file.empty() && m_cmd.showSplash && !m_bAutomation && m_prefs.showTipAtStart;
+}
+
+bool CXebApp::OnInit()
+{
+    // Exceptions from the event loop reach std::terminate and the crash report.
+    m_pStartupController = std::make_unique<CStartupController>("Xeb");
+    SetAppName("Xeb");
+    SetVendorName("Vexal");
+    Zarn::UiHooks hooks;
+    hooks.messageBox =
+        [](const std::string& caption, const std::string& text, Zarn::MessageKind kind)
+    {
+        if (kind == Zarn::MessageKind::YesNoQuestion)
+            return wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption),
+                                wxYES_NO | wxICON_QUESTION) == wxYES
+                       ? Zarn::MessageAnswer::Yes
+                       : Zarn::MessageAnswer::No;
+        wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption), wxOK | wxICON_ERROR);
+        return Zarn::MessageAnswer::Ok;
+    };
+    Zarn::SetUiHooks(hooks);
+
+    m_prefs.RestoreFromRegistry();
+    SyncDocumentContext();
+    CreateTemplates();
+    CMainFrame* frame = CreateMainFrame();
+    frame->Show(true);
+    LoadProfileAndLibrary();
+
+    if (!m_cmd.file.empty())
+    {
+        OpenDocumentFile(m_cmd.file);
+        return true;
+    }
+    if (WantsTipDialog())
+    {
+        CTipDialog dlg(frame, RecentFiles());
+        dlg.SetShowAtStart(true);
+        if (dlg.ShowModal() == wxID_OK)
+        {
+            m_prefs.showTipAtStart = dlg.ShowAtStart();
+            m_prefs.SaveToRegistry();
+            switch (dlg.GetChoice())
+            {
+            case CTipDialog::ChoiceNew:
+                OnFileNew();
+                break;
+            case CTipDialog::ChoiceOpen:
+                OnFileOpen();
+                break;
+            default:
+                OpenRecentChoice(dlg.RecentPath());
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+int CXebApp::OnExit()
+{
+    // The document manager deletes the templates; then the unit profile and the
+    // partial-factor library, in that order; then the support library.
+    Settings::SaveRecentFiles(RecentFiles());
+    delete m_pDocManager;
+    m_pDocManager = nullptr;
+    SaveProfileAndLibrary();
+    m_pStartupController.reset();
+    return wxApp::OnExit();
+}
+
+void CXebApp::Message(const std::string& text, long style)
+{
+    m_vMessages.push_back(text);
+    const int mode = Zarn::GetRunMode();
+    if (mode == Zarn::RUNMODE_BATCH || mode == Zarn::RUNMODE_AUTOMATION)
+    {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return;
+    }
+    wxMessageBox(wxString::FromUTF8(text), "Xeb", wxOK | (style ? style : wxICON_INFORMATION),
+                 GetTopWindow());
+}
+
+std::string CXebApp::ExecutablePath() const
+{
+    return wxStandardPaths::Get().GetExecutablePath().utf8_string();
+}
+
+void CXebApp::OnFileNew()
+{
+    if (NeedsSecondInstance(m_prefs.oneModelPerInstance,
+                            static_cast<int>(m_pDocManager->GetDocumentsVector().size())))
+    {
+        m_launch(SecondInstanceArgs(ExecutablePath()));
+        return;
+    }
+    m_pDocManager->CreateNewDocument();
+}
+
+void CXebApp::OnFileOpen()
+{
+    const auto recent = RecentFiles();
+    OpenDialogStart start = FileOpenStart(recent.empty() ? std::string() : recent.front());
+    wxFileDialog dlg(GetTopWindow(), "Open", wxString::FromUTF8(start.folder), start.pattern,
+                     "Xeb Data Files (*.xbw)|*.xbw;*.XBW|Json Data Files (*.json)|*.json;*.JSON|"
+                     "All Files (*.*)|*",
+                     wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dlg.ShowModal() != wxID_OK) return;
+    OpenDocumentFile(dlg.GetPath().utf8_string());
+}
+
+wxDocument* CXebApp::OpenDocumentFile(const std::string& path)
+{
+    if (NeedsSecondInstance(m_prefs.oneModelPerInstance,
+                            static_cast<int>(m_pDocManager->GetDocumentsVector().size())))
+    {
+        if (!m_launch(SecondInstanceArgs(ExecutablePath(), path)))
+            Message(FormatMessage("Error opening %s", path), wxICON_ERROR);
+        return nullptr;
+    }
+    std::error_code ec;
+    std::string full = std::filesystem::absolute(path, ec).string();
+    if (ec) full = path;
+    wxDocument* doc = m_pDocManager->CreateDocument(wxString::FromUTF8(full), wxDOC_SILENT);
+    if (doc)
+    {
+        Settings::SaveRecentFiles(RecentFiles());
+        RefreshExplorers(dynamic_cast<CXebWxDoc*>(doc));
+    }
+    return doc;
+}
+
+void CXebApp::OpenRecentChoice(const std::string& path)
+{
+    RecentChoice c = ResolveRecentChoice(path);
+    switch (c.action)
+    {
+    case RecentChoice::Do::FileOpen:
+        OnFileOpen();
+        break;
+    case RecentChoice::Do::Open:
+        OpenDocumentFile(path);
+        break;
+    case RecentChoice::Do::NoLongerExists:
+        Message(c.message, wxICON_ERROR);
+        break;
+    }
+}
+
+} // namespace Xeb

@@ -1,0 +1,137 @@
+#pragma once
+// The application object: start-up and exit, the document templates, the program-wide
+// preferences, unit profile and partial-factor library, and the commands that need no
+// document (File New, File Open, opening by path, help).
+
+#include "app/core/AppRules.h"
+#include "app/core/AppSettings.h"
+#include "app/core/PartialFactorLibrary.h"
+#include "app/gui/DocView.h"
+#include "platform/core/Unit.h"
+
+#include <wx/app.h>
+#include <wx/docview.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Xeb
+{
+
+class CMainFrame;
+
+// The start-up object of the support library: initialises it on construction and
+// uninitialises it on destruction.
+class CStartupController
+{
+public:
+    CStartupController(const std::string& programName);
+    ~CStartupController();
+    CStartupController(const CStartupController&) = delete;
+    CStartupController& operator=(const CStartupController&) = delete;
+};
+
+// The template numbers (creation order) of the view kinds.
+enum TemplateNo
+{
+    TplGraphics = 1,
+    TplGenData,
+    TplConverge,
+    TplSoil,
+    TplGeneratePY,
+    TplSpecPY,
+    TplWater,
+    TplRestraint,
+    TplSurcharge,
+    TplLoadDisp,
+    TplSection,
+    TplGridOutput,
+    TplNodeLevels,
+    TplPileProps,
+    TplCalcView,
+    TplResults,
+    TplPushover,
+    TplMomCurv,
+    TplModFactors,
+    TplTextInput,
+    TplTextResults,
+    TplPushoverForceDisp,
+    TplPushoverMaxMom,
+    TplPushoverRot,
+    TplPushoverDispForceMom,
+    TplCount = TplPushoverDispForceMom
+};
+
+class CXebApp : public wxApp
+{
+public:
+    CXebApp();
+    bool OnInit() override;
+    int OnExit() override;
+
+    // The parsed command line (set before the framework starts).
+    CommandLine m_cmd;
+
+    // Start-up pieces, also used by the GUI tests.
+    void CreateTemplates();
+    CMainFrame* CreateMainFrame();
+    // The start geometry: the normal rectangle, then maximised when it was.
+    static void ApplyGeometry(wxFrame& frame, const InitialGeometry& g);
+    void LoadProfileAndLibrary();
+    void SaveProfileAndLibrary();
+    // The tip dialog is offered only in an ordinary start without a file, when its
+    // preference says so.
+    bool WantsTipDialog() const;
+
+    void OnFileNew();
+    void OnFileOpen();
+    // Opens path (in a second instance when one model per instance is set and a model
+    // is open). Null when nothing was opened here.
+    wxDocument* OpenDocumentFile(const std::string& path);
+    // Acts on the tip dialog's recent-file choice.
+    void OpenRecentChoice(const std::string& path);
+
+    CXebDocTemplate* Template(int number) const;
+    wxDocManager* DocManager() const { return m_pDocManager; }
+    int VisibleTemplateCount() const;
+    std::vector<std::string> RecentFiles() const;
+
+    // Shows a message, or writes it to standard error in batch and automation runs.
+    void Message(const std::string& text, long style = 0);
+    std::vector<std::string> m_vMessages; // every message shown (for tests)
+
+    // Starts a second program instance; replaceable for tests.
+    std::function<bool(const std::vector<std::string>&)> m_launch;
+    // The executable of a second instance.
+    std::string ExecutablePath() const;
+
+    // What the documents share: run mode, preferences, units, partial-factor sets.
+    CDocumentContext m_docContext;
+    // Copies the program's state into m_docContext (after any change of it).
+    void SyncDocumentContext();
+    // Reloads the explorers of the active document.
+    void RefreshExplorers(CXebWxDoc* doc);
+    // Usage events of the program (kept in the diagnostics log).
+    void LogUsageEvent(const std::string& name);
+    std::vector<std::string> m_vUsageEvents;
+
+    CPrefData m_prefs;
+    Vexal::Data::CUnit m_units;
+    PartialFactorLibrary m_partialFactors;
+    bool m_bAutomation = false;
+    bool m_bUnitsLoaded = false;
+    std::string m_sLibraryFolder;
+
+private:
+    std::unique_ptr<CStartupController> m_pStartupController;
+    wxDocManager* m_pDocManager = nullptr;
+    std::array<CXebDocTemplate*, TplCount + 1> m_templates{};
+    CMainFrame* m_pFrame = nullptr;
+};
+
+} // namespace Xeb
+
+wxDECLARE_APP(Xeb::CXebApp);

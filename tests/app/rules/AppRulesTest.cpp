@@ -1,0 +1,210 @@
+#include "app/core/AppRules.h"
+#include "app/core/AppSettings.h"
+#include "support/UiHooks.h"
+#include "tests/app/rules/TempConfig.h"
+
+#include <fstream>
+
+using namespace Xeb;
+using Action = CommandLine::Action;
+
+TEST(CommandLineTest, Cases)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        Action action;
+        std::string file, batch, report;
+    };
+    const Case cases[] = {
+        {{}, Action::Run, "", "", ""},
+        {{"model.xbw"}, Action::Run, "model.xbw", "", ""},
+        {{"--", "-odd.xbw"}, Action::Run, "-odd.xbw", "", ""},
+        {{"--batch-test", "examples"}, Action::BatchTest, "", "examples", ""},
+        {{"--batch-test", "ex", "--report", "r.html"}, Action::BatchTest, "", "ex", "r.html"},
+        {{"--automation"}, Action::Refused, "", "", ""},
+        {{"--embedding"}, Action::Refused, "", "", ""},
+        {{"--regserver"}, Action::Refused, "", "", ""},
+        {{"--unregserver"}, Action::Refused, "", "", ""},
+        {{"--help"}, Action::Help, "", "", ""},
+        {{"a.xbw", "b.xbw"}, Action::Error, "", "", ""},
+        {{"--batch-test"}, Action::Error, "", "", ""},
+        {{"--report", "r.html"}, Action::Error, "", "", ""},
+        {{"--batch-test", "ex", "a.xbw"}, Action::Error, "", "", ""},
+        {{"/Automation"}, Action::Run, "/Automation", "", ""}, // a path on this system
+        {{"--bogus"}, Action::Error, "", "", ""},
+        {{"--update"}, Action::Error, "", "", ""},
+        {{"--batch-test", "ex", "--update"}, Action::BatchTest, "", "ex", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args[0]);
+        CommandLine cl = ParseCommandLine(c.args);
+        EXPECT_EQ(cl.action, c.action);
+        if (c.action == Action::Run || c.action == Action::BatchTest)
+        {
+            EXPECT_EQ(cl.file, c.file);
+            EXPECT_EQ(cl.batchInput, c.batch);
+            EXPECT_EQ(cl.reportPath, c.report);
+        }
+        else
+            EXPECT_FALSE(cl.message.empty());
+    }
+    CommandLine refused = ParseCommandLine({"--automation"});
+    EXPECT_NE(refused.message.find("--automation"), std::string::npos);
+    EXPECT_FALSE(refused.showSplash);
+}
+
+TEST(PlacementTest, StartGeometry)
+{
+    const int W = 1920, H = 1080;
+    const Rect def{480, 270, 960, 540};
+    EXPECT_EQ(DefaultGeometry(W, H), def);
+    EXPECT_EQ(DefaultGeometry(1025, 767), (Rect{256, 191, 512, 383}));
+
+    InitialGeometry none = GeometryAtStart(std::nullopt, W, H);
+    EXPECT_TRUE(none.usedDefault);
+    EXPECT_EQ(none.rect, def);
+
+    InitialGeometry narrow = GeometryAtStart(Placement{10, 20, 809, 620, ShowState::Normal}, W, H);
+    EXPECT_TRUE(narrow.usedDefault);
+    EXPECT_EQ(narrow.rect, def);
+
+    // Bottom above top is taken by its magnitude.
+    InitialGeometry kept = GeometryAtStart(Placement{10, 620, 810, 20, ShowState::Normal}, W, H);
+    EXPECT_FALSE(kept.usedDefault);
+    EXPECT_EQ(kept.rect, (Rect{10, 620, 800, 600}));
+    EXPECT_FALSE(kept.maximised);
+
+    EXPECT_TRUE(GeometryAtStart(Placement{0, 0, 900, 700, ShowState::Maximised}, W, H).maximised);
+    InitialGeometry mini = GeometryAtStart(Placement{5, 6, 905, 706, ShowState::Minimised}, W, H);
+    EXPECT_FALSE(mini.maximised);
+    EXPECT_EQ(mini.rect, (Rect{5, 6, 900, 700}));
+
+    EXPECT_EQ(PlacementAtClose(Rect{1, 2, 900, 700}, true, false),
+              (Placement{1, 2, 901, 702, ShowState::Maximised}));
+    EXPECT_EQ(PlacementAtClose(Rect{1, 2, 900, 700}, false, true).show, ShowState::Minimised);
+}
+
+TEST(AppLookTest, OutOfRangeBecomesDefault)
+{
+    EXPECT_EQ(NormaliseAppLook(176), 182);
+    EXPECT_EQ(NormaliseAppLook(177), 177);
+    EXPECT_EQ(NormaliseAppLook(183), 183);
+    EXPECT_EQ(NormaliseAppLook(188), 188);
+    EXPECT_EQ(NormaliseAppLook(189), 182);
+    EXPECT_EQ(NormaliseAppLook(200), 182);
+}
+
+TEST(AutosaveTest, PeriodAndWhenItWrites)
+{
+    EXPECT_EQ(AutosavePeriodMs(true, 5), 300000);
+    EXPECT_EQ(AutosavePeriodMs(true, 1), 60000);
+    EXPECT_FALSE(AutosavePeriodMs(false, 5));
+    EXPECT_FALSE(AutosavePeriodMs(true, 0));
+    EXPECT_FALSE(AutosavePeriodMs(true, -3));
+    EXPECT_FALSE(AutosavePeriodMs(true, 40000)); // would overflow the period
+
+    EXPECT_TRUE(AutosaveMayWrite(1, true, false));
+    EXPECT_FALSE(AutosaveMayWrite(1, false, false));
+    EXPECT_FALSE(AutosaveMayWrite(1, true, true));
+    EXPECT_FALSE(AutosaveMayWrite(3, true, false));
+    EXPECT_FALSE(AutosaveMayWrite(4, true, false));
+}
+
+TEST(SecondInstanceTest, ArgumentListNeverACommandString)
+{
+    EXPECT_EQ(SecondInstanceArgs("/opt/x y/xeb"), (std::vector<std::string>{"/opt/x y/xeb"}));
+    EXPECT_EQ(SecondInstanceArgs("/opt/xeb", "/m/a \"b\"; rm -rf x.xbw"),
+              (std::vector<std::string>{"/opt/xeb", "/m/a \"b\"; rm -rf x.xbw"}));
+    EXPECT_EQ(SecondInstanceArgs("/opt/xeb", "-x.xbw"),
+              (std::vector<std::string>{"/opt/xeb", "--", "-x.xbw"}));
+    // What the second instance makes of it.
+    EXPECT_EQ(ParseCommandLine({"--", "-x.xbw"}).file, "-x.xbw");
+
+    EXPECT_FALSE(NeedsSecondInstance(false, 1));
+    EXPECT_FALSE(NeedsSecondInstance(true, 0));
+    EXPECT_TRUE(NeedsSecondInstance(true, 1));
+}
+
+TEST_F(TempConfig, RecentChoiceAndFileOpenStart)
+{
+    const auto file = m_root / "model.xbw";
+    std::ofstream(file) << "x";
+    EXPECT_EQ(ResolveRecentChoice("").action, RecentChoice::Do::FileOpen);
+    EXPECT_EQ(ResolveRecentChoice(m_root.string()).action, RecentChoice::Do::FileOpen);
+    EXPECT_EQ(ResolveRecentChoice(file.string()).action, RecentChoice::Do::Open);
+    const std::string gone = (m_root / "gone.xbw").string();
+    RecentChoice c = ResolveRecentChoice(gone);
+    EXPECT_EQ(c.action, RecentChoice::Do::NoLongerExists);
+    EXPECT_EQ(c.message, "File " + gone + " no longer exists");
+
+    EXPECT_EQ(FileOpenStart(file.string()).folder, m_root.string());
+    EXPECT_EQ(FileOpenStart(file.string()).pattern, "*.xbw");
+    EXPECT_EQ(FileOpenStart("").folder, "");
+}
+
+TEST(RunModeScopeTest, PreviousModeComesBack)
+{
+    Zarn::SetRunMode(1);
+    {
+        RunModeScope batch(3);
+        EXPECT_EQ(Zarn::GetRunMode(), 3);
+    }
+    EXPECT_EQ(Zarn::GetRunMode(), 1);
+    Zarn::SetRunMode(4);
+    {
+        RunModeScope batch(3);
+    }
+    EXPECT_EQ(Zarn::GetRunMode(), 4);
+    Zarn::SetRunMode(1);
+}
+
+// Preferences, recent files, placement, look and units survive a round trip through the
+// settings store, and what was never stored gives the defaults.
+TEST_F(TempConfig, SettingsRoundTrip)
+{
+    CPrefData defaults;
+    EXPECT_FALSE(defaults.RestoreFromRegistry());
+    EXPECT_EQ(Settings::LoadAppLook(), 182);
+    EXPECT_FALSE(Settings::LoadPlacement());
+    EXPECT_TRUE(Settings::LoadRecentFiles().empty());
+    Vexal::Data::CUnit units;
+    EXPECT_FALSE(Settings::LoadUnitProfile(units));
+
+    CPrefData p;
+    p.showTipAtStart = false;
+    p.autosaveMinutes = 5;
+    p.oneModelPerInstance = true;
+    ASSERT_TRUE(p.SaveToRegistry());
+    CPrefData q;
+    ASSERT_TRUE(q.RestoreFromRegistry());
+    EXPECT_FALSE(q.showTipAtStart);
+    EXPECT_EQ(q.autosaveMinutes, 5);
+    EXPECT_TRUE(q.oneModelPerInstance);
+
+    std::vector<std::string> recent;
+    for (const char* f : {"/a.xbw", "/b.xbw", "/c.xbw", "/d.xbw", "/e.xbw", "/b.xbw"})
+        Settings::AddRecentFile(recent, f);
+    EXPECT_EQ(recent, (std::vector<std::string>{"/b.xbw", "/e.xbw", "/d.xbw", "/c.xbw"}));
+    ASSERT_TRUE(Settings::SaveRecentFiles(recent));
+    EXPECT_EQ(Settings::LoadRecentFiles(), recent);
+    ASSERT_TRUE(Settings::SaveRecentFiles({"/z.xbw"}));
+    EXPECT_EQ(Settings::LoadRecentFiles(), (std::vector<std::string>{"/z.xbw"}));
+
+    Placement pl{-20, 30, 1200, 900, ShowState::Maximised};
+    ASSERT_TRUE(Settings::SavePlacement(pl));
+    EXPECT_EQ(Settings::LoadPlacement(), pl);
+
+    ASSERT_TRUE(Settings::SaveAppLook(200));
+    EXPECT_EQ(NormaliseAppLook(Settings::LoadAppLook()), 182);
+
+    Vexal::Data::CUnit mine;
+    ASSERT_TRUE(mine.SetUnitString(Vexal::Data::CUnit::DimensionID("FORCE"), "N"));
+    ASSERT_TRUE(Settings::SaveUnitProfile(mine));
+    Vexal::Data::CUnit read;
+    ASSERT_TRUE(Settings::LoadUnitProfile(read));
+    EXPECT_TRUE(read == mine);
+
+    EXPECT_EQ(Settings::UserConfigFolder(), (m_root / "config" / "Vexal" / "Xeb").string());
+}
