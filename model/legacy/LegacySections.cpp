@@ -188,11 +188,10 @@ void RuzXebSect::Read(FileIO::CDataFile& file, int version)
     }
     else
     {
-        // The nested layout of module versions 1 to 3 is not read by this program.
         if (version <= 3)
-            throw FileIO::DataFileError("Pile Sections: module version " + std::to_string(version) +
-                                        " is not supported");
-        m_Section.Read(file, version);
+            ConvertLegacySections(m_Section, file, version);
+        else
+            m_Section.Read(file, version);
         int count = 0;
         file.ReadCount(count);
         for (int i = 0; i < count; ++i)
@@ -207,6 +206,12 @@ void RuzXebSect::Read(FileIO::CDataFile& file, int version)
             m_vIsExplicit.push_back(flag == 1);
             m_vNames.push_back(name);
         }
+        if (version < 3)
+            for (int i = 0; i < 4; ++i)
+            {
+                char skipped = 0;
+                file.ReadChar(skipped);
+            }
     }
 
     for (size_t i = 0; i < m_vExplicit.size(); ++i)

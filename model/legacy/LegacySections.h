@@ -59,6 +59,13 @@ public:
     SteelDesignCode m_SteelCode;
 };
 
+// Reads the nested layout of sections modules of versions 1 to 3 into s as the current layout
+// would have held it: the concrete and reinforcement materials the sections use, one section
+// definition and one grade record per section, and the concrete design code. A concrete section
+// whose material number names no concrete material of the file is a read error (DataFileError);
+// an old design code number outside 0 to 35 throws std::invalid_argument.
+void ConvertLegacySections(RuzXebSection& s, FileIO::CDataFile& file, int version);
+
 // An explicit section of the old section list.
 class RuzXebExpSect
 {

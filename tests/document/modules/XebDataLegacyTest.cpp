@@ -244,18 +244,508 @@ TEST_F(LegacySections, AMissingSectionDefinitionIsAReadError)
     EXPECT_TRUE(model.m_vSections.empty());
 }
 
-TEST_F(LegacySections, TheOldestNestedLayoutIsRefusedWithAMessage)
+// Writer of the nested layout of sections modules of versions 1 to 3. The record versions of
+// the nested records follow the module version, so each module version also takes a different
+// branch of the material, material model, curve point, section and bar group records.
+class NestedWriter
 {
-    m_file.Add(ConcreteDef("Def 1", 1), false, "first");
-    const std::string text =
-        FileWithModule(false, 206160, 3, 1, [&](FileIO::CDataFile& f) { m_file.list.Write(f); });
+public:
+    NestedWriter(FileIO::CDataFile& f, int version) : m_f(f), m_v(version) {}
+
+    void End()
+    {
+        for (int i = 0; i < 4; ++i)
+            m_f.WriteChar('#');
+    }
+    void Nums(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            m_f.WriteDouble(0.5 + i);
+    }
+    void Singles(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            m_f.WriteFloat(1.5f);
+    }
+    void Texts(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            m_f.WriteString("dropped");
+    }
+    void Int(int n) { m_f.WriteInt(n); }
+    void Flag(bool b) { m_f.WriteBOOL(b); }
+    void Text(const std::string& s) { m_f.WriteString(s); }
+
+    void CurvePoint()
+    {
+        Int(m_v);
+        if (m_v > 2)
+            Nums(5);
+        else
+            Singles(m_v == 1 ? 5 : 4);
+        End();
+    }
+    void MaterialModel()
+    {
+        Int(m_v);
+        Text("model");
+        if (m_v > 2)
+        {
+            Text("MAT_LINEAR");
+            Text(" mat_elas_plas ");
+            Nums(6);
+        }
+        else if (m_v == 2)
+        {
+            Int(0);
+            Texts(2);
+            End();
+            Singles(8);
+        }
+        Int(1);
+        CurvePoint();
+        End();
+    }
+    void PairLists()
+    {
+        Int(1);
+        Texts(2);
+        m_f.WriteVsingle2(1.0f, 2.0f);
+        for (int i = 0; i < 3; ++i)
+            Int(0);
+    }
+    // The common part; its version is one above the module version.
+    void Material(const std::string& name, double e)
+    {
+        const int v = m_v + 1;
+        Int(v);
+        Text(name);
+        if (v > 3)
+        {
+            Flag(true);
+            Nums(1);
+            m_f.WriteDouble(e);
+            Nums(1);
+            Flag(false);
+            Nums(2);
+            Int(1);
+            Text("pair");
+            Nums(1);
+            Int(0);
+            Nums(3 + 4);
+            Texts(4);
+            MaterialModel();
+            MaterialModel();
+            PairLists();
+            Flag(true);
+            Int(2);
+            Nums(2);
+        }
+        else
+        {
+            m_f.WriteFloat(static_cast<float>(e));
+            if (v > 1) Singles(3);
+            if (v > 2) PairLists();
+            Singles(1);
+            MaterialModel();
+            MaterialModel();
+        }
+        End();
+    }
+    void ConcreteOrRebar(const std::string& name, double e, int numbers)
+    {
+        Int(1);
+        Material(name, e);
+        Text("x");
+        Nums(numbers);
+        End();
+    }
+    void Concrete(const std::string& name, double e) { ConcreteOrRebar(name, e, 7); }
+    void Rebar(const std::string& name, double e) { ConcreteOrRebar(name, e, 12); }
+    void Third()
+    {
+        Int(m_v);
+        Material("third", 1.0);
+        if (m_v < 2) Singles(2);
+        End();
+    }
+    void Fourth()
+    {
+        Int(m_v);
+        Material("fourth", 1.0);
+        if (m_v > 2)
+        {
+            Text("x");
+            Nums(3);
+        }
+        else
+            Singles(m_v > 1 ? 3 : 2);
+        End();
+    }
+
+    void Layer()
+    {
+        Int(1);
+        Flag(true);
+        Nums(1);
+        Int(2);
+        Int(1);
+        Int(1);
+        Nums(2);
+        End();
+    }
+    void Link()
+    {
+        Int(1);
+        m_f.WriteDouble(0.01);
+        Int(1);
+        for (int legs : {2, 3, 4})
+        {
+            Int(legs);
+            Flag(true);
+            Flag(false);
+            Nums(1);
+        }
+        Flag(false);
+        Flag(true);
+        Text("x");
+        End();
+    }
+    void Layout(const std::string& keyword)
+    {
+        Int(1);
+        Text("layout");
+        Text(keyword);
+        Int(0);
+        Int(1); // one set of beam bars
+        Int(1);
+        Layer();
+        Layer();
+        Int(0);
+        Nums(1);
+        Int(1);
+        Int(2);
+        Nums(1);
+        End();
+        for (int i = 0; i < 4; ++i)
+            Layer();
+        End();
+        Int(0);
+        Int(8);
+        Int(1);
+        Flag(true);
+        Int(1);
+        Nums(3);
+        End();
+        End();
+    }
+    void Group(int material)
+    {
+        const int v = m_v + 1;
+        Int(v);
+        if (v > 1) Text("tag");
+        m_f.WriteDouble(0.025);
+        Nums(1);
+        Int(4);
+        Int(1);
+        Nums(1);
+        Int(material);
+        Text("LINE");
+        m_f.WriteChar('B');
+        if (v > 1) Int(0);
+        if (v > 3) Nums(2);
+        m_f.WriteVdouble2(-0.2, 0.0);
+        m_f.WriteVdouble2(0.2, 0.0);
+        m_f.WriteVdouble2(0.0, 0.0);
+        Int(1);
+        Flag(false);
+        Int(2); // prestress
+        Text("NONE");
+        Nums(2);
+        Flag(true);
+        End();
+        End();
+    }
+    void RebarSet(const std::string& keyword, int groupMaterial)
+    {
+        Int(1);
+        Text(keyword);
+        if (!keyword.empty())
+        {
+            Int(1);
+            Group(groupMaterial);
+        }
+        Int(0);
+        End();
+    }
+    void ConcretePart(const std::string& layout, int groupMaterial)
+    {
+        Int(1);
+        Int(2);
+        m_f.WriteDouble(0.05);
+        m_f.WriteDouble(0.06);
+        m_f.WriteDouble(0.07);
+        m_f.WriteDouble(0.08);
+        m_f.WriteDouble(0.09);
+        End();
+        Link();
+        Layout(layout);
+        Int(1);
+        RebarSet("", 0);
+        RebarSet("POINT", groupMaterial);
+        Int(0);
+        m_f.WriteDouble(0.032);
+        Int(1);
+        Nums(3);
+        Int(0);
+        End();
+        Nums(1);
+        End();
+    }
+    void SteelPart()
+    {
+        Int(m_v);
+        Nums(3);
+        Flag(true);
+        Text("I");
+        if (m_v > 1) Text("PLATE");
+        Int(0);
+        End();
+    }
+    struct Comp
+    {
+        std::string outline, material;
+        int number = 0;
+        std::string layout = "RECT_COL";
+        int groupMaterial = 2;
+    };
+    void Component(const Comp& c)
+    {
+        Int(1);
+        Int(0);
+        Nums(1);
+        Int(0);
+        Int(0);
+        Int(0);
+        Flag(false);
+        Text(c.outline);
+        Text("x");
+        Nums(1);
+        m_f.WriteVdouble2(0.0, 0.0);
+        Nums(1);
+        Int(0);
+        End();
+        Text("COMPOSED");
+        Text(c.material);
+        Int(c.number);
+        Int(1);
+        Flag(false);
+        Flag(false);
+        Int(1); // component material
+        Text("none");
+        Int(1);
+        Singles(1);
+        Int(0);
+        Singles(1);
+        Texts(4 + 3 + 1);
+        End();
+        Flag(c.material == "CONCRETE");
+        if (c.material == "CONCRETE") ConcretePart(c.layout, c.groupMaterial);
+        Flag(c.material == "STEEL");
+        if (c.material == "STEEL") SteelPart();
+        End();
+    }
+    void Section(const std::string& name, const std::string& member, const std::vector<Comp>& comps)
+    {
+        Int(m_v);
+        Text(name);
+        Text(member);
+        Int(0);
+        Int(1);
+        Nums(1);
+        Nums(m_v > 1 ? 2 : 1);
+        Singles(1);
+        Int(1);
+        Text("x");
+        Nums(1);
+        Int(static_cast<int>(comps.size()));
+        for (const Comp& c : comps)
+            Component(c);
+        Flag(false);
+        Text("x");
+        Int(0);
+        Int(0);
+        m_f.WriteVdouble2(0.0, 0.0);
+        Int(1);
+        Int(0);
+        Text("x");
+        Int(0);
+        Flag(false);
+        Text("x");
+        End();
+    }
+    // One entry of the section list after the section module record.
+    void Entry(bool isExplicit, const std::string& name, double width, double ei)
+    {
+        m_f.WriteDouble(width);
+        m_f.WriteDouble(ei);
+        if (m_v < 3) End();
+        Int(isExplicit ? 1 : 0);
+        Text(name);
+    }
+    void EndOfList()
+    {
+        if (m_v < 3) End();
+    }
+
+private:
+    FileIO::CDataFile& m_f;
+    int m_v;
+};
+
+// What a nested module holds; the tests break one piece at a time.
+struct NestedModule
+{
+    int concreteNumber = 2; // of the first section
+    int oldCode = 7;        // "EC2_04"
+    int definitions = 4;
+    bool truncate = false;
+    std::string codeRebar;
+
+    void Write(FileIO::CDataFile& f, int version) const
+    {
+        NestedWriter w(f, version);
+        w.Int(2);
+        w.Concrete("C30", 3.0e10);
+        w.Concrete("C40", 3.5e10);
+        w.Int(2);
+        w.Rebar("Old bar", 2.0e11);
+        w.Rebar(codeRebar, 2.1e11);
+        w.Int(1);
+        w.Third();
+        w.Int(1);
+        w.Fourth();
+        w.Int(1);
+        w.Concrete("skipped", 1.0);
+        if (truncate) return;
+        w.Int(definitions);
+        using Comp = NestedWriter::Comp;
+        const std::vector<std::vector<Comp>> comps = {
+            {Comp{"RECT 0.6 0.3", "CONCRETE", concreteNumber}},
+            {Comp{"RECT 0.5 0.5", "STEEL", 0}},
+            {Comp{"CIRCLE 0.9", "CONCRETE", 2, "REBAR_COL", 1}},
+            {}};
+        const char* names[] = {"Def 1", "Def 2", "Def 3", "Def 4"};
+        // An unknown member type keyword stands for explicit: that definition gives nothing.
+        const char* members[] = {"COMPOSED", "COMPOSED", "COMPOSED", "??"};
+        for (int i = 0; i < definitions && i < 4; ++i)
+            w.Section(names[i], members[i], comps[i]);
+        w.Int(oldCode);
+        w.Int(5);
+        w.Entry(false, "first", 0.0, 0.0);
+        w.Entry(false, "second", 0.0, 0.0);
+        w.Entry(false, "third", 0.0, 0.0);
+        w.Entry(false, "fourth", 0.0, 0.0);
+        w.Entry(true, "Explicit 5", 1.1, 6.5e8);
+        w.EndOfList();
+    }
+};
+
+class NestedLegacySections : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        XebData fresh;
+        ASSERT_GE(fresh.m_vCodeRebarGrades.size(), 2u);
+        m_module.codeRebar = fresh.m_vCodeRebarGrades[1].Name();
+    }
+    XebFileResult Read(XebData& model) const
+    {
+        return ReadXebData(FileWithModule(false, 206160, GetParam(), 1,
+                                          [&](FileIO::CDataFile& f)
+                                          { m_module.Write(f, GetParam()); }),
+                           false, model);
+    }
+    void ExpectReadError(const std::string& what)
+    {
+        XebData model;
+        const XebFileResult result = Read(model);
+        EXPECT_FALSE(result.ok) << what;
+        ASSERT_FALSE(result.messages.empty()) << what;
+        EXPECT_EQ(0u, result.messages[0].find("Error reading data - Pile Sections")) << what;
+        EXPECT_TRUE(model.m_vSections.empty()) << what;
+    }
+
+    NestedModule m_module;
+};
+
+TEST_P(NestedLegacySections, BecomeSectionsMaterialsAndCodes)
+{
     XebData model;
-    const XebFileResult result = ReadXebData(text, false, model);
-    EXPECT_FALSE(result.ok);
-    ASSERT_FALSE(result.messages.empty());
-    EXPECT_EQ(0u, result.messages[0].find("Error reading data - Pile Sections"));
-    EXPECT_TRUE(model.m_vSections.empty());
+    const XebFileResult result = Read(model);
+    ASSERT_TRUE(result.ok) << (result.messages.empty() ? "" : result.messages[0]);
+
+    ASSERT_EQ(4u, model.m_vSections.size());
+    EXPECT_EQ("Def 1", model.m_vSections[0].Name());
+    EXPECT_EQ("Def 2", model.m_vSections[1].Name());
+    EXPECT_EQ("Def 3", model.m_vSections[2].Name());
+    EXPECT_EQ("Explicit 5", model.m_vSections[3].Name());
+    EXPECT_TRUE(model.m_vSections[3].IsExplicit());
+    EXPECT_EQ(1.1, model.m_vSections[3].GetUserWidth());
+    EXPECT_EQ(6.5e8, model.m_vSections[3].GetUserEI());
+
+    // The outline, the cover, the links (all leg sets on set 0) and the bar group.
+    const CSecComp& first = model.m_vSections[0].Component(0);
+    EXPECT_EQ(CSecGeom::ShapeRectSolid, first.Shape());
+    EXPECT_EQ(0.05, first.Cover().Top());
+    EXPECT_EQ(0.09, first.Cover().Outer());
+    EXPECT_TRUE(first.Link().Spiral());
+    EXPECT_EQ(0.032, first.Aggregate());
+    ASSERT_EQ(1, first.GeneralRebar().NumGroups());
+    const CBarGroup& group = first.GeneralRebar().Group(0);
+    EXPECT_EQ(0.025, group.Bar());
+    EXPECT_EQ(CBarGroup::DefLine, group.Definition());
+    EXPECT_EQ('B', group.Code());
+    // Legacy rebar 2 carries the name of the code's second grade.
+    EXPECT_EQ(2, group.Grade());
+    EXPECT_EQ(CBarLayout::TypeColumn, first.BarLayout().Type());
+    // "REBAR_COL" on a circle is the circular column layout; legacy rebar 1 matches no grade.
+    const CSecComp& third = model.m_vSections[2].Component(0);
+    EXPECT_EQ(CBarLayout::TypeColumnAlt, third.BarLayout().Type());
+    EXPECT_EQ(1, third.GeneralRebar().Group(0).Grade());
+    EXPECT_EQ(Design::MatSteel, model.m_vSections[1].Component(0).MaterialType());
+
+    // Concrete 2 once, though two sections use it; no steel in the file.
+    ASSERT_EQ(1u, model.m_vConcreteMaterials.size());
+    EXPECT_EQ("C40", model.m_vConcreteMaterials[0].Name());
+    // Material records before version 4 hold single-precision moduli.
+    EXPECT_NEAR(3.5e10, model.m_vConcreteMaterials[0].E(), 3.5e10 * 1e-7);
+    ASSERT_EQ(1u, model.m_vSteelMaterials.size());
+    EXPECT_EQ("Default BS5950", model.m_vSteelMaterials[0].Name());
+    EXPECT_EQ("EC2_04", model.m_General.GetConcreteCodeName());
 }
+
+TEST_P(NestedLegacySections, MalformedModulesAreReadErrors)
+{
+    m_module.concreteNumber = 3;
+    ExpectReadError("a concrete material number the file does not hold");
+    m_module.concreteNumber = 0;
+    ExpectReadError("concrete material number 0");
+    m_module.concreteNumber = 2;
+    m_module.oldCode = 36;
+    ExpectReadError("an old design code number out of range");
+    m_module.oldCode = 7;
+    m_module.definitions = 3;
+    ExpectReadError("fewer section definitions than sections");
+    m_module.definitions = 4;
+    m_module.truncate = true;
+    ExpectReadError("a module that ends after the materials");
+}
+
+INSTANTIATE_TEST_SUITE_P(ModuleVersions, NestedLegacySections, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return "Version" + std::to_string(info.param); });
 
 TEST_F(LegacySections, JsonHoldsOnlyExplicitSections)
 {

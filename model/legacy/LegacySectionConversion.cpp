@@ -1,0 +1,633 @@
+// The nested layout of the oldest sections modules (module versions 1 to 3): materials and
+// sections as records inside records, each with its own record version and end mark. Only the
+// names and elastic moduli of the materials, the sections with their components and the
+// concrete design code are kept; everything else is read to stay in step and dropped.
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "model/legacy/LegacySections.h"
+#include "platform/sections/TextTokens.h"
+
+namespace Vexal::Data
+{
+
+namespace
+{
+
+using FileIO::CDataFile;
+using FileIO::DataFileError;
+
+struct KeywordCode
+{
+    std::string_view keyword;
+    int code;
+};
+
+// -1 for a keyword not in the table, 0 for an empty one.
+template <std::size_t N> int LookUp(const KeywordCode (&table)[N], const std::string& text)
+{
+    std::string word = ToUpper(text);
+    const auto first = word.find_first_not_of(" \t");
+    if (first == std::string::npos) return 0;
+    word = word.substr(first, word.find_last_not_of(" \t") - first + 1);
+    for (const KeywordCode& entry : table)
+        if (entry.keyword == word) return entry.code;
+    return -1;
+}
+
+constexpr KeywordCode kMemberTypes[] = {
+    {"UNDEF", MemberUndefined}, {"EXPLICIT", MemberExplicit}, {"COMPOSED", MemberComposed}};
+constexpr KeywordCode kMaterialTypes[] = {{"UNDEF", Design::MatUndefined},
+                                          {"STEEL", Design::MatSteel},
+                                          {"CONCRETE", Design::MatConcrete},
+                                          {"REBAR", Design::MatRebar},
+                                          {"VOID", Design::MatVoid}};
+// Layout types and bar group definitions share one keyword list.
+constexpr KeywordCode kRebarDefinitions[] = {{"POINT", CBarGroup::DefPoint},
+                                             {"LINE", CBarGroup::DefLine},
+                                             {"ARC", CBarGroup::DefArc},
+                                             {"CIRCLE", CBarGroup::DefCircle},
+                                             {"BEAM", CBarLayout::TypeBeam},
+                                             {"RECT_COL", CBarLayout::TypeColumn},
+                                             {"CIRC_COL", CBarLayout::TypeColumnAlt},
+                                             {"BEAM_TEMPLATE", CBarLayout::TypeBeamTemplate}};
+
+int WithDefault(int code, int unknown)
+{
+    return code < 0 ? unknown : code;
+}
+
+// The typed reads of the nested records.
+class Reader
+{
+public:
+    explicit Reader(CDataFile& file) : m_file(file) {}
+
+    int Int()
+    {
+        int v = 0;
+        m_file.ReadInt(v);
+        return v;
+    }
+    int Count()
+    {
+        int n = 0;
+        m_file.ReadCount(n);
+        return n;
+    }
+    double Number()
+    {
+        double v = 0.0;
+        m_file.ReadDouble(v);
+        return v;
+    }
+    double Single()
+    {
+        double v = 0.0;
+        m_file.ReadFloat(v);
+        return v;
+    }
+    std::string Text()
+    {
+        std::string s;
+        m_file.ReadString(s);
+        return s;
+    }
+    bool Flag()
+    {
+        bool b = false;
+        m_file.ReadBOOL(b, {}, false, "YES|Y", "NO|N");
+        return b;
+    }
+    char Char()
+    {
+        char c = 0;
+        m_file.ReadChar(c);
+        return c;
+    }
+    CPoint2 NumberPair()
+    {
+        CPoint2 p;
+        m_file.ReadVdouble2(p.x, p.y);
+        return p;
+    }
+    void SinglePair()
+    {
+        double x = 0.0, y = 0.0;
+        m_file.ReadVsingle2(x, y);
+    }
+    // Four characters, '#' in a well-formed file; not compared.
+    void End()
+    {
+        for (int i = 0; i < 4; ++i)
+            Char();
+    }
+    void Numbers(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Number();
+    }
+    void Singles(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Single();
+    }
+    void Texts(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Text();
+    }
+    void CountedNumbers() { Numbers(Count()); }
+    void CountedSingles() { Singles(Count()); }
+    void CountedTextNumbers()
+    {
+        for (int i = Count(); i > 0; --i)
+        {
+            Text();
+            Number();
+        }
+    }
+    CDataFile& File() { return m_file; }
+
+private:
+    CDataFile& m_file;
+};
+
+struct NamedModulus
+{
+    std::string name;
+    double e = 0.0;
+};
+
+// ---- materials ------------------------------------------------------------------------------
+
+void ReadCurvePoint(Reader& r, bool values)
+{
+    const int v = r.Int();
+    if (values)
+    {
+        if (v > 2)
+            r.Numbers(5);
+        else
+            r.Singles(v == 1 ? 5 : 4);
+    }
+    r.End();
+}
+
+void ReadMaterialModel(Reader& r)
+{
+    const int v = r.Int();
+    r.Text();
+    // Every data file this program opens has type 0: the values are present.
+    const bool values = r.File().Type() == 0;
+    auto curve = [&]
+    {
+        if (!values) return;
+        for (int n = r.Count(); n > 0; --n)
+            ReadCurvePoint(r, values);
+    };
+    if (v > 2)
+    {
+        r.Texts(2);
+        if (values) r.Numbers(6);
+        curve();
+    }
+    else if (v == 2)
+    {
+        r.Int();
+        r.Texts(2);
+        r.End();
+        r.Singles(values ? 8 : 2);
+        curve();
+    }
+    else
+        curve();
+    r.End();
+}
+
+void ReadSinglePairLists(Reader& r)
+{
+    for (int k = 0; k < 4; ++k)
+    {
+        const int n = r.Count();
+        if (n <= 0) continue;
+        r.Texts(2);
+        for (int i = 0; i < n; ++i)
+            r.SinglePair();
+    }
+}
+
+NamedModulus ReadMaterial(Reader& r)
+{
+    NamedModulus m;
+    const int v = r.Int();
+    m.name = r.Text();
+    if (v > 3)
+    {
+        r.Flag();
+        r.Number();
+        m.e = r.Number();
+        r.Number();
+        r.Flag();
+        r.Numbers(2);
+        r.CountedTextNumbers();
+        r.CountedTextNumbers();
+        r.Numbers(3);
+        r.Numbers(4);
+        r.Texts(4);
+        ReadMaterialModel(r);
+        ReadMaterialModel(r);
+        ReadSinglePairLists(r);
+        if (r.Flag()) r.CountedNumbers();
+    }
+    else
+    {
+        m.e = r.Single();
+        if (v > 1) r.Singles(3);
+        if (v > 2) ReadSinglePairLists(r);
+        r.Single();
+        ReadMaterialModel(r);
+        ReadMaterialModel(r);
+    }
+    r.End();
+    return m;
+}
+
+NamedModulus ReadConcreteMaterial(Reader& r)
+{
+    r.Int();
+    NamedModulus m = ReadMaterial(r);
+    r.Text();
+    r.Numbers(7);
+    r.End();
+    return m;
+}
+
+NamedModulus ReadRebarMaterial(Reader& r)
+{
+    r.Int();
+    NamedModulus m = ReadMaterial(r);
+    r.Text();
+    r.Numbers(12);
+    r.End();
+    return m;
+}
+
+void ReadThirdMaterial(Reader& r)
+{
+    const int v = r.Int();
+    ReadMaterial(r);
+    if (v < 2) r.Singles(2);
+    r.End();
+}
+
+void ReadFourthMaterial(Reader& r)
+{
+    const int v = r.Int();
+    ReadMaterial(r);
+    if (v > 2)
+    {
+        r.Text();
+        r.Numbers(3);
+    }
+    else
+        r.Singles(v > 1 ? 3 : 2);
+    r.End();
+}
+
+// ---- reinforcement --------------------------------------------------------------------------
+
+CBarGroup ReadBarGroup(Reader& r)
+{
+    const int v = r.Int();
+    CBarGroup group;
+    group.SetTag(v > 1 ? r.Text() : std::string());
+    group.SetBar(r.Number());
+    r.Number(); // slab factor
+    group.SetNumBundles(r.Int());
+    group.SetNumInBundle(r.Int());
+    r.Number(); // pitch
+    group.SetGrade(r.Int());
+    group.SetDefinition(WithDefault(LookUp(kRebarDefinitions, r.Text()), 0));
+    group.SetCode(r.Char());
+    if (v > 1) r.Int();
+    std::pair<double, double> rel{0.0, 0.0};
+    if (v > 3)
+    {
+        rel.first = r.Number();
+        rel.second = r.Number();
+    }
+    group.SetRelPos(rel);
+    for (int i = 0; i < 3; ++i)
+        group.SetRefPoint(i, r.NumberPair());
+    for (int n = r.Count(); n > 0; --n)
+        r.Flag();
+    const int pv = r.Int();
+    CPreStress pre{-1, 0.0, 1.0, true};
+    r.Text(); // the load action: every keyword stands for load action 1
+    pre.loadAction = 1;
+    pre.value = r.Number();
+    pre.xi = r.Number();
+    pre.exclude = pv > 1 ? r.Flag() : true;
+    r.End();
+    group.SetPreStress(pre);
+    group.Generate(0.0);
+    r.End();
+    return group;
+}
+
+CRebar ReadRebar(Reader& r)
+{
+    r.Int();
+    CRebar rebar;
+    if (WithDefault(LookUp(kRebarDefinitions, r.Text()), 0) != 0)
+    {
+        std::vector<CBarGroup> groups;
+        for (int n = r.Count(); n > 0; --n)
+            groups.push_back(ReadBarGroup(r));
+        rebar.SetGroup(groups);
+    }
+    r.Int(); // arrangement
+    r.End();
+    return rebar;
+}
+
+// The main bar size of a layer.
+double ReadBarLayer(Reader& r)
+{
+    r.Int();
+    r.Flag(); // defined by number or by pitch
+    const double bar = r.Number();
+    r.Int();
+    r.Int();
+    r.Int();
+    r.Number();
+    r.Number();
+    r.End();
+    return bar;
+}
+
+void ReadBeamBars(Reader& r, CBarBeam& beam)
+{
+    r.Int();
+    beam.SetMain(0, ReadBarLayer(r));
+    beam.SetMain(1, ReadBarLayer(r));
+    r.Int();
+    r.Number(); // side bars: bar, number in a bundle, number of bars, pitch
+    r.Int();
+    r.Int();
+    r.Number();
+    r.End();
+    for (int i = 0; i < 4; ++i)
+        ReadBarLayer(r);
+    r.End();
+}
+
+CBarLayout ReadBarLayout(Reader& r, const CSecComp& comp)
+{
+    r.Int();
+    CBarLayout layout;
+    layout.SetName(r.Text());
+    std::string type = ToUpper(r.Text());
+    if (type == "REBAR_COL")
+        type = comp.Shape() == CSecGeom::ShapeCircSolid ? "CIRC_COL" : "RECT_COL";
+    layout.SetType(WithDefault(LookUp(kRebarDefinitions, type), 0));
+    r.Int();
+    CBarBeam beam;
+    for (int n = r.Count(); n > 0; --n)
+        ReadBeamBars(r, beam);
+    layout.Beam() = beam;
+    r.Int();
+    CBarRectCol col(0, 0);
+    col.SetNumBar(r.Int());
+    col.SetArrangement(r.Int());
+    col.SetUniform(r.Flag());
+    col.SetNumInBundle(r.Int());
+    col.SetBar(r.Number(), true);
+    col.SetBar(r.Number(), false);
+    col.SetSpace(r.Number());
+    r.End();
+    layout.RectCol() = col;
+    r.End();
+    return layout;
+}
+
+CLink ReadLink(Reader& r)
+{
+    r.Int();
+    CLink link(0.0, 0, false, false);
+    link.SetBar(0, r.Number());
+    link.SetMat(r.Int());
+    for (int i = 0; i < 3; ++i)
+    {
+        const int legs = r.Int();
+        const int a = r.Flag() ? 2 : 0;
+        const int b = r.Flag() ? 2 : 0;
+        r.Number();
+        // Older files put all three leg sets on set 0; the last one stays.
+        link.SetNumLegs(0, legs, a, b);
+    }
+    link.SetTrapezoidal(r.Flag());
+    link.SetSpiral(r.Flag());
+    r.Text();
+    r.End();
+    return link;
+}
+
+void ReadConcretePart(Reader& r, CSecComp& comp)
+{
+    r.Int();
+    const int coverVersion = r.Int();
+    const double top = r.Number(), bottom = r.Number(), left = r.Number(), right = r.Number();
+    const double outer = coverVersion > 1 ? r.Number() : 0.0;
+    comp.SetCover(CCover(top, bottom, left, right, outer, 0.0));
+    r.End();
+    comp.SetLink(ReadLink(r));
+    comp.SetBarLayout(ReadBarLayout(r, comp));
+    for (bool which : {true, false})
+        for (int n = r.Count(); n > 0; --n)
+        {
+            CRebar templateSet = ReadRebar(r);
+            CRebar generalSet = ReadRebar(r);
+            comp.SetTemplateRebar(templateSet, which);
+            comp.SetGeneralRebar(generalSet, which);
+        }
+    comp.SetAggregate(r.Number());
+    r.Int(); // smeared bars: fraction, bar, pitch, rebar
+    r.Numbers(3);
+    r.Int();
+    r.End();
+    r.Number(); // zeta
+    r.End();
+}
+
+// The steel part of a component: factors, section and plate types; none is kept.
+void ReadSteelPart(Reader& r)
+{
+    const int v = r.Int();
+    r.Numbers(3);
+    r.Flag();
+    r.Text();
+    if (v > 1) r.Text();
+    r.Int();
+    r.End();
+}
+
+// Environment parameters of a component's material: read, not kept.
+void ReadComponentMaterial(Reader& r)
+{
+    r.Int();
+    r.Text();
+    r.CountedSingles();
+    r.CountedSingles();
+    r.Single();
+    r.Texts(4); // country, material type, variant, grade
+    r.Texts(3);
+    r.Text(); // date
+    r.End();
+}
+
+CSecComp ReadComponent(Reader& r)
+{
+    CSecComp comp;
+    r.Int();
+    r.Int();
+    r.Number();
+    r.Int();
+    r.Int();
+    r.Int();
+    r.Flag();
+    const std::string description = r.Text();
+    if (!description.empty())
+    {
+        try
+        {
+            comp.SetFromDesc(description);
+        }
+        catch (const std::exception& e)
+        {
+            throw DataFileError("Pile Sections: component outline \"" + description +
+                                "\" is not valid: " + e.what());
+        }
+    }
+    r.Text();
+    r.Number();
+    r.NumberPair();
+    r.Number();
+    r.Int();
+    r.End();
+    comp.SetMemberType(WithDefault(LookUp(kMemberTypes, r.Text()), 0));
+    const int matType = WithDefault(LookUp(kMaterialTypes, r.Text()), 0);
+    const int analysisMaterial = r.Int();
+    r.Int(); // grade
+    comp.SetMaterialDesign(matType, analysisMaterial);
+    r.Flag();
+    r.Flag();
+    ReadComponentMaterial(r);
+    if (r.Flag()) ReadConcretePart(r, comp);
+    if (r.Flag()) ReadSteelPart(r);
+    r.End();
+    return comp;
+}
+
+CSection ReadSection(Reader& r)
+{
+    const int v = r.Int();
+    CSection section;
+    section.SetName(r.Text());
+    const int member = LookUp(kMemberTypes, r.Text());
+    section.SetMemberType(member < 0 ? MemberExplicit : member);
+    r.Int();
+    r.CountedNumbers();
+    r.Number();
+    if (v > 1) r.Number();
+    r.Single(); // cost
+    r.CountedTextNumbers();
+    const int components = r.Count();
+    for (int i = 0; i < components; ++i)
+        section.SetComponent(i, ReadComponent(r));
+    r.Flag();
+    r.Text();
+    r.Int(); // reference point definition and offset
+    r.Int();
+    r.NumberPair();
+    for (int n = r.Count(); n > 0; --n)
+    {
+        r.Int();
+        r.Text();
+    }
+    r.Int();
+    r.Flag();
+    r.Text();
+    r.End();
+    return section;
+}
+
+template <class T> void AddUnique(std::vector<T>& list, T material)
+{
+    for (const T& m : list)
+        if (m.Name() == material.Name() && std::fabs(m.E() - material.E()) < 1e-6) return;
+    list.push_back(std::move(material));
+}
+
+} // namespace
+
+void ConvertLegacySections(RuzXebSection& s, FileIO::CDataFile& file, int)
+{
+    Reader r(file);
+    std::vector<NamedModulus> concrete, rebar;
+    for (int n = r.Count(); n > 0; --n)
+        concrete.push_back(ReadConcreteMaterial(r));
+    for (int n = r.Count(); n > 0; --n)
+        rebar.push_back(ReadRebarMaterial(r));
+    for (int n = r.Count(); n > 0; --n)
+        ReadThirdMaterial(r);
+    for (int n = r.Count(); n > 0; --n)
+        ReadFourthMaterial(r);
+    for (int n = r.Count(); n > 0; --n)
+        ReadConcreteMaterial(r);
+
+    const int sections = r.Count();
+    s.m_vSectionDefs.clear();
+    s.m_vGrades.clear();
+    for (int e = 0; e < sections; ++e)
+    {
+        CSection section = ReadSection(r);
+        RuzXebGradeData grade;
+        if (section.NumComponents() > 0)
+        {
+            const auto [type, number] = section.Component(0).MaterialDesign();
+            if (type == Design::MatConcrete)
+            {
+                if (number < 1 || number > static_cast<int>(concrete.size()))
+                    throw DataFileError("Pile Sections: section " + std::to_string(e + 1) +
+                                        " uses concrete material " + std::to_string(number) +
+                                        ", which the file does not hold");
+                const NamedModulus& c = concrete[number - 1];
+                grade.m_nNumber = number;
+                grade.m_dValue1 = c.e;
+                grade.m_sName1 = c.name;
+                AddUnique(s.m_vConcrete, Design::CMatConc(c.name, c.e, 0.0));
+                for (const NamedModulus& b : rebar)
+                    AddUnique(s.m_vRebar, Design::CMatRebar(b.name, "", 1, b.e, 0.0, 0.0));
+            }
+            else if (type == Design::MatSteel)
+            {
+                grade.m_nNumber = 2;
+                grade.m_dValue2 = 2e11;
+                grade.m_sName2 = "Generic Steel";
+            }
+        }
+        s.m_vSectionDefs.push_back(std::move(section));
+        s.m_vGrades.push_back(grade);
+    }
+
+    const std::string keyword = Design::CConcCode::OldConcCodeName(r.Int());
+    Design::CConcCode code(0, -1);
+    if (code.SetCode(keyword)) s.m_ConcCode = code;
+}
+
+} // namespace Vexal::Data
