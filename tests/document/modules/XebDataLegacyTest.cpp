@@ -609,6 +609,7 @@ struct NestedModule
     int concreteNumber = 2; // of the first section
     int oldCode = 7;        // "EC2_04"
     int definitions = 4;
+    std::string outline = "RECT 0.6 0.3"; // of the first section
     bool truncate = false;
     std::string codeRebar;
 
@@ -631,7 +632,7 @@ struct NestedModule
         w.Int(definitions);
         using Comp = NestedWriter::Comp;
         const std::vector<std::vector<Comp>> comps = {
-            {Comp{"RECT 0.6 0.3", "CONCRETE", concreteNumber}},
+            {Comp{outline, "CONCRETE", concreteNumber}},
             {Comp{"RECT 0.5 0.5", "STEEL", 0}},
             {Comp{"CIRCLE 0.9", "CONCRETE", 2, "REBAR_COL", 1}},
             {}};
@@ -739,6 +740,9 @@ TEST_P(NestedLegacySections, MalformedModulesAreReadErrors)
     m_module.definitions = 3;
     ExpectReadError("fewer section definitions than sections");
     m_module.definitions = 4;
+    m_module.outline = "HEXAGON 0.6";
+    ExpectReadError("an outline the sections kit does not know");
+    m_module.outline = "RECT 0.6 0.3";
     m_module.truncate = true;
     ExpectReadError("a module that ends after the materials");
 }
