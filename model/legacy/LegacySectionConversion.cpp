@@ -256,22 +256,16 @@ NamedModulus ReadMaterial(Reader& r)
     return m;
 }
 
-NamedModulus ReadConcreteMaterial(Reader& r)
-{
-    r.Int();
-    NamedModulus m = ReadMaterial(r);
-    r.Text();
-    r.Numbers(7);
-    r.End();
-    return m;
-}
+// Concrete records end with seven numbers, reinforcement records with twelve.
+constexpr int kConcreteNumbers = 7;
+constexpr int kRebarNumbers = 12;
 
-NamedModulus ReadRebarMaterial(Reader& r)
+NamedModulus ReadConcreteOrRebarMaterial(Reader& r, int numbers)
 {
     r.Int();
     NamedModulus m = ReadMaterial(r);
     r.Text();
-    r.Numbers(12);
+    r.Numbers(numbers);
     r.End();
     return m;
 }
@@ -580,15 +574,15 @@ void ConvertLegacySections(RuzXebSection& s, FileIO::CDataFile& file, int)
     Reader r(file);
     std::vector<NamedModulus> concrete, rebar;
     for (int n = r.Count(); n > 0; --n)
-        concrete.push_back(ReadConcreteMaterial(r));
+        concrete.push_back(ReadConcreteOrRebarMaterial(r, kConcreteNumbers));
     for (int n = r.Count(); n > 0; --n)
-        rebar.push_back(ReadRebarMaterial(r));
+        rebar.push_back(ReadConcreteOrRebarMaterial(r, kRebarNumbers));
     for (int n = r.Count(); n > 0; --n)
         ReadThirdMaterial(r);
     for (int n = r.Count(); n > 0; --n)
         ReadFourthMaterial(r);
     for (int n = r.Count(); n > 0; --n)
-        ReadConcreteMaterial(r);
+        ReadConcreteOrRebarMaterial(r, kConcreteNumbers);
 
     const int sections = r.Count();
     s.m_vSectionDefs.clear();
