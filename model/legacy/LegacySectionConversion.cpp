@@ -571,6 +571,9 @@ template <class T> void AddUnique(std::vector<T>& list, T material)
 
 void ConvertLegacySections(RuzXebSection& s, FileIO::CDataFile& file, int)
 {
+    // Nothing of an earlier read carries over: the old layout holds no steel materials, no
+    // generic materials and no steel design code.
+    s = RuzXebSection();
     Reader r(file);
     std::vector<NamedModulus> concrete, rebar;
     for (int n = r.Count(); n > 0; --n)
@@ -585,8 +588,6 @@ void ConvertLegacySections(RuzXebSection& s, FileIO::CDataFile& file, int)
         ReadConcreteOrRebarMaterial(r, kConcreteNumbers);
 
     const int sections = r.Count();
-    s.m_vSectionDefs.clear();
-    s.m_vGrades.clear();
     for (int e = 0; e < sections; ++e)
     {
         CSection section = ReadSection(r);
