@@ -30,12 +30,14 @@ fi
 
 # ---- automation over the session bus -------------------------------------------------
 # The "dbus" tests start a private session bus (dbus-run-session) whose service
-# folder activates the automation server from the build tree. Run here on their
-# own so that a missing bus daemon shows as its own failure.
-if command -v dbus-run-session >/dev/null 2>&1; then
-  (cd build && ctest --output-on-failure -L dbus --timeout 600) || status=1
+# folder activates the desktop program (xeb --automation) from the build tree. The
+# program is a GTK program, so the bus runs inside its own X server (xvfb-run, no
+# window manager: the tests check that no window is mapped). Run here on their own so
+# that a missing bus daemon shows as its own failure.
+if command -v dbus-run-session >/dev/null 2>&1 && command -v xvfb-run >/dev/null 2>&1; then
+  (cd build && xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure -L dbus --timeout 600) || status=1
 else
-  echo "dbus-run-session is missing: the automation bus tests did not run" >&2
+  echo "dbus-run-session or xvfb-run is missing: the automation bus tests did not run" >&2
   status=1
 fi
 # ---- end of the automation bus block --------------------------------------------------

@@ -1,5 +1,6 @@
 #include "app/gui/XebApp.h"
 
+#include "app/gui/AutomationRun.h"
 #include "app/gui/Commands.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/ProgressView.h"
@@ -89,6 +90,8 @@ CXebApp::CXebApp()
         return wxExecute(args.data(), wxEXEC_ASYNC) > 0;
     };
 }
+
+CXebApp::~CXebApp() = default;
 
 void CXebApp::CreateTemplates()
 {
@@ -241,6 +244,7 @@ bool CXebApp::OnInit()
     Zarn::SetUiHooks(hooks);
 
     m_prefs.RestoreFromRegistry();
+    if (m_bAutomation) return StartAutomation();
     SyncDocumentContext();
     CreateTemplates();
     CMainFrame* frame = CreateMainFrame();
@@ -277,8 +281,44 @@ bool CXebApp::OnInit()
     return true;
 }
 
+bool CXebApp::StartAutomation()
+{
+    // Nothing waits for a person from here on: messages go to the error stream.
+    m_runMode = std::make_unique<RunModeScope>(Zarn::RUNMODE_AUTOMATION);
+    m_cmd.showSplash = false;
+    SyncDocumentContext();
+    CreateTemplates();
+    CMainFrame* frame = CreateMainFrame(); // hidden until a client calls Show
+    m_pAutomation = std::make_unique<CDesktopAutomation>(
+        [frame]
+        {
+            frame->Show(true);
+            frame->Raise();
+        },
+        [this] { ExitMainLoop(); });
+    std::string error;
+    if (!m_pAutomation->Start(ExecutablePath(), error))
+    {
+        std::fprintf(stderr, "xeb: %s\n", error.c_str());
+        m_pAutomation.reset();
+        return false;
+    }
+    return true;
+}
+
 int CXebApp::OnExit()
 {
+    // The automation objects and their documents go before the rest.
+    m_pAutomation.reset();
+    if (m_bAutomation)
+    {
+        // An automation run leaves the user's settings as they were.
+        delete m_pDocManager;
+        m_pDocManager = nullptr;
+        m_pStartupController.reset();
+        m_runMode.reset();
+        return wxApp::OnExit();
+    }
     // The document manager deletes the templates; then the unit profile and the
     // partial-factor library, in that order; then the support library.
     Settings::SaveRecentFiles(RecentFiles());

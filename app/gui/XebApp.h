@@ -22,6 +22,7 @@ namespace Xeb
 {
 
 class CMainFrame;
+class CDesktopAutomation;
 
 // The start-up object of the support library: initialises it on construction and
 // uninitialises it on destruction.
@@ -69,6 +70,7 @@ class CXebApp : public wxApp
 {
 public:
     CXebApp();
+    ~CXebApp() override;
     bool OnInit() override;
     int OnExit() override;
 
@@ -126,6 +128,10 @@ public:
     std::string m_sLibraryFolder;
 
 private:
+    // The automation run: run mode 4, hidden main window, the session-bus server.
+    bool StartAutomation();
+    std::unique_ptr<RunModeScope> m_runMode;
+    std::unique_ptr<CDesktopAutomation> m_pAutomation;
     std::unique_ptr<CStartupController> m_pStartupController;
     wxDocManager* m_pDocManager = nullptr;
     std::array<CXebDocTemplate*, TplCount + 1> m_templates{};

@@ -1,16 +1,52 @@
-// The desktop program. The batch test and the refused switches are handled before the
-// windowing library starts, so they need no display.
+// The desktop program. The batch test and the registration switches are handled before
+// the windowing library starts, so they need no display. --automation (the switch the
+// session bus's activation file uses; --embedding is taken as the same) starts the
+// program with its main window hidden, serving automation objects on the session bus.
 
+#include "app/automation/AutoServer.h"
 #include "app/core/AppRules.h"
 #include "app/core/BatchCommand.h"
 #include "app/gui/XebApp.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <wx/app.h>
+
+namespace
+{
+std::string ProgramPath(const char* argv0)
+{
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::absolute(argv0).string() : self.string();
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
+    bool automation = false;
+    if (args.size() == 1)
+    {
+        std::string error;
+        if (args[0] == "--regserver")
+        {
+            if (Xeb::RegisterServer(ProgramPath(argv[0]), error)) return 0;
+            std::fprintf(stderr, "xeb: %s\n", error.c_str());
+            return 1;
+        }
+        if (args[0] == "--unregserver")
+        {
+            if (Xeb::UnregisterServer(error)) return 0;
+            std::fprintf(stderr, "xeb: %s\n", error.c_str());
+            return 1;
+        }
+        if (args[0] == "--automation" || args[0] == "--embedding")
+        {
+            automation = true;
+            args.clear();
+        }
+    }
     Xeb::CommandLine cl = Xeb::ParseCommandLine(args);
     switch (cl.action)
     {
@@ -28,6 +64,7 @@ int main(int argc, char** argv)
     }
     auto* app = new Xeb::CXebApp;
     app->m_cmd = cl;
+    app->m_bAutomation = automation;
     wxApp::SetInstance(app);
     // The file argument is ours: give the framework only the program name.
     int wxArgc = 1;

@@ -26,7 +26,7 @@ std::string ServerProgram()
 {
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const auto exe = self.parent_path().parent_path() / "app" / "automation" / "xeb-automation";
+    const auto exe = self.parent_path().parent_path() / "app" / "xeb";
     return std::filesystem::exists(exe) ? exe.string() : std::string();
 }
 
@@ -141,8 +141,23 @@ TEST_F(Bus, ACallOnTheNameActivatesTheServerInAutomationMode)
     g_variant_unref(r);
     std::ifstream cmd("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
     std::string line((std::istreambuf_iterator<char>(cmd)), std::istreambuf_iterator<char>());
-    EXPECT_NE(line.find("xeb-automation"), std::string::npos);
+    // The desktop program itself, in its automation run.
+    const std::string program = line.substr(0, line.find('\0'));
+    EXPECT_EQ(std::filesystem::path(program).filename(), "xeb") << program;
     EXPECT_NE(line.find("--automation"), std::string::npos);
+    // Its main window stays hidden: no window is mapped on the test's own display.
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return;
+    const std::string query = "xwininfo -root -children 2>/dev/null | awk '/^ +0x/{print $1}' | "
+                              "while read w; do xwininfo -id $w | grep -q IsViewable && "
+                              "echo $w; done | wc -l";
+    FILE* out = popen(query.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    char buf[64] = {};
+    const bool read = std::fgets(buf, sizeof buf, out) != nullptr;
+    pclose(out);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(std::stoi(buf), 0) << "a window is mapped on the display";
 }
 
 TEST_F(Bus, IntrospectionListsExactlyTheMethodsWithTheirSignatures)
