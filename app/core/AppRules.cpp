@@ -36,8 +36,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         {
             cl.showSplash = false;
             return fail(CommandLine::Action::Refused,
-                        "The switch " + a +
-                            " is not available: this build has no automation server.");
+                        "The switch " + a + " must be given on its own.");
         }
         if (a == "--batch-test")
         {
