@@ -13,7 +13,7 @@ PACKAGES=(
   libglib2.0-dev
   locales
   xvfb xauth dbus dbus-x11
-  openbox
+  openbox x11-utils
 )
 
 missing=()
