@@ -21,10 +21,10 @@ void XebData::ScaleToInternalUnits(std::uint8_t flag)
     // E is a modulus for every stratum of an elastic-plastic model (whatever
     // type a stratum was left with) and for elastic-plastic strata otherwise;
     // in the clays the same field holds the strain E50, which does not scale.
-    const bool elasticPlasticModel = m_General.m_nSoilModel == 0;
+    const bool elasticPlasticModel = m_General.GetSoilModel() == SoilModel::ElasticPlastic;
     for (RuzXebSoil& s : m_vSoils)
     {
-        if (elasticPlasticModel || s.m_nSoilType == SoilElasticPlastic) s.m_dE.Value() *= f;
+        if (elasticPlasticModel || s.GetSoilType() == SoilType::ElasticPlastic) s.m_dE.Value() *= f;
         s.m_dUnitWeight = s.GetUnitWeight() * f;
         s.m_dCohesionTop.Value() *= f;
         s.m_dCohesionGradient.Value() *= f;
