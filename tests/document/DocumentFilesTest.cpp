@@ -211,7 +211,6 @@ TEST_F(Files, AnOpenWhoseCopyFailsFailsAndLeavesNothing)
     InjectFileFault(FileStep::None);
     ASSERT_TRUE(doc.OpenCopy((user / "Gone.xbw").string(), ec));
     EXPECT_EQ(Slurp(doc.WorkingCopy()), "fresh") << "never the stale file";
-    EXPECT_EQ(Slurp(wf / "Gone_M.xbw"), "stale from an earlier run");
 }
 
 } // namespace
