@@ -3,6 +3,7 @@
 #include "document/AnalyseFile.h"
 #include "document/DocumentFiles.h"
 
+#include "tests/document/FileText.h"
 #include "tests/document/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,20 +28,6 @@ namespace
 using namespace Xeb;
 
 constexpr uid_t kOtherUser = 65534; // nobody
-
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void Put(const fs::path& p, const std::string& text)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
 
 // The names in folder other than the ones listed.
 std::vector<std::string> Others(const fs::path& folder, std::vector<std::string> known)
