@@ -1,5 +1,6 @@
 #include "engine/AnalysisRun.h"
 
+#include "model/EngineUnits.h"
 #include "model/Range.h"
 #include "model/XebData.h"
 #include "platform/core/Dimension.h"
@@ -14,6 +15,7 @@ namespace Vexal::Engine
 {
 
 using Data::XebData;
+namespace Units = Data::Units;
 
 namespace
 {
@@ -425,7 +427,8 @@ PileProblem CAnalysisRun::MakeProblem(const SoilSetup& soil) const
         p.bendingStiffness[i] = m.GetEIAtNode(i);
         if (const Data::RuzPileSect* section = m.FindSection(m.m_vNodes[i].GetSection()))
             p.momentCurvature[i] = section->GetMomentCurvature();
-        if (hasLoads) p.soilDisplacement[i] = Finite(m.GetSoilDisplacementAtNode(i)) * 0.001;
+        if (hasLoads)
+            p.soilDisplacement[i] = Units::ToMetres(Finite(m.GetSoilDisplacementAtNode(i)));
     }
     p.laws = m_vLaws;
     for (const auto& r : m.m_vRestraints)
@@ -479,13 +482,13 @@ void CAnalysisRun::RunIncrements()
         {
             r.m_dRealDepth = a.realDepth;
             r.m_dAdditionalDepth = a.additionalDepth;
-            r.m_dRealStress = 1000.0 * a.realStress;
-            r.m_dAdjustedStress = 1000.0 * a.adjustedStress;
-            r.m_dUnadjustedPu = 1000.0 * a.unadjustedPu;
-            r.m_dIntegralPu = 1000.0 * a.integral;
-            r.m_dAdjustedPu = 1000.0 * a.adjustedPu;
-            r.m_dAdjustedPuBelow = 1000.0 * a.puBelow;
-            r.m_dAdjustedPuAbove = 1000.0 * a.puAbove;
+            r.m_dRealStress = Units::FromKilo(a.realStress);
+            r.m_dAdjustedStress = Units::FromKilo(a.adjustedStress);
+            r.m_dUnadjustedPu = Units::FromKilo(a.unadjustedPu);
+            r.m_dIntegralPu = Units::FromKilo(a.integral);
+            r.m_dAdjustedPu = Units::FromKilo(a.adjustedPu);
+            r.m_dAdjustedPuBelow = Units::FromKilo(a.puBelow);
+            r.m_dAdjustedPuAbove = Units::FromKilo(a.puAbove);
         }
         adjustments.push_back(r);
     }
@@ -580,7 +583,7 @@ void CAnalysisRun::StoreIncrementResults(int k)
     {
         Data::RuzXebNodeResult r;
         r.m_dLevel = m_model.m_vNodes[i].GetLevel();
-        r.m_dDeflection = 1000.0 * s.Deflection()[i];
+        r.m_dDeflection = Units::ToMillimetres(s.Deflection()[i]);
         r.m_dMoment = s.Moment()[i];
         r.m_dShearAbove = s.Shear()[2 * i];
         r.m_dShearBelow = s.Shear()[2 * i + 1];

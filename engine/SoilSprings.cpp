@@ -8,6 +8,13 @@
 namespace Vexal::Engine
 {
 
+namespace
+{
+// A surcharge counts at a node when it lies at least this far (m) above the bottom of
+// the node's tributary length.
+constexpr double kSurchargeLevelTolerance = 0.001;
+} // namespace
+
 // ---- p-multiplier -----------------------------------------------------------
 
 void CPMultiplierTable::Insert(double level, double factor)
@@ -429,7 +436,7 @@ void CSoilWalk::Run()
             double q = 0.0;
             for (const auto& sc : m_in.surcharges)
             {
-                if (!(sc.level >= m_z[i] - hb + 0.001)) continue;
+                if (!(sc.level >= m_z[i] - hb + kSurchargeLevelTolerance)) continue;
                 double share = 1.0;
                 if (sc.level - m_z[i] < ha) share = t > 0.0 ? (sc.level - m_z[i] + hb) / t : 1.0;
                 q += share * sc.pressure;
