@@ -35,6 +35,9 @@ struct CommandLine
 // message until the automation server exists.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+// The one-line message when the desktop program has no display to open on (neither
+// variable set), else none.
+std::optional<std::string> NoDisplayMessage(const char* display, const char* waylandDisplay);
 
 // ---- Window placement ---------------------------------------------------------------
 enum class ShowState

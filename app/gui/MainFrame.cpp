@@ -174,6 +174,14 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
                    Cmd::DataSoils, Cmd::DataPartialFactors, Cmd::Analyse})
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, id);
     Bind(wxEVT_MENU, &CMainFrame::OnAnalyse, this, Cmd::Analyse);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&)
+        {
+            if (CXebWxDoc* doc = GetActiveDoc()) doc->SendTo();
+        },
+        Cmd::FileSendTo);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, Cmd::FileSendTo);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpContents, Cmd::About);
     Bind(wxEVT_HELP, &CMainFrame::OnHelpKey, this);
     Bind(wxEVT_DROP_FILES,
@@ -218,6 +226,7 @@ void CMainFrame::BuildMenus()
     file->Append(wxID_OPEN, "&Open...\tCtrl+O");
     file->Append(wxID_SAVE, "&Save\tCtrl+S");
     file->Append(wxID_SAVEAS, "Save &As...");
+    file->Append(Cmd::FileSendTo, "Sen&d To...");
     file->AppendSeparator();
     file->Append(Cmd::ExportText, "&Export...");
     file->Append(wxID_PRINT, "&Print...\tCtrl+P");
@@ -280,8 +289,13 @@ void CMainFrame::BuildRibbon()
             auto* pn = new wxRibbonPanel(p, wxID_ANY, panel.title);
             auto* bar = new wxRibbonButtonBar(pn);
             for (const auto& b : panel.buttons)
-                bar->AddButton(b.id, b.label,
-                               wxArtProvider::GetBitmap(b.art, wxART_TOOLBAR, wxSize(24, 24)));
+            {
+                // The table's labels carry menu mnemonics; the ribbon draws text as it is.
+                const wxString label = wxStripMenuCodes(b.label);
+                auto* item = bar->AddButton(
+                    b.id, label, wxArtProvider::GetBitmap(b.art, wxART_TOOLBAR, wxSize(24, 24)));
+                bar->SetItemClientObject(item, new wxStringClientData(label));
+            }
             bar->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnRibbonButton, this);
         }
     }

@@ -3,6 +3,7 @@
 // analysis on the document's model with the log updating as it goes, then turns into
 // "OK", which closes the view.
 
+#include "app/core/RunOutcome.h"
 #include "app/gui/DocView.h"
 #include "engine/AnalysisProgress.h"
 
@@ -55,6 +56,7 @@ public:
     int m_nYields = 0;
 
 private:
+    IterationLogUnits LogUnits() const;
     CXebWxDoc* Doc() const { return static_cast<CXebWxDoc*>(GetDocument()); }
     void CheckAnalysisData();
     // Lets the screen catch up while the run holds the user-interface thread: every

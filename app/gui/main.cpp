@@ -9,6 +9,7 @@
 #include "app/gui/XebApp.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <wx/app.h>
 
@@ -61,6 +62,13 @@ int main(int argc, char** argv)
         return Xeb::RunBatchCommand(cl);
     case Xeb::CommandLine::Action::Run:
         break;
+    }
+    // Without a display the toolkit would end the program with its own error.
+    if (auto message =
+            Xeb::NoDisplayMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")))
+    {
+        std::fprintf(stderr, "%s\n", message->c_str());
+        return 1;
     }
     auto* app = new Xeb::CXebApp;
     app->m_cmd = cl;
