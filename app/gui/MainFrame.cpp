@@ -1,7 +1,10 @@
 #include "app/gui/MainFrame.h"
 
 #include "app/core/AppSettings.h"
+#include "app/core/HelpContexts.h"
+#include "app/gui/AboutDialog.h"
 #include "app/gui/Commands.h"
+#include "app/gui/HelpBook.h"
 #include "app/gui/XebApp.h"
 #include "support/UiHooks.h"
 
@@ -183,6 +186,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
         Cmd::FileSendTo);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, Cmd::FileSendTo);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpContents, Cmd::About);
+    Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpReleaseNotes);
     Bind(wxEVT_HELP, &CMainFrame::OnHelpKey, this);
     Bind(wxEVT_DROP_FILES,
          [](wxDropFilesEvent& e)
@@ -202,6 +206,7 @@ wxMenu* CMainFrame::MakeHelpMenu() const
 {
     auto* m = new wxMenu;
     m->Append(Cmd::HelpContents, "Xeb &Help");
+    m->Append(Cmd::HelpReleaseNotes, "&Release Notes");
     m->AppendSeparator();
     m->Append(Cmd::HelpMail, "&E-mail the support team...");
     m->AppendSeparator();
@@ -632,14 +637,19 @@ void CMainFrame::OnHelpMenu(wxCommandEvent& event)
     switch (event.GetId())
     {
     case Cmd::About:
-        wxMessageBox("Xeb 20.0\nLateral analysis of single piles.", "About Xeb",
-                     wxOK | wxICON_INFORMATION, this);
+    {
+        CAboutDialog about(this);
+        about.ShowModal();
         break;
+    }
     case Cmd::HelpMail:
         wxLaunchDefaultBrowser("mailto:support@example.invalid");
         break;
+    case Cmd::HelpReleaseNotes:
+        HelpBook().ShowReleaseNotes();
+        break;
     default:
-        wxGetApp().Message("The help book is not part of this build.");
+        HelpBook().ShowContents();
         break;
     }
 }
@@ -651,7 +661,26 @@ void CMainFrame::OnHelpKey(wxHelpEvent& event)
         event.Skip();
         return;
     }
-    wxGetApp().Message("The help book is not part of this build.");
+    HelpBook().ShowContext(HelpContextAt(dynamic_cast<wxWindow*>(event.GetEventObject())));
+}
+
+int CMainFrame::HelpContextAt(wxWindow* window) const
+{
+    // The titles pane, else the view of the active child frame, else no view.
+    for (wxWindow* w = window; w && w != this; w = w->GetParent())
+        if (w->GetName() == wxString::Format("pane%d", static_cast<int>(PaneTitles))) return 129;
+    if (wxAuiMDIChildFrame* child = GetActiveChild())
+        for (wxDocument* d : GetDocumentManager()->GetDocumentsVector())
+            for (wxView* v : d->GetViewsVector())
+                if (v->GetFrame() == child)
+                {
+                    for (int t = 1; t <= TplCount; ++t)
+                        if (CXebDocTemplate* tpl = wxGetApp().Template(t))
+                            if (tpl->Caption() == v->GetViewName())
+                                if (int c = HelpContextOfView(t)) return c;
+                    return kHelpContextNoView;
+                }
+    return kHelpContextNoView;
 }
 
 } // namespace Xeb

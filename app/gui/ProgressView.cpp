@@ -2,6 +2,7 @@
 
 #include "app/core/AnalysisSteps.h"
 #include "app/core/RunOutcome.h"
+#include "app/core/UsageEvents.h"
 #include "app/gui/XebApp.h"
 #include "engine/checks/DataChecks.h"
 #include "model/XebData.h"
@@ -16,6 +17,11 @@
 
 namespace Xeb
 {
+
+namespace
+{
+constexpr int kHelpContextProgress = 115;
+}
 
 bool CProgressView::OnCreate(wxDocument* doc, long)
 {
@@ -52,6 +58,7 @@ bool CProgressView::OnCreate(wxDocument* doc, long)
     frame->SetSizer(top);
 
     m_pProceed->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Proceed(); });
+    frame->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(kHelpContextProgress); });
     frame->Show();
     CheckAnalysisData();
     return true;
@@ -153,6 +160,8 @@ void CProgressView::Proceed()
         m_sinceYield.Start();
         doc.WriteBackup();
         auto& model = doc.m_model;
+        for (const auto& feature : AnalysisUsageEvents(model))
+            wxGetApp().LogUsageEvent(feature);
         const bool pushover = model.m_General.m_nAnalysisType.Value() != 0;
         m_bMessageBox = !pushover;
         try

@@ -3,7 +3,9 @@
 // Screenshots go to $XEB_SCREENSHOT_DIR when it is set.
 
 #include "app/core/AppSettings.h"
+#include "app/gui/AboutDialog.h"
 #include "app/gui/Commands.h"
+#include "app/gui/HelpBook.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/ProgressView.h"
 #include "app/gui/TipDialog.h"
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <wx/clntdata.h>
 #include <wx/filedlg.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/ribbon/buttonbar.h>
@@ -621,6 +625,124 @@ TEST(Desktop, UnconvergedRunIsNamedInTheProgressView)
     view->Proceed(); // OK closes the view
     Pump();
     CloseDocument(doc);
+}
+
+// The page the help viewer shows, with its anchor ("" when it is not open).
+std::string HelpPageShown()
+{
+    wxHtmlHelpController* c = HelpBook().Controller();
+    if (!c || !c->GetHelpWindow()) return {};
+    wxHtmlWindow* html = c->GetHelpWindow()->GetHtmlWindow();
+    // The opened page carries its anchor.
+    return fs::path(html->GetOpenedPage().utf8_string()).filename().string();
+}
+
+void PressF1(wxWindow* w)
+{
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_F1;
+    key.SetEventObject(w);
+    w->GetEventHandler()->ProcessEvent(key);
+    Pump();
+}
+
+// F1 opens the page of the view or dialog it is pressed in; a view asks through the
+// view host; Help Contents and Release Notes open their pages; no network.
+TEST(Desktop, HelpBookAnswersF1HelpContentsAndReleaseNotes)
+{
+    HelpBook().SetFolder((fs::path(XEB_SOURCE_DIR) / "app" / "help").string());
+    ViewHost().ShowHelp(45);
+    Pump();
+    EXPECT_EQ(HelpPageShown(), "soils.html#elastic-plastic");
+
+    auto* doc = Frame().GetActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    wxCommandEvent analyse(wxEVT_MENU, Cmd::Analyse);
+    Frame().ProcessWindowEvent(analyse);
+    Pump();
+    CProgressView* view = ProgressViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    PressF1(view->Log());
+    EXPECT_EQ(HelpPageShown(), "analysis.html#progress");
+    Screenshot(HelpBook().Controller()->GetFrame(), "help-progress");
+
+    // A view without help of its own: the page of its kind.
+    wxCommandEvent restraints(wxEVT_MENU, Cmd::DataRestraints);
+    Frame().ProcessWindowEvent(restraints);
+    Pump();
+    PressF1(Frame().GetActiveChild());
+    EXPECT_EQ(HelpPageShown(), "data.html#restraints");
+
+    // A dialog that does not answer: the contents.
+    CAboutDialog about(&Frame());
+    about.Show();
+    Pump();
+    PressF1(about.FindWindow(wxID_OK));
+    EXPECT_EQ(HelpPageShown(), "index.html");
+    about.Hide();
+
+    wxCommandEvent notes(wxEVT_MENU, Cmd::HelpReleaseNotes);
+    Frame().ProcessWindowEvent(notes);
+    Pump();
+    EXPECT_EQ(HelpPageShown(), "ReleaseNotes.htm");
+    wxCommandEvent contents(wxEVT_MENU, Cmd::HelpContents);
+    Frame().ProcessWindowEvent(contents);
+    Pump();
+    EXPECT_EQ(HelpPageShown(), "index.html");
+
+    // Without the book: the message names where the release notes belong.
+    const fs::path empty = g_root / "no-help";
+    fs::create_directories(empty);
+    HelpBook().SetFolder(empty.string());
+    g_dialogs->answer = wxID_OK;
+    EXPECT_FALSE(HelpBook().ShowReleaseNotes());
+    ASSERT_FALSE(App().m_vMessages.empty());
+    EXPECT_EQ(App().m_vMessages.back(),
+              "Unable to open the Release Notes\n\nIn a normal installation of Xeb these should be "
+              "in:\n\n" +
+                  empty.string() + "/ReleaseNotes.htm");
+    HelpBook().Close();
+    HelpBook().SetFolder("");
+    view->GetFrame()->Close();
+    Pump();
+}
+
+// About lists the program's modules with their versions and the libraries.
+TEST(Desktop, AboutListsModuleVersions)
+{
+    CAboutDialog about(&Frame());
+    about.Show();
+    Pump(300);
+    Screenshot(&about, "about");
+    const std::string text = about.Components().utf8_string();
+    EXPECT_NE(text.find("xeb-batch 20.0.0.0\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("wxWidgets 3.2"), std::string::npos) << text;
+    EXPECT_NE(text.find("Eigen 3.4"), std::string::npos) << text;
+    about.Hide();
+}
+
+// An analysis logs the features it used; a start with a file logs no start events.
+TEST(Desktop, UsageEventsOfAnAnalysis)
+{
+    for (const auto& e : App().m_vUsageEvents)
+        EXPECT_NE(e.rfind("version::", 0), 0u) << e;
+    const size_t before = App().m_vUsageEvents.size();
+    auto* doc = Frame().GetActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    wxCommandEvent analyse(wxEVT_MENU, Cmd::Analyse);
+    Frame().ProcessWindowEvent(analyse);
+    Pump();
+    CProgressView* view = ProgressViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    view->Proceed();
+    Pump();
+    std::vector<std::string> logged(App().m_vUsageEvents.begin() + before,
+                                    App().m_vUsageEvents.end());
+    ASSERT_GE(logged.size(), 3u);
+    EXPECT_EQ(logged[0], "analyse");
+    EXPECT_EQ(logged[2], "analyse::standard");
+    view->Proceed();
+    Pump();
 }
 
 // A cancelled exit keeps the autosave timer; the placement is saved either way.
