@@ -565,8 +565,14 @@ TEST(Desktop, ExplorersFollowCloseAllAndNew)
     EXPECT_TRUE(ui.GetEnabled());
 }
 
-CProgressView* ProgressViewOf(CXebWxDoc* doc)
+// Analyse on the active document: its progress view (null when none opened).
+CProgressView* AnalyseActive()
 {
+    CXebWxDoc* doc = Frame().GetActiveDoc();
+    if (!doc) return nullptr;
+    wxCommandEvent analyse(wxEVT_MENU, Cmd::Analyse);
+    Frame().ProcessWindowEvent(analyse);
+    Pump();
     for (wxView* v : doc->GetViewsVector())
         if (auto* p = dynamic_cast<CProgressView*>(v)) return p;
     return nullptr;
@@ -582,10 +588,7 @@ TEST(Desktop, UnconvergedRunIsNamedInTheProgressView)
     auto* doc = dynamic_cast<CXebWxDoc*>(App().OpenDocumentFile(path));
     ASSERT_NE(doc, nullptr);
     Pump();
-    wxCommandEvent analyse(wxEVT_MENU, Cmd::Analyse);
-    Frame().ProcessWindowEvent(analyse);
-    Pump();
-    CProgressView* view = ProgressViewOf(doc);
+    CProgressView* view = AnalyseActive();
     ASSERT_NE(view, nullptr);
     g_dialogs->answer = wxID_OK;
     view->Proceed();
@@ -657,10 +660,7 @@ TEST(Desktop, HelpBookAnswersF1HelpContentsAndReleaseNotes)
 
     auto* doc = Frame().GetActiveDoc();
     ASSERT_NE(doc, nullptr);
-    wxCommandEvent analyse(wxEVT_MENU, Cmd::Analyse);
-    Frame().ProcessWindowEvent(analyse);
-    Pump();
-    CProgressView* view = ProgressViewOf(doc);
+    CProgressView* view = AnalyseActive();
     ASSERT_NE(view, nullptr);
     PressF1(view->Log());
     EXPECT_EQ(HelpPageShown(), "analysis.html#progress");
@@ -729,10 +729,7 @@ TEST(Desktop, UsageEventsOfAnAnalysis)
     const size_t before = App().m_vUsageEvents.size();
     auto* doc = Frame().GetActiveDoc();
     ASSERT_NE(doc, nullptr);
-    wxCommandEvent analyse(wxEVT_MENU, Cmd::Analyse);
-    Frame().ProcessWindowEvent(analyse);
-    Pump();
-    CProgressView* view = ProgressViewOf(doc);
+    CProgressView* view = AnalyseActive();
     ASSERT_NE(view, nullptr);
     view->Proceed();
     Pump();
