@@ -137,6 +137,13 @@ void CProgressView::OnTerminated(int)
     KeepScreenCurrent(true);
 }
 
+void CProgressView::Message(const std::string& text)
+{
+    AppendProgressLine(text);
+    KeepScreenCurrent(true);
+    wxGetApp().Message(text, wxICON_WARNING);
+}
+
 void CProgressView::Proceed()
 {
     CXebWxDoc* wdoc = Doc();
@@ -166,7 +173,7 @@ void CProgressView::Proceed()
         m_bMessageBox = !pushover;
         try
         {
-            RunModelAnalysis(model, this);
+            RunModelAnalysis(model, this, this);
         }
         catch (const std::exception& e)
         {

@@ -6,6 +6,7 @@
 #include "app/core/RunOutcome.h"
 #include "app/gui/DocView.h"
 #include "engine/AnalysisProgress.h"
+#include "engine/checks/Notifier.h"
 
 #include <wx/button.h>
 #include <wx/stattext.h>
@@ -17,7 +18,9 @@
 namespace Xeb
 {
 
-class CProgressView : public wxView, public Vexal::Engine::IAnalysisProgress
+class CProgressView : public wxView,
+                      public Vexal::Engine::IAnalysisProgress,
+                      public Vexal::Engine::INotifier
 {
 public:
     enum ControlId
@@ -43,6 +46,8 @@ public:
     void OnIterationLine(const double values[5]) override;
     void OnTerminated(int code) override;
     void OnNodeDone(int node) override {}
+    // A message of the pushover search: in the log and in a message box.
+    void Message(const std::string& text) override;
 
     bool DataError() const { return m_bDataError; }
     wxTextCtrl* Log() const { return m_pLog; }

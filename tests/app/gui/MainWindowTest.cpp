@@ -742,6 +742,37 @@ TEST(Desktop, UsageEventsOfAnAnalysis)
     Pump();
 }
 
+// A pushover whose first trial already fails tells the user so.
+TEST(Desktop, UnstablePushoverReachesTheUser)
+{
+    const std::string path = ExampleCopy("pushover-unstable.xbw");
+    auto* doc = dynamic_cast<CXebWxDoc*>(App().OpenDocumentFile(path));
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    auto& m = doc->Model();
+    m.m_General.m_nAnalysisType = 1;
+    m.m_General.m_nPushoverCurveType = 1;
+    m.m_General.m_dInitialLoad1 = 1e12; // the first trial goes beyond the deflection limit
+    m.m_vPushoverData.emplace_back(0.0, 0.0, 0.0, 0.05, 1, 1);
+    CProgressView* view = AnalyseActive();
+    ASSERT_NE(view, nullptr);
+    g_dialogs->answer = wxID_OK;
+    const size_t shown = App().m_vMessages.size();
+    view->Proceed();
+    Pump();
+    const std::string log = view->Log()->GetValue().utf8_string();
+    EXPECT_NE(log.find("Pile design not stable for initial pushover iteration."), std::string::npos)
+        << log;
+    bool told = false;
+    for (size_t i = shown; i < App().m_vMessages.size(); ++i)
+        told = told ||
+               App().m_vMessages[i] == "Pile design not stable for initial pushover iteration.";
+    EXPECT_TRUE(told);
+    view->Proceed();
+    Pump();
+    CloseDocument(doc);
+}
+
 // A cancelled exit keeps the autosave timer; the placement is saved either way.
 TEST(MainWindow, ZCancelledExitKeepsAutosave)
 {
