@@ -5,6 +5,7 @@
 #include "app/gui/AboutDialog.h"
 #include "app/gui/Commands.h"
 #include "app/gui/HelpBook.h"
+#include "app/gui/OwnIcons.h"
 #include "app/gui/XebApp.h"
 #include "support/UiHooks.h"
 
@@ -146,6 +147,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
 {
     m_nAppLook = Settings::LoadAppLook();
     SetName("MainFrame");
+    ApplyProgramIcon(*this);
     m_aui.SetManagedWindow(this);
     BuildMenus();
     BuildRibbon();
@@ -291,14 +293,17 @@ void CMainFrame::BuildRibbon()
         auto* p = new wxRibbonPage(m_pRibbon, wxID_ANY, page.title);
         for (const auto& panel : page.panels)
         {
-            auto* pn = new wxRibbonPanel(p, wxID_ANY, panel.title);
+            auto* pn =
+                new wxRibbonPanel(p, wxID_ANY, panel.title, RibbonGroupBitmap(panel.title, 32));
             auto* bar = new wxRibbonButtonBar(pn);
             for (const auto& b : panel.buttons)
             {
                 // The table's labels carry menu mnemonics; the ribbon draws text as it is.
                 const wxString label = wxStripMenuCodes(b.label);
-                auto* item = bar->AddButton(
-                    b.id, label, wxArtProvider::GetBitmap(b.art, wxART_TOOLBAR, wxSize(24, 24)));
+                wxBitmap icon = OwnCommandBitmap(b.id, 24);
+                if (!icon.IsOk())
+                    icon = wxArtProvider::GetBitmap(b.art, wxART_TOOLBAR, wxSize(24, 24));
+                auto* item = bar->AddButton(b.id, label, icon);
                 bar->SetItemClientObject(item, new wxStringClientData(label));
             }
             bar->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnRibbonButton, this);

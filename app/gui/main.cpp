@@ -6,11 +6,13 @@
 #include "app/automation/AutoServer.h"
 #include "app/core/AppRules.h"
 #include "app/core/BatchCommand.h"
+#include "app/core/DesktopIntegration.h"
 #include "app/gui/XebApp.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 #include <wx/app.h>
 
 namespace
@@ -30,15 +32,22 @@ int main(int argc, char** argv)
     if (args.size() == 1)
     {
         std::string error;
+        // Registration: the bus activation file, then the desktop entry, the model file
+        // type and the icons.
+        const std::string data = Xeb::DesktopDataFolder(
+            geteuid() == 0, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
         if (args[0] == "--regserver")
         {
-            if (Xeb::RegisterServer(ProgramPath(argv[0]), error)) return 0;
+            if (Xeb::RegisterServer(ProgramPath(argv[0]), error) &&
+                Xeb::InstallDesktopIntegration(ProgramPath(argv[0]), data, error))
+                return 0;
             std::fprintf(stderr, "xeb: %s\n", error.c_str());
             return 1;
         }
         if (args[0] == "--unregserver")
         {
-            if (Xeb::UnregisterServer(error)) return 0;
+            if (Xeb::UnregisterServer(error) && Xeb::RemoveDesktopIntegration(data, error))
+                return 0;
             std::fprintf(stderr, "xeb: %s\n", error.c_str());
             return 1;
         }

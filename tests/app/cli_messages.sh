@@ -30,4 +30,15 @@ rc=$?
 check "missing batch folder: non-zero exit" '[ $rc -ne 0 ]'
 check "missing batch folder: says it does not exist" 'grep -q "no such folder does not exist" "$work/err"'
 check "missing batch folder: no claim about data files" '! grep -q "no data files" "$work/err"'
+# Registration writes the desktop entry, the model type and the icons into the data
+# folder, and --unregserver removes them.
+data="$work/data"
+XDG_DATA_HOME="$data" "$xeb" --regserver 2>"$work/err"
+check "--regserver exits 0 ($(cat "$work/err"))" '[ $? -eq 0 ]'
+for f in applications/xeb.desktop mime/packages/xeb-model.xml icons/hicolor/scalable/apps/xeb.svg; do
+  check "--regserver writes $f" '[ -f "$data/$f" ]'
+done
+XDG_DATA_HOME="$data" "$xeb" --unregserver 2>"$work/err"
+check "--unregserver exits 0" '[ $? -eq 0 ]'
+check "--unregserver removes the desktop entry" '[ ! -e "$data/applications/xeb.desktop" ]'
 exit $fail

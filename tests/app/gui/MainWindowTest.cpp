@@ -7,6 +7,7 @@
 #include "app/gui/Commands.h"
 #include "app/gui/HelpBook.h"
 #include "app/gui/MainFrame.h"
+#include "app/gui/OwnIcons.h"
 #include "app/gui/ProgressView.h"
 #include "app/gui/TipDialog.h"
 #include "app/gui/XebApp.h"
@@ -22,12 +23,14 @@
 #include <wx/modalhook.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
 #include <wx/stopwatch.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -524,6 +527,43 @@ TEST(Desktop, RibbonLabelsShowNoMnemonics)
     };
     walk(Frame().Ribbon());
     EXPECT_GT(buttons, 40);
+}
+
+// A picture that is not blank: some opaque pixels of more than one colour.
+bool Drawn(const wxBitmap& bmp)
+{
+    if (!bmp.IsOk()) return false;
+    wxImage img = bmp.ConvertToImage();
+    std::set<unsigned long> colours;
+    for (int y = 0; y < img.GetHeight(); ++y)
+        for (int x = 0; x < img.GetWidth(); ++x)
+            if (!img.HasAlpha() || img.GetAlpha(x, y) > 128)
+                colours.insert((unsigned long)img.GetRed(x, y) << 16 | img.GetGreen(x, y) << 8 |
+                               img.GetBlue(x, y));
+    return colours.size() > 1;
+}
+
+// Our own pictures: the folded ribbon groups, the data commands that had a blank page,
+// and the program's window icon.
+TEST(Desktop, OwnIconsForFoldedGroupsCommandsAndWindow)
+{
+    int panels = 0;
+    std::function<void(wxWindow*)> walk = [&](wxWindow* w)
+    {
+        if (auto* panel = dynamic_cast<wxRibbonPanel*>(w))
+        {
+            ++panels;
+            EXPECT_TRUE(Drawn(panel->GetMinimisedIcon())) << panel->GetLabel();
+        }
+        for (wxWindow* c : w->GetChildren())
+            walk(c);
+    };
+    walk(Frame().Ribbon());
+    EXPECT_EQ(panels, 9);
+    for (int id :
+         {Cmd::DataTitles, Cmd::DataGeneral, Cmd::DataConvergence, Cmd::DataPartialFactors})
+        EXPECT_TRUE(Drawn(OwnCommandBitmap(id, 24))) << id;
+    EXPECT_FALSE(Frame().GetIcons().IsEmpty());
 }
 
 wxString ExplorerText(wxTreeCtrl* t)
