@@ -135,7 +135,6 @@ bool InstallDesktopIntegration(const std::string& programPath, const std::string
     }
     RunQuietly({"update-mime-database", (data / "mime").string()});
     RunQuietly({"update-desktop-database", (data / "applications").string()});
-    RunQuietly({"gtk-update-icon-cache", "-q", "-t", (data / "icons" / "hicolor").string()});
     return true;
 }
 
@@ -157,10 +156,30 @@ bool RemoveDesktopIntegration(const std::string& dataFolder, std::string& error)
             return false;
         }
     }
-    if (fs::is_directory(data / "mime"))
-        RunQuietly({"update-mime-database", (data / "mime").string()});
-    if (fs::is_directory(data / "applications"))
-        RunQuietly({"update-desktop-database", (data / "applications").string()});
+    // The caches are refreshed; a cache that now describes nothing of this folder (no
+    // package or entry left) is generated data only and goes too.
+    auto holds = [&data](const char* folder, const std::string& extension)
+    {
+        std::error_code ec;
+        for (fs::directory_iterator it(data / folder, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == extension) return true;
+        return false;
+    };
+    std::error_code ec;
+    if (fs::is_directory(data / "mime", ec))
+    {
+        if (holds("mime/packages", ".xml"))
+            RunQuietly({"update-mime-database", (data / "mime").string()});
+        else
+            fs::remove_all(data / "mime", ec);
+    }
+    if (fs::is_directory(data / "applications", ec))
+    {
+        if (holds("applications", ".desktop"))
+            RunQuietly({"update-desktop-database", (data / "applications").string()});
+        else
+            fs::remove(data / "applications" / "mimeinfo.cache", ec);
+    }
     return true;
 }
 

@@ -59,8 +59,9 @@ TEST(DesktopIntegration, InstallThenRemove)
         if (f.ends_with(".svg")) EXPECT_EQ(text.str().rfind("<svg", 0), 0u) << f;
     }
     ASSERT_TRUE(RemoveDesktopIntegration(data.string(), error)) << error;
-    for (const auto& f : DesktopIntegrationFiles())
-        EXPECT_FALSE(fs::exists(data / f)) << f;
+    // Nothing is left of ours, nor caches generated for it alone.
+    for (const auto& e : fs::recursive_directory_iterator(data))
+        EXPECT_FALSE(e.is_regular_file()) << e.path();
     EXPECT_TRUE(RemoveDesktopIntegration(data.string(), error)) << error; // again: nothing to do
 
     // A data folder that cannot be written: an error, and nothing half-written.
