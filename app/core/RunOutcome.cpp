@@ -61,7 +61,7 @@ RunOutcome OutcomeOfRun(const Vexal::Data::XebData& model)
     RunOutcome o;
     int limit = model.m_Converge.m_nMaxIterations.Value();
     if (limit < 1) limit = 50;
-    if (model.m_General.m_nAnalysisType.Value() == 0)
+    if (!model.m_General.IsPushover())
         o.planned = std::max(1, model.m_General.m_nIncrements.Value());
     o.stored = static_cast<int>(model.m_vResults.size());
     for (int i = 0; i < o.stored; ++i)

@@ -51,8 +51,7 @@ std::vector<std::string> AnalysisUsageEvents(const Vexal::Data::XebData& model)
 {
     std::vector<std::string> e{"analyse"};
     e.push_back(model.IsInputByNode() ? "analyse::nodes::userdef" : "analyse::nodes::generated");
-    e.push_back(model.m_General.m_nAnalysisType.Value() != 0 ? "analyse::pushover"
-                                                             : "analyse::standard");
+    e.push_back(model.m_General.IsPushover() ? "analyse::pushover" : "analyse::standard");
     if (model.m_PartialFactor.IsUsed()) e.push_back("analyse::partfacts");
     for (const auto& s : model.m_vSections)
     {
@@ -89,7 +88,8 @@ std::vector<std::string> AnalysisUsageEvents(const Vexal::Data::XebData& model)
             break;
         }
     }
-    if (model.SoilMode() == 1) e.push_back("analyse::soils::specpy");
+    if (model.m_General.GetSoilModel() == Vexal::Data::SoilModel::SpecifiedPY)
+        e.push_back("analyse::soils::specpy");
     bool lateral = false, rotation = false;
     for (const auto& r : model.m_vRestraints)
     {
@@ -111,7 +111,7 @@ std::vector<std::string> AnalysisUsageEvents(const Vexal::Data::XebData& model)
     if (moment) e.push_back("analyse::loaddisp::moment");
     if (displacement) e.push_back("analyse::loaddisp::displacement");
     if (!model.m_vSurcharges.empty()) e.push_back("analyse::surcharge");
-    e.push_back(model.m_General.m_nIncrementType == 0
+    e.push_back(model.m_General.GetIncrementType() == Vexal::Data::IncrementType::LoadOnly
                     ? "analyse::increment type::load only"
                     : "analyse::incrment type::both load and displacment");
     return e;

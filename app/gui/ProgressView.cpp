@@ -169,7 +169,8 @@ void CProgressView::Proceed()
         auto& model = doc.m_model;
         for (const auto& feature : AnalysisUsageEvents(model))
             wxGetApp().LogUsageEvent(feature);
-        const bool pushover = model.m_General.m_nAnalysisType.Value() != 0;
+        const bool pushover =
+            model.m_General.GetAnalysisType() != Vexal::Data::AnalysisType::Standard;
         m_bMessageBox = !pushover;
         try
         {
@@ -206,8 +207,8 @@ void CProgressView::Proceed()
         m_pProceed->Enable();
         m_bMessageBox = true;
     }
-    doc.UpdateInputExplorerItem(13);
-    doc.RebuildOutputExplorer(17);
+    doc.UpdateInputExplorerItem(Vexal::Data::ToStored(Vexal::Data::ExplorerItem::PushoverData));
+    doc.RebuildOutputExplorer(Vexal::Data::ToStored(Vexal::Data::ExplorerItem::RebuildOutput));
 }
 
 } // namespace Xeb

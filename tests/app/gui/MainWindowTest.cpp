@@ -790,8 +790,8 @@ TEST(Desktop, UnstablePushoverReachesTheUser)
     ASSERT_NE(doc, nullptr);
     Pump();
     auto& m = doc->Model();
-    m.m_General.m_nAnalysisType = 1;
-    m.m_General.m_nPushoverCurveType = 1;
+    m.m_General.SetAnalysisType(Vexal::Data::AnalysisType::Pushover);
+    m.m_General.SetPushoverCurveType(Vexal::Data::PushoverCurveType::Displacements);
     m.m_General.m_dInitialLoad1 = 1e12; // the first trial goes beyond the deflection limit
     m.m_vPushoverData.emplace_back(0.0, 0.0, 0.0, 0.05, 1, 1);
     CProgressView* view = AnalyseActive();

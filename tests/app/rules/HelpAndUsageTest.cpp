@@ -118,9 +118,9 @@ TEST(UsageEvents, FeaturesOfAnAnalysis)
 
     Vexal::Data::XebData m;
     m.m_General.m_nInputByNode = 1;
-    m.m_General.m_nAnalysisType = 1;
-    m.m_General.m_nSoilModel = 1;
-    m.m_General.m_nIncrementType = 2;
+    m.m_General.SetAnalysisType(Vexal::Data::AnalysisType::Pushover);
+    m.m_General.SetSoilModel(Vexal::Data::SoilModel::SpecifiedPY);
+    m.m_General.SetIncrementType(Vexal::Data::IncrementType::LoadAndDisplacement);
     Vexal::Data::RuzPileSect explicitSection;
     explicitSection.SetMemberType(1);
     m.m_vSections.push_back(explicitSection);

@@ -91,7 +91,7 @@ TEST(RunOutcome, PushoverHasNoPlannedIncrementCount)
 {
     Vexal::Data::XebData m;
     ModelWithResults(m, 5, {{0, ""}});
-    m.m_General.m_nAnalysisType = 1;
+    m.m_General.SetAnalysisType(Vexal::Data::AnalysisType::Pushover);
     EXPECT_TRUE(OutcomeOfRun(m).Sound());
 }
 
