@@ -14,6 +14,8 @@ std::string UsageText()
 {
     return "Usage: xeb [file.xbw|file.json]\n"
            "       xeb --batch-test <folder|file> [--report <report.html>] [--update]\n"
+           "       xeb --summary <file>  print the results of an analysed model: convergence\n"
+           "                            per increment, largest deflection, moment and shear\n"
            "       xeb --automation     serve automation objects on the session bus\n"
            "                            (main window hidden until a client calls Show)\n"
            "       xeb --regserver      register the program: bus activation file, desktop\n"
@@ -52,6 +54,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             cl.action = CommandLine::Action::BatchTest;
             cl.batchInput = args[++i];
             continue;
+        }
+        if (a == "--summary")
+        {
+            if (i + 1 >= args.size() || args.size() != 2)
+                return fail(CommandLine::Action::Error, "--summary takes one model file.");
+            cl.action = CommandLine::Action::Summary;
+            cl.file = args[++i];
+            return cl;
         }
         if (a == "--update")
         {

@@ -16,6 +16,7 @@ struct CommandLine
     {
         Run,       // interactive start, optionally opening file
         BatchTest, // batch regression test without a display
+        Summary,   // summary of an analysed model file without a display
         Refused,   // a switch this build does not offer (message says which)
         Help,      // usage text requested
         Error      // malformed command line (message says why)

@@ -7,6 +7,7 @@
 #include "app/core/AppRules.h"
 #include "app/core/BatchCommand.h"
 #include "app/core/DesktopIntegration.h"
+#include "app/core/ResultSummary.h"
 #include "app/gui/XebApp.h"
 
 #include <cstdio>
@@ -69,6 +70,13 @@ int main(int argc, char** argv)
         return 2;
     case Xeb::CommandLine::Action::BatchTest:
         return Xeb::RunBatchCommand(cl);
+    case Xeb::CommandLine::Action::Summary:
+    {
+        std::string text;
+        const int status = Xeb::PrintResultSummary(cl.file, text);
+        std::fputs(text.c_str(), status == 2 ? stderr : stdout);
+        return status;
+    }
     case Xeb::CommandLine::Action::Run:
         break;
     }

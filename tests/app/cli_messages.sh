@@ -30,6 +30,15 @@ rc=$?
 check "missing batch folder: non-zero exit" '[ $rc -ne 0 ]'
 check "missing batch folder: says it does not exist" 'grep -q "no such folder does not exist" "$work/err"'
 check "missing batch folder: no claim about data files" '! grep -q "no data files" "$work/err"'
+# The summary of a model: one that was never analysed, or a file that is not there, is
+# an error (status 2) that says so.
+"$xeb" --summary "$src/examples/steel-pipe-soft-clay.xbw" >"$work/out" 2>&1
+rc=$?
+check "summary of a model without results: status 2 (got $rc)" '[ $rc -eq 2 ]'
+check "summary of a model without results: says so" 'grep -q "not been analysed" "$work/out"'
+"$xeb" --summary "$work/none.xbw" >"$work/out" 2>&1
+check "summary of a missing file: status 2" '[ $? -eq 2 ]'
+
 # Registration writes the desktop entry, the model type and the icons into the data
 # folder, and --unregserver removes them.
 data="$work/data"
