@@ -43,7 +43,8 @@ std::string CFormat::Format(double value) const
         std::string s = FileIO::FormatFixed(value, m_nDecimals);
         if (!m_bForce && s.find('.') != std::string::npos)
         {
-            while (s.back() == '0') s.pop_back();
+            while (s.back() == '0')
+                s.pop_back();
             if (s.back() == '.') s.pop_back();
         }
         if (s.front() == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);

@@ -29,7 +29,8 @@ std::string PlainText(const std::vector<ReportRun>& runs)
     for (const ReportRun& r : runs)
     {
         if (r.kind == ReportRunKind::Symbol)
-            for (char c : r.text) out += SymbolLetter(c);
+            for (char c : r.text)
+                out += SymbolLetter(c);
         else
             out += r.text;
     }
@@ -44,7 +45,8 @@ std::vector<ReportRun> ParseRuns(std::string_view text)
     std::vector<ReportRun> runs;
     ReportRunKind kind = ReportRunKind::Plain;
     std::string cur;
-    auto flush = [&] {
+    auto flush = [&]
+    {
         if (!cur.empty()) runs.push_back({cur, kind});
         cur.clear();
     };
@@ -112,7 +114,8 @@ ReportDoc ReportDoc::Parse(std::string_view m)
     ReportRow* row = nullptr;
     bool stripeNext = false;
 
-    auto openTable = [&]() -> ReportBlock& {
+    auto openTable = [&]() -> ReportBlock&
+    {
         if (!table)
         {
             doc.blocks.push_back({});
@@ -121,7 +124,8 @@ ReportDoc ReportDoc::Parse(std::string_view m)
         }
         return *table;
     };
-    auto openRow = [&]() -> ReportRow& {
+    auto openRow = [&]() -> ReportRow&
+    {
         if (!row)
         {
             openTable().rows.push_back({});
@@ -131,12 +135,14 @@ ReportDoc ReportDoc::Parse(std::string_view m)
         }
         return *row;
     };
-    auto closeTable = [&] {
+    auto closeTable = [&]
+    {
         table = nullptr;
         row = nullptr;
     };
     // Reads "params U+E008 text U+E000" after a structure character.
-    auto element = [&](size_t& i, std::string_view& params, std::string_view& text) {
+    auto element = [&](size_t& i, std::string_view& params, std::string_view& text)
+    {
         size_t p = m.find(kText, i);
         size_t e = m.find(kEnd, i);
         if (e == std::string_view::npos) e = m.size();
@@ -169,9 +175,17 @@ ReportDoc ReportDoc::Parse(std::string_view m)
         else if (StartsWith(m, i, kBlank))
         {
             i += 3;
-            closeTable();
-            doc.blocks.push_back({});
-            doc.blocks.back().kind = ReportBlock::Blank;
+            if (table)
+            {
+                // A blank line inside a table: an empty row.
+                row = nullptr;
+                table->rows.push_back({});
+            }
+            else
+            {
+                doc.blocks.push_back({});
+                doc.blocks.back().kind = ReportBlock::Blank;
+            }
         }
         else if (StartsWith(m, i, kTable))
         {
@@ -225,8 +239,9 @@ ReportDoc ReportDoc::Parse(std::string_view m)
         {
             // Loose text between elements: a line of its own (blanks are dropped).
             size_t j = i;
-            while (j < m.size() && !(static_cast<unsigned char>(m[j]) == 0xEE &&
-                                     j + 1 < m.size() && static_cast<unsigned char>(m[j + 1]) == 0x80) &&
+            while (j < m.size() &&
+                   !(static_cast<unsigned char>(m[j]) == 0xEE && j + 1 < m.size() &&
+                     static_cast<unsigned char>(m[j + 1]) == 0x80) &&
                    !StartsWith(m, j, "<backcolor>") && !StartsWith(m, j, "</backcolor>"))
                 ++j;
             if (j == i) j = i + 1; // a stray byte
@@ -254,13 +269,25 @@ std::string Escape(std::string_view s)
     {
         switch (c)
         {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\n': out += "<br>"; break;
-        case '\r': break;
-        default: out.push_back(c);
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\n':
+            out += "<br>";
+            break;
+        case '\r':
+            break;
+        default:
+            out.push_back(c);
         }
     }
     return out;
@@ -273,10 +300,15 @@ std::string HtmlRuns(const std::vector<ReportRun>& runs)
     {
         switch (r.kind)
         {
-        case ReportRunKind::Plain: out += Escape(r.text); break;
-        case ReportRunKind::Sub: out += "<sub>" + Escape(r.text) + "</sub>"; break;
+        case ReportRunKind::Plain:
+            out += Escape(r.text);
+            break;
+        case ReportRunKind::Sub:
+            out += "<sub>" + Escape(r.text) + "</sub>";
+            break;
         case ReportRunKind::Symbol:
-            for (char c : r.text) out += Escape(SymbolLetter(c));
+            for (char c : r.text)
+                out += Escape(SymbolLetter(c));
             break;
         }
     }
@@ -294,8 +326,8 @@ const char* Align(int style)
 
 std::string ReportDoc::Html(std::string_view title) const
 {
-    std::string h = "<html><head><meta charset=\"utf-8\"><title>" + Escape(title) +
-                    "</title></head>\n<body>\n";
+    std::string h =
+        "<html><head><meta charset=\"utf-8\"><title>" + Escape(title) + "</title></head>\n<body>\n";
     for (const ReportBlock& b : blocks)
     {
         switch (b.kind)
@@ -305,13 +337,20 @@ std::string ReportDoc::Html(std::string_view title) const
             h += HtmlRuns(b.runs);
             h += b.level >= 5 ? "</h2>\n" : "</h3>\n";
             break;
-        case ReportBlock::Line: h += HtmlRuns(b.runs) + "<br>\n"; break;
-        case ReportBlock::Blank: h += "<br>\n"; break;
+        case ReportBlock::Line:
+            h += HtmlRuns(b.runs) + "<br>\n";
+            break;
+        case ReportBlock::Blank:
+            h += "<br>\n";
+            break;
         case ReportBlock::Table:
             h += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n";
             for (const ReportRow& r : b.rows)
             {
                 h += r.striped ? "<tr bgcolor=\"#E4ECF7\">" : "<tr>";
+                if (r.cells.empty())
+                    h += "<td colspan=\"" + std::to_string(std::max(1, b.columns)) +
+                         "\">&nbsp;</td>";
                 for (const ReportCell& c : r.cells)
                 {
                     const char* tag = c.heading ? "th" : "td";
@@ -356,7 +395,8 @@ std::vector<std::string> Lines(const std::string& s)
         if (j == std::string::npos) break;
         i = j + 1;
     }
-    while (out.size() > 1 && out.back().empty()) out.pop_back();
+    while (out.size() > 1 && out.back().empty())
+        out.pop_back();
     return out;
 }
 
@@ -372,7 +412,8 @@ std::string Pad(const std::string& s, size_t width, int style)
 
 void RTrim(std::string& s)
 {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
 }
 
 void TableText(const ReportBlock& t, std::string& out)
@@ -383,7 +424,8 @@ void TableText(const ReportBlock& t, std::string& out)
     for (const ReportRow& r : t.rows)
     {
         size_t n = 0;
-        for (const ReportCell& c : r.cells) n += static_cast<size_t>(c.span);
+        for (const ReportCell& c : r.cells)
+            n += static_cast<size_t>(c.span);
         cols = std::max(cols, n);
     }
     if (cols == 0) return;
@@ -396,11 +438,13 @@ void TableText(const ReportBlock& t, std::string& out)
             {
                 const size_t span = static_cast<size_t>(c.span);
                 size_t need = 0;
-                for (const std::string& l : Lines(c.Text())) need = std::max(need, Width(l));
+                for (const std::string& l : Lines(c.Text()))
+                    need = std::max(need, Width(l));
                 if ((span == 1) == (pass == 0) && col + span <= cols)
                 {
                     size_t have = (span - 1) * kGap;
-                    for (size_t k = col; k < col + span; ++k) have += width[k];
+                    for (size_t k = col; k < col + span; ++k)
+                        have += width[k];
                     if (need > have) width[col + span - 1] += need - have;
                 }
                 col += span;
@@ -424,11 +468,14 @@ void TableText(const ReportBlock& t, std::string& out)
                 const ReportCell& c = r.cells[k];
                 const size_t span = std::min(static_cast<size_t>(c.span), cols - col);
                 size_t w = (span - 1) * kGap;
-                for (size_t j = col; j < col + span; ++j) w += width[j];
-                const std::string& s = line < cellLines[k].size() ? cellLines[k][line] : std::string();
+                for (size_t j = col; j < col + span; ++j)
+                    w += width[j];
+                const std::string& s =
+                    line < cellLines[k].size() ? cellLines[k][line] : std::string();
                 if (col > 0) text += std::string(kGap, ' ');
                 int style = c.style;
-                if (!(style & (StyleLeft | StyleRight | StyleCentre)) && c.heading) style |= StyleCentre;
+                if (!(style & (StyleLeft | StyleRight | StyleCentre)) && c.heading)
+                    style |= StyleCentre;
                 text += Pad(s, w, style);
                 col += span;
             }
@@ -449,18 +496,27 @@ std::string ReportDoc::Text() const
         case ReportBlock::Heading:
         {
             const std::string t = b.Text();
+            // A heading stands off whatever came before it.
+            if (!out.empty() &&
+                out.compare(out.size() - std::min<size_t>(2, out.size()), 2, "\n\n") != 0)
+                out += "\n";
             out += t + "\n" + std::string(Width(t), b.level >= 5 ? '=' : '-') + "\n";
             break;
         }
         case ReportBlock::Line:
         {
             std::string t = b.Text();
-            while (!t.empty() && t.back() == '\n') t.pop_back();
+            while (!t.empty() && t.back() == '\n')
+                t.pop_back();
             out += t + "\n";
             break;
         }
-        case ReportBlock::Blank: out += "\n"; break;
-        case ReportBlock::Table: TableText(b, out); break;
+        case ReportBlock::Blank:
+            out += "\n";
+            break;
+        case ReportBlock::Table:
+            TableText(b, out);
+            break;
         }
     }
     return out;

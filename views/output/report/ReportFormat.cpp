@@ -76,7 +76,8 @@ void CTavFormat::StartTable(std::string& report, int columns, const std::vector<
 {
     std::string params = std::to_string(columns < 0 ? 0 : columns);
     if (widths)
-        for (int w : *widths) params += "," + std::to_string(w);
+        for (int w : *widths)
+            params += "," + std::to_string(w);
     Element(report, kTable, params, {});
 }
 

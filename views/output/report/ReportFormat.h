@@ -35,18 +35,18 @@ enum ReportStyle : int
 namespace ReportMarkup
 {
 // The structure characters (as UTF-8 they are three bytes each).
-inline constexpr std::string_view kEnd = "\xEE\x80\x80";        // U+E000 end of an element
-inline constexpr std::string_view kHeader = "\xEE\x80\x81";     // U+E001
-inline constexpr std::string_view kLine = "\xEE\x80\x82";       // U+E002
-inline constexpr std::string_view kBlank = "\xEE\x80\x83";      // U+E003
-inline constexpr std::string_view kTable = "\xEE\x80\x84";      // U+E004
-inline constexpr std::string_view kRow = "\xEE\x80\x85";        // U+E005
-inline constexpr std::string_view kRowEnd = "\xEE\x80\x86";     // U+E006
-inline constexpr std::string_view kHeadCell = "\xEE\x80\x87";   // U+E007
-inline constexpr std::string_view kText = "\xEE\x80\x88";       // U+E008 parameters | text
-inline constexpr std::string_view kDataCell = "\xEE\x80\x89";   // U+E009
-inline constexpr std::string_view kTableEnd = "\xEE\x80\x8A";   // U+E00A
-inline constexpr std::string_view kLiteralLt = "\xEE\x80\x8E";  // U+E00E a literal '<'
+inline constexpr std::string_view kEnd = "\xEE\x80\x80";       // U+E000 end of an element
+inline constexpr std::string_view kHeader = "\xEE\x80\x81";    // U+E001
+inline constexpr std::string_view kLine = "\xEE\x80\x82";      // U+E002
+inline constexpr std::string_view kBlank = "\xEE\x80\x83";     // U+E003
+inline constexpr std::string_view kTable = "\xEE\x80\x84";     // U+E004
+inline constexpr std::string_view kRow = "\xEE\x80\x85";       // U+E005
+inline constexpr std::string_view kRowEnd = "\xEE\x80\x86";    // U+E006
+inline constexpr std::string_view kHeadCell = "\xEE\x80\x87";  // U+E007
+inline constexpr std::string_view kText = "\xEE\x80\x88";      // U+E008 parameters | text
+inline constexpr std::string_view kDataCell = "\xEE\x80\x89";  // U+E009
+inline constexpr std::string_view kTableEnd = "\xEE\x80\x8A";  // U+E00A
+inline constexpr std::string_view kLiteralLt = "\xEE\x80\x8E"; // U+E00E a literal '<'
 
 // The text without structure characters (a literal '<' kept when keepLiteral).
 std::string Clean(std::string_view text, bool keepLiteral = true);
@@ -64,9 +64,9 @@ public:
     static void AddString(std::string& report, std::string_view text, int flags = 0);
     static void AddBlankLine(std::string& report);
     // widths: null, or one per column (a shorter list leaves the last columns free).
-    static void StartTable(std::string& report, int columns, const std::vector<int>* widths = nullptr,
-                           int flags = 0, const void* alignments = nullptr,
-                           std::string_view caption = {});
+    static void StartTable(std::string& report, int columns,
+                           const std::vector<int>* widths = nullptr, int flags = 0,
+                           const void* alignments = nullptr, std::string_view caption = {});
     static void StartTableRow(std::string& report);
     static void EndTableRow(std::string& report);
     static void AddTableHeader(std::string& report, std::string_view text, int style, int span = 1,

@@ -28,7 +28,8 @@ void ReportWriter::WriteResults()
 {
     const auto& results = M().m_vResults;
     bool stop = false;
-    for (size_t k = 0; k < results.size() && !stop; ++k) WriteResultsIncrement(static_cast<int>(k), stop);
+    for (size_t k = 0; k < results.size() && !stop; ++k)
+        WriteResultsIncrement(static_cast<int>(k), stop);
     if (!stop && M().m_General.m_nAnalysisType.Value() == 1) WritePushoverResults();
 }
 
@@ -71,7 +72,8 @@ void ReportWriter::WriteResultsIncrement(int k, bool& stop)
     {
         const std::vector<int> widths{8, 4, 5, 8, 8};
         Open(5, &widths);
-        Titles({"Iteration", "Max Inc Disp", "at node", "Disp error", "Pressure error"}, StyleTitle);
+        Titles({"Iteration", "Max Inc Disp", "at node", "Disp error", "Pressure error"},
+               StyleTitle);
         Units({"", U(6), "", U(6), U(113)}, StyleUnit);
         Close();
         for (const std::string& line : res.m_vMessages)
@@ -83,7 +85,8 @@ void ReportWriter::WriteResultsIncrement(int k, bool& stop)
 
         int it = 0, node = 0;
         double disp = 0, dispErr = 0, pressErr = 0;
-        if (Util::ScanIterationLine(res.m_vMessages.back(), it, disp, node, dispErr, pressErr) == 5 &&
+        if (Util::ScanIterationLine(res.m_vMessages.back(), it, disp, node, dispErr, pressErr) ==
+                5 &&
             pressErr > m.m_Converge.m_dPressureTolerance.Value() * kEnginePressureScale)
             Line("- The file is not completely converged till the specified tolerance limit. \n");
     }
@@ -108,7 +111,8 @@ void ReportWriter::WriteResultsIncrement(int k, bool& stop)
     // 6. Node results.
     const auto& nodes = res.m_vNodeResults;
     Open(8);
-    Titles({"Node", "Level", "Defl", "Rotation", "Soil", "Pressure", "Bending", "Shear"}, StyleTitle);
+    Titles({"Node", "Level", "Defl", "Rotation", "Soil", "Pressure", "Bending", "Shear"},
+           StyleTitle);
     Units({"", U(2), U(6), U(144), "", U(113), U(112), U(1)}, StyleUnit);
     const double fM = F(1) * F(2);
     bool marks[3] = {false, false, false};
@@ -144,7 +148,8 @@ void ReportWriter::WriteResultsIncrement(int k, bool& stop)
             CTavFormat::StartTableRow(m_report);
             Data(Util::Int(n + 1));
             Data(level);
-            for (int e = 0; e < 4; ++e) Data("");
+            for (int e = 0; e < 4; ++e)
+                Data("");
             Data(N((r.m_dMoment.Value() - r.m_dMomentStep.Value()) * fM));
             Data(N(r.m_dShearBelow.Value() * F(1)));
         }
@@ -168,7 +173,8 @@ void ReportWriter::WriteResultsIncrement(int k, bool& stop)
     // 8. Extreme values over increments 0 to k.
     double lo[4] = {1e20, 1e20, 1e20, 1e20};
     double hi[4] = {-1e20, -1e20, -1e20, -1e20};
-    auto take = [&](int q, double v) {
+    auto take = [&](int q, double v)
+    {
         lo[q] = std::min(lo[q], v);
         hi[q] = std::max(hi[q], v);
     };
@@ -185,7 +191,8 @@ void ReportWriter::WriteResultsIncrement(int k, bool& stop)
     Heading("EXTREME values so far:-");
     Open(8);
     HeadRow();
-    for (const char* t : {"Deflections", "Rotations", "Moments", "Shears"}) Head(t, StyleTitle, 2);
+    for (const char* t : {"Deflections", "Rotations", "Moments", "Shears"})
+        Head(t, StyleTitle, 2);
     EndRow();
     HeadRow();
     for (int q = 0; q < 4; ++q)
@@ -195,7 +202,8 @@ void ReportWriter::WriteResultsIncrement(int k, bool& stop)
     }
     EndRow();
     HeadRow();
-    for (int dim : {6, 6, 144, 144, 112, 112, 1, 1}) Data(U(dim), StyleUnit);
+    for (int dim : {6, 6, 144, 144, 112, 112, 1, 1})
+        Data(U(dim), StyleUnit);
     EndRow();
     HeadRow();
     const double factors[4] = {F(6), F(144), F(112), F(1)};
@@ -214,7 +222,8 @@ void ReportWriter::WriteResultsIncrement(int k, bool& stop)
         Open(4);
         Titles({"No.", "Node", "Lateral force", "Moment"}, StyleTitle);
         HeadRow();
-        for (const std::string& u : {std::string(), std::string(), U(1), U(112)}) Data(u, StyleUnit);
+        for (const std::string& u : {std::string(), std::string(), U(1), U(112)})
+            Data(u, StyleUnit);
         EndRow();
         const size_t held = res.m_vRestForces.size();
         for (size_t r = 1; r <= m.m_vRestraints.size() && r <= held; ++r)
@@ -241,15 +250,17 @@ void ReportWriter::WritePushoverResults()
     Heading("Pushover curve point results");
     Open(s + 6);
     HeadRow();
-    for (const char* t : {"No.", "Displacement \nNode", "Load \nNode", "Displacement", "Lateral force",
-                          "Rotation"})
+    for (const char* t :
+         {"No.", "Displacement \nNode", "Load \nNode", "Displacement", "Lateral force", "Rotation"})
         Head(t, StyleTitle);
-    for (int sec : sections) Head("Max Moment\nSection " + Util::Int(sec), StyleTitle);
+    for (int sec : sections)
+        Head("Max Moment\nSection " + Util::Int(sec), StyleTitle);
     EndRow();
     HeadRow();
     for (const std::string& u : {std::string(), std::string(), std::string(), U(6), U(1), U(144)})
         Data(u, StyleUnit);
-    for (int i = 0; i < s; ++i) Data(U(112), StyleUnit);
+    for (int i = 0; i < s; ++i)
+        Data(U(112), StyleUnit);
     EndRow();
     for (size_t j = 0; j < points.size(); ++j)
     {
@@ -258,8 +269,10 @@ void ReportWriter::WritePushoverResults()
         const bool known = target >= 0 && target < static_cast<int>(m.m_vPushoverData.size());
         Row(static_cast<int>(j));
         Data(Util::Int(static_cast<long long>(j) + 1));
-        Data(known ? Util::Int(m.m_vPushoverData[static_cast<size_t>(target)].m_nDispNode.Value()) : "");
-        Data(known ? Util::Int(m.m_vPushoverData[static_cast<size_t>(target)].m_nLoadNode.Value()) : "");
+        Data(known ? Util::Int(m.m_vPushoverData[static_cast<size_t>(target)].m_nDispNode.Value())
+                   : "");
+        Data(known ? Util::Int(m.m_vPushoverData[static_cast<size_t>(target)].m_nLoadNode.Value())
+                   : "");
         Data(N(p.m_dDisplacement.Value() * F(6)));
         Data(N(p.m_dLoad.Value() * F(1)));
         Data(N(p.m_dRotation.Value() * F(144)));

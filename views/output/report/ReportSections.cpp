@@ -16,9 +16,12 @@ std::string MatTypeLabel(int type)
 {
     switch (type)
     {
-    case Data::Design::MatSteel: return "Steel";
-    case Data::Design::MatConcrete: return "Concrete";
-    default: return {};
+    case Data::Design::MatSteel:
+        return "Steel";
+    case Data::Design::MatConcrete:
+        return "Concrete";
+    default:
+        return {};
     }
 }
 
@@ -105,7 +108,8 @@ void ReportWriter::WritePileProperties()
 {
     const Data::XebData& m = M();
     if (m.m_vSections.empty()) return;
-    auto sectionName = [&](int number) {
+    auto sectionName = [&](int number)
+    {
         return number >= 1 && number <= static_cast<int>(m.m_vSections.size())
                    ? Literal(m.m_vSections[static_cast<size_t>(number - 1)].Name())
                    : std::string();
@@ -149,11 +153,13 @@ void ReportWriter::WriteMomentCurvatureCurves()
     const std::vector<int> widths{5, 8, 8};
     for (size_t c = 0; c < curves.size(); ++c)
     {
-        Line("Curve " + Util::Int(static_cast<long long>(c) + 1) + " : " + Literal(curves[c].Name()));
+        Line("Curve " + Util::Int(static_cast<long long>(c) + 1) + " : " +
+             Literal(curves[c].Name()));
         Open(3, &widths);
         Titles({"Point", "Curvature", "Moment"}, StyleTitle);
         HeadRow();
-        for (const std::string& u : {std::string(), U(130), U(112)}) Data(u, StyleUnit);
+        for (const std::string& u : {std::string(), U(130), U(112)})
+            Data(u, StyleUnit);
         EndRow();
         const auto& pts = curves[c].m_vPoints;
         for (size_t p = 0; p < pts.size(); ++p)

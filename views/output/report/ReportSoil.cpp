@@ -15,8 +15,8 @@ namespace
 {
 std::string SoilTypeName(int type)
 {
-    static const char* const names[6] = {"Soft Clay", "Stiff Clay", "Sand (Reese et al.)",
-                                         "Sand (API 21)", "Weak Rock", "Strong Rock"};
+    static const char* const names[6] = {"Soft Clay",     "Stiff Clay", "Sand (Reese et al.)",
+                                         "Sand (API 21)", "Weak Rock",  "Strong Rock"};
     if (type >= 1 && type <= 6) return names[type - 1];
     return "(type " + std::to_string(type) + ")";
 }
@@ -37,8 +37,8 @@ void ReportWriter::WriteSoilInput()
     const bool byNode = m.IsInputByNode();
     const double fWeight = F(1) / std::pow(F(2), 3);
     const double fGradient = F(113) / F(2);
-    const std::string uGradient =
-        "[" + m_ctx.units->Label(113, false, false) + "/" + m_ctx.units->Label(2, false, false) + "]";
+    const std::string uGradient = "[" + m_ctx.units->Label(113, false, false) + "/" +
+                                  m_ctx.units->Label(2, false, false) + "]";
     Heading(mode == 1 ? "Specified P-Y curves" : "Soil Data");
 
     if (mode == 1)
@@ -56,9 +56,11 @@ void ReportWriter::WriteSoilInput()
         const bool factored = m.m_PartialFactor.IsUsed();
         Open(9);
         Titles({"No.", byNode ? "Top\nnode" : "Level", "E", "Unit wt.", "Phi",
-                factored ? "Factored Kq" : "Kq", factored ? "Factored Kc" : "Kc", "c(top)", "dc/dz"},
+                factored ? "Factored Kq" : "Kq", factored ? "Factored Kc" : "Kc", "c(top)",
+                "dc/dz"},
                StyleTitle);
-        Units({"", byNode ? "" : U(2), U(113), U(134), "[deg]", "", "", U(113), uGradient}, StyleUnit);
+        Units({"", byNode ? "" : U(2), U(113), U(134), "[deg]", "", "", U(113), uGradient},
+              StyleUnit);
         for (size_t i = 0; i < m.m_vSoils.size(); ++i)
         {
             const Data::RuzXebSoil& s = m.m_vSoils[i];
@@ -95,8 +97,8 @@ void ReportWriter::WriteSoilInput()
             "dC<sub>u</sub>/dz", "K<sub>0</sub>", "K<sub>1</sub>", "Phi", "q<sub>ur</sub>",
             "<symbol>a</symbol><sub>r</sub>", "k<sub>rm</sub>", "E<sub>ir</sub>"},
            StyleTitle);
-    Units({"", byNode ? "" : U(2), "", U(134), "", U(113), uGradient, "", uGradient, U(201), U(7), "",
-           "", U(7)},
+    Units({"", byNode ? "" : U(2), "", U(134), "", U(113), uGradient, "", uGradient, U(201), U(7),
+           "", "", U(7)},
           StyleUnit);
     const std::string na = " - ";
     for (size_t i = 0; i < m.m_vSoils.size(); ++i)
@@ -117,22 +119,28 @@ void ReportWriter::WriteSoilInput()
             cells[4] = N(s.m_dK1.Value() * fGradient);
             cells[5] = N(s.m_dFrictionAngle.Value());
             break;
-        case 4: cells[5] = N(s.m_dFrictionAngle.Value()); break;
+        case 4:
+            cells[5] = N(s.m_dFrictionAngle.Value());
+            break;
         case 5:
             cells[6] = N(s.m_dRockStrength.Value() * F(7));
             cells[7] = N(s.m_dAlphaR.Value());
             cells[8] = N(s.m_dKrm.Value());
             cells[9] = N(s.m_dEir.Value() * F(7));
             break;
-        case 6: cells[6] = N(s.m_dRockStrength.Value() * F(7)); break;
-        default: break; // a stratum without a soil type: no parameters apply
+        case 6:
+            cells[6] = N(s.m_dRockStrength.Value() * F(7));
+            break;
+        default:
+            break; // a stratum without a soil type: no parameters apply
         }
         Row(static_cast<int>(i));
         Data(Util::Int(static_cast<long long>(i) + 1));
         Data(byNode ? Util::Int(s.m_nTopNode.Value()) : N(s.m_dTopLevel.Value() * F(2)));
         Data(SoilTypeName(type));
         Data(N(s.GetUnitWeight() * fWeight));
-        for (const std::string& c : cells) Data(c);
+        for (const std::string& c : cells)
+            Data(c);
         EndRow();
     }
     Close();
@@ -151,8 +159,10 @@ void ReportWriter::WriteCurveTables(bool specified, bool skipNodes)
         Open(7);
         const bool first = half == 0;
         std::string t0 = (specified && first && !m.IsInputByNode()) ? "Level" : "Node";
-        const std::string p[3] = {Util::Int(half * 3 + 1), Util::Int(half * 3 + 2), Util::Int(half * 3 + 3)};
-        Titles({t0, "P" + p[0], "Y" + p[0], "P" + p[1], "Y" + p[1], "P" + p[2], "Y" + p[2]}, StyleTitle);
+        const std::string p[3] = {Util::Int(half * 3 + 1), Util::Int(half * 3 + 2),
+                                  Util::Int(half * 3 + 3)};
+        Titles({t0, "P" + p[0], "Y" + p[0], "P" + p[1], "Y" + p[1], "P" + p[2], "Y" + p[2]},
+               StyleTitle);
         std::vector<std::string> units{"", uP, uY, uP, uY, uP, uY};
         if (!first) units.push_back("");
         Units(units, StyleUnit);
@@ -196,8 +206,8 @@ void ReportWriter::WriteSoilCalculated()
         {
             Blank();
             Open(10);
-            Titles({"Node", "Original Pu", "Integral(Pu*)dy", "Real depth below current layer top node",
-                    "Real effective vertical stress",
+            Titles({"Node", "Original Pu", "Integral(Pu*)dy",
+                    "Real depth below current layer top node", "Real effective vertical stress",
                     "Additional adjusted depth above current layer top node",
                     "Adjusted vertical effective stress", "Adjusted Pu*",
                     "Adjusted Pu* (midway above node)", "Adjusted Pu* (midway below node)"},
@@ -255,10 +265,11 @@ void ReportWriter::WriteSoilCalculated()
     if (m.FindApiSandNodesPhi20To29(warn))
     {
         Blank();
-        for (const char* l : {"WARNING: The following nodes lie in sands whose angle of internal",
-                              "friction is above 20° but below 29°.  API RP2A 21st Edition does not",
-                              "provide k coefficients for values in that range.  Xeb calculates such k",
-                              "coefficients using an angle of internal friction of 29°."})
+        for (const char* l :
+             {"WARNING: The following nodes lie in sands whose angle of internal",
+              "friction is above 20° but below 29°.  API RP2A 21st Edition does not",
+              "provide k coefficients for values in that range.  Xeb calculates such k",
+              "coefficients using an angle of internal friction of 29°."})
         {
             Line(l);
             Blank();

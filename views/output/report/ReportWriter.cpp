@@ -12,8 +12,8 @@ namespace Vexal
 using Data::XebData;
 using F = CTavFormat;
 
-ReportContext MakeReportContext(const CXebDoc& doc, const ReportNumberPrefs& prefs,
-                                bool automation, bool stripes)
+ReportContext MakeReportContext(const CXebDoc& doc, const ReportNumberPrefs& prefs, bool automation,
+                                bool stripes)
 {
     ReportContext c;
     c.model = &doc.m_model;
@@ -107,14 +107,16 @@ void ReportWriter::Data(std::string_view text, int style, int span)
 void ReportWriter::Titles(const std::vector<std::string_view>& titles, int style)
 {
     HeadRow();
-    for (std::string_view t : titles) Head(t, style);
+    for (std::string_view t : titles)
+        Head(t, style);
     EndRow();
 }
 
 void ReportWriter::Units(const std::vector<std::string>& units, int style)
 {
     HeadRow();
-    for (const std::string& u : units) Head(u, style);
+    for (const std::string& u : units)
+        Head(u, style);
     EndRow();
 }
 
@@ -163,7 +165,8 @@ std::string ReportWriter::WriteOutput()
     if (on(ReportSurcharges, SwitchSurcharges)) WriteSurcharges();
     if (on(ReportGeometry, SwitchGeometry)) WriteGeometry();
     if (on(ReportAllInput, 0)) WriteAllInput();
-    auto results = [&] {
+    auto results = [&]
+    {
         if (M().SoilMode() == 2) WriteSoilData(1);
         WriteResults();
     };
@@ -205,11 +208,11 @@ void ReportWriter::WriteTitles()
     Open(2, &widths);
     const Data::CTitles& t = M().Titles();
     const std::pair<const char*, std::string> rows[] = {
-        {"Job No.:", t.JobNumber()},       {"Job Title:", t.JobTitle()},
-        {"Sub-title:", t.SubTitle()},      {"Calculation Heading:", t.CalcHeading()},
-        {"Initials:", t.Initials()},       {"Checker:", ""},
-        {"Date Saved:", t.DateSaved()},    {"Date Checked:", ""},
-        {"Notes:", t.Notes()},             {"File Name:", t.FileName()},
+        {"Job No.:", t.JobNumber()},    {"Job Title:", t.JobTitle()},
+        {"Sub-title:", t.SubTitle()},   {"Calculation Heading:", t.CalcHeading()},
+        {"Initials:", t.Initials()},    {"Checker:", ""},
+        {"Date Saved:", t.DateSaved()}, {"Date Checked:", ""},
+        {"Notes:", t.Notes()},          {"File Name:", t.FileName()},
         {"File Path:", t.FilePath()},
     };
     for (const auto& [label, value] : rows)
@@ -228,7 +231,8 @@ void ReportWriter::WriteGeneralData()
 {
     const Data::RuzXebGeneral& g = M().m_General;
     Heading("General Data");
-    auto line = [&](const std::string& s) {
+    auto line = [&](const std::string& s)
+    {
         Line(s);
         Blank();
     };
@@ -236,14 +240,14 @@ void ReportWriter::WriteGeneralData()
     if (g.m_nIncrementType == 2)
         line("Increment both applied loads and displacements");
     else
-        line(std::string("Increment ") + (g.m_nIncrementType == 1 ? "displacements" : "applied loads") +
-             " only");
+        line(std::string("Increment ") +
+             (g.m_nIncrementType == 1 ? "displacements" : "applied loads") + " only");
     const bool pushover = g.m_nAnalysisType.Value() == 1;
     line(pushover ? "Pushover analysis type" : "Standard analysis type");
     if (pushover)
     {
-        line("Displacement tolerance = " + Util::Fixed(g.m_dPushoverTolerance.Value() * F(6)) + " " +
-             U(6));
+        line("Displacement tolerance = " + Util::Fixed(g.m_dPushoverTolerance.Value() * F(6)) +
+             " " + U(6));
         line("First iteration load = " + Util::Fixed(g.m_dInitialLoad1.Value() * F(1), 2) + " " +
              U(1));
         line("Second iteration load = " + Util::Fixed(g.m_dInitialLoad2.Value() * F(1), 2) + " " +
@@ -258,7 +262,8 @@ void ReportWriter::WriteConvergenceControl()
 {
     const Data::RuzXebConverge& c = M().m_Converge;
     Heading("Convergence Control");
-    auto line = [&](const std::string& s) {
+    auto line = [&](const std::string& s)
+    {
         Line(s);
         Blank();
     };
@@ -281,18 +286,20 @@ void ReportWriter::WritePartialFactors()
     Open(7, &widths);
     HeadRow();
     Head("Partial Factor Set", StyleRowLabel);
-    for (const char* t : {"Variable Load (Rest./Dist.)", "Permanent Load (Rest./Dist.)", "Unit Weight",
-                          "Drained Cohesion", "Undrained Cohesion", "Shear Angle"})
+    for (const char* t : {"Variable Load (Rest./Dist.)", "Permanent Load (Rest./Dist.)",
+                          "Unit Weight", "Drained Cohesion", "Undrained Cohesion", "Shear Angle"})
         Head(t, StyleTitle);
     EndRow();
     HeadRow();
     Head(Literal(pf.Name()), StyleRowLabel);
-    Head(Util::Fixed(pf.Get(PF::FavourableVariable)) + "/ " + Util::Fixed(pf.m_dUnfavVariable.Value()),
+    Head(Util::Fixed(pf.Get(PF::FavourableVariable)) + "/ " +
+             Util::Fixed(pf.m_dUnfavVariable.Value()),
          StyleTitle);
     Head(Util::Fixed(pf.Get(PF::FavourablePermanent)) + "/ " +
              Util::Fixed(pf.m_dUnfavPermanent.Value()),
          StyleTitle);
-    for (PF::Factor f : {PF::UnitWeight, PF::DrainedCohesion, PF::UndrainedCohesion, PF::FrictionAngle})
+    for (PF::Factor f :
+         {PF::UnitWeight, PF::DrainedCohesion, PF::UndrainedCohesion, PF::FrictionAngle})
         Head(Util::Fixed(pf.Get(f)), StyleTitle);
     EndRow();
     Close();

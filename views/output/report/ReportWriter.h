@@ -76,8 +76,8 @@ struct ReportContext
     Util::CFormat engineering{6, 1e-30}; // the preferred significant figures: most numbers
     int outputItem = ReportNone;
     ReportSwitches switches{};
-    bool automation = false; // the program runs as an automation server
-    bool stripes = false;    // alternate rows striped
+    bool automation = false;       // the program runs as an automation server
+    bool stripes = false;          // alternate rows striped
     std::vector<int> nodeSections; // distinct section numbers of the node list, in node order
 
     bool Switch(int number) const
@@ -95,8 +95,8 @@ struct ReportNumberPrefs
 
 // A context for a document: its model, units and node sections, the preferred
 // number formats, and its output item and report switches.
-ReportContext MakeReportContext(const CXebDoc& doc, const ReportNumberPrefs& prefs,
-                                bool automation, bool stripes);
+ReportContext MakeReportContext(const CXebDoc& doc, const ReportNumberPrefs& prefs, bool automation,
+                                bool stripes);
 
 class ReportWriter
 {

@@ -136,10 +136,14 @@ TEST(NumberFormat, SignificantFiguresDecimalsAndZeroThreshold)
         const char* text;
     };
     const Case cases[] = {
-        {1234.5678, 6, -1, "1234.57"}, {0.000123456789, 4, -1, "0.0001235"},
-        {1.5e-31, 6, -1, "0"},         {-1e-40, 6, -1, "0"},
-        {12345678.0, 4, -1, "1.235e+07"}, {2.0, 6, 3, "2.000"},
-        {-0.0004, 6, 2, "0.00"},       {1.23456, 6, 2, "1.23"},
+        {1234.5678, 6, -1, "1234.57"},
+        {0.000123456789, 4, -1, "0.0001235"},
+        {1.5e-31, 6, -1, "0"},
+        {-1e-40, 6, -1, "0"},
+        {12345678.0, 4, -1, "1.235e+07"},
+        {2.0, 6, 3, "2.000"},
+        {-0.0004, 6, 2, "0.00"},
+        {1.23456, 6, 2, "1.23"},
     };
     for (const Case& c : cases)
     {
@@ -174,7 +178,8 @@ TEST_F(CommaLocale, NumbersAndTheIterationLineReadBackIgnoreTheLocale)
     EXPECT_EQ(Util::Fixed(2.25, 2), "2.25");
     int it = 0, node = 0;
     double d = 0, de = 0, pe = 0;
-    EXPECT_EQ(Util::ScanIterationLine("  12\t   1.50\t7\t 0.0012\t   3.25", it, d, node, de, pe), 5);
+    EXPECT_EQ(Util::ScanIterationLine("  12\t   1.50\t7\t 0.0012\t   3.25", it, d, node, de, pe),
+              5);
     EXPECT_EQ(it, 12);
     EXPECT_DOUBLE_EQ(d, 1.5);
     EXPECT_EQ(node, 7);
