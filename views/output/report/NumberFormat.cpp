@@ -72,18 +72,8 @@ void SkipBlanks(std::string_view s, size_t& i)
         ++i;
 }
 
-bool ReadInt(std::string_view s, size_t& i, int& out)
-{
-    SkipBlanks(s, i);
-    size_t j = i;
-    if (j < s.size() && s[j] == '+') ++j;
-    auto [p, ec] = std::from_chars(s.data() + j, s.data() + s.size(), out);
-    if (ec != std::errc()) return false;
-    i = static_cast<size_t>(p - s.data());
-    return true;
-}
-
-bool ReadDouble(std::string_view s, size_t& i, double& out)
+// A number at i after blanks, as the C library's scanf reads it; i moves past it.
+template <class T> bool ReadNumber(std::string_view s, size_t& i, T& out)
 {
     SkipBlanks(s, i);
     size_t j = i;
@@ -99,11 +89,11 @@ int ScanIterationLine(std::string_view line, int& iteration, double& maxDisp, in
                       double& dispError, double& pressureError)
 {
     size_t i = 0;
-    if (!ReadInt(line, i, iteration)) return 0;
-    if (!ReadDouble(line, i, maxDisp)) return 1;
-    if (!ReadInt(line, i, node)) return 2;
-    if (!ReadDouble(line, i, dispError)) return 3;
-    if (!ReadDouble(line, i, pressureError)) return 4;
+    if (!ReadNumber(line, i, iteration)) return 0;
+    if (!ReadNumber(line, i, maxDisp)) return 1;
+    if (!ReadNumber(line, i, node)) return 2;
+    if (!ReadNumber(line, i, dispError)) return 3;
+    if (!ReadNumber(line, i, pressureError)) return 4;
     return 5;
 }
 

@@ -262,33 +262,23 @@ ReportDoc ReportDoc::Parse(std::string_view m)
 
 namespace
 {
+// HTML text: the mark-up characters as entities, line breaks as breaks.
 std::string Escape(std::string_view s)
 {
     std::string out;
     for (char c : s)
     {
-        switch (c)
-        {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\n':
-            out += "<br>";
-            break;
-        case '\r':
-            break;
-        default:
+        const char* entity = c == '&'    ? "&amp;"
+                             : c == '<'  ? "&lt;"
+                             : c == '>'  ? "&gt;"
+                             : c == '"'  ? "&quot;"
+                             : c == '\n' ? "<br>"
+                             : c == '\r' ? ""
+                                         : nullptr;
+        if (entity)
+            out += entity;
+        else
             out.push_back(c);
-        }
     }
     return out;
 }
