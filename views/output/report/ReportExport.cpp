@@ -170,7 +170,7 @@ bool ExportResultCurve(const Data::XebData& m, const std::string& path, int quan
 bool ExportPushoverCurve(const Data::XebData& m, const std::string& path, std::string& reason)
 {
     if (m.m_vResults.empty()) return Refuse(reason, "the model has no results");
-    if (m.m_General.m_nIncrementType != 0)
+    if (m.m_General.GetIncrementType() != Data::IncrementType::LoadOnly)
         return Refuse(reason, "the increments are not of loads only");
     if (m.m_vLoads.empty()) return Refuse(reason, "the model has no load");
     const int n = m.m_General.m_nIncrements.Value();

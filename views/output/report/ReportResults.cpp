@@ -30,20 +30,22 @@ void ReportWriter::WriteResults()
     bool stop = false;
     for (size_t k = 0; k < results.size() && !stop; ++k)
         WriteResultsIncrement(static_cast<int>(k), stop);
-    if (!stop && M().m_General.m_nAnalysisType.Value() == 1) WritePushoverResults();
+    if (!stop && M().m_General.GetAnalysisType() == Data::AnalysisType::Pushover)
+        WritePushoverResults();
 }
 
 void ReportWriter::WriteResultsIncrement(int k, bool& stop)
 {
     const Data::XebData& m = M();
     const Data::RuzXebResult& res = m.m_vResults[static_cast<size_t>(k)];
-    const bool pushover = m.m_General.m_nAnalysisType.Value() == 1;
+    const bool pushover = m.m_General.GetAnalysisType() == Data::AnalysisType::Pushover;
 
     // 1. Heading.
     if (pushover)
     {
         Heading("Output for pushover point " + Util::Int(k + 1));
-        if (m.m_General.m_nPushoverCurveType == 1) m_bDisplacementControl = true;
+        if (m.m_General.GetPushoverCurveType() == Data::PushoverCurveType::Displacements)
+            m_bDisplacementControl = true;
     }
     else
         Heading("Output for load increment " + Util::Int(k + 1));
@@ -92,13 +94,17 @@ void ReportWriter::WriteResultsIncrement(int k, bool& stop)
     }
 
     // 5. Termination: the results end here.
-    const int code = res.m_nTermination.Value();
-    if (code != 0)
+    using Data::Termination;
+    const Termination code = Data::FromStored<Termination>(res.m_nTermination.Value());
+    if (code != Termination::Completed)
     {
-        const char* message = code == 1   ? "** Data error **"
-                              : code == 2 ? " ** Failed to invert pile stiffness matrix **"
-                              : code == 3 ? " ** Failed to invert total stiffness matrix **"
-                                          : nullptr;
+        // No convergence: the message lines already end with the engine's own message.
+        const char* message = code == Termination::DataError ? "** Data error **"
+                              : code == Termination::PileStiffnessSingular
+                                  ? " ** Failed to invert pile stiffness matrix **"
+                              : code == Termination::TotalStiffnessSingular
+                                  ? " ** Failed to invert total stiffness matrix **"
+                                  : nullptr;
         if (message)
         {
             Line(message);

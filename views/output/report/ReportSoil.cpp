@@ -33,20 +33,20 @@ void ReportWriter::WriteSoilData(int part)
 void ReportWriter::WriteSoilInput()
 {
     const Data::XebData& m = M();
-    const int mode = m.SoilMode();
+    const Data::SoilModel mode = m.SoilMode();
     const bool byNode = m.IsInputByNode();
     const double fWeight = F(1) / std::pow(F(2), 3);
     const double fGradient = F(113) / F(2);
     const std::string uGradient = "[" + m_ctx.units->Label(113, false, false) + "/" +
                                   m_ctx.units->Label(2, false, false) + "]";
-    Heading(mode == 1 ? "Specified P-Y curves" : "Soil Data");
+    Heading(mode == Data::SoilModel::SpecifiedPY ? "Specified P-Y curves" : "Soil Data");
 
-    if (mode == 1)
+    if (mode == Data::SoilModel::SpecifiedPY)
     {
         WriteCurveTables(true, false);
         return;
     }
-    if (mode == 0)
+    if (mode == Data::SoilModel::ElasticPlastic)
     {
         Line("Elastic-plastic soils");
         Blank();
@@ -91,7 +91,8 @@ void ReportWriter::WriteSoilInput()
 
     // Generated p-y curves.
     Line(std::string("Soil model : Generated P-Y curves ") +
-         (m.m_General.m_nLoadCase == 1 ? "for cyclic loads" : "for static loads"));
+         (m.m_General.GetLoadCase() == Data::LoadCase::Cyclic ? "for cyclic loads"
+                                                              : "for static loads"));
     Open(14);
     Titles({"No.", byNode ? "Top Node" : "Level", "Type", "Unit wt", "E50", "C<sub>u</sub> top",
             "dC<sub>u</sub>/dz", "K<sub>0</sub>", "K<sub>1</sub>", "Phi", "q<sub>ur</sub>",
@@ -104,31 +105,31 @@ void ReportWriter::WriteSoilInput()
     for (size_t i = 0; i < m.m_vSoils.size(); ++i)
     {
         const Data::RuzXebSoil& s = m.m_vSoils[i];
-        const int type = static_cast<int>(s.m_nSoilType);
+        const Data::SoilType type = s.GetSoilType();
         std::string cells[10] = {na, na, na, na, na, na, na, na, na, na};
         switch (type)
         {
-        case 1:
-        case 2:
+        case Data::SoilType::SoftClay:
+        case Data::SoilType::StiffClay:
             cells[0] = N(s.m_dE.Value());
             cells[1] = N(s.m_dCohesionTop.Value() * F(113));
             cells[2] = N(s.m_dCohesionGradient.Value() * fGradient);
             break;
-        case 3:
+        case Data::SoilType::SandReese:
             cells[3] = N(s.m_dK0.Value());
             cells[4] = N(s.m_dK1.Value() * fGradient);
             cells[5] = N(s.m_dFrictionAngle.Value());
             break;
-        case 4:
+        case Data::SoilType::SandApi:
             cells[5] = N(s.m_dFrictionAngle.Value());
             break;
-        case 5:
+        case Data::SoilType::WeakRock:
             cells[6] = N(s.m_dRockStrength.Value() * F(7));
             cells[7] = N(s.m_dAlphaR.Value());
             cells[8] = N(s.m_dKrm.Value());
             cells[9] = N(s.m_dEir.Value() * F(7));
             break;
-        case 6:
+        case Data::SoilType::StrongRock:
             cells[6] = N(s.m_dRockStrength.Value() * F(7));
             break;
         default:
@@ -137,7 +138,7 @@ void ReportWriter::WriteSoilInput()
         Row(static_cast<int>(i));
         Data(Util::Int(static_cast<long long>(i) + 1));
         Data(byNode ? Util::Int(s.m_nTopNode.Value()) : N(s.m_dTopLevel.Value() * F(2)));
-        Data(SoilTypeName(type));
+        Data(SoilTypeName(Data::ToStored(type)));
         Data(N(s.GetUnitWeight() * fWeight));
         for (const std::string& c : cells)
             Data(c);

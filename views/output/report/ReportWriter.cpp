@@ -167,7 +167,7 @@ std::string ReportWriter::WriteOutput()
     if (on(ReportAllInput, 0)) WriteAllInput();
     auto results = [&]
     {
-        if (M().SoilMode() == 2) WriteSoilData(1);
+        if (M().SoilMode() == Data::SoilModel::GeneratedPY) WriteSoilData(1);
         WriteResults();
     };
     if (item == ReportResults || (m_ctx.automation && m_ctx.Switch(SwitchResults))) results();
@@ -192,7 +192,7 @@ void ReportWriter::WriteAllInput()
     WriteSections();
     WritePileProperties();
     WriteAppliedLoads();
-    if (M().m_General.m_nAnalysisType.Value() == 1) WritePushoverData();
+    if (M().m_General.GetAnalysisType() == Data::AnalysisType::Pushover) WritePushoverData();
     WriteRestraints();
     WriteSurcharges();
     WriteGeometry();
@@ -237,12 +237,14 @@ void ReportWriter::WriteGeneralData()
         Blank();
     };
     line("Number of increments = " + Util::Int(g.m_nIncrements.Value()));
-    if (g.m_nIncrementType == 2)
+    if (g.GetIncrementType() == Data::IncrementType::LoadAndDisplacement)
         line("Increment both applied loads and displacements");
     else
         line(std::string("Increment ") +
-             (g.m_nIncrementType == 1 ? "displacements" : "applied loads") + " only");
-    const bool pushover = g.m_nAnalysisType.Value() == 1;
+             (g.GetIncrementType() == Data::IncrementType::DisplacementOnly ? "displacements"
+                                                                            : "applied loads") +
+             " only");
+    const bool pushover = g.GetAnalysisType() == Data::AnalysisType::Pushover;
     line(pushover ? "Pushover analysis type" : "Standard analysis type");
     if (pushover)
     {
@@ -253,7 +255,7 @@ void ReportWriter::WriteGeneralData()
         line("Second iteration load = " + Util::Fixed(g.m_dInitialLoad2.Value() * F(1), 2) + " " +
              U(1));
     }
-    if (M().SoilMode() == 2)
+    if (M().SoilMode() == Data::SoilModel::GeneratedPY)
         line(std::string("Apply layered soil adjustments to P-Y curves: ") +
              (g.m_bLayeredSoil.Value() ? "Yes" : "No"));
 }
@@ -308,7 +310,7 @@ void ReportWriter::WritePartialFactors()
 
 void ReportWriter::WriteCalculatedKqKc()
 {
-    if (M().SoilMode() != 0 || !M().HasCalculatedKqKc()) return;
+    if (M().SoilMode() != Data::SoilModel::ElasticPlastic || !M().HasCalculatedKqKc()) return;
     Heading("Calculated K<sub>q</sub> and K<sub>c</sub> Values");
     Open(4);
     Titles({"Node", "Z/D", "K<sub>q</sub>", "K<sub>c</sub>"}, StyleTitle);
@@ -455,7 +457,7 @@ void ReportWriter::WriteGeometry()
 void ReportWriter::WritePushoverData()
 {
     const Data::RuzXebGeneral& g = M().m_General;
-    m_bDisplacementControl = g.m_nPushoverCurveType == 1;
+    m_bDisplacementControl = g.GetPushoverCurveType() == Data::PushoverCurveType::Displacements;
     const auto& list = M().m_vPushoverData;
     if (list.empty()) return;
     const bool byNode = M().IsInputByNode();

@@ -5,6 +5,7 @@
 // writer reads the model and appends mark-up (ReportFormat.h); it changes
 // nothing.
 
+#include "model/Codes.h"
 #include "views/output/report/NumberFormat.h"
 
 #include <array>
@@ -24,28 +25,29 @@ namespace Vexal
 {
 
 // Output items of the text report (the output explorer's codes).
+// Output items of the text report: the output explorer's codes as numbers.
 enum ReportItem : int
 {
     ReportNone = 0,
-    ReportAllInputAndResults = 19,
-    ReportAllInput = 21,
-    ReportTitles = 22,
-    ReportGeneral = 23,
-    ReportConvergence = 24,
-    ReportPartialFactors = 25,
-    ReportNodeLevels = 26,
-    ReportSoil = 27,
-    ReportModificationFactors = 28,
-    ReportMomentCurvature = 29,
-    ReportSections = 30,
-    ReportPileProperties = 31,
-    ReportGroundwater = 32,
-    ReportPushoverData = 33,
-    ReportLoads = 34,
-    ReportRestraints = 35,
-    ReportSurcharges = 36,
-    ReportGeometry = 37,
-    ReportResults = 38,
+    ReportAllInputAndResults = Data::ToStored(Data::ExplorerItem::AllInputAndResults),
+    ReportAllInput = Data::ToStored(Data::ExplorerItem::AllInput),
+    ReportTitles = Data::ToStored(Data::ExplorerItem::OutTitles),
+    ReportGeneral = Data::ToStored(Data::ExplorerItem::OutGeneralData),
+    ReportConvergence = Data::ToStored(Data::ExplorerItem::OutConvergenceControl),
+    ReportPartialFactors = Data::ToStored(Data::ExplorerItem::OutPartialFactors),
+    ReportNodeLevels = Data::ToStored(Data::ExplorerItem::OutNodeLevels),
+    ReportSoil = Data::ToStored(Data::ExplorerItem::OutSoilData),
+    ReportModificationFactors = Data::ToStored(Data::ExplorerItem::OutModificationFactors),
+    ReportMomentCurvature = Data::ToStored(Data::ExplorerItem::OutMomentCurvature),
+    ReportSections = Data::ToStored(Data::ExplorerItem::OutSections),
+    ReportPileProperties = Data::ToStored(Data::ExplorerItem::OutPileProperties),
+    ReportGroundwater = Data::ToStored(Data::ExplorerItem::OutGroundwater),
+    ReportPushoverData = Data::ToStored(Data::ExplorerItem::OutPushoverData),
+    ReportLoads = Data::ToStored(Data::ExplorerItem::OutLoads),
+    ReportRestraints = Data::ToStored(Data::ExplorerItem::OutRestraints),
+    ReportSurcharges = Data::ToStored(Data::ExplorerItem::OutSurcharges),
+    ReportGeometry = Data::ToStored(Data::ExplorerItem::GeometryAndInitialState),
+    ReportResults = Data::ToStored(Data::ExplorerItem::Results),
 };
 
 // The report switches, numbered from 1 as the document keeps them (switch 10 is unused).

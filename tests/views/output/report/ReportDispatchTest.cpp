@@ -69,7 +69,7 @@ TEST_F(ReportModel, CalculatedCurvesPrecedeTheResultsOnlyWithGeneratedCurves)
     };
     EXPECT_NE(firstLine(), "CALCULATED Soil P-y curves");
     m.m_General.m_nSoilModel = 2;
-    m.m_vSoils[0].m_nSoilType = Data::SoilSoftClay;
+    m.m_vSoils[0].SetSoilType(Vexal::Data::SoilType::SoftClay);
     const ReportDoc d = Doc(Ctx(ReportResults));
     ASSERT_FALSE(d.blocks.empty());
     EXPECT_EQ(d.blocks[0].Text(), "CALCULATED Soil P-y curves");

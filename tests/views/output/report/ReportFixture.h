@@ -35,7 +35,7 @@ struct ReportModel : ::testing::Test
         m.m_vSections.push_back(s);
         Vexal::Data::RuzXebSoil soil;
         soil.m_nTopNode = 1;
-        soil.m_nSoilType = Vexal::Data::SoilElasticPlastic;
+        soil.SetSoilType(Vexal::Data::SoilType::ElasticPlastic);
         soil.m_dE = 1e7;
         soil.m_dUnitWeight = 18000.0;
         m.m_vSoils.push_back(soil);

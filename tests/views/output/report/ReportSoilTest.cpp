@@ -42,10 +42,10 @@ TEST_F(ReportModel, GeneratedStrataShowOnlyTheParametersOfTheirSoilTypeAndRunToT
 {
     m.m_General.m_nSoilModel = 2;
     m.m_General.m_nLoadCase = 1;
-    auto stratum = [](int type, int top)
+    auto stratum = [](Data::SoilType type, int top)
     {
         Data::RuzXebSoil s;
-        s.m_nSoilType = type;
+        s.SetSoilType(type);
         s.m_nTopNode = top;
         s.m_dK0 = 0.4;
         s.m_dK1 = 1e6;
@@ -54,9 +54,9 @@ TEST_F(ReportModel, GeneratedStrataShowOnlyTheParametersOfTheirSoilTypeAndRunToT
         s.m_dCohesionTop = 20000.0;
         return s;
     };
-    m.m_vSoils = {stratum(Data::SoilSoftClay, 1), stratum(Data::SoilSandApi, 2),
-                  stratum(Data::SoilSandReese, 3), stratum(Data::SoilNotSet, 4),
-                  stratum(Data::SoilStrongRock, 5)};
+    m.m_vSoils = {stratum(Data::SoilType::SoftClay, 1), stratum(Data::SoilType::SandApi, 2),
+                  stratum(Data::SoilType::SandReese, 3), stratum(Data::SoilType::NotSet, 4),
+                  stratum(Data::SoilType::StrongRock, 5)};
     const ReportDoc d = Doc(Ctx(ReportSoil));
     EXPECT_EQ(Lines(d)[0], "Soil model : Generated P-Y curves for cyclic loads");
     const ReportBlock* t = TableAfter(d, "Soil Data");
@@ -106,10 +106,10 @@ TEST_F(ReportModel, CalculatedCurvesSkipNodesAboveTheSoilAndInApiSandKeepingThei
 {
     m.m_General.m_nSoilModel = 2;
     Data::RuzXebSoil clay = m.m_vSoils[0];
-    clay.m_nSoilType = Data::SoilSoftClay;
+    clay.SetSoilType(Vexal::Data::SoilType::SoftClay);
     clay.m_nTopNode = 2;
     Data::RuzXebSoil sand = clay;
-    sand.m_nSoilType = Data::SoilSandApi;
+    sand.SetSoilType(Vexal::Data::SoilType::SandApi);
     sand.m_nTopNode = 4;
     sand.m_dFrictionAngle = 25.0;
     m.m_vSoils = {clay, sand};
@@ -148,7 +148,7 @@ TEST_F(ReportModel, EverySoilNodeInApiSandGivesOnlyTheApiTable)
 {
     m.m_General.m_nSoilModel = 2;
     m.m_General.m_bLayeredSoil = true;
-    m.m_vSoils[0].m_nSoilType = Data::SoilSandApi;
+    m.m_vSoils[0].SetSoilType(Vexal::Data::SoilType::SandApi);
     m.m_vSoils[0].m_dFrictionAngle = 35.0;
     m.m_vPYCurves.resize(5);
     m.m_vApiSandCoeffs.resize(5);
