@@ -30,6 +30,8 @@ public:
     bool OnOpenDocument(const wxString& filename) override;
     bool OnSaveDocument(const wxString& filename) override;
     bool OnCloseDocument() override;
+    // Stores the tables' pending rows before asking whether to save.
+    bool OnSaveModified() override;
     bool IsModified() const override;
     void Modify(bool modified) override;
 

@@ -87,6 +87,8 @@ private:
     void OnDataPane(wxCommandEvent& event);
     void OnDataView(wxCommandEvent& event);
     void OnAnalyse(wxCommandEvent& event);
+    // Soil Data, Edit Undo/Redo and Delete Results.
+    void BindModelEditCommands();
     void OnNeedsDocUI(wxUpdateUIEvent& event);
     void OnHelpMenu(wxCommandEvent& event);
     void OnHelpKey(wxHelpEvent& event);
