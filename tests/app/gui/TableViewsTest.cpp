@@ -174,6 +174,26 @@ TEST_F(TableViews, EachTableOpensFromItsCommandWithCaptionAndHeadings)
     TheFrame().SetSize(size);
 }
 
+TEST_F(TableViews, TheRegistryClosesAndReopensAViewByItsTitle)
+{
+    CTableView* water = Command(Cmd::DataGroundwater, TplWater, doc);
+    ASSERT_NE(water, nullptr);
+    wxView* again = ViewHost().ReopenView(doc, TplWater);
+    Pump();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(ViewHost().FindView(doc, TplWater), again);
+    size_t waters = 0;
+    for (wxView* v : doc->GetViewsVector())
+        waters += dynamic_cast<CTableView*>(v) != nullptr;
+    EXPECT_EQ(waters, 1u);
+
+    EXPECT_TRUE(ViewHost().CloseView(doc, "Groundwater"));
+    Pump();
+    EXPECT_EQ(ViewHost().FindView(doc, TplWater), nullptr);
+    EXPECT_FALSE(ViewHost().CloseView(doc, "Groundwater"));
+    EXPECT_FALSE(doc->GetViewsVector().empty()); // the document stays open
+}
+
 TEST_F(TableViews, SoilDataOpensTheTableOfTheSoilMode)
 {
     // The example's soft clay is a generated p-y soil: Soil Data opens that view.
@@ -229,6 +249,37 @@ TEST_F(TableViews, TypedValueSurvivesSaveAndReopenAndUndoRedoFromTheEditMenu)
     v = Command(Cmd::DataApplied, TplLoadDisp, doc);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->Grid()->GetCellValue(0, force), "300.00");
+}
+
+TEST_F(TableViews, ARefusedValueKeepsTheEditorOpenOnTheRejectedText)
+{
+    CTableView* v = Command(Cmd::DataRestraints, TplRestraint, doc);
+    ASSERT_NE(v, nullptr);
+    const int lateral = Tables::RestraintTable::FLateral - 1;
+    const size_t shown = doc->Doc().m_model.m_vRestraints.size();
+    Type(*v, 0, lateral, "-1");
+    Pump();
+    wxGrid* g = v->Grid();
+    EXPECT_TRUE(g->IsCellEditControlEnabled());
+    EXPECT_EQ(g->GetGridCursorRow(), 0);
+    EXPECT_EQ(g->GetGridCursorCol(), lateral);
+    wxGridCellEditor* ed = g->GetCellEditor(0, lateral);
+    ASSERT_NE(ed, nullptr);
+    auto* tc = dynamic_cast<wxTextCtrl*>(ed->GetControl());
+    ASSERT_NE(tc, nullptr);
+    EXPECT_EQ(tc->GetValue(), "-1");
+    EXPECT_EQ(doc->Doc().m_model.m_vRestraints.size(), shown);
+    EXPECT_FALSE(v->Core().HasPending());
+    // Corrected, it is taken; Esc then drops the pending row.
+    tc->SetValue("0");
+    ed->DecRef();
+    g->DisableCellEditControl();
+    EXPECT_EQ(v->Core().PendingRow(), 1);
+    wxKeyEvent esc(wxEVT_KEY_DOWN);
+    esc.m_keyCode = WXK_ESCAPE;
+    g->ProcessWindowEvent(esc);
+    EXPECT_FALSE(v->Core().HasPending());
+    EXPECT_EQ(doc->Doc().m_model.m_vRestraints.size(), shown);
 }
 
 TEST_F(TableViews, DeleteResultsPopupMenuAndHelp)

@@ -485,12 +485,14 @@ TableCore::EditResult TableCore::EditCell(int row, int field, const std::string&
 {
     if (m_nDepth > 0 || row < 1 || row > RowCount() || field < 1 || field > FieldCount())
         return EditResult::Refused;
-    Guard g(*this);
     if (m_nDirty && m_nDirty != row)
     {
-        if (StoreRow(m_nDirty) == StoreResult::Refused) return EditResult::Refused;
+        // The pending row is stored first, and whatever its store asks for (a table that
+        // redefines itself) is done before this edit.
+        if (LeaveRow() == StoreResult::Refused) return EditResult::Refused;
         if (row > RowCount()) row = RowCount();
     }
+    Guard g(*this);
     if (State(row, field) != StateEditable) return EditResult::Refused;
     Row& r = LoadRow(row);
     const Cell old = r[static_cast<size_t>(field - 1)];
@@ -554,16 +556,17 @@ bool TableCore::DeleteRows(int first, int last)
 {
     if (m_nDepth > 0 || m_bReadOnly) return false;
     Guard g(*this);
-    const int count = RecordCount();
-    if (first < 1 || first > count || last < first) return false;
-    last = std::min(last, count);
     if (m_nDirty >= first && m_nDirty <= last)
     {
+        // The rows go: so do the edits of the pending one among them.
         m_rows.erase(m_nDirty);
         m_nDirty = 0;
     }
     else if (m_nDirty && StoreRow(m_nDirty) == StoreResult::Refused)
         return false;
+    const int count = RecordCount();
+    if (first < 1 || first > count || last < first) return false;
+    last = std::min(last, count);
     if (!ValidateMove(MoveDelete, first, last, last - first + 1)) return false;
     const bool done = MoveRecs(MoveDelete, first, last, last - first + 1);
     m_rows.clear();

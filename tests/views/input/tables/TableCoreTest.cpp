@@ -223,6 +223,28 @@ TEST_F(Core, AnUpdateInsideAStoreDoesNotChangeWhatTheStoreReads)
     EXPECT_EQ(t.DisplayText(1, SoilTable::FE), "25000.00");
 }
 
+TEST_F(Core, AnEditOfAnotherRowStoresThePendingOneAndSurvivesTheRedefinition)
+{
+    // The soil table redefines itself after every store; the edit that moved on to the
+    // next row must still be there afterwards.
+    ByNode(10);
+    Model().m_vSoils.resize(1);
+    Model().m_vSoils[0].m_nTopNode = 1;
+    auto& t = Open<SoilTable>();
+    int redefined = 0;
+    t.m_onChanged = [&](bool r) { redefined += r; };
+    ASSERT_EQ(t.EditCell(1, SoilTable::FE, "5000"), Edit::Accepted);
+    ASSERT_EQ(t.EditCell(2, SoilTable::FTop, "4"), Edit::Accepted);
+    EXPECT_EQ(redefined, 1);
+    EXPECT_EQ(Model().m_vSoils[0].m_dE, 5e6);
+    ASSERT_EQ(Model().m_vSoils.size(), 1u);
+    EXPECT_EQ(t.PendingRow(), 2);
+    EXPECT_EQ(t.DisplayText(2, SoilTable::FTop), "4");
+    EXPECT_EQ(t.LeaveRow(), Store::Stored);
+    ASSERT_EQ(Model().m_vSoils.size(), 2u);
+    EXPECT_EQ(Model().m_vSoils[1].m_nTopNode, 4);
+}
+
 TEST_F(Core, ThePendingRowIsStoredOrKeptWhenItCannotBe)
 {
     ByNode(5);
