@@ -111,7 +111,7 @@ struct TableViews : ::testing::Test
 
 TEST_F(TableViews, EachTableOpensFromItsCommandWithCaptionAndHeadings)
 {
-    doc->Doc().m_model.m_General.m_nSoilModel = 0;
+    doc->Doc().m_model.m_General.SetSoilModel(Vexal::Data::SoilModel::ElasticPlastic);
     const struct
     {
         int command, tpl;
@@ -200,7 +200,7 @@ TEST_F(TableViews, SoilDataOpensTheTableOfTheSoilMode)
     Command(Cmd::DataSoils, TplSoil, doc);
     EXPECT_EQ(ViewHost().FindView(doc, TplSoil), nullptr);
     EXPECT_NE(ViewHost().FindView(doc, TplGeneratePY), nullptr);
-    doc->Doc().m_model.m_General.m_nSoilModel = 0;
+    doc->Doc().m_model.m_General.SetSoilModel(Vexal::Data::SoilModel::ElasticPlastic);
     EXPECT_NE(Command(Cmd::DataSoils, TplSoil, doc), nullptr);
 }
 

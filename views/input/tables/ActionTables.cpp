@@ -83,8 +83,8 @@ void LoadDispTable::Regenerate(int kind)
 
 void LoadDispTable::Notify(int)
 {
-    Doc().UpdateInputExplorerItem(ItemLoads);
-    Doc().UpdateInputExplorerItem(ItemNodeLevels);
+    Doc().UpdateInputExplorerItem(Item(ExplorerItem::Loads));
+    Doc().UpdateInputExplorerItem(Item(ExplorerItem::NodeLevels));
 }
 
 // ---- restraints
@@ -160,8 +160,8 @@ void RestraintTable::Regenerate(int kind)
 
 void RestraintTable::Notify(int)
 {
-    Doc().UpdateInputExplorerItem(ItemRestraints);
-    Doc().UpdateInputExplorerItem(ItemNodeLevels);
+    Doc().UpdateInputExplorerItem(Item(ExplorerItem::Restraints));
+    Doc().UpdateInputExplorerItem(Item(ExplorerItem::NodeLevels));
 }
 
 } // namespace Xeb::Tables

@@ -39,7 +39,7 @@ void SurchargeTable::WriteRecord(int, RuzXebSurcharge& s)
 
 void SurchargeTable::Notify(int)
 {
-    Doc().UpdateInputExplorerItem(ItemSurcharges);
+    Doc().UpdateInputExplorerItem(Item(ExplorerItem::Surcharges));
 }
 
 void CTableModificationFactors::DefineTable()
@@ -69,7 +69,7 @@ void CTableModificationFactors::WriteRecord(int, CRuzXebModificationFactors& m)
 
 void CTableModificationFactors::Notify(int)
 {
-    Doc().UpdateInputExplorerItem(ItemModificationFactors);
+    Doc().UpdateInputExplorerItem(Item(ExplorerItem::ModificationFactors));
 }
 
 } // namespace Xeb::Tables

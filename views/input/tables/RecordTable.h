@@ -20,6 +20,12 @@ namespace Xeb::Tables
 
 using namespace Vexal; // the dimension numbers (DIM_LENGTH, ...)
 
+// The number of an explorer item, as the document's refresh calls take it.
+constexpr int Item(Vexal::Data::ExplorerItem item)
+{
+    return Vexal::Data::ToStored(item);
+}
+
 // The model-aware services the record tables share.
 class ModelTable : public TableCore
 {

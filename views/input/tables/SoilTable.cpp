@@ -102,7 +102,7 @@ bool SoilTable::ValidateRec(int row)
 
 void SoilTable::WriteRecord(int row, RuzXebSoil& s)
 {
-    s.m_nSoilType = Vexal::Data::SoilElasticPlastic;
+    s.SetSoilType(Vexal::Data::SoilType::ElasticPlastic);
     ReadNodeOrLevel(FTop, s.m_nTopNode, s.m_dTopLevel);
     Read(FE, s.m_dE, Factor(DIM_STRESS));
     Read(FUnitWeight, s.m_dUnitWeight, Factor(DIM_UNIT_WEIGHT));
@@ -129,8 +129,8 @@ void SoilTable::Regenerate(int kind)
 
 void SoilTable::Notify(int kind)
 {
-    Doc().UpdateInputExplorerItem(Vexal::Data::ItemSoilData);
-    Doc().UpdateInputExplorerItem(Vexal::Data::ItemNodeLevels);
+    Doc().UpdateInputExplorerItem(Item(Vexal::Data::ExplorerItem::SoilData));
+    Doc().UpdateInputExplorerItem(Item(Vexal::Data::ExplorerItem::NodeLevels));
     if (kind == 0) Doc().UpdateAllViewsAndPanes(nullptr, HintSoil);
 }
 

@@ -30,15 +30,16 @@ std::unique_ptr<TableCore> MakeTable(int templateNo, CXebDoc& doc)
     }
 }
 
-int SoilTemplateOfMode(int soilMode)
+int SoilTemplateOfMode(Vexal::Data::SoilModel mode)
 {
-    switch (soilMode)
+    using Vexal::Data::SoilModel;
+    switch (mode)
     {
-    case 0:
+    case SoilModel::ElasticPlastic:
         return TplSoil;
-    case 1:
+    case SoilModel::SpecifiedPY:
         return TplSpecPY;
-    case 2:
+    case SoilModel::GeneratedPY:
         return TplGeneratePY;
     default:
         return 0;

@@ -83,8 +83,8 @@ void WaterTable::WriteRecord(int row, CRuzWater& w)
 
 void WaterTable::Notify(int kind)
 {
-    Doc().UpdateInputExplorerItem(Vexal::Data::ItemGroundwater);
-    if (kind == 0) Doc().RebuildOutputExplorer(Vexal::Data::ItemGroundwater);
+    Doc().UpdateInputExplorerItem(Item(Vexal::Data::ExplorerItem::Groundwater));
+    if (kind == 0) Doc().RebuildOutputExplorer(Item(Vexal::Data::ExplorerItem::Groundwater));
 }
 
 } // namespace Xeb::Tables

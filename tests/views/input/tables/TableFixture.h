@@ -57,7 +57,7 @@ struct TableFixture : ::testing::Test
 
     void ByNode(int nodes)
     {
-        Model().m_General.m_nInputByNode = 1;
+        Model().m_General.SetPileInput(Vexal::Data::PileInput::ByNode);
         Model().m_vNodes.resize(static_cast<size_t>(nodes));
         for (int i = 0; i < nodes; ++i)
             Model().m_vNodes[static_cast<size_t>(i)].SetLevel(-i);

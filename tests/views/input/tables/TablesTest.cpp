@@ -111,7 +111,7 @@ TEST_F(Soil, SwitchingToCalculatedKeepsTheStoredKqAndKc)
     EXPECT_EQ(s.m_dFrictionAngle, 32.0);
     EXPECT_EQ(s.m_dKq, 1.3);
     EXPECT_EQ(s.m_dKc, 1.6);
-    EXPECT_EQ(s.m_nSoilType, SoilElasticPlastic);
+    EXPECT_EQ(s.GetSoilType(), SoilType::ElasticPlastic);
     EXPECT_EQ(t.State(1, SoilTable::FKq), StateNotApplicable);
     EXPECT_EQ(t.State(1, SoilTable::FPhi), StateEditable);
 }
@@ -133,7 +133,7 @@ TEST_F(Soil, NodeNumbersByNodeOnlyAndTheStoreFollowUp)
     EXPECT_TRUE(doc->IsModified());
 
     // By level there is no node check, and with two pile levels the nodes are regenerated.
-    Model().m_General.m_nInputByNode = 0;
+    Model().m_General.SetPileInput(PileInput::ByLevel);
     Model().m_vPileLevels.resize(2);
     Model().m_vPileLevels[0].SetLevel(0.0);
     Model().m_vPileLevels[1].SetLevel(-10.0);
@@ -258,7 +258,7 @@ TEST_F(Loads, NodeRangeMomentUnitAndExplorerItems)
               (std::vector<std::string>{"input item 14", "input item 6"}));
 
     // By level any level passes and deleting regenerates the nodes.
-    Model().m_General.m_nInputByNode = 0;
+    Model().m_General.SetPileInput(PileInput::ByLevel);
     Model().m_vPileLevels.resize(2);
     Model().m_vPileLevels[0].SetLevel(0.0);
     Model().m_vPileLevels[1].SetLevel(-10.0);
@@ -354,11 +354,11 @@ TEST_F(Restraints, ByLevelANegativeLevelPassesAndAStoreRegenerates)
 
 TEST(TableFactory, SoilDataOpensTheTableOfTheSoilMode)
 {
-    EXPECT_EQ(SoilTemplateOfMode(0), Xeb::TplSoil);
-    EXPECT_EQ(SoilTemplateOfMode(1), Xeb::TplSpecPY);
-    EXPECT_EQ(SoilTemplateOfMode(2), Xeb::TplGeneratePY);
-    EXPECT_EQ(SoilTemplateOfMode(3), 0);
-    EXPECT_EQ(SoilTemplateOfMode(-1), 0);
+    EXPECT_EQ(SoilTemplateOfMode(SoilModel::ElasticPlastic), Xeb::TplSoil);
+    EXPECT_EQ(SoilTemplateOfMode(SoilModel::SpecifiedPY), Xeb::TplSpecPY);
+    EXPECT_EQ(SoilTemplateOfMode(SoilModel::GeneratedPY), Xeb::TplGeneratePY);
+    EXPECT_EQ(SoilTemplateOfMode(FromStored<SoilModel>(3)), 0);
+    EXPECT_EQ(SoilTemplateOfMode(FromStored<SoilModel>(-1)), 0);
 }
 
 } // namespace
