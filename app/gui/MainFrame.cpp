@@ -9,6 +9,7 @@
 #include "app/gui/XebApp.h"
 #include "support/UiHooks.h"
 #include "views/output/report/wx/ResultsView.h"
+#include "views/input/tables/TableFactory.h"
 
 #include <wx/artprov.h>
 #include <wx/combobox.h>
@@ -196,6 +197,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
         Bind(wxEVT_MENU, &CMainFrame::OnTextOutput, this, id);
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, id);
     }
+    BindModelEditCommands();
     Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpContents, Cmd::About);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpReleaseNotes);
     Bind(wxEVT_HELP, &CMainFrame::OnHelpKey, this);
@@ -648,6 +650,60 @@ void CMainFrame::OnTextOutput(wxCommandEvent& event)
     CXebDocTemplate* t = wxGetApp().Template(tpl);
     if (auto* view = dynamic_cast<ResultsView*>(t ? t->OpenView(doc) : nullptr))
         view->ShowOutputItem(doc->Doc().m_nOutputItem);
+void CMainFrame::BindModelEditCommands()
+{
+    // Soil Data opens the table of the model's soil mode.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&)
+        {
+            CXebWxDoc* doc = GetActiveDoc();
+            if (!doc) return;
+            const int tpl = Tables::SoilTemplateOfMode(doc->Doc().m_model.SoilMode());
+            if (CXebDocTemplate* t = tpl ? wxGetApp().Template(tpl) : nullptr) t->OpenView(doc);
+        },
+        Cmd::DataSoils);
+    // Edit Undo and Redo of the active document, after its tables' pending rows.
+    for (int id : {Cmd::EditUndo, Cmd::EditRedo})
+    {
+        Bind(
+            wxEVT_MENU,
+            [this](wxCommandEvent& e)
+            {
+                CXebWxDoc* doc = GetActiveDoc();
+                if (!doc || doc->AnalysisRunning() || !ViewHost().CanCloseActiveTable(doc)) return;
+                e.GetId() == Cmd::EditUndo ? doc->Doc().OnEditUndo() : doc->Doc().OnEditRedo();
+            },
+            id);
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this](wxUpdateUIEvent& e)
+            {
+                CXebWxDoc* doc = GetActiveDoc();
+                e.Enable(doc && !doc->AnalysisRunning() &&
+                         (e.GetId() == Cmd::EditUndo ? doc->Doc().OnUpdateEditUndo()
+                                                     : doc->Doc().OnUpdateEditRedo()));
+            },
+            id);
+    }
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&)
+        {
+            CXebWxDoc* doc = GetActiveDoc();
+            if (!doc || doc->AnalysisRunning()) return;
+            doc->Doc().DeleteResults();
+            doc->Doc().UpdateAllViewsAndPanes(nullptr, HintAll);
+        },
+        Cmd::DeleteResults);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e)
+        {
+            CXebWxDoc* doc = GetActiveDoc();
+            e.Enable(doc && !doc->AnalysisRunning() && !doc->Doc().m_model.m_vResults.empty());
+        },
+        Cmd::DeleteResults);
 }
 
 void CMainFrame::OnAnalyse(wxCommandEvent&)
@@ -655,6 +711,7 @@ void CMainFrame::OnAnalyse(wxCommandEvent&)
     // The active document first: nothing happens without one.
     CXebWxDoc* wdoc = GetActiveDoc();
     if (!wdoc || wdoc->AnalysisRunning()) return;
+    if (!ViewHost().CanCloseActiveTable(wdoc)) return;
     CXebDoc& doc = wdoc->Doc();
     if (!doc.m_model.IsInputByNode()) doc.RegenerateNodes();
     doc.m_model.UpdateWidthAndEI();

@@ -88,6 +88,8 @@ private:
     void OnDataView(wxCommandEvent& event);
     void OnAnalyse(wxCommandEvent& event);
     void OnTextOutput(wxCommandEvent& event);
+    // Soil Data, Edit Undo/Redo and Delete Results.
+    void BindModelEditCommands();
     void OnNeedsDocUI(wxUpdateUIEvent& event);
     void OnHelpMenu(wxCommandEvent& event);
     void OnHelpKey(wxHelpEvent& event);

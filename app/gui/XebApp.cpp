@@ -11,6 +11,7 @@
 #include "support/Prerelease.h"
 #include "support/UiHooks.h"
 #include "views/output/report/wx/ResultsView.h"
+#include "views/input/tables/wx/TableView.h"
 
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -114,13 +115,14 @@ void CXebApp::CreateTemplates()
         {TplGraphics, 31125, "Graphical Output", Placeholder("Graphical Output")},
         {TplGenData, 129, "General Data", {}},
         {TplConverge, 129, "Convergence Control", {}},
-        {TplSoil, 31105, "Elastic-plastic soils", {}},
+        {TplSoil, 31105, "Elastic-plastic soils", [] { return MakeTableView(TplSoil); }},
         {TplGeneratePY, 31105, "Generated P-Y curves", {}},
         {TplSpecPY, 31105, "Specified P-Y curves", {}},
-        {TplWater, 31105, "Groundwater", {}},
-        {TplRestraint, 31105, "Restraints", {}},
-        {TplSurcharge, 31105, "Surcharges", {}},
-        {TplLoadDisp, 31105, "Applied Loads and Soil Displacements", {}},
+        {TplWater, 31105, "Groundwater", [] { return MakeTableView(TplWater); }},
+        {TplRestraint, 31105, "Restraints", [] { return MakeTableView(TplRestraint); }},
+        {TplSurcharge, 31105, "Surcharges", [] { return MakeTableView(TplSurcharge); }},
+        {TplLoadDisp, 31105, "Applied Loads and Soil Displacements",
+         [] { return MakeTableView(TplLoadDisp); }},
         {TplSection, 31105, "Section Properties", {}},
         {TplGridOutput, 83, "Grid Output", [] { return new GridOutputView; }},
         {TplNodeLevels, 31125, "Node Levels", {}},
@@ -133,6 +135,9 @@ void CXebApp::CreateTemplates()
         {TplTextInput, 129, "Text Output - Input", [] { return new ResultsView(TplTextInput); }},
         {TplTextResults, 129, "Text Output - Results",
          [] { return new ResultsView(TplTextResults); }},
+        {TplModFactors, 31105, "Modification Factors", [] { return MakeTableView(TplModFactors); }},
+        {TplTextInput, 129, "Text Output - Input", {}},
+        {TplTextResults, 129, "Text Output - Results", {}},
         {TplPushoverForceDisp, 292, "Force vs Displacement", {}},
         {TplPushoverMaxMom, 292, "Max. Moment vs Displacement", {}},
         {TplPushoverRot, 292, "Rotation vs Displacement", {}},
@@ -167,6 +172,52 @@ wxView* CAppViewHost::OpenView(wxDocument* doc, int tpl)
 {
     CXebDocTemplate* t = wxGetApp().Template(tpl);
     return t && doc ? t->OpenView(doc) : nullptr;
+}
+
+wxView* CAppViewHost::FindViewByTitle(wxDocument* doc, const wxString& title)
+{
+    if (!doc) return nullptr;
+    for (wxView* v : doc->GetViewsVector())
+    {
+        wxWindow* f = v->GetFrame();
+        if (f && f->IsBeingDeleted()) continue; // a view on its way out
+        if (v->GetViewName() == title || (f && f->GetLabel() == title)) return v;
+    }
+    return nullptr;
+}
+
+bool CAppViewHost::CloseView(wxDocument* doc, const wxString& title)
+{
+    wxView* v = FindViewByTitle(doc, title);
+    if (!v) return false;
+    // The child frame closes its view (which may refuse) and then goes itself.
+    if (wxWindow* f = v->GetFrame()) return f->Close(false);
+    if (!v->Close(false)) return false;
+    delete v;
+    return true;
+}
+
+wxView* CAppViewHost::ReopenView(wxDocument* doc, int tpl)
+{
+    CXebDocTemplate* t = wxGetApp().Template(tpl);
+    if (!t || !doc) return nullptr;
+    wxView* old = FindViewByTitle(doc, t->Caption());
+    if (!old) return t->OpenView(doc);
+    // The new view first, so that closing the old one never closes the document.
+    wxView* v = t->CreateView(doc, wxDOC_NEW);
+    if (!v) return nullptr;
+    v->SetViewName(t->Caption());
+    if (wxWindow* f = old->GetFrame()) f->Close(true);
+    return v;
+}
+
+bool CAppViewHost::CanCloseActiveTable(wxDocument* doc)
+{
+    if (!doc) return true;
+    for (wxView* v : doc->GetViewsVector())
+        if (auto* p = dynamic_cast<IPendingRow*>(v))
+            if (!p->CommitPendingRow()) return false;
+    return true;
 }
 
 wxView* CAppViewHost::FindView(wxDocument* doc, int tpl)

@@ -14,6 +14,7 @@
 #include "model/XebData.h"
 #include "support/UiHooks.h"
 #include "views/output/report/wx/ResultsView.h"
+#include "tests/app/gui/GuiTestUtil.h"
 
 #include <gtest/gtest.h>
 #include <wx/clntdata.h>
@@ -43,15 +44,6 @@
 
 namespace fs = std::filesystem;
 
-// The few calls of the toolkit's drawing library that read the screen back (its
-// development headers are not needed for this).
-extern "C"
-{
-    GdkWindow* gdk_get_default_root_window();
-    GdkPixbuf* gdk_pixbuf_get_from_window(GdkWindow*, int, int, int, int);
-    int gdk_pixbuf_save(GdkPixbuf*, const char*, const char*, void**, ...);
-    void g_object_unref(void*);
-}
 using namespace Xeb;
 
 namespace
@@ -89,35 +81,6 @@ protected:
     void Exit(wxDialog*) override {}
 };
 AnswerDialogs* g_dialogs = nullptr;
-
-// Lets the window manager and the toolkit's paint cycle catch up.
-void Pump(int ms = 100)
-{
-    wxStopWatch sw;
-    while (sw.Time() < ms)
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
-
-void Screenshot(wxWindow* w, const std::string& name)
-{
-    const char* dir = std::getenv("XEB_SCREENSHOT_DIR");
-    if (!dir || !*dir) return;
-    w->Update();
-    Pump(400);
-    // What the X server shows now, read from the root window.
-    wxRect r = w->GetScreenRect();
-    GdkPixbuf* shot =
-        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height);
-    if (!shot) return;
-    fs::create_directories(dir);
-    gdk_pixbuf_save(shot, (fs::path(dir) / (name + ".png")).c_str(), "png", nullptr, nullptr);
-    g_object_unref(shot);
-}
 
 class Desktop : public ::testing::Environment
 {
