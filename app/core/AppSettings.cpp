@@ -55,6 +55,7 @@ bool CPrefData::RestoreFromRegistry()
     ReadInt(k, "UndoSetting", undoSetting);
     ReadFlag(k, "OneModelPerInstance", oneModelPerInstance);
     ReadFlag(k, "CrashReporting", crashReporting);
+    ReadFlag(k, "NewModelWizard", useNewModelWizard);
     Reg::CloseKey(k);
     return true;
 }
@@ -72,7 +73,8 @@ bool CPrefData::SaveToRegistry() const
                             Reg::SetDWORD(k, "UndoSetting",
                                           static_cast<std::uint32_t>(undoSetting)) &&
                             Reg::SetDWORD(k, "OneModelPerInstance", oneModelPerInstance) &&
-                            Reg::SetDWORD(k, "CrashReporting", crashReporting);
+                            Reg::SetDWORD(k, "CrashReporting", crashReporting) &&
+                            Reg::SetDWORD(k, "NewModelWizard", useNewModelWizard);
                  });
 }
 

@@ -23,6 +23,8 @@ struct CPrefData
     int undoSetting = 20;
     bool oneModelPerInstance = false;
     bool crashReporting = true;
+    // "Begin new file using the New Model Wizard".
+    bool useNewModelWizard = false;
 
     bool RestoreFromRegistry();
     bool SaveToRegistry() const;

@@ -228,6 +228,7 @@ void CXebApp::SyncDocumentContext()
     m_docContext.automation = m_bAutomation;
     m_docContext.prefs.undoEnabled = m_prefs.undoOn;
     m_docContext.prefs.undoSetting = m_prefs.undoSetting;
+    m_docContext.prefs.useNewModelWizard = m_prefs.useNewModelWizard;
     m_docContext.units = m_units;
     m_docContext.partialFactors = m_partialFactors.m_sets;
 }
