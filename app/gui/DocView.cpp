@@ -64,6 +64,7 @@ void CXebWxDoc::UpdateAllViewsHint(wxView* sender, long hint, const void* object
 {
     CUpdateHint h(hint, object);
     UpdateAllViews(sender, &h);
+    wxGetApp().NotifyPropertyPanes(this, hint);
 }
 
 MessageAnswer CXebWxDoc::ShowMessage(const std::string& text, MessageButtons buttons,

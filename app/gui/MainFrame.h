@@ -5,6 +5,7 @@
 
 #include "app/core/AppRules.h"
 #include "app/gui/DocView.h"
+#include "views/input/forms/wx/FormsWx.h"
 
 #include <wx/defs.h>
 
@@ -50,6 +51,8 @@ public:
     static long GetPropertyPaneHint(int kind);
     // Makes (or shows) the property pane of a kind.
     wxWindow* CreatePropertyPane(int kind);
+    // A hint went to the views of doc: the property panes showing doc refresh.
+    void NotifyPropertyPanes(CViewDocument* doc, long hint);
 
     // Applies a visual style id (177..188; others become 182) and stores it.
     void ApplyAppLook(int id);
@@ -90,6 +93,9 @@ private:
     void OnNeedsDocUI(wxUpdateUIEvent& event);
     void OnHelpMenu(wxCommandEvent& event);
     void OnHelpKey(wxHelpEvent& event);
+    void OnIdleSyncPanes(wxIdleEvent& event);
+    // An edit in the Preferences pane: kept, saved and applied.
+    void PreferencesChanged(const Forms::PreferenceValues& prefs);
     wxMenu* MakeHelpMenu() const;
     wxMenu* MakeStyleMenu() const;
 

@@ -8,6 +8,7 @@
 #include "support/Maintenance.h"
 #include "support/Prerelease.h"
 #include "support/UiHooks.h"
+#include "views/input/forms/wx/FormsWx.h"
 
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -107,8 +108,8 @@ void CXebApp::CreateTemplates()
     };
     const Row rows[] = {
         {TplGraphics, 31125, "Graphical Output", Placeholder("Graphical Output")},
-        {TplGenData, 129, "General Data", {}},
-        {TplConverge, 129, "Convergence Control", {}},
+        {TplGenData, 129, "General Data", Forms::NewGenDataFormView},
+        {TplConverge, 129, "Convergence Control", Forms::NewConvergeFormView},
         {TplSoil, 31105, "Elastic-plastic soils", {}},
         {TplGeneratePY, 31105, "Generated P-Y curves", {}},
         {TplSpecPY, 31105, "Specified P-Y curves", {}},
@@ -236,6 +237,17 @@ void CXebApp::SyncDocumentContext()
 void CXebApp::RefreshExplorers(CXebWxDoc* doc)
 {
     if (m_pFrame) m_pFrame->RefreshExplorers(doc);
+}
+
+void CXebApp::NotifyPropertyPanes(CXebWxDoc* doc, long hint)
+{
+    if (m_pFrame) m_pFrame->NotifyPropertyPanes(doc, hint);
+}
+
+void CXebApp::SetUnits(const Vexal::Data::CUnit& units)
+{
+    m_units = units;
+    m_docContext.units = units;
 }
 
 void CXebApp::LogUsageEvent(const std::string& name)

@@ -96,6 +96,10 @@ public:
     void SyncDocumentContext();
     // Reloads the explorers of the active document.
     void RefreshExplorers(CXebWxDoc* doc);
+    // A hint went to the views of doc: the property panes hear of it too.
+    void NotifyPropertyPanes(CXebWxDoc* doc, long hint);
+    // The program's current units (what new models start with and the profile keeps).
+    void SetUnits(const Vexal::Data::CUnit& units);
     // Usage events of the program (kept in the diagnostics log).
     void LogUsageEvent(const std::string& name);
     std::vector<std::string> m_vUsageEvents;
