@@ -391,6 +391,12 @@ wxWindow* CMainFrame::CreatePropertyPane(int kind)
 {
     if (kind < 0 || kind >= kPropertyPaneCount) kind = PaneTitles;
     const wxString name = wxString::Format("pane%d", kind);
+    // The docked property panes share one place: one shows at a time.
+    for (int other = 0; other < kPropertyPaneCount; ++other)
+    {
+        wxAuiPaneInfo& p = m_aui.GetPane(wxString::Format("pane%d", other));
+        if (other != kind && p.IsOk() && !p.IsFloating()) p.Hide();
+    }
     wxAuiPaneInfo& existing = m_aui.GetPane(name);
     if (existing.IsOk())
     {
@@ -424,8 +430,8 @@ wxWindow* CMainFrame::CreatePropertyPane(int kind)
                              .Name(name)
                              .Caption(GetPropertyPaneTitle(kind))
                              .Right()
-                             .BestSize(300, 420)
-                             .MinSize(240, 200)
+                             .BestSize(380, 420)
+                             .MinSize(320, 200)
                              .CloseButton(true));
     m_aui.Update();
     return panel;

@@ -28,6 +28,7 @@ CPropertyPaneWindow::CPropertyPaneWindow(wxWindow* parent, PaneKind kind)
 {
     SetName(wxString::Format("pane%d", static_cast<int>(kind)));
     m_pManager->AddPage();
+    m_pManager->SetDescBoxHeight(64);
     m_pManager->SetName("grid");
     auto* s = new wxBoxSizer(wxVERTICAL);
     s->Add(m_pManager, 1, wxEXPAND);
@@ -44,7 +45,7 @@ void CPropertyPaneWindow::SetDocument(CViewDocument* doc)
     m_views.SetDocument(doc);
     m_bRebuildPending = false;
     m_model.Rebuild(doc ? &doc->Doc() : nullptr);
-    m_pManager->GetGrid()->FitColumns();
+    m_pManager->GetGrid()->CenterSplitter(true);
     m_pManager->Refresh();
 }
 
