@@ -42,6 +42,7 @@ bool CXebWxDoc::OnSaveDocument(const wxString& filename)
 
 bool CXebWxDoc::OnCloseDocument()
 {
+    wxGetApp().ForgetDocumentInPanes(this);
     m_pDoc->OnCloseDocument();
     return wxDocument::OnCloseDocument();
 }

@@ -445,6 +445,14 @@ void CMainFrame::NotifyPropertyPanes(CViewDocument* doc, long hint)
             pane->DocumentChanged(doc, hint);
 }
 
+void CMainFrame::ForgetDocumentInPanes(CViewDocument* doc)
+{
+    for (int kind = 0; kind < kPropertyPaneCount; ++kind)
+        if (auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(
+                m_aui.GetPane(wxString::Format("pane%d", kind)).window))
+            if (pane->Document() == doc) pane->SetDocument(nullptr);
+}
+
 void CMainFrame::OnIdleSyncPanes(wxIdleEvent& event)
 {
     // The panes follow the active document.

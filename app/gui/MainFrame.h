@@ -53,6 +53,8 @@ public:
     wxWindow* CreatePropertyPane(int kind);
     // A hint went to the views of doc: the property panes showing doc refresh.
     void NotifyPropertyPanes(CViewDocument* doc, long hint);
+    // doc is closing: the panes showing it show nothing until the next active document.
+    void ForgetDocumentInPanes(CViewDocument* doc);
 
     // Applies a visual style id (177..188; others become 182) and stores it.
     void ApplyAppLook(int id);

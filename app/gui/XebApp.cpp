@@ -239,9 +239,20 @@ void CXebApp::RefreshExplorers(CXebWxDoc* doc)
     if (m_pFrame) m_pFrame->RefreshExplorers(doc);
 }
 
+// The main window as long as it is there (documents may close after it at exit).
+static CMainFrame* LiveMainFrame()
+{
+    return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
+}
+
 void CXebApp::NotifyPropertyPanes(CXebWxDoc* doc, long hint)
 {
-    if (m_pFrame) m_pFrame->NotifyPropertyPanes(doc, hint);
+    if (CMainFrame* f = LiveMainFrame()) f->NotifyPropertyPanes(doc, hint);
+}
+
+void CXebApp::ForgetDocumentInPanes(CXebWxDoc* doc)
+{
+    if (CMainFrame* f = LiveMainFrame()) f->ForgetDocumentInPanes(doc);
 }
 
 void CXebApp::SetUnits(const Vexal::Data::CUnit& units)

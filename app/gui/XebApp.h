@@ -98,6 +98,8 @@ public:
     void RefreshExplorers(CXebWxDoc* doc);
     // A hint went to the views of doc: the property panes hear of it too.
     void NotifyPropertyPanes(CXebWxDoc* doc, long hint);
+    // doc is closing: no property pane keeps it.
+    void ForgetDocumentInPanes(CXebWxDoc* doc);
     // The program's current units (what new models start with and the profile keeps).
     void SetUnits(const Vexal::Data::CUnit& units);
     // Usage events of the program (kept in the diagnostics log).

@@ -103,6 +103,12 @@ struct FormsWindow : ::testing::Test
             doc->Modify(false);
             doc->Close();
             doc->DeleteAllViews();
+            // No pane keeps the closed document.
+            for (int kind = 0; kind < 5; ++kind)
+                if (CPropertyPaneWindow* pane = Pane(kind))
+                {
+                    EXPECT_NE(pane->Document(), doc);
+                }
         }
         Pump();
         // The copy leaves no trace in the recent files.
