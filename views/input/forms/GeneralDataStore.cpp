@@ -5,7 +5,7 @@
 namespace Xeb::Forms
 {
 
-using Vexal::Data::XebData;
+using namespace Vexal::Data;
 
 double Conversion(const XebData& model, int dimension)
 {
@@ -67,7 +67,7 @@ namespace
 {
 
 // A value in the user's unit to stored units; the form keeps single precision.
-double ToStored(double shown, double factor, Editor editor)
+double InStoredUnits(double shown, double factor, Editor editor)
 {
     if (editor == Editor::Form) return static_cast<float>(static_cast<float>(shown) / factor);
     return shown / factor;
@@ -83,7 +83,8 @@ StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedS
     auto& g = m.m_General;
     const bool form = editor == Editor::Form;
 
-    if (edit.soilModel == 1 && edit.inputMode == 0)
+    if (edit.soilModel == ToStored(SoilModel::SpecifiedPY) &&
+        edit.inputMode == ToStored(PileInput::ByLevel))
     {
         doc.Message(form ? kSpecPYByLevelForm : kSpecPYByLevelGrid, MessageButtons::Ok,
                     MessageIcon::Warning);
@@ -115,7 +116,7 @@ StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedS
     g.m_nIncrementType = edit.incrementType;
     g.m_nAnalysisType = edit.analysisType;
     g.m_nMaxNodes = edit.maxNodes;
-    g.m_dMaxNodeSpacing = ToStored(edit.maxNodeSpacing, length, editor);
+    g.m_dMaxNodeSpacing = InStoredUnits(edit.maxNodeSpacing, length, editor);
     g.m_dSpacingRatio = edit.spacingRatio;
     m.m_PartialFactor.m_nUse = edit.usePartialFactors ? 1 : 0;
     g.m_bBendingAxis = edit.bendingAxisY;
@@ -137,7 +138,7 @@ StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedS
     const bool byLevel = form ? edit.inputMode == 0 : !m.IsInputByNode();
     if (byLevel)
     {
-        const double toe = ToStored(edit.toeLevel, length, editor);
+        const double toe = InStoredUnits(edit.toeLevel, length, editor);
         if (m.m_vPileLevels.empty())
         {
             Vexal::Data::RuzXebPile level;
@@ -165,7 +166,7 @@ StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedS
         }
     }
 
-    if (edit.analysisType == 1)
+    if (edit.analysisType == ToStored(AnalysisType::Pushover))
     {
         g.m_nPushoverCurveType = edit.curveType;
         g.m_dInitialLoad1 = edit.initialLoad1 / Conversion(m, Vexal::DIM_FORCE);
@@ -182,7 +183,7 @@ StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedS
     if (form && edit.soilModel != oldSoilModel)
     {
         doc.UpdateAllViewsAndPanes(nullptr, HintAll);
-        doc.UpdateInputExplorerItem(Vexal::Data::ItemSoilData);
+        doc.UpdateInputExplorerItem(ToStored(ExplorerItem::SoilData));
     }
     if (form) doc.UpdateAllViewsAndPanes(sender, HintGeneral);
 
@@ -217,7 +218,7 @@ StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedS
     else
     {
         doc.UpdateInputExplorerItem(0);
-        doc.RebuildOutputExplorer(17);
+        doc.RebuildOutputExplorer(ToStored(ExplorerItem::RebuildOutput));
     }
     return result;
 }
