@@ -9,6 +9,8 @@
 #include "views/input/forms/wx/FormsWx.h"
 #include "views/input/forms/wx/WxPropGrid.h"
 
+#include "tests/app/gui/GuiTestUtil.h"
+
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -21,45 +23,15 @@
 #include <cstdlib>
 #include <filesystem>
 
-extern "C"
-{
-    GdkWindow* gdk_get_default_root_window();
-    GdkPixbuf* gdk_pixbuf_get_from_window(GdkWindow*, int, int, int, int);
-    int gdk_pixbuf_save(GdkPixbuf*, const char*, const char*, void**, ...);
-    void g_object_unref(void*);
-}
-
 namespace fs = std::filesystem;
 using namespace Xeb;
 using Xeb::Forms::CPropertyPaneWindow;
 
 namespace
 {
-void Pump(int ms = 150)
-{
-    wxStopWatch sw;
-    while (sw.Time() < ms)
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
-
 void Shot(wxWindow* w, const std::string& name)
 {
-    const char* dir = std::getenv("XEB_SCREENSHOT_DIR");
-    if (!dir || !*dir || !w) return;
-    w->Update();
-    Pump(400);
-    wxRect r = w->GetScreenRect();
-    GdkPixbuf* shot =
-        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height);
-    if (!shot) return;
-    fs::create_directories(dir);
-    gdk_pixbuf_save(shot, (fs::path(dir) / (name + ".png")).c_str(), "png", nullptr, nullptr);
-    g_object_unref(shot);
+    if (w) Screenshot(w, name);
 }
 
 CMainFrame& Frame()
