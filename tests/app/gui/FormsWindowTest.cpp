@@ -247,6 +247,15 @@ TEST_F(FormsWindow, GeneralDataAndConvergenceFormsApplyAndFollowTheUnits)
     Click(Find<wxButton>(gf, "undo"));
     EXPECT_EQ(increments->GetValue(), "12");
 
+    // An edit in the General Data pane (hint 8) leaves the open form as it was; Undo
+    // shows the model's values.
+    OpenPane(Cmd::DataGeneral);
+    ChangeItem(Pane(3), 4, wxVariant(15L));
+    EXPECT_EQ(model.m_General.m_nIncrements.Value(), 15);
+    EXPECT_EQ(increments->GetValue(), "12");
+    Type(Find<wxTextCtrl>(gf, "maxNodes"), "90");
+    Click(Find<wxButton>(gf, "undo"));
+    EXPECT_EQ(increments->GetValue(), "15");
     wxView* cv = View(TplConverge);
     ASSERT_NE(cv, nullptr);
     wxWindow* cf = cv->GetFrame();
@@ -273,6 +282,6 @@ TEST_F(FormsWindow, GeneralDataAndConvergenceFormsApplyAndFollowTheUnits)
     double shown = 0;
     ASSERT_TRUE(toe->GetValue().ToCDouble(&shown));
     EXPECT_NEAR(shown, toeLevel * 1000.0, 1e-3);
-    Shot(focusForm, "forms-general-data-mm");
+    Shot(&Frame(), "forms-general-data-mm");
     EXPECT_NE(Find<wxTextCtrl>(View(TplConverge)->GetFrame(), "maxIncrementalDisp"), nullptr);
 }

@@ -59,7 +59,7 @@ struct FormWindow
 
 wxTextCtrl* Edit(wxWindow* parent, const char* name)
 {
-    auto* t = new wxTextCtrl(parent, wxID_ANY, "", wxDefaultPosition, wxSize(110, -1));
+    auto* t = new wxTextCtrl(parent, wxID_ANY, "", wxDefaultPosition, wxSize(96, -1));
     t->SetName(name);
     return t;
 }
@@ -140,7 +140,7 @@ private:
         m_toe = Edit(p, "toeLevel");
         m_curve = new wxChoice(p, wxID_ANY);
         m_curve->SetName("curveType");
-        m_concrete = new wxChoice(p, wxID_ANY, wxDefaultPosition, wxSize(220, -1));
+        m_concrete = new wxChoice(p, wxID_ANY, wxDefaultPosition, wxSize(200, -1));
         m_concrete->SetName("concreteCode");
         m_steel = new wxChoice(p, wxID_ANY);
         m_steel->SetName("steelCode");
@@ -435,12 +435,14 @@ public:
         m_undo = new wxButton(p, wxID_ANY, "Undo");
         m_undo->SetName("undo");
         auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        buttons->AddStretchSpacer();
         buttons->Add(m_apply, 0, wxRIGHT, 6);
         buttons->Add(m_undo, 0);
+        // The buttons under the right edge of the edits.
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        column->Add(g, 0, wxBOTTOM, 10);
+        column->Add(buttons, 0, wxALIGN_RIGHT);
         auto* top = new wxBoxSizer(wxVERTICAL);
-        top->Add(g, 0, wxALL, 12);
-        top->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
+        top->Add(column, 0, wxALL, 12);
         m_win.Finish(top);
         m_win.panel->FitInside();
         m_apply->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Apply(); });
