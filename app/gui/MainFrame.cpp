@@ -201,6 +201,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
     Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpContents, Cmd::About);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpReleaseNotes);
     Bind(wxEVT_HELP, &CMainFrame::OnHelpKey, this);
+    Bind(wxEVT_IDLE, &CMainFrame::OnIdleSyncPanes, this);
     Bind(wxEVT_DROP_FILES,
          [](wxDropFilesEvent& e)
          {
@@ -449,6 +450,12 @@ wxWindow* CMainFrame::CreatePropertyPane(int kind)
 {
     if (kind < 0 || kind >= kPropertyPaneCount) kind = PaneTitles;
     const wxString name = wxString::Format("pane%d", kind);
+    // The docked property panes share one place: one shows at a time.
+    for (int other = 0; other < kPropertyPaneCount; ++other)
+    {
+        wxAuiPaneInfo& p = m_aui.GetPane(wxString::Format("pane%d", other));
+        if (other != kind && p.IsOk() && !p.IsFloating()) p.Hide();
+    }
     wxAuiPaneInfo& existing = m_aui.GetPane(name);
     if (existing.IsOk())
     {
@@ -456,22 +463,87 @@ wxWindow* CMainFrame::CreatePropertyPane(int kind)
         m_aui.Update();
         return existing.window;
     }
-    // The property grids come with the input views; until then the pane says so.
-    auto* panel = new wxPanel(this, wxID_ANY);
+    auto* panel = new Forms::CPropertyPaneWindow(this, static_cast<Forms::PaneKind>(kind));
     panel->SetName(name);
-    auto* s = new wxBoxSizer(wxVERTICAL);
-    s->Add(new wxStaticText(panel, wxID_ANY,
-                            "\"" + GetPropertyPaneTitle(kind) + "\" is not built yet."),
-           0, wxALL, 8);
-    panel->SetSizer(s);
+    if (kind == PanePreferences)
+    {
+        auto& app = wxGetApp();
+        Forms::PreferenceValues& p = panel->Prefs();
+        p.showTipAtStart = app.m_prefs.showTipAtStart;
+        p.autosaveOn = app.m_prefs.autosaveOn;
+        p.autosaveMinutes = app.m_prefs.autosaveMinutes;
+        p.undoOn = app.m_prefs.undoOn;
+        p.undoSetting = app.m_prefs.undoSetting;
+        p.oneModelPerInstance = app.m_prefs.oneModelPerInstance;
+        p.crashReporting = app.m_prefs.crashReporting;
+        p.newModelWizard = app.m_prefs.useNewModelWizard;
+        panel->m_onChanged = [this, panel] { PreferencesChanged(panel->Prefs()); };
+    }
+    else if (kind == PaneUnits)
+        panel->m_onChanged = [panel]
+        {
+            if (CViewDocument* d = panel->Document()) wxGetApp().SetUnits(d->Model().Units());
+        };
+    panel->SetDocument(GetActiveDoc());
     m_aui.AddPane(panel, wxAuiPaneInfo()
                              .Name(name)
                              .Caption(GetPropertyPaneTitle(kind))
                              .Right()
-                             .BestSize(260, 200)
+                             .BestSize(380, 420)
+                             .MinSize(320, 200)
                              .CloseButton(true));
     m_aui.Update();
     return panel;
+}
+
+void CMainFrame::NotifyPropertyPanes(CViewDocument* doc, long hint)
+{
+    for (int kind = 0; kind < kPropertyPaneCount; ++kind)
+        if (auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(
+                m_aui.GetPane(wxString::Format("pane%d", kind)).window))
+            pane->DocumentChanged(doc, hint);
+}
+
+void CMainFrame::ForgetDocumentInPanes(CViewDocument* doc)
+{
+    for (int kind = 0; kind < kPropertyPaneCount; ++kind)
+        if (auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(
+                m_aui.GetPane(wxString::Format("pane%d", kind)).window))
+            if (pane->Document() == doc) pane->SetDocument(nullptr);
+}
+
+void CMainFrame::OnIdleSyncPanes(wxIdleEvent& event)
+{
+    // The panes follow the active document.
+    CXebWxDoc* active = GetActiveDoc();
+    for (int kind = 0; kind < kPropertyPaneCount; ++kind)
+        if (auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(
+                m_aui.GetPane(wxString::Format("pane%d", kind)).window))
+            if (pane->Document() != active || pane->RebuildPending()) pane->SetDocument(active);
+    event.Skip();
+}
+
+void CMainFrame::PreferencesChanged(const Forms::PreferenceValues& p)
+{
+    auto& app = wxGetApp();
+    CPrefData& prefs = app.m_prefs;
+    prefs.showTipAtStart = p.showTipAtStart;
+    prefs.autosaveOn = p.autosaveOn;
+    prefs.autosaveMinutes = p.autosaveMinutes;
+    prefs.undoOn = p.undoOn;
+    prefs.undoSetting = p.undoSetting;
+    prefs.oneModelPerInstance = p.oneModelPerInstance;
+    prefs.crashReporting = p.crashReporting;
+    prefs.useNewModelWizard = p.newModelWizard;
+    RestartAutosave(prefs.autosaveOn, prefs.autosaveMinutes);
+    prefs.SaveToRegistry();
+    app.SyncDocumentContext();
+    if (CXebWxDoc* doc = GetActiveDoc())
+    {
+        doc->Doc().m_undo.EnableUndo(prefs.undoOn);
+        doc->Doc().m_undo.SetMaxSteps(prefs.undoSetting);
+        doc->Doc().UpdateAllViewsAndPanes(nullptr, HintAll);
+    }
 }
 
 void CMainFrame::ApplyAppLook(int id)

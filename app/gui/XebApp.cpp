@@ -12,6 +12,7 @@
 #include "support/UiHooks.h"
 #include "views/output/report/wx/ResultsView.h"
 #include "views/input/tables/wx/TableView.h"
+#include "views/input/forms/wx/FormsWx.h"
 
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -116,6 +117,9 @@ void CXebApp::CreateTemplates()
         {TplGenData, 129, "General Data", {}},
         {TplConverge, 129, "Convergence Control", {}},
         {TplSoil, 31105, "Elastic-plastic soils", [] { return MakeTableView(TplSoil); }},
+        {TplGenData, 129, "General Data", Forms::NewGenDataFormView},
+        {TplConverge, 129, "Convergence Control", Forms::NewConvergeFormView},
+        {TplSoil, 31105, "Elastic-plastic soils", {}},
         {TplGeneratePY, 31105, "Generated P-Y curves", {}},
         {TplSpecPY, 31105, "Specified P-Y curves", {}},
         {TplWater, 31105, "Groundwater", [] { return MakeTableView(TplWater); }},
@@ -229,6 +233,14 @@ wxView* CAppViewHost::FindView(wxDocument* doc, int tpl)
     return nullptr;
 }
 
+bool CAppViewHost::CloseView(wxDocument* doc, int tpl)
+{
+    wxView* v = FindView(doc, tpl);
+    if (!v || doc->GetViewsVector().size() <= 1) return false;
+    wxWindow* frame = v->GetFrame();
+    return frame && frame->Close(true);
+}
+
 CXebDocTemplate* CXebApp::Template(int number) const
 {
     if (number < 1 || number > TplCount) return nullptr;
@@ -283,6 +295,7 @@ void CXebApp::SyncDocumentContext()
     m_docContext.automation = m_bAutomation;
     m_docContext.prefs.undoEnabled = m_prefs.undoOn;
     m_docContext.prefs.undoSetting = m_prefs.undoSetting;
+    m_docContext.prefs.useNewModelWizard = m_prefs.useNewModelWizard;
     m_docContext.units = m_units;
     m_docContext.partialFactors = m_partialFactors.m_sets;
 }
@@ -299,6 +312,26 @@ void CXebApp::LogStartupUsage()
                                 std::istreambuf_iterator<char>());
     for (const auto& e : StartupUsageEvents(Vexal::Data::CProgTitles().ProgramVersion(), osRelease))
         LogUsageEvent(e);
+// The main window as long as it is there (documents may close after it at exit).
+static CMainFrame* LiveMainFrame()
+{
+    return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
+}
+
+void CXebApp::NotifyPropertyPanes(CXebWxDoc* doc, long hint)
+{
+    if (CMainFrame* f = LiveMainFrame()) f->NotifyPropertyPanes(doc, hint);
+}
+
+void CXebApp::ForgetDocumentInPanes(CXebWxDoc* doc)
+{
+    if (CMainFrame* f = LiveMainFrame()) f->ForgetDocumentInPanes(doc);
+}
+
+void CXebApp::SetUnits(const Vexal::Data::CUnit& units)
+{
+    m_units = units;
+    m_docContext.units = units;
 }
 
 void CXebApp::LogUsageEvent(const std::string& name)
