@@ -4,6 +4,7 @@
 // Screenshots go to $XEB_SCREENSHOT_DIR when it is set.
 
 #include "views/output/graphics/wx/GraphicsView.h"
+#include "GuiTestSupport.h"
 #include "app/core/AppSettings.h"
 #include "app/gui/Commands.h"
 #include "app/gui/DocView.h"
@@ -23,42 +24,13 @@
 namespace fs = std::filesystem;
 using namespace Xeb;
 
-extern "C"
-{
-    GdkWindow* gdk_get_default_root_window();
-    GdkPixbuf* gdk_pixbuf_get_from_window(GdkWindow*, int, int, int, int);
-    int gdk_pixbuf_save(GdkPixbuf*, const char*, const char*, void**, ...);
-    void g_object_unref(void*);
-}
-
 namespace
 {
 
+using GuiTest::Screenshot;
 void Settle(int ms = 200)
 {
-    wxStopWatch sw;
-    while (sw.Time() < ms)
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
-
-void Shot(wxWindow* w, const std::string& name)
-{
-    const char* dir = std::getenv("XEB_SCREENSHOT_DIR");
-    if (!dir || !*dir || !w) return;
-    w->Update();
-    Settle(400);
-    const wxRect r = w->GetScreenRect();
-    GdkPixbuf* shot =
-        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height);
-    if (!shot) return;
-    fs::create_directories(dir);
-    gdk_pixbuf_save(shot, (fs::path(dir) / (name + ".png")).c_str(), "png", nullptr, nullptr);
-    g_object_unref(shot);
+    GuiTest::Pump(ms);
 }
 
 std::string ExamplePath(const std::string& name)
@@ -196,7 +168,7 @@ TEST(GraphicsView, EachExampleAnalysedShowsItsResultCurves)
         // The curves are there in their colours: displacement, bending, shear, pressure.
         for (int colour : {1, 3, 5, 4})
             EXPECT_GT(PixelsOf(*view, Plot::LineColour(colour)), 20) << name << " " << colour;
-        Shot(&MainFrame(), std::string("plot-") + fs::path(name).stem().string());
+        Screenshot(&MainFrame(), std::string("plot-") + fs::path(name).stem().string());
 
         // Next increment, then the envelope.
         if (view->Plot().CanNext(ex.doc->Model()))
@@ -214,7 +186,7 @@ TEST(GraphicsView, EachExampleAnalysedShowsItsResultCurves)
         EXPECT_FALSE(Enabled(Cmd::PlotPrevious));
         EXPECT_FALSE(Enabled(Cmd::PlotNext));
         EXPECT_EQ(view->Plot().PlotTitle(), "Results envelope");
-        Shot(&MainFrame(), std::string("plot-envelope-") + fs::path(name).stem().string());
+        Screenshot(&MainFrame(), std::string("plot-envelope-") + fs::path(name).stem().string());
     }
 }
 
@@ -279,7 +251,7 @@ TEST(GraphicsView, PicturesOpenAndTheCommandsAreOffWithoutAPlot)
     Settle(600);
     wxWindow* preview = wxWindow::FindWindowByName("GraphicalOutputPreview");
     ASSERT_NE(preview, nullptr);
-    Shot(preview, "plot-print-preview");
+    Screenshot(preview, "plot-print-preview");
     preview->Close(true);
     Settle();
 

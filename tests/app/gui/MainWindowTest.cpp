@@ -2,6 +2,7 @@
 // file, the main window, templates, settings, autosave, exit and the analysis view.
 // Screenshots go to $XEB_SCREENSHOT_DIR when it is set.
 
+#include "GuiTestSupport.h"
 #include "app/core/AppSettings.h"
 #include "app/gui/Commands.h"
 #include "app/gui/MainFrame.h"
@@ -24,16 +25,9 @@
 
 namespace fs = std::filesystem;
 
-// The few calls of the toolkit's drawing library that read the screen back (its
-// development headers are not needed for this).
-extern "C"
-{
-    GdkWindow* gdk_get_default_root_window();
-    GdkPixbuf* gdk_pixbuf_get_from_window(GdkWindow*, int, int, int, int);
-    int gdk_pixbuf_save(GdkPixbuf*, const char*, const char*, void**, ...);
-    void g_object_unref(void*);
-}
 using namespace Xeb;
+using GuiTest::Pump;
+using GuiTest::Screenshot;
 
 namespace
 {
@@ -68,35 +62,6 @@ protected:
     void Exit(wxDialog*) override {}
 };
 AnswerDialogs* g_dialogs = nullptr;
-
-// Lets the window manager and the toolkit's paint cycle catch up.
-void Pump(int ms = 100)
-{
-    wxStopWatch sw;
-    while (sw.Time() < ms)
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
-
-void Screenshot(wxWindow* w, const std::string& name)
-{
-    const char* dir = std::getenv("XEB_SCREENSHOT_DIR");
-    if (!dir || !*dir) return;
-    w->Update();
-    Pump(400);
-    // What the X server shows now, read from the root window.
-    wxRect r = w->GetScreenRect();
-    GdkPixbuf* shot =
-        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height);
-    if (!shot) return;
-    fs::create_directories(dir);
-    gdk_pixbuf_save(shot, (fs::path(dir) / (name + ".png")).c_str(), "png", nullptr, nullptr);
-    g_object_unref(shot);
-}
 
 class Desktop : public ::testing::Environment
 {
