@@ -262,3 +262,27 @@ TEST(GraphicsView, PicturesOpenAndTheCommandsAreOffWithoutAPlot)
     EXPECT_FALSE(Enabled(Cmd::PlotEnvelope));
     EXPECT_FALSE(Enabled(Cmd::PlotNext));
 }
+
+TEST(GraphicsView, MaximumPlotValuesShowsTheHeldMaximaAndTakesOnlyNumbers)
+{
+    const std::array<float, Plot::QCount> held{2500.0f, 0.005f, -1e12f, 150.0f, 0.25f};
+    CPlotMaximaDialog dlg(&MainFrame(), held);
+    dlg.Show();
+    Settle();
+    Screenshot(&dlg, "plot-maximum-values");
+    EXPECT_EQ(dlg.GetTitle(), "Maximum plot values");
+    EXPECT_EQ(dlg.Edit(Plot::QPressure)->GetValue(), "2500");
+    EXPECT_EQ(dlg.Edit(Plot::QDisplacement)->GetValue(), "0.005");
+    EXPECT_EQ(dlg.Edit(Plot::QBending)->GetValue(), "-1e+12");
+    for (const char* bad : {"abc", "1,5", "", "NaN"})
+    {
+        dlg.Edit(Plot::QDisplacement)->SetValue(bad);
+        EXPECT_FALSE(dlg.Accept()) << bad;
+        EXPECT_EQ(dlg.Values(), held) << bad;
+    }
+    dlg.Edit(Plot::QDisplacement)->SetValue(" 0.5 ");
+    ASSERT_TRUE(dlg.Accept());
+    EXPECT_FLOAT_EQ(dlg.Values()[Plot::QDisplacement], 0.5f);
+    EXPECT_FLOAT_EQ(dlg.Values()[Plot::QPressure], 2500.0f);
+    dlg.Hide();
+}

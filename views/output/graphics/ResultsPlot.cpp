@@ -22,10 +22,14 @@ struct QuantityInfo
     int dimension;
     int colour;
 };
-// Pressure, displacement, bending, shear, rotation.
+// Pressure, displacement, bending, shear, rotation. Rotations are held in radians: their
+// factor and label are the rotation unit's.
 constexpr QuantityInfo kInfo[QCount] = {
-    {Vexal::DIM_PRESSURE, 4}, {Vexal::DIM_DISPLACEMENT, 1}, {Vexal::DIM_MOMENT, 3},
-    {Vexal::DIM_FORCE, 5},    {Vexal::DIM_ANGLE, 6},
+    {Vexal::DIM_PRESSURE, 4},
+    {Vexal::DIM_DISPLACEMENT, 1},
+    {Vexal::DIM_MOMENT, 3},
+    {Vexal::DIM_FORCE, 5},
+    {Vexal::DIM_ROTATION, 6},
 };
 
 int Count(size_t n)
@@ -160,7 +164,7 @@ void ResultsPlot::SetUpResultAxes(const CUnit& units, PlotFrame& frame)
         "Displacement " + units.Label(Vexal::DIM_DISPLACEMENT, true, false),
         "Bending [" + units.Label(Vexal::DIM_FORCE) + units.Label(Vexal::DIM_LENGTH) + "]",
         "Shear [" + units.Label(Vexal::DIM_FORCE) + "]",
-        "Rotation " + units.Label(Vexal::DIM_ANGLE, true, false),
+        "Rotation " + units.Label(Vexal::DIM_ROTATION, true, false),
     };
     int slot = 0;
     for (int q = 0; q < QCount; ++q)
@@ -238,7 +242,7 @@ void ResultsPlot::DrawCurves(PlotDC& dc, const XebData& model, const CUnit& unit
             listCurve(1, DispMax, fDisp, QDisplacement);
         }
     }
-    const double fRot = units.Conversion(Vexal::DIM_ANGLE);
+    const double fRot = units.Conversion(Vexal::DIM_ROTATION);
     if (showRotations)
     {
         if (single)

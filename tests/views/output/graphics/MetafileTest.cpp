@@ -99,21 +99,15 @@ TEST_F(MetafileTest, AFailedSaveSaysSoAndLeavesTheOldFile)
     EXPECT_FALSE(error.empty());
     error.clear();
     EXPECT_FALSE(Picture().Save("", error));
-    // A file whose folder cannot take the temporary file keeps its old contents.
+    // When the temporary file cannot be made the old file keeps its contents.
     const fs::path old = dir / "old.wmf";
     std::ofstream(old) << "old";
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    const bool saved = Picture().Save(old.string(), error);
-    fs::permissions(dir, fs::perms::owner_all);
-    if (!saved)
-    {
-        std::ifstream in(old);
-        std::string s;
-        in >> s;
-        EXPECT_EQ(s, "old");
-    }
-    else
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    fs::create_directory(dir / "old.wmf.tmp-plot");
+    EXPECT_FALSE(Picture().Save(old.string(), error));
+    std::ifstream in(old);
+    std::string s;
+    in >> s;
+    EXPECT_EQ(s, "old");
 }
 
 } // namespace

@@ -327,3 +327,29 @@ TEST(PicturePath, OnlyPictureFilesTakeAPendingExport)
 
 } // namespace
 } // namespace Xeb::Plot::Test
+
+namespace Xeb::Plot::Test
+{
+namespace
+{
+
+// Rotations are held in radians; their axis is labelled and scaled in the rotation unit.
+TEST(ResultsPlotAxes, RotationAxisUsesTheRotationUnit)
+{
+    PlotModel pm;
+    pm.Nodes({0.0, -2.0});
+    pm.Increment(true, 1.0, 1.0); // rotations 0.01 and 0.02 rad
+    ASSERT_TRUE(pm.u.SetUnitString(Vexal::DIM_ROTATION, "mrad"));
+    ResultsPlot plot;
+    plot.SetShown(false, true, false, false, false);
+    PlotFrame frame;
+    pm.Draw(plot, frame);
+    EXPECT_EQ(frame.slots[0].title, "Rotation [mrad]");
+    // 20 mrad at its maximum stays inside the half window and fills more than a tenth.
+    const double reach = 20.0 / frame.slots[0].valuePerWorldUnit;
+    EXPECT_LE(reach, frame.xmax * 1.000001);
+    EXPECT_GT(reach, frame.xmax / 10.0);
+}
+
+} // namespace
+} // namespace Xeb::Plot::Test

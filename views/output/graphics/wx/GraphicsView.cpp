@@ -23,6 +23,7 @@
 #include <wx/textctrl.h>
 #include <wx/window.h>
 
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -447,59 +448,69 @@ void CGraphicsView::OnPreview(wxCommandEvent&)
 
 // ---- "Maximum plot values" -------------------------------------------------------------------
 
-bool EditPlotMaxima(wxWindow* parent, std::array<float, QCount>& maxima)
+CPlotMaximaDialog::CPlotMaximaDialog(wxWindow* parent, const std::array<float, QCount>& maxima)
+    : wxDialog(parent, wxID_ANY, "Maximum plot values"), m_values(maxima)
 {
-    wxDialog dlg(parent, wxID_ANY, "Maximum plot values");
-    dlg.SetName("MaximumPlotValues");
-    auto* box = new wxStaticBoxSizer(wxVERTICAL, &dlg, "Maximum values for each parameter: ");
+    SetName("MaximumPlotValues");
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Maximum values for each parameter: ");
     auto* grid = new wxFlexGridSizer(2, 6, 10);
     grid->AddGrowableCol(1);
     static const char* const kLabels[QCount] = {"Pressure", "Displacement", "Bending Moment",
                                                 "Shear force", "Rotation"};
-    std::array<wxTextCtrl*, QCount> edits{};
     for (int q = 0; q < QCount; ++q)
     {
         grid->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, kLabels[q]), 0,
                   wxALIGN_CENTER_VERTICAL);
-        edits[static_cast<size_t>(q)] = new wxTextCtrl(
+        auto*& edit = m_edits[static_cast<size_t>(q)];
+        edit = new wxTextCtrl(
             box->GetStaticBox(), wxID_ANY,
             wxString::FromUTF8(Vexal::FileIO::FormatFloat(maxima[static_cast<size_t>(q)])),
-            wxDefaultPosition, wxSize(140, -1));
-        grid->Add(edits[static_cast<size_t>(q)], 1, wxEXPAND);
+            wxDefaultPosition, wxSize(160, -1));
+        grid->Add(edit, 1, wxEXPAND);
     }
     box->Add(grid, 1, wxALL | wxEXPAND, 8);
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(box, 1, wxALL | wxEXPAND, 10);
-    top->Add(dlg.CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 10);
-    dlg.SetSizerAndFit(top);
-
-    std::array<float, QCount> values = maxima;
-    dlg.Bind(
+    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 10);
+    SetSizerAndFit(top);
+    Bind(
         wxEVT_BUTTON,
-        [&](wxCommandEvent& e)
+        [this](wxCommandEvent& e)
         {
-            for (int q = 0; q < QCount; ++q)
-            {
-                wxTextCtrl* t = edits[static_cast<size_t>(q)];
-                std::string text = t->GetValue().utf8_string();
-                text.erase(0, text.find_first_not_of(" \t"));
-                text.erase(text.find_last_not_of(" \t") + 1);
-                auto v = Vexal::FileIO::ParseFloat(text);
-                if (!v)
-                {
-                    wxMessageBox("Please enter a number.", "Maximum plot values",
-                                 wxOK | wxICON_EXCLAMATION, &dlg);
-                    t->SetFocus();
-                    t->SelectAll();
-                    return;
-                }
-                values[static_cast<size_t>(q)] = *v;
-            }
-            e.Skip();
+            if (Accept()) e.Skip();
         },
         wxID_OK);
+}
+
+bool CPlotMaximaDialog::Accept()
+{
+    std::array<float, QCount> values{};
+    for (int q = 0; q < QCount; ++q)
+    {
+        wxTextCtrl* t = m_edits[static_cast<size_t>(q)];
+        std::string text = t->GetValue().utf8_string();
+        text.erase(0, text.find_first_not_of(" \t"));
+        text.erase(text.find_last_not_of(" \t") + 1);
+        const auto v = Vexal::FileIO::ParseFloat(text);
+        if (!v || !std::isfinite(*v))
+        {
+            wxMessageBox("Please enter a number.", "Maximum plot values", wxOK | wxICON_EXCLAMATION,
+                         this);
+            t->SetFocus();
+            t->SelectAll();
+            return false;
+        }
+        values[static_cast<size_t>(q)] = *v;
+    }
+    m_values = values;
+    return true;
+}
+
+bool EditPlotMaxima(wxWindow* parent, std::array<float, QCount>& maxima)
+{
+    CPlotMaximaDialog dlg(parent, maxima);
     if (dlg.ShowModal() != wxID_OK) return false;
-    maxima = values;
+    maxima = dlg.Values();
     return true;
 }
 

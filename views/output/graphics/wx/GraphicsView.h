@@ -7,13 +7,14 @@
 #include "views/output/graphics/PlotFrame.h"
 #include "views/output/graphics/ResultsPlot.h"
 
+#include <wx/dialog.h>
 #include <wx/docview.h>
 
 #include <array>
 #include <string>
 
-class wxWindow;
 class wxPrintout;
+class wxTextCtrl;
 
 namespace Xeb
 {
@@ -92,6 +93,22 @@ private:
 
 // The "Maximum plot values" dialog: the five maxima as held, in stored units, in the
 // order pressure, displacement, bending, shear, rotation.
+class CPlotMaximaDialog : public wxDialog
+{
+public:
+    CPlotMaximaDialog(wxWindow* parent, const std::array<float, Plot::QCount>& maxima);
+    wxTextCtrl* Edit(int quantity) const { return m_edits[static_cast<size_t>(quantity)]; }
+    // Reads the five texts; false (with the message "Please enter a number." and the
+    // offending text selected) when one is not a number.
+    bool Accept();
+    const std::array<float, Plot::QCount>& Values() const { return m_values; }
+
+private:
+    std::array<wxTextCtrl*, Plot::QCount> m_edits{};
+    std::array<float, Plot::QCount> m_values{};
+};
+
+// Shows the dialog; true, with the new values, on OK.
 bool EditPlotMaxima(wxWindow* parent, std::array<float, Plot::QCount>& maxima);
 
 } // namespace Xeb
