@@ -233,6 +233,20 @@ TEST(GraphicsView, PicturesOpenAndTheCommandsAreOffWithoutAPlot)
     ASSERT_NE(view, nullptr);
     const fs::path dir = fs::temp_directory_path() / ("xeb-plot-pic-" + std::to_string(::getpid()));
     fs::create_directories(dir);
+    // With another document in front, the plot still draws its own model.
+    {
+        ExampleDoc other("rock-socket.xbw");
+        ASSERT_NE(other.doc, nullptr);
+        ASSERT_NE(MainFrame().GetActiveDoc(), ex.doc);
+        PixelsOf(*view, 0);
+        const auto& nodes = ex.doc->Model().m_vNodes;
+        ASSERT_FALSE(nodes.empty());
+        EXPECT_NEAR(view->Frame().ymin,
+                    nodes.back().GetLevel() * ex.doc->Model().Units().Conversion(Vexal::DIM_LENGTH),
+                    1e-6);
+    }
+    ASSERT_EQ(ViewHost().OpenView(ex.doc, TplGraphics), view);
+    Settle();
     std::string error;
     ASSERT_TRUE(view->SavePicture((dir / "p.png").string(), error)) << error;
     wxImage png;

@@ -68,20 +68,25 @@ TEST(ResultsPlotWindow, WindowFollowsTheNodesWithATenthAboveTheHead)
     EXPECT_NEAR(frame.xmax, 0.7 * 22.0, 1e-5);
 }
 
-// Every model that has no sensible scale still draws with finite, bounded coordinates.
+// Every model that has no sensible scale, and corrupt ones, still draw with finite,
+// bounded coordinates.
 TEST(ResultsPlotDrawing, ModelsWithoutNodesOrResultsDrawFiniteAndWithoutCurves)
 {
     struct Case
     {
         const char* name;
-        bool nodes, results, zero;
+        bool nodes, results, zero, extraNodeResults;
     };
-    for (const Case c : {Case{"empty", false, false, false}, Case{"no results", true, false, false},
-                         Case{"all zero", true, true, true}})
+    for (const Case c :
+         {Case{"empty", false, false, false, false}, Case{"no results", true, false, false, false},
+          Case{"all zero", true, true, true, false},
+          Case{"more node results than nodes", true, true, false, true}})
     {
         PlotModel pm;
+        pm.m.m_General.m_nIncrements = 0; // a file may hold 0: no division by it
         if (c.nodes) pm.Nodes({0.0, -2.0, -4.0});
-        if (c.results) pm.Increment(true, 0.0, 0.0);
+        if (c.results) pm.Increment(true, c.zero ? 0.0 : 1.0, c.zero ? 0.0 : 0.5);
+        if (c.extraNodeResults) pm.m.m_vNodes.pop_back();
         ResultsPlot plot;
         for (Switch s : {Switch::Displacements, Switch::Bending, Switch::Shear, Switch::Rotations})
             plot.Toggle(s, pm.m);
@@ -97,6 +102,9 @@ TEST(ResultsPlotDrawing, ModelsWithoutNodesOrResultsDrawFiniteAndWithoutCurves)
             for (int colour : {1, 3, 4, 5, 6})
                 EXPECT_TRUE(dc.OpsOf(PlotOp::Polyline, colour).empty()) << c.name << " " << colour;
         }
+        if (c.extraNodeResults)
+            for (const auto& op : dc.OpsOf(PlotOp::Polyline, 1))
+                EXPECT_EQ(op.points.size(), 2u); // one point per node
         EXPECT_EQ(dc.TextsEqual("Output for load increment 1").size(), 1u) << c.name;
     }
 }

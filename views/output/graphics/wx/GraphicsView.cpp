@@ -34,6 +34,8 @@ using namespace Plot;
 
 namespace
 {
+constexpr int kHelpContext = 38;
+
 // A printer or preview page: the export page fitted to the paper.
 class CPlotPrintout : public wxPrintout
 {
@@ -155,6 +157,7 @@ wxEND_EVENT_TABLE()
     SetViewName("Graphical Output");
     frame->SetName("GraphicalOutput");
     m_pCanvas = new CPlotCanvas(frame, *this);
+    m_pCanvas->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(kHelpContext); });
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pCanvas, 1, wxEXPAND);
     frame->SetSizer(sizer);
