@@ -287,12 +287,37 @@ void CMainFrame::BuildMenus()
     analysis->Append(Cmd::TextOutputInput, "Text Output - &Input");
     analysis->Append(Cmd::TextOutputResults, "Text Output - &Results");
 
+    // The results plot's commands (its view handles them; disabled elsewhere).
+    auto* graphics = new wxMenu;
+    auto* toggles = new wxMenu;
+    toggles->AppendCheckItem(Cmd::PlotDeflection, "&Displacements", "Show displacements");
+    toggles->AppendCheckItem(Cmd::PlotPressure, "&Pressure",
+                             "Show active, passive and water pressures");
+    toggles->AppendCheckItem(Cmd::PlotBending, "&Bending", "Show bending moment");
+    toggles->AppendCheckItem(Cmd::PlotShear, "&Shear", "Show shear force");
+    toggles->AppendCheckItem(Cmd::PlotEnvelope, "&Envelope", "Show parameter envelopes");
+    toggles->AppendCheckItem(Cmd::PlotRotation, "&Rotations", "Show rotations");
+    graphics->AppendSubMenu(toggles, "&Toggle Items");
+    graphics->Append(Cmd::PlotPrevious, "Previous Increment", "Previous increment");
+    graphics->Append(Cmd::PlotNext, "Next Increment", "Next increment");
+    graphics->AppendSeparator();
+    graphics->Append(Cmd::PlotScales, "Change scales on horizontal axes");
+    graphics->AppendCheckItem(Cmd::PlotGrid, "&Grid");
+    graphics->Append(Cmd::PlotSave, "Save &Picture...");
+    graphics->Append(Cmd::PrintPreview, "Print Pre&view");
+    for (int id :
+         {Cmd::PlotDeflection, Cmd::PlotPressure, Cmd::PlotBending, Cmd::PlotShear,
+          Cmd::PlotEnvelope, Cmd::PlotRotation, Cmd::PlotPrevious, Cmd::PlotNext, Cmd::PlotScales,
+          Cmd::PlotGrid, Cmd::PlotSave, Cmd::PlotSetScale, Cmd::PrintPreview})
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnPlotCommandUI, this, id);
+
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
     bar->Append(edit, "&Edit");
     bar->Append(view, "&View");
     bar->Append(data, "&Data");
     bar->Append(analysis, "&Analysis");
+    bar->Append(graphics, "&Graphics");
     bar->Append(MakeHelpMenu(), "&Help");
     SetMenuBar(bar);
 }
@@ -660,6 +685,12 @@ void CMainFrame::OnRibbonButton(wxRibbonButtonBarEvent& event)
     wxCommandEvent cmd(wxEVT_MENU, event.GetId());
     cmd.SetEventObject(this);
     ProcessWindowEvent(cmd);
+}
+
+void CMainFrame::OnPlotCommandUI(wxUpdateUIEvent& event)
+{
+    // Reached only when no results plot is active to take the command.
+    event.Enable(false);
 }
 
 void CMainFrame::OnRibbonHelp(wxRibbonBarEvent&)

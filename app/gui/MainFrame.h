@@ -84,6 +84,7 @@ private:
     void BuildPanes();
     void OnRibbonButton(wxRibbonButtonBarEvent& event);
     void OnRibbonHelp(wxRibbonBarEvent& event);
+    void OnPlotCommandUI(wxUpdateUIEvent& event);
     void OnStyle(wxCommandEvent& event);
     void OnStyleUI(wxUpdateUIEvent& event);
     void OnTimer(wxTimerEvent& event);

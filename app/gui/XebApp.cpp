@@ -13,6 +13,7 @@
 #include "views/output/report/wx/ResultsView.h"
 #include "views/input/tables/wx/TableView.h"
 #include "views/input/forms/wx/FormsWx.h"
+#include "views/output/graphics/wx/GraphicsView.h"
 
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -79,11 +80,6 @@ wxBEGIN_EVENT_TABLE(CXebDocManager, wxDocManager) EVT_MENU(wxID_NEW, CXebDocMana
     EVT_MENU(wxID_OPEN, CXebDocManager::OnOpen)
         EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, CXebDocManager::OnRecent) wxEND_EVENT_TABLE()
 
-    // A view that stands in for a kind not built yet, with its caption.
-    CXebDocTemplate::ViewFactory Placeholder(const char* caption)
-{
-    return [caption] { return new CPlaceholderView(caption); };
-}
 } // namespace
 
 CXebApp::CXebApp()
@@ -113,7 +109,7 @@ void CXebApp::CreateTemplates()
         CXebDocTemplate::ViewFactory factory;
     };
     const Row rows[] = {
-        {TplGraphics, 31125, "Graphical Output", Placeholder("Graphical Output")},
+        {TplGraphics, 31125, "Graphical Output", [] { return new CGraphicsView; }},
         {TplGenData, 129, "General Data", {}},
         {TplConverge, 129, "Convergence Control", {}},
         {TplSoil, 31105, "Elastic-plastic soils", [] { return MakeTableView(TplSoil); }},

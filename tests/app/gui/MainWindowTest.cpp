@@ -2,6 +2,7 @@
 // file, the main window, templates, settings, autosave, exit and the analysis view.
 // Screenshots go to $XEB_SCREENSHOT_DIR when it is set.
 
+#include "GuiTestSupport.h"
 #include "app/core/AppSettings.h"
 #include "app/gui/AboutDialog.h"
 #include "app/gui/Commands.h"
@@ -45,6 +46,8 @@
 namespace fs = std::filesystem;
 
 using namespace Xeb;
+using GuiTest::Pump;
+using GuiTest::Screenshot;
 
 namespace
 {
