@@ -110,12 +110,9 @@ void CXebApp::CreateTemplates()
     };
     const Row rows[] = {
         {TplGraphics, 31125, "Graphical Output", [] { return new CGraphicsView; }},
-        {TplGenData, 129, "General Data", {}},
-        {TplConverge, 129, "Convergence Control", {}},
-        {TplSoil, 31105, "Elastic-plastic soils", [] { return MakeTableView(TplSoil); }},
         {TplGenData, 129, "General Data", Forms::NewGenDataFormView},
         {TplConverge, 129, "Convergence Control", Forms::NewConvergeFormView},
-        {TplSoil, 31105, "Elastic-plastic soils", {}},
+        {TplSoil, 31105, "Elastic-plastic soils", [] { return MakeTableView(TplSoil); }},
         {TplGeneratePY, 31105, "Generated P-Y curves", {}},
         {TplSpecPY, 31105, "Specified P-Y curves", {}},
         {TplWater, 31105, "Groundwater", [] { return MakeTableView(TplWater); }},
@@ -131,17 +128,15 @@ void CXebApp::CreateTemplates()
         {TplResults, 129, "Tabular Output", [] { return new ResultsView(TplResults); }},
         {TplPushover, 31105, "Pushover data", {}},
         {TplMomCurv, 31105, "Moment Curvature", {}},
-        {TplModFactors, 31105, "Modification Factors", {}},
+        {TplModFactors, 31105, "Modification Factors", [] { return MakeTableView(TplModFactors); }},
         {TplTextInput, 129, "Text Output - Input", [] { return new ResultsView(TplTextInput); }},
         {TplTextResults, 129, "Text Output - Results",
          [] { return new ResultsView(TplTextResults); }},
-        {TplModFactors, 31105, "Modification Factors", [] { return MakeTableView(TplModFactors); }},
-        {TplTextInput, 129, "Text Output - Input", {}},
-        {TplTextResults, 129, "Text Output - Results", {}},
         {TplPushoverForceDisp, 292, "Force vs Displacement", {}},
         {TplPushoverMaxMom, 292, "Max. Moment vs Displacement", {}},
         {TplPushoverRot, 292, "Rotation vs Displacement", {}},
         {TplPushoverDispForceMom, 292, "Force vs Max. Moment", {}},
+
     };
     for (const auto& r : rows)
     {
