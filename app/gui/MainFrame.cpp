@@ -327,7 +327,7 @@ void CMainFrame::BuildMenus()
 static void AddQuickFontPanel(wxRibbonPage* page)
 {
     if (!page) return;
-    auto* panel = new wxRibbonPanel(page, wxID_ANY, "Report Font");
+    auto* panel = new wxRibbonPanel(page, wxID_ANY, "Report Font", RibbonGroupBitmap("Output", 32));
     auto* combo = new wxComboBox(panel, Cmd::QuickFont, wxEmptyString, wxDefaultPosition,
                                  wxSize(110, -1), 0, nullptr, wxCB_READONLY);
     combo->SetName("quick font");
@@ -753,6 +753,8 @@ void CMainFrame::OnTextOutput(wxCommandEvent& event)
     CXebDocTemplate* t = wxGetApp().Template(tpl);
     if (auto* view = dynamic_cast<ResultsView*>(t ? t->OpenView(doc) : nullptr))
         view->ShowOutputItem(doc->Doc().m_nOutputItem);
+}
+
 void CMainFrame::BindModelEditCommands()
 {
     // Soil Data opens the table of the model's soil mode.

@@ -303,6 +303,8 @@ void CXebApp::LogStartupUsage()
                                 std::istreambuf_iterator<char>());
     for (const auto& e : StartupUsageEvents(Vexal::Data::CProgTitles().ProgramVersion(), osRelease))
         LogUsageEvent(e);
+}
+
 // The main window as long as it is there (documents may close after it at exit).
 static CMainFrame* LiveMainFrame()
 {

@@ -637,7 +637,7 @@ TEST(Desktop, OwnIconsForFoldedGroupsCommandsAndWindow)
             walk(c);
     };
     walk(Frame().Ribbon());
-    EXPECT_EQ(panels, 9);
+    EXPECT_EQ(panels, 10); // with the report font group
     for (int id :
          {Cmd::DataTitles, Cmd::DataGeneral, Cmd::DataConvergence, Cmd::DataPartialFactors})
         EXPECT_TRUE(Drawn(OwnCommandBitmap(id, 24))) << id;

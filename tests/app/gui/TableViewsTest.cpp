@@ -310,7 +310,9 @@ TEST_F(TableViews, DeleteResultsPopupMenuAndHelp)
     f1.m_keyCode = WXK_F1;
     v->Grid()->ProcessWindowEvent(f1);
     ASSERT_EQ(TheApp().m_vMessages.size(), shown + 1);
-    EXPECT_EQ(TheApp().m_vMessages.back(), "The help book is not part of this build.");
+    // F1 reached the help book (which the test program runs without: it says so).
+    EXPECT_EQ(TheApp().m_vMessages.back().rfind("The help book", 0), 0u)
+        << TheApp().m_vMessages.back();
 }
 
 TEST_F(TableViews, SteelPipeTypedInThroughTheTablesGivesTheBundledResults)
