@@ -26,7 +26,7 @@ bool CDocumentFiles::StartNew(std::error_code& ec)
 {
     Close();
     m_sPath.clear();
-    if (!MakePrivateFolder(m_workingFolder, ec)) return false;
+    if (!PrepareWorkingFolder(m_workingFolder, ec)) return false;
     if (!CWorkingNames::Claim(m_workingFolder, "", m_names))
     {
         ec = std::make_error_code(std::errc::permission_denied);
@@ -38,7 +38,8 @@ bool CDocumentFiles::StartNew(std::error_code& ec)
 bool CDocumentFiles::OpenCopy(const std::string& path, std::error_code& ec)
 {
     Close();
-    if (!MakePrivateFolder(m_workingFolder, ec)) return false;
+    if (!PrepareWorkingFolder(m_workingFolder, ec)) return false;
+    CleanStaleTemporaries(path);
     CWorkingNames names;
     if (!CWorkingNames::Claim(m_workingFolder, path, names))
     {
@@ -91,6 +92,8 @@ SaveResult CDocumentFiles::Save(const std::string& target, const Writer& write, 
             return SaveOutcome::Saved;
         }
         if (!called) return SaveOutcome::CannotOpen;
+        // The writer's own failure has its own message; a file error keeps its reason.
+        if (status != WriteStatus::Ok) r.error.clear();
         r.writer = status == WriteStatus::Ok ? WriteStatus::DataFailed : status;
         return SaveOutcome::WriteFailed;
     };
@@ -109,7 +112,7 @@ SaveResult CDocumentFiles::Save(const std::string& target, const Writer& write, 
     if (IsOwnFile(target) || IsHeldWorkingName(target)) return r;
 
     std::error_code ec;
-    if (!MakePrivateFolder(m_workingFolder, ec))
+    if (!PrepareWorkingFolder(m_workingFolder, ec))
     {
         r.error = ec;
         return r;
@@ -128,7 +131,9 @@ SaveResult CDocumentFiles::Save(const std::string& target, const Writer& write, 
 
     r.outcome = writeTo(working, created);
     if (r.outcome != SaveOutcome::Saved) return r;
-    if (!ReplaceFileSafely(working, target, r.error))
+    // A new file takes the permission bits of the document's own file (a private
+    // model stays private in its analysed copy and under a new name).
+    if (!ReplaceFileSafely(working, target, r.error, m_sPath))
     {
         r.outcome = SaveOutcome::CopyFailed;
         if (freshCreated) fs::remove(working, ec);

@@ -6,10 +6,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <sstream>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,7 +34,8 @@ bool Faulted(FileStep step, std::error_code& ec)
         --g_faultSkip;
         return false;
     }
-    ec = std::make_error_code(step == FileStep::Write || step == FileStep::Flush
+    ec = std::make_error_code(step == FileStep::Write || step == FileStep::Flush ||
+                                      step == FileStep::Close
                                   ? std::errc::no_space_on_device
                                   : std::errc::permission_denied);
     return true;
@@ -42,17 +46,49 @@ std::error_code LastError()
     return {errno, std::generic_category()};
 }
 
-// Opens (creating it) and locks the lock file of name. -1 when another holder has
-// it. Retries when the file was replaced between opening and locking.
+class RefusalCategory : public std::error_category
+{
+public:
+    const char* name() const noexcept override { return "xeb.file"; }
+    std::string message(int code) const override
+    {
+        switch (static_cast<FileRefusal>(code))
+        {
+        case FileRefusal::NotRegularFile:
+            return "the file exists and is not a regular file";
+        case FileRefusal::ForeignLink:
+            return "the file is a link that does not belong to you, or leads to a file of "
+                   "another user";
+        case FileRefusal::DanglingLink:
+            return "the file is a link that leads to no file";
+        case FileRefusal::ForeignFolder:
+            return "the folder belongs to another user or others may change it";
+        }
+        return "refused";
+    }
+};
+
+// Opens (creating it, never through a link) and locks the lock file of name. -1 when
+// another holder has it. Retries when the file was replaced between opening and locking.
 int LockName(const std::string& name, std::error_code& ec)
 {
     const std::string lockPath = name + ".lock";
     for (int attempt = 0; attempt < 8; ++attempt)
     {
-        const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const int fd =
+            ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
         if (fd < 0)
         {
             ec = LastError();
+            return -1;
+        }
+        struct stat held
+        {
+        }, now{};
+        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid())
+        {
+            ::close(fd);
+            ec = MakeErrorCode(FileRefusal::NotRegularFile);
             return -1;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
@@ -60,10 +96,7 @@ int LockName(const std::string& name, std::error_code& ec)
             ::close(fd);
             return -1;
         }
-        struct stat held
-        {
-        }, now{};
-        if (::fstat(fd, &held) == 0 && ::stat(lockPath.c_str(), &now) == 0 &&
+        if (::fstat(fd, &held) == 0 && ::lstat(lockPath.c_str(), &now) == 0 &&
             held.st_ino == now.st_ino && held.st_dev == now.st_dev)
             return fd;
         ::close(fd); // unlinked by its last holder meanwhile: take the new one
@@ -89,76 +122,331 @@ bool SyncFolder(const fs::path& folder)
     return ok;
 }
 
-// The file a write to target really replaces: the end of a chain of links.
-fs::path ResolveTarget(const fs::path& target)
+// The file a write to target really replaces. A link is followed only when it and every
+// link after it, and the file at the end, belong to the running user; a link that leads
+// nowhere is refused too.
+bool ResolveTarget(const fs::path& target, fs::path& real, std::error_code& ec)
 {
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(target, ec)))
+    fs::path p = target;
+    for (int hop = 0; hop < 40; ++hop)
     {
-        const fs::path real = fs::canonical(target, ec);
-        if (!ec) return real;
+        struct stat st
+        {
+        };
+        if (::lstat(p.c_str(), &st) != 0)
+        {
+            if (errno != ENOENT)
+            {
+                ec = LastError();
+                return false;
+            }
+            if (hop > 0)
+            {
+                ec = MakeErrorCode(FileRefusal::DanglingLink);
+                return false;
+            }
+            real = p;
+            return true;
+        }
+        if (!S_ISLNK(st.st_mode))
+        {
+            if (hop > 0 && st.st_uid != ::geteuid())
+            {
+                ec = MakeErrorCode(FileRefusal::ForeignLink);
+                return false;
+            }
+            real = p;
+            return true;
+        }
+        if (st.st_uid != ::geteuid())
+        {
+            ec = MakeErrorCode(FileRefusal::ForeignLink);
+            return false;
+        }
+        std::error_code rec;
+        const fs::path next = fs::read_symlink(p, rec);
+        if (rec)
+        {
+            ec = rec;
+            return false;
+        }
+        p = next.is_absolute() ? next : p.parent_path() / next;
     }
-    return target;
+    ec = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    return false;
 }
 
-bool WriteThroughTemporary(const fs::path& target, const std::function<bool(const fs::path&)>& fill,
-                           std::error_code& ec)
+// Writes all of data to fd: a short write goes on with the rest, an error stops it.
+bool WriteAll(int fd, const char* data, std::size_t size, std::error_code& ec)
 {
-    ec.clear();
-    const fs::path real = ResolveTarget(target);
-    const fs::path folder = real.has_parent_path() ? real.parent_path() : fs::path(".");
-    std::string pattern = (folder / ("." + real.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (Faulted(FileStep::CreateTemporary, ec)) return false;
-    const int fd = ::mkstemp(name.data());
+    if (g_fault.load() == FileStep::Write && Faulted(FileStep::Write, ec))
+    {
+        // As a full disk does: part of the data goes, then the write fails.
+        if (size > 1) (void)!::write(fd, data, size / 2);
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < size)
+    {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+        {
+            ec = n < 0 ? LastError() : std::make_error_code(std::errc::io_error);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The whole of a regular file, or false with ec set.
+bool ReadWholeFile(const fs::path& path, std::string& text, std::error_code& ec)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
     {
         ec = LastError();
         return false;
     }
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        ec = MakeErrorCode(FileRefusal::NotRegularFile);
+        ::close(fd);
+        return false;
+    }
+    text.clear();
+    char buffer[65536];
+    for (;;)
+    {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+        {
+            ec = LastError();
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+// True for ".<name>.XXXXXX": a temporary file of a safe write to name.
+bool IsTemporaryOf(const std::string& file, const std::string& name)
+{
+    if (file.size() != name.size() + 8 || file[0] != '.' ||
+        file.compare(1, name.size(), name) != 0 || file[name.size() + 1] != '.')
+        return false;
+    for (std::size_t i = name.size() + 2; i < file.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(file[i]))) return false;
+    return true;
+}
+
+// Removes path when it is a regular file of the running user whose lock nobody holds
+// (a lock taken on the file itself, as temporary files hold theirs).
+void RemoveIfUnlocked(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return;
+    struct stat st
+    {
+    }, now{};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &now) == 0 &&
+        now.st_ino == st.st_ino && now.st_dev == st.st_dev)
+        ::unlink(path.c_str());
+    ::close(fd);
+}
+
+// produce fills the content once the temporary file exists; false fails the write.
+bool WriteThroughTemporary(const fs::path& target,
+                           const std::function<bool(std::string&, std::error_code&)>& produce,
+                           std::error_code& ec, const fs::path& modeFrom)
+{
+    ec.clear();
+    fs::path real;
+    if (!ResolveTarget(target, real, ec)) return false;
+    struct stat st
+    {
+    };
+    const bool exists = ::lstat(real.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode))
+    {
+        ec = MakeErrorCode(FileRefusal::NotRegularFile);
+        return false;
+    }
+    CleanStaleTemporaries(real);
+    const fs::path folder = real.has_parent_path() ? real.parent_path() : fs::path(".");
+    std::string pattern = (folder / ("." + real.filename().string() + ".XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (Faulted(FileStep::CreateTemporary, ec)) return false;
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+    {
+        ec = LastError();
+        return false;
+    }
+    // The lock tells a later run's clean-up that this file is in use.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     const fs::path temp(name.data());
+    int held = -1; // after the flush: keeps the lock while the file is closed and renamed
     auto fail = [&](std::error_code why)
     {
         ::unlink(temp.c_str());
+        if (held >= 0) ::close(held);
         ec = why;
         return false;
     };
 
-    // Permission bits: those of the file being replaced, else what the umask allows.
-    struct stat st
+    // Permission bits: those of the file being replaced, else those of modeFrom, else
+    // what the umask allows. The owner too, when we may set it.
+    mode_t mode;
+    struct stat from
     {
     };
-    mode_t mode;
-    if (::stat(real.c_str(), &st) == 0)
+    if (exists)
         mode = st.st_mode & 07777;
+    else if (!modeFrom.empty() && ::stat(modeFrom.c_str(), &from) == 0)
+        mode = from.st_mode & 0777;
     else
     {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     }
+    if (exists && ::geteuid() == 0) (void)!::fchown(fd, st.st_uid, st.st_gid);
     ::fchmod(fd, mode);
-    ::close(fd);
 
     std::error_code why;
-    if (!fill(temp) || Faulted(FileStep::Write, why))
+    std::string content;
+    if (!produce(content, why))
+    {
+        ::close(fd);
         return fail(why ? why : std::make_error_code(std::errc::io_error));
-
-    const int sync = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (sync < 0) return fail(LastError());
-    const bool synced = !Faulted(FileStep::Flush, why) && ::fsync(sync) == 0;
-    if (!synced && !why) why = LastError();
-    ::close(sync);
-    if (!synced) return fail(why);
-
+    }
+    if (!WriteAll(fd, content.data(), content.size(), why))
+    {
+        ::close(fd);
+        return fail(why);
+    }
+    if (Faulted(FileStep::Flush, why) || ::fsync(fd) != 0)
+    {
+        if (!why) why = LastError();
+        ::close(fd);
+        return fail(why);
+    }
+    held = ::dup(fd);
+    if (Faulted(FileStep::Close, why))
+    {
+        ::close(fd);
+        return fail(why);
+    }
+    if (::close(fd) != 0) return fail(LastError());
     if (Faulted(FileStep::Rename, why)) return fail(why);
     if (::rename(temp.c_str(), real.c_str()) != 0) return fail(LastError());
+    if (held >= 0) ::close(held);
     SyncFolder(folder);
     return true;
 }
 
 } // namespace
+
+const std::error_category& FileRefusalCategory()
+{
+    static const RefusalCategory category;
+    return category;
+}
+
+std::error_code MakeErrorCode(FileRefusal why)
+{
+    return {static_cast<int>(why), FileRefusalCategory()};
+}
+
+void CleanStaleTemporaries(const fs::path& target)
+{
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string name = target.filename().string();
+    if (name.empty()) return;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    {
+        const std::string file = it->path().filename().string();
+        if (IsTemporaryOf(file, name)) RemoveIfUnlocked(it->path());
+    }
+}
+
+void CleanStaleWorkingFiles(const fs::path& folder)
+{
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        files.push_back(it->path());
+    for (const fs::path& path : files)
+    {
+        const std::string file = path.filename().string();
+        if (file.size() > 5 && file.compare(file.size() - 5, 5, ".lock") == 0)
+        {
+            // A lock file nobody holds.
+            RemoveIfUnlocked(path);
+            continue;
+        }
+        if (file[0] == '.')
+        {
+            // ".<name>.XXXXXX": a temporary file of a write that did not finish.
+            if (file.size() > 8 && file[file.size() - 7] == '.' &&
+                IsTemporaryOf(file, file.substr(1, file.size() - 8)))
+                RemoveIfUnlocked(path);
+            continue;
+        }
+        // "<stem>_M.<ext>": a working copy, stale when nobody holds its name. Its lock is
+        // taken while the copy goes, so that no document claims the name meanwhile.
+        const auto dot = file.rfind('.');
+        const std::string stem = dot == std::string::npos ? file : file.substr(0, dot);
+        const std::string infix = kWorkingCopyInfix;
+        if (stem.size() <= infix.size() ||
+            stem.compare(stem.size() - infix.size(), infix.size(), infix) != 0)
+            continue;
+        const std::string lockPath = path.string() + ".lock";
+        const int fd = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0 && errno != ENOENT) continue;
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        {
+            ::close(fd);
+            continue;
+        }
+        struct stat st
+        {
+        };
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(path.c_str());
+        if (fd >= 0)
+        {
+            ::unlink(lockPath.c_str());
+            ::close(fd);
+        }
+    }
+}
+
+bool PrepareWorkingFolder(const fs::path& folder, std::error_code& ec)
+{
+    if (!MakePrivateFolder(folder, ec)) return false;
+    static std::mutex mutex;
+    static std::vector<fs::path> cleaned;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (std::find(cleaned.begin(), cleaned.end(), folder) == cleaned.end())
+    {
+        cleaned.push_back(folder);
+        CleanStaleWorkingFiles(folder);
+    }
+    return true;
+}
 
 std::string FileExtension(const std::string& path)
 {
@@ -204,22 +492,103 @@ fs::path DefaultWorkingFolder()
 {
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state && *state == '/') return fs::path(state) / "xeb" / "work";
-    const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : "/tmp") / ".local" / "state" / "xeb" / "work";
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && *h == '/') home = h;
+    if (home.empty())
+    {
+        // No HOME: the account's home folder.
+        struct passwd pw
+        {
+        };
+        struct passwd* found = nullptr;
+        std::vector<char> buffer(16384);
+        if (::getpwuid_r(::geteuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found &&
+            found->pw_dir && found->pw_dir[0] == '/')
+            home = found->pw_dir;
+    }
+    if (!home.empty()) return fs::path(home) / ".local" / "state" / "xeb" / "work";
+    // Nothing of the user's own: a per-user name in the temporary folder, which
+    // MakePrivateFolder refuses when someone else made it first.
+    return fs::temp_directory_path() / ("xeb-" + std::to_string(::geteuid())) / "work";
 }
+
+namespace
+{
+
+// A folder owned by the running user (a link to it must be the user's too).
+bool OwnFolder(const fs::path& folder, std::error_code& ec)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(folder.c_str(), &st) != 0)
+    {
+        ec = LastError();
+        return false;
+    }
+    if (S_ISLNK(st.st_mode))
+    {
+        if (st.st_uid != ::geteuid() || ::stat(folder.c_str(), &st) != 0)
+        {
+            ec = MakeErrorCode(FileRefusal::ForeignFolder);
+            return false;
+        }
+    }
+    if (!S_ISDIR(st.st_mode))
+    {
+        ec = std::make_error_code(std::errc::not_a_directory);
+        return false;
+    }
+    if (st.st_uid != ::geteuid())
+    {
+        ec = MakeErrorCode(FileRefusal::ForeignFolder);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool MakePrivateFolder(const fs::path& folder, std::error_code& ec)
 {
     ec.clear();
-    fs::create_directories(folder, ec);
-    if (ec) return false;
-    if (!fs::is_directory(folder, ec))
+    if (folder.empty())
     {
-        if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
+        ec = std::make_error_code(std::errc::no_such_file_or_directory);
         return false;
     }
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-    return !ec;
+    // Missing folders are made private from the start.
+    fs::path made;
+    for (const fs::path& part : folder.lexically_normal())
+    {
+        made /= part;
+        if (part.empty() || part == made.root_path()) continue;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
+        {
+            ec = LastError();
+            return false;
+        }
+    }
+    if (!OwnFolder(folder, ec)) return false;
+    // The folder above it must not be someone else's, who could swap the folder.
+    const fs::path canonical = fs::canonical(folder, ec);
+    if (ec) return false;
+    struct stat parent
+    {
+    };
+    if (canonical.has_parent_path() && canonical != canonical.root_path() &&
+        ::stat(canonical.parent_path().c_str(), &parent) == 0 && parent.st_uid != ::geteuid() &&
+        parent.st_uid != 0)
+    {
+        ec = MakeErrorCode(FileRefusal::ForeignFolder);
+        return false;
+    }
+    if (::chmod(canonical.c_str(), 0700) != 0)
+    {
+        ec = LastError();
+        return false;
+    }
+    return true;
 }
 
 CWorkingNames::CWorkingNames(CWorkingNames&& o) noexcept
@@ -292,7 +661,7 @@ bool CWorkingNames::Claim(const fs::path& folder, const std::string& path, CWork
 bool IsHeldWorkingName(const fs::path& path)
 {
     const std::string lockPath = path.string() + ".lock";
-    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
     ::close(fd);
@@ -306,34 +675,28 @@ void InjectFileFault(FileStep step, int skip)
 }
 
 bool WriteFileSafely(const fs::path& target, const std::function<bool(std::ostream&)>& write,
-                     std::error_code& ec)
+                     std::error_code& ec, const fs::path& modeFrom)
 {
     return WriteThroughTemporary(
         target,
-        [&](const fs::path& temp)
+        [&](std::string& content, std::error_code&)
         {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            if (!out || !write(out)) return false;
-            out.flush();
-            return static_cast<bool>(out);
+            std::ostringstream out(std::ios::binary);
+            if (!write(out) || !out) return false;
+            content = std::move(out).str();
+            return true;
         },
-        ec);
+        ec, modeFrom);
 }
 
-bool ReplaceFileSafely(const fs::path& source, const fs::path& target, std::error_code& ec)
+bool ReplaceFileSafely(const fs::path& source, const fs::path& target, std::error_code& ec,
+                       const fs::path& modeFrom)
 {
     return WriteThroughTemporary(
         target,
-        [&](const fs::path& temp)
-        {
-            std::ifstream in(source, std::ios::binary);
-            if (!in) return false;
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            if (in.peek() != std::ifstream::traits_type::eof()) out << in.rdbuf();
-            out.flush();
-            return static_cast<bool>(out) && !in.bad();
-        },
-        ec);
+        [&](std::string& content, std::error_code& why)
+        { return ReadWholeFile(source, content, why); },
+        ec, modeFrom);
 }
 
 } // namespace Xeb

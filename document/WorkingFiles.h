@@ -37,12 +37,39 @@ std::string WorkingFilePath(const fs::path& folder, const std::string& path,
 inline constexpr const char* kWorkingCopyInfix = "_M";
 inline constexpr const char* kBackupInfix = "_bak";
 
-// The per-user working folder: $XDG_STATE_HOME/xeb/work, or ~/.local/state/xeb/work.
+// Reasons of our own for refusing a file, with messages a user can act on.
+enum class FileRefusal
+{
+    NotRegularFile = 1, // the target exists and is a FIFO, a device, a folder, ...
+    ForeignLink,        // a link (or the file it leads to) not owned by the running user
+    DanglingLink,       // a link that leads to no file
+    ForeignFolder,      // a folder not owned by the running user, or open to others
+};
+const std::error_category& FileRefusalCategory();
+std::error_code MakeErrorCode(FileRefusal why);
+
+// The per-user working folder: $XDG_STATE_HOME/xeb/work, else <home>/.local/state/xeb/work
+// where home is $HOME or the account's home folder; without either, a folder in the
+// temporary folder named after the user id (never a shared name).
 fs::path DefaultWorkingFolder();
 
 // Creates folder (and its parents) when missing and makes it private to its owner
-// (mode 0700). False with ec set when it is not a folder or cannot be made.
+// (mode 0700). False with ec set when it is not a folder, cannot be made, is a link or
+// a folder of another user, or lies in a folder that another user could swap.
 bool MakePrivateFolder(const fs::path& folder, std::error_code& ec);
+
+// MakePrivateFolder, and once per folder and program run the removal of what an
+// earlier run that was killed left there: working copies, lock files and temporary
+// files whose lock nobody holds. Backups stay (they may hold the only copy of
+// unsaved work); a name whose lock is held is never touched.
+bool PrepareWorkingFolder(const fs::path& folder, std::error_code& ec);
+
+// Removes stale working files in folder now (see PrepareWorkingFolder).
+void CleanStaleWorkingFiles(const fs::path& folder);
+
+// Removes the temporary files of a safe write to target (".<name>.XXXXXX" beside it)
+// that a killed run left: only files of the running user whose lock nobody holds.
+void CleanStaleTemporaries(const fs::path& target);
 
 // A pair of working-copy and backup names in the working folder, held for one
 // document. The names are the plain rule's names unless a file of that name
@@ -89,6 +116,7 @@ enum class FileStep
     CreateTemporary,
     Write,
     Flush,
+    Close,
     Rename,
 };
 // Makes the given step of the following safe writes fail (FileStep::None: none),
@@ -96,13 +124,19 @@ enum class FileStep
 void InjectFileFault(FileStep step, int skip = 0);
 
 // Writes target through a temporary file in target's folder: write(stream) fills
-// it, then it is flushed to disk and renamed over target (a symbolic link is
-// followed, and an existing target's permission bits are kept). On any failure the
-// temporary file is removed, target is untouched, and ec says why.
+// it, then every byte is written (a short write is an error), flushed to disk and
+// closed, each step checked, and the file is renamed over target. The temporary file
+// is created exclusively and written through the descriptor that created it. A target
+// that exists and is not a regular file is refused; a symbolic link is followed only
+// when the link and the file it leads to belong to the running user. An existing
+// target's permission bits are kept; a new target gets modeFrom's bits when given
+// (and existing), else what the umask allows. On any failure the temporary file is
+// removed, target is untouched, and ec says why (ENOSPC, EACCES, ... as such).
 bool WriteFileSafely(const fs::path& target, const std::function<bool(std::ostream&)>& write,
-                     std::error_code& ec);
+                     std::error_code& ec, const fs::path& modeFrom = {});
 
 // Copies source over target the same way.
-bool ReplaceFileSafely(const fs::path& source, const fs::path& target, std::error_code& ec);
+bool ReplaceFileSafely(const fs::path& source, const fs::path& target, std::error_code& ec,
+                       const fs::path& modeFrom = {});
 
 } // namespace Xeb

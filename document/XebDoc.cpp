@@ -503,12 +503,16 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
     switch (r.outcome)
     {
     case Xeb::SaveOutcome::CannotOpen:
-        Message(Text::CannotOpen, MessageButtons::Ok, MessageIcon::Error);
+        Message(r.error ? std::string(Text::CannotOpen) + "\n" + target + ": " + r.error.message()
+                        : std::string(Text::CannotOpen),
+                MessageButtons::Ok, MessageIcon::Error);
         return false;
     case Xeb::SaveOutcome::WriteFailed:
         if (r.writer == Xeb::WriteStatus::HeaderFailed)
             Message(Text::ErrorHeader, MessageButtons::Ok, MessageIcon::Error);
-        Message(Text::ErrorData, MessageButtons::Ok, MessageIcon::Error);
+        Message(r.error ? std::string(Text::ErrorData) + "\n" + r.error.message()
+                        : std::string(Text::ErrorData),
+                MessageButtons::Ok, MessageIcon::Error);
         return false;
     case Xeb::SaveOutcome::CopyFailed:
         Message(WithCode(Text::CopyFromWorking, r.error.value(), r.error.message()),

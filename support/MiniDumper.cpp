@@ -468,6 +468,9 @@ CMiniDumper::CMiniDumper()
 
     CopyTo(g_dumpPath, sizeof g_dumpPath, m_sDumpPath);
     CopyTo(g_dumpFolder, sizeof g_dumpFolder, GetDiagnosticsFolder());
+    // Without its trailing slash, so that the check at crash time sees a link as a link.
+    for (std::size_t n = std::strlen(g_dumpFolder); n > 1 && g_dumpFolder[n - 1] == '/'; --n)
+        g_dumpFolder[n - 1] = '\0';
     CopyTo(g_senderPath, sizeof g_senderPath, m_sSendMiniDump);
     CopyTo(g_executable, sizeof g_executable, m_sExecutable);
     CopyTo(g_title, sizeof g_title, m_sTitle);

@@ -2,6 +2,7 @@
 
 #include "app/automation/AutoMethods.h"
 #include "app/automation/XebAuto.h"
+#include "document/WorkingFiles.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -281,23 +282,13 @@ bool RegisterServer(const std::string& programPath, std::string& error)
     const fs::path file = UserServiceFilePath();
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    const fs::path temp = file.string() + ".new";
+    // Through a temporary file created exclusively; a planted link or special file is
+    // refused, and a failed write leaves the old service file as it was.
+    const std::string text = ServiceFileText(programPath);
+    if (!WriteFileSafely(
+            file, [&](std::ostream& out) { return static_cast<bool>(out << text); }, ec))
     {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << ServiceFileText(programPath);
-        out.close();
-        if (!out)
-        {
-            fs::remove(temp, ec);
-            error = "cannot write " + file.string();
-            return false;
-        }
-    }
-    fs::rename(temp, file, ec);
-    if (ec)
-    {
-        fs::remove(temp, ec);
-        error = "cannot write " + file.string();
+        error = "cannot write " + file.string() + ": " + ec.message();
         return false;
     }
     return true;

@@ -190,14 +190,6 @@ wxView* CXebDocTemplate::OpenView(wxDocument* doc)
     return v;
 }
 
-CXebChildFrame* MakeChildFrame(wxDocument* doc, wxView* view, const wxString& caption)
-{
-    auto* parent = wxDynamicCast(wxTheApp->GetTopWindow(), wxAuiMDIParentFrame);
-    if (!parent) return nullptr;
-    wxString title = doc->GetUserReadableName() + " : " + caption;
-    return new CXebChildFrame(doc, view, parent, wxID_ANY, title);
-}
-
 bool CPlaceholderView::OnCreate(wxDocument* doc, long)
 {
     if (m_sCaption.empty())
@@ -219,15 +211,6 @@ bool CPlaceholderView::OnCreate(wxDocument* doc, long)
 void CPlaceholderView::OnUpdate(wxView*, wxObject* hint)
 {
     if (auto* h = dynamic_cast<CUpdateHint*>(hint)) m_nLastHint = h->m_nHint;
-}
-
-bool CloseViewOfDocument(wxView& view, bool deleteWindow)
-{
-    wxDocument* doc = view.GetDocument();
-    if (doc && doc->GetViewsVector().size() <= 1 && !view.wxView::OnClose(deleteWindow))
-        return false;
-    view.Activate(false);
-    return true;
 }
 
 bool CPlaceholderView::OnClose(bool deleteWindow)

@@ -4,6 +4,7 @@
 // that stands in for a view kind not built yet.
 
 #include "document/XebDoc.h"
+#include "views/common/wx/ViewDocument.h"
 
 #include <wx/defs.h>
 
@@ -17,21 +18,10 @@
 namespace Xeb
 {
 
-// An update hint passed to the views: the integer hint and an optional object.
-class CUpdateHint : public wxObject
-{
-public:
-    CUpdateHint(long hint, const void* object = nullptr) : m_nHint(hint), m_pObject(object) {}
-    long m_nHint;
-    const void* m_pObject;
-};
-
-using CXebChildFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
-
 // The wx document: a thin adapter over the document core CXebDoc, and the desktop side
 // of what the document asks of its host (messages, view updates, explorer refreshes,
 // title, path and modified notifications).
-class CXebWxDoc : public wxDocument, public IDocumentHost
+class CXebWxDoc : public CViewDocument
 {
 public:
     CXebWxDoc();
@@ -44,11 +34,10 @@ public:
     void Modify(bool modified) override;
 
     // Every view but sender gets the hint, then the docking panes.
-    void UpdateAllViewsHint(wxView* sender, long hint, const void* object = nullptr);
+    void UpdateAllViewsHint(wxView* sender, long hint, const void* object = nullptr) override;
 
-    CXebDoc& Doc() { return *m_pDoc; }
-    Vexal::Data::XebData& Model() { return m_pDoc->m_model; }
-    bool AnalysisRunning() const { return m_bAnalysisRunning; }
+    CXebDoc& Doc() override { return *m_pDoc; }
+    bool AnalysisRunning() const override { return m_bAnalysisRunning; }
     void SetAnalysisRunning(bool running) { m_bAnalysisRunning = running; }
 
     // IDocumentHost
@@ -97,13 +86,6 @@ private:
     wxString m_sCaption;
     ViewFactory m_factory;
 };
-
-// Closing one view of several leaves the document open; the last view closes it (and
-// asks to save it). False when the document refused.
-bool CloseViewOfDocument(wxView& view, bool deleteWindow);
-
-// The child frame of a view, captioned "<document> : <caption>".
-CXebChildFrame* MakeChildFrame(wxDocument* doc, wxView* view, const wxString& caption);
 
 // A view kind that is not built yet: a panel that says so.
 class CPlaceholderView : public wxView

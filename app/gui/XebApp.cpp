@@ -91,7 +91,10 @@ CXebApp::CXebApp()
     };
 }
 
-CXebApp::~CXebApp() = default;
+CXebApp::~CXebApp()
+{
+    SetViewHost(nullptr);
+}
 
 void CXebApp::CreateTemplates()
 {
@@ -137,9 +140,30 @@ void CXebApp::CreateTemplates()
                                       r.number == TplGraphics);
         m_templates[static_cast<size_t>(r.number)] = t;
     }
+    SetViewHost(&m_viewHost);
     const auto recent = Settings::LoadRecentFiles();
     for (auto it = recent.rbegin(); it != recent.rend(); ++it)
         m_pDocManager->AddFileToHistory(wxString::FromUTF8(*it));
+}
+
+void CAppViewHost::ShowHelp(int)
+{
+    wxGetApp().Message("The help book is not part of this build.");
+}
+
+wxView* CAppViewHost::OpenView(wxDocument* doc, int tpl)
+{
+    CXebDocTemplate* t = wxGetApp().Template(tpl);
+    return t && doc ? t->OpenView(doc) : nullptr;
+}
+
+wxView* CAppViewHost::FindView(wxDocument* doc, int tpl)
+{
+    CXebDocTemplate* t = wxGetApp().Template(tpl);
+    if (!t || !doc) return nullptr;
+    for (wxView* v : doc->GetViewsVector())
+        if (v->GetViewName() == t->Caption()) return v;
+    return nullptr;
 }
 
 CXebDocTemplate* CXebApp::Template(int number) const

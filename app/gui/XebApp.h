@@ -8,6 +8,7 @@
 #include "app/core/PartialFactorLibrary.h"
 #include "app/gui/DocView.h"
 #include "platform/core/Unit.h"
+#include "views/common/ViewKinds.h"
 
 #include <wx/app.h>
 #include <wx/docview.h>
@@ -35,35 +36,13 @@ public:
     CStartupController& operator=(const CStartupController&) = delete;
 };
 
-// The template numbers (creation order) of the view kinds.
-enum TemplateNo
+// The services the views ask of the desktop program.
+class CAppViewHost : public IViewHost
 {
-    TplGraphics = 1,
-    TplGenData,
-    TplConverge,
-    TplSoil,
-    TplGeneratePY,
-    TplSpecPY,
-    TplWater,
-    TplRestraint,
-    TplSurcharge,
-    TplLoadDisp,
-    TplSection,
-    TplGridOutput,
-    TplNodeLevels,
-    TplPileProps,
-    TplCalcView,
-    TplResults,
-    TplPushover,
-    TplMomCurv,
-    TplModFactors,
-    TplTextInput,
-    TplTextResults,
-    TplPushoverForceDisp,
-    TplPushoverMaxMom,
-    TplPushoverRot,
-    TplPushoverDispForceMom,
-    TplCount = TplPushoverDispForceMom
+public:
+    void ShowHelp(int helpContext) override;
+    wxView* OpenView(wxDocument* doc, int tpl) override;
+    wxView* FindView(wxDocument* doc, int tpl) override;
 };
 
 class CXebApp : public wxApp
@@ -135,6 +114,7 @@ private:
     std::unique_ptr<CStartupController> m_pStartupController;
     wxDocManager* m_pDocManager = nullptr;
     std::array<CXebDocTemplate*, TplCount + 1> m_templates{};
+    CAppViewHost m_viewHost;
     CMainFrame* m_pFrame = nullptr;
 };
 

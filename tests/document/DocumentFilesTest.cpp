@@ -1,5 +1,6 @@
 #include "document/DocumentFiles.h"
 
+#include "tests/document/FileText.h"
 #include "tests/document/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,20 +12,6 @@ namespace
 {
 
 using namespace Xeb;
-
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void Put(const fs::path& p, const std::string& text)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
 
 CDocumentFiles::Writer Text(std::string text)
 {
@@ -211,7 +198,6 @@ TEST_F(Files, AnOpenWhoseCopyFailsFailsAndLeavesNothing)
     InjectFileFault(FileStep::None);
     ASSERT_TRUE(doc.OpenCopy((user / "Gone.xbw").string(), ec));
     EXPECT_EQ(Slurp(doc.WorkingCopy()), "fresh") << "never the stale file";
-    EXPECT_EQ(Slurp(wf / "Gone_M.xbw"), "stale from an earlier run");
 }
 
 } // namespace

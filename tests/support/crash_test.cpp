@@ -184,3 +184,15 @@ TEST_F(CrashTest, ASenderThatOthersMayChangeIsNotRun)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(fs::exists(senderOut));
 }
+
+TEST_F(CrashTest, ALinkInPlaceOfTheDiagnosticsFolderGetsNoReport)
+{
+    const fs::path elsewhere = root / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::permissions(elsewhere, fs::perms::owner_all, fs::perm_options::replace);
+    fs::remove_all(DiagnosticsFolder());
+    fs::create_directories(DiagnosticsFolder().parent_path());
+    fs::create_directory_symlink(elsewhere, DiagnosticsFolder());
+    RunChild([] { std::abort(); });
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << "the report went through the link";
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The document/view glue every view widget uses, without knowing the desktop program:
+// update hints, the child frame of a view, the wx document over one model, and the
+// services a view asks of the program that hosts it (help, opening and finding views).
+
+#include "document/XebDoc.h"
+#include "views/common/ViewKinds.h"
+
+#include <wx/defs.h>
+
+#include <wx/aui/tabmdi.h>
+#include <wx/docview.h>
+
+#include <functional>
+
+namespace Xeb
+{
+
+// An update hint passed to the views: the integer hint and an optional object.
+class CUpdateHint : public wxObject
+{
+public:
+    CUpdateHint(long hint, const void* object = nullptr) : m_nHint(hint), m_pObject(object) {}
+    long m_nHint;
+    const void* m_pObject;
+};
+
+using CXebChildFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+
+// The wx document over one model as the views see it; the desktop program's document
+// class implements it.
+class CViewDocument : public wxDocument, public IDocumentHost
+{
+public:
+    virtual CXebDoc& Doc() = 0;
+    Vexal::Data::XebData& Model() { return Doc().m_model; }
+    // Every view but sender gets the hint, then the docking panes.
+    virtual void UpdateAllViewsHint(wxView* sender, long hint, const void* object = nullptr) = 0;
+    virtual bool AnalysisRunning() const = 0;
+};
+
+// The document of a view, or null when it has none of ours.
+CViewDocument* ViewDocumentOf(wxView* view);
+
+// What a view asks of the program that hosts it.
+class IViewHost
+{
+public:
+    virtual ~IViewHost() = default;
+    // Shows the help page of a help context (the Parts' HtmlHelp numbers).
+    virtual void ShowHelp(int helpContext) = 0;
+    // The open view of kind tpl for doc, brought forward; else a new one (null when it
+    // could not be made).
+    virtual wxView* OpenView(wxDocument* doc, int tpl) = 0;
+    // The open view of kind tpl for doc, or null.
+    virtual wxView* FindView(wxDocument* doc, int tpl) = 0;
+};
+
+// The host of the running program; a host that does nothing until the program sets one.
+IViewHost& ViewHost();
+void SetViewHost(IViewHost* host);
+
+// Closing one view of several leaves the document open; the last view closes it (and
+// asks to save it). False when the document refused.
+bool CloseViewOfDocument(wxView& view, bool deleteWindow);
+
+// The child frame of a view, captioned "<document> : <caption>".
+CXebChildFrame* MakeChildFrame(wxDocument* doc, wxView* view, const wxString& caption);
+
+} // namespace Xeb
