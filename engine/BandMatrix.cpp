@@ -46,33 +46,50 @@ void CBandMatrix::Multiply(const double* x, double* y) const
     }
 }
 
-bool CBandFactor::Factorise(const CBandMatrix& m)
+bool CBandFactor::Factorise(const CBandMatrix& m, double tolerance, bool unitDiagonal)
 {
-    m_nDim = m.m_nDim;
-    m_nHalf = m.m_nHalf;
+    const int n = m.m_nDim;
+    const int p = m.m_nHalf;
+    const int stride = p + 1;
+    m_nDim = n;
+    m_nHalf = p;
     m_bLU = false;
     m_vLU.clear();
     m_vPivot.clear();
+    if (tolerance < 0.0) tolerance = n * std::numeric_limits<double>::epsilon();
 
-    double largestEntry = 0.0;
-    bool finite = true;
     for (double v : m.m_vLower)
+        if (!std::isfinite(v))
+        {
+            m_bSingular = true;
+            m_dMinPivot = m_dMaxPivot = 0.0;
+            return false;
+        }
+    m_bScaled = unitDiagonal;
+    m_vScale.resize(n);
+    for (int i = 0; i < n; ++i)
     {
-        if (!std::isfinite(v)) finite = false;
-        largestEntry = std::max(largestEntry, std::abs(v));
+        const double d = std::abs(m.m_vLower[static_cast<std::size_t>(i) * stride]);
+        m_vScale[i] = unitDiagonal && d > 0.0 ? 1.0 / std::sqrt(d) : 1.0;
     }
-    if (!finite)
-    {
-        m_bSingular = true;
-        m_dMinPivot = m_dMaxPivot = 0.0;
-        return false;
-    }
-    if (!FactoriseLDLT(m))
+    m_mScaled.m_nDim = n;
+    m_mScaled.m_nHalf = p;
+    m_mScaled.m_vLower.resize(m.m_vLower.size());
+    double largestEntry = 0.0;
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k <= p && k <= i; ++k)
+        {
+            const std::size_t at = static_cast<std::size_t>(i) * stride + k;
+            const double v = m.m_vLower[at] * m_vScale[i] * m_vScale[i - k];
+            m_mScaled.m_vLower[at] = v;
+            largestEntry = std::max(largestEntry, std::abs(v));
+        }
+    if (!FactoriseLDLT(m_mScaled))
     {
         m_vLDL.clear();
-        FactoriseLU(m);
+        FactoriseLU(m_mScaled);
     }
-    Decide(largestEntry);
+    Decide(largestEntry, tolerance);
     return !m_bSingular;
 }
 
@@ -82,7 +99,6 @@ bool CBandFactor::FactoriseLDLT(const CBandMatrix& m)
     const int p = m_nHalf;
     const int stride = p + 1;
     m_vLDL = m.m_vLower;
-    m_dMinRelPivot = std::numeric_limits<double>::infinity();
     double* f = m_vLDL.data();
     std::vector<double> w(static_cast<std::size_t>(p) + 1, 0.0); // L(i, k)·d_k, by i - k
     for (int i = 0; i < n; ++i)
@@ -102,7 +118,6 @@ bool CBandFactor::FactoriseLDLT(const CBandMatrix& m)
         for (int k = j0; k < i; ++k)
             d -= w[i - k] * row[i - k];
         if (!(d > 0.0) || !std::isfinite(d)) return false;
-        m_dMinRelPivot = std::min(m_dMinRelPivot, d / row[0]);
         row[0] = d;
     }
     return true;
@@ -111,7 +126,6 @@ bool CBandFactor::FactoriseLDLT(const CBandMatrix& m)
 void CBandFactor::FactoriseLU(const CBandMatrix& m)
 {
     m_bLU = true;
-    m_dMinRelPivot = 0.0;
     const int n = m_nDim;
     const int kl = m_nHalf, ku = m_nHalf, kv = kl + ku;
     const int ld = 2 * kl + ku + 1;
@@ -154,7 +168,7 @@ void CBandFactor::FactoriseLU(const CBandMatrix& m)
     }
 }
 
-void CBandFactor::Decide(double largestEntry)
+void CBandFactor::Decide(double largestEntry, double tolerance)
 {
     const int n = m_nDim;
     double smallest = std::numeric_limits<double>::infinity();
@@ -172,12 +186,26 @@ void CBandFactor::Decide(double largestEntry)
     if (n == 0) smallest = 0.0;
     m_dMinPivot = smallest;
     m_dMaxPivot = largest;
-    const double threshold =
-        n * std::numeric_limits<double>::epsilon() * std::max(largestEntry, largest);
+    const double threshold = tolerance * std::max(largestEntry, largest);
     m_bSingular = n == 0 || !finite || smallest <= threshold;
 }
 
 void CBandFactor::Solve(double* x) const
+{
+    const int n = m_nDim;
+    if (!m_bScaled)
+    {
+        SolveScaled(x);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        x[i] *= m_vScale[i];
+    SolveScaled(x);
+    for (int i = 0; i < n; ++i)
+        x[i] *= m_vScale[i];
+}
+
+void CBandFactor::SolveScaled(double* x) const
 {
     const int n = m_nDim;
     const int p = m_nHalf;

@@ -7,11 +7,14 @@
 // (row) pivoting of the same matrix, whose upper factor then has 2p
 // super-diagonals. Both cost O(dim·p²); a solve costs O(dim·p).
 //
-// Singularity rule (the rank rule of a full-pivot LU, applied to the pivots of
-// this factorisation): the matrix is singular when it holds a value that is not
-// finite, or when the smallest pivot magnitude is at most dim·ε times the largest
-// of (the largest entry magnitude, the largest pivot magnitude), ε the double
-// precision machine epsilon.
+// On request the matrix is first scaled symmetrically to a unit diagonal (rows and
+// columns of a zero diagonal entry are left as they are), so that rows of different
+// units (forces and moments) weigh alike. Singularity rule: the matrix is singular
+// when it holds a value that is not finite, or when the smallest pivot magnitude of
+// the (scaled) matrix is at most a relative tolerance times the largest of (its
+// largest entry magnitude, its largest pivot magnitude). The default tolerance dim·ε
+// (ε the double precision machine epsilon) on the unscaled matrix is the rank rule
+// of a full-pivot LU.
 
 #include <vector>
 
@@ -49,18 +52,16 @@ class CBandFactor
 {
 public:
     // Factorises m; returns false when the matrix is singular by the rule above (the
-    // factor then holds no usable factorisation).
-    bool Factorise(const CBandMatrix& m);
+    // factor then holds no usable factorisation). tolerance < 0: dim·ε.
+    bool Factorise(const CBandMatrix& m, double tolerance = -1.0, bool unitDiagonal = false);
 
     bool Singular() const { return m_bSingular; }
     // Whether the LU fall-back was needed (a pivot of L·D·Lᵀ not positive).
     bool UsedLU() const { return m_bLU; }
     int Dim() const { return m_nDim; }
-    // Smallest and largest pivot magnitude of the factorisation that decided.
+    // Smallest and largest pivot magnitude of the scaled matrix.
     double SmallestPivot() const { return m_dMinPivot; }
     double LargestPivot() const { return m_dMaxPivot; }
-    // Smallest pivot over the diagonal entry of its row (L·D·Lᵀ only; else 0).
-    double SmallestRelativePivot() const { return m_dMinRelPivot; }
 
     // x = M⁻¹·x in place (x of dimension Dim()); only after a regular factorisation.
     void Solve(double* x) const;
@@ -69,7 +70,8 @@ public:
 private:
     bool FactoriseLDLT(const CBandMatrix& m);
     void FactoriseLU(const CBandMatrix& m);
-    void Decide(double largestEntry);
+    void Decide(double largestEntry, double tolerance);
+    void SolveScaled(double* x) const;
 
     int m_nDim = 0;
     int m_nHalf = 0;
@@ -77,7 +79,10 @@ private:
     bool m_bLU = false;
     double m_dMinPivot = 0;
     double m_dMaxPivot = 0;
-    double m_dMinRelPivot = 0;
+    // The scaling: the factorised matrix is S·M·S, S = diag(m_vScale).
+    bool m_bScaled = false;
+    std::vector<double> m_vScale;
+    CBandMatrix m_mScaled;
     // L·D·Lᵀ: unit lower band by rows, L(i, i - k) at i·(p + 1) + k (k = 1..p), D at k = 0.
     std::vector<double> m_vLDL;
     // LU: column-major band of 3p + 1 rows per column, A(i, j) at (2p + i - j) + j·(3p + 1);

@@ -216,6 +216,8 @@ private:
     // Band solver: element stiffness, the rotation block and the total stiffness.
     void BuildPileStiffnessBand(bool fromElementEI);
     void BuildTotalStiffnessBand();
+    // Whether a piece of the pile can move as a rigid body against (almost) no support.
+    bool RigidModeUnsupported() const;
     // (B·x)_k over rotations k and (Bᵀ·y)_j over deflections j, B the rotation-deflection
     // block of the last regular build.
     void MultiplyB(const double* x, double* out) const;

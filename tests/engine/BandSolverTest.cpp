@@ -434,6 +434,25 @@ PileProblem WeightlessSprings()
     return p;
 }
 
+PileProblem LongPileOnOneHeadSpring()
+{
+    // Free to turn about its head: a mechanism that elimination down a long chain blurs.
+    PileProblem p = Pile(30, 200, 1e6, 0.0);
+    p.soilStiffness[0] = 1e4;
+    return p;
+}
+
+PileProblem TwoPiecesOneUnsupported()
+{
+    // An element without bending stiffness splits the pile; the lower piece has springs
+    // at one node only and can turn about it.
+    PileProblem p = Pile(10, 41, 1e5, 1e3);
+    p.bendingStiffness[20] = 0.0;
+    for (int i = 21; i < 41; ++i)
+        p.soilStiffness[i] = i == 30 ? 1e3 : 0.0;
+    return p;
+}
+
 PileProblem WithoutBendingStiffness()
 {
     PileProblem p = Pile(5, 6, 0.0, 1e3);
@@ -482,27 +501,50 @@ INSTANTIATE_TEST_SUITE_P(
                       SingularCase{"SpringAtTheToeOnly", SpringAtTheToeOnly, 0, 0},
                       SingularCase{"WeightlessSprings", WeightlessSprings, 0, 1},
                       SingularCase{"WithoutBendingStiffness", WithoutBendingStiffness, 1, 0},
+                      SingularCase{"LongPileOnOneHeadSpring", LongPileOnOneHeadSpring, 0, 1},
+                      SingularCase{"TwoPiecesOneUnsupported", TwoPiecesOneUnsupported, 0, 1},
                       SingularCase{"OneHingedElement", OneHingedElement, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SingularityDecisions, SpringScaleSweepDecidesAlike)
+TEST(SingularityDecisions, SpringScaleSweepsDecideAlike)
 {
-    // Between the clearly regular and the clearly singular the two tests must not part:
-    // springs from the pile's own stiffness down to nothing, a decade at a time.
-    for (double scale = 1.0; scale > 1e-40; scale /= 10.0)
+    // From springs as stiff as the pile down to nothing, a decade at a time: the two
+    // tests may part only at the decade next to where the dense one turns.
+    struct Sweep
     {
-        PileProblem p = Pile(20, 81, 1e6, 1e4 * scale);
-        bool decided[2];
-        int k = 0;
-        for (SolverKind kind : {SolverKind::Dense, SolverKind::Band})
+        double length;
+        int nodes;
+        double ei;
+        bool headFixedToeSpringOnly;
+    };
+    for (const Sweep& w :
+         {Sweep{20, 81, 1e6, false}, Sweep{60, 21, 1e5, false}, Sweep{10, 400, 1e7, false},
+          Sweep{20, 81, 1e6, true}, Sweep{5, 6, 1e3, true}})
+    {
+        std::vector<bool> dense, band;
+        for (double scale = 1.0; scale > 1e-40; scale /= 10.0)
         {
-            p.solver = kind;
-            CPileSolver s(p);
-            s.BuildPileStiffness(false);
-            s.BuildTotalStiffness();
-            decided[k++] = s.Status() == 0;
+            PileProblem p = Pile(w.length, w.nodes, w.ei, 1e4 * scale);
+            if (w.headFixedToeSpringOnly)
+            {
+                std::fill(p.soilStiffness.begin(), p.soilStiffness.end() - 1, 0.0);
+                p.restraints = {{0, 0.0, 1e9}};
+            }
+            for (SolverKind kind : {SolverKind::Dense, SolverKind::Band})
+            {
+                p.solver = kind;
+                CPileSolver s(p);
+                s.BuildPileStiffness(false);
+                s.BuildTotalStiffness();
+                (kind == SolverKind::Dense ? dense : band).push_back(s.Status() == 0);
+            }
         }
-        EXPECT_EQ(decided[0], decided[1]) << "spring scale " << scale;
+        const auto turn = std::find(dense.begin(), dense.end(), false) - dense.begin();
+        ASSERT_GT(turn, 0);
+        ASSERT_LT(turn, static_cast<long>(dense.size()));
+        for (std::size_t k = 0; k < dense.size(); ++k)
+            if (std::abs(static_cast<long>(k) - turn) > 1)
+                EXPECT_EQ(band[k], dense[k]) << w.nodes << " nodes, spring scale 1e-" << k;
     }
 }
 
