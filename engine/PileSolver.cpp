@@ -1,5 +1,7 @@
 #include "engine/PileSolver.h"
 
+#include "model/EngineUnits.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -136,6 +138,17 @@ bool CPileSolver::InvertMatrix(const Matrix& source, Matrix& target)
     return true;
 }
 
+void CPileSolver::ElementStiffness(int i, bool fromElementEI, double& ea, double& eb,
+                                   double& ec) const
+{
+    const bool fromUpdate = fromElementEI && i < static_cast<int>(m_vElementEI.size());
+    const double ei = fromUpdate ? m_vElementEI[i] : m_problem.bendingStiffness[i];
+    const double h = m_problem.elementLength[i];
+    ea = 2.0 * Data::Units::ToKilo(ei) / h; // ei in stored N·m²
+    eb = (3.0 / h) * ea;
+    ec = (2.0 / h) * eb;
+}
+
 void CPileSolver::BuildPileStiffness(bool fromElementEI)
 {
     if (m_problem.solver == SolverKind::Band)
@@ -147,12 +160,8 @@ void CPileSolver::BuildPileStiffness(bool fromElementEI)
     Matrix a = Matrix::Zero(n, n), b = Matrix::Zero(n, n), r = Matrix::Zero(n, n);
     for (int i = 0; i + 1 < n; ++i)
     {
-        const bool fromUpdate = fromElementEI && i < static_cast<int>(m_vElementEI.size());
-        const double ei = fromUpdate ? m_vElementEI[i] : m_problem.bendingStiffness[i];
-        const double h = m_problem.elementLength[i];
-        const double ea = 0.002 * ei / h;
-        const double eb = (3.0 / h) * ea;
-        const double ec = (2.0 / h) * eb;
+        double ea, eb, ec;
+        ElementStiffness(i, fromElementEI, ea, eb, ec);
         a(i, i) += ec;
         a(i, i + 1) -= ec;
         a(i + 1, i) -= ec;
@@ -371,7 +380,7 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                 largest = old;
                 largestNode = j + 1;
             }
-            ed = std::max(ed, 1000.0 * std::abs(d[j] - old));
+            ed = std::max(ed, Data::Units::ToMillimetres(std::abs(d[j] - old)));
             m_vIncDeflection[j] = d[j];
             if (m_problem.curvesActive) CalcNodeSoilPressure(j);
         }
@@ -552,15 +561,15 @@ void CPileSolver::UpdateBendingStiffness()
     auto kappa = [](const CMomentCurvatureLaw& law, double x)
     {
         if (x == 0.0) return 0.0;
-        const double v = law.CurvatureAtMoment(std::abs(x) * 1000.0);
+        const double v = law.CurvatureAtMoment(Data::Units::FromKilo(std::abs(x)));
         return x > 0.0 ? v : -v;
     };
     auto secant = [&](const CMomentCurvatureLaw& law, double now, double before)
     {
         const double kNow = kappa(law, now);
         const double kBefore = kappa(law, before);
-        if (kNow == kBefore) return law.SlopeAtMoment(std::abs(now) * 1000.0);
-        return std::abs((now - before) * 1000.0 / (kNow - kBefore));
+        if (kNow == kBefore) return law.SlopeAtMoment(Data::Units::FromKilo(std::abs(now)));
+        return std::abs(Data::Units::FromKilo(now - before) / (kNow - kBefore));
     };
     // The moments of the previous increment of this run (0 in the first increment).
     const bool first = m_nIncrement <= 1;
@@ -599,14 +608,7 @@ void CPileSolver::BuildPileStiffnessBand(bool fromElementEI)
     m_vTrialC.resize(elements);
     for (int i = 0; i < elements; ++i)
     {
-        const bool fromUpdate = fromElementEI && i < static_cast<int>(m_vElementEI.size());
-        const double ei = fromUpdate ? m_vElementEI[i] : m_problem.bendingStiffness[i];
-        const double h = m_problem.elementLength[i];
-        const double ea = 0.002 * ei / h;
-        const double eb = (3.0 / h) * ea;
-        m_vTrialA[i] = ea;
-        m_vTrialB[i] = eb;
-        m_vTrialC[i] = (2.0 / h) * eb;
+        ElementStiffness(i, fromElementEI, m_vTrialA[i], m_vTrialB[i], m_vTrialC[i]);
     }
     // The rotation block R: tridiagonal.
     m_mBand.Reset(n, 1);

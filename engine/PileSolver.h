@@ -27,6 +27,7 @@
 #include "engine/BandMatrix.h"
 #include "engine/MomentCurvature.h"
 #include "engine/SoilModels.h"
+#include "model/Codes.h"
 
 #include <Eigen/Core>
 #include <Eigen/LU>
@@ -78,12 +79,7 @@ enum class SolverKind
 SolverKind DefaultSolverKind();
 void SetDefaultSolverKind(SolverKind kind);
 
-enum class IncrementType
-{
-    LoadOnly = 0,
-    DisplacementOnly = 1,
-    LoadAndDisplacement = 2
-};
+using IncrementType = Data::IncrementType;
 
 struct PileProblem
 {
@@ -213,6 +209,8 @@ private:
     double IncrementRotation(int i) const;
     // The rotations of all nodes over the current increment for the current iterate.
     void IncrementRotations(std::vector<double>& out) const;
+    // 2EI'/h, 6EI'/h² and 12EI'/h³ of element i (EI' = EI in the engine's force unit).
+    void ElementStiffness(int i, bool fromElementEI, double& ea, double& eb, double& ec) const;
     // Band solver: element stiffness, the rotation block and the total stiffness.
     void BuildPileStiffnessBand(bool fromElementEI);
     void BuildTotalStiffnessBand();

@@ -11,7 +11,7 @@ int RunModelAnalysis(Vexal::Data::XebData& model, Vexal::Engine::IAnalysisProgre
 {
     Vexal::Engine::RegisterEngineStrings();
     Vexal::Data::ScopedInternalUnits internal(model);
-    if (model.m_General.m_nAnalysisType.Value() == 0)
+    if (model.m_General.GetAnalysisType() == Vexal::Data::AnalysisType::Standard)
         return Vexal::Engine::RunAnalysisPass(progress, model);
     Vexal::Engine::CPushoverDriver driver(
         &model, Vexal::Engine::CPushoverDriver::StandardAnalysis(progress));

@@ -149,7 +149,8 @@ void CProgressView::Proceed()
         m_sinceYield.Start();
         doc.WriteBackup();
         auto& model = doc.m_model;
-        const bool pushover = model.m_General.m_nAnalysisType.Value() != 0;
+        const bool pushover =
+            model.m_General.GetAnalysisType() != Vexal::Data::AnalysisType::Standard;
         m_bMessageBox = !pushover;
         try
         {
@@ -175,8 +176,8 @@ void CProgressView::Proceed()
         m_pProceed->Enable();
         m_bMessageBox = true;
     }
-    doc.UpdateInputExplorerItem(13);
-    doc.RebuildOutputExplorer(17);
+    doc.UpdateInputExplorerItem(Vexal::Data::ToStored(Vexal::Data::ExplorerItem::PushoverData));
+    doc.RebuildOutputExplorer(Vexal::Data::ToStored(Vexal::Data::ExplorerItem::RebuildOutput));
 }
 
 } // namespace Xeb

@@ -113,8 +113,8 @@ private:
 
     void SoilCoverage()
     {
-        const int mode = m.SoilMode();
-        if (mode == 1)
+        const Data::SoilModel mode = m.SoilMode();
+        if (mode == Data::SoilModel::SpecifiedPY)
         {
             const int nCurves = Count(m.m_vPYCurves);
             if (nCurves < n)
@@ -123,7 +123,7 @@ private:
                 Warning(CheckText::ExcessiveCurves);
             return;
         }
-        if (mode != 0 && mode != 2) return;
+        if (mode != Data::SoilModel::ElasticPlastic && mode != Data::SoilModel::GeneratedPY) return;
         if (n == 0) Error(CheckText::SoilNotContinuous);
         int first = n - 1;
         for (int i = 0; i < n; ++i)
@@ -159,7 +159,7 @@ private:
 
     void SpecifiedCurveOrigins()
     {
-        if (m.SoilMode() != 1) return;
+        if (m.SoilMode() != Data::SoilModel::SpecifiedPY) return;
         for (int k = 0; k < Count(m.m_vPYCurves); ++k)
         {
             const Data::RuzCurve& curve = m.m_vPYCurves[k];
@@ -172,9 +172,10 @@ private:
 
     void RockLoadCase()
     {
-        if (m.SoilMode() != 2) return;
+        if (m.SoilMode() != Data::SoilModel::GeneratedPY) return;
         for (int k = 0; k < Count(m.m_vSoils); ++k)
-            if (m.m_vSoils[k].m_nSoilType == 5 || m.m_vSoils[k].m_nSoilType == 6)
+            if (const Data::SoilType t = m.m_vSoils[k].GetSoilType();
+                t == Data::SoilType::WeakRock || t == Data::SoilType::StrongRock)
             {
                 Warning(CheckText::RockLoadCase);
                 return;
@@ -199,7 +200,7 @@ private:
 
     void Pushover()
     {
-        if (!(m.m_General.m_nAnalysisType.Value() != 0)) return;
+        if (m.m_General.GetAnalysisType() == Data::AnalysisType::Standard) return;
         const int nPoints = Count(m.m_vPushoverData);
         if (nPoints == 0) Error(CheckText::PushoverDataNeeded);
         if (!m.IsInputByNode())
@@ -278,8 +279,8 @@ private:
 
     void StratumTopNodes()
     {
-        const int mode = m.SoilMode();
-        if (mode != 0 && mode != 2) return;
+        const Data::SoilModel mode = m.SoilMode();
+        if (mode != Data::SoilModel::ElasticPlastic && mode != Data::SoilModel::GeneratedPY) return;
         const int nStrata = Count(m.m_vSoils);
         for (int s = 0; s < nStrata; ++s)
         {
