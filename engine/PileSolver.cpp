@@ -526,7 +526,15 @@ void CPileSolver::UpdateBendingStiffness()
     const std::vector<double>& len = m_problem.elementLength;
 
     // Working statics of the current iterate.
-    std::vector<double> u(n), theta(n), nodal(n), torque(n, 0.0), moment(n, 0.0);
+    std::vector<double>& u = m_vStaticsU;
+    std::vector<double>& theta = m_vStaticsTheta;
+    std::vector<double>& nodal = m_vStaticsNodal;
+    std::vector<double>& torque = m_vStaticsTorque;
+    std::vector<double>& moment = m_vStaticsMoment;
+    u.resize(n);
+    nodal.resize(n);
+    torque.assign(n, 0.0);
+    moment.assign(n, 0.0);
     IncrementRotations(theta);
     for (int i = 0; i < n; ++i)
     {
@@ -564,25 +572,50 @@ void CPileSolver::UpdateBendingStiffness()
         const double v = law.CurvatureAtMoment(Data::Units::FromKilo(std::abs(x)));
         return x > 0.0 ? v : -v;
     };
-    auto secant = [&](const CMomentCurvatureLaw& law, double now, double before)
+    auto secant =
+        [](const CMomentCurvatureLaw& law, double now, double kNow, double before, double kBefore)
     {
-        const double kNow = kappa(law, now);
-        const double kBefore = kappa(law, before);
         if (kNow == kBefore) return law.SlopeAtMoment(Data::Units::FromKilo(std::abs(now)));
         return std::abs(Data::Units::FromKilo(now - before) / (kNow - kBefore));
     };
-    // The moments of the previous increment of this run (0 in the first increment).
+    // The moments of the previous increment of this run (0 in the first increment) and
+    // their curvatures, looked up once per increment.
     const bool first = m_nIncrement <= 1;
+    if (m_nKappaIncrement != m_nIncrement)
+    {
+        m_vKappaBefore.assign(2 * static_cast<std::size_t>(n), 0.0);
+        for (int k = 0; k + 1 < n && !first; ++k)
+        {
+            const int m = m_problem.momentCurvature[k];
+            if (m <= 0) continue;
+            const CMomentCurvatureLaw& law = m_problem.laws.at(m - 1);
+            m_vKappaBefore[2 * k] = kappa(law, m_vMoment[k]);
+            m_vKappaBefore[2 * k + 1] = kappa(law, m_vMoment[k + 1]);
+        }
+        m_nKappaIncrement = m_nIncrement;
+    }
+    // The curvature at node k + 1 serves the element below as well when it follows the
+    // same law.
+    int lawBelow = 0;
+    double kappaBelow = 0.0;
     for (int k = 0; k + 1 < n; ++k)
     {
         const int m = m_problem.momentCurvature[k];
-        if (m <= 0) continue;
+        if (m <= 0)
+        {
+            lawBelow = 0;
+            continue;
+        }
         const CMomentCurvatureLaw& law = m_problem.laws.at(m - 1);
         const double fk = first ? 0.0 : m_vMoment[k];
         const double fk1 = first ? 0.0 : m_vMoment[k + 1];
-        const double x = secant(law, moment[k], fk);
-        const double w = secant(law, moment[k + 1], fk1);
+        const double kUpper = lawBelow == m ? kappaBelow : kappa(law, moment[k]);
+        const double x = secant(law, moment[k], kUpper, fk, m_vKappaBefore[2 * k]);
+        const double kLower = kappa(law, moment[k + 1]);
+        const double w = secant(law, moment[k + 1], kLower, fk1, m_vKappaBefore[2 * k + 1]);
         m_vElementEI[k] = (w < x) ? w : x;
+        lawBelow = m;
+        kappaBelow = kLower;
     }
 
     // A singular matrix keeps the previous inverses and is reported: 2 for the pile,

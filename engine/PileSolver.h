@@ -198,6 +198,9 @@ public:
     Matrix TotalInverse() const;
     Matrix RotationInverse() const;
     Matrix Coupling() const;
+    // Band solver: the band matrix assembled last (after BuildTotalStiffness, the
+    // interleaved total stiffness); for timing and checks.
+    const CBandMatrix& LastBandMatrix() const { return m_mBand; }
     // T⁻¹·r with the current total stiffness (r of n values).
     std::vector<double> ApplyTotalInverse(const std::vector<double>& r) const;
 
@@ -241,6 +244,12 @@ private:
     std::vector<double> m_vSoilForce, m_vLoad, m_vNodalForce, m_vRotation, m_vIncRotation;
     std::vector<double> m_vCurveForce, m_vSoilForceStart, m_vCorrection;
     std::vector<double> m_vElementEI;
+    // Moment-curvature update: the working statics, and the curvatures at the previous
+    // increment's moments (two per element) for increment m_nKappaIncrement.
+    std::vector<double> m_vStaticsU, m_vStaticsTheta, m_vStaticsNodal, m_vStaticsTorque,
+        m_vStaticsMoment;
+    std::vector<double> m_vKappaBefore;
+    int m_nKappaIncrement = -1;
 
     // Dense solver.
     Matrix m_mRotationInverse, m_mCoupling, m_mTotalInverse, m_mPileStiffness;
