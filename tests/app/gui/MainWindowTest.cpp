@@ -411,7 +411,6 @@ TEST(MainWindow, TextOutputViewsShowPrintExportAndGridTheReport)
 {
     auto* doc = Frame().GetActiveDoc();
     ASSERT_NE(doc, nullptr);
-    if (doc->Model().m_vResults.empty()) ASSERT_TRUE(doc->Doc().RunAnalysis());
     auto findView = [&](int kind) -> ResultsView*
     {
         for (wxView* v : doc->GetViewsVector())
@@ -422,11 +421,29 @@ TEST(MainWindow, TextOutputViewsShowPrintExportAndGridTheReport)
         return nullptr;
     };
 
+    // Opened, then the results are deleted and the analysis runs again: the view follows.
     wxCommandEvent results(wxEVT_MENU, Cmd::TextOutputResults);
     Frame().ProcessWindowEvent(results);
     Pump(300);
     ResultsView* view = findView(TplTextResults);
     ASSERT_NE(view, nullptr);
+    doc->Doc().DeleteResults(); // as Delete Results does: every view is told
+    Pump(200);
+    EXPECT_TRUE(doc->Model().m_vResults.empty());
+    EXPECT_EQ(view->Html()->ToText().Find("Output for load increment"), wxNOT_FOUND);
+    wxCommandEvent analyse(wxEVT_MENU, Cmd::Analyse);
+    Frame().ProcessWindowEvent(analyse);
+    Pump();
+    CProgressView* progress = nullptr;
+    for (wxView* v : doc->GetViewsVector())
+        if (auto* p = dynamic_cast<CProgressView*>(v)) progress = p;
+    ASSERT_NE(progress, nullptr);
+    progress->Proceed();
+    Pump();
+    progress->Proceed(); // closes it
+    Pump(300);
+    ASSERT_FALSE(doc->Model().m_vResults.empty());
+    view->Activate(true);
     EXPECT_EQ(view->OutputItem(), 38);
     const wxString text = view->Html()->ToText();
     EXPECT_NE(text.Find("Output for load increment 1"), wxNOT_FOUND);

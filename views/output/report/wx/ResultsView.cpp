@@ -267,7 +267,7 @@ void ResultsView::OnExport(wxCommandEvent&)
     wxFileDialog dlg(GetFrame(), "Export", wxEmptyString, Caption() + ".txt",
                      "Text files (*.txt)|*.txt|HTML files (*.html)|*.html",
                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dlg.ShowModal() != wxID_OK) return;
+    if (dlg.ShowModal() != wxID_OK || dlg.GetPath().empty()) return;
     std::string path = dlg.GetPath().utf8_string();
     if (wxFileName(dlg.GetPath()).GetExt().empty())
         path += dlg.GetFilterIndex() == 1 ? ".html" : ".txt";
