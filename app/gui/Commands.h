@@ -55,6 +55,7 @@ enum : int
     TextOutputInput = FromNumber(31775),
     TextOutputResults = 3899,
     ExportText = FromNumber(31797),
+    FileSendTo = FromNumber(31798),
     PrintPreview = FromNumber(49023),
 
     // Graphics page.
