@@ -532,6 +532,10 @@ TEST(MainWindow, TextOutputViewsShowPrintExportAndGridTheReport)
     EXPECT_EQ(inputView->OutputItem(), 23);
     EXPECT_NE(inputView->Html()->ToText().Find("Number of increments"), wxNOT_FOUND);
     Screenshot(&Frame(), "text-output-input");
+    inputView->ShowOutputItem(21); // all input
+    EXPECT_NE(inputView->Html()->ToText().Find("Geometry and Initial state"), wxNOT_FOUND);
+    Pump(200);
+    Screenshot(&Frame(), "text-output-all-input");
 
     for (wxView* v : std::vector<wxView*>{grid, inputView, view})
         v->GetFrame()->Close(true), Pump(100);
