@@ -183,11 +183,6 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
                    Cmd::DataSoils, Cmd::DataPartialFactors, Cmd::Analyse})
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, id);
     Bind(wxEVT_MENU, &CMainFrame::OnAnalyse, this, Cmd::Analyse);
-    for (int id : {Cmd::TextOutputInput, Cmd::TextOutputResults})
-    {
-        Bind(wxEVT_MENU, &CMainFrame::OnTextOutput, this, id);
-        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, id);
-    }
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&)
@@ -196,6 +191,11 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
         },
         Cmd::FileSendTo);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, Cmd::FileSendTo);
+    for (int id : {Cmd::TextOutputInput, Cmd::TextOutputResults})
+    {
+        Bind(wxEVT_MENU, &CMainFrame::OnTextOutput, this, id);
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, id);
+    }
     Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpContents, Cmd::About);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpReleaseNotes);
     Bind(wxEVT_HELP, &CMainFrame::OnHelpKey, this);
