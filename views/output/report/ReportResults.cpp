@@ -119,7 +119,7 @@ void ReportWriter::WriteResultsIncrement(int k, bool& stop)
     Titles({"Node", "Level", "Defl", "Rotation", "Soil", "Pressure", "Bending", "Shear"},
            StyleTitle);
     Units({"", U(2), U(6), U(144), "", U(113), U(112), U(1)}, StyleUnit);
-    const double fM = F(1) * F(2);
+    const double fM = F(Vexal::DIM_MOMENT); // the factor of the unit the column shows
     bool marks[3] = {false, false, false};
     for (size_t i = 0; i < nodes.size(); ++i)
     {
