@@ -1,5 +1,6 @@
 #include "views/output/graphics/ModelOverlays.h"
 
+#include "model/Numbering.h"
 #include "views/output/graphics/PlotText.h"
 
 #include <cmath>
@@ -70,14 +71,14 @@ void DrawSoilLayers(PlotDC& dc, const OverlayContext& c)
     for (int k = 0; k < count; ++k)
     {
         const int t = soils[static_cast<size_t>(k)].m_nTopNode.Value();
-        if (t < 1 || t > n) continue;
+        if (!Vexal::Data::IsValidNumber(t, c.model.m_vNodes.size())) continue;
         const double top = boundary(t);
         double bottom = f.ymin;
         if (k + 1 < count)
         {
             const int u = soils[static_cast<size_t>(k) + 1].m_nTopNode.Value();
             // A next layer that starts at the first node leaves no room for this band.
-            if (u >= 1 && u <= n) bottom = boundary(u);
+            if (Vexal::Data::IsValidNumber(u, c.model.m_vNodes.size())) bottom = boundary(u);
         }
         dc.SelectBrush(k % 8 + 1);
         dc.Rectangle(f.X(f.xmin), f.Y(top), ToLogical(f.xmax * f.xscale + px), f.Y(bottom) - py);
@@ -172,12 +173,11 @@ void DrawLoads(PlotDC& dc, const OverlayContext& c)
                     u.Label(DIM_PRESSURE, false, false));
     }
 
-    const int n = NodeCount(c);
     for (const auto& load : c.model.m_vLoads)
     {
         const int node = load.GetNode();
         int y = 0, x0 = 0;
-        if (node >= 1 && node <= n)
+        if (Vexal::Data::IsValidNumber(node, c.model.m_vNodes.size()))
         {
             y = c.frame.Y(NodeLevel(c, node - 1));
             x0 = HalfWidthX(c, node - 1);
@@ -215,11 +215,10 @@ void DrawRestraints(PlotDC& dc, const OverlayContext& c)
     dc.SelectPen(1, PenDashDot, 2);
     dc.SetTextColour(1);
     dc.SetTextAlign(AlignLeft | AlignBottom);
-    const int n = NodeCount(c);
     for (const auto& r : c.model.m_vRestraints)
     {
         const int node = r.GetNode();
-        if (node < 1 || node > n) continue;
+        if (!Vexal::Data::IsValidNumber(node, c.model.m_vNodes.size())) continue;
         const int y = c.frame.Y(NodeLevel(c, node - 1));
         if (static_cast<float>(r.GetLateralStiffness()) > 0.0f)
         {
