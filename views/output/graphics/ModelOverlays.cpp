@@ -1,7 +1,7 @@
 #include "views/output/graphics/ModelOverlays.h"
 
 #include "model/Numbering.h"
-#include "views/output/graphics/PlotText.h"
+#include "views/output/report/NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +19,13 @@ using Vexal::DIM_PRESSURE;
 using Vexal::DIM_ROTATION;
 using Vexal::DIM_ROTATIONAL_STIFFNESS;
 
+using Vexal::Util::Fixed;
+
 namespace
 {
+// Spring stiffnesses: four significant figures.
+const Vexal::Util::CFormat kSpringFormat(4, 1e-6);
+
 int NodeCount(const OverlayContext& c)
 {
     return static_cast<int>(c.model.m_vNodes.size());
@@ -221,7 +226,7 @@ void DrawLoads(PlotDC& dc, const OverlayContext& c)
         arrow(right);
         const int decimals = IsSketch(c) && down ? 3 : 2;
         dc.Text(left, down ? y - 10 : y - 115,
-                FixedText(s.GetPressure() * u.Conversion(DIM_PRESSURE), decimals) +
+                Fixed(s.GetPressure() * u.Conversion(DIM_PRESSURE), decimals) +
                     u.Label(DIM_PRESSURE, false, false));
     }
 
@@ -249,7 +254,7 @@ void DrawLoads(PlotDC& dc, const OverlayContext& c)
             dc.Line(x0, y, x0 + 17, y - 10);
             dc.SetTextAlign(AlignLeft | AlignTop);
             dc.Text(x0 + 90, y + 20,
-                    FixedText(force * u.Conversion(DIM_FORCE), 2) + " " + u.Label(DIM_FORCE));
+                    Fixed(force * u.Conversion(DIM_FORCE), 2) + " " + u.Label(DIM_FORCE));
         }
         if (std::fabs(moment) > 0.0)
         {
@@ -257,8 +262,7 @@ void DrawLoads(PlotDC& dc, const OverlayContext& c)
             dc.Line(0, y - 35, 20, y - 35);
             dc.Line(0, y - 35, 10, y - 18);
             dc.SetTextAlign(AlignRight | AlignTop);
-            dc.Text(-20, y + 25,
-                    FixedText(moment * u.Conversion(DIM_MOMENT), 2) + u.Label(DIM_MOMENT));
+            dc.Text(-20, y + 25, Fixed(moment * u.Conversion(DIM_MOMENT), 2) + u.Label(DIM_MOMENT));
         }
     }
     dc.SetTextColour(0);
@@ -295,7 +299,7 @@ void DrawRestraints(PlotDC& dc, const OverlayContext& c)
             dc.Line(0, y, 20, y + 12);
             dc.Line(0, y, 20, y - 12);
             const double k = r.GetLateralStiffness() * u.Conversion(DIM_FORCE_PER_LENGTH);
-            std::string value = sketch ? FixedText(k, 2) : SignificantText(k, 4, 1e-6);
+            std::string value = sketch ? Fixed(k, 2) : Zarn::StringFrom(k, kSpringFormat);
             if (sketch && value.size() < 7) value.insert(0, 7 - value.size(), ' ');
             dc.Text(125, y, value + " " + u.Label(DIM_FORCE) + "/" + u.Label(DIM_LENGTH));
         }
@@ -309,12 +313,12 @@ void DrawRestraints(PlotDC& dc, const OverlayContext& c)
             bool atLoad = sketch;
             for (const auto& load : c.model.m_vLoads)
                 if (load.GetLevel() == r.GetLevel()) atLoad = true;
-            dc.Text(
-                50, atLoad ? y - 50 : y + 50,
-                SignificantText(r.GetRotationalStiffness() * u.Conversion(DIM_ROTATIONAL_STIFFNESS),
-                                4, 1e-6) +
-                    " " + u.Label(DIM_FORCE) + " " + u.Label(DIM_LENGTH) + "/" +
-                    u.Label(DIM_ROTATION));
+            dc.Text(50, atLoad ? y - 50 : y + 50,
+                    Zarn::StringFrom(r.GetRotationalStiffness() *
+                                         u.Conversion(DIM_ROTATIONAL_STIFFNESS),
+                                     kSpringFormat) +
+                        " " + u.Label(DIM_FORCE) + " " + u.Label(DIM_LENGTH) + "/" +
+                        u.Label(DIM_ROTATION));
         }
     }
     dc.SetTextColour(0);
