@@ -49,13 +49,13 @@ bool CPrefData::RestoreFromRegistry()
     Reg::Key k;
     if (!Reg::OpenKey(Reg::HKEY_CURRENT_USER, KeyOf("Preferences"), k, false)) return false;
     ReadFlag(k, "ShowTipAtStart", showTipAtStart);
+    ReadFlag(k, "NewModelWizard", useNewModelWizard);
     ReadFlag(k, "AutosaveOn", autosaveOn);
     ReadInt(k, "AutosaveMinutes", autosaveMinutes);
     ReadFlag(k, "UndoOn", undoOn);
     ReadInt(k, "UndoSetting", undoSetting);
     ReadFlag(k, "OneModelPerInstance", oneModelPerInstance);
     ReadFlag(k, "CrashReporting", crashReporting);
-    ReadFlag(k, "NewModelWizard", useNewModelWizard);
     Reg::CloseKey(k);
     return true;
 }
@@ -65,7 +65,8 @@ bool CPrefData::SaveToRegistry() const
     return Write("Preferences",
                  [this](Reg::Key& k)
                  {
-                     return Reg::SetDWORD(k, "ShowTipAtStart", showTipAtStart) &&
+                     return Reg::SetDWORD(k, "NewModelWizard", useNewModelWizard) &&
+                            Reg::SetDWORD(k, "ShowTipAtStart", showTipAtStart) &&
                             Reg::SetDWORD(k, "AutosaveOn", autosaveOn) &&
                             Reg::SetDWORD(k, "AutosaveMinutes",
                                           static_cast<std::uint32_t>(autosaveMinutes)) &&
@@ -73,8 +74,7 @@ bool CPrefData::SaveToRegistry() const
                             Reg::SetDWORD(k, "UndoSetting",
                                           static_cast<std::uint32_t>(undoSetting)) &&
                             Reg::SetDWORD(k, "OneModelPerInstance", oneModelPerInstance) &&
-                            Reg::SetDWORD(k, "CrashReporting", crashReporting) &&
-                            Reg::SetDWORD(k, "NewModelWizard", useNewModelWizard);
+                            Reg::SetDWORD(k, "CrashReporting", crashReporting);
                  });
 }
 

@@ -17,14 +17,14 @@ namespace Xeb
 struct CPrefData
 {
     bool showTipAtStart = true;
+    // "Begin new file using the New Model Wizard".
+    bool useNewModelWizard = false;
     bool autosaveOn = true;
     int autosaveMinutes = 10;
     bool undoOn = true;
     int undoSetting = 20;
     bool oneModelPerInstance = false;
     bool crashReporting = true;
-    // "Begin new file using the New Model Wizard".
-    bool useNewModelWizard = false;
 
     bool RestoreFromRegistry();
     bool SaveToRegistry() const;

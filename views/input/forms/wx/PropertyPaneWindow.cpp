@@ -56,6 +56,12 @@ void CPropertyPaneWindow::DocumentChanged(CViewDocument* doc, long)
 
 void CPropertyPaneWindow::OnChanging(wxPropertyGridEvent& event)
 {
+    // No model edit while an analysis runs on it.
+    if (m_pDoc && m_pDoc->AnalysisRunning() && Kind() != PaneKind::Preferences)
+    {
+        event.Veto();
+        return;
+    }
     // Specified p-y curves cannot go with input by level: the choice is undone at once.
     if (Kind() != PaneKind::GeneralData || !m_pDoc) return;
     const PropId id = m_pGrid->IdOf(event.GetProperty());
