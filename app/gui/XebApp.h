@@ -43,7 +43,6 @@ public:
     void ShowHelp(int helpContext) override;
     wxView* OpenView(wxDocument* doc, int tpl) override;
     wxView* FindView(wxDocument* doc, int tpl) override;
-    bool CloseView(wxDocument* doc, int tpl) override;
 };
 
 class CXebApp : public wxApp

@@ -13,7 +13,6 @@ public:
     void ShowHelp(int) override {}
     wxView* OpenView(wxDocument*, int) override { return nullptr; }
     wxView* FindView(wxDocument*, int) override { return nullptr; }
-    bool CloseView(wxDocument*, int) override { return false; }
 };
 
 CNoViewHost s_noHost;

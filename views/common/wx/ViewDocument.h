@@ -54,9 +54,6 @@ public:
     virtual wxView* OpenView(wxDocument* doc, int tpl) = 0;
     // The open view of kind tpl for doc, or null.
     virtual wxView* FindView(wxDocument* doc, int tpl) = 0;
-    // Closes the open view of kind tpl for doc, unless it is the document's only view
-    // (closing that one would close the document). True when a view was closed.
-    virtual bool CloseView(wxDocument* doc, int tpl) = 0;
 };
 
 // The host of the running program; a host that does nothing until the program sets one.
