@@ -7,16 +7,38 @@
 namespace Xeb::Forms
 {
 
+namespace
+{
+// Closes the view of doc titled title ("Node Levels", or its caption "<document> : Node
+// Levels"), unless it is the document's last: closing that one would close the document,
+// which a change of general data never asks for.
+void CloseUnlessLast(wxDocument* doc, const wxString& title)
+{
+    if (!doc || doc->GetViewsVector().size() <= 1) return;
+    const wxString caption = doc->GetUserReadableName() + " : " + title;
+    for (wxView* v : doc->GetViewsVector())
+    {
+        wxWindow* f = v->GetFrame();
+        if (f && f->IsBeingDeleted()) continue;
+        if (v->GetViewName() == title || (f && f->GetLabel() == caption))
+        {
+            if (f) f->Close(true);
+            return;
+        }
+    }
+}
+} // namespace
+
 void CDocumentViewCloser::CloseSoilViews()
 {
-    if (!m_pDoc) return;
-    for (int tpl : {TplSoil, TplGeneratePY, TplSpecPY})
-        ViewHost().CloseView(m_pDoc, tpl);
+    for (const char* title :
+         {"Elastic-plastic soils", "Generated P-Y curves", "Specified P-Y curves"})
+        CloseUnlessLast(m_pDoc, title);
 }
 
 void CDocumentViewCloser::CloseNodeLevelsView()
 {
-    if (m_pDoc) ViewHost().CloseView(m_pDoc, TplNodeLevels);
+    CloseUnlessLast(m_pDoc, "Node Levels");
 }
 
 CPropertyPaneWindow::CPropertyPaneWindow(wxWindow* parent, PaneKind kind)
