@@ -82,6 +82,9 @@ private:
     void BuildMenus();
     void BuildRibbon();
     void BuildPanes();
+    void OnIdleSyncPanes(wxIdleEvent& event);
+    // An edit in the Preferences pane: kept, saved and applied.
+    void PreferencesChanged(const Forms::PreferenceValues& prefs);
     void OnRibbonButton(wxRibbonButtonBarEvent& event);
     void OnRibbonHelp(wxRibbonBarEvent& event);
     void OnStyle(wxCommandEvent& event);
@@ -95,9 +98,6 @@ private:
     void OnNeedsDocUI(wxUpdateUIEvent& event);
     void OnHelpMenu(wxCommandEvent& event);
     void OnHelpKey(wxHelpEvent& event);
-    void OnIdleSyncPanes(wxIdleEvent& event);
-    // An edit in the Preferences pane: kept, saved and applied.
-    void PreferencesChanged(const Forms::PreferenceValues& prefs);
     wxMenu* MakeHelpMenu() const;
     wxMenu* MakeStyleMenu() const;
 

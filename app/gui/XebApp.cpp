@@ -8,7 +8,6 @@
 #include "support/Maintenance.h"
 #include "support/Prerelease.h"
 #include "support/UiHooks.h"
-#include "views/input/forms/wx/FormsWx.h"
 
 #include <wx/display.h>
 #include <wx/filedlg.h>
