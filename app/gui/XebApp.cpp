@@ -230,28 +230,6 @@ void CXebApp::RefreshExplorers(CXebWxDoc* doc)
     if (m_pFrame) m_pFrame->RefreshExplorers(doc);
 }
 
-// The main window as long as it is there (documents may close after it at exit).
-static CMainFrame* LiveMainFrame()
-{
-    return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
-}
-
-void CXebApp::NotifyPropertyPanes(CXebWxDoc* doc, long hint)
-{
-    if (CMainFrame* f = LiveMainFrame()) f->NotifyPropertyPanes(doc, hint);
-}
-
-void CXebApp::ForgetDocumentInPanes(CXebWxDoc* doc)
-{
-    if (CMainFrame* f = LiveMainFrame()) f->ForgetDocumentInPanes(doc);
-}
-
-void CXebApp::SetUnits(const Vexal::Data::CUnit& units)
-{
-    m_units = units;
-    m_docContext.units = units;
-}
-
 void CXebApp::LogUsageEvent(const std::string& name)
 {
     m_vUsageEvents.push_back(name);
@@ -453,6 +431,28 @@ void CXebApp::OpenRecentChoice(const std::string& path)
         Message(c.message, wxICON_ERROR);
         break;
     }
+}
+
+// The main window as long as it is there (documents may close after it at exit).
+static CMainFrame* LiveMainFrame()
+{
+    return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
+}
+
+void CXebApp::NotifyPropertyPanes(CXebWxDoc* doc, long hint)
+{
+    if (CMainFrame* f = LiveMainFrame()) f->NotifyPropertyPanes(doc, hint);
+}
+
+void CXebApp::ForgetDocumentInPanes(CXebWxDoc* doc)
+{
+    if (CMainFrame* f = LiveMainFrame()) f->ForgetDocumentInPanes(doc);
+}
+
+void CXebApp::SetUnits(const Vexal::Data::CUnit& units)
+{
+    m_units = units;
+    m_docContext.units = units;
 }
 
 } // namespace Xeb
