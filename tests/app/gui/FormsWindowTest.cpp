@@ -205,6 +205,9 @@ TEST_F(FormsWindow, TheFivePanesShowAndEditTheActiveModel)
     // Preferences: the wizard flag reaches the settings the documents read.
     OpenPane(Cmd::DataPreferences);
     auto* prefs = Pane(2);
+    // The report's number formats are preferences too.
+    ChangeItem(prefs, Xeb::Forms::PreferencesPropGridUtils::ItemReportDecimalPlaces, wxVariant(4L));
+    EXPECT_EQ(wxGetApp().m_prefs.reportDecimalPlaces, 4);
     const bool wizard = wxGetApp().m_prefs.useNewModelWizard;
     ChangeItem(prefs, Xeb::Forms::PreferencesPropGridUtils::ItemNewModelWizard, wxVariant(!wizard));
     EXPECT_EQ(wxGetApp().m_prefs.useNewModelWizard, !wizard);
