@@ -17,6 +17,8 @@ namespace Xeb
 struct CPrefData
 {
     bool showTipAtStart = true;
+    // "Begin new file using the New Model Wizard".
+    bool useNewModelWizard = false;
     bool autosaveOn = true;
     int autosaveMinutes = 10;
     bool undoOn = true;

@@ -224,14 +224,6 @@ wxView* CAppViewHost::FindView(wxDocument* doc, int tpl)
     return nullptr;
 }
 
-bool CAppViewHost::CloseView(wxDocument* doc, int tpl)
-{
-    wxView* v = FindView(doc, tpl);
-    if (!v || doc->GetViewsVector().size() <= 1) return false;
-    wxWindow* frame = v->GetFrame();
-    return frame && frame->Close(true);
-}
-
 CXebDocTemplate* CXebApp::Template(int number) const
 {
     if (number < 1 || number > TplCount) return nullptr;
@@ -532,6 +524,28 @@ void CXebApp::OpenRecentChoice(const std::string& path)
         Message(c.message, wxICON_ERROR);
         break;
     }
+}
+
+// The main window as long as it is there (documents may close after it at exit).
+static CMainFrame* LiveMainFrame()
+{
+    return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
+}
+
+void CXebApp::NotifyPropertyPanes(CXebWxDoc* doc, long hint)
+{
+    if (CMainFrame* f = LiveMainFrame()) f->NotifyPropertyPanes(doc, hint);
+}
+
+void CXebApp::ForgetDocumentInPanes(CXebWxDoc* doc)
+{
+    if (CMainFrame* f = LiveMainFrame()) f->ForgetDocumentInPanes(doc);
+}
+
+void CXebApp::SetUnits(const Vexal::Data::CUnit& units)
+{
+    m_units = units;
+    m_docContext.units = units;
 }
 
 } // namespace Xeb
