@@ -526,26 +526,4 @@ void CXebApp::OpenRecentChoice(const std::string& path)
     }
 }
 
-// The main window as long as it is there (documents may close after it at exit).
-static CMainFrame* LiveMainFrame()
-{
-    return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
-}
-
-void CXebApp::NotifyPropertyPanes(CXebWxDoc* doc, long hint)
-{
-    if (CMainFrame* f = LiveMainFrame()) f->NotifyPropertyPanes(doc, hint);
-}
-
-void CXebApp::ForgetDocumentInPanes(CXebWxDoc* doc)
-{
-    if (CMainFrame* f = LiveMainFrame()) f->ForgetDocumentInPanes(doc);
-}
-
-void CXebApp::SetUnits(const Vexal::Data::CUnit& units)
-{
-    m_units = units;
-    m_docContext.units = units;
-}
-
 } // namespace Xeb
