@@ -108,11 +108,6 @@ std::string Text(int id)
     return LoadString(id);
 }
 
-double Finite(double v)
-{
-    return std::isfinite(v) ? v : 0.0;
-}
-
 } // namespace
 
 void RegisterEngineStrings()
@@ -260,6 +255,32 @@ bool CAnalysisRun::ValidateModel()
         checkNode("Load", j, m.m_vLoads[j].GetNode(), n);
     for (std::size_t j = 0; j < m.m_vRestraints.size(); ++j)
         checkNode("Restraint", j, m.m_vRestraints[j].GetNode(), n);
+    // A number that is not finite is a data error, never taken as 0; a negative spring
+    // has no physical meaning.
+    auto checkValue =
+        [&](const char* kind, std::size_t index, const char* field, double v, bool nonNegative)
+    {
+        if (!std::isfinite(v) || (nonNegative && v < 0.0))
+            bad(std::string(kind) + " " + Int(static_cast<long long>(index) + 1) + ": " + field +
+                " is " + Fixed(v, 0, 6));
+    };
+    for (std::size_t j = 0; j < m.m_vLoads.size(); ++j)
+    {
+        const Data::RuzLoadData& l = m.m_vLoads[j];
+        checkValue("Load", j, "the force", l.GetForce(), false);
+        checkValue("Load", j, "the moment", l.GetMoment(), false);
+        checkValue("Load", j, "the soil displacement", l.GetSoilDisplacement(), false);
+        const Data::Vec3 v = l.GetDesignLoad(m.m_PartialFactor);
+        checkValue("Load", j, "the design force", v[0], false);
+        checkValue("Load", j, "the design moment", v[1], false);
+    }
+    for (std::size_t j = 0; j < m.m_vRestraints.size(); ++j)
+    {
+        checkValue("Restraint", j, "the lateral stiffness",
+                   m.m_vRestraints[j].GetLateralStiffness(), true);
+        checkValue("Restraint", j, "the rotational stiffness",
+                   m.m_vRestraints[j].GetRotationalStiffness(), true);
+    }
     if (mode == 0 || mode == 2)
     {
         // A stratum may start below the toe (node n + 1); the first one must reach the pile.
@@ -424,16 +445,16 @@ PileProblem CAnalysisRun::MakeProblem(const SoilSetup& soil) const
         const int s = m.m_vNodes[i].GetSection();
         if (s >= 1 && s <= static_cast<int>(m.m_vSections.size()))
             p.momentCurvature[i] = m.m_vSections[s - 1].GetMomentCurvature();
-        if (hasLoads) p.soilDisplacement[i] = Finite(m.GetSoilDisplacementAtNode(i)) * 0.001;
+        if (hasLoads) p.soilDisplacement[i] = m.GetSoilDisplacementAtNode(i) * 0.001;
     }
     p.laws = m_vLaws;
     for (const auto& r : m.m_vRestraints)
         p.restraints.push_back(
-            {r.GetNode() - 1, Finite(r.GetLateralStiffness()), Finite(r.GetRotationalStiffness())});
+            {r.GetNode() - 1, r.GetLateralStiffness(), r.GetRotationalStiffness()});
     for (const auto& l : m.m_vLoads)
     {
         const Data::Vec3 v = l.GetDesignLoad(m.m_PartialFactor);
-        p.loads.push_back({l.GetNode() - 1, Finite(v[0]), Finite(v[1])});
+        p.loads.push_back({l.GetNode() - 1, v[0], v[1]});
     }
     p.firstSoilNode = soil.firstSoilNode;
     p.curvesActive = m.m_General.m_nSoilModel == 1 || m.m_General.m_nSoilModel == 2;

@@ -11,15 +11,7 @@ namespace Xeb
 
 std::vector<RuzXebPartialFactor> DefaultPartialFactorLibrary()
 {
-    std::vector<RuzXebPartialFactor> sets(3);
-    sets[0].Set("SLS", 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, false);
-    sets[1].Set("BS EN 1997-1:2004 (EC7 - UK) DA1-1", 1.0, 0.0, 1.35, 1.5, 1.0, 1.0, 1.0, 1.0,
-                false);
-    sets[2].Set("BS EN 1997-1:2004 (EC7 - UK) DA1-2", 1.0, 0.0, 1.0, 1.3, 1.0, 1.25, 1.4, 1.25,
-                false);
-    for (RuzXebPartialFactor& s : sets)
-        s.m_nUse = 0;
-    return sets;
+    return Vexal::Data::BuiltInPartialFactorSets();
 }
 
 // One document and the desktop it sees: nobody to ask, every message kept as the
@@ -51,6 +43,7 @@ public:
         return false;
     }
     void RunAnalysis() override { m_doc.RunAnalysis(); }
+    Vexal::Engine::AnalysisOutcome Analyse() override { return m_doc.Analyse(true); }
     void UpdateViews() override { m_doc.UpdateAllViewsAndPanes(nullptr, 0, nullptr); }
     void ModelImported() override
     {

@@ -253,8 +253,15 @@ AutoResult CXebAuto::Analyse()
         [&](CCall& c)
         {
             XebData& m = c.Model();
-            m.m_vResults.clear();
-            c.Doc().RunAnalysis();
+            const Vexal::Engine::AnalysisOutcome outcome = c.Doc().Analyse();
+            if (outcome.refused)
+            {
+                std::string why = "the data checks found errors";
+                for (const std::string& line : outcome.Problems())
+                    why += "; " + line;
+                Refuse(why);
+                return;
+            }
             // A run that stopped before its first increment (a data error) leaves at
             // most a record of its messages: no results.
             if (m.m_vResults.empty() || m.m_vResults.front().m_vNodeResults.empty())
@@ -263,6 +270,18 @@ AutoResult CXebAuto::Analyse()
                 if (!m.m_vResults.empty())
                     for (const std::string& line : m.m_vResults.back().m_vMessages)
                         if (!line.empty()) why += "; " + line;
+                for (const std::string& line : outcome.pushoverFailures)
+                    why += "; " + line;
+                Refuse(why);
+                return;
+            }
+            // Results that exist but are not sound: the caller is told which increments
+            // (or pushover points) failed; the results stay for inspection.
+            if (!outcome.Sound())
+            {
+                std::string why = "the analysis did not converge";
+                for (const std::string& line : outcome.Problems())
+                    why += "; " + line;
                 Refuse(why);
             }
         });

@@ -1,23 +1,24 @@
 #include "app/core/AnalysisSteps.h"
 
-#include "engine/AnalysisRun.h"
-#include "engine/pushover/PushoverDriver.h"
+#include "engine/ModelAnalysis.h"
 #include "model/XebData.h"
+
+#include <stdexcept>
 
 namespace Xeb
 {
 
 int RunModelAnalysis(Vexal::Data::XebData& model, Vexal::Engine::IAnalysisProgress* progress)
 {
-    Vexal::Engine::RegisterEngineStrings();
-    Vexal::Data::ScopedInternalUnits internal(model);
-    if (model.m_General.m_nAnalysisType.Value() == 0)
-        return Vexal::Engine::RunAnalysisPass(progress, model);
-    Vexal::Engine::CPushoverDriver driver(
-        &model, Vexal::Engine::CPushoverDriver::StandardAnalysis(progress));
-    driver.LoadTargetsFromModel();
-    driver.RunPushover();
-    return 0;
+    // The progress view has run the data checks itself, line by line, before Proceed.
+    Vexal::Engine::AnalysisOptions options;
+    options.check = false;
+    options.progress = progress;
+    const Vexal::Engine::AnalysisOutcome outcome =
+        Vexal::Engine::AnalyseModelChecked(model, options);
+    // The view reports a run that broke off by its message.
+    if (outcome.failed) throw std::runtime_error(outcome.failure);
+    return outcome.termination;
 }
 
 } // namespace Xeb

@@ -295,12 +295,14 @@ TEST_F(AutoFixture, TitlesGeneralDataAndIncrements)
     EXPECT_DOUBLE_EQ(Model().m_Converge.m_dDispTolerance.Value(), 0.001);
 }
 
-TEST_F(AutoFixture, AnalyseWithADataErrorIsRefusedWithTheEnginesReason)
+TEST_F(AutoFixture, AnalyseWithADataErrorIsRefusedWithTheChecksReasons)
 {
     NodePile({0.0, -1.0}); // no soil strata
     const AutoResult r = auto_.Analyse();
     EXPECT_TRUE(Refused(r));
-    EXPECT_NE(r.reason.find("no results"), std::string::npos);
+    EXPECT_NE(r.reason.find("the data checks found errors"), std::string::npos) << r.reason;
+    EXPECT_NE(r.reason.find("ERROR : Soil not defined continuously down pile"), std::string::npos)
+        << r.reason;
     for (const auto& inc : Model().m_vResults)
         EXPECT_TRUE(inc.m_vNodeResults.empty());
     double v = 0;
@@ -813,3 +815,23 @@ TEST_F(Results, WithoutResultsOrNodeResultsEveryResultMethodIsRefused)
     ASSERT_TRUE(Ok(auto_.DeleteResults()));
     EXPECT_TRUE(Model().m_vResults.empty());
 }
+
+namespace
+{
+
+TEST_F(AutoFixture, AnalyseTellsTheCallerWhichIncrementDidNotConverge)
+{
+    std::int16_t status = 0;
+    ASSERT_TRUE(
+        Ok(auto_.Open(std::string(XEB_SOURCE_DIR) + "/examples/bored-concrete-sand.xbw", &status)));
+    // A head force a hundred times the example's: the pile gives way part way.
+    Model().m_vLoads[0].SetForce(100.0 * Model().m_vLoads[0].GetForce());
+    const AutoResult r = auto_.Analyse();
+    EXPECT_TRUE(Refused(r));
+    EXPECT_NE(r.reason.find("did not converge"), std::string::npos) << r.reason;
+    EXPECT_NE(r.reason.find("termination code 4"), std::string::npos) << r.reason;
+    // The results stay for the caller to inspect.
+    EXPECT_FALSE(Model().m_vResults.empty());
+}
+
+} // namespace

@@ -209,6 +209,13 @@ const BadNodeCase kBadNodes[] = {
      }},
     {"TableBeyond", [](XebData& m) { m.m_vSections[0].SetMomentCurvature(4); }},
     {"LevelsNotDescending", [](XebData& m) { m.m_vNodes[5].SetLevel(3.0); }},
+    // A number that is not finite is never taken as 0.
+    {"LoadForceNaN", [](XebData& m) { m.m_vLoads[0].SetForce(std::nan("")); }},
+    {"LoadMomentInfinite", [](XebData& m) { m.m_vLoads[0].SetMoment(HUGE_VAL); }},
+    {"SoilDisplacementNaN", [](XebData& m) { m.m_vLoads[0].SetSoilDisplacement(std::nan("")); }},
+    {"RestraintStiffnessNaN", [](XebData& m) { AddRestraint(m, 1, std::nan(""), 1.0); }},
+    {"RestraintStiffnessInfinite", [](XebData& m) { AddRestraint(m, 1, 1.0, -HUGE_VAL); }},
+    {"RestraintStiffnessNegative", [](XebData& m) { AddRestraint(m, 1, -5.0, 0.0); }},
 };
 
 class AnalysisRunBadNodes : public ::testing::TestWithParam<BadNodeCase>
