@@ -77,8 +77,12 @@ std::string Fixed(double v, int width, int precision)
         s = std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf");
     else
     {
-        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, precision);
-        s.assign(buf, r.ptr);
+        // A number too long for fixed notation goes in scientific notation; the buffer
+        // is never read after a failed conversion.
+        auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, precision);
+        if (r.ec != std::errc())
+            r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision);
+        s.assign(buf, r.ec == std::errc() ? r.ptr : buf);
     }
     if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
     return s;

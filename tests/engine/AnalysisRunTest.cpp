@@ -561,3 +561,30 @@ TEST(AnalysisRun, FixedHeadAndHeadMomentInStoredUnits)
 }
 
 } // namespace
+
+namespace
+{
+
+// Every log line the run stores is plain text, whatever the size of the numbers in it.
+TEST(AnalysisRunLog, HugeNumbersAreWrittenAsNumbersNotAsStackBytes)
+{
+    XebData m;
+    HetenyiModel(m);
+    // A head force whose deflection has more digits than fixed notation can hold.
+    m.m_vLoads[0].SetForce(1e200);
+    m.m_Converge.m_dMaxIncrementalDisp = 1e300;
+    AnalyseModel(m, nullptr);
+    ASSERT_FALSE(m.m_vResults.empty());
+    bool sawHuge = false;
+    for (const RuzXebResult& r : m.m_vResults)
+        for (const std::string& line : r.m_vMessages)
+        {
+            for (unsigned char c : line)
+                ASSERT_TRUE(c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c < 0x7f))
+                    << "byte " << int(c) << " in: " << line;
+            sawHuge = sawHuge || line.find("e+") != std::string::npos;
+        }
+    EXPECT_TRUE(sawHuge) << "the run logged no number too long for fixed notation";
+}
+
+} // namespace
