@@ -296,8 +296,8 @@ void CXebDoc::UpgradeAfterOpen()
             const std::size_t last = levels.size() - 1;
             for (std::size_t i = 0; i < last; ++i)
             {
-                levels[i].SetWidth(m.GetSectionWidth(levels[i].GetSection() - 1));
-                levels[i].SetEI(m.GetSectionEI(levels[i].GetSection() - 1));
+                levels[i].SetWidth(m.GetSectionWidth(m.SectionIndex(levels[i].GetSection())));
+                levels[i].SetEI(m.GetSectionEI(m.SectionIndex(levels[i].GetSection())));
             }
             for (std::size_t i = last; i-- > 0;)
                 if (levels[i].GetLevel() >= levels[last].GetLevel())

@@ -170,21 +170,21 @@ double XebData::GetSectionEI(int section) const
 double XebData::GetWidthAtNode(int node) const
 {
     if (node < 0 || node >= Count(m_vNodes.size())) return 0.0;
-    return GetSectionWidth(m_vNodes[static_cast<size_t>(node)].GetSection() - 1);
+    return GetSectionWidth(SectionIndex(m_vNodes[static_cast<size_t>(node)].GetSection()));
 }
 
 double XebData::GetEIAtNode(int node) const
 {
     if (node < 0 || node >= Count(m_vNodes.size())) return 0.0;
-    return GetSectionEI(m_vNodes[static_cast<size_t>(node)].GetSection() - 1);
+    return GetSectionEI(SectionIndex(m_vNodes[static_cast<size_t>(node)].GetSection()));
 }
 
 void XebData::UpdateWidthAndEI()
 {
     auto refresh = [this](RuzXebPile& p)
     {
-        p.m_dWidth = GetSectionWidth(p.GetSection() - 1);
-        p.m_dEI = GetSectionEI(p.GetSection() - 1);
+        p.m_dWidth = GetSectionWidth(SectionIndex(p.GetSection()));
+        p.m_dEI = GetSectionEI(SectionIndex(p.GetSection()));
     };
     if (!IsInputByNode())
         for (RuzXebPile& p : m_vPileLevels)

@@ -69,6 +69,9 @@ public:
     // Of a section (index from 0); 0 for an index outside the section list.
     double GetSectionWidth(int section) const;
     double GetSectionEI(int section) const;
+    // The index (from 0) of a section number (from 1); -1 for a number below 1, without
+    // overflow whatever the number.
+    static constexpr int SectionIndex(int number) { return number >= 1 ? number - 1 : -1; }
     // Of the section that a node holds; 0 for an index outside the node list or
     // a section number outside the section list.
     double GetWidthAtNode(int node) const;

@@ -381,8 +381,8 @@ bool ApplyImport(const CImportedModel& in, XebData& m, std::vector<RuzXebPartial
     m.m_vNodes.clear();
     for (RuzXebPile node : in.nodes)
     {
-        node.SetWidth(m.GetSectionWidth(node.GetSection() - 1));
-        node.SetEI(m.GetSectionEI(node.GetSection() - 1));
+        node.SetWidth(m.GetSectionWidth(m.SectionIndex(node.GetSection())));
+        node.SetEI(m.GetSectionEI(m.SectionIndex(node.GetSection())));
         m.m_vNodes.push_back(node);
     }
     m.m_vSoils = in.soils;

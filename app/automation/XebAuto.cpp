@@ -1404,8 +1404,8 @@ AutoResult CXebAuto::AddPilePropertyLevel(double level, std::int16_t section)
             {
                 if (p.GetLevel() < toe.GetLevel()) break;
                 toe.SetSection(p.GetSection());
-                toe.SetWidth(m.GetSectionWidth(p.GetSection() - 1));
-                toe.SetEI(m.GetSectionEI(p.GetSection() - 1));
+                toe.SetWidth(m.GetSectionWidth(m.SectionIndex(p.GetSection())));
+                toe.SetEI(m.GetSectionEI(m.SectionIndex(p.GetSection())));
             }
             v.push_back(toe);
             RunNodeGenerator(m);
