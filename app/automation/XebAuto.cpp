@@ -4,6 +4,7 @@
 #include "engine/nodegen/NodeGenerator.h"
 #include "platform/core/Dimension.h"
 
+#include <limits>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
@@ -36,8 +37,12 @@ std::size_t At(int index, std::size_t count, const char* what)
     return static_cast<std::size_t>(index - 1);
 }
 
-std::int16_t Count(std::size_t n)
+// A count or number as the interface's 16-bit integer; refused when it does not fit.
+std::int16_t Count(long long n, const char* what = "the count")
 {
+    if (n < std::numeric_limits<std::int16_t>::min() || n > std::numeric_limits<std::int16_t>::max())
+        Refuse(std::string(what) + " " + std::to_string(n) +
+               " does not fit the interface's 16-bit integer");
     return static_cast<std::int16_t>(n);
 }
 
@@ -341,7 +346,7 @@ AutoResult CXebAuto::GetNumIncrements(std::int16_t* count)
 {
     *count = 0;
     return Run([&](CCall& c)
-               { *count = static_cast<std::int16_t>(c.Model().m_General.m_nIncrements.Value()); });
+               { *count = Count(c.Model().m_General.m_nIncrements.Value(), "the number of increments"); });
 }
 
 // ---- convergence control
@@ -1006,7 +1011,7 @@ AutoResult CXebAuto::ExtremeNode(int quantity, std::int16_t* node)
                 }
             const int j = std::fabs(mx) > std::fabs(mn) ? nodeMax : nodeMin;
             if (j < 0) Refuse("the results hold no node values");
-            *node = static_cast<std::int16_t>(j + 1);
+            *node = Count(static_cast<long long>(j) + 1, "the node number");
         });
 }
 

@@ -835,3 +835,24 @@ TEST_F(AutoFixture, AnalyseTellsTheCallerWhichIncrementDidNotConverge)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(AutoFixture, ACountBeyondTheInterfacesIntegerIsRefusedNotWrapped)
+{
+    Model().m_vNodes.resize(100000);
+    std::int16_t count = 7;
+    const AutoResult r = auto_.GetNumNodes(&count);
+    EXPECT_TRUE(Refused(r));
+    EXPECT_NE(r.reason.find("100000"), std::string::npos) << r.reason;
+    EXPECT_EQ(count, 0);
+    Model().m_vNodes.resize(32767);
+    ASSERT_TRUE(Ok(auto_.GetNumNodes(&count)));
+    EXPECT_EQ(count, 32767);
+
+    Model().m_General.m_nIncrements = 2147483647;
+    EXPECT_TRUE(Refused(auto_.GetNumIncrements(&count)));
+}
+
+} // namespace
