@@ -4,9 +4,9 @@
 #include "engine/nodegen/NodeGenerator.h"
 #include "platform/core/Dimension.h"
 
-#include <limits>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 
 using namespace Vexal;
@@ -40,7 +40,8 @@ std::size_t At(int index, std::size_t count, const char* what)
 // A count or number as the interface's 16-bit integer; refused when it does not fit.
 std::int16_t Count(long long n, const char* what = "the count")
 {
-    if (n < std::numeric_limits<std::int16_t>::min() || n > std::numeric_limits<std::int16_t>::max())
+    if (n < std::numeric_limits<std::int16_t>::min() ||
+        n > std::numeric_limits<std::int16_t>::max())
         Refuse(std::string(what) + " " + std::to_string(n) +
                " does not fit the interface's 16-bit integer");
     return static_cast<std::int16_t>(n);
@@ -345,8 +346,9 @@ AutoResult CXebAuto::SetAnalysisType(std::int16_t type)
 AutoResult CXebAuto::GetNumIncrements(std::int16_t* count)
 {
     *count = 0;
-    return Run([&](CCall& c)
-               { *count = Count(c.Model().m_General.m_nIncrements.Value(), "the number of increments"); });
+    return Run(
+        [&](CCall& c)
+        { *count = Count(c.Model().m_General.m_nIncrements.Value(), "the number of increments"); });
 }
 
 // ---- convergence control

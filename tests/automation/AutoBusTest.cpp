@@ -245,7 +245,8 @@ TEST_F(Bus, AnotherClientCannotCallMethodsOnMyObject)
     TempDir dir;
     const std::string mine = NewObject();
     ASSERT_FALSE(mine.empty()) << lastError;
-    GVariant* r = Call(mine, kAutoInterface, "New", g_variant_new("(s)", std::string(dir / "m.xbw").c_str()));
+    GVariant* r =
+        Call(mine, kAutoInterface, "New", g_variant_new("(s)", std::string(dir / "m.xbw").c_str()));
     ASSERT_NE(r, nullptr) << lastError;
     g_variant_unref(r);
 
@@ -264,10 +265,10 @@ TEST_F(Bus, AnotherClientCannotCallMethodsOnMyObject)
         const char* method;
         GVariant* args;
     };
-    for (const Attempt& a : {Attempt{"GetNumNodes", nullptr},
-                             Attempt{"SaveAs", g_variant_new("(s)", elsewhere.c_str())},
-                             Attempt{"SetJobTitle", g_variant_new("(s)", "not yours")},
-                             Attempt{"Close", nullptr}})
+    for (const Attempt& a :
+         {Attempt{"GetNumNodes", nullptr},
+          Attempt{"SaveAs", g_variant_new("(s)", elsewhere.c_str())},
+          Attempt{"SetJobTitle", g_variant_new("(s)", "not yours")}, Attempt{"Close", nullptr}})
     {
         EXPECT_EQ(Call(mine, kAutoInterface, a.method, a.args, other), nullptr) << a.method;
         EXPECT_EQ(lastError, "the object belongs to another client") << a.method;

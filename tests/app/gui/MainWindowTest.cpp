@@ -245,6 +245,15 @@ TEST(MainWindow, ApplicationLookStoredAndOutOfRangeReset)
     EXPECT_EQ(Frame().AppLook(), 182);
     EXPECT_EQ(Settings::LoadAppLook(), 182);
     (void)item;
+    // An automation run, and the look applied at start-up, write no setting.
+    const int mode = Zarn::GetRunMode();
+    Zarn::SetRunMode(Zarn::RUNMODE_AUTOMATION);
+    Frame().ApplyAppLook(184);
+    Zarn::SetRunMode(mode);
+    EXPECT_EQ(Frame().AppLook(), 184);
+    EXPECT_EQ(Settings::LoadAppLook(), 182);
+    Frame().ApplyAppLook(185, false);
+    EXPECT_EQ(Settings::LoadAppLook(), 182);
 }
 
 TEST(MainWindow, AutosaveTimerAndRunMode)
