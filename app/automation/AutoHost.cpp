@@ -38,12 +38,21 @@ public:
     bool Save(const std::string& path, std::string& reason) override
     {
         m_messages.clear();
+        // A model read only in part never replaces the file it came from: the unread
+        // part would be lost.
+        if (ReadInPart() && SameFile(path, m_doc.GetPathName()))
+        {
+            reason = "the file " + path +
+                     " could be read only in part; save the model under another name";
+            return false;
+        }
         if (m_doc.OnSaveDocument(path)) return true;
         reason = TakeMessages("cannot write " + path);
         return false;
     }
     void RunAnalysis() override { m_doc.RunAnalysis(); }
     Vexal::Engine::AnalysisOutcome Analyse() override { return m_doc.Analyse(true); }
+    bool ReadInPart() const override { return !m_doc.GetPathName().empty() && m_doc.NeedsSaveAs(); }
     void UpdateViews() override { m_doc.UpdateAllViewsAndPanes(nullptr, 0, nullptr); }
     void ModelImported() override
     {

@@ -39,6 +39,9 @@ public:
     {
         return Vexal::Engine::AnalyseModelChecked(Model());
     }
+    // True when the model was opened from a file that could be read only up to a broken
+    // module (the caller is told by Open's status; the file is never saved over).
+    virtual bool ReadInPart() const { return false; }
     // Every view and pane of the document refreshes (nothing without views).
     virtual void UpdateViews() = 0;
     // The model was replaced by an import: the explorers and views refresh.

@@ -210,7 +210,9 @@ AutoResult CXebAuto::Open(const std::string& path, std::int16_t* status)
     m_doc = doc;
     if (!doc) return AutoResult::Failure(reason.empty() ? "cannot open " + path : reason);
     m_sPath = path;
-    *status = 0;
+    // 1: read only up to a broken module (the model lacks what came after it).
+    const IAutoDocument* opened = m_host.Find(doc);
+    *status = opened && opened->ReadInPart() ? 1 : 0;
     return AutoResult::Success();
 }
 

@@ -7,7 +7,11 @@
 
 #include <cmath>
 #include <functional>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+
+#include <unistd.h>
 
 using namespace Xeb;
 using namespace XebAutoTest;
@@ -853,6 +857,36 @@ TEST_F(AutoFixture, ACountBeyondTheInterfacesIntegerIsRefusedNotWrapped)
 
     Model().m_General.m_nIncrements = 2147483647;
     EXPECT_TRUE(Refused(auto_.GetNumIncrements(&count)));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(AutoFixture, AFileReadInPartIsReportedAndNeverSavedOver)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("xeb_part_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    // The sand example cut inside its loads module.
+    std::ifstream in(std::string(XEB_SOURCE_DIR) + "/examples/bored-concrete-sand.xbw");
+    std::string text, line;
+    for (int i = 0; i < 30 && std::getline(in, line); ++i)
+        text += line + "\n";
+    const fs::path part = dir / "part.xbw";
+    std::ofstream(part) << text;
+
+    std::int16_t status = -5;
+    ASSERT_TRUE(Ok(auto_.Open(part.string(), &status)));
+    EXPECT_EQ(status, 1);
+    const AutoResult saved = auto_.Save();
+    EXPECT_TRUE(Refused(saved));
+    EXPECT_NE(saved.reason.find("only in part"), std::string::npos) << saved.reason;
+    std::ifstream back(part);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), {}), text);
+    EXPECT_TRUE(Ok(auto_.SaveAs((dir / "rest.xbw").string())));
+    fs::remove_all(dir);
 }
 
 } // namespace
