@@ -28,7 +28,7 @@ PileProblem MakeProblem(int nodes, Soil soil, bool momentCurvature)
 {
     const double length = 30.0;
     SoilSetupInput in;
-    in.soilMode = soil == Soil::Elastic ? 0 : 2;
+    in.soilMode = soil == Soil::Elastic ? SoilModel::ElasticPlastic : SoilModel::GeneratedPY;
     for (int i = 0; i < nodes; ++i)
         in.levels.push_back(-length * i / (nodes - 1));
     in.widths.assign(nodes, 1.0);
@@ -38,19 +38,19 @@ PileProblem MakeProblem(int nodes, Soil soil, bool momentCurvature)
     switch (soil)
     {
     case Soil::Elastic:
-        st.type = 0;
+        st.type = SoilType::ElasticPlastic;
         st.modulus = 1e4;
         st.kc = 1e9; // effectively never yields
         st.cohesion = 1;
         break;
     case Soil::Clay:
-        st.type = kSoftClay;
+        st.type = SoilType::SoftClay;
         st.cohesion = 30;
         st.cohesionGradient = 2;
         st.modulus = 0.01;
         break;
     case Soil::Sand:
-        st.type = kSandReese;
+        st.type = SoilType::SandReese;
         st.frictionAngle = 35;
         st.k0 = 0.4;
         st.k1 = 16000;

@@ -207,13 +207,12 @@ bool CXebDoc::NewModelFromAnswers(const Xeb::CNewModelAnswers& a)
     g.m_nAnalysisType = a.analysisType;
     g.m_nPushoverCurveType = a.pushoverCurveType;
     m_model.m_PartialFactor.m_nUse = a.usePartialFactors;
-    int inputByNode = a.inputByNode;
-    if (a.soilMode == 1 && inputByNode == 0)
+    g.m_nInputByNode = a.inputByNode;
+    if (g.GetSoilModel() == SoilModel::SpecifiedPY && g.GetPileInput() == PileInput::ByLevel)
     {
         Message(Text::SpecPYByLevel);
-        inputByNode = 1;
+        g.SetPileInput(PileInput::ByNode);
     }
-    g.m_nInputByNode = inputByNode;
     g.m_dPushoverTolerance = in(a.pushoverTolerance, DIM_DISPLACEMENT);
     g.m_dInitialLoad1 = in(a.pushoverInitialLoad1, DIM_FORCE);
     g.m_dInitialLoad2 = in(a.pushoverInitialLoad2, DIM_FORCE);
@@ -284,7 +283,7 @@ bool CXebDoc::NewModelFromAnswers(const Xeb::CNewModelAnswers& a)
             soil.m_nTopNode = static_cast<int>(i) + 1;
             break;
         }
-    soil.m_nSoilType = 0;
+    soil.SetSoilType(SoilType::ElasticPlastic);
     soil.m_dE = modulus;
     soil.m_dUnitWeight = unitWeight;
     soil.m_bCalcKqKc = false;

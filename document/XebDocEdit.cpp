@@ -6,7 +6,7 @@
 #include "document/XebDoc.h"
 #include "engine/AnalysisRun.h"
 #include "engine/nodegen/NodeGenerator.h"
-#include "platform/sections/XebReinfGen.h"
+#include "model/sections/XebReinfGen.h"
 
 #include <algorithm>
 #include <climits>
@@ -39,13 +39,14 @@ int MajorVersion(const std::string& version)
 
 std::uint32_t CXebDoc::PileListUndoKey() const
 {
-    return m_model.m_General.m_nInputByNode.Value() != 0 ? Xeb::UndoKeyNodes
-                                                         : Xeb::UndoKeyPileLevels;
+    return m_model.m_General.GetPileInput() != PileInput::ByLevel ? Xeb::UndoKeyNodes
+                                                                  : Xeb::UndoKeyPileLevels;
 }
 
 std::vector<RuzXebPile>& CXebDoc::PileList()
 {
-    return m_model.m_General.m_nInputByNode.Value() != 0 ? m_model.m_vNodes : m_model.m_vPileLevels;
+    return m_model.m_General.GetPileInput() != PileInput::ByLevel ? m_model.m_vNodes
+                                                                  : m_model.m_vPileLevels;
 }
 
 bool CXebDoc::OnEditUndo()
@@ -178,7 +179,7 @@ void CXebDoc::DeleteResults()
     m_model.m_vResults.clear();
     m_reportSwitches[kResultsSwitch] = 0;
     UpdateAllViewsAndPanes(nullptr, Xeb::HintAll);
-    RebuildOutputExplorer(17);
+    RebuildOutputExplorer(ToStored(ExplorerItem::RebuildOutput));
 }
 
 // ---- items of the explorers
@@ -186,74 +187,79 @@ void CXebDoc::DeleteResults()
 
 bool CXebDoc::IsExplorerItemAvailable(int code) const
 {
+    using enum ExplorerItem;
     const bool results = !m_model.m_vResults.empty();
-    const bool pushover = m_model.m_General.m_nAnalysisType.Value() == 1;
-    const bool specifiedDisplacements = m_model.m_General.m_nPushoverCurveType == 1;
-    switch (code)
+    const bool pushover = m_model.m_General.IsPushover();
+    const bool specifiedDisplacements =
+        m_model.m_General.GetPushoverCurveType() == PushoverCurveType::Displacements;
+    switch (FromStored<ExplorerItem>(code))
     {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 14:
-    case 15:
-    case 16:
-    case 19:
-    case 21:
-    case 22:
-    case 23:
-    case 24:
-    case 39:
+    case Titles:
+    case Units:
+    case GeneralData:
+    case ConvergenceControl:
+    case NodeLevels:
+    case SoilData:
+    case ModificationFactors:
+    case MomentCurvature:
+    case Sections:
+    case PileProperties:
+    case Groundwater:
+    case Loads:
+    case Restraints:
+    case Surcharges:
+    case AllInputAndResults:
+    case AllInput:
+    case OutTitles:
+    case OutGeneralData:
+    case OutConvergenceControl:
+    case Graphics:
         return true;
-    case 5:
-    case 25:
+    case PartialFactors:
+    case OutPartialFactors:
         return m_model.m_PartialFactor.m_nUse.Value() == 1;
-    case 13:
-    case 33:
+    case PushoverData:
+    case OutPushoverData:
         return pushover;
-    case 28:
+    case OutModificationFactors:
         return !m_model.m_vModificationFactors.empty();
-    case 29:
+    case OutMomentCurvature:
         return !m_model.m_vMomentCurvature.empty();
-    case 30:
-    case 31:
+    case OutSections:
+    case OutPileProperties:
         return !m_model.m_vSections.empty();
-    case 32:
+    case OutGroundwater:
         return !m_model.m_vWater.empty();
-    case 35:
+    case OutRestraints:
         return !m_model.m_vRestraints.empty();
-    case 36:
+    case OutSurcharges:
         return !m_model.m_vSurcharges.empty();
-    case 37:
+    case GeometryAndInitialState:
         return !m_model.m_vNodes.empty();
-    case 38:
+    case Results:
         return results;
-    case 42:
+    case ForceVsDisplacement:
         return results && pushover;
-    case 43:
-    case 44:
-    case 45:
+    case MaxMomentVsDisplacement:
+    case RotationVsDisplacement:
+    case ForceVsMaxMoment:
         return results && pushover && specifiedDisplacements;
-    case 46:
-    case 47:
-    case 48:
+    case MaxMomentVsLateralLoad:
+    case RotationVsLateralLoad:
+    case DisplacementVsMaxMoment:
         return results && pushover && !specifiedDisplacements;
-    default:
+    default: // group folders, the unused numbers and the refresh requests
         return false;
     }
 }
 
 int CXebDoc::GetNumItemRecords(int code) const
 {
-    if (code >= 1 && code <= 5) return 1;
-    if (code >= 6 && code <= 16) return std::max(0, m_model.GetRecordCount(code));
+    // The single records (titles to partial factors), then the record lists.
+    if (code >= ToStored(ExplorerItem::Titles) && code <= ToStored(ExplorerItem::PartialFactors))
+        return 1;
+    if (code >= ToStored(ExplorerItem::NodeLevels) && code <= ToStored(ExplorerItem::Surcharges))
+        return std::max(0, m_model.GetRecordCount(code));
     return 0;
 }
 
@@ -280,7 +286,7 @@ bool CXebDoc::RegenerateNodes()
 void CXebDoc::UpgradeAfterOpen()
 {
     XebData& m = m_model;
-    const bool byLevel = m.m_General.m_nInputByNode.Value() == 0;
+    const bool byLevel = m.m_General.GetPileInput() == PileInput::ByLevel;
 
     // Files before version 20 kept the pile's width and stiffness with the levels.
     if (MajorVersion(m.ProgTitles().ProgramVersion()) < 20)
@@ -295,10 +301,7 @@ void CXebDoc::UpgradeAfterOpen()
             std::vector<RuzXebPile>& levels = m.m_vPileLevels;
             const std::size_t last = levels.size() - 1;
             for (std::size_t i = 0; i < last; ++i)
-            {
-                levels[i].SetWidth(m.GetSectionWidth(m.SectionIndex(levels[i].GetSection())));
-                levels[i].SetEI(m.GetSectionEI(m.SectionIndex(levels[i].GetSection())));
-            }
+                m.CopySectionWidthAndEI(levels[i]);
             for (std::size_t i = last; i-- > 0;)
                 if (levels[i].GetLevel() >= levels[last].GetLevel())
                 {
@@ -328,7 +331,7 @@ void CXebDoc::UpgradeAfterOpen()
 
     // Strata without a soil type.
     for (std::size_t i = m.m_vSoils.size(); i-- > 0;)
-        if (m.m_vSoils[i].m_nSoilType == -1)
+        if (m.m_vSoils[i].GetSoilType() == SoilType::NotSet)
             m.m_vSoils.erase(m.m_vSoils.begin() + static_cast<std::ptrdiff_t>(i));
 
     // Partial factors.
@@ -360,7 +363,7 @@ void CXebDoc::UpgradeAfterOpen()
 void CXebDoc::ConvertNodesToLevels()
 {
     XebData& m = m_model;
-    m.m_General.m_nInputByNode = 0;
+    m.m_General.SetPileInput(PileInput::ByLevel);
     const std::vector<RuzXebPile>& nodes = m.m_vNodes;
     const int n = static_cast<int>(nodes.size());
     m.m_vPileLevels.clear();
@@ -371,8 +374,7 @@ void CXebDoc::ConvertNodesToLevels()
         RuzXebPile p;
         p.SetLevel(level);
         p.SetSection(section);
-        p.SetWidth(m.GetSectionWidth(section - 1));
-        p.SetEI(m.GetSectionEI(section - 1));
+        m.CopySectionWidthAndEI(p);
         return p;
     };
     for (int i = 0; i < n - 1; ++i)
@@ -383,7 +385,10 @@ void CXebDoc::ConvertNodesToLevels()
 
     // Node numbers outside the list leave the level as it was.
     auto nodeLevel = [&](int number, double fallback)
-    { return number >= 1 && number <= n ? nodes[number - 1].GetLevel() : fallback; };
+    {
+        const RuzXebPile* node = m.FindNode(number);
+        return node ? node->GetLevel() : fallback;
+    };
     for (RuzLoadData& load : m.m_vLoads)
         load.m_dLevel = nodeLevel(load.m_nNode, load.m_dLevel);
     for (RuzPointData& restraint : m.m_vRestraints)

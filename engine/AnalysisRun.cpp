@@ -1,5 +1,6 @@
 #include "engine/AnalysisRun.h"
 
+#include "model/EngineUnits.h"
 #include "model/Range.h"
 #include "model/XebData.h"
 #include "platform/core/Dimension.h"
@@ -14,6 +15,7 @@ namespace Vexal::Engine
 {
 
 using Data::XebData;
+namespace Units = Data::Units;
 
 namespace
 {
@@ -135,7 +137,7 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
     {
         if (!ValidateModel())
         {
-            Terminate(kDataError);
+            Terminate(Data::Termination::DataError);
             return;
         }
         const int n = m_nNodes;
@@ -146,15 +148,16 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
 
         if (!PrepareCurveTables())
         {
-            Terminate(kDataError);
+            Terminate(Data::Termination::DataError);
             return;
         }
         const SoilSetupInput in = MakeSoilInput();
         const SoilSetup soil = BuildSoilSprings(in);
-        if (in.soilMode == 0 || in.soilMode == 2) m_vAdjustments = soil.adjustments;
+        if (in.soilMode == SoilModel::ElasticPlastic || in.soilMode == SoilModel::GeneratedPY)
+            m_vAdjustments = soil.adjustments;
         if (soil.status != 0)
         {
-            Terminate(kDataError);
+            Terminate(Data::Termination::DataError);
             return;
         }
         // The curves of the run are the caller's arrays.
@@ -184,13 +187,13 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
         m_pSolver->BuildPileStiffness(false);
         if (m_pSolver->Status() != 0)
         {
-            Terminate(kPileStiffnessSingular);
+            Terminate(Data::Termination::PileStiffnessSingular);
             return;
         }
         m_pSolver->BuildTotalStiffness();
         if (m_pSolver->Status() != 0)
         {
-            Terminate(kTotalStiffnessSingular);
+            Terminate(Data::Termination::TotalStiffnessSingular);
             return;
         }
         RunIncrements();
@@ -200,7 +203,7 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
         if (!m_bEnded)
         {
             AppendMessage(Format(Text(kStrTooManyNodes), {Int(m_nNodes), Int(kMaxNodes)}));
-            Terminate(kDataError);
+            Terminate(Data::Termination::DataError);
         }
     }
     catch (const std::exception& e)
@@ -208,7 +211,7 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
         if (!m_bEnded)
         {
             AppendMessage(Format(Text(kStrRunFailed), {e.what()}));
-            Terminate(kDataError);
+            Terminate(Data::Termination::DataError);
         }
     }
 }
@@ -234,7 +237,7 @@ bool CAnalysisRun::ValidateModel()
 {
     const XebData& m = m_model;
     const int n = m_nNodes;
-    const int mode = m.m_General.m_nSoilModel;
+    const SoilModel mode = m.SoilMode();
     bool ok = true;
     auto bad = [&](const std::string& line)
     {
@@ -242,7 +245,8 @@ bool CAnalysisRun::ValidateModel()
         ok = false;
     };
     if (n > kMaxNodes) bad(Format(Text(kStrTooManyNodes), {Int(n), Int(kMaxNodes)}));
-    if (n < 1 || ((mode == 0 || mode == 2) && n < 2)) bad(Text(kStrTooFewNodes));
+    if (n < 1 || ((mode == SoilModel::ElasticPlastic || mode == SoilModel::GeneratedPY) && n < 2))
+        bad(Text(kStrTooFewNodes));
     for (int i = 0; i < n && i < kMaxNodes; ++i)
     {
         const double z = m.m_vNodes[i].GetLevel();
@@ -285,14 +289,14 @@ bool CAnalysisRun::ValidateModel()
         checkValue("Restraint", j, "the rotational stiffness",
                    m.m_vRestraints[j].GetRotationalStiffness(), true);
     }
-    if (mode == 0 || mode == 2)
+    if (mode == SoilModel::ElasticPlastic || mode == SoilModel::GeneratedPY)
     {
         // A stratum may start below the toe (node n + 1); the first one must reach the pile.
         for (std::size_t j = 0; j < m.m_vSoils.size(); ++j)
             checkNode("Soil stratum", j, m.m_vSoils[j].m_nTopNode.Value(), j == 0 ? n : n + 1);
         if (m.m_vSoils.empty()) bad(Text(kStrNoStratum));
     }
-    if (mode == 1 && static_cast<int>(m.m_vPYCurves.size()) < n)
+    if (mode == SoilModel::SpecifiedPY && static_cast<int>(m.m_vPYCurves.size()) < n)
         bad(Format(Text(kStrTooFewCurves),
                    {Int(static_cast<long long>(m.m_vPYCurves.size())), Int(n)}));
     const int tables = static_cast<int>(m.m_vMomentCurvature.size());
@@ -311,10 +315,10 @@ bool CAnalysisRun::PrepareCurveTables()
     std::vector<bool> used(m_model.m_vMomentCurvature.size(), false);
     for (int k = 0; k + 1 < m_nNodes; ++k)
     {
-        const int s = m_model.m_vNodes[k].GetSection();
-        if (s < 1 || s > static_cast<int>(m_model.m_vSections.size())) continue;
-        const int t = m_model.m_vSections[s - 1].GetMomentCurvature();
-        if (t > 0) used[t - 1] = true;
+        const Data::RuzPileSect* section = m_model.FindSection(m_model.m_vNodes[k].GetSection());
+        if (!section) continue;
+        const int t = section->GetMomentCurvature();
+        if (Data::IsValidNumber(t, used.size())) used[Data::IndexOfNumber(t)] = true;
     }
     bool ok = true;
     m_vLaws.clear();
@@ -378,8 +382,8 @@ SoilSetupInput CAnalysisRun::MakeSoilInput() const
     const int n = m_nNodes;
     const Data::RuzXebPartialFactor& pf = m.m_PartialFactor;
     SoilSetupInput in;
-    in.soilMode = m.m_General.m_nSoilModel;
-    in.cyclic = m.m_General.m_nLoadCase == 1;
+    in.soilMode = m.m_General.GetSoilModel();
+    in.cyclic = m.m_General.GetLoadCase() == Data::LoadCase::Cyclic;
     in.layeredAdjustment = m.m_General.m_bLayeredSoil.Value();
     in.modulusFactor = m.m_General.m_dFactorSoilE.Value();
     in.levels.resize(n);
@@ -394,7 +398,7 @@ SoilSetupInput CAnalysisRun::MakeSoilInput() const
     for (const Data::RuzXebSoil& s : m.m_vSoils)
     {
         StratumData d;
-        d.type = s.m_nSoilType;
+        d.type = s.GetSoilType();
         d.topNode = s.m_nTopNode.Value();
         d.unitWeight = s.GetDesignUnitWeight(pf);
         d.cohesion = s.GetDesignCohesion(pf);
@@ -446,10 +450,10 @@ PileProblem CAnalysisRun::MakeProblem(const SoilSetup& soil) const
         p.levels[i] = m.m_vNodes[i].GetLevel();
         p.widths[i] = m.GetWidthAtNode(i);
         p.bendingStiffness[i] = m.GetEIAtNode(i);
-        const int s = m.m_vNodes[i].GetSection();
-        if (s >= 1 && s <= static_cast<int>(m.m_vSections.size()))
-            p.momentCurvature[i] = m.m_vSections[s - 1].GetMomentCurvature();
-        if (hasLoads) p.soilDisplacement[i] = m.GetSoilDisplacementAtNode(i) * 0.001;
+        if (const Data::RuzPileSect* section = m.FindSection(m.m_vNodes[i].GetSection()))
+            p.momentCurvature[i] = section->GetMomentCurvature();
+        if (hasLoads)
+            p.soilDisplacement[i] = Units::ToMetres(m.GetSoilDisplacementAtNode(i));
     }
     p.laws = m_vLaws;
     for (const auto& r : m.m_vRestraints)
@@ -461,7 +465,8 @@ PileProblem CAnalysisRun::MakeProblem(const SoilSetup& soil) const
         p.loads.push_back({l.GetNode() - 1, v[0], v[1]});
     }
     p.firstSoilNode = soil.firstSoilNode;
-    p.curvesActive = m.m_General.m_nSoilModel == 1 || m.m_General.m_nSoilModel == 2;
+    p.curvesActive =
+        m.SoilMode() == SoilModel::SpecifiedPY || m.SoilMode() == SoilModel::GeneratedPY;
     p.elementLength = soil.elementLength;
     p.tributaryLength = soil.tributaryLength;
     p.soilStiffness = soil.soilStiffness;
@@ -471,10 +476,12 @@ PileProblem CAnalysisRun::MakeProblem(const SoilSetup& soil) const
     p.curvePressure = soil.curvePressure;
     p.apiSand = soil.apiSand;
     p.increments = m.m_General.m_nIncrements.Value();
-    const int type = m.m_General.m_nIncrementType;
-    p.incrementType = type == 1   ? IncrementType::DisplacementOnly
-                      : type == 2 ? IncrementType::LoadAndDisplacement
-                                  : IncrementType::LoadOnly;
+    // Any number that names no increment type applies loads only.
+    const IncrementType type = m.m_General.GetIncrementType();
+    p.incrementType =
+        type == IncrementType::DisplacementOnly || type == IncrementType::LoadAndDisplacement
+            ? type
+            : IncrementType::LoadOnly;
     const Data::RuzXebConverge& c = m.m_Converge;
     p.limits = ConvergenceLimits::Effective(c.m_nMaxIterations.Value(), c.m_dDispTolerance.Value(),
                                             c.m_dPressureTolerance.Value(), c.m_dDamping.Value(),
@@ -500,13 +507,13 @@ void CAnalysisRun::RunIncrements()
         {
             r.m_dRealDepth = a.realDepth;
             r.m_dAdditionalDepth = a.additionalDepth;
-            r.m_dRealStress = 1000.0 * a.realStress;
-            r.m_dAdjustedStress = 1000.0 * a.adjustedStress;
-            r.m_dUnadjustedPu = 1000.0 * a.unadjustedPu;
-            r.m_dIntegralPu = 1000.0 * a.integral;
-            r.m_dAdjustedPu = 1000.0 * a.adjustedPu;
-            r.m_dAdjustedPuBelow = 1000.0 * a.puBelow;
-            r.m_dAdjustedPuAbove = 1000.0 * a.puAbove;
+            r.m_dRealStress = Units::FromKilo(a.realStress);
+            r.m_dAdjustedStress = Units::FromKilo(a.adjustedStress);
+            r.m_dUnadjustedPu = Units::FromKilo(a.unadjustedPu);
+            r.m_dIntegralPu = Units::FromKilo(a.integral);
+            r.m_dAdjustedPu = Units::FromKilo(a.adjustedPu);
+            r.m_dAdjustedPuBelow = Units::FromKilo(a.puBelow);
+            r.m_dAdjustedPuAbove = Units::FromKilo(a.puAbove);
         }
         adjustments.push_back(r);
     }
@@ -538,16 +545,16 @@ void CAnalysisRun::RunIncrements()
         catch (const Vexal::Util::CRange<double>&)
         {
             AppendMessage(Format(Text(kStrMomentBeyondTable), {Int(s.CurrentIteration())}));
-            m_nTermination = kNoConvergence;
-            LastResult().m_nTermination = kNoConvergence;
+            m_nTermination = Data::ToStored(Data::Termination::NoConvergence);
+            LastResult().m_nTermination = m_nTermination;
             m_bEnded = true;
-            if (m_pProgress) m_pProgress->OnTerminated(kNoConvergence);
+            if (m_pProgress) m_pProgress->OnTerminated(m_nTermination);
             return;
         }
         const int status = s.Status();
         if (status < 0)
         {
-            m_nTermination = kNoConvergence;
+            m_nTermination = Data::ToStored(Data::Termination::NoConvergence);
             if (m_pProgress) m_pProgress->OnTerminated(status);
             ReportTermination(status);
             m_bEnded = true;
@@ -555,17 +562,17 @@ void CAnalysisRun::RunIncrements()
         }
         if (status == CPileSolver::kRebuildPileSingular)
         {
-            Terminate(kPileStiffnessSingular);
+            Terminate(Data::Termination::PileStiffnessSingular);
             return;
         }
         if (status == CPileSolver::kRebuildTotalSingular)
         {
-            Terminate(kTotalStiffnessSingular);
+            Terminate(Data::Termination::TotalStiffnessSingular);
             return;
         }
         if (status > 0)
         {
-            Terminate(kNoConvergence);
+            Terminate(Data::Termination::NoConvergence);
             return;
         }
         s.AccumulateIncrementResults();
@@ -589,19 +596,19 @@ void CAnalysisRun::StoreIncrementResults(int k)
         !finite(s.Pressure()) || !finite(s.Rotation()) || !finite(s.RestraintForce()) ||
         !finite(s.RestraintMoment()))
     {
-        Terminate(kNoConvergence);
+        Terminate(Data::Termination::NoConvergence);
         return;
     }
     if (m_pProgress) m_pProgress->OnText(Text(kStrIncrementFinished) + Int(k));
 
-    const bool generated = m_model.m_General.m_nSoilModel == 2;
+    const bool generated = m_model.SoilMode() == SoilModel::GeneratedPY;
     const std::size_t restraints = m_model.m_vRestraints.size();
     Data::RuzXebResult& result = LastResult();
     for (int i = 0; i < n; ++i)
     {
         Data::RuzXebNodeResult r;
         r.m_dLevel = m_model.m_vNodes[i].GetLevel();
-        r.m_dDeflection = 1000.0 * s.Deflection()[i];
+        r.m_dDeflection = Units::ToMillimetres(s.Deflection()[i]);
         r.m_dMoment = s.Moment()[i];
         r.m_dShearAbove = s.Shear()[2 * i];
         r.m_dShearBelow = s.Shear()[2 * i + 1];
@@ -610,8 +617,8 @@ void CAnalysisRun::StoreIncrementResults(int k)
         int state = s.State()[i];
         if (generated)
         {
-            const int stratum = m_model.GetSoilIndexAtNode(i);
-            if (stratum > 0 && m_model.m_vSoils[stratum - 1].m_nSoilType == Data::SoilStrongRock &&
+            const Data::RuzXebSoil* stratum = m_model.FindStratum(m_model.GetSoilIndexAtNode(i));
+            if (stratum && stratum->GetSoilType() == SoilType::StrongRock &&
                 std::abs(s.Deflection()[i]) >
                     StrongRockFailureDisplacement(m_model.GetWidthAtNode(i)))
                 state = 3;
@@ -654,9 +661,9 @@ void CAnalysisRun::ReportTermination(int code)
     if (code < 0)
     {
         message = Format(Text(kStrDeflectionLimit), {Int(-code)});
-        stored = kNoConvergence;
+        stored = Data::ToStored(Data::Termination::NoConvergence);
     }
-    else if (code == kNoConvergence)
+    else if (code == Data::ToStored(Data::Termination::NoConvergence))
     {
         const int limit = m_model.m_Converge.m_nMaxIterations.Value();
         message = Format(Text(kStrNoConvergence), {Int(limit > 0 ? limit : 50)});
@@ -676,7 +683,7 @@ int RunAnalysisPass(IAnalysisProgress* progress, XebData& model)
     const int n = static_cast<int>(model.m_vNodes.size());
     std::vector<int> counts(n, 0);
     std::vector<double> y(6 * n, 0.0), p(6 * n, 0.0);
-    if (model.m_General.m_nSoilModel == 1)
+    if (model.SoilMode() == SoilModel::SpecifiedPY)
     {
         const int curves = std::min<int>(n, static_cast<int>(model.m_vPYCurves.size()));
         for (int i = 0; i < curves; ++i)
@@ -698,7 +705,7 @@ int RunAnalysisPass(IAnalysisProgress* progress, XebData& model)
         CAnalysisRun run(model, progress, counts, y, p);
         termination = run.Termination();
     }
-    if (model.m_General.m_nSoilModel == 2 && static_cast<int>(counts.size()) == n)
+    if (model.SoilMode() == SoilModel::GeneratedPY && static_cast<int>(counts.size()) == n)
     {
         model.m_vPYCurves.resize(n);
         for (int i = 0; i < n; ++i)

@@ -15,6 +15,7 @@
 #include "engine/AnalysisProgress.h"
 #include "engine/PileSolver.h"
 #include "engine/SoilSprings.h"
+#include "model/Codes.h"
 
 #include <memory>
 #include <string>
@@ -29,15 +30,8 @@ class RuzXebResult;
 namespace Vexal::Engine
 {
 
-// Termination codes stored in the increment results.
-enum TerminationCode
-{
-    kCompleted = 0,
-    kDataError = 1,
-    kPileStiffnessSingular = 2,
-    kTotalStiffnessSingular = 3,
-    kNoConvergence = 4,
-};
+// Termination codes stored in the increment results (model/Codes.h).
+using Data::Termination;
 
 // Registers the engine's texts in the string table (safe to call again).
 void RegisterEngineStrings();
@@ -67,6 +61,7 @@ private:
     void RunIncrements();
     void StoreIncrementResults(int k);
     void Terminate(int code);
+    void Terminate(Data::Termination code) { Terminate(Data::ToStored(code)); }
     void AppendMessage(const std::string& line);
     Data::RuzXebResult& LastResult();
 

@@ -46,7 +46,7 @@ AnalysisOutcome AnalyseModelChecked(Data::XebData& model, const AnalysisOptions&
             return out;
         }
     }
-    out.pushover = model.m_General.m_nAnalysisType.Value() != 0;
+    out.pushover = model.m_General.GetAnalysisType() != Data::AnalysisType::Standard;
     const auto standard =
         options.pass ? options.pass : CPushoverDriver::StandardAnalysis(options.progress);
     model.m_vResults.clear();

@@ -1,5 +1,7 @@
 #include "engine/PileSolver.h"
 
+#include "model/EngineUnits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -92,7 +94,7 @@ void CPileSolver::BuildPileStiffness(bool fromElementEI)
         const bool fromUpdate = fromElementEI && i < static_cast<int>(m_vElementEI.size());
         const double ei = fromUpdate ? m_vElementEI[i] : m_problem.bendingStiffness[i];
         const double h = m_problem.elementLength[i];
-        const double ea = 0.002 * ei / h;
+        const double ea = 2.0 * Data::Units::ToKilo(ei) / h; // ei in stored N·m²
         const double eb = (3.0 / h) * ea;
         const double ec = (2.0 / h) * eb;
         a(i, i) += ec;
@@ -285,7 +287,7 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                 largest = old;
                 largestNode = j + 1;
             }
-            ed = std::max(ed, 1000.0 * std::abs(d[j] - old));
+            ed = std::max(ed, Data::Units::ToMillimetres(std::abs(d[j] - old)));
             m_vIncDeflection[j] = d[j];
             if (m_problem.curvesActive) CalcNodeSoilPressure(j);
         }
@@ -443,15 +445,15 @@ void CPileSolver::UpdateBendingStiffness()
     auto kappa = [](const CMomentCurvatureLaw& law, double x)
     {
         if (x == 0.0) return 0.0;
-        const double v = law.CurvatureAtMoment(std::abs(x) * 1000.0);
+        const double v = law.CurvatureAtMoment(Data::Units::FromKilo(std::abs(x)));
         return x > 0.0 ? v : -v;
     };
     auto secant = [&](const CMomentCurvatureLaw& law, double now, double before)
     {
         const double kNow = kappa(law, now);
         const double kBefore = kappa(law, before);
-        if (kNow == kBefore) return law.SlopeAtMoment(std::abs(now) * 1000.0);
-        return std::abs((now - before) * 1000.0 / (kNow - kBefore));
+        if (kNow == kBefore) return law.SlopeAtMoment(Data::Units::FromKilo(std::abs(now)));
+        return std::abs(Data::Units::FromKilo(now - before) / (kNow - kBefore));
     };
     // The moments of the previous increment of this run (0 in the first increment).
     const bool first = m_nIncrement <= 1;

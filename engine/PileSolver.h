@@ -13,6 +13,7 @@
 
 #include "engine/MomentCurvature.h"
 #include "engine/SoilModels.h"
+#include "model/Codes.h"
 
 #include <Eigen/Core>
 #include <Eigen/LU>
@@ -53,12 +54,7 @@ struct ConvergenceLimits
                                        double deflectionLimit);
 };
 
-enum class IncrementType
-{
-    LoadOnly = 0,
-    DisplacementOnly = 1,
-    LoadAndDisplacement = 2
-};
+using IncrementType = Data::IncrementType;
 
 struct PileProblem
 {

@@ -29,6 +29,10 @@ double InterpolateByDepthRatio(const double (&row)[6], double depth, double widt
     return row[k] + (row[k + 1] - row[k]) * (ratio - k);
 }
 
+// Weak rock: a yield displacement within this of the curve's end spreads the curve
+// evenly instead.
+constexpr double kWeakRockEndTolerance = 0.001;
+
 constexpr double kReeseAStatic[6] = {2.9, 2.1, 1.5, 1.1, 0.9, 0.88};
 constexpr double kReeseACyclic[6] = {0.78, 1.1, 1.05, 0.96, 0.9, 0.88};
 constexpr double kReeseBStatic[6] = {2.1, 1.5, 1.1, 0.71, 0.52, 0.5};
@@ -318,7 +322,7 @@ PYCurve WeakRockCurve(const RockInput& in)
     const double yEnd = 16.0 * yrm;
     PYCurve c;
     c.count = 6;
-    if (ya > yEnd - 0.001)
+    if (ya > yEnd - kWeakRockEndTolerance)
     {
         for (int j = 1; j <= 4; ++j)
             c.y[j] = yEnd / 5.0 * j;

@@ -8,6 +8,13 @@
 namespace Vexal::Engine
 {
 
+namespace
+{
+// A surcharge counts at a node when it lies at least this far (m) above the bottom of
+// the node's tributary length.
+constexpr double kSurchargeLevelTolerance = 0.001;
+} // namespace
+
 // ---- p-multiplier -----------------------------------------------------------
 
 void CPMultiplierTable::Insert(double level, double factor)
@@ -44,7 +51,7 @@ void CalcFirstSoilNode(const SoilSetupInput& in, SoilSetup& out)
     const std::vector<double>& z = in.levels;
     out.firstSoilNode = n;
     out.soilTopLevel = n > 0 ? z[n - 1] : 0.0;
-    if (in.soilMode == 1)
+    if (in.soilMode == SoilModel::SpecifiedPY)
     {
         for (int i = 0; i < n; ++i)
         {
@@ -156,7 +163,8 @@ void CSoilWalk::CalcElasticPlasticLimits(int i, int s, NodeStress& ns)
     ns.c = st.cohesion + st.cohesionGradient * depth;
     ns.cAbove = i > 0 ? ns.c - m_len[i - 1] / 2.0 * st.cohesionGradient : 0.0;
     ns.cBelow = ns.c + m_len[i] / 2.0 * st.cohesionGradient;
-    if (m_in.soilMode != 0) return; // generated curves use only the cohesions
+    if (m_in.soilMode != SoilModel::ElasticPlastic)
+        return; // generated curves use only the cohesions
     double kq = st.kq, kc = st.kc;
     if (st.calculateKqKc && m_in.brinchHansen) std::tie(kq, kc) = m_in.brinchHansen(i, s);
     const double m = m_in.pMultiplier.At(m_z[i]);
@@ -254,7 +262,7 @@ void CSoilWalk::GenerateNodePYCurve(int i, int s, const NodeStress& ns, bool fla
 
     switch (st.type)
     {
-    case kSandReese:
+    case SoilType::SandReese:
     {
         const SandAngles angles = MakeSandAngles(st.frictionAngle);
         auto r = [&](double zz, double sigma, int)
@@ -279,7 +287,7 @@ void CSoilWalk::GenerateNodePYCurve(int i, int s, const NodeStress& ns, bool fla
         Store(i, ReeseCurve(ri));
         break;
     }
-    case kSandApi:
+    case SoilType::SandApi:
     {
         ApiSandInput ai{d,
                         z,
@@ -323,14 +331,14 @@ void CSoilWalk::GenerateNodePYCurve(int i, int s, const NodeStress& ns, bool fla
         m_out.curveCounts[i] = 0;
         break;
     }
-    case kWeakRock:
-    case kStrongRock:
+    case SoilType::WeakRock:
+    case SoilType::StrongRock:
     {
         const int t = st.topNode;
         double xr = 0.0;
         if (i > 0) xr = (t <= 1) ? m_z[0] - m_z[i] : (m_z[t - 2] + m_z[t - 1]) / 2.0 - m_z[i];
         RockInput rin{d, xr, st.rockStrength, st.rockAlpha, st.rockKrm, st.rockModulus};
-        const bool weak = st.type == kWeakRock;
+        const bool weak = st.type == SoilType::WeakRock;
         if (layered)
         {
             adj.applies = false;
@@ -349,7 +357,7 @@ void CSoilWalk::GenerateNodePYCurve(int i, int s, const NodeStress& ns, bool fla
     }
     default:
     {
-        const bool stiff = st.type == kStiffClay;
+        const bool stiff = st.type == SoilType::StiffClay;
         const double j = ClayJ(stiff);
         ClayInput ci{d, z, ns.c, ns.effective, gammaEff, st.modulus, stiff, m_in.cyclic};
         double ultimate = ClayUltimatePressure(z, ns.effective, ns.c, d, j) * d;
@@ -428,7 +436,7 @@ void CSoilWalk::Run()
             double q = 0.0;
             for (const auto& sc : m_in.surcharges)
             {
-                if (!(sc.level >= m_z[i] - hb + 0.001)) continue;
+                if (!(sc.level >= m_z[i] - hb + kSurchargeLevelTolerance)) continue;
                 double share = 1.0;
                 if (sc.level - m_z[i] < ha) share = t > 0.0 ? (sc.level - m_z[i] + hb) / t : 1.0;
                 q += share * sc.pressure;
@@ -444,7 +452,8 @@ void CSoilWalk::Run()
             {
                 AdjustmentValues& a = m_out.adjustments[i];
                 a.integral = 0.0;
-                if (st.type == kWeakRock || st.type == kStrongRock) a.applies = false;
+                if (st.type == SoilType::WeakRock || st.type == SoilType::StrongRock)
+                    a.applies = false;
                 a.realDepth = m_dLayerTop - m_z[i];
                 a.realStress = ns.effective;
                 a.additionalDepth = 0.0;
@@ -456,7 +465,7 @@ void CSoilWalk::Run()
             return;
         }
         if (started) CalcElasticPlasticLimits(i, s, ns);
-        if (m_in.soilMode == 2) GenerateNodePYCurve(i, s, ns, started);
+        if (m_in.soilMode == SoilModel::GeneratedPY) GenerateNodePYCurve(i, s, ns, started);
     }
 }
 
@@ -470,7 +479,7 @@ SoilSetup BuildSoilSprings(const SoilSetupInput& in)
     out.soilStiffness.assign(n, 0.0);
     out.curveForce.assign(n, 0.0);
     out.apiSand.assign(n, std::nullopt);
-    if (in.soilMode == 1)
+    if (in.soilMode == SoilModel::SpecifiedPY)
     {
         out.curveCounts = in.curveCounts;
         out.curveDisp = in.curveDisp;
@@ -481,20 +490,20 @@ SoilSetup BuildSoilSprings(const SoilSetupInput& in)
     out.curvePressure.resize(6 * n, 0.0);
 
     CalcFirstSoilNode(in, out);
-    if (in.soilMode == 0 || in.soilMode == 2)
+    if (in.soilMode == SoilModel::ElasticPlastic || in.soilMode == SoilModel::GeneratedPY)
     {
         CSoilWalk walk(in, out);
         walk.Run();
         if (out.status != 0) return out;
     }
-    if (in.soilMode == 1 || in.soilMode == 2)
+    if (in.soilMode == SoilModel::SpecifiedPY || in.soilMode == SoilModel::GeneratedPY)
     {
         // Initial spring of each node from its curve.
         for (int i = 0; i < n; ++i)
         {
             double k = 0.0;
             out.curveForce[i] = 0.0;
-            if (in.soilMode == 2 && out.apiSand[i])
+            if (in.soilMode == SoilModel::GeneratedPY && out.apiSand[i])
                 k = (ApiSandPressure(*out.apiSand[i], 1e-12) -
                      ApiSandPressure(*out.apiSand[i], 0.0)) /
                     1e-12;

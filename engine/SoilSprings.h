@@ -7,6 +7,7 @@
 // fills them from the model.
 
 #include "engine/SoilModels.h"
+#include "model/Codes.h"
 
 #include <functional>
 #include <limits>
@@ -30,19 +31,12 @@ private:
     std::vector<double> m_vFactor;
 };
 
-enum SoilType
-{
-    kSoftClay = 1,
-    kStiffClay = 2,
-    kSandReese = 3,
-    kSandApi = 4,
-    kWeakRock = 5,
-    kStrongRock = 6
-};
+using Data::SoilModel;
+using Data::SoilType;
 
 struct StratumData
 {
-    int type = 0;
+    SoilType type = SoilType::ElasticPlastic;
     int topNode = 1;       // 1-based
     double unitWeight = 0; // design γ, kN/m³
     double cohesion = 0;   // design cohesion at the top, kPa
@@ -78,7 +72,7 @@ struct AdjustmentValues
 
 struct SoilSetupInput
 {
-    int soilMode = 0; // 0 elastic-plastic, 1 specified curves, 2 generated curves
+    SoilModel soilMode = SoilModel::ElasticPlastic;
     bool cyclic = false;
     bool layeredAdjustment = false;
     double modulusFactor = 1.0; // factor on soil E

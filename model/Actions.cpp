@@ -23,12 +23,12 @@ constexpr JsonNameID kIdSurchargeObject = 548;
 Vec3 RuzLoadData::GetDesignLoad(const RuzXebPartialFactor& pf) const
 {
     if (!pf.IsUsed()) return m_v3;
-    const bool restoring = m_nLoadEffect.Value() == Restoring;
+    const bool restoring = GetLoadEffect() == LoadEffect::Restoring;
     double factor = 0.0;
-    if (m_nLoadType.Value() == Variable)
+    if (GetLoadType() == LoadType::Variable)
         factor = restoring ? pf.Get(RuzXebPartialFactor::FavourableVariable)
                            : pf.m_dUnfavVariable.Value();
-    else if (m_nLoadType.Value() == Permanent)
+    else if (GetLoadType() == LoadType::Permanent)
         factor = restoring ? pf.Get(RuzXebPartialFactor::FavourablePermanent)
                            : pf.m_dUnfavPermanent.Value();
     return {m_v3[0] * factor, m_v3[1] * factor, m_v3[2]};

@@ -2,6 +2,7 @@
 // What acts on the pile: applied loads and soil displacements, restraints
 // (springs) and surcharges.
 
+#include "model/Codes.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Storage.h"
 
@@ -26,17 +27,6 @@ using Vec3 = std::array<double, 3>;
 class RuzLoadData : public Vexal::BaseEntity
 {
 public:
-    enum LoadType
-    {
-        Permanent = 1,
-        Variable = 2,
-    };
-    enum LoadEffect
-    {
-        Disturbing = 1,
-        Restoring = 2,
-    };
-
     RuzLoadData() : BaseEntity(0) {}
     RuzLoadData(const RuzLoadData&) = default;
     RuzLoadData& operator=(const RuzLoadData&) = default;
@@ -60,12 +50,16 @@ public:
     void SetSoilDisplacement(double v) { m_v3[2] = v; }
     int GetNode() const { return m_nNode; }
     double GetLevel() const { return m_dLevel; }
+    LoadType GetLoadType() const { return FromStored<LoadType>(m_nLoadType.Value()); }
+    void SetLoadType(LoadType t) { m_nLoadType = ToStored(t); }
+    LoadEffect GetLoadEffect() const { return FromStored<LoadEffect>(m_nLoadEffect.Value()); }
+    void SetLoadEffect(LoadEffect e) { m_nLoadEffect = ToStored(e); }
 
     // Every field equal; NaN matches NaN.
     bool operator==(const RuzLoadData& o) const;
 
-    StoredInt m_nLoadType{Permanent, StorageName(DIM_NONE, 437)};
-    StoredInt m_nLoadEffect{Disturbing, StorageName(DIM_NONE, 436)};
+    StoredInt m_nLoadType{ToStored(LoadType::Permanent), StorageName(DIM_NONE, 437)};
+    StoredInt m_nLoadEffect{ToStored(LoadEffect::Disturbing), StorageName(DIM_NONE, 436)};
     StoredInt m_nNode{0, StorageName(DIM_NONE, 439)};
     StoredDouble m_dLevel{0.0, StorageName(DIM_LENGTH, 438)};
     // (force, moment, soil displacement)

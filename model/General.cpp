@@ -92,9 +92,9 @@ void SteelDesignCode::Read(FileIO::CDataFile& file, int /*version*/)
 void RuzXebGeneral::SetPushoverCurveType(const std::string& text)
 {
     if (text == "Displacements")
-        m_nPushoverCurveType = 1;
+        SetPushoverCurveType(PushoverCurveType::Displacements);
     else if (text == "Loads")
-        m_nPushoverCurveType = 0;
+        SetPushoverCurveType(PushoverCurveType::Loads);
 }
 
 bool SteelDesignCode::operator==(const SteelDesignCode& o) const

@@ -2,6 +2,7 @@
 // General data of a model: increments, soil model, node generation, pushover
 // settings, layered-soil option and the design codes.
 
+#include "model/Codes.h"
 #include "model/Keywords.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Storage.h"
@@ -78,24 +79,46 @@ public:
     // "Displacements" sets 1, "Loads" sets 0; any other text changes nothing.
     void SetPushoverCurveType(const std::string& text);
     void SetSteelCode(const SteelDesignCode& code) { m_SteelCode = code; }
-    bool IsInputByNode() const { return m_nInputByNode.Value() == 1; }
+    bool IsInputByNode() const { return GetPileInput() == PileInput::ByNode; }
+
+    // The codes of the stored numbers below, typed.
+    SoilModel GetSoilModel() const { return FromStored<SoilModel>(m_nSoilModel); }
+    void SetSoilModel(SoilModel m) { m_nSoilModel = ToStored(m); }
+    IncrementType GetIncrementType() const { return FromStored<IncrementType>(m_nIncrementType); }
+    void SetIncrementType(IncrementType t) { m_nIncrementType = ToStored(t); }
+    LoadCase GetLoadCase() const { return FromStored<LoadCase>(m_nLoadCase); }
+    void SetLoadCase(LoadCase c) { m_nLoadCase = ToStored(c); }
+    PushoverCurveType GetPushoverCurveType() const
+    {
+        return FromStored<PushoverCurveType>(m_nPushoverCurveType);
+    }
+    void SetPushoverCurveType(PushoverCurveType t) { m_nPushoverCurveType = ToStored(t); }
+    PileInput GetPileInput() const { return FromStored<PileInput>(m_nInputByNode.Value()); }
+    void SetPileInput(PileInput p) { m_nInputByNode = ToStored(p); }
+    AnalysisType GetAnalysisType() const
+    {
+        return FromStored<AnalysisType>(m_nAnalysisType.Value());
+    }
+    void SetAnalysisType(AnalysisType t) { m_nAnalysisType = ToStored(t); }
+    bool IsPushover() const { return GetAnalysisType() == AnalysisType::Pushover; }
 
     // Every field equal; NaN matches NaN.
     bool operator==(const RuzXebGeneral& o) const;
 
-    int m_nIncrementType = 0;     // 0 loads only, 1 displacements only, 2 both
-    int m_nSoilModel = 0;         // 0 elastic-plastic, 1 specified p-y, 2 generated p-y
-    int m_nLoadCase = 0;          // 0 static, 1 cyclic
-    int m_nLegacySandMethod = 0;  // only in text files of module version 2; never written
-    int m_nPushoverCurveType = 1; // 0 loads, 1 displacements
-    bool m_bBendingAxis = true;   // which section extent / stiffness element applies
+    // Stored numbers of codes (model/Codes.h); read them through the typed accessors.
+    int m_nIncrementType = ToStored(IncrementType::LoadOnly);
+    int m_nSoilModel = ToStored(SoilModel::ElasticPlastic);
+    int m_nLoadCase = ToStored(LoadCase::Static);
+    int m_nLegacySandMethod = 0; // only in text files of module version 2; never written
+    int m_nPushoverCurveType = ToStored(PushoverCurveType::Displacements);
+    bool m_bBendingAxis = true; // which section extent / stiffness element applies
     StoredInt m_nIncrements{1, StorageName(DIM_NONE, 465)};
     StoredDouble m_dFactorSoilE{0.8, StorageName(DIM_NONE, 421)};
-    StoredInt m_nInputByNode{0, StorageName(DIM_NONE, 430)};
+    StoredInt m_nInputByNode{ToStored(PileInput::ByLevel), StorageName(DIM_NONE, 430)};
     StoredDouble m_dSpacingRatio{1.5, StorageName(DIM_NONE, 462)};
     StoredInt m_nMaxNodes{200, StorageName(DIM_NONE, 446)};
     StoredDouble m_dMaxNodeSpacing{1.5, StorageName(DIM_LENGTH, 447)};
-    StoredInt m_nAnalysisType{0, StorageName(DIM_NONE, 403)};
+    StoredInt m_nAnalysisType{ToStored(AnalysisType::Standard), StorageName(DIM_NONE, 403)};
     StoredDouble m_dPushoverTolerance{1e-6, StorageName(DIM_DISPLACEMENT, 502)};
     StoredDouble m_dInitialLoad1{1000.0, StorageName(DIM_FORCE, 485)};
     StoredDouble m_dInitialLoad2{-1000.0, StorageName(DIM_FORCE, 501)};

@@ -1,3 +1,4 @@
+#include "model/EngineUnits.h"
 #include "model/XebData.h"
 
 #include <algorithm>
@@ -6,13 +7,13 @@ namespace Vexal::Data
 {
 
 // Forces (and stiffnesses, pressures, unit weights, moduli, strengths) are
-// multiplied by F, displacements by D; levels, widths, angles, rotations,
+// multiplied by f (N to kN), displacements by d (m to mm); levels, widths, angles, rotations,
 // strains, ratios, the pile levels, the stored reference results, the
 // layered-soil adjustments and the materials are left as they are.
 void XebData::ScaleToInternalUnits(std::uint8_t flag)
 {
-    const double f = flag == 0 ? 0.001 : 1000.0;
-    const double d = flag == 0 ? 1000.0 : 0.001;
+    const double f = flag == 0 ? Units::kKiloPerUnit : Units::kUnitsPerKilo;
+    const double d = flag == 0 ? Units::kMillimetresPerMetre : Units::kMetresPerMillimetre;
     m_nInternalScale += flag == 0 ? 1 : -1;
 
     for (RuzXebPile& n : m_vNodes)
@@ -21,10 +22,10 @@ void XebData::ScaleToInternalUnits(std::uint8_t flag)
     // E is a modulus for every stratum of an elastic-plastic model (whatever
     // type a stratum was left with) and for elastic-plastic strata otherwise;
     // in the clays the same field holds the strain E50, which does not scale.
-    const bool elasticPlasticModel = m_General.m_nSoilModel == 0;
+    const bool elasticPlasticModel = m_General.GetSoilModel() == SoilModel::ElasticPlastic;
     for (RuzXebSoil& s : m_vSoils)
     {
-        if (elasticPlasticModel || s.m_nSoilType == SoilElasticPlastic) s.m_dE.Value() *= f;
+        if (elasticPlasticModel || s.GetSoilType() == SoilType::ElasticPlastic) s.m_dE.Value() *= f;
         s.m_dUnitWeight = s.GetUnitWeight() * f;
         s.m_dCohesionTop.Value() *= f;
         s.m_dCohesionGradient.Value() *= f;

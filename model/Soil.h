@@ -2,6 +2,7 @@
 // One soil stratum: its top, its soil model and the parameters of that model,
 // with design values under a partial-factor set.
 
+#include "model/Codes.h"
 #include "model/PlatformRecords.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Storage.h"
@@ -18,18 +19,6 @@ namespace Vexal::Data
 {
 
 class RuzXebPartialFactor;
-
-enum SoilType
-{
-    SoilNotSet = -1,
-    SoilElasticPlastic = 0,
-    SoilSoftClay = 1,
-    SoilStiffClay = 2,
-    SoilSandReese = 3,
-    SoilSandApi = 4,
-    SoilWeakRock = 5,
-    SoilStrongRock = 6,
-};
 
 class RuzXebSoil : public Vexal::NamedEntity
 {
@@ -55,11 +44,14 @@ public:
     double GetDesignFrictionAngle(const RuzXebPartialFactor& pf) const;
     double GetDesignRockStrength(const RuzXebPartialFactor& pf) const;
 
+    SoilType GetSoilType() const { return FromStored<SoilType>(m_nSoilType); }
+    void SetSoilType(SoilType t) { m_nSoilType = ToStored(t); }
+
     // Every field equal; NaN matches NaN.
     bool operator==(const RuzXebSoil& o) const;
 
     StoredInt m_nTopNode{0, StorageName(DIM_NONE, 539)};
-    int m_nSoilType = SoilNotSet;
+    int m_nSoilType = ToStored(SoilType::NotSet); // read through GetSoilType
     StoredDouble m_dE{0.0, StorageName(DIM_STRESS, 530)};
     StoredDouble m_dUnitWeight{0.0, StorageName(DIM_UNIT_WEIGHT, 545)};
     StoredBool m_bCalcKqKc{false, StorageName(DIM_NONE, 541)};

@@ -63,30 +63,33 @@ XebData::XebData()
 
 int XebData::GetRecordCount(int item) const
 {
-    switch (item)
+    switch (FromStored<ExplorerItem>(item))
     {
-    case ItemNodeLevels:
+    case ExplorerItem::NodeLevels:
         return Count(m_vNodes.size());
-    case ItemSoilData:
-        switch (m_General.m_nSoilModel)
+    case ExplorerItem::SoilData:
+        switch (m_General.GetSoilModel())
         {
-        case 0:
+        case SoilModel::ElasticPlastic:
             return Count(m_vSoils.size());
-        case 1:
+        case SoilModel::SpecifiedPY:
             return Count(m_vPYCurves.size());
-        case 2:
-            return Count(std::count_if(m_vSoils.begin(), m_vSoils.end(),
-                                       [](const RuzXebSoil& s) { return s.m_nSoilType > 0; }));
+        case SoilModel::GeneratedPY:
+            // strata with one of the generated soil types
+            return Count(
+                std::count_if(m_vSoils.begin(), m_vSoils.end(),
+                              [](const RuzXebSoil& s)
+                              { return s.m_nSoilType > ToStored(SoilType::ElasticPlastic); }));
         default:
             return 0;
         }
-    case ItemModificationFactors:
+    case ExplorerItem::ModificationFactors:
         return Count(m_vModificationFactors.size());
-    case ItemMomentCurvature:
+    case ExplorerItem::MomentCurvature:
         return Count(m_vMomentCurvature.size());
-    case ItemSections:
+    case ExplorerItem::Sections:
         return Count(m_vSections.size());
-    case ItemPileProperties:
+    case ExplorerItem::PileProperties:
         if (IsInputByNode())
         {
             if (m_vSections.empty()) return Count(m_vNodes.size());
@@ -96,15 +99,15 @@ int XebData::GetRecordCount(int item) const
             return n;
         }
         return std::max(Count(m_vPileLevels.size()) - 1, 0);
-    case ItemGroundwater:
+    case ExplorerItem::Groundwater:
         return Count(m_vWater.size());
-    case ItemPushoverData:
+    case ExplorerItem::PushoverData:
         return Count(m_vPushoverData.size());
-    case ItemLoads:
+    case ExplorerItem::Loads:
         return Count(m_vLoads.size());
-    case ItemRestraints:
+    case ExplorerItem::Restraints:
         return Count(m_vRestraints.size());
-    case ItemSurcharges:
+    case ExplorerItem::Surcharges:
         return Count(m_vSurcharges.size());
     default:
         return 0;
@@ -113,27 +116,45 @@ int XebData::GetRecordCount(int item) const
 
 // ---- pile width and bending stiffness ---------------------------------------------
 
-const RuzPileSect* XebData::SectionAt(int number1) const
+const Design::CMat* XebData::FindMaterial(int kind, int number) const
 {
-    if (number1 < 1 || number1 > Count(m_vSections.size())) return nullptr;
-    return &m_vSections[static_cast<size_t>(number1 - 1)];
+    switch (kind)
+    {
+    case Design::MatConcrete:
+        return FindByNumber(m_vConcreteMaterials, number);
+    case Design::MatSteel:
+        return FindByNumber(m_vSteelMaterials, number);
+    case Design::MatRebar:
+        return FindByNumber(m_vRebarMaterials, number);
+    default:
+        return nullptr;
+    }
 }
 
 double XebData::GetSectionWidth(int section) const
 {
-    const RuzPileSect* s = SectionAt(section + 1);
-    if (!s) return 0.0;
-    if (s->MemberType() == MemberExplicit) return s->m_dWidth;
-    if (s->NumComponents() == 0) return 0.0;
-    const int shape = s->Shape();
-    if (shape == 7 || shape == 8) return s->Component(0).Dimension(0.0, 0);
-    const std::array<double, 4> box = s->EnclosingBox(0.0, 0);
-    return m_General.m_bBendingAxis ? box[3] - box[2] : box[0] - box[1];
+    return WidthOf(FindSection(section + 1));
 }
 
 double XebData::GetSectionEI(int section) const
 {
-    const RuzPileSect* s = SectionAt(section + 1);
+    return EIOf(FindSection(section + 1));
+}
+
+double XebData::WidthOf(const RuzPileSect* s) const
+{
+    if (!s) return 0.0;
+    if (s->MemberType() == MemberExplicit) return s->m_dWidth;
+    if (s->NumComponents() == 0) return 0.0;
+    const int shape = s->Shape();
+    if (shape == CSecGeom::ShapeCircHollow || shape == CSecGeom::ShapeCircSolid)
+        return s->Component(0).Dimension(0.0, 0);
+    const std::array<double, 4> box = s->EnclosingBox(0.0, 0);
+    return m_General.m_bBendingAxis ? box[3] - box[2] : box[0] - box[1];
+}
+
+double XebData::EIOf(const RuzPileSect* s) const
+{
     if (!s) return 0.0;
     if (s->MemberType() == MemberExplicit) return s->m_dEI;
     if (s->NumComponents() == 0) return 0.0;
@@ -169,35 +190,37 @@ double XebData::GetSectionEI(int section) const
 
 double XebData::GetWidthAtNode(int node) const
 {
-    if (node < 0 || node >= Count(m_vNodes.size())) return 0.0;
-    return GetSectionWidth(SectionIndex(m_vNodes[static_cast<size_t>(node)].GetSection()));
+    const RuzXebPile* p = FindNode(node + 1);
+    return p ? WidthOf(FindSection(p->GetSection())) : 0.0;
 }
 
 double XebData::GetEIAtNode(int node) const
 {
-    if (node < 0 || node >= Count(m_vNodes.size())) return 0.0;
-    return GetSectionEI(SectionIndex(m_vNodes[static_cast<size_t>(node)].GetSection()));
+    const RuzXebPile* p = FindNode(node + 1);
+    return p ? EIOf(FindSection(p->GetSection())) : 0.0;
+}
+
+void XebData::CopySectionWidthAndEI(RuzXebPile& pile) const
+{
+    const RuzPileSect* section = FindSection(pile.GetSection());
+    pile.SetWidth(WidthOf(section));
+    pile.SetEI(EIOf(section));
 }
 
 void XebData::UpdateWidthAndEI()
 {
-    auto refresh = [this](RuzXebPile& p)
-    {
-        p.m_dWidth = GetSectionWidth(SectionIndex(p.GetSection()));
-        p.m_dEI = GetSectionEI(SectionIndex(p.GetSection()));
-    };
     if (!IsInputByNode())
         for (RuzXebPile& p : m_vPileLevels)
-            refresh(p);
+            CopySectionWidthAndEI(p);
     for (RuzXebPile& p : m_vNodes)
-        refresh(p);
+        CopySectionWidthAndEI(p);
 }
 
 // ---- soil strata and nodes -----------------------------------------------------------
 
 int XebData::GetSoilIndexAtNode(int node) const
 {
-    if (SoilMode() == 1 || m_vSoils.empty()) return 0;
+    if (SoilMode() == SoilModel::SpecifiedPY || m_vSoils.empty()) return 0;
     if (node + 1 < m_vSoils.front().m_nTopNode.Value()) return 0;
     int index = 0;
     for (const RuzXebSoil& s : m_vSoils)
@@ -210,9 +233,9 @@ int XebData::GetSoilIndexAtNode(int node) const
 
 bool XebData::IsNodeInApiSand(int node) const
 {
-    if (SoilMode() != 2) return false;
-    const int index = GetSoilIndexAtNode(node);
-    return index > 0 && m_vSoils[static_cast<size_t>(index - 1)].m_nSoilType == SoilSandApi;
+    if (SoilMode() != SoilModel::GeneratedPY) return false;
+    const RuzXebSoil* stratum = FindStratum(GetSoilIndexAtNode(node));
+    return stratum && stratum->GetSoilType() == SoilType::SandApi;
 }
 
 bool XebData::HasApiSandNode() const
@@ -224,7 +247,7 @@ bool XebData::HasApiSandNode() const
 
 bool XebData::AreAllSoilNodesInApiSand() const
 {
-    if (m_vNodes.empty() || SoilMode() == 1) return true;
+    if (m_vNodes.empty() || SoilMode() == SoilModel::SpecifiedPY) return true;
     for (int i = 0; i < Count(m_vNodes.size()); ++i)
         if (GetSoilIndexAtNode(i) > 0 && !IsNodeInApiSand(i)) return false;
     return true;
@@ -232,11 +255,11 @@ bool XebData::AreAllSoilNodesInApiSand() const
 
 bool XebData::HasCalculatedKqKc() const
 {
-    if (SoilMode() == 1) return false;
+    if (SoilMode() == SoilModel::SpecifiedPY) return false;
     for (int i = 0; i < Count(m_vNodes.size()); ++i)
     {
-        const int index = GetSoilIndexAtNode(i);
-        if (index > 0 && m_vSoils[static_cast<size_t>(index - 1)].m_bCalcKqKc.Value()) return true;
+        const RuzXebSoil* stratum = FindStratum(GetSoilIndexAtNode(i));
+        if (stratum && stratum->m_bCalcKqKc.Value()) return true;
     }
     return false;
 }
@@ -249,7 +272,7 @@ bool XebData::FindApiSandNodes(std::vector<std::pair<int, int>>& out, int band) 
         if (!IsNodeInApiSand(i)) continue;
         const int index = GetSoilIndexAtNode(i);
         const double phi =
-            m_vSoils[static_cast<size_t>(index - 1)].GetDesignFrictionAngle(m_PartialFactor);
+            AtNumber(m_vSoils, index, "stratum").GetDesignFrictionAngle(m_PartialFactor);
         const bool hit = band == 0   ? phi < 20.0
                          : band == 1 ? (phi >= 20.0 && phi < 29.0)
                                      : phi > 40.0;
@@ -280,9 +303,9 @@ bool XebData::FindApiSandNodesPhiAbove40(std::vector<std::pair<int, int>>& out) 
 void XebData::CalcKqKc(int node, int stratum, double& depthRatio, double& kq, double& kc) const
 {
     depthRatio = kq = kc = 0.0;
-    if (stratum < 1 || stratum > Count(m_vSoils.size())) return;
-    const double phiDeg =
-        m_vSoils[static_cast<size_t>(stratum - 1)].GetDesignFrictionAngle(m_PartialFactor);
+    const RuzXebSoil* s = FindStratum(stratum);
+    if (!s) return;
+    const double phiDeg = s->GetDesignFrictionAngle(m_PartialFactor);
     CalcBrinchHansenCoefficients(node, phiDeg * std::numbers::pi / 180.0, depthRatio, kq, kc);
 }
 
@@ -333,7 +356,8 @@ void XebData::CalcBrinchHansenCoefficients(int node, double phi, double& depthRa
 double XebData::GetSoilDisplacementAtNode(int node) const
 {
     if (m_vLoads.empty()) return 0.0;
-    if (SoilMode() != 1 && (m_vSoils.empty() || node + 1 < m_vSoils.front().m_nTopNode.Value()))
+    if (SoilMode() != SoilModel::SpecifiedPY &&
+        (m_vSoils.empty() || node + 1 < m_vSoils.front().m_nTopNode.Value()))
         return 0.0;
 
     const RuzLoadData& first = m_vLoads.front();

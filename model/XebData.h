@@ -5,6 +5,7 @@
 #include "model/Actions.h"
 #include "model/Converge.h"
 #include "model/General.h"
+#include "model/Numbering.h"
 #include "model/PartialFactor.h"
 #include "model/Pile.h"
 #include "model/PlatformRecords.h"
@@ -24,28 +25,7 @@
 namespace Vexal::Data
 {
 
-// Input items: the kinds of input a model holds.
-enum InputItem
-{
-    ItemTitles = 1,
-    ItemUnits = 2,
-    ItemGeneral = 3,
-    ItemConvergence = 4,
-    ItemPartialFactors = 5,
-    ItemNodeLevels = 6,
-    ItemSoilData = 7,
-    ItemModificationFactors = 8,
-    ItemMomentCurvature = 9,
-    ItemSections = 10,
-    ItemPileProperties = 11,
-    ItemGroundwater = 12,
-    ItemPushoverData = 13,
-    ItemLoads = 14,
-    ItemRestraints = 15,
-    ItemSurcharges = 16,
-};
-
-// The string-table id of an input item's title; 0 outside 1 to 16.
+// The string-table id of an input item's title (ExplorerItem 1 to 16); 0 outside.
 int GetModuleTitleId(int item);
 // The title text of an input item ("Soil Data"); empty outside 1 to 16.
 std::string GetModuleTitle(int item);
@@ -62,20 +42,35 @@ public:
     XebData(const XebData&) = delete;
     XebData& operator=(const XebData&) = delete;
 
-    // Record count of an input item (0 outside 6 to 16).
+    // Record count of an input item (ExplorerItem 6 to 16; 0 for any other number).
     int GetRecordCount(int item) const override;
 
+    // ---- records by their 1-based numbers (nullptr outside the list) ----------------
+    const RuzXebPile* FindNode(int number) const { return FindByNumber(m_vNodes, number); }
+    RuzXebPile* FindNode(int number) { return FindByNumber(m_vNodes, number); }
+    const RuzPileSect* FindSection(int number) const { return FindByNumber(m_vSections, number); }
+    RuzPileSect* FindSection(int number) { return FindByNumber(m_vSections, number); }
+    const RuzXebSoil* FindStratum(int number) const { return FindByNumber(m_vSoils, number); }
+    RuzXebSoil* FindStratum(int number) { return FindByNumber(m_vSoils, number); }
+    // A material of a section by its kind (Design::MatConcrete, MatSteel, MatRebar) and
+    // number; nullptr for another kind or a number outside that list.
+    const Design::CMat* FindMaterial(int kind, int number) const;
+
     // ---- pile width and bending stiffness ----------------------------------------
+    // Sections are the one home of width and EI. Pile levels (input by level) and nodes
+    // keep copies, written only by CopySectionWidthAndEI; the engine reads the nodes'
+    // section through GetWidthAtNode and GetEIAtNode, not the copies.
+    //
     // Of a section (index from 0); 0 for an index outside the section list.
     double GetSectionWidth(int section) const;
     double GetSectionEI(int section) const;
-    // The index (from 0) of a section number (from 1); -1 for a number below 1, without
-    // overflow whatever the number.
-    static constexpr int SectionIndex(int number) { return number >= 1 ? number - 1 : -1; }
     // Of the section that a node holds; 0 for an index outside the node list or
     // a section number outside the section list.
     double GetWidthAtNode(int node) const;
     double GetEIAtNode(int node) const;
+    // Writes the width and bending stiffness of the pile's section (0 for a section
+    // number outside the list) into a pile level's or node's copy.
+    void CopySectionWidthAndEI(RuzXebPile& pile) const;
     // Refreshes width and bending stiffness of the pile levels (input by level)
     // and of every node from their sections.
     void UpdateWidthAndEI();
@@ -141,7 +136,7 @@ public:
     bool IsInInternalUnits() const { return m_nInternalScale > 0; }
 
     bool IsInputByNode() const { return m_General.IsInputByNode(); }
-    int SoilMode() const { return m_General.m_nSoilModel; }
+    SoilModel SoilMode() const { return m_General.GetSoilModel(); }
 
     std::vector<RuzXebSoil> m_vSoils;
     std::vector<RuzCurve> m_vPYCurves;
@@ -171,8 +166,8 @@ public:
 
 private:
     template <class Get> double Envelope(int node, int k, bool wantMax, Get get) const;
-    double SectionValue(int section, bool width) const;
-    const RuzPileSect* SectionAt(int number1) const;
+    double WidthOf(const RuzPileSect* section) const;
+    double EIOf(const RuzPileSect* section) const;
     bool FindApiSandNodes(std::vector<std::pair<int, int>>& out, int band) const;
 
     int m_nInternalScale = 0; // how many times the model was scaled in without scaling back

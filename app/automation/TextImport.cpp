@@ -117,11 +117,11 @@ int Count(CLineReader& in, const char* what)
     return n;
 }
 
-void ReadSoilLine(CLineReader& in, int soilModel, CImportedModel& out)
+void ReadSoilLine(CLineReader& in, SoilModel soilModel, CImportedModel& out)
 {
     auto I = [](std::string_view s) { return LeadingInt(s); };
     auto D = [](std::string_view s) { return LeadingDouble(s); };
-    if (soilModel == 1)
+    if (soilModel == SoilModel::SpecifiedPY)
     {
         const auto f = in.Fields(12, "soil");
         RuzCurve curve(RuzCurve::kPoints);
@@ -133,10 +133,10 @@ void ReadSoilLine(CLineReader& in, int soilModel, CImportedModel& out)
         return;
     }
     RuzXebSoil s;
-    if (soilModel == 0)
+    if (soilModel == SoilModel::ElasticPlastic)
     {
         const auto f = in.Fields(10, "soil");
-        s.m_nSoilType = SoilElasticPlastic;
+        s.SetSoilType(SoilType::ElasticPlastic);
         s.m_nTopNode = I(f[0]);
         s.m_dE = in.In(D(f[1]), DIM_PRESSURE);
         s.m_dUnitWeight = in.In(D(f[2]), DIM_UNIT_WEIGHT);
@@ -152,7 +152,7 @@ void ReadSoilLine(CLineReader& in, int soilModel, CImportedModel& out)
     {
         const auto f = in.Fields(14, "soil");
         const int type = I(f[1]);
-        if (type < SoilSoftClay || type > SoilStrongRock)
+        if (type < ToStored(SoilType::SoftClay) || type > ToStored(SoilType::StrongRock))
             throw Refused{"line " + std::to_string(in.LineNumber()) + ": soil type " +
                           std::to_string(type) + " is outside 1 to 6"};
         s.m_nSoilType = type;
@@ -241,7 +241,7 @@ void Parse(CLineReader& in, CImportedModel& out)
     }
     in.Skip(2);
     for (int i = 0; i < nSoils; ++i)
-        ReadSoilLine(in, out.soilModel, out);
+        ReadSoilLine(in, FromStored<SoilModel>(out.soilModel), out);
     in.Skip(2);
     double waterUnitWeight = 0.0;
     for (int i = 0; i < nWater; ++i)
@@ -341,7 +341,7 @@ bool ApplyImport(const CImportedModel& in, XebData& m, std::vector<RuzXebPartial
         }
     }
 
-    m.m_General.m_nInputByNode = 1;
+    m.m_General.SetPileInput(PileInput::ByNode);
     CTitles& t = m.Titles();
     t.SetJobNumber(in.jobNumber);
     t.SetJobTitle(in.jobTitle);
@@ -381,8 +381,7 @@ bool ApplyImport(const CImportedModel& in, XebData& m, std::vector<RuzXebPartial
     m.m_vNodes.clear();
     for (RuzXebPile node : in.nodes)
     {
-        node.SetWidth(m.GetSectionWidth(m.SectionIndex(node.GetSection())));
-        node.SetEI(m.GetSectionEI(m.SectionIndex(node.GetSection())));
+        m.CopySectionWidthAndEI(node);
         m.m_vNodes.push_back(node);
     }
     m.m_vSoils = in.soils;

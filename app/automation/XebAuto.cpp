@@ -115,7 +115,8 @@ public:
     }
     void RequireSpecifiedCurves()
     {
-        if (Model().SoilMode() != 1) Refuse("the soil model is not specified p-y curves");
+        if (Model().SoilMode() != SoilModel::SpecifiedPY)
+            Refuse("the soil model is not specified p-y curves");
     }
     RuzXebPile Node(double levelSI, int section)
     {
@@ -123,8 +124,7 @@ public:
         RuzXebPile node;
         node.SetLevel(levelSI);
         node.SetSection(section);
-        node.SetWidth(m.GetSectionWidth(section - 1));
-        node.SetEI(m.GetSectionEI(section - 1));
+        m.CopySectionWidthAndEI(node);
         return node;
     }
 
@@ -419,7 +419,7 @@ AutoResult CXebAuto::AddNode(double level, std::int16_t section)
             CheckSection(m, section);
             const double si = c.In(level, DIM_LENGTH);
             const RuzXebPile node = c.Node(si, section);
-            m.m_General.m_nInputByNode = 1;
+            m.m_General.SetPileInput(PileInput::ByNode);
             auto& nodes = m.m_vNodes;
             if (nodes.empty() || si < nodes.back().GetLevel())
             {
@@ -516,8 +516,8 @@ AutoResult CXebAuto::GetNumLoads(std::int16_t* count)
 
 AutoResult CXebAuto::AddNodeLoad(std::int16_t node, double force, double moment, double disp)
 {
-    return AddNodeLoadWithType(node, force, moment, disp, RuzLoadData::Disturbing,
-                               RuzLoadData::Permanent);
+    return AddNodeLoadWithType(node, force, moment, disp, ToStored(LoadEffect::Disturbing),
+                               ToStored(LoadType::Permanent));
 }
 
 AutoResult CXebAuto::AddNodeLoadWithType(std::int16_t node, double force, double moment,
@@ -593,16 +593,16 @@ AutoResult CXebAuto::SetSection(std::int16_t index, const std::string& name, dou
             if (index == 0) Refuse("section 0 is outside 1 to " + std::to_string(v.size()));
             const double w = c.In(width, DIM_LENGTH);
             const double s = c.In(ei, DIM_BENDING_STIFFNESS);
-            const bool append = index < 0 || static_cast<std::size_t>(index) > v.size();
-            RuzPileSect section = append ? RuzPileSect() : v[static_cast<std::size_t>(index - 1)];
+            RuzPileSect* existing = index < 0 ? nullptr : FindByNumber(v, index);
+            RuzPileSect section = existing ? *existing : RuzPileSect();
             section.SetName(name);
             section.SetMemberType(MemberExplicit);
             section.SetWidth(w);
             section.SetEI(s);
-            if (append)
-                v.push_back(section);
+            if (existing)
+                *existing = section;
             else
-                v[static_cast<std::size_t>(index - 1)] = section;
+                v.push_back(section);
         });
 }
 
@@ -657,7 +657,7 @@ AutoResult CXebAuto::SetSoilAtNode(std::int16_t topNode, double e, double unitWe
             if (!target)
             {
                 RuzXebSoil s;
-                s.m_nSoilType = SoilElasticPlastic;
+                s.SetSoilType(SoilType::ElasticPlastic);
                 s.m_nTopNode = topNode;
                 v.push_back(s);
                 target = &v.back();
@@ -1347,7 +1347,7 @@ namespace
 {
 void SetLayer(RuzXebSoil& s, double top, double e, double w, double co, double g)
 {
-    s.m_nSoilType = SoilElasticPlastic;
+    s.SetSoilType(SoilType::ElasticPlastic);
     s.m_nTopNode = -1;
     s.m_dTopLevel = top;
     s.m_dE = e;
@@ -1413,8 +1413,7 @@ AutoResult CXebAuto::AddPilePropertyLevel(double level, std::int16_t section)
             {
                 if (p.GetLevel() < toe.GetLevel()) break;
                 toe.SetSection(p.GetSection());
-                toe.SetWidth(m.GetSectionWidth(m.SectionIndex(p.GetSection())));
-                toe.SetEI(m.GetSectionEI(m.SectionIndex(p.GetSection())));
+                m.CopySectionWidthAndEI(toe);
             }
             v.push_back(toe);
             RunNodeGenerator(m);

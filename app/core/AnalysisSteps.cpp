@@ -8,12 +8,14 @@
 namespace Xeb
 {
 
-int RunModelAnalysis(Vexal::Data::XebData& model, Vexal::Engine::IAnalysisProgress* progress)
+int RunModelAnalysis(Vexal::Data::XebData& model, Vexal::Engine::IAnalysisProgress* progress,
+                     Vexal::Engine::INotifier* notifier)
 {
     // The progress view has run the data checks itself, line by line, before Proceed.
     Vexal::Engine::AnalysisOptions options;
     options.check = false;
     options.progress = progress;
+    options.notifier = notifier;
     const Vexal::Engine::AnalysisOutcome outcome =
         Vexal::Engine::AnalyseModelChecked(model, options);
     // The view reports a run that broke off by its message.

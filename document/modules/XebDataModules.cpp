@@ -354,7 +354,7 @@ template <class Material>
 void XebDataMaterial<Material>::WriteDataElementRecord(FileIO::CDataFile& file, int i)
 {
     // In JSON each material is one element object of the module's array.
-    const Material& material = m_list[static_cast<size_t>(i - 1)];
+    const Material& material = AtNumber(m_list, i, "material");
     if (file.IsJson()) file.WriteObjectStart(0);
     material.Write(file, true);
     if (file.IsJson()) file.WriteObjectEnd(0);

@@ -58,7 +58,7 @@ public:
     void WriteDataElementRecord(FileIO::CDataFile& file, int i) override
     {
         file.WriteObjectStart(0);
-        m_list[static_cast<size_t>(i - 1)].Write(file);
+        AtNumber(m_list, i, "record").Write(file);
         file.WriteObjectEnd(0);
         file.WriteEnd(false);
     }

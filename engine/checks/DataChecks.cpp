@@ -119,8 +119,8 @@ private:
 
     void SoilCoverage()
     {
-        const int mode = m.SoilMode();
-        if (mode == 1)
+        const Data::SoilModel mode = m.SoilMode();
+        if (mode == Data::SoilModel::SpecifiedPY)
         {
             const int nCurves = Count(m.m_vPYCurves);
             if (nCurves < n)
@@ -129,7 +129,7 @@ private:
                 Warning(CheckText::ExcessiveCurves);
             return;
         }
-        if (mode != 0 && mode != 2) return;
+        if (mode != Data::SoilModel::ElasticPlastic && mode != Data::SoilModel::GeneratedPY) return;
         if (n == 0) Error(CheckText::SoilNotContinuous);
         int first = n - 1;
         for (int i = 0; i < n; ++i)
@@ -165,7 +165,7 @@ private:
 
     void SpecifiedCurveOrigins()
     {
-        if (m.SoilMode() != 1) return;
+        if (m.SoilMode() != Data::SoilModel::SpecifiedPY) return;
         for (int k = 0; k < Count(m.m_vPYCurves); ++k)
         {
             const Data::RuzCurve& curve = m.m_vPYCurves[k];
@@ -178,9 +178,10 @@ private:
 
     void RockLoadCase()
     {
-        if (m.SoilMode() != 2) return;
+        if (m.SoilMode() != Data::SoilModel::GeneratedPY) return;
         for (int k = 0; k < Count(m.m_vSoils); ++k)
-            if (m.m_vSoils[k].m_nSoilType == 5 || m.m_vSoils[k].m_nSoilType == 6)
+            if (const Data::SoilType t = m.m_vSoils[k].GetSoilType();
+                t == Data::SoilType::WeakRock || t == Data::SoilType::StrongRock)
             {
                 Warning(CheckText::RockLoadCase);
                 return;
@@ -205,7 +206,7 @@ private:
 
     void Pushover()
     {
-        if (!(m.m_General.m_nAnalysisType.Value() != 0)) return;
+        if (m.m_General.GetAnalysisType() == Data::AnalysisType::Standard) return;
         const int nPoints = Count(m.m_vPushoverData);
         if (nPoints == 0) Error(CheckText::PushoverDataNeeded);
         if (!m.IsInputByNode())
@@ -284,8 +285,8 @@ private:
 
     void StratumTopNodes()
     {
-        const int mode = m.SoilMode();
-        if (mode != 0 && mode != 2) return;
+        const Data::SoilModel mode = m.SoilMode();
+        if (mode != Data::SoilModel::ElasticPlastic && mode != Data::SoilModel::GeneratedPY) return;
         const int nStrata = Count(m.m_vSoils);
         for (int s = 0; s < nStrata; ++s)
         {
@@ -358,8 +359,8 @@ private:
 
     void StrataParameters()
     {
-        const int mode = m.SoilMode();
-        if (mode != 0 && mode != 2) return;
+        const Data::SoilModel mode = m.SoilMode();
+        if (mode != Data::SoilModel::ElasticPlastic && mode != Data::SoilModel::GeneratedPY) return;
         for (int k = 0; k < Count(m.m_vSoils); ++k)
         {
             const Data::RuzXebSoil& s = m.m_vSoils[k];
@@ -396,7 +397,7 @@ private:
 
     void SpecifiedCurvePoints()
     {
-        if (m.SoilMode() != 1) return;
+        if (m.SoilMode() != Data::SoilModel::SpecifiedPY) return;
         for (int k = 0; k < std::min(n, Count(m.m_vPYCurves)); ++k)
         {
             const Data::RuzCurve& c = m.m_vPYCurves[k];
@@ -422,9 +423,11 @@ private:
 
     void PushoverSettings()
     {
-        if (m.m_General.m_nAnalysisType.Value() == 0 || m.m_vPushoverData.empty()) return;
+        if (m.m_General.GetAnalysisType() == Data::AnalysisType::Standard ||
+            m.m_vPushoverData.empty())
+            return;
         const Data::RuzXebGeneral& g = m.m_General;
-        if (g.m_nPushoverCurveType == 1)
+        if (g.GetPushoverCurveType() == Data::PushoverCurveType::Displacements)
         {
             // The search brackets the target between the trials under the two initial
             // loads: they must be numbers, not zero, and differ.
@@ -468,7 +471,7 @@ private:
         if (n > kMaxAnalysisNodes)
             Error("ERROR: The pile has " + Int(n) + " nodes; an analysis takes at most " +
                   Int(kMaxAnalysisNodes));
-        if (m.m_General.m_nAnalysisType.Value() != 0 &&
+        if (m.m_General.GetAnalysisType() != Data::AnalysisType::Standard &&
             Count(m.m_vPushoverData) > kMaxPushoverPoints)
             Error("ERROR: The pushover data table has " + Int(Count(m.m_vPushoverData)) +
                   " points; a pushover takes at most " + Int(kMaxPushoverPoints));

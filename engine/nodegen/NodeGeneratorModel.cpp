@@ -109,8 +109,7 @@ void CNodeGenerator::AssignNodeNumbers()
             if (level.GetLevel() >= nodes[i] - 1e-9) section = level.GetSection();
         if (section == 0) continue;
         node.SetSection(section);
-        node.SetWidth(model.GetSectionWidth(section - 1));
-        node.SetEI(model.GetSectionEI(section - 1));
+        model.CopySectionWidthAndEI(node);
     }
 }
 

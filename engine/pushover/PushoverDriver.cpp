@@ -71,7 +71,8 @@ void CPushoverDriver::LoadTargetsFromModel()
         m_vLoadNodes.push_back(point.m_nLoadNode.Value());
         m_vDispNodes.push_back(point.m_nDispNode.Value());
     }
-    m_bByDisplacement = m_pModel->m_General.m_nPushoverCurveType == 1;
+    m_bByDisplacement =
+        m_pModel->m_General.GetPushoverCurveType() == Data::PushoverCurveType::Displacements;
 }
 
 void CPushoverDriver::RunPushover()
@@ -120,7 +121,7 @@ bool CPushoverDriver::BeginPoint(double dInitialForce)
     trial.SetMoment(0.0);
     trial.SetSoilDisplacement(SoilDisplacementByRecords(model, m - 1));
     trial.m_nNode = m;
-    trial.m_dLevel = model.m_vNodes[m - 1].GetLevel();
+    trial.m_dLevel = Data::AtNumber(model.m_vNodes, m, "node").GetLevel();
     auto& loads = model.m_vLoads;
     size_t pos = loads.size();
     while (pos > 0 && loads[pos - 1].GetNode() > m)

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "model/Numbering.h"
 #include "model/legacy/LegacySections.h"
 #include "platform/sections/TextTokens.h"
 
@@ -597,11 +598,12 @@ void ConvertLegacySections(RuzXebSection& s, FileIO::CDataFile& file, int)
             const auto [type, number] = section.Component(0).MaterialDesign();
             if (type == Design::MatConcrete)
             {
-                if (number < 1 || number > static_cast<int>(concrete.size()))
+                const NamedModulus* found = FindByNumber(concrete, number);
+                if (!found)
                     throw DataFileError("Pile Sections: section " + std::to_string(e + 1) +
                                         " uses concrete material " + std::to_string(number) +
                                         ", which the file does not hold");
-                const NamedModulus& c = concrete[number - 1];
+                const NamedModulus& c = *found;
                 grade.m_nNumber = number;
                 grade.m_dValue1 = c.e;
                 grade.m_sName1 = c.name;

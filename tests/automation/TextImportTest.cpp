@@ -107,7 +107,7 @@ TEST_F(Import, FillsTheModelInUserUnits)
 
     ASSERT_EQ(m.m_vSoils.size(), 1u);
     const RuzXebSoil& s = m.m_vSoils[0];
-    EXPECT_EQ(s.m_nSoilType, SoilElasticPlastic);
+    EXPECT_EQ(s.m_nSoilType, ToStored(SoilType::ElasticPlastic));
     EXPECT_EQ(s.m_nTopNode.Value(), 1);
     EXPECT_DOUBLE_EQ(s.m_dE.Value(), 10e6);
     EXPECT_DOUBLE_EQ(s.m_dUnitWeight.Value(), 18e3);
@@ -205,7 +205,7 @@ TEST_F(Import, SoilModelCodesChooseTheTable)
     ASSERT_EQ(Model().m_vSoils.size(), 2u);
     const RuzXebSoil& sand = Model().m_vSoils[0];
     EXPECT_EQ(Model().m_General.m_nSoilModel, 2);
-    EXPECT_EQ(sand.m_nSoilType, SoilSandApi);
+    EXPECT_EQ(sand.m_nSoilType, ToStored(SoilType::SandApi));
     EXPECT_EQ(sand.m_dE.Value(), 0.01);        // a strain, no unit
     EXPECT_DOUBLE_EQ(sand.m_dK1.Value(), 2e6); // kN/m3 (stress per length)
     EXPECT_DOUBLE_EQ(sand.m_dRockStrength.Value(), 100e3);

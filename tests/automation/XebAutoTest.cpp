@@ -403,8 +403,8 @@ TEST_F(AutoFixture, LoadsAtNodes)
     NodePile({0.0, -1.0, -2.0});
     ASSERT_TRUE(Ok(auto_.AddNodeLoadWithType(2, 1, 0, 0, 2, 2)));
     const RuzLoadData& l = Model().m_vLoads[0];
-    EXPECT_EQ(l.m_nLoadEffect.Value(), RuzLoadData::Restoring);
-    EXPECT_EQ(l.m_nLoadType.Value(), RuzLoadData::Variable);
+    EXPECT_EQ(l.m_nLoadEffect.Value(), ToStored(LoadEffect::Restoring));
+    EXPECT_EQ(l.m_nLoadType.Value(), ToStored(LoadType::Variable));
     EXPECT_EQ(l.GetLevel(), -1.0);
     EXPECT_EQ(l.GetNode(), 2);
     ASSERT_TRUE(Ok(auto_.SetNodeLoad(3, 5, 0, 0))); // none there: appended
@@ -414,7 +414,7 @@ TEST_F(AutoFixture, LoadsAtNodes)
     ASSERT_EQ(Model().m_vLoads.size(), 3u);
     EXPECT_DOUBLE_EQ(Model().m_vLoads[0].GetForce(), 9000.0);
     EXPECT_DOUBLE_EQ(Model().m_vLoads[2].GetForce(), 9000.0);
-    EXPECT_EQ(Model().m_vLoads[0].m_nLoadType.Value(), RuzLoadData::Permanent);
+    EXPECT_EQ(Model().m_vLoads[0].m_nLoadType.Value(), ToStored(LoadType::Permanent));
     std::int16_t n = 0;
     ASSERT_TRUE(Ok(auto_.GetNumLoads(&n)));
     EXPECT_EQ(n, 3);
@@ -470,7 +470,7 @@ TEST_F(AutoFixture, SoilStrataAtNodes)
     ASSERT_EQ(Model().m_vSoils.size(), 2u);
     EXPECT_DOUBLE_EQ(Model().m_vSoils[0].m_dE.Value(), 30e3);
     EXPECT_DOUBLE_EQ(Model().m_vSoils[1].m_dE.Value(), 20e3);
-    EXPECT_EQ(Model().m_vSoils[0].m_nSoilType, SoilElasticPlastic);
+    EXPECT_EQ(Model().m_vSoils[0].m_nSoilType, ToStored(SoilType::ElasticPlastic));
     // kPa and m: a gradient of 1 is 1000 Pa/m.
     EXPECT_DOUBLE_EQ(Model().m_vSoils[0].m_dCohesionGradient.Value(), 1000.0);
     ASSERT_TRUE(Ok(auto_.SetSoilFrictionAngle(1, 30)));

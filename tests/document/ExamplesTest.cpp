@@ -51,7 +51,7 @@ Example SteelPipeInSoftClay()
     e.finish = [](XebData& m)
     {
         RuzXebSoil& clay = m.m_vSoils.front();
-        clay.m_nSoilType = SoilSoftClay;
+        clay.m_nSoilType = ToStored(SoilType::SoftClay);
         clay.m_dE = 0.02; // strain at half the maximum stress
     };
     return e;
@@ -85,7 +85,7 @@ Example BoredPileInSand()
     e.finish = [](XebData& m)
     {
         RuzXebSoil& sand = m.m_vSoils.front();
-        sand.m_nSoilType = SoilSandReese;
+        sand.m_nSoilType = ToStored(SoilType::SandReese);
         sand.m_dFrictionAngle = 36.0;
         sand.m_dK0 = 0.4;
         sand.m_dK1 = 2.4e7; // initial modulus of subgrade reaction, N/m3
@@ -120,10 +120,10 @@ Example RockSocket()
     e.finish = [](XebData& m)
     {
         RuzXebSoil& clay = m.m_vSoils.front();
-        clay.m_nSoilType = SoilStiffClay;
+        clay.m_nSoilType = ToStored(SoilType::StiffClay);
         clay.m_dE = 0.007;
         RuzXebSoil rock;
-        rock.m_nSoilType = SoilWeakRock;
+        rock.m_nSoilType = ToStored(SoilType::WeakRock);
         rock.m_dTopLevel = -3.0;
         rock.m_dUnitWeight = 22000.0;
         rock.m_dRockStrength = 5.0e6; // q_ur, Pa

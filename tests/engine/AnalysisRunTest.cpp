@@ -61,7 +61,7 @@ void AddElasticSoil(XebData& m, double modulusPa, double cohesionPa = 1e12)
 {
     RuzXebSoil s;
     s.m_nTopNode = 1;
-    s.m_nSoilType = SoilElasticPlastic;
+    s.m_nSoilType = ToStored(SoilType::ElasticPlastic);
     s.m_dE = modulusPa;
     s.m_dUnitWeight = 0.0;
     s.m_dKq = 0.0;
@@ -332,7 +332,7 @@ TEST(AnalysisRunCurves, GeneratedCurvesAreWrittenBackSixPointsPerNode)
     MakePile(m, 10.0, 11, 1e9);
     RuzXebSoil s;
     s.m_nTopNode = 1;
-    s.m_nSoilType = SoilSoftClay;
+    s.m_nSoilType = ToStored(SoilType::SoftClay);
     s.m_dE = 0.01;
     s.m_dUnitWeight = 18e3;
     s.m_dCohesionTop = 20e3;
@@ -422,7 +422,7 @@ TEST(AnalysisRunCurves, ApiSandWithoutStressStoresNoNaN)
     MakePile(m, 10.0, 11, 1e9);
     RuzXebSoil s;
     s.m_nTopNode = 1;
-    s.m_nSoilType = SoilSandApi;
+    s.m_nSoilType = ToStored(SoilType::SandApi);
     s.m_dUnitWeight = 0.0; // no effective stress: no resistance at all
     s.m_dFrictionAngle = 35.0;
     m.m_vSoils.push_back(s);
@@ -451,7 +451,7 @@ TEST(AnalysisRunCurves, LayeredAdjustmentRecordsAreStoredInEveryResult)
     {
         RuzXebSoil s;
         s.m_nTopNode = top;
-        s.m_nSoilType = top == 1 ? SoilSoftClay : SoilStiffClay;
+        s.m_nSoilType = top == 1 ? ToStored(SoilType::SoftClay) : ToStored(SoilType::StiffClay);
         s.m_dE = 0.01;
         s.m_dUnitWeight = 18e3;
         s.m_dCohesionTop = top == 1 ? 10e3 : 100e3;
@@ -479,7 +479,7 @@ TEST(AnalysisRunCurves, StrongRockFailsBeyondItsPeakDisplacement)
     MakePile(m, 5.0, 11, 1e8);
     RuzXebSoil s;
     s.m_nTopNode = 1;
-    s.m_nSoilType = SoilStrongRock;
+    s.m_nSoilType = ToStored(SoilType::StrongRock);
     s.m_dUnitWeight = 25e3;
     s.m_dRockStrength = 1e5;
     m.m_vSoils.push_back(s);

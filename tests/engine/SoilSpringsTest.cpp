@@ -26,7 +26,7 @@ TEST(PMultiplier, OrderedInsertionFirstAtALevelWinsAndEndsHold)
 }
 
 // n uniform nodes from level 0 down, one stratum per entry of tops (1-based top nodes).
-SoilSetupInput Uniform(int n, double spacing, std::vector<StratumData> strata, int mode)
+SoilSetupInput Uniform(int n, double spacing, std::vector<StratumData> strata, SoilModel mode)
 {
     SoilSetupInput in;
     in.soilMode = mode;
@@ -45,7 +45,7 @@ SoilSetupInput Uniform(int n, double spacing, std::vector<StratumData> strata, i
 StratumData ElasticPlastic(int top)
 {
     StratumData s;
-    s.type = 0;
+    s.type = SoilType::ElasticPlastic;
     s.topNode = top;
     s.unitWeight = 20;
     s.modulus = 1e4;
@@ -55,7 +55,7 @@ StratumData ElasticPlastic(int top)
     return s;
 }
 
-StratumData Clay(int top, int type, double c)
+StratumData Clay(int top, SoilType type, double c)
 {
     StratumData s;
     s.type = type;
@@ -68,7 +68,7 @@ StratumData Clay(int top, int type, double c)
 
 TEST(SoilSprings, LengthsAndFirstSoilNode)
 {
-    SoilSetupInput in = Uniform(10, 1.0, {ElasticPlastic(1)}, 0);
+    SoilSetupInput in = Uniform(10, 1.0, {ElasticPlastic(1)}, SoilModel::ElasticPlastic);
     SoilSetup out = BuildSoilSprings(in);
     EXPECT_EQ(out.firstSoilNode, 1);
     EXPECT_DOUBLE_EQ(out.soilTopLevel, 0.0);
@@ -77,7 +77,7 @@ TEST(SoilSprings, LengthsAndFirstSoilNode)
     EXPECT_DOUBLE_EQ(out.tributaryLength[9], 0.5);
     EXPECT_DOUBLE_EQ(out.elementLength[9], 0.0);
 
-    in = Uniform(10, 1.0, {ElasticPlastic(5)}, 0);
+    in = Uniform(10, 1.0, {ElasticPlastic(5)}, SoilModel::ElasticPlastic);
     out = BuildSoilSprings(in);
     EXPECT_EQ(out.firstSoilNode, 5);
     EXPECT_DOUBLE_EQ(out.soilTopLevel, -3.5);
@@ -88,7 +88,7 @@ TEST(SoilSprings, LengthsAndFirstSoilNode)
 
 TEST(SoilSprings, ElasticPlasticLimitAndSpringFollowThePMultiplier)
 {
-    SoilSetupInput in = Uniform(6, 1.0, {ElasticPlastic(1)}, 0);
+    SoilSetupInput in = Uniform(6, 1.0, {ElasticPlastic(1)}, SoilModel::ElasticPlastic);
     const SoilSetup plain = BuildSoilSprings(in);
     // Node 2: σ'v = 20·0.25·... walk: carried stress at node 2 is 20·2 = 40 kPa.
     EXPECT_DOUBLE_EQ(plain.soilStiffness[2], 1e4 * 1.0);
@@ -105,7 +105,7 @@ TEST(SoilSprings, ElasticPlasticLimitAndSpringFollowThePMultiplier)
 TEST(SoilSprings, SurchargeShareAndWaterAboveTheSurface)
 {
     // Soil from node 3 (midway between nodes 2 and 3: level -1.5).
-    SoilSetupInput in = Uniform(8, 1.0, {ElasticPlastic(3)}, 0);
+    SoilSetupInput in = Uniform(8, 1.0, {ElasticPlastic(3)}, SoilModel::ElasticPlastic);
     in.strata[0].kc = 0;
     in.strata[0].kq = 1;
     SoilSetup base = BuildSoilSprings(in);
@@ -137,14 +137,14 @@ TEST(SoilSprings, SurchargeShareAndWaterAboveTheSurface)
 
 TEST(SoilSprings, NegativeEffectiveStressIsADataError)
 {
-    SoilSetupInput in = Uniform(6, 1.0, {ElasticPlastic(1)}, 0);
+    SoilSetupInput in = Uniform(6, 1.0, {ElasticPlastic(1)}, SoilModel::ElasticPlastic);
     in.waterPressureAtLevel = [](double z) { return 100.0 * (1.0 - z); };
     EXPECT_EQ(BuildSoilSprings(in).status, -1);
 }
 
 TEST(SoilSprings, InitialSpringOfSpecifiedCurves)
 {
-    SoilSetupInput in = Uniform(3, 1.0, {}, 1);
+    SoilSetupInput in = Uniform(3, 1.0, {}, SoilModel::SpecifiedPY);
     in.curveCounts = {2, 4, 6};
     in.curveDisp.assign(18, 0.0);
     in.curvePressure.assign(18, 0.0);
@@ -166,7 +166,7 @@ TEST(SoilSprings, InitialSpringOfSpecifiedCurves)
 
 TEST(SoilSprings, GeneratedClayCurvesAndTheirSprings)
 {
-    SoilSetupInput in = Uniform(11, 1.0, {Clay(1, kSoftClay, 20)}, 2);
+    SoilSetupInput in = Uniform(11, 1.0, {Clay(1, SoilType::SoftClay, 20)}, SoilModel::GeneratedPY);
     const SoilSetup out = BuildSoilSprings(in);
     ASSERT_EQ(out.status, 0);
     for (int i = 0; i < 11; ++i)
@@ -176,7 +176,7 @@ TEST(SoilSprings, GeneratedClayCurvesAndTheirSprings)
         EXPECT_EQ(out.curveForce[i], 0.0);
     }
     // A soil type outside 1..6 gets soft-clay curves.
-    in.strata[0].type = -1;
+    in.strata[0].type = SoilType::NotSet;
     const SoilSetup other = BuildSoilSprings(in);
     EXPECT_EQ(other.curvePressure, out.curvePressure);
     // Without the adjustment the records keep their defaults.
@@ -187,11 +187,11 @@ TEST(SoilSprings, GeneratedClayCurvesAndTheirSprings)
 TEST(SoilSprings, ApiSandSpringAndNoResistanceAtZeroStress)
 {
     StratumData sand;
-    sand.type = kSandApi;
+    sand.type = SoilType::SandApi;
     sand.topNode = 1;
     sand.unitWeight = 10;
     sand.frictionAngle = 35;
-    SoilSetupInput in = Uniform(11, 1.0, {sand}, 2);
+    SoilSetupInput in = Uniform(11, 1.0, {sand}, SoilModel::GeneratedPY);
     const SoilSetup out = BuildSoilSprings(in);
     ASSERT_TRUE(out.apiSand[4].has_value());
     const ApiSandCoefficients& c = *out.apiSand[4];
@@ -213,7 +213,9 @@ TEST(SoilSprings, ApiSandSpringAndNoResistanceAtZeroStress)
 
 TEST(LayeredAdjustment, SameClayTwiceChangesNothing)
 {
-    SoilSetupInput in = Uniform(21, 0.5, {Clay(1, kSoftClay, 20), Clay(9, kSoftClay, 20)}, 2);
+    SoilSetupInput in =
+        Uniform(21, 0.5, {Clay(1, SoilType::SoftClay, 20), Clay(9, SoilType::SoftClay, 20)},
+                SoilModel::GeneratedPY);
     in.layeredAdjustment = true;
     const SoilSetup out = BuildSoilSprings(in);
     for (int i = 1; i < 21; ++i)
@@ -238,7 +240,9 @@ TEST(LayeredAdjustment, SameClayTwiceChangesNothing)
 
 TEST(LayeredAdjustment, SoftOverStiffLowersTheStiffClayNearItsTop)
 {
-    SoilSetupInput in = Uniform(21, 0.5, {Clay(1, kSoftClay, 10), Clay(9, kStiffClay, 100)}, 2);
+    SoilSetupInput in =
+        Uniform(21, 0.5, {Clay(1, SoilType::SoftClay, 10), Clay(9, SoilType::StiffClay, 100)},
+                SoilModel::GeneratedPY);
     in.layeredAdjustment = true;
     const SoilSetup out = BuildSoilSprings(in);
     const AdjustmentValues& top = out.adjustments[8];
@@ -254,14 +258,15 @@ TEST(LayeredAdjustment, SoftOverStiffLowersTheStiffClayNearItsTop)
 TEST(LayeredAdjustment, RockIsNeverAdjustedAndSandBelowAFreeLengthStartsAtZero)
 {
     StratumData rock;
-    rock.type = kWeakRock;
+    rock.type = SoilType::WeakRock;
     rock.topNode = 9;
     rock.unitWeight = 22;
     rock.rockStrength = 5000;
     rock.rockAlpha = 1;
     rock.rockKrm = 0.0005;
     rock.rockModulus = 1e5;
-    SoilSetupInput in = Uniform(21, 0.5, {Clay(1, kSoftClay, 20), rock}, 2);
+    SoilSetupInput in =
+        Uniform(21, 0.5, {Clay(1, SoilType::SoftClay, 20), rock}, SoilModel::GeneratedPY);
     in.layeredAdjustment = true;
     SoilSetup out = BuildSoilSprings(in);
     for (int i = 8; i < 21; ++i)
@@ -277,13 +282,13 @@ TEST(LayeredAdjustment, RockIsNeverAdjustedAndSandBelowAFreeLengthStartsAtZero)
     // Sand whose stratum starts below a free length: the integral above is 0, so the
     // first soil node lies half an element into the sand.
     StratumData sand;
-    sand.type = kSandReese;
+    sand.type = SoilType::SandReese;
     sand.topNode = 5;
     sand.unitWeight = 10;
     sand.frictionAngle = 35;
     sand.k0 = 0.4;
     sand.k1 = 16000;
-    SoilSetupInput free = Uniform(21, 0.5, {sand}, 2);
+    SoilSetupInput free = Uniform(21, 0.5, {sand}, SoilModel::GeneratedPY);
     free.layeredAdjustment = true;
     out = BuildSoilSprings(free);
     EXPECT_FALSE(out.adjustments[3].applies);

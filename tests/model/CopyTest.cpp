@@ -107,7 +107,7 @@ TEST(RecordDefaults, MatchTheirTables)
           adj.m_dAdjustedPuAbove.Value()})
         EXPECT_EQ(v, -1.0);
     const RuzXebSoil soil;
-    EXPECT_EQ(soil.m_nSoilType, SoilNotSet);
+    EXPECT_EQ(soil.m_nSoilType, ToStored(SoilType::NotSet));
     EXPECT_EQ(soil.m_dFrictionAngle.Value(), 25.0);
     EXPECT_EQ(soil.m_nDrained.Value(), 1);
     EXPECT_TRUE(soil.m_ID.IsEmpty());

@@ -7,8 +7,8 @@
 
 #include <clocale>
 #include <cmath>
-#include <string>
 #include <limits>
+#include <string>
 
 using namespace Vexal::Data;
 
@@ -61,24 +61,24 @@ TEST(LoadDesignValues, FactorByTypeAndEffect)
     l.SetMoment(50.0);
     l.SetSoilDisplacement(0.02);
 
-    l.m_nLoadType = RuzLoadData::Permanent;
-    l.m_nLoadEffect = RuzLoadData::Disturbing;
+    l.m_nLoadType = ToStored(LoadType::Permanent);
+    l.m_nLoadEffect = ToStored(LoadEffect::Disturbing);
     Vec3 d = l.GetDesignLoad(pf);
     EXPECT_DOUBLE_EQ(d[0], 135.0);
     EXPECT_DOUBLE_EQ(d[1], 67.5);
     EXPECT_EQ(d[2], 0.02);
 
-    l.m_nLoadType = RuzLoadData::Variable;
-    l.m_nLoadEffect = RuzLoadData::Restoring;
+    l.m_nLoadType = ToStored(LoadType::Variable);
+    l.m_nLoadEffect = ToStored(LoadEffect::Restoring);
     d = l.GetDesignLoad(pf);
     EXPECT_EQ(d[0], 0.0);
     EXPECT_EQ(d[1], 0.0);
     EXPECT_EQ(d[2], 0.02);
 
-    l.m_nLoadEffect = RuzLoadData::Disturbing;
+    l.m_nLoadEffect = ToStored(LoadEffect::Disturbing);
     EXPECT_DOUBLE_EQ(l.GetDesignLoad(pf)[0], 150.0);
-    l.m_nLoadType = RuzLoadData::Permanent;
-    l.m_nLoadEffect = RuzLoadData::Restoring;
+    l.m_nLoadType = ToStored(LoadType::Permanent);
+    l.m_nLoadEffect = ToStored(LoadEffect::Restoring);
     EXPECT_DOUBLE_EQ(l.GetDesignLoad(pf)[0], 100.0);
 
     pf.m_nUse = 0;
@@ -157,8 +157,7 @@ TEST(PartialFactorSet, LibraryElementIgnoresADecimalCommaLocale)
 {
     const char* old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
     RuzXebPartialFactor p;
     p.Set("L", 1, 0, 1.35, 1.5, 1, 1, 1, 1, true);
     const std::string xml = p.XmlElement(2);

@@ -87,12 +87,15 @@ TEST(GeneralJson, SteelCodeKeywordsAndDisplayNames)
 
 TEST(SoilJson, UnknownTypeReadsBackAsNotSetOtherUnknownKeywordsAsStrongRock)
 {
-    EXPECT_EQ(ReadJson<RuzXebSoil>(M(544, "\"Unknown Type\"")).m_nSoilType, SoilNotSet);
-    EXPECT_EQ(ReadJson<RuzXebSoil>(M(544, "\"PEAT\"")).m_nSoilType, SoilStrongRock);
-    EXPECT_EQ(ReadJson<RuzXebSoil>(M(544, "\"SAND_API21\"")).m_nSoilType, SoilSandApi);
+    EXPECT_EQ(ReadJson<RuzXebSoil>(M(544, "\"Unknown Type\"")).m_nSoilType,
+              ToStored(SoilType::NotSet));
+    EXPECT_EQ(ReadJson<RuzXebSoil>(M(544, "\"PEAT\"")).m_nSoilType, ToStored(SoilType::StrongRock));
+    EXPECT_EQ(ReadJson<RuzXebSoil>(M(544, "\"SAND_API21\"")).m_nSoilType,
+              ToStored(SoilType::SandApi));
     RuzXebSoil start;
-    start.m_nSoilType = SoilWeakRock;
-    EXPECT_EQ(ReadJson(M(539, "2"), start).m_nSoilType, SoilWeakRock); // member missing
+    start.m_nSoilType = ToStored(SoilType::WeakRock);
+    EXPECT_EQ(ReadJson(M(539, "2"), start).m_nSoilType,
+              ToStored(SoilType::WeakRock)); // member missing
 }
 
 TEST(PartialFactorJson, SevenFactorsFillSixAndNumberFormsAreAccepted)

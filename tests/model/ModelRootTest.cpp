@@ -80,41 +80,41 @@ TEST(InputItems, TitleIds)
 
 TEST_F(Model, RecordCountsPerItem)
 {
-    AddStratum(1, SoilNotSet);
-    AddStratum(3, SoilElasticPlastic);
-    AddStratum(5, SoilSoftClay);
+    AddStratum(1, ToStored(SoilType::NotSet));
+    AddStratum(3, ToStored(SoilType::ElasticPlastic));
+    AddStratum(5, ToStored(SoilType::SoftClay));
     m.m_vPYCurves.resize(4);
     m.m_General.m_nSoilModel = 2;
-    EXPECT_EQ(m.GetRecordCount(ItemSoilData), 1);
+    EXPECT_EQ(m.GetRecordCount(ToStored(ExplorerItem::SoilData)), 1);
     m.m_General.m_nSoilModel = 0;
-    EXPECT_EQ(m.GetRecordCount(ItemSoilData), 3);
+    EXPECT_EQ(m.GetRecordCount(ToStored(ExplorerItem::SoilData)), 3);
     m.m_General.m_nSoilModel = 1;
-    EXPECT_EQ(m.GetRecordCount(ItemSoilData), 4);
+    EXPECT_EQ(m.GetRecordCount(ToStored(ExplorerItem::SoilData)), 4);
     m.m_General.m_nSoilModel = 5;
-    EXPECT_EQ(m.GetRecordCount(ItemSoilData), 0);
+    EXPECT_EQ(m.GetRecordCount(ToStored(ExplorerItem::SoilData)), 0);
 
-    EXPECT_EQ(m.GetRecordCount(ItemNodeLevels), 11);
-    EXPECT_EQ(m.GetRecordCount(ItemSections), 1);
-    EXPECT_EQ(m.GetRecordCount(ItemGeneral), 0);
+    EXPECT_EQ(m.GetRecordCount(ToStored(ExplorerItem::NodeLevels)), 11);
+    EXPECT_EQ(m.GetRecordCount(ToStored(ExplorerItem::Sections)), 1);
+    EXPECT_EQ(m.GetRecordCount(ToStored(ExplorerItem::GeneralData)), 0);
     EXPECT_EQ(m.GetRecordCount(17), 0);
     EXPECT_EQ(m.GetRecordCount(-3), 0);
 }
 
 TEST_F(Model, PilePropertiesCountByNodeAndByLevel)
 {
-    EXPECT_EQ(m.GetRecordCount(ItemPileProperties), 11);
+    EXPECT_EQ(m.GetRecordCount(ToStored(ExplorerItem::PileProperties)), 11);
     m.m_vNodes[3].SetSection(2); // no such section: counts as width 0
     m.m_vNodes[4].SetSection(-7);
-    EXPECT_EQ(m.GetRecordCount(ItemPileProperties), 9);
+    EXPECT_EQ(m.GetRecordCount(ToStored(ExplorerItem::PileProperties)), 9);
     m.m_vSections.clear();
-    EXPECT_EQ(m.GetRecordCount(ItemPileProperties), 11);
+    EXPECT_EQ(m.GetRecordCount(ToStored(ExplorerItem::PileProperties)), 11);
 
     m.m_General.m_nInputByNode = 0;
-    EXPECT_EQ(m.GetRecordCount(ItemPileProperties), 0);
+    EXPECT_EQ(m.GetRecordCount(ToStored(ExplorerItem::PileProperties)), 0);
     m.m_vPileLevels.resize(1);
-    EXPECT_EQ(m.GetRecordCount(ItemPileProperties), 0);
+    EXPECT_EQ(m.GetRecordCount(ToStored(ExplorerItem::PileProperties)), 0);
     m.m_vPileLevels.resize(3);
-    EXPECT_EQ(m.GetRecordCount(ItemPileProperties), 2);
+    EXPECT_EQ(m.GetRecordCount(ToStored(ExplorerItem::PileProperties)), 2);
 }
 
 TEST_F(Model, WidthAndStiffnessAtNodes)
@@ -196,8 +196,8 @@ TEST(SectionStiffness, CirclesSteelAndVoids)
 
 TEST_F(Model, StratumOfANodeAndApiSandQueries)
 {
-    AddStratum(3, SoilSoftClay);
-    AddStratum(6, SoilSandApi, 20.0);
+    AddStratum(3, ToStored(SoilType::SoftClay));
+    AddStratum(6, ToStored(SoilType::SandApi), 20.0);
     m.m_General.m_nSoilModel = 2;
     EXPECT_EQ(m.GetSoilIndexAtNode(0), 0);
     EXPECT_EQ(m.GetSoilIndexAtNode(2), 1);
@@ -207,7 +207,7 @@ TEST_F(Model, StratumOfANodeAndApiSandQueries)
     EXPECT_TRUE(m.IsNodeInApiSand(5));
     EXPECT_TRUE(m.HasApiSandNode());
     EXPECT_FALSE(m.AreAllSoilNodesInApiSand());
-    m.m_vSoils[0].m_nSoilType = SoilSandApi;
+    m.m_vSoils[0].m_nSoilType = ToStored(SoilType::SandApi);
     EXPECT_TRUE(m.AreAllSoilNodesInApiSand());
 
     m.m_General.m_nSoilModel = 1;
@@ -227,11 +227,11 @@ TEST_F(Model, StratumOfANodeAndApiSandQueries)
 TEST_F(Model, ApiSandFrictionAngleBands)
 {
     m.m_General.m_nSoilModel = 2;
-    AddStratum(1, SoilSandApi, 19.9);
-    AddStratum(3, SoilSandApi, 20.0);
-    AddStratum(5, SoilSandApi, 29.0);
-    AddStratum(7, SoilSandApi, 40.0);
-    AddStratum(9, SoilSandApi, 40.5);
+    AddStratum(1, ToStored(SoilType::SandApi), 19.9);
+    AddStratum(3, ToStored(SoilType::SandApi), 20.0);
+    AddStratum(5, ToStored(SoilType::SandApi), 29.0);
+    AddStratum(7, ToStored(SoilType::SandApi), 40.0);
+    AddStratum(9, ToStored(SoilType::SandApi), 40.5);
     std::vector<std::pair<int, int>> below, mid, above;
     EXPECT_TRUE(m.FindApiSandNodesPhiBelow20(below));
     EXPECT_TRUE(m.FindApiSandNodesPhi20To29(mid));
@@ -249,7 +249,7 @@ TEST_F(Model, ApiSandFrictionAngleBands)
 
 TEST_F(Model, BrinchHansenCoefficients)
 {
-    AddStratum(1, SoilElasticPlastic, 30.0);
+    AddStratum(1, ToStored(SoilType::ElasticPlastic), 30.0);
     double x = -1, kq = 0, kc = 0;
     m.CalcKqKc(0, 1, x, kq, kc);
     EXPECT_EQ(x, 0.0);
@@ -272,7 +272,7 @@ TEST_F(Model, BrinchHansenCoefficients)
 TEST_F(Model, BrinchHansenStaysFiniteAndInRange)
 {
     // A friction angle of 0 and a first top node of 0 or below.
-    AddStratum(0, SoilElasticPlastic, 0.0);
+    AddStratum(0, ToStored(SoilType::ElasticPlastic), 0.0);
     double x = 0, kq = 0, kc = 0;
     m.CalcKqKc(3, 1, x, kq, kc);
     EXPECT_TRUE(std::isfinite(x));
@@ -299,7 +299,7 @@ TEST_F(Model, SoilDisplacementAtNodes)
     one.SetSoilDisplacement(0.02);
     m.m_vLoads.push_back(one);
     EXPECT_EQ(m.GetSoilDisplacementAtNode(3), 0.0); // no strata
-    AddStratum(3, SoilSoftClay);
+    AddStratum(3, ToStored(SoilType::SoftClay));
     EXPECT_EQ(m.GetSoilDisplacementAtNode(0), 0.0); // above the first stratum
     EXPECT_EQ(m.GetSoilDisplacementAtNode(1), 0.0);
     for (int i = 2; i < 11; ++i)

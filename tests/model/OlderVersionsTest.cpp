@@ -81,7 +81,7 @@ TEST(SoilOlderVersions, Version1LeavesTheCalculationFlagAndLaterFieldsAtDefaults
     EXPECT_EQ(s.Name(), "Sand");
     EXPECT_EQ(s.m_ID.GetID(), 3);
     EXPECT_EQ(s.m_nTopNode.Value(), 2);
-    EXPECT_EQ(s.m_nSoilType, SoilSandReese);
+    EXPECT_EQ(s.m_nSoilType, ToStored(SoilType::SandReese));
     EXPECT_EQ(s.m_dUnitWeight.Value(), 18000.0);
     EXPECT_FALSE(s.m_bCalcKqKc.Value());
     EXPECT_EQ(s.m_dKc.Value(), 2.0);

@@ -63,7 +63,7 @@ RuzXebSoil MakeSoil()
     s.SetName("Clay\tlayer \"1\" Grüße");
     s.m_ID.SetRef(42);
     s.m_nTopNode = 3;
-    s.m_nSoilType = SoilStiffClay;
+    s.m_nSoilType = ToStored(SoilType::StiffClay);
     s.m_dE = 0.005;
     s.m_dUnitWeight = 19000.0;
     s.m_bCalcKqKc = true;
@@ -166,7 +166,7 @@ const std::vector<Case>& Cases()
          [](bool json)
          {
              RuzXebSoil s = MakeSoil();
-             s.m_nSoilType = SoilNotSet;
+             s.m_nSoilType = ToStored(SoilType::NotSet);
              RoundTrip(json, s, 5);
          }},
         {"PileLevelWithNaN",

@@ -27,7 +27,7 @@ void Fill(XebData& m)
     m.m_vPileLevels.push_back(node);
 
     RuzXebSoil ep;
-    ep.m_nSoilType = SoilElasticPlastic;
+    ep.m_nSoilType = ToStored(SoilType::ElasticPlastic);
     ep.m_dE = 2.1e7;
     ep.m_dUnitWeight = 18500.0;
     ep.m_dKq = 3.3;
@@ -44,7 +44,7 @@ void Fill(XebData& m)
     ep.m_dTopLevel = -0.5;
     m.m_vSoils.push_back(ep);
     RuzXebSoil clay = ep;
-    clay.m_nSoilType = SoilSoftClay;
+    clay.m_nSoilType = ToStored(SoilType::SoftClay);
     clay.m_dE = 0.007; // E50, a strain
     m.m_vSoils.push_back(clay);
 
@@ -326,11 +326,11 @@ TEST(Scaling, ElasticPlasticModelScalesTheModulusOfEveryStratum)
     XebData m;
     m.m_General.m_nSoilModel = 0;
     RuzXebSoil unset;
-    unset.m_nSoilType = SoilNotSet;
+    unset.m_nSoilType = ToStored(SoilType::NotSet);
     unset.m_dE = 2.0e7;
     m.m_vSoils.push_back(unset);
     RuzXebSoil clayLeftOver = unset;
-    clayLeftOver.m_nSoilType = SoilSoftClay;
+    clayLeftOver.m_nSoilType = ToStored(SoilType::SoftClay);
     m.m_vSoils.push_back(clayLeftOver);
     {
         ScopedInternalUnits inEngineUnits(m);

@@ -45,7 +45,7 @@ RuzPointData Restraint(int node, double z, double lateral = 0.0, double rotation
     return r;
 }
 
-RuzXebSoil Stratum(int topNode, int type = SoilElasticPlastic, double phi = 30.0)
+RuzXebSoil Stratum(int topNode, int type = ToStored(SoilType::ElasticPlastic), double phi = 30.0)
 {
     RuzXebSoil s;
     s.m_nTopNode = topNode;
@@ -111,7 +111,7 @@ std::vector<Row> Rows()
         {
             m.m_General.m_nSoilModel = 2;
             m.m_General.m_nLegacySandMethod = 1;
-            m.m_vSoils = {Stratum(1, SoilSandApi, phi)};
+            m.m_vSoils = {Stratum(1, ToStored(SoilType::SandApi), phi)};
         };
     };
     auto pushover = [](double loadLevel, double dispLevel, int node, double disp)
@@ -213,7 +213,8 @@ std::vector<Row> Rows()
          [](XebData& m)
          {
              m.m_General.m_nSoilModel = 2;
-             m.m_vSoils = {Stratum(1, SoilWeakRock), Stratum(3, SoilStrongRock)};
+             m.m_vSoils = {Stratum(1, ToStored(SoilType::WeakRock)),
+                           Stratum(3, ToStored(SoilType::StrongRock))};
          },
          {W("WARNING : Xeb does not consider the type of load case temp.e. static or cyclic, if "
             "the soil type is weak or strong rock.")}},

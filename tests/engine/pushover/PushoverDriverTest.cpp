@@ -33,7 +33,7 @@ void MakePile(XebData& m, double cohesionPa = 1e12, int sections = 1)
     m.UpdateWidthAndEI();
     RuzXebSoil s;
     s.m_nTopNode = 1;
-    s.m_nSoilType = SoilElasticPlastic;
+    s.m_nSoilType = ToStored(SoilType::ElasticPlastic);
     s.m_dE = 1e7;
     s.m_dUnitWeight = 0.0;
     s.m_dKq = 0.0;
