@@ -802,6 +802,9 @@ TEST(Desktop, UnstablePushoverReachesTheUser)
     m.m_General.SetAnalysisType(Vexal::Data::AnalysisType::Pushover);
     m.m_General.SetPushoverCurveType(Vexal::Data::PushoverCurveType::Displacements);
     m.m_General.m_dInitialLoad1 = 1e12; // the first trial goes beyond the deflection limit
+    // Settings the data checks accept (the example stores 0 for both).
+    m.m_General.m_dInitialLoad2 = 2e12;
+    m.m_General.m_dPushoverTolerance = 1e-6;
     m.m_vPushoverData.emplace_back(0.0, 0.0, 0.0, 0.05, 1, 1);
     CProgressView* view = AnalyseActive();
     ASSERT_NE(view, nullptr);
