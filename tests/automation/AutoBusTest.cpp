@@ -110,6 +110,18 @@ protected:
         }
         return has;
     }
+    // A second client: a connection of its own to the same session bus.
+    static GDBusConnection* SecondConnection()
+    {
+        gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        GDBusConnection* c = g_dbus_connection_new_for_address_sync(
+            address,
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, nullptr);
+        g_free(address);
+        return c;
+    }
     template <class Pred> bool WaitFor(Pred pred)
     {
         for (int i = 0; i < 100; ++i)
@@ -250,13 +262,7 @@ TEST_F(Bus, AnotherClientCannotCallMethodsOnMyObject)
     ASSERT_NE(r, nullptr) << lastError;
     g_variant_unref(r);
 
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    GDBusConnection* other = g_dbus_connection_new_for_address_sync(
-        address,
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr);
-    g_free(address);
+    GDBusConnection* other = SecondConnection();
     ASSERT_NE(other, nullptr);
     // Read, save elsewhere, change, close: each refused for the other connection.
     const std::string elsewhere = dir / "stolen.xbw";
@@ -286,13 +292,7 @@ TEST_F(Bus, AClientThatLeavesReleasesItsObjectsAndTheServerEndsAfterTheLast)
 {
     const std::string mine = NewObject();
     ASSERT_FALSE(mine.empty()) << lastError;
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    GDBusConnection* other = g_dbus_connection_new_for_address_sync(
-        address,
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr);
-    g_free(address);
+    GDBusConnection* other = SecondConnection();
     ASSERT_NE(other, nullptr);
     ASSERT_FALSE(NewObject(other).empty()) << lastError;
     ASSERT_FALSE(NewObject(other).empty()) << lastError;
