@@ -496,7 +496,8 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
     SyncPaths();
     if (automation)
     {
-        if (!r.Ok() && r.error) Err() << target << ": " << r.error.message() << '\n';
+        // The caller hears why, as such ("No space left on device", "Permission denied").
+        if (!r.Ok() && r.error) m_host.LogMessage(target + ": " + r.error.message());
         return r.Ok();
     }
 

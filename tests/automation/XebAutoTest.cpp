@@ -6,11 +6,12 @@
 #include "platform/core/Dimension.h"
 
 #include <cmath>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Xeb;
@@ -886,6 +887,27 @@ TEST_F(AutoFixture, AFileReadInPartIsReportedAndNeverSavedOver)
     std::ifstream back(part);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), {}), text);
     EXPECT_TRUE(Ok(auto_.SaveAs((dir / "rest.xbw").string())));
+    fs::remove_all(dir);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(AutoFixture, AFailedSaveSaysWhy)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("xeb_why_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "pipe.xbw").c_str(), 0600), 0);
+    AutoResult r = auto_.SaveAs((dir / "pipe.xbw").string());
+    EXPECT_TRUE(Refused(r));
+    EXPECT_NE(r.reason.find("not a regular file"), std::string::npos) << r.reason;
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe.xbw"));
+    r = auto_.SaveAs((dir / "no" / "such" / "m.xbw").string());
+    EXPECT_TRUE(Refused(r));
+    EXPECT_NE(r.reason.find("No such file or directory"), std::string::npos) << r.reason;
     fs::remove_all(dir);
 }
 
