@@ -159,7 +159,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
     CreateStatusBar(4);
     SetStatusText("Ready", 0);
     BuildPanes();
-    ApplyAppLook(m_nAppLook);
+    ApplyAppLook(m_nAppLook, false);
     m_sDefaultLayout = m_aui.SavePerspective();
 
     auto& app = wxGetApp();
@@ -576,7 +576,7 @@ void CMainFrame::PreferencesChanged(const Forms::PreferenceValues& p)
     }
 }
 
-void CMainFrame::ApplyAppLook(int id)
+void CMainFrame::ApplyAppLook(int id, bool remember)
 {
     wxBusyCursor wait;
     id = NormaliseAppLook(id);
@@ -611,7 +611,7 @@ void CMainFrame::ApplyAppLook(int id)
     else
         delete art;
     m_nAppLook = id;
-    Settings::SaveAppLook(id);
+    if (remember && Zarn::GetRunMode() != Zarn::RUNMODE_AUTOMATION) Settings::SaveAppLook(id);
     m_aui.GetPane("ribbon").BestSize(m_pRibbon->GetBestSize()).MinSize(m_pRibbon->GetBestSize());
     m_aui.Update();
     Refresh();

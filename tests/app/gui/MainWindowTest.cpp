@@ -229,6 +229,15 @@ TEST(MainWindow, ApplicationLookStoredAndOutOfRangeReset)
     EXPECT_EQ(Frame().AppLook(), 182);
     EXPECT_EQ(Settings::LoadAppLook(), 182);
     (void)item;
+    // An automation run, and the look applied at start-up, write no setting.
+    const int mode = Zarn::GetRunMode();
+    Zarn::SetRunMode(Zarn::RUNMODE_AUTOMATION);
+    Frame().ApplyAppLook(184);
+    Zarn::SetRunMode(mode);
+    EXPECT_EQ(Frame().AppLook(), 184);
+    EXPECT_EQ(Settings::LoadAppLook(), 182);
+    Frame().ApplyAppLook(185, false);
+    EXPECT_EQ(Settings::LoadAppLook(), 182);
 }
 
 TEST(MainWindow, AutosaveTimerAndRunMode)
@@ -889,6 +898,9 @@ TEST(Desktop, UnstablePushoverReachesTheUser)
     m.m_General.SetAnalysisType(Vexal::Data::AnalysisType::Pushover);
     m.m_General.SetPushoverCurveType(Vexal::Data::PushoverCurveType::Displacements);
     m.m_General.m_dInitialLoad1 = 1e12; // the first trial goes beyond the deflection limit
+    // Settings the data checks accept (the example stores 0 for both).
+    m.m_General.m_dInitialLoad2 = 2e12;
+    m.m_General.m_dPushoverTolerance = 1e-6;
     m.m_vPushoverData.emplace_back(0.0, 0.0, 0.0, 0.05, 1, 1);
     CProgressView* view = AnalyseActive();
     ASSERT_NE(view, nullptr);
