@@ -2,8 +2,10 @@
 
 #include "views/input/tables/TableFactory.h"
 
+#include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -364,9 +366,17 @@ void CTableView::OnSelectCell(wxGridEvent& e)
     {
         if (m_pCore->LeaveRow() == TableCore::StoreResult::Refused)
         {
-            // The row cannot be stored as it stands: stay on it.
+            // The row cannot be stored as it stands: stay on it, and say why on the
+            // status bar of the main window.
             e.Veto();
             wxBell();
+            if (auto* top = wxDynamicCast(wxTheApp->GetTopWindow(), wxFrame))
+                if (top->GetStatusBar())
+                    top->SetStatusText(wxString::Format("Row %d cannot be stored as it stands: "
+                                                        "correct it, or press Esc to drop the "
+                                                        "changes.",
+                                                        m_pCore->PendingRow()),
+                                       0);
             return;
         }
         QueueSync(false);
