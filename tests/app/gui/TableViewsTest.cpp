@@ -14,6 +14,7 @@
 #include "tests/app/gui/GuiTestUtil.h"
 #include <gtest/gtest.h>
 
+#include <wx/combobox.h>
 #include <wx/textctrl.h>
 
 #include <cstdlib>
@@ -158,6 +159,29 @@ TEST_F(TableViews, EachTableOpensFromItsCommandWithCaptionAndHeadings)
     EXPECT_TRUE(soil->Grid()->IsReadOnly(0, phi));
     EXPECT_EQ(soil->Grid()->GetCellBackgroundColour(0, phi), wxColour(212, 212, 212));
     EXPECT_FALSE(soil->Grid()->IsReadOnly(0, phi + 1));
+    // The combo editor offers its entries and stores the entry's number; the states of
+    // the row follow it.
+    {
+        const int mode = Tables::SoilTable::FCoeffMode - 1;
+        wxGrid* g = soil->Grid();
+        g->SetGridCursor(0, mode);
+        g->EnableCellEditControl();
+        wxGridCellEditor* ed = g->GetCellEditor(0, mode);
+        ASSERT_NE(ed, nullptr);
+        auto* combo = dynamic_cast<wxComboBox*>(ed->GetControl());
+        ASSERT_NE(combo, nullptr);
+        ASSERT_EQ(combo->GetCount(), 2u);
+        EXPECT_EQ(combo->GetString(1), "Calculated");
+        combo->SetSelection(1);
+        ed->DecRef();
+        g->DisableCellEditControl();
+        g->SetGridCursor(1, 0); // leave the row: it is stored
+        Pump();
+        EXPECT_TRUE(soils[0].m_bCalcKqKc.Value());
+        EXPECT_FALSE(g->IsReadOnly(0, phi));
+        EXPECT_TRUE(g->IsReadOnly(0, phi + 1));
+        EXPECT_EQ(g->GetCellValue(0, mode), "Calculated");
+    }
     const wxSize size = TheFrame().GetSize();
     TheFrame().SetSize(1400, 560);
     static_cast<wxAuiMDIChildFrame*>(soil->GetFrame())->Activate();

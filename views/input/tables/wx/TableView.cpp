@@ -110,9 +110,27 @@ public:
     {
         auto* p = new CHeadingProvider;
         for (int f = 1; f <= core.FieldCount(); ++f)
+        {
             p->m_columns.push_back(
                 std::make_unique<CHeadingRenderer>(core.ColumnName(f), core.ColumnUnit(f)));
+            // One choice editor per combo column: the grid shows, reads and hides the
+            // same editor through every attribute it asks for.
+            wxGridCellEditor* editor = nullptr;
+            if (core.Field(f).kind == Tables::FieldKind::Combo)
+            {
+                wxArrayString choices;
+                for (const auto& e : core.Field(f).entries)
+                    choices.Add(wxString::FromUTF8(e));
+                editor = new wxGridCellChoiceEditor(choices);
+            }
+            m_editors.push_back(editor);
+        }
         SetAttrProvider(p);
+    }
+    ~CGridTable() override
+    {
+        for (wxGridCellEditor* e : m_editors)
+            if (e) e->DecRef();
     }
     int GetNumberRows() override { return m_core.RowCount(); }
     int GetNumberCols() override { return m_core.FieldCount(); }
@@ -147,12 +165,10 @@ public:
             attr->SetBackgroundColour(wxColour(212, 212, 212));
             attr->SetTextColour(wxColour(96, 96, 96));
         }
-        if (def.kind == Tables::FieldKind::Combo)
+        if (wxGridCellEditor* editor = m_editors[static_cast<size_t>(col)])
         {
-            wxArrayString choices;
-            for (const auto& e : def.entries)
-                choices.Add(wxString::FromUTF8(e));
-            attr->SetEditor(new wxGridCellChoiceEditor(choices));
+            editor->IncRef();
+            attr->SetEditor(editor);
             attr->SetAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
         }
         else if (def.kind != Tables::FieldKind::String)
@@ -162,6 +178,7 @@ public:
 
 private:
     TableCore& m_core;
+    std::vector<wxGridCellEditor*> m_editors; // per column; null but for combos
 };
 
 } // namespace
