@@ -6,7 +6,7 @@
 #include "document/XebDoc.h"
 #include "engine/AnalysisRun.h"
 #include "engine/nodegen/NodeGenerator.h"
-#include "platform/sections/XebReinfGen.h"
+#include "model/sections/XebReinfGen.h"
 
 #include <algorithm>
 #include <climits>

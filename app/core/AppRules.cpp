@@ -14,9 +14,18 @@ std::string UsageText()
 {
     return "Usage: xeb [file.xbw|file.json]\n"
            "       xeb --batch-test <folder|file> [--report <report.html>] [--update]\n"
+           "       xeb --summary <file>  print the results of an analysed model: convergence\n"
+           "                            per increment, largest deflection, moment and shear\n"
+           "       xeb --automation     serve automation objects on the session bus\n"
+           "                            (main window hidden until a client calls Show)\n"
+           "       xeb --regserver      register the program: bus activation file, desktop\n"
+           "                            entry, model file type and icons\n"
+           "       xeb --unregserver    remove what --regserver registered\n"
+           "       xeb --help           print this text\n"
            "The batch test analyses every .xbw/.xbt file of the folder again, compares the\n"
            "new results with the stored ones and exits with status 1 when one differs.\n"
-           "With --update it stores the new results in the files instead.\n";
+           "With --update it stores the new results in the files instead.\n"
+           "To analyse one model without a display, use xeb-batch <file>.\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args)
@@ -45,6 +54,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             cl.action = CommandLine::Action::BatchTest;
             cl.batchInput = args[++i];
             continue;
+        }
+        if (a == "--summary")
+        {
+            if (i + 1 >= args.size() || args.size() != 2)
+                return fail(CommandLine::Action::Error, "--summary takes one model file.");
+            cl.action = CommandLine::Action::Summary;
+            cl.file = args[++i];
+            return cl;
         }
         if (a == "--update")
         {
@@ -78,6 +95,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
     if (cl.action != CommandLine::Action::BatchTest && (!cl.reportPath.empty() || cl.update))
         return fail(CommandLine::Action::Error, "--report and --update belong to --batch-test.");
     return cl;
+}
+
+std::optional<std::string> NoDisplayMessage(const char* display, const char* waylandDisplay)
+{
+    if ((display && *display) || (waylandDisplay && *waylandDisplay)) return std::nullopt;
+    return "xeb: no display to open the desktop program on; to analyse a model without a "
+           "display use xeb-batch <file>";
 }
 
 Rect DefaultGeometry(int screenWidth, int screenHeight)

@@ -16,6 +16,7 @@ struct CommandLine
     {
         Run,       // interactive start, optionally opening file
         BatchTest, // batch regression test without a display
+        Summary,   // summary of an analysed model file without a display
         Refused,   // a switch this build does not offer (message says which)
         Help,      // usage text requested
         Error      // malformed command line (message says why)
@@ -35,6 +36,9 @@ struct CommandLine
 // message until the automation server exists.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+// The one-line message when the desktop program has no display to open on (neither
+// variable set), else none.
+std::optional<std::string> NoDisplayMessage(const char* display, const char* waylandDisplay);
 
 // ---- Window placement ---------------------------------------------------------------
 enum class ShowState

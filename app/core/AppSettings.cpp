@@ -1,6 +1,6 @@
 #include "app/core/AppSettings.h"
 
-#include "support/private/Registry.h"
+#include "support/Registry.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -5,6 +5,7 @@
 #include "support/UiHooks.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
@@ -75,6 +76,12 @@ std::string CModelBatchRunner::ProgramVersion() const
 int RunBatchCommand(const CommandLine& cl)
 {
     RunModeScope batch(Zarn::RUNMODE_BATCH);
+    std::error_code ec;
+    if (!std::filesystem::exists(cl.batchInput, ec))
+    {
+        std::fprintf(stderr, "xeb: %s does not exist\n", cl.batchInput.c_str());
+        return 2;
+    }
     const auto files = BatchFiles(cl.batchInput);
     if (files.empty())
     {

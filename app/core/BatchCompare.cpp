@@ -100,8 +100,8 @@ int CompareResults(const std::vector<RuzXebResult>& stored, const std::vector<Ru
     int result = 0;
 
     report += "<table border=\"2\" cellpadding=\"2\" cellspacing=\"2\"><tr><td>Version</td>"
-              "<td>Stage</td><td>No. iterations</td><td colspan=2>Disp</td><td "
-              "colspan=2>Moment</td><td colspan=2>Shear</td></tr>\n";
+              "<td>Stage</td><td>Termination code</td><td colspan=2>Disp [mm]</td><td "
+              "colspan=2>Moment [kNm]</td><td colspan=2>Shear [kN]</td></tr>\n";
     report += "<tr><td></td><td colspan=2></td><td>Min</td><td>Max</td><td>Min</td><td>Max</"
               "td><td>Min</td><td>Max</td></tr>\n";
     for (size_t i = 0; i < O && i < N; ++i)
@@ -117,8 +117,8 @@ int CompareResults(const std::vector<RuzXebResult>& stored, const std::vector<Ru
                     result = -1;
                     break;
                 }
-        if (i == O - 1) Row(report, HtmlText(oldText), i, stored[i].m_nReserved.Value(), s);
-        if (i == N - 1) Row(report, HtmlText(newText), i, fresh[i].m_nReserved.Value(), t);
+        if (i == O - 1) Row(report, HtmlText(oldText), i, stored[i].m_nTermination.Value(), s);
+        if (i == N - 1) Row(report, HtmlText(newText), i, fresh[i].m_nTermination.Value(), t);
     }
     report += "</table>";
     // The versions themselves (the texts differ by their suffixes).

@@ -53,6 +53,7 @@ enum : int
     DeleteResults = FromNumber(32826),
     GraphicalOutput = FromNumber(32825),
     ExportText = FromNumber(31797),
+    FileSendTo = FromNumber(31798),
     PrintPreview = FromNumber(49023),
 
     // Graphics page.

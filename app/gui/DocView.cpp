@@ -1,10 +1,14 @@
 #include "app/gui/DocView.h"
 
+#include "app/gui/MainFrame.h"
 #include "app/gui/XebApp.h"
 
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 
 namespace Xeb
 {
@@ -13,18 +17,46 @@ wxIMPLEMENT_DYNAMIC_CLASS(CXebWxDoc, wxDocument);
 
 CXebWxDoc::CXebWxDoc() : m_pDoc(std::make_unique<CXebDoc>(wxGetApp().m_docContext, *this)) {}
 
-CXebWxDoc::~CXebWxDoc() = default;
+namespace
+{
+// Once the document manager's list has settled (a closed document is only gone after
+// its last view), the explorers show the active model or "(no model open)".
+void RefreshExplorersLater()
+{
+    if (!wxTheApp) return;
+    wxTheApp->CallAfter(
+        []
+        {
+            auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
+            if (!frame || frame->IsBeingDeleted()) return;
+            CXebWxDoc* doc = frame->GetActiveDoc();
+            if (!doc)
+                for (wxDocument* d : wxGetApp().DocManager()->GetDocumentsVector())
+                    if ((doc = dynamic_cast<CXebWxDoc*>(d))) break;
+            frame->RefreshExplorers(doc);
+        });
+}
+} // namespace
+
+CXebWxDoc::~CXebWxDoc()
+{
+    RefreshExplorersLater();
+}
 
 bool CXebWxDoc::OnNewDocument()
 {
     if (!wxDocument::OnNewDocument()) return false;
-    return m_pDoc->OnNewDocument();
+    if (!m_pDoc->OnNewDocument()) return false;
+    RefreshExplorersLater();
+    return true;
 }
 
 bool CXebWxDoc::OnOpenDocument(const wxString& filename)
 {
     if (!m_pDoc->OnOpenDocument(filename.utf8_string())) return false;
     SetFilename(filename, true);
+    // The document now has a file of its own: File Save writes to it.
+    SetDocumentSaved(true);
     wxDocument::Modify(m_pDoc->IsModified());
     UpdateAllViews();
     return true;
@@ -40,6 +72,59 @@ bool CXebWxDoc::OnSaveDocument(const wxString& filename)
     SetFilename(filename);
     SetDocumentSaved(true);
     return true;
+}
+
+bool CXebWxDoc::Save()
+{
+    if (m_pDoc->NeedsSaveAs()) return SaveAs();
+    if (!m_pDoc->Save()) return false;
+    wxDocument::Modify(false);
+    SetDocumentSaved(true);
+    return true;
+}
+
+bool CXebWxDoc::SaveAs()
+{
+    // The document's filter names the form it has now first; the dialog needs no
+    // closing separator.
+    wxString filter = wxString::FromUTF8(m_pDoc->SaveAsFilter());
+    if (filter.EndsWith("|")) filter.RemoveLast();
+    wxFileName current(GetFilename());
+    wxFileDialog dlg(wxTheApp->GetTopWindow(), "Save As", current.GetPath(), current.GetFullName(),
+                     filter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dlg.ShowModal() != wxID_OK) return false;
+    const bool jsonFirst = filter.StartsWith("Json");
+    return SaveAsPath(dlg.GetPath(), (dlg.GetFilterIndex() == 1) == jsonFirst);
+}
+
+bool CXebWxDoc::SaveAsPath(const wxString& chosenPath, bool xbwChosen)
+{
+    wxFileName chosen(chosenPath);
+    if (chosen.GetName().empty() || !chosen.IsAbsolute()) return false;
+    // The extension follows the chosen type when the name has none of the two.
+    const wxString ext = chosen.GetExt().Lower();
+    if (ext != "xbw" && ext != "json")
+        chosen.SetFullName(chosen.GetFullName() + (xbwChosen ? ".xbw" : ".json"));
+    const wxString path = chosen.GetFullPath();
+    if (!m_pDoc->OnFileSaveAs(path.utf8_string())) return false;
+    SetFilename(path, true);
+    SetTitle(chosen.GetFullName());
+    wxDocument::Modify(false);
+    SetDocumentSaved(true);
+    if (wxFileHistory* h = GetDocumentManager() ? GetDocumentManager()->GetFileHistory() : nullptr)
+        h->AddFileToHistory(path);
+    return true;
+}
+
+bool CXebWxDoc::SendTo()
+{
+    if (!m_pDoc->OnFileSendTo()) return false;
+    const std::string path = m_pDoc->GetPathName();
+    // An argument list, never a command line for a shell.
+    const char* argv[] = {"xdg-email", "--attach", path.c_str(), nullptr};
+    if (wxExecute(argv, wxEXEC_ASYNC) > 0) return true;
+    wxGetApp().Message("The mail program could not be started to send " + path, wxICON_ERROR);
+    return false;
 }
 
 bool CXebWxDoc::OnCloseDocument()

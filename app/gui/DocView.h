@@ -29,6 +29,16 @@ public:
     bool OnNewDocument() override;
     bool OnOpenDocument(const wxString& filename) override;
     bool OnSaveDocument(const wxString& filename) override;
+    // File Save: in place when the document has a complete file of its own, else Save As.
+    bool Save() override;
+    // File Save As: .xbw or .json through the document's own Save As.
+    bool SaveAs() override;
+    // Save As onto the path the dialog gave: a name without .xbw or .json takes the
+    // chosen form's extension. False, with the document unchanged, for a path that
+    // names no file.
+    bool SaveAsPath(const wxString& chosenPath, bool xbwChosen);
+    // File Send To: saves first when modified, then hands the file to the mail program.
+    bool SendTo();
     bool OnCloseDocument() override;
     // Stores the tables' pending rows before asking whether to save.
     bool OnSaveModified() override;

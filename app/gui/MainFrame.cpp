@@ -1,7 +1,11 @@
 #include "app/gui/MainFrame.h"
 
 #include "app/core/AppSettings.h"
+#include "app/core/HelpContexts.h"
+#include "app/gui/AboutDialog.h"
 #include "app/gui/Commands.h"
+#include "app/gui/HelpBook.h"
+#include "app/gui/OwnIcons.h"
 #include "app/gui/XebApp.h"
 #include "support/UiHooks.h"
 #include "views/input/tables/TableFactory.h"
@@ -144,6 +148,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
 {
     m_nAppLook = Settings::LoadAppLook();
     SetName("MainFrame");
+    ApplyProgramIcon(*this);
     m_aui.SetManagedWindow(this);
     BuildMenus();
     BuildRibbon();
@@ -176,7 +181,16 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, id);
     Bind(wxEVT_MENU, &CMainFrame::OnAnalyse, this, Cmd::Analyse);
     BindModelEditCommands();
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&)
+        {
+            if (CXebWxDoc* doc = GetActiveDoc()) doc->SendTo();
+        },
+        Cmd::FileSendTo);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, Cmd::FileSendTo);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpContents, Cmd::About);
+    Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpReleaseNotes);
     Bind(wxEVT_HELP, &CMainFrame::OnHelpKey, this);
     Bind(wxEVT_DROP_FILES,
          [](wxDropFilesEvent& e)
@@ -196,6 +210,7 @@ wxMenu* CMainFrame::MakeHelpMenu() const
 {
     auto* m = new wxMenu;
     m->Append(Cmd::HelpContents, "Xeb &Help");
+    m->Append(Cmd::HelpReleaseNotes, "&Release Notes");
     m->AppendSeparator();
     m->Append(Cmd::HelpMail, "&E-mail the support team...");
     m->AppendSeparator();
@@ -220,6 +235,7 @@ void CMainFrame::BuildMenus()
     file->Append(wxID_OPEN, "&Open...\tCtrl+O");
     file->Append(wxID_SAVE, "&Save\tCtrl+S");
     file->Append(wxID_SAVEAS, "Save &As...");
+    file->Append(Cmd::FileSendTo, "Sen&d To...");
     file->AppendSeparator();
     file->Append(Cmd::ExportText, "&Export...");
     file->Append(wxID_PRINT, "&Print...\tCtrl+P");
@@ -279,11 +295,19 @@ void CMainFrame::BuildRibbon()
         auto* p = new wxRibbonPage(m_pRibbon, wxID_ANY, page.title);
         for (const auto& panel : page.panels)
         {
-            auto* pn = new wxRibbonPanel(p, wxID_ANY, panel.title);
+            auto* pn =
+                new wxRibbonPanel(p, wxID_ANY, panel.title, RibbonGroupBitmap(panel.title, 32));
             auto* bar = new wxRibbonButtonBar(pn);
             for (const auto& b : panel.buttons)
-                bar->AddButton(b.id, b.label,
-                               wxArtProvider::GetBitmap(b.art, wxART_TOOLBAR, wxSize(24, 24)));
+            {
+                // The table's labels carry menu mnemonics; the ribbon draws text as it is.
+                const wxString label = wxStripMenuCodes(b.label);
+                wxBitmap icon = OwnCommandBitmap(b.id, 24);
+                if (!icon.IsOk())
+                    icon = wxArtProvider::GetBitmap(b.art, wxART_TOOLBAR, wxSize(24, 24));
+                auto* item = bar->AddButton(b.id, label, icon);
+                bar->SetItemClientObject(item, new wxStringClientData(label));
+            }
             bar->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnRibbonButton, this);
         }
     }
@@ -677,14 +701,19 @@ void CMainFrame::OnHelpMenu(wxCommandEvent& event)
     switch (event.GetId())
     {
     case Cmd::About:
-        wxMessageBox("Xeb 20.0\nLateral analysis of single piles.", "About Xeb",
-                     wxOK | wxICON_INFORMATION, this);
+    {
+        CAboutDialog about(this);
+        about.ShowModal();
         break;
+    }
     case Cmd::HelpMail:
         wxLaunchDefaultBrowser("mailto:support@example.invalid");
         break;
+    case Cmd::HelpReleaseNotes:
+        HelpBook().ShowReleaseNotes();
+        break;
     default:
-        wxGetApp().Message("The help book is not part of this build.");
+        HelpBook().ShowContents();
         break;
     }
 }
@@ -696,7 +725,26 @@ void CMainFrame::OnHelpKey(wxHelpEvent& event)
         event.Skip();
         return;
     }
-    wxGetApp().Message("The help book is not part of this build.");
+    HelpBook().ShowContext(HelpContextAt(dynamic_cast<wxWindow*>(event.GetEventObject())));
+}
+
+int CMainFrame::HelpContextAt(wxWindow* window) const
+{
+    // The titles pane, else the view of the active child frame, else no view.
+    for (wxWindow* w = window; w && w != this; w = w->GetParent())
+        if (w->GetName() == wxString::Format("pane%d", static_cast<int>(PaneTitles))) return 129;
+    if (wxAuiMDIChildFrame* child = GetActiveChild())
+        for (wxDocument* d : GetDocumentManager()->GetDocumentsVector())
+            for (wxView* v : d->GetViewsVector())
+                if (v->GetFrame() == child)
+                {
+                    for (int t = 1; t <= TplCount; ++t)
+                        if (CXebDocTemplate* tpl = wxGetApp().Template(t))
+                            if (tpl->Caption() == v->GetViewName())
+                                if (int c = HelpContextOfView(t)) return c;
+                    return kHelpContextNoView;
+                }
+    return kHelpContextNoView;
 }
 
 } // namespace Xeb

@@ -92,6 +92,8 @@ private:
     void OnNeedsDocUI(wxUpdateUIEvent& event);
     void OnHelpMenu(wxCommandEvent& event);
     void OnHelpKey(wxHelpEvent& event);
+    // The help context for a help request from window: the view or pane it belongs to.
+    int HelpContextAt(wxWindow* window) const;
     wxMenu* MakeHelpMenu() const;
     wxMenu* MakeStyleMenu() const;
 

@@ -1,12 +1,15 @@
 #include "app/gui/ProgressView.h"
 
 #include "app/core/AnalysisSteps.h"
+#include "app/core/RunOutcome.h"
+#include "app/core/UsageEvents.h"
 #include "app/gui/XebApp.h"
 #include "engine/checks/DataChecks.h"
 #include "model/XebData.h"
 #include "support/UiHooks.h"
 
 #include <wx/app.h>
+#include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
@@ -14,6 +17,11 @@
 
 namespace Xeb
 {
+
+namespace
+{
+constexpr int kHelpContextProgress = 115;
+}
 
 bool CProgressView::OnCreate(wxDocument* doc, long)
 {
@@ -33,11 +41,9 @@ bool CProgressView::OnCreate(wxDocument* doc, long)
     checks->Add(m_pProceed, 0);
     top->Add(checks, 0, wxALL | wxEXPAND, 8);
 
-    auto* header = new wxStaticText(
-        frame, IdHeader,
-        "Iteration     Inc. Max.       Node  Displacement    Node    Pressure    Node\n"
-        " number  displacement   number       error          number     error       number");
-    header->SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE)));
+    // The column headings stand in the log itself, in its fixed-pitch font, so that the
+    // rows line up under them.
+    auto* header = new wxStaticText(frame, IdHeader, "Iteration log");
     top->Add(header, 0, wxLEFT | wxRIGHT, 8);
     m_pLog = new wxTextCtrl(frame, IdLog, "", wxDefaultPosition, wxSize(560, 260),
                             wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
@@ -52,6 +58,7 @@ bool CProgressView::OnCreate(wxDocument* doc, long)
     frame->SetSizer(top);
 
     m_pProceed->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Proceed(); });
+    frame->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(kHelpContextProgress); });
     frame->Show();
     CheckAnalysisData();
     return true;
@@ -105,27 +112,36 @@ void CProgressView::OnText(const std::string& line)
     KeepScreenCurrent(false);
 }
 
+IterationLogUnits CProgressView::LogUnits() const
+{
+    const auto& units = wxGetApp().m_units;
+    IterationLogUnits u;
+    u.displacement = units.Label(Vexal::DIM_DISPLACEMENT);
+    u.displacementPerMetre = units.Conversion(Vexal::DIM_DISPLACEMENT);
+    u.pressure = units.Label(Vexal::DIM_PRESSURE);
+    u.pressurePerPascal = units.Conversion(Vexal::DIM_PRESSURE);
+    return u;
+}
+
 void CProgressView::OnIterationLine(const double v[5])
 {
-    const double conv = wxGetApp().m_units.Conversion(6);
-    // Iteration and node numbers are whole numbers; the figures as the engine writes them.
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%4d\t%7.2lf\t%d\t%7.4lf\t%7.2lf", static_cast<int>(v[0]),
-                  v[1] * conv, static_cast<int>(v[2]), v[3], v[4]);
-    AppendProgressLine(buf);
+    AppendProgressLine(IterationLogRow(v, LogUnits()));
     KeepScreenCurrent(false);
 }
 
-void CProgressView::OnTerminated(int code)
+void CProgressView::OnTerminated(int)
 {
-    auto& results = Doc()->Model().m_vResults;
-    std::string text;
-    if (!results.empty() && !results.back().m_vMessages.empty())
-        text = results.back().m_vMessages.back();
-    text += "\nCalculation terminating";
+    // Which increment ended and why is told when the run is over (the engine stores its
+    // message after this call).
+    AppendProgressLine("Calculation terminating");
+    KeepScreenCurrent(true);
+}
+
+void CProgressView::Message(const std::string& text)
+{
     AppendProgressLine(text);
     KeepScreenCurrent(true);
-    if (m_bMessageBox) wxGetApp().Message(text);
+    wxGetApp().Message(text, wxICON_WARNING);
 }
 
 void CProgressView::Proceed()
@@ -145,16 +161,20 @@ void CProgressView::Proceed()
     {
         wxBusyCursor wait;
         m_pProceed->Disable();
+        AppendProgressLine("");
+        AppendProgressLine(IterationLogHeading(LogUnits()));
         wdoc->SetAnalysisRunning(true);
         m_sinceYield.Start();
         doc.WriteBackup();
         auto& model = doc.m_model;
+        for (const auto& feature : AnalysisUsageEvents(model))
+            wxGetApp().LogUsageEvent(feature);
         const bool pushover =
             model.m_General.GetAnalysisType() != Vexal::Data::AnalysisType::Standard;
         m_bMessageBox = !pushover;
         try
         {
-            RunModelAnalysis(model, this);
+            RunModelAnalysis(model, this, this);
         }
         catch (const std::exception& e)
         {
@@ -164,13 +184,24 @@ void CProgressView::Proceed()
         wdoc->SetAnalysisRunning(false);
         wdoc->Modify(true);
         if (!model.m_vResults.empty()) doc.m_reportSwitches[CXebDoc::kResultsSwitch] = 1;
-        AppendProgressLine("\nAnalysis Complete");
-        AppendProgressLine("A backup file is being written to:\r\n\r\n" + doc.m_sBackupPath +
-                           "\r\n");
-        AppendProgressLine("Please wait...\r\n");
+        // The run's end names every increment that did not converge or ended with an
+        // error; "Analysis Complete" stands alone only for a sound run.
+        const RunOutcome outcome = OutcomeOfRun(model);
+        AppendProgressLine("");
+        std::string told;
+        for (const auto& line : outcome.Lines())
+        {
+            AppendProgressLine(line);
+            told += line + "\n";
+        }
         KeepScreenCurrent(true);
+        if (!outcome.Sound() && m_bMessageBox) wxGetApp().Message(told, wxICON_WARNING);
+        // The backup lives in the program's private working folder: the status bar says
+        // when it is written, the log keeps no private path.
         doc.WriteBackup();
-        AppendProgressLine("Backup complete.\r\n");
+        if (auto* frame = dynamic_cast<wxFrame*>(wxTheApp->GetTopWindow()))
+            if (frame->GetStatusBar())
+                frame->SetStatusText("Backup of the analysed model written.", 0);
         doc.m_bAnalysisFinished = true;
         m_pProceed->SetLabel("OK");
         m_pProceed->Enable();

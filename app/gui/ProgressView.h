@@ -3,8 +3,10 @@
 // analysis on the document's model with the log updating as it goes, then turns into
 // "OK", which closes the view.
 
+#include "app/core/RunOutcome.h"
 #include "app/gui/DocView.h"
 #include "engine/AnalysisProgress.h"
+#include "engine/checks/Notifier.h"
 
 #include <wx/button.h>
 #include <wx/stattext.h>
@@ -16,7 +18,9 @@
 namespace Xeb
 {
 
-class CProgressView : public wxView, public Vexal::Engine::IAnalysisProgress
+class CProgressView : public wxView,
+                      public Vexal::Engine::IAnalysisProgress,
+                      public Vexal::Engine::INotifier
 {
 public:
     enum ControlId
@@ -42,6 +46,8 @@ public:
     void OnIterationLine(const double values[5]) override;
     void OnTerminated(int code) override;
     void OnNodeDone(int node) override {}
+    // A message of the pushover search: in the log and in a message box.
+    void Message(const std::string& text) override;
 
     bool DataError() const { return m_bDataError; }
     wxTextCtrl* Log() const { return m_pLog; }
@@ -55,6 +61,7 @@ public:
     int m_nYields = 0;
 
 private:
+    IterationLogUnits LogUnits() const;
     CXebWxDoc* Doc() const { return static_cast<CXebWxDoc*>(GetDocument()); }
     void CheckAnalysisData();
     // Lets the screen catch up while the run holds the user-interface thread: every

@@ -1,7 +1,9 @@
 #include "app/gui/XebApp.h"
 
+#include "app/core/UsageEvents.h"
 #include "app/gui/AutomationRun.h"
 #include "app/gui/Commands.h"
+#include "app/gui/HelpBook.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/ProgressView.h"
 #include "app/gui/TipDialog.h"
@@ -19,6 +21,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 wxIMPLEMENT_APP_NO_MAIN(Xeb::CXebApp);
 
@@ -148,9 +152,9 @@ void CXebApp::CreateTemplates()
         m_pDocManager->AddFileToHistory(wxString::FromUTF8(*it));
 }
 
-void CAppViewHost::ShowHelp(int)
+void CAppViewHost::ShowHelp(int helpContext)
 {
-    wxGetApp().Message("The help book is not part of this build.");
+    HelpBook().ShowContext(helpContext);
 }
 
 wxView* CAppViewHost::OpenView(wxDocument* doc, int tpl)
@@ -277,6 +281,15 @@ void CXebApp::RefreshExplorers(CXebWxDoc* doc)
     if (m_pFrame) m_pFrame->RefreshExplorers(doc);
 }
 
+void CXebApp::LogStartupUsage()
+{
+    std::ifstream in("/etc/os-release");
+    const std::string osRelease((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+    for (const auto& e : StartupUsageEvents(Vexal::Data::CProgTitles().ProgramVersion(), osRelease))
+        LogUsageEvent(e);
+}
+
 void CXebApp::LogUsageEvent(const std::string& name)
 {
     m_vUsageEvents.push_back(name);
@@ -316,6 +329,7 @@ bool CXebApp::OnInit()
     Zarn::SetUiHooks(hooks);
 
     m_prefs.RestoreFromRegistry();
+    InstallHelpKey();
     if (m_bAutomation) return StartAutomation();
     SyncDocumentContext();
     CreateTemplates();
@@ -328,6 +342,7 @@ bool CXebApp::OnInit()
         OpenDocumentFile(m_cmd.file);
         return true;
     }
+    LogStartupUsage();
     if (WantsTipDialog())
     {
         CTipDialog dlg(frame, RecentFiles());
@@ -382,6 +397,8 @@ int CXebApp::OnExit()
 {
     // The automation objects and their documents go before the rest.
     m_pAutomation.reset();
+    HelpBook().Close();
+    RemoveHelpKey();
     if (m_bAutomation)
     {
         // An automation run leaves the user's settings as they were.

@@ -101,6 +101,8 @@ public:
     void RefreshExplorers(CXebWxDoc* doc);
     // Usage events of the program (kept in the diagnostics log).
     void LogUsageEvent(const std::string& name);
+    // "version::", "platform::" and "os::" of a start without a file.
+    void LogStartupUsage();
     std::vector<std::string> m_vUsageEvents;
 
     CPrefData m_prefs;

@@ -6,10 +6,14 @@
 #include "app/automation/AutoServer.h"
 #include "app/core/AppRules.h"
 #include "app/core/BatchCommand.h"
+#include "app/core/DesktopIntegration.h"
+#include "app/core/ResultSummary.h"
 #include "app/gui/XebApp.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 #include <wx/app.h>
 
 namespace
@@ -29,15 +33,22 @@ int main(int argc, char** argv)
     if (args.size() == 1)
     {
         std::string error;
+        // Registration: the bus activation file, then the desktop entry, the model file
+        // type and the icons.
+        const std::string data = Xeb::DesktopDataFolder(
+            geteuid() == 0, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
         if (args[0] == "--regserver")
         {
-            if (Xeb::RegisterServer(ProgramPath(argv[0]), error)) return 0;
+            if (Xeb::RegisterServer(ProgramPath(argv[0]), error) &&
+                Xeb::InstallDesktopIntegration(ProgramPath(argv[0]), data, error))
+                return 0;
             std::fprintf(stderr, "xeb: %s\n", error.c_str());
             return 1;
         }
         if (args[0] == "--unregserver")
         {
-            if (Xeb::UnregisterServer(error)) return 0;
+            if (Xeb::UnregisterServer(error) && Xeb::RemoveDesktopIntegration(data, error))
+                return 0;
             std::fprintf(stderr, "xeb: %s\n", error.c_str());
             return 1;
         }
@@ -59,8 +70,22 @@ int main(int argc, char** argv)
         return 2;
     case Xeb::CommandLine::Action::BatchTest:
         return Xeb::RunBatchCommand(cl);
+    case Xeb::CommandLine::Action::Summary:
+    {
+        std::string text;
+        const int status = Xeb::PrintResultSummary(cl.file, text);
+        std::fputs(text.c_str(), status == 2 ? stderr : stdout);
+        return status;
+    }
     case Xeb::CommandLine::Action::Run:
         break;
+    }
+    // Without a display the toolkit would end the program with its own error.
+    if (auto message =
+            Xeb::NoDisplayMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")))
+    {
+        std::fprintf(stderr, "%s\n", message->c_str());
+        return 1;
     }
     auto* app = new Xeb::CXebApp;
     app->m_cmd = cl;

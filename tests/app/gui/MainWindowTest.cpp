@@ -3,8 +3,11 @@
 // Screenshots go to $XEB_SCREENSHOT_DIR when it is set.
 
 #include "app/core/AppSettings.h"
+#include "app/gui/AboutDialog.h"
 #include "app/gui/Commands.h"
+#include "app/gui/HelpBook.h"
 #include "app/gui/MainFrame.h"
+#include "app/gui/OwnIcons.h"
 #include "app/gui/ProgressView.h"
 #include "app/gui/TipDialog.h"
 #include "app/gui/XebApp.h"
@@ -13,15 +16,23 @@
 #include "tests/app/gui/GuiTestUtil.h"
 
 #include <gtest/gtest.h>
+#include <wx/clntdata.h>
 #include <wx/filedlg.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
 #include <wx/stopwatch.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -45,6 +56,7 @@ public:
     int answer = wxID_CANCEL;
     int asked = 0;
     std::string fileDir, fileName; // of the last file dialog
+    std::string wildcard;          // of the last file dialog
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -54,6 +66,7 @@ protected:
         {
             fileDir = f->GetDirectory().utf8_string();
             fileName = f->GetFilename().utf8_string();
+            wildcard = f->GetWildcard().utf8_string();
         }
         return answer;
     }
@@ -381,6 +394,386 @@ TEST(MainWindow, MaximisedComesBackMinimisedDoesNot)
     EXPECT_FALSE(Frame().IsMaximized());
     EXPECT_FALSE(Frame().IsIconized());
     EXPECT_EQ(Frame().GetSize().x, 900);
+}
+
+// A copy of the bundled example in the test's folder, with one line changed.
+std::string ExampleCopy(const std::string& name, const std::string& from = {},
+                        const std::string& to = {})
+{
+    std::ifstream in(Example());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!from.empty())
+    {
+        auto p = text.find(from);
+        EXPECT_NE(p, std::string::npos) << from;
+        if (p != std::string::npos) text.replace(p, from.size(), to);
+    }
+    const fs::path path = g_root / name;
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+CXebWxDoc* DocOf(const std::string& path)
+{
+    for (wxDocument* d : App().DocManager()->GetDocumentsVector())
+        if (fs::path(d->GetFilename().utf8_string()) == fs::path(path))
+            return dynamic_cast<CXebWxDoc*>(d);
+    return nullptr;
+}
+
+void CloseDocument(wxDocument* doc)
+{
+    doc->Modify(false);
+    doc->Close();
+    doc->DeleteAllViews();
+    Pump();
+}
+
+// An opened model saves in place; Save As offers both forms with their own names and
+// writes the chosen one.
+TEST(Desktop, SaveOpenedModelInPlaceAndSaveAsEitherForm)
+{
+    const std::string path = ExampleCopy("save-in-place.xbw");
+    CXebWxDoc* doc = dynamic_cast<CXebWxDoc*>(App().OpenDocumentFile(path));
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    doc->Modify(true);
+    const auto before = fs::last_write_time(path);
+    const int asked = g_dialogs->asked;
+    g_dialogs->answer = wxID_CANCEL;
+    EXPECT_TRUE(doc->Save());
+    EXPECT_EQ(g_dialogs->asked, asked) << "File Save asked for a name";
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_GE(fs::last_write_time(path), before);
+
+    // Save As: both forms offered, each named once; a name without an extension takes
+    // the chosen form's.
+    g_dialogs->answer = wxID_CANCEL;
+    EXPECT_FALSE(doc->SaveAs());
+    EXPECT_NE(g_dialogs->wildcard.find("*.xbw"), std::string::npos) << g_dialogs->wildcard;
+    EXPECT_NE(g_dialogs->wildcard.find("*.json"), std::string::npos) << g_dialogs->wildcard;
+    EXPECT_EQ(g_dialogs->wildcard.find("(*.xbw) (*.xbw)"), std::string::npos)
+        << g_dialogs->wildcard;
+    // A dialog that answers no name saves nothing.
+    EXPECT_FALSE(doc->SaveAsPath("", true));
+    EXPECT_FALSE(doc->SaveAsPath(".json", false));
+    EXPECT_FALSE(fs::exists(".json"));
+    const fs::path json = g_root / "saved-as.json";
+    ASSERT_TRUE(doc->SaveAsPath(wxString::FromUTF8((g_root / "saved-as").string()), false));
+    ASSERT_TRUE(fs::exists(json));
+    std::ifstream in(json);
+    char first = 0;
+    in >> first;
+    EXPECT_EQ(first, '{');
+    EXPECT_EQ(fs::path(doc->GetFilename().utf8_string()), json);
+    g_dialogs->answer = wxID_CANCEL;
+    EXPECT_NE(Frame().GetMenuBar()->FindItem(Cmd::FileSendTo), nullptr);
+    CloseDocument(doc);
+}
+
+TEST(Desktop, RibbonLabelsShowNoMnemonics)
+{
+    int buttons = 0;
+    std::function<void(wxWindow*)> walk = [&](wxWindow* w)
+    {
+        if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(w))
+            for (size_t i = 0; i < bar->GetButtonCount(); ++i)
+            {
+                auto* label =
+                    dynamic_cast<wxStringClientData*>(bar->GetItemClientObject(bar->GetItem(i)));
+                ASSERT_NE(label, nullptr);
+                EXPECT_EQ(label->GetData().Find('&'), wxNOT_FOUND) << label->GetData();
+                ++buttons;
+            }
+        for (wxWindow* c : w->GetChildren())
+            walk(c);
+    };
+    walk(Frame().Ribbon());
+    EXPECT_GT(buttons, 40);
+}
+
+// A picture that is not blank: some opaque pixels of more than one colour.
+bool Drawn(const wxBitmap& bmp)
+{
+    if (!bmp.IsOk()) return false;
+    wxImage img = bmp.ConvertToImage();
+    std::set<unsigned long> colours;
+    for (int y = 0; y < img.GetHeight(); ++y)
+        for (int x = 0; x < img.GetWidth(); ++x)
+            if (!img.HasAlpha() || img.GetAlpha(x, y) > 128)
+                colours.insert((unsigned long)img.GetRed(x, y) << 16 | img.GetGreen(x, y) << 8 |
+                               img.GetBlue(x, y));
+    return colours.size() > 1;
+}
+
+// Our own pictures: the folded ribbon groups, the data commands that had a blank page,
+// and the program's window icon.
+TEST(Desktop, OwnIconsForFoldedGroupsCommandsAndWindow)
+{
+    int panels = 0;
+    std::function<void(wxWindow*)> walk = [&](wxWindow* w)
+    {
+        if (auto* panel = dynamic_cast<wxRibbonPanel*>(w))
+        {
+            ++panels;
+            EXPECT_TRUE(Drawn(panel->GetMinimisedIcon())) << panel->GetLabel();
+        }
+        for (wxWindow* c : w->GetChildren())
+            walk(c);
+    };
+    walk(Frame().Ribbon());
+    EXPECT_EQ(panels, 9);
+    for (int id :
+         {Cmd::DataTitles, Cmd::DataGeneral, Cmd::DataConvergence, Cmd::DataPartialFactors})
+        EXPECT_TRUE(Drawn(OwnCommandBitmap(id, 24))) << id;
+    EXPECT_FALSE(Frame().GetIcons().IsEmpty());
+}
+
+wxString ExplorerText(wxTreeCtrl* t)
+{
+    wxTreeItemIdValue cookie;
+    wxTreeItemId first = t->GetFirstChild(t->GetRootItem(), cookie);
+    return first.IsOk() ? t->GetItemText(first) : wxString();
+}
+
+// Window > Close All leaves no model named in the explorers; a new model is named there;
+// a model opened afterwards analyses.
+TEST(Desktop, ExplorersFollowCloseAllAndNew)
+{
+    for (wxDocument* d : App().DocManager()->GetDocumentsVector())
+        d->Modify(false);
+    wxCommandEvent closeAll(wxEVT_MENU, wxID_CLOSE_ALL);
+    Frame().ProcessWindowEvent(closeAll);
+    Pump(300);
+    EXPECT_TRUE(App().DocManager()->GetDocumentsVector().empty());
+    EXPECT_EQ(ExplorerText(Frame().InputExplorer()), "(no model open)");
+    EXPECT_EQ(ExplorerText(Frame().OutputExplorer()), "(no model open)");
+
+    App().OnFileNew();
+    Pump(300);
+    ASSERT_EQ(App().DocManager()->GetDocumentsVector().size(), 1u);
+    wxDocument* fresh = App().DocManager()->GetDocumentsVector().front();
+    EXPECT_EQ(ExplorerText(Frame().InputExplorer()), fresh->GetUserReadableName());
+    CloseDocument(fresh);
+    EXPECT_EQ(ExplorerText(Frame().InputExplorer()), "(no model open)");
+
+    // The example comes back for the tests that follow, and Analyse acts on it.
+    auto* doc = dynamic_cast<CXebWxDoc*>(App().OpenDocumentFile(Example()));
+    ASSERT_NE(doc, nullptr);
+    Pump(300);
+    EXPECT_EQ(ExplorerText(Frame().InputExplorer()), doc->GetUserReadableName());
+    EXPECT_EQ(Frame().GetActiveDoc(), doc);
+    wxUpdateUIEvent ui(Cmd::Analyse);
+    Frame().ProcessWindowEvent(ui);
+    EXPECT_TRUE(ui.GetEnabled());
+}
+
+// Analyse on the active document: its progress view (null when none opened).
+CProgressView* AnalyseActive()
+{
+    CXebWxDoc* doc = Frame().GetActiveDoc();
+    if (!doc) return nullptr;
+    wxCommandEvent analyse(wxEVT_MENU, Cmd::Analyse);
+    Frame().ProcessWindowEvent(analyse);
+    Pump();
+    for (wxView* v : doc->GetViewsVector())
+        if (auto* p = dynamic_cast<CProgressView*>(v)) return p;
+    return nullptr;
+}
+
+// A run whose increments stopped at the iteration limit ends by naming them, never with
+// "Analysis Complete"; the iteration rows stand under their headings, with units; no
+// private working path appears in the log.
+TEST(Desktop, UnconvergedRunIsNamedInTheProgressView)
+{
+    const std::string path =
+        ExampleCopy("unconverged.xbw", "\n300 1e-06 100 1 2\n", "\n3 1e-12 0.001 1 2\n");
+    auto* doc = dynamic_cast<CXebWxDoc*>(App().OpenDocumentFile(path));
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    CProgressView* view = AnalyseActive();
+    ASSERT_NE(view, nullptr);
+    g_dialogs->answer = wxID_OK;
+    view->Proceed();
+    Pump();
+    Screenshot(&Frame(), "progress-unconverged");
+    const std::string log = view->Log()->GetValue().utf8_string();
+    EXPECT_EQ(log.find("Analysis Complete"), std::string::npos) << log;
+    for (int k = 6; k <= 10; ++k)
+        EXPECT_NE(
+            log.find("Increment " + std::to_string(k) + " did not converge within 3 iterations"),
+            std::string::npos)
+            << log;
+    EXPECT_EQ(log.find("Increment 5 did not"), std::string::npos) << log;
+    EXPECT_NE(log.find("(mm)"), std::string::npos) << log;
+    EXPECT_EQ(log.find(doc->Doc().m_sBackupPath), std::string::npos) << log;
+    EXPECT_EQ(log.find(fs::path(doc->Doc().m_sBackupPath).parent_path().string()),
+              std::string::npos)
+        << log;
+    // Rows under the heading: the same length as its first line, no tabs.
+    std::istringstream lines(log);
+    std::string line, heading;
+    int rows = 0;
+    while (std::getline(lines, line))
+    {
+        if (heading.empty() && line.find("Iteration") != std::string::npos &&
+            line.find("Largest") != std::string::npos)
+            heading = line;
+        else if (!heading.empty() && !line.empty() && std::isdigit(line.back()) &&
+                 line.find("ncrement") == std::string::npos && line.find(':') == std::string::npos)
+        {
+            ++rows;
+            EXPECT_EQ(line.size(), heading.size()) << line;
+            EXPECT_EQ(line.find('\t'), std::string::npos) << line;
+        }
+    }
+    EXPECT_GT(rows, 0) << log;
+    view->Proceed(); // OK closes the view
+    Pump();
+    CloseDocument(doc);
+}
+
+// The page the help viewer shows, with its anchor ("" when it is not open).
+std::string HelpPageShown()
+{
+    wxHtmlHelpController* c = HelpBook().Controller();
+    if (!c || !c->GetHelpWindow()) return {};
+    wxHtmlWindow* html = c->GetHelpWindow()->GetHtmlWindow();
+    // The opened page carries its anchor.
+    return fs::path(html->GetOpenedPage().utf8_string()).filename().string();
+}
+
+void PressF1(wxWindow* w)
+{
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_F1;
+    key.SetEventObject(w);
+    w->GetEventHandler()->ProcessEvent(key);
+    Pump();
+}
+
+// F1 opens the page of the view or dialog it is pressed in; a view asks through the
+// view host; Help Contents and Release Notes open their pages; no network.
+TEST(Desktop, HelpBookAnswersF1HelpContentsAndReleaseNotes)
+{
+    HelpBook().SetFolder((fs::path(XEB_SOURCE_DIR) / "app" / "help").string());
+    ViewHost().ShowHelp(45);
+    Pump();
+    EXPECT_EQ(HelpPageShown(), "soils.html#elastic-plastic");
+
+    auto* doc = Frame().GetActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    CProgressView* view = AnalyseActive();
+    ASSERT_NE(view, nullptr);
+    PressF1(view->Log());
+    EXPECT_EQ(HelpPageShown(), "analysis.html#progress");
+    Screenshot(HelpBook().Controller()->GetFrame(), "help-progress");
+
+    // A view without help of its own: the page of its kind.
+    wxCommandEvent restraints(wxEVT_MENU, Cmd::DataRestraints);
+    Frame().ProcessWindowEvent(restraints);
+    Pump();
+    PressF1(Frame().GetActiveChild());
+    EXPECT_EQ(HelpPageShown(), "data.html#restraints");
+
+    // A dialog that does not answer: the contents.
+    CAboutDialog about(&Frame());
+    about.Show();
+    Pump();
+    PressF1(about.FindWindow(wxID_OK));
+    EXPECT_EQ(HelpPageShown(), "index.html");
+    about.Hide();
+
+    wxCommandEvent notes(wxEVT_MENU, Cmd::HelpReleaseNotes);
+    Frame().ProcessWindowEvent(notes);
+    Pump();
+    EXPECT_EQ(HelpPageShown(), "ReleaseNotes.htm");
+    wxCommandEvent contents(wxEVT_MENU, Cmd::HelpContents);
+    Frame().ProcessWindowEvent(contents);
+    Pump();
+    EXPECT_EQ(HelpPageShown(), "index.html");
+
+    // Without the book: the message names where the release notes belong.
+    const fs::path empty = g_root / "no-help";
+    fs::create_directories(empty);
+    HelpBook().SetFolder(empty.string());
+    g_dialogs->answer = wxID_OK;
+    EXPECT_FALSE(HelpBook().ShowReleaseNotes());
+    ASSERT_FALSE(App().m_vMessages.empty());
+    EXPECT_EQ(App().m_vMessages.back(),
+              "Unable to open the Release Notes\n\nIn a normal installation of Xeb these should be "
+              "in:\n\n" +
+                  empty.string() + "/ReleaseNotes.htm");
+    HelpBook().Close();
+    HelpBook().SetFolder("");
+    view->GetFrame()->Close();
+    Pump();
+}
+
+// About lists the program's modules with their versions and the libraries.
+TEST(Desktop, AboutListsModuleVersions)
+{
+    CAboutDialog about(&Frame());
+    about.Show();
+    Pump(300);
+    Screenshot(&about, "about");
+    const std::string text = about.Components().utf8_string();
+    EXPECT_NE(text.find("xeb-batch 20.0.0.0\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("wxWidgets 3.2"), std::string::npos) << text;
+    EXPECT_NE(text.find("Eigen 3.4"), std::string::npos) << text;
+    about.Hide();
+}
+
+// An analysis logs the features it used; a start with a file logs no start events.
+TEST(Desktop, UsageEventsOfAnAnalysis)
+{
+    for (const auto& e : App().m_vUsageEvents)
+        EXPECT_NE(e.rfind("version::", 0), 0u) << e;
+    const size_t before = App().m_vUsageEvents.size();
+    auto* doc = Frame().GetActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    CProgressView* view = AnalyseActive();
+    ASSERT_NE(view, nullptr);
+    view->Proceed();
+    Pump();
+    std::vector<std::string> logged(App().m_vUsageEvents.begin() + before,
+                                    App().m_vUsageEvents.end());
+    ASSERT_GE(logged.size(), 3u);
+    EXPECT_EQ(logged[0], "analyse");
+    EXPECT_EQ(logged[2], "analyse::standard");
+    view->Proceed();
+    Pump();
+}
+
+// A pushover whose first trial already fails tells the user so.
+TEST(Desktop, UnstablePushoverReachesTheUser)
+{
+    const std::string path = ExampleCopy("pushover-unstable.xbw");
+    auto* doc = dynamic_cast<CXebWxDoc*>(App().OpenDocumentFile(path));
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    auto& m = doc->Model();
+    m.m_General.SetAnalysisType(Vexal::Data::AnalysisType::Pushover);
+    m.m_General.SetPushoverCurveType(Vexal::Data::PushoverCurveType::Displacements);
+    m.m_General.m_dInitialLoad1 = 1e12; // the first trial goes beyond the deflection limit
+    m.m_vPushoverData.emplace_back(0.0, 0.0, 0.0, 0.05, 1, 1);
+    CProgressView* view = AnalyseActive();
+    ASSERT_NE(view, nullptr);
+    g_dialogs->answer = wxID_OK;
+    const size_t shown = App().m_vMessages.size();
+    view->Proceed();
+    Pump();
+    const std::string log = view->Log()->GetValue().utf8_string();
+    EXPECT_NE(log.find("Pile design not stable for initial pushover iteration."), std::string::npos)
+        << log;
+    bool told = false;
+    for (size_t i = shown; i < App().m_vMessages.size(); ++i)
+        told = told ||
+               App().m_vMessages[i] == "Pile design not stable for initial pushover iteration.";
+    EXPECT_TRUE(told);
+    view->Proceed();
+    Pump();
+    CloseDocument(doc);
 }
 
 // A cancelled exit keeps the autosave timer; the placement is saved either way.

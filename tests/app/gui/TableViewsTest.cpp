@@ -329,12 +329,25 @@ TEST_F(TableViews, DeleteResultsPopupMenuAndHelp)
     menu.reset(v->MakePopupMenu());
     EXPECT_TRUE(menu->IsEnabled(CTableView::IdDeleteRows));
 
-    const size_t shown = TheApp().m_vMessages.size();
-    wxKeyEvent f1(wxEVT_KEY_DOWN);
-    f1.m_keyCode = WXK_F1;
+    // A help request (F1) asks the host for the table's help context (groundwater: 6).
+    struct HelpSpy : IViewHost
+    {
+        std::vector<int> asked;
+        void ShowHelp(int context) override { asked.push_back(context); }
+        wxView* OpenView(wxDocument*, int) override { return nullptr; }
+        wxView* FindView(wxDocument*, int) override { return nullptr; }
+        wxView* FindViewByTitle(wxDocument*, const wxString&) override { return nullptr; }
+        bool CloseView(wxDocument*, const wxString&) override { return false; }
+        wxView* ReopenView(wxDocument*, int) override { return nullptr; }
+        bool CanCloseActiveTable(wxDocument*) override { return true; }
+    } spy;
+    IViewHost* host = &ViewHost();
+    SetViewHost(&spy);
+    wxHelpEvent f1(wxEVT_HELP, v->Grid()->GetId(), wxDefaultPosition, wxHelpEvent::Origin_Keyboard);
+    f1.SetEventObject(v->Grid());
     v->Grid()->ProcessWindowEvent(f1);
-    ASSERT_EQ(TheApp().m_vMessages.size(), shown + 1);
-    EXPECT_EQ(TheApp().m_vMessages.back(), "The help book is not part of this build.");
+    SetViewHost(host);
+    EXPECT_EQ(spy.asked, std::vector<int>{6});
 }
 
 TEST_F(TableViews, SteelPipeTypedInThroughTheTablesGivesTheBundledResults)

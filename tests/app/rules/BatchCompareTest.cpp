@@ -13,10 +13,10 @@ using Vexal::Data::RuzXebResult;
 namespace
 {
 // One stage with one node per (deflection, moment, shear) triple.
-RuzXebResult Stage(std::initializer_list<std::array<double, 3>> nodes, int reserved = 7)
+RuzXebResult Stage(std::initializer_list<std::array<double, 3>> nodes, int termination = 7)
 {
     RuzXebResult r;
-    r.m_nReserved = reserved;
+    r.m_nTermination = termination;
     for (const auto& n : nodes)
     {
         RuzXebNodeResult nr;
@@ -63,6 +63,10 @@ TEST(BatchCompare, IdenticalWithinTolerance)
                        "<td>-0.40</td><td>2.00</td><td>-0.90</td><td>0.90</td></tr>\n"))
         << r;
     EXPECT_TRUE(Has(r, "<td>20.0 (new)</td><td>2</td>"));
+    // The third column is the stage's termination code; the headings carry the units.
+    EXPECT_TRUE(Has(r, "<td>Termination code</td><td colspan=2>Disp [mm]</td>"
+                       "<td colspan=2>Moment [kNm]</td><td colspan=2>Shear [kN]</td>"))
+        << r;
     EXPECT_EQ(
         r.rfind("<table border=\"2\" cellpadding=\"2\" cellspacing=\"2\"><tr><td>Version</td>", 0),
         0u);

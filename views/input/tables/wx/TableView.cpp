@@ -222,6 +222,9 @@ bool CTableView::OnCreate(wxDocument* doc, long)
     Bind(wxEVT_MENU, &CTableView::OnMenu, this, wxID_COPY);
     Bind(wxEVT_MENU, &CTableView::OnMenu, this, wxID_PASTE);
     m_pGrid->GetGridColLabelWindow()->Bind(wxEVT_MOTION, &CTableView::OnLabelMotion, this);
+    // F1 on any window of the view arrives here as a help request.
+    frame->Bind(wxEVT_HELP,
+                [this](wxHelpEvent&) { ViewHost().ShowHelp(m_pCore->HelpContextId()); });
     frame->Show();
     return true;
 }
@@ -405,11 +408,6 @@ void CTableView::OnKey(wxKeyEvent& e)
 {
     const bool editing = m_pGrid->IsCellEditControlEnabled();
     const int key = e.GetKeyCode();
-    if (key == WXK_F1)
-    {
-        ViewHost().ShowHelp(m_pCore->HelpContextId());
-        return;
-    }
     if (!editing && e.ControlDown() && (key == 'C' || key == 'V'))
     {
         key == 'C' ? Copy() : Paste();

@@ -1,0 +1,132 @@
+#include "app/core/ResultSummary.h"
+
+#include "app/core/RunOutcome.h"
+#include "document/XebDoc.h"
+#include "model/XebData.h"
+#include "support/UiHooks.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace Xeb
+{
+
+namespace
+{
+std::string Fixed(double v, int decimals, int width)
+{
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    std::string s(buf, r.ptr);
+    if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
+    return s;
+}
+std::string Padded(std::string s, int width)
+{
+    if (static_cast<int>(s.size()) < width) s.append(width - s.size(), ' ');
+    return s;
+}
+} // namespace
+
+std::string ResultSummaryText(const Vexal::Data::XebData& model)
+{
+    std::ostringstream o;
+    const RunOutcome outcome = OutcomeOfRun(model);
+    const auto& results = model.m_vResults;
+    if (results.empty())
+    {
+        o << "The model holds no results: it has not been analysed.\n";
+        return o.str();
+    }
+    o << "Convergence per increment:\n";
+    for (int i = 1; i <= static_cast<int>(results.size()); ++i)
+    {
+        std::string status = "converged";
+        for (const auto& p : outcome.problems)
+            if (p.increment == i)
+                status = p.iterationLimit > 0
+                             ? "did not converge within " + std::to_string(p.iterationLimit) +
+                                   " iterations"
+                             : "ended with termination code " + std::to_string(p.termination) +
+                                   (p.message.empty() ? "" : ": " + p.message);
+        o << "  Increment " << i << ": " << status << "\n";
+    }
+    if (outcome.stored + 1 == outcome.planned)
+        o << "  Increment " << outcome.planned << ": not analysed\n";
+    else if (outcome.stored < outcome.planned)
+        o << "  Increments " << outcome.stored + 1 << " to " << outcome.planned
+          << ": not analysed\n";
+
+    const auto& units = model.Units();
+    const auto& nodes = results.back().m_vNodeResults;
+    struct Extreme
+    {
+        const char* name;
+        int dimension;
+        double value = 0.0, level = 0.0;
+        bool found = false;
+    };
+    Extreme ex[] = {{"Maximum deflection", Vexal::DIM_DISPLACEMENT},
+                    {"Maximum moment", Vexal::DIM_MOMENT},
+                    {"Maximum shear", Vexal::DIM_FORCE}};
+    for (const auto& n : nodes)
+    {
+        const double level = n.m_dLevel.Value();
+        const double values[3][2] = {{n.m_dDeflection.Value(), n.m_dDeflection.Value()},
+                                     {n.m_dMoment.Value(), n.m_dMoment.Value()},
+                                     {n.m_dShearAbove.Value(), n.m_dShearBelow.Value()}};
+        for (int k = 0; k < 3; ++k)
+            for (double v : values[k])
+                if (std::isfinite(v) && (!ex[k].found || std::fabs(v) > std::fabs(ex[k].value)))
+                {
+                    ex[k].value = v;
+                    ex[k].level = level;
+                    ex[k].found = true;
+                }
+    }
+    o << "Results of increment " << results.size() << " (the last):\n";
+    const std::string lengthUnit = units.Label(Vexal::DIM_LENGTH);
+    for (const auto& e : ex)
+    {
+        if (!e.found) continue;
+        o << "  " << Padded(e.name, 20) << Fixed(e.value * units.Conversion(e.dimension), 3, 12)
+          << " " << Padded(units.Label(e.dimension), 6) << " at level "
+          << Fixed(e.level * units.Conversion(Vexal::DIM_LENGTH), 2, 8) << " " << lengthUnit
+          << "\n";
+    }
+    if (!outcome.Sound()) o << "Not every increment converged: these results are not in balance.\n";
+    return o.str();
+}
+
+int PrintResultSummary(const std::string& path, std::string& out)
+{
+    std::ostringstream errors;
+    CDocumentContext ctx;
+    ctx.runMode = RunAutomation; // no dialogs, the file read as it is
+    ctx.err = &errors;
+    CSilentHost host;
+    CXebDoc doc(ctx, host);
+    bool opened = false;
+    try
+    {
+        opened = doc.OnOpenDocument(path);
+    }
+    catch (const std::exception& e)
+    {
+        errors << e.what() << '\n';
+    }
+    if (!opened)
+    {
+        out = path + ": cannot be read. " + errors.str();
+        doc.OnCloseDocument();
+        return 2;
+    }
+    out = path + "\n" + ResultSummaryText(doc.m_model);
+    const bool results = !doc.m_model.m_vResults.empty();
+    const bool sound = OutcomeOfRun(doc.m_model).Sound();
+    doc.OnCloseDocument();
+    return !results ? 2 : sound ? 0 : 1;
+}
+
+} // namespace Xeb

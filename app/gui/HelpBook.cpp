@@ -1,0 +1,142 @@
+#include "app/gui/HelpBook.h"
+
+#include "app/core/HelpContexts.h"
+#include "app/gui/XebApp.h"
+
+#include <wx/app.h>
+#include <wx/cshelp.h>
+#include <wx/eventfilter.h>
+#include <wx/html/helpctrl.h>
+#include <wx/stdpaths.h>
+#include <wx/window.h>
+
+#include <filesystem>
+
+namespace Xeb
+{
+
+CHelpBook::CHelpBook() = default;
+CHelpBook::~CHelpBook() = default;
+
+CHelpBook& HelpBook()
+{
+    static CHelpBook book;
+    return book;
+}
+
+void CHelpBook::SetFolder(const std::string& folder)
+{
+    Close();
+    m_sFolder = folder;
+}
+
+bool CHelpBook::Load()
+{
+    if (m_bLoaded) return true;
+    if (m_sFolder.empty())
+        m_sFolder = HelpBookFolder(wxStandardPaths::Get().GetExecutablePath().utf8_string());
+    const std::filesystem::path project = std::filesystem::path(m_sFolder) / kHelpProjectFile;
+    std::error_code ec;
+    if (m_sFolder.empty() || !std::filesystem::is_regular_file(project, ec))
+    {
+        wxGetApp().Message("The help book was not found. In a normal installation it is in "
+                           "share/xeb/help beside the program's folder.",
+                           wxICON_ERROR);
+        return false;
+    }
+    m_pController = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE);
+    if (!m_pController->AddBook(wxFileName(wxString::FromUTF8(project.string())), false))
+    {
+        m_pController.reset();
+        wxGetApp().Message("The help book " + project.string() + " could not be read.",
+                           wxICON_ERROR);
+        return false;
+    }
+    m_bLoaded = true;
+    return true;
+}
+
+bool CHelpBook::ShowPage(const std::string& page)
+{
+    if (!Load()) return false;
+    return m_pController->Display(wxString::FromUTF8(page));
+}
+
+bool CHelpBook::ShowContext(int helpContext)
+{
+    return ShowPage(HelpPageFor(helpContext));
+}
+
+bool CHelpBook::ShowContents()
+{
+    return ShowPage(kHelpContentsPage);
+}
+
+bool CHelpBook::ShowReleaseNotes()
+{
+    if (m_sFolder.empty())
+        m_sFolder = HelpBookFolder(wxStandardPaths::Get().GetExecutablePath().utf8_string());
+    const auto notes = std::filesystem::path(m_sFolder) / kReleaseNotesPage;
+    std::error_code ec;
+    if (m_sFolder.empty() || !std::filesystem::is_regular_file(notes, ec))
+    {
+        wxGetApp().Message("Unable to open the Release Notes\n\nIn a normal installation of Xeb "
+                           "these should be in:\n\n" +
+                               (m_sFolder.empty() ? std::string("share/xeb/help") : m_sFolder) +
+                               "/" + kReleaseNotesPage,
+                           wxICON_ERROR);
+        return false;
+    }
+    return ShowPage(kReleaseNotesPage);
+}
+
+void CHelpBook::Close()
+{
+    if (m_pController)
+    {
+        if (wxWindow* frame = m_pController->GetFrame()) frame->Destroy();
+        m_pController.reset();
+    }
+    m_bLoaded = false;
+}
+
+namespace
+{
+// F1: a help request on the focused window, passed up to its parents until one answers.
+class CHelpKeyFilter : public wxEventFilter
+{
+public:
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() != wxEVT_KEY_DOWN) return Event_Skip;
+        auto& key = static_cast<wxKeyEvent&>(event);
+        if (key.GetKeyCode() != WXK_F1 || key.HasAnyModifiers()) return Event_Skip;
+        // The key goes to the focused window: that is where help is asked for.
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (!window) window = wxWindow::FindFocus();
+        if (!window) return Event_Skip;
+        wxHelpEvent help(wxEVT_HELP, window->GetId(), wxDefaultPosition,
+                         wxHelpEvent::Origin_Keyboard);
+        help.SetEventObject(window);
+        if (!window->GetEventHandler()->ProcessEvent(help)) HelpBook().ShowContents();
+        return Event_Processed;
+    }
+};
+std::unique_ptr<CHelpKeyFilter> s_filter;
+} // namespace
+
+void InstallHelpKey()
+{
+    if (s_filter) return;
+    s_filter = std::make_unique<CHelpKeyFilter>();
+    wxEvtHandler::AddFilter(s_filter.get());
+}
+
+void RemoveHelpKey()
+{
+    if (!s_filter) return;
+    wxEvtHandler::RemoveFilter(s_filter.get());
+    s_filter.reset();
+}
+
+} // namespace Xeb

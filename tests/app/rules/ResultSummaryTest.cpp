@@ -1,0 +1,50 @@
+// The command-line summary of an analysed model.
+#include "app/core/ResultSummary.h"
+#include "model/XebData.h"
+
+#include <gtest/gtest.h>
+
+using namespace Xeb;
+
+TEST(ResultSummary, ConvergenceAndLargestValuesWithLevelsAndUnits)
+{
+    Vexal::Data::XebData m;
+    m.m_General.m_nIncrements = 3;
+    m.m_Converge.m_nMaxIterations = 40;
+    m.Units().SetDefaults();
+    auto node = [](double level, double defl, double moment, double above, double below)
+    {
+        Vexal::Data::RuzXebNodeResult n;
+        n.m_dLevel = level;
+        n.m_dDeflection = defl;
+        n.m_dMoment = moment;
+        n.m_dShearAbove = above;
+        n.m_dShearBelow = below;
+        return n;
+    };
+    Vexal::Data::RuzXebResult first, second;
+    first.m_vNodeResults = {node(0.0, 0.001, 0.0, 0.0, 0.0)};
+    // The last increment: the largest magnitudes are negative or below a node.
+    second.m_vMessages = {"  40\t 1.0\t1\t 0.5\t 2.0", "  40\t 1.0\t1\t 0.5\t 1.0"};
+    second.m_vNodeResults = {node(1.0, -0.0275, 1000.0, -150000.0, 20000.0),
+                             node(-4.5, 0.002, 501000.0, 10.0, 160000.0),
+                             node(-9.0, 0.0, -2000.0, 0.0, 0.0)};
+    m.m_vResults = {first, second};
+    const std::string text = ResultSummaryText(m);
+    EXPECT_NE(text.find("  Increment 1: converged\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  Increment 2: did not converge within 40 iterations\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  Increment 3: not analysed\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Results of increment 2 (the last):"), std::string::npos) << text;
+    // Default units: mm, kNm, kN and m.
+    EXPECT_NE(text.find("-27.500 mm"), std::string::npos) << text;
+    EXPECT_NE(text.find("at level     1.00 m"), std::string::npos) << text;
+    EXPECT_NE(text.find("501.000 kNm"), std::string::npos) << text;
+    EXPECT_NE(text.find("160.000 kN "), std::string::npos) << text;
+    EXPECT_NE(text.find("at level    -4.50 m"), std::string::npos) << text;
+    EXPECT_NE(text.find("not in balance"), std::string::npos) << text;
+
+    Vexal::Data::XebData none;
+    EXPECT_NE(ResultSummaryText(none).find("has not been analysed"), std::string::npos);
+}
