@@ -89,6 +89,7 @@ private:
     void OnAnalyse(wxCommandEvent& event);
     // Soil Data, Edit Undo/Redo and Delete Results.
     void BindModelEditCommands();
+    void OnTextOutput(wxCommandEvent& event);
     void OnNeedsDocUI(wxUpdateUIEvent& event);
     void OnHelpMenu(wxCommandEvent& event);
     void OnHelpKey(wxHelpEvent& event);

@@ -47,6 +47,7 @@ public:
     bool CloseView(wxDocument* doc, const wxString& title) override;
     wxView* ReopenView(wxDocument* doc, int tpl) override;
     bool CanCloseActiveTable(wxDocument* doc) override;
+    void ReportNumberFormat(int& decimals, int& figures) override;
 };
 
 class CXebApp : public wxApp
