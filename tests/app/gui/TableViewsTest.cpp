@@ -330,16 +330,10 @@ TEST_F(TableViews, DeleteResultsPopupMenuAndHelp)
     EXPECT_TRUE(menu->IsEnabled(CTableView::IdDeleteRows));
 
     // A help request (F1) asks the host for the table's help context (groundwater: 6).
-    struct HelpSpy : IViewHost
+    struct HelpSpy : CNoViewHost
     {
         std::vector<int> asked;
         void ShowHelp(int context) override { asked.push_back(context); }
-        wxView* OpenView(wxDocument*, int) override { return nullptr; }
-        wxView* FindView(wxDocument*, int) override { return nullptr; }
-        wxView* FindViewByTitle(wxDocument*, const wxString&) override { return nullptr; }
-        bool CloseView(wxDocument*, const wxString&) override { return false; }
-        wxView* ReopenView(wxDocument*, int) override { return nullptr; }
-        bool CanCloseActiveTable(wxDocument*) override { return true; }
     } spy;
     IViewHost* host = &ViewHost();
     SetViewHost(&spy);

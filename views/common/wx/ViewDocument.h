@@ -83,6 +83,20 @@ public:
     }
 };
 
+// A host that does nothing (views find nothing open, and nothing is pending); tests
+// derive their spies from it.
+class CNoViewHost : public IViewHost
+{
+public:
+    void ShowHelp(int) override {}
+    wxView* OpenView(wxDocument*, int) override { return nullptr; }
+    wxView* FindView(wxDocument*, int) override { return nullptr; }
+    wxView* FindViewByTitle(wxDocument*, const wxString&) override { return nullptr; }
+    bool CloseView(wxDocument*, const wxString&) override { return false; }
+    wxView* ReopenView(wxDocument*, int) override { return nullptr; }
+    bool CanCloseActiveTable(wxDocument*) override { return true; }
+};
+
 // The host of the running program; a host that does nothing until the program sets one.
 IViewHost& ViewHost();
 void SetViewHost(IViewHost* host);
