@@ -21,6 +21,12 @@ using Tables::TableCore;
 namespace
 {
 
+// The menu id of a command number (the toolkit's ids stop below 32768).
+int MenuId(int number)
+{
+    return number >= 30000 ? number - 20000 : number;
+}
+
 // The heading of one column: up to two name lines and a unit line, with their mark-up.
 class CHeadingRenderer : public wxGridColumnHeaderRendererDefault
 {
@@ -215,6 +221,18 @@ bool CTableView::OnCreate(wxDocument* doc, long)
     m_pGrid->Bind(wxEVT_GRID_CELL_CHANGING, &CTableView::OnCellChanging, this);
     m_pGrid->Bind(wxEVT_GRID_SELECT_CELL, &CTableView::OnSelectCell, this);
     m_pGrid->Bind(wxEVT_KEY_DOWN, &CTableView::OnKey, this);
+    m_pGrid->Bind(wxEVT_GRID_EDITOR_SHOWN,
+                  [this](wxGridEvent& e)
+                  {
+                      if (!m_pCore->StartEdit(e.GetRow() + 1, e.GetCol() + 1)) e.Veto();
+                  });
+    m_pGrid->Bind(wxEVT_GRID_CELL_LEFT_DCLICK,
+                  [this](wxGridEvent& e)
+                  {
+                      m_pCore->DoubleClick(e.GetRow() + 1, e.GetCol() + 1);
+                      QueueSync(false);
+                      e.Skip();
+                  });
     m_pGrid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &CTableView::OnRightClick, this);
     m_pGrid->Bind(wxEVT_GRID_LABEL_RIGHT_CLICK, &CTableView::OnRightClick, this);
     m_pGrid->Bind(wxEVT_MENU, &CTableView::OnMenu, this);
@@ -441,6 +459,13 @@ wxMenu* CTableView::MakePopupMenu()
     menu->Append(wxID_COPY, "&Copy");
     menu->Append(wxID_PASTE, "&Paste");
     menu->Enable(IdDeleteRows, !m_pGrid->GetSelectedRows().IsEmpty());
+    const auto entries = m_pCore->MenuEntries(m_pGrid->GetGridCursorRow() + 1);
+    if (!entries.empty()) menu->AppendSeparator();
+    for (const auto& entry : entries)
+    {
+        menu->Append(MenuId(entry.id), wxString::FromUTF8(entry.text));
+        menu->Enable(MenuId(entry.id), entry.enabled);
+    }
     return menu;
 }
 
@@ -469,6 +494,13 @@ void CTableView::OnMenu(wxCommandEvent& e)
         Paste();
         break;
     default:
+        for (const auto& entry : m_pCore->MenuEntries(m_pGrid->GetGridCursorRow() + 1))
+            if (MenuId(entry.id) == e.GetId())
+            {
+                m_pCore->MenuCommand(entry.id, m_pGrid->GetGridCursorRow() + 1);
+                QueueSync(false);
+                return;
+            }
         e.Skip();
     }
 }
