@@ -129,6 +129,7 @@ bool CXebWxDoc::SendTo()
 
 bool CXebWxDoc::OnCloseDocument()
 {
+    wxGetApp().ForgetDocumentInPanes(this);
     m_pDoc->OnCloseDocument();
     return wxDocument::OnCloseDocument();
 }
@@ -157,6 +158,7 @@ void CXebWxDoc::UpdateAllViewsHint(wxView* sender, long hint, const void* object
 {
     CUpdateHint h(hint, object);
     UpdateAllViews(sender, &h);
+    wxGetApp().NotifyPropertyPanes(this, hint);
 }
 
 MessageAnswer CXebWxDoc::ShowMessage(const std::string& text, MessageButtons buttons,

@@ -10,8 +10,10 @@
 #include "support/Maintenance.h"
 #include "support/Prerelease.h"
 #include "support/UiHooks.h"
-#include "views/input/tables/wx/TableView.h"
 #include "views/output/report/wx/ResultsView.h"
+#include "views/input/tables/wx/TableView.h"
+#include "views/input/forms/wx/FormsWx.h"
+#include "views/output/graphics/wx/GraphicsView.h"
 
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -78,11 +80,6 @@ wxBEGIN_EVENT_TABLE(CXebDocManager, wxDocManager) EVT_MENU(wxID_NEW, CXebDocMana
     EVT_MENU(wxID_OPEN, CXebDocManager::OnOpen)
         EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, CXebDocManager::OnRecent) wxEND_EVENT_TABLE()
 
-    // A view that stands in for a kind not built yet, with its caption.
-    CXebDocTemplate::ViewFactory Placeholder(const char* caption)
-{
-    return [caption] { return new CPlaceholderView(caption); };
-}
 } // namespace
 
 CXebApp::CXebApp()
@@ -112,9 +109,9 @@ void CXebApp::CreateTemplates()
         CXebDocTemplate::ViewFactory factory;
     };
     const Row rows[] = {
-        {TplGraphics, 31125, "Graphical Output", Placeholder("Graphical Output")},
-        {TplGenData, 129, "General Data", {}},
-        {TplConverge, 129, "Convergence Control", {}},
+        {TplGraphics, 31125, "Graphical Output", [] { return new CGraphicsView; }},
+        {TplGenData, 129, "General Data", Forms::NewGenDataFormView},
+        {TplConverge, 129, "Convergence Control", Forms::NewConvergeFormView},
         {TplSoil, 31105, "Elastic-plastic soils", [] { return MakeTableView(TplSoil); }},
         {TplGeneratePY, 31105, "Generated P-Y curves", {}},
         {TplSpecPY, 31105, "Specified P-Y curves", {}},
@@ -139,6 +136,7 @@ void CXebApp::CreateTemplates()
         {TplPushoverMaxMom, 292, "Max. Moment vs Displacement", {}},
         {TplPushoverRot, 292, "Rotation vs Displacement", {}},
         {TplPushoverDispForceMom, 292, "Force vs Max. Moment", {}},
+
     };
     for (const auto& r : rows)
     {
@@ -226,6 +224,14 @@ wxView* CAppViewHost::FindView(wxDocument* doc, int tpl)
     return nullptr;
 }
 
+bool CAppViewHost::CloseView(wxDocument* doc, int tpl)
+{
+    wxView* v = FindView(doc, tpl);
+    if (!v || doc->GetViewsVector().size() <= 1) return false;
+    wxWindow* frame = v->GetFrame();
+    return frame && frame->Close(true);
+}
+
 CXebDocTemplate* CXebApp::Template(int number) const
 {
     if (number < 1 || number > TplCount) return nullptr;
@@ -280,6 +286,7 @@ void CXebApp::SyncDocumentContext()
     m_docContext.automation = m_bAutomation;
     m_docContext.prefs.undoEnabled = m_prefs.undoOn;
     m_docContext.prefs.undoSetting = m_prefs.undoSetting;
+    m_docContext.prefs.useNewModelWizard = m_prefs.useNewModelWizard;
     m_docContext.units = m_units;
     m_docContext.partialFactors = m_partialFactors.m_sets;
 }
@@ -296,6 +303,28 @@ void CXebApp::LogStartupUsage()
                                 std::istreambuf_iterator<char>());
     for (const auto& e : StartupUsageEvents(Vexal::Data::CProgTitles().ProgramVersion(), osRelease))
         LogUsageEvent(e);
+}
+
+// The main window as long as it is there (documents may close after it at exit).
+static CMainFrame* LiveMainFrame()
+{
+    return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
+}
+
+void CXebApp::NotifyPropertyPanes(CXebWxDoc* doc, long hint)
+{
+    if (CMainFrame* f = LiveMainFrame()) f->NotifyPropertyPanes(doc, hint);
+}
+
+void CXebApp::ForgetDocumentInPanes(CXebWxDoc* doc)
+{
+    if (CMainFrame* f = LiveMainFrame()) f->ForgetDocumentInPanes(doc);
+}
+
+void CXebApp::SetUnits(const Vexal::Data::CUnit& units)
+{
+    m_units = units;
+    m_docContext.units = units;
 }
 
 void CXebApp::LogUsageEvent(const std::string& name)

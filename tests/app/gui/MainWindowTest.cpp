@@ -2,6 +2,7 @@
 // file, the main window, templates, settings, autosave, exit and the analysis view.
 // Screenshots go to $XEB_SCREENSHOT_DIR when it is set.
 
+#include "GuiTestSupport.h"
 #include "app/core/AppSettings.h"
 #include "app/gui/AboutDialog.h"
 #include "app/gui/Commands.h"
@@ -13,8 +14,8 @@
 #include "app/gui/XebApp.h"
 #include "model/XebData.h"
 #include "support/UiHooks.h"
-#include "tests/app/gui/GuiTestUtil.h"
 #include "views/output/report/wx/ResultsView.h"
+#include "tests/app/gui/GuiTestUtil.h"
 
 #include <gtest/gtest.h>
 #include <wx/clntdata.h>
@@ -45,6 +46,8 @@
 namespace fs = std::filesystem;
 
 using namespace Xeb;
+using GuiTest::Pump;
+using GuiTest::Screenshot;
 
 namespace
 {
@@ -634,7 +637,7 @@ TEST(Desktop, OwnIconsForFoldedGroupsCommandsAndWindow)
             walk(c);
     };
     walk(Frame().Ribbon());
-    EXPECT_EQ(panels, 9);
+    EXPECT_EQ(panels, 10); // with the report font group
     for (int id :
          {Cmd::DataTitles, Cmd::DataGeneral, Cmd::DataConvergence, Cmd::DataPartialFactors})
         EXPECT_TRUE(Drawn(OwnCommandBitmap(id, 24))) << id;
