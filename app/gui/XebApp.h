@@ -43,11 +43,11 @@ public:
     void ShowHelp(int helpContext) override;
     wxView* OpenView(wxDocument* doc, int tpl) override;
     wxView* FindView(wxDocument* doc, int tpl) override;
-    void ReportNumberFormat(int& decimals, int& figures) override;
     wxView* FindViewByTitle(wxDocument* doc, const wxString& title) override;
     bool CloseView(wxDocument* doc, const wxString& title) override;
     wxView* ReopenView(wxDocument* doc, int tpl) override;
     bool CanCloseActiveTable(wxDocument* doc) override;
+    void ReportNumberFormat(int& decimals, int& figures) override;
 };
 
 class CXebApp : public wxApp

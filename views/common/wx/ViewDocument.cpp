@@ -7,18 +7,6 @@ namespace Xeb
 
 namespace
 {
-class CNoViewHost : public IViewHost
-{
-public:
-    void ShowHelp(int) override {}
-    wxView* OpenView(wxDocument*, int) override { return nullptr; }
-    wxView* FindView(wxDocument*, int) override { return nullptr; }
-    wxView* FindViewByTitle(wxDocument*, const wxString&) override { return nullptr; }
-    bool CloseView(wxDocument*, const wxString&) override { return false; }
-    wxView* ReopenView(wxDocument*, int) override { return nullptr; }
-    bool CanCloseActiveTable(wxDocument*) override { return true; }
-};
-
 CNoViewHost s_noHost;
 IViewHost* s_host = &s_noHost;
 } // namespace
