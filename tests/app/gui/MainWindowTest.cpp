@@ -43,6 +43,9 @@ extern "C"
     GdkPixbuf* gdk_pixbuf_get_from_window(GdkWindow*, int, int, int, int);
     int gdk_pixbuf_save(GdkPixbuf*, const char*, const char*, void**, ...);
     void g_object_unref(void*);
+    using GLogFunc = void (*)(const char*, int, const char*, void*);
+    unsigned g_log_set_handler(const char*, int, GLogFunc, void*);
+    void g_log_remove_handler(const char*, unsigned);
 }
 using namespace Xeb;
 
@@ -811,6 +814,32 @@ TEST(Desktop, UnstablePushoverReachesTheUser)
     view->Proceed();
     Pump();
     CloseDocument(doc);
+}
+
+// Opening a view writes no toolkit warning (a tab's widget was taken for a window).
+TEST(Desktop, OpeningAViewWarnsNothing)
+{
+    static std::vector<std::string> warnings;
+    warnings.clear();
+    const GLogFunc keep = [](const char* domain, int, const char* message, void*)
+    { warnings.push_back(std::string(domain ? domain : "") + ": " + message); };
+    const int levels = (1 << 3) | (1 << 4); // critical and warning
+    const unsigned gobject = g_log_set_handler("GLib-GObject", levels, keep, nullptr);
+    const unsigned gtk = g_log_set_handler("Gtk", levels, keep, nullptr);
+    auto* doc = Frame().GetActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    for (int cmd : {Cmd::DataSurcharges, Cmd::DataGroundwater})
+    {
+        wxCommandEvent open(wxEVT_MENU, cmd);
+        Frame().ProcessWindowEvent(open);
+    }
+    Pump(300);
+    g_log_remove_handler("GLib-GObject", gobject);
+    g_log_remove_handler("Gtk", gtk);
+    for (const auto& w : warnings)
+        EXPECT_EQ(w.find("wxPizza"), std::string::npos) << w;
+    for (const auto& w : warnings)
+        EXPECT_EQ(w.find("resize_grip"), std::string::npos) << w;
 }
 
 // A cancelled exit keeps the autosave timer; the placement is saved either way.
