@@ -423,6 +423,11 @@ wxDocument* CXebApp::OpenDocumentFile(const std::string& path)
     std::error_code ec;
     std::string full = std::filesystem::absolute(path, ec).string();
     if (ec) full = path;
+    if (!std::filesystem::exists(full, ec))
+    {
+        Message(FormatMessage("File %s does not exist", full), wxICON_ERROR);
+        return nullptr;
+    }
     wxDocument* doc = m_pDocManager->CreateDocument(wxString::FromUTF8(full), wxDOC_SILENT);
     if (doc)
     {

@@ -21,6 +21,7 @@
 #include <wx/html/helpwnd.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
@@ -66,13 +67,16 @@ class AnswerDialogs : public wxModalDialogHook
 public:
     int answer = wxID_CANCEL;
     int asked = 0;
-    std::string fileDir, fileName; // of the last file dialog
-    std::string wildcard;          // of the last file dialog
+    std::string fileDir, fileName;     // of the last file dialog
+    std::string wildcard;              // of the last file dialog
+    std::vector<std::string> messages; // texts of the message boxes
 
 protected:
     int Enter(wxDialog* dialog) override
     {
         ++asked;
+        if (auto* m = dynamic_cast<wxMessageDialogBase*>(dialog))
+            messages.push_back(m->GetMessage().utf8_string());
         if (auto* f = dynamic_cast<wxFileDialog*>(dialog))
         {
             fileDir = f->GetDirectory().utf8_string();
@@ -840,6 +844,53 @@ TEST(Desktop, OpeningAViewWarnsNothing)
         EXPECT_EQ(w.find("wxPizza"), std::string::npos) << w;
     for (const auto& w : warnings)
         EXPECT_EQ(w.find("resize_grip"), std::string::npos) << w;
+}
+
+// A file that cannot be opened: one message that says why, and nothing left open.
+TEST(Desktop, OpenErrorsSayWhyAndLeaveNothingBehind)
+{
+    std::ifstream in(Example());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const fs::path notModel = g_root / "notes.xbw", truncated = g_root / "truncated.xbw",
+                   missing = g_root / "missing.xbw";
+    std::ofstream(notModel) << "Pile notes\nnothing here\n";
+    // Cut inside the soil module: its records end half way through a line.
+    std::ofstream(truncated) << text.substr(0, text.find("MODULE 206100") + 60);
+    struct Case
+    {
+        fs::path path;
+        std::vector<std::string> said; // each in the one message
+    };
+    const Case cases[] = {
+        {notModel, {"notes.xbw", "XEBDATA"}},
+        {missing, {missing.string(), "does not exist"}},
+        {truncated, {"Soil Data", "line 18"}},
+    };
+    g_dialogs->answer = wxID_OK;
+    for (const auto& c : cases)
+    {
+        const size_t docs = App().DocManager()->GetDocumentsVector().size();
+        const size_t tabs = Frame().GetClientWindow()->GetPageCount();
+        g_dialogs->messages.clear();
+        App().m_vMessages.clear();
+        wxDocument* opened = App().OpenDocumentFile(c.path.string());
+        Pump();
+        const std::vector<std::string> shown = g_dialogs->messages; // every box shown
+        ASSERT_EQ(shown.size(), 1u) << c.path << ": " << ::testing::PrintToString(shown);
+        for (const auto& part : c.said)
+            EXPECT_NE(shown[0].find(part), std::string::npos) << shown[0];
+        EXPECT_EQ(shown[0].find("working"), std::string::npos) << shown[0];
+        if (c.path == truncated)
+        {
+            // What was read before the cut opens, after the one message.
+            ASSERT_NE(opened, nullptr);
+            CloseDocument(opened);
+            continue;
+        }
+        EXPECT_EQ(opened, nullptr) << c.path;
+        EXPECT_EQ(App().DocManager()->GetDocumentsVector().size(), docs) << c.path;
+        EXPECT_EQ(Frame().GetClientWindow()->GetPageCount(), tabs) << c.path;
+    }
 }
 
 // A cancelled exit keeps the autosave timer; the placement is saved either way.
