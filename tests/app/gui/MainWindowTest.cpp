@@ -47,6 +47,8 @@ extern "C"
     using GLogFunc = void (*)(const char*, int, const char*, void*);
     unsigned g_log_set_handler(const char*, int, GLogFunc, void*);
     void g_log_remove_handler(const char*, unsigned);
+    void* gtk_window_get_transient_for(void*);
+    int gtk_window_get_modal(void*);
 }
 using namespace Xeb;
 
@@ -891,6 +893,39 @@ TEST(Desktop, OpenErrorsSayWhyAndLeaveNothingBehind)
         EXPECT_EQ(App().DocManager()->GetDocumentsVector().size(), docs) << c.path;
         EXPECT_EQ(Frame().GetClientWindow()->GetPageCount(), tabs) << c.path;
     }
+}
+
+// The start dialog over a maximised main window: modal to it, transient for it, and the
+// active window once it is up.
+TEST(Desktop, StartDialogOpensAboveTheMaximisedMainWindow)
+{
+    Frame().Maximize(true);
+    Pump(300);
+    g_dialogs->answer = wxID_NONE; // let it show
+    bool sawDialog = false, transient = false, active = false, modal = false;
+    wxTimer poll;
+    wxStopWatch since;
+    poll.Bind(wxEVT_TIMER,
+              [&](wxTimerEvent&)
+              {
+                  auto* dlg = dynamic_cast<wxDialog*>(wxWindow::FindWindowByName("StartDialog"));
+                  if (!dlg || !dlg->IsShown()) return;
+                  sawDialog = true;
+                  transient = gtk_window_get_transient_for(dlg->GetHandle()) == Frame().GetHandle();
+                  active = dlg->IsActive();
+                  modal = gtk_window_get_modal(dlg->GetHandle()) != 0;
+                  if (active || since.Time() > 3000) dlg->EndModal(wxID_CANCEL);
+              });
+    poll.Start(50);
+    App().ShowStartDialog();
+    poll.Stop();
+    g_dialogs->answer = wxID_CANCEL;
+    EXPECT_TRUE(sawDialog);
+    EXPECT_TRUE(transient);
+    EXPECT_TRUE(active);
+    EXPECT_TRUE(modal);
+    Frame().Maximize(false);
+    Pump(300);
 }
 
 // A cancelled exit keeps the autosave timer; the placement is saved either way.
