@@ -19,9 +19,6 @@ enum ProgressCode
     kProgressNodeBase = 100,  // 100 + node index: the node has its results in the model
 };
 
-// The private window message that carries the progress in the desktop program.
-inline constexpr unsigned kAnalysisProgressMessage = 0x0400 + 101;
-
 class IAnalysisProgress
 {
 public:

@@ -86,8 +86,6 @@ public:
     }
     int DataVersion() const { return m_nDataVersion; }
     int FileVersion() const { return m_nFileVersion; }
-    void SetDataVersion(int v) { m_nDataVersion = v; }
-    void SetFileVersion(int v) { m_nFileVersion = v; }
     // (data version, file version).
     Vexal::CVersion Version() const { return Vexal::CVersion(m_nDataVersion, m_nFileVersion); }
     // Text form: data version and file version; n (the header's count) is

@@ -147,7 +147,8 @@ double XebData::WidthOf(const RuzPileSect* s) const
     if (s->MemberType() == MemberExplicit) return s->m_dWidth;
     if (s->NumComponents() == 0) return 0.0;
     const int shape = s->Shape();
-    if (shape == 7 || shape == 8) return s->Component(0).Dimension(0.0, 0);
+    if (shape == CSecGeom::ShapeCircHollow || shape == CSecGeom::ShapeCircSolid)
+        return s->Component(0).Dimension(0.0, 0);
     const std::array<double, 4> box = s->EnclosingBox(0.0, 0);
     return m_General.m_bBendingAxis ? box[3] - box[2] : box[0] - box[1];
 }

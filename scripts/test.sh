@@ -11,7 +11,8 @@ bash scripts/install-deps.sh
 JOBS=${JOBS:-$(nproc)}
 
 status=0
-BUILD_DIR=build bash scripts/build.sh
+# Warnings are errors here (and so in CI); a developer's own build keeps them warnings.
+BUILD_DIR=build bash scripts/build.sh -DXEB_WARNINGS_AS_ERRORS=ON
 (cd build && ctest --output-on-failure -j "$JOBS" --timeout 600 -LE "gui|dbus") || status=1
 
 # GUI tests: a virtual X display with a window manager (maximise and placement need
@@ -43,7 +44,8 @@ fi
 # ---- end of the automation bus block --------------------------------------------------
 
 if [ "${XEB_SKIP_SANITIZE:-0}" != "1" ]; then
-  BUILD_DIR=build-asan bash scripts/build.sh -DXEB_SANITIZE=ON -DXEB_HEADLESS_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  BUILD_DIR=build-asan bash scripts/build.sh -DXEB_SANITIZE=ON -DXEB_HEADLESS_ONLY=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXEB_WARNINGS_AS_ERRORS=ON
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
      ctest --output-on-failure -j "$JOBS" --timeout 900 -L headless) || status=1
 fi

@@ -5,10 +5,10 @@
 #include "support/FileUtilities.h"
 #include "support/Maintenance.h"
 #include "support/Prerelease.h"
+#include "support/Registry.h"
 #include "support/SupportFileLocator.h"
 #include "support/Testing.h"
 #include "support/private/Env.h"
-#include "support/private/Registry.h"
 #include "support/private/State.h"
 
 #include <climits>

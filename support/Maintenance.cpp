@@ -4,11 +4,11 @@
 #include "support/Check.h"
 #include "support/MiniDumper.h"
 #include "support/Prerelease.h"
+#include "support/Registry.h"
 #include "support/Testing.h"
 #include "support/UiHooks.h"
 #include "support/VersionBlock.h"
 #include "support/ZarnInstallationIdentification.h"
-#include "support/private/Registry.h"
 #include "support/private/State.h"
 
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "support/private/Registry.h"
+#include "support/Registry.h"
 
 #include "support/BaseUtil.h"
 #include "support/Check.h"

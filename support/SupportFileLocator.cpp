@@ -4,9 +4,9 @@
 #include "support/Check.h"
 #include "support/FileUtilities.h"
 #include "support/Locator.h"
+#include "support/Registry.h"
 #include "support/VersionBlock.h"
 #include "support/ZarnInstallationIdentification.h"
-#include "support/private/Registry.h"
 #include "support/private/State.h"
 
 #include <mutex>

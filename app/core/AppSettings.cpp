@@ -1,6 +1,6 @@
 #include "app/core/AppSettings.h"
 
-#include "support/private/Registry.h"
+#include "support/Registry.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -55,6 +55,10 @@ bool CPrefData::RestoreFromRegistry()
     ReadInt(k, "UndoSetting", undoSetting);
     ReadFlag(k, "OneModelPerInstance", oneModelPerInstance);
     ReadFlag(k, "CrashReporting", crashReporting);
+    ReadInt(k, "ReportDecimalPlaces", reportDecimalPlaces);
+    ReadInt(k, "ReportSignificantFigures", reportSignificantFigures);
+    reportDecimalPlaces = std::clamp(reportDecimalPlaces, 0, 15);
+    reportSignificantFigures = std::clamp(reportSignificantFigures, 1, 17);
     Reg::CloseKey(k);
     return true;
 }
@@ -72,7 +76,11 @@ bool CPrefData::SaveToRegistry() const
                             Reg::SetDWORD(k, "UndoSetting",
                                           static_cast<std::uint32_t>(undoSetting)) &&
                             Reg::SetDWORD(k, "OneModelPerInstance", oneModelPerInstance) &&
-                            Reg::SetDWORD(k, "CrashReporting", crashReporting);
+                            Reg::SetDWORD(k, "CrashReporting", crashReporting) &&
+                            Reg::SetDWORD(k, "ReportDecimalPlaces",
+                                          static_cast<std::uint32_t>(reportDecimalPlaces)) &&
+                            Reg::SetDWORD(k, "ReportSignificantFigures",
+                                          static_cast<std::uint32_t>(reportSignificantFigures));
                  });
 }
 

@@ -52,6 +52,8 @@ enum : int
     Analyse = FromNumber(32830),
     DeleteResults = FromNumber(32826),
     GraphicalOutput = FromNumber(32825),
+    TextOutputInput = FromNumber(31775),
+    TextOutputResults = 3899,
     ExportText = FromNumber(31797),
     FileSendTo = FromNumber(31798),
     PrintPreview = FromNumber(49023),

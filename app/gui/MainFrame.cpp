@@ -8,8 +8,10 @@
 #include "app/gui/OwnIcons.h"
 #include "app/gui/XebApp.h"
 #include "support/UiHooks.h"
+#include "views/output/report/wx/ResultsView.h"
 
 #include <wx/artprov.h>
+#include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/ribbon/art.h>
@@ -92,7 +94,9 @@ const std::vector<RibbonPage>& RibbonTable()
           {"Analyse/Report",
            {{Cmd::Analyse, "Analyse", wxART_EXECUTABLE_FILE},
             {Cmd::DeleteResults, "Delete Results", wxART_DELETE},
-            {Cmd::GraphicalOutput, "Graphical Output", wxART_REPORT_VIEW}}}}},
+            {Cmd::GraphicalOutput, "Graphical Output", wxART_REPORT_VIEW},
+            {Cmd::TextOutputInput, "Text Output - Input", wxART_NORMAL_FILE},
+            {Cmd::TextOutputResults, "Text Output - Results", wxART_NORMAL_FILE}}}}},
         {"Graphics",
          {{"View",
            {{Cmd::PlotSetScale, "Set Scale", wxART_FIND},
@@ -187,6 +191,11 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
         },
         Cmd::FileSendTo);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, Cmd::FileSendTo);
+    for (int id : {Cmd::TextOutputInput, Cmd::TextOutputResults})
+    {
+        Bind(wxEVT_MENU, &CMainFrame::OnTextOutput, this, id);
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, id);
+    }
     Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpContents, Cmd::About);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpReleaseNotes);
     Bind(wxEVT_HELP, &CMainFrame::OnHelpKey, this);
@@ -272,6 +281,8 @@ void CMainFrame::BuildMenus()
     analysis->Append(Cmd::Analyse, "&Analyse");
     analysis->Append(Cmd::DeleteResults, "&Delete Results");
     analysis->Append(Cmd::GraphicalOutput, "&Graphical Output");
+    analysis->Append(Cmd::TextOutputInput, "Text Output - &Input");
+    analysis->Append(Cmd::TextOutputResults, "Text Output - &Results");
 
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
@@ -281,6 +292,28 @@ void CMainFrame::BuildMenus()
     bar->Append(analysis, "&Analysis");
     bar->Append(MakeHelpMenu(), "&Help");
     SetMenuBar(bar);
+}
+
+// The quick-font combo of the text views: font scales in percent (item data), then
+// "Custom..." (data 0) for any other scale.
+static void AddQuickFontPanel(wxRibbonPage* page)
+{
+    if (!page) return;
+    auto* panel =
+        new wxRibbonPanel(page, wxID_ANY, "Report Font", RibbonGroupBitmap("Report Font", 32));
+    auto* combo = new wxComboBox(panel, Cmd::QuickFont, wxEmptyString, wxDefaultPosition,
+                                 wxSize(110, -1), 0, nullptr, wxCB_READONLY);
+    combo->SetName("quick font");
+    for (int pct : kReportFontScales)
+        combo->Append(wxString::Format("%d%%", pct),
+                      reinterpret_cast<void*>(static_cast<wxIntPtr>(pct)));
+    combo->Append("Custom...", static_cast<void*>(nullptr));
+    combo->SetSelection(4); // 100%
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->AddStretchSpacer();
+    sizer->Add(combo, 0, wxALL, 4);
+    sizer->AddStretchSpacer();
+    panel->SetSizer(sizer);
 }
 
 void CMainFrame::BuildRibbon()
@@ -309,6 +342,7 @@ void CMainFrame::BuildRibbon()
             bar->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnRibbonButton, this);
         }
     }
+    AddQuickFontPanel(m_pRibbon->GetPage(1));
     m_pRibbon->SetActivePage(1);
     m_pRibbon->Realize();
     m_pRibbon->Bind(wxEVT_RIBBONBAR_HELP_CLICK, &CMainFrame::OnRibbonHelp, this);
@@ -605,6 +639,16 @@ void CMainFrame::OnDataView(wxCommandEvent& event)
     for (const auto& v : kDataViews)
         if (v.command == event.GetId())
             if (CXebDocTemplate* t = wxGetApp().Template(v.templateNo)) t->OpenView(doc);
+}
+
+void CMainFrame::OnTextOutput(wxCommandEvent& event)
+{
+    CXebWxDoc* doc = GetActiveDoc();
+    if (!doc) return;
+    const int tpl = event.GetId() == Cmd::TextOutputInput ? TplTextInput : TplTextResults;
+    CXebDocTemplate* t = wxGetApp().Template(tpl);
+    if (auto* view = dynamic_cast<ResultsView*>(t ? t->OpenView(doc) : nullptr))
+        view->ShowOutputItem(doc->Doc().m_nOutputItem);
 }
 
 void CMainFrame::OnAnalyse(wxCommandEvent&)

@@ -87,6 +87,7 @@ private:
     void OnDataPane(wxCommandEvent& event);
     void OnDataView(wxCommandEvent& event);
     void OnAnalyse(wxCommandEvent& event);
+    void OnTextOutput(wxCommandEvent& event);
     void OnNeedsDocUI(wxUpdateUIEvent& event);
     void OnHelpMenu(wxCommandEvent& event);
     void OnHelpKey(wxHelpEvent& event);

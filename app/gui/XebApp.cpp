@@ -10,6 +10,7 @@
 #include "support/Maintenance.h"
 #include "support/Prerelease.h"
 #include "support/UiHooks.h"
+#include "views/output/report/wx/ResultsView.h"
 
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -121,16 +122,17 @@ void CXebApp::CreateTemplates()
         {TplSurcharge, 31105, "Surcharges", {}},
         {TplLoadDisp, 31105, "Applied Loads and Soil Displacements", {}},
         {TplSection, 31105, "Section Properties", {}},
-        {TplGridOutput, 83, "Grid Output", {}},
+        {TplGridOutput, 83, "Grid Output", [] { return new GridOutputView; }},
         {TplNodeLevels, 31125, "Node Levels", {}},
         {TplPileProps, 31125, "Pile Properties", {}},
         {TplCalcView, 129, "Solution Progress", [] { return new CProgressView; }},
-        {TplResults, 129, "Tabular Output", {}},
+        {TplResults, 129, "Tabular Output", [] { return new ResultsView(TplResults); }},
         {TplPushover, 31105, "Pushover data", {}},
         {TplMomCurv, 31105, "Moment Curvature", {}},
         {TplModFactors, 31105, "Modification Factors", {}},
-        {TplTextInput, 129, "Text Output - Input", {}},
-        {TplTextResults, 129, "Text Output - Results", {}},
+        {TplTextInput, 129, "Text Output - Input", [] { return new ResultsView(TplTextInput); }},
+        {TplTextResults, 129, "Text Output - Results",
+         [] { return new ResultsView(TplTextResults); }},
         {TplPushoverForceDisp, 292, "Force vs Displacement", {}},
         {TplPushoverMaxMom, 292, "Max. Moment vs Displacement", {}},
         {TplPushoverRot, 292, "Rotation vs Displacement", {}},
@@ -153,6 +155,12 @@ void CXebApp::CreateTemplates()
 void CAppViewHost::ShowHelp(int helpContext)
 {
     HelpBook().ShowContext(helpContext);
+}
+
+void CAppViewHost::ReportNumberFormat(int& decimals, int& figures)
+{
+    decimals = wxGetApp().m_prefs.reportDecimalPlaces;
+    figures = wxGetApp().m_prefs.reportSignificantFigures;
 }
 
 wxView* CAppViewHost::OpenView(wxDocument* doc, int tpl)

@@ -43,6 +43,7 @@ public:
     void ShowHelp(int helpContext) override;
     wxView* OpenView(wxDocument* doc, int tpl) override;
     wxView* FindView(wxDocument* doc, int tpl) override;
+    void ReportNumberFormat(int& decimals, int& figures) override;
 };
 
 class CXebApp : public wxApp

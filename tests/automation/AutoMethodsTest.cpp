@@ -142,7 +142,7 @@ TEST(AutoMethods, WithoutADocumentEveryModelMethodIsRefusedWithNoDocument)
     }
 }
 
-TEST(AutoMethods, ExportsAnswerThatTheyAreNotAvailable)
+TEST(AutoMethods, ExportsWithoutAPathOrResultsAreRefusedWithTheirReason)
 {
     CHeadlessAutomationHost host;
     CXebAuto object(host);
@@ -153,7 +153,7 @@ TEST(AutoMethods, ExportsAnswerThatTheyAreNotAvailable)
         std::vector<AutoValue> out;
         const AutoResult r = m.call(object, ZeroArguments(m), out);
         EXPECT_EQ(r.code, AutoResult::Fail) << m.name;
-        EXPECT_NE(r.reason.find("not available"), std::string::npos) << m.name;
+        EXPECT_FALSE(r.reason.empty()) << m.name;
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/sections/XebReinfGen.h"
+#include "model/sections/XebReinfGen.h"
 
 namespace
 {

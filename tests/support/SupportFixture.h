@@ -3,9 +3,9 @@
 // module file that carries a version block, spy hooks, and a library reset around each test.
 #include <gtest/gtest.h>
 
+#include "support/Registry.h"
 #include "support/Testing.h"
 #include "support/UiHooks.h"
-#include "support/private/Registry.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "SupportFixture.h"
 
 #include "support/Maintenance.h"
-#include "support/private/Registry.h"
+#include "support/Registry.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>

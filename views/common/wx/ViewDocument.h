@@ -68,6 +68,12 @@ public:
     virtual wxView* OpenView(wxDocument* doc, int tpl) = 0;
     // The open view of kind tpl for doc, or null.
     virtual wxView* FindView(wxDocument* doc, int tpl) = 0;
+    // The preferred number format of reports: decimal places and significant figures.
+    virtual void ReportNumberFormat(int& decimals, int& figures)
+    {
+        decimals = 3;
+        figures = 6;
+    }
 };
 
 // The host of the running program; a host that does nothing until the program sets one.

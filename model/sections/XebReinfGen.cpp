@@ -1,4 +1,4 @@
-#include "platform/sections/XebReinfGen.h"
+#include "model/sections/XebReinfGen.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -161,9 +161,10 @@ std::pair<CPoint2, CPoint2> CXebReinfGen::LinkCornerPoints(int corner, int side,
         dm = std::max(lay.Beam().Main(1), lay.Beam().Main(0));
     else if (lay.Type() == CBarLayout::TypeColumn || lay.Type() == CBarLayout::TypeColumnAlt)
     {
-        if (shape == 7 || shape == 8 || shape == 1027 || shape == 1028 || shape == 1033)
+        if (shape == CSecGeom::ShapeCircHollow || shape == CSecGeom::ShapeCircSolid ||
+            shape == 1027 || shape == 1028 || shape == 1033)
             dm = lay.CircCol().Layer(0).bar;
-        else if (shape == 9 || shape == 10)
+        else if (shape == CSecGeom::ShapeRectHollow || shape == CSecGeom::ShapeRectSolid)
             dm = lay.RectCol().Bar(true);
     }
     const double R = std::max(BarMinBend(), dm / 2.0);
@@ -246,12 +247,14 @@ bool CXebReinfGen::RunDefinition(int defn)
         return true;
     case BarDefCircular:
     case 10:
-        if (shape == 7 || shape == 8) return GenCircle();
+        if (shape == CSecGeom::ShapeCircHollow || shape == CSecGeom::ShapeCircSolid)
+            return GenCircle();
         if (shape == 1027 || shape == 1033) return GenEllipse();
         m_sFailure = "bars round a circle need a circular outline";
         return false;
     case BarDefPerimeter:
-        if (shape == 7 || shape == 8) return GenCircle();
+        if (shape == CSecGeom::ShapeCircHollow || shape == CSecGeom::ShapeCircSolid)
+            return GenCircle();
         if (shape == 1027 || shape == 1033) return GenEllipse();
         if (shape == CSecGeom::ShapeRounded) return GenShape1028Bars();
         return generatePerims(false);
@@ -393,9 +396,9 @@ bool CXebReinfGen::GenerateTemplateRebar()
     const int shape = m_comp.Shape();
     if (type == CBarLayout::TypeColumn || type == CBarLayout::TypeColumnAlt)
     {
-        if (shape == 7 || shape == 8)
+        if (shape == CSecGeom::ShapeCircHollow || shape == CSecGeom::ShapeCircSolid)
             GenCircularColumn();
-        else if (shape == 9 || shape == 10)
+        else if (shape == CSecGeom::ShapeRectHollow || shape == CSecGeom::ShapeRectSolid)
             GenRectColumn();
         else if (shape == 1027 || shape == 1033)
             GenEllipse();
@@ -406,7 +409,8 @@ bool CXebReinfGen::GenerateTemplateRebar()
     }
     else if (type == CBarLayout::TypeBeamTemplate)
     {
-        if (shape == 1 || shape == 4 || shape == 10 || shape == 11) GenRectBeam();
+        if (shape == 1 || shape == 4 || shape == CSecGeom::ShapeRectSolid || shape == 11)
+            GenRectBeam();
     }
     return true;
 }

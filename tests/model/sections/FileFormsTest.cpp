@@ -1,5 +1,5 @@
+#include "model/sections/XebReinfGen.h"
 #include "platform/core/DataFile.h"
-#include "platform/sections/XebReinfGen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sections/XebReinfGen.h"
+#include "model/sections/XebReinfGen.h"
 
 #include <gtest/gtest.h>
 

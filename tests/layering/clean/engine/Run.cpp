@@ -1,0 +1,2 @@
+#include "model/Pile.h"
+#include "SoilSprings.h"

@@ -1,0 +1,2 @@
+#pragma once
+#include "support/private/State.h"

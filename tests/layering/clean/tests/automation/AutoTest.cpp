@@ -1,0 +1,2 @@
+#include "tests/document/TempFolder.h"
+#include "app/automation/XebAuto.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "views/output/charts/ChartRules.h"
+#include "document/XebDoc.h"

@@ -1,0 +1,1 @@
+#include "tests/document/TempFolder.h"
