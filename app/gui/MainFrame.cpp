@@ -6,6 +6,7 @@
 #include "app/gui/Commands.h"
 #include "app/gui/HelpBook.h"
 #include "app/gui/OwnIcons.h"
+#include "app/gui/RibbonPopups.h"
 #include "app/gui/XebApp.h"
 #include "support/UiHooks.h"
 #include "views/output/report/wx/ResultsView.h"
@@ -346,6 +347,7 @@ void CMainFrame::BuildRibbon()
     m_pRibbon->SetActivePage(1);
     m_pRibbon->Realize();
     m_pRibbon->Bind(wxEVT_RIBBONBAR_HELP_CLICK, &CMainFrame::OnRibbonHelp, this);
+    CloseRibbonPopupsOnEscapeOrClickOutside(m_pRibbon);
     m_aui.AddPane(m_pRibbon, wxAuiPaneInfo()
                                  .Name("ribbon")
                                  .Top()

@@ -1037,6 +1037,48 @@ TEST(Desktop, StartDialogOpensAboveTheMaximisedMainWindow)
     Pump(300);
 }
 
+// The popup of a folded ribbon group closes on Escape and on a click outside it, and
+// stays for a click inside it.
+TEST(Desktop, FoldedGroupPopupClosesOnEscapeOrClickOutside)
+{
+    Frame().SetSize(700, 600);
+    Pump(300);
+    wxRibbonPanel* folded = nullptr;
+    std::function<void(wxWindow*)> walk = [&](wxWindow* w)
+    {
+        if (auto* p = dynamic_cast<wxRibbonPanel*>(w))
+            if (!folded && p->IsShownOnScreen() && p->IsMinimised()) folded = p;
+        for (wxWindow* c : w->GetChildren())
+            walk(c);
+    };
+    walk(Frame().Ribbon());
+    ASSERT_NE(folded, nullptr) << "no folded group at this width";
+    auto send = [](wxWindow* to, wxEvent& e)
+    {
+        e.SetEventObject(to);
+        to->GetEventHandler()->ProcessEvent(e);
+        Pump(200);
+    };
+    ASSERT_TRUE(folded->ShowExpanded());
+    Pump(200);
+    wxRibbonPanel* popup = folded->GetExpandedPanel();
+    ASSERT_NE(popup, nullptr);
+    wxMouseEvent inside(wxEVT_LEFT_DOWN);
+    send(popup, inside);
+    EXPECT_NE(folded->GetExpandedPanel(), nullptr) << "a click inside closed it";
+    wxKeyEvent escape(wxEVT_KEY_DOWN);
+    escape.m_keyCode = WXK_ESCAPE;
+    send(folded->GetExpandedPanel(), escape);
+    EXPECT_EQ(folded->GetExpandedPanel(), nullptr) << "Escape left it open";
+
+    ASSERT_TRUE(folded->ShowExpanded());
+    Pump(200);
+    ASSERT_NE(folded->GetExpandedPanel(), nullptr);
+    wxMouseEvent outside(wxEVT_LEFT_DOWN);
+    send(Frame().InputExplorer(), outside);
+    EXPECT_EQ(folded->GetExpandedPanel(), nullptr) << "a click elsewhere left it open";
+}
+
 // A cancelled exit keeps the autosave timer; the placement is saved either way.
 TEST(MainWindow, ZCancelledExitKeepsAutosave)
 {
