@@ -4,6 +4,7 @@
 #include "engine/nodegen/NodeGenerator.h"
 #include "platform/core/Dimension.h"
 #include "views/output/report/ReportExport.h"
+#include "views/output/graphics/PlotExport.h"
 
 #include <cmath>
 #include <exception>
@@ -1144,10 +1145,23 @@ AutoResult CXebAuto::ExportOutputSelection(const std::string& path, std::int32_t
         switches[static_cast<size_t>(number - 1)] = on != 0;
     return Run([&](CCall& c) { ExportReport(c.Model(), path, ReportNone, switches); });
 }
-AutoResult CXebAuto::ExportGraphicalOutput(const std::string&, std::int32_t, std::int32_t,
-                                           std::int32_t, std::int32_t, std::int32_t)
+AutoResult CXebAuto::ExportGraphicalOutput(const std::string& path, std::int32_t displacements,
+                                           std::int32_t rotations, std::int32_t pressure,
+                                           std::int32_t bending, std::int32_t shear)
 {
-    return NotAvailable("the graphical output");
+    // The picture is drawn on the fixed export page without any window, and no export
+    // request is left on the document for a later view to act on.
+    return Run(
+        [&](CCall& c)
+        {
+            if (path.empty()) Refuse("no file name for the picture");
+            Plot::ResultsPlot plot;
+            plot.SetShown(displacements != 0, rotations != 0, pressure != 0, bending != 0,
+                          shear != 0);
+            std::string error;
+            if (!Plot::SaveResultsMetafile(plot, c.Model(), c.Model().Units(), path, error))
+                Refuse("Unable to write the picture: " + error);
+        });
 }
 
 // ---- restraints by node

@@ -59,6 +59,7 @@ bool CPrefData::RestoreFromRegistry()
     ReadInt(k, "ReportSignificantFigures", reportSignificantFigures);
     reportDecimalPlaces = std::clamp(reportDecimalPlaces, 0, 15);
     reportSignificantFigures = std::clamp(reportSignificantFigures, 1, 17);
+    ReadFlag(k, "NewModelWizard", useNewModelWizard);
     Reg::CloseKey(k);
     return true;
 }
@@ -81,6 +82,7 @@ bool CPrefData::SaveToRegistry() const
                                           static_cast<std::uint32_t>(reportDecimalPlaces)) &&
                             Reg::SetDWORD(k, "ReportSignificantFigures",
                                           static_cast<std::uint32_t>(reportSignificantFigures));
+                            Reg::SetDWORD(k, "NewModelWizard", useNewModelWizard);
                  });
 }
 

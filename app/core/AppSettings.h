@@ -27,6 +27,8 @@ struct CPrefData
     // significant figures (1 to 17).
     int reportDecimalPlaces = 3;
     int reportSignificantFigures = 6;
+    // "Begin new file using the New Model Wizard".
+    bool useNewModelWizard = false;
 
     bool RestoreFromRegistry();
     bool SaveToRegistry() const;

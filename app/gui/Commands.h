@@ -72,6 +72,7 @@ enum : int
     PlotEnvelope = FromNumber(32803),
     PlotNext = FromNumber(32797),
     PlotPrevious = FromNumber(32796),
+    PlotScales = FromNumber(32811),
 
     // Visual styles.
     StyleFirst = 177,

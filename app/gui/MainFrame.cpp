@@ -9,6 +9,7 @@
 #include "app/gui/RibbonPopups.h"
 #include "app/gui/XebApp.h"
 #include "support/UiHooks.h"
+#include "views/input/tables/TableFactory.h"
 #include "views/output/report/wx/ResultsView.h"
 
 #include <wx/artprov.h>
@@ -197,9 +198,11 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
         Bind(wxEVT_MENU, &CMainFrame::OnTextOutput, this, id);
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, id);
     }
+    BindModelEditCommands();
     Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpContents, Cmd::About);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpReleaseNotes);
     Bind(wxEVT_HELP, &CMainFrame::OnHelpKey, this);
+    Bind(wxEVT_IDLE, &CMainFrame::OnIdleSyncPanes, this);
     Bind(wxEVT_DROP_FILES,
          [](wxDropFilesEvent& e)
          {
@@ -285,12 +288,37 @@ void CMainFrame::BuildMenus()
     analysis->Append(Cmd::TextOutputInput, "Text Output - &Input");
     analysis->Append(Cmd::TextOutputResults, "Text Output - &Results");
 
+    // The results plot's commands (its view handles them; disabled elsewhere).
+    auto* graphics = new wxMenu;
+    auto* toggles = new wxMenu;
+    toggles->AppendCheckItem(Cmd::PlotDeflection, "&Displacements", "Show displacements");
+    toggles->AppendCheckItem(Cmd::PlotPressure, "&Pressure",
+                             "Show active, passive and water pressures");
+    toggles->AppendCheckItem(Cmd::PlotBending, "&Bending", "Show bending moment");
+    toggles->AppendCheckItem(Cmd::PlotShear, "&Shear", "Show shear force");
+    toggles->AppendCheckItem(Cmd::PlotEnvelope, "&Envelope", "Show parameter envelopes");
+    toggles->AppendCheckItem(Cmd::PlotRotation, "&Rotations", "Show rotations");
+    graphics->AppendSubMenu(toggles, "&Toggle Items");
+    graphics->Append(Cmd::PlotPrevious, "Previous Increment", "Previous increment");
+    graphics->Append(Cmd::PlotNext, "Next Increment", "Next increment");
+    graphics->AppendSeparator();
+    graphics->Append(Cmd::PlotScales, "Change scales on horizontal axes");
+    graphics->AppendCheckItem(Cmd::PlotGrid, "&Grid");
+    graphics->Append(Cmd::PlotSave, "Save &Picture...");
+    graphics->Append(Cmd::PrintPreview, "Print Pre&view");
+    for (int id :
+         {Cmd::PlotDeflection, Cmd::PlotPressure, Cmd::PlotBending, Cmd::PlotShear,
+          Cmd::PlotEnvelope, Cmd::PlotRotation, Cmd::PlotPrevious, Cmd::PlotNext, Cmd::PlotScales,
+          Cmd::PlotGrid, Cmd::PlotSave, Cmd::PlotSetScale, Cmd::PrintPreview})
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnPlotCommandUI, this, id);
+
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
     bar->Append(edit, "&Edit");
     bar->Append(view, "&View");
     bar->Append(data, "&Data");
     bar->Append(analysis, "&Analysis");
+    bar->Append(graphics, "&Graphics");
     bar->Append(MakeHelpMenu(), "&Help");
     SetMenuBar(bar);
 }
@@ -450,6 +478,12 @@ wxWindow* CMainFrame::CreatePropertyPane(int kind)
 {
     if (kind < 0 || kind >= kPropertyPaneCount) kind = PaneTitles;
     const wxString name = wxString::Format("pane%d", kind);
+    // The docked property panes share one place: one shows at a time.
+    for (int other = 0; other < kPropertyPaneCount; ++other)
+    {
+        wxAuiPaneInfo& p = m_aui.GetPane(wxString::Format("pane%d", other));
+        if (other != kind && p.IsOk() && !p.IsFloating()) p.Hide();
+    }
     wxAuiPaneInfo& existing = m_aui.GetPane(name);
     if (existing.IsOk())
     {
@@ -457,22 +491,87 @@ wxWindow* CMainFrame::CreatePropertyPane(int kind)
         m_aui.Update();
         return existing.window;
     }
-    // The property grids come with the input views; until then the pane says so.
-    auto* panel = new wxPanel(this, wxID_ANY);
+    auto* panel = new Forms::CPropertyPaneWindow(this, static_cast<Forms::PaneKind>(kind));
     panel->SetName(name);
-    auto* s = new wxBoxSizer(wxVERTICAL);
-    s->Add(new wxStaticText(panel, wxID_ANY,
-                            "\"" + GetPropertyPaneTitle(kind) + "\" is not built yet."),
-           0, wxALL, 8);
-    panel->SetSizer(s);
+    if (kind == PanePreferences)
+    {
+        auto& app = wxGetApp();
+        Forms::PreferenceValues& p = panel->Prefs();
+        p.showTipAtStart = app.m_prefs.showTipAtStart;
+        p.autosaveOn = app.m_prefs.autosaveOn;
+        p.autosaveMinutes = app.m_prefs.autosaveMinutes;
+        p.undoOn = app.m_prefs.undoOn;
+        p.undoSetting = app.m_prefs.undoSetting;
+        p.oneModelPerInstance = app.m_prefs.oneModelPerInstance;
+        p.crashReporting = app.m_prefs.crashReporting;
+        p.newModelWizard = app.m_prefs.useNewModelWizard;
+        panel->m_onChanged = [this, panel] { PreferencesChanged(panel->Prefs()); };
+    }
+    else if (kind == PaneUnits)
+        panel->m_onChanged = [panel]
+        {
+            if (CViewDocument* d = panel->Document()) wxGetApp().SetUnits(d->Model().Units());
+        };
+    panel->SetDocument(GetActiveDoc());
     m_aui.AddPane(panel, wxAuiPaneInfo()
                              .Name(name)
                              .Caption(GetPropertyPaneTitle(kind))
                              .Right()
-                             .BestSize(260, 200)
+                             .BestSize(380, 420)
+                             .MinSize(320, 200)
                              .CloseButton(true));
     m_aui.Update();
     return panel;
+}
+
+void CMainFrame::NotifyPropertyPanes(CViewDocument* doc, long hint)
+{
+    for (int kind = 0; kind < kPropertyPaneCount; ++kind)
+        if (auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(
+                m_aui.GetPane(wxString::Format("pane%d", kind)).window))
+            pane->DocumentChanged(doc, hint);
+}
+
+void CMainFrame::ForgetDocumentInPanes(CViewDocument* doc)
+{
+    for (int kind = 0; kind < kPropertyPaneCount; ++kind)
+        if (auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(
+                m_aui.GetPane(wxString::Format("pane%d", kind)).window))
+            if (pane->Document() == doc) pane->SetDocument(nullptr);
+}
+
+void CMainFrame::OnIdleSyncPanes(wxIdleEvent& event)
+{
+    // The panes follow the active document.
+    CXebWxDoc* active = GetActiveDoc();
+    for (int kind = 0; kind < kPropertyPaneCount; ++kind)
+        if (auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(
+                m_aui.GetPane(wxString::Format("pane%d", kind)).window))
+            if (pane->Document() != active || pane->RebuildPending()) pane->SetDocument(active);
+    event.Skip();
+}
+
+void CMainFrame::PreferencesChanged(const Forms::PreferenceValues& p)
+{
+    auto& app = wxGetApp();
+    CPrefData& prefs = app.m_prefs;
+    prefs.showTipAtStart = p.showTipAtStart;
+    prefs.autosaveOn = p.autosaveOn;
+    prefs.autosaveMinutes = p.autosaveMinutes;
+    prefs.undoOn = p.undoOn;
+    prefs.undoSetting = p.undoSetting;
+    prefs.oneModelPerInstance = p.oneModelPerInstance;
+    prefs.crashReporting = p.crashReporting;
+    prefs.useNewModelWizard = p.newModelWizard;
+    RestartAutosave(prefs.autosaveOn, prefs.autosaveMinutes);
+    prefs.SaveToRegistry();
+    app.SyncDocumentContext();
+    if (CXebWxDoc* doc = GetActiveDoc())
+    {
+        doc->Doc().m_undo.EnableUndo(prefs.undoOn);
+        doc->Doc().m_undo.SetMaxSteps(prefs.undoSetting);
+        doc->Doc().UpdateAllViewsAndPanes(nullptr, HintAll);
+    }
 }
 
 void CMainFrame::ApplyAppLook(int id)
@@ -591,6 +690,12 @@ void CMainFrame::OnRibbonButton(wxRibbonButtonBarEvent& event)
     ProcessWindowEvent(cmd);
 }
 
+void CMainFrame::OnPlotCommandUI(wxUpdateUIEvent& event)
+{
+    // Reached only when no results plot is active to take the command.
+    event.Enable(false);
+}
+
 void CMainFrame::OnRibbonHelp(wxRibbonBarEvent&)
 {
     std::unique_ptr<wxMenu> m(MakeHelpMenu());
@@ -653,11 +758,68 @@ void CMainFrame::OnTextOutput(wxCommandEvent& event)
         view->ShowOutputItem(doc->Doc().m_nOutputItem);
 }
 
+void CMainFrame::BindModelEditCommands()
+{
+    // Soil Data opens the table of the model's soil mode.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&)
+        {
+            CXebWxDoc* doc = GetActiveDoc();
+            if (!doc) return;
+            const int tpl = Tables::SoilTemplateOfMode(doc->Doc().m_model.SoilMode());
+            if (CXebDocTemplate* t = tpl ? wxGetApp().Template(tpl) : nullptr) t->OpenView(doc);
+        },
+        Cmd::DataSoils);
+    // Edit Undo and Redo of the active document, after its tables' pending rows.
+    for (int id : {Cmd::EditUndo, Cmd::EditRedo})
+    {
+        Bind(
+            wxEVT_MENU,
+            [this](wxCommandEvent& e)
+            {
+                CXebWxDoc* doc = GetActiveDoc();
+                if (!doc || doc->AnalysisRunning() || !ViewHost().CanCloseActiveTable(doc)) return;
+                e.GetId() == Cmd::EditUndo ? doc->Doc().OnEditUndo() : doc->Doc().OnEditRedo();
+            },
+            id);
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this](wxUpdateUIEvent& e)
+            {
+                CXebWxDoc* doc = GetActiveDoc();
+                e.Enable(doc && !doc->AnalysisRunning() &&
+                         (e.GetId() == Cmd::EditUndo ? doc->Doc().OnUpdateEditUndo()
+                                                     : doc->Doc().OnUpdateEditRedo()));
+            },
+            id);
+    }
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&)
+        {
+            CXebWxDoc* doc = GetActiveDoc();
+            if (!doc || doc->AnalysisRunning()) return;
+            doc->Doc().DeleteResults();
+            doc->Doc().UpdateAllViewsAndPanes(nullptr, HintAll);
+        },
+        Cmd::DeleteResults);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e)
+        {
+            CXebWxDoc* doc = GetActiveDoc();
+            e.Enable(doc && !doc->AnalysisRunning() && !doc->Doc().m_model.m_vResults.empty());
+        },
+        Cmd::DeleteResults);
+}
+
 void CMainFrame::OnAnalyse(wxCommandEvent&)
 {
     // The active document first: nothing happens without one.
     CXebWxDoc* wdoc = GetActiveDoc();
     if (!wdoc || wdoc->AnalysisRunning()) return;
+    if (!ViewHost().CanCloseActiveTable(wdoc)) return;
     CXebDoc& doc = wdoc->Doc();
     if (!doc.m_model.IsInputByNode()) doc.RegenerateNodes();
     doc.m_model.UpdateWidthAndEI();

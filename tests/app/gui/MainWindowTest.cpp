@@ -2,6 +2,7 @@
 // file, the main window, templates, settings, autosave, exit and the analysis view.
 // Screenshots go to $XEB_SCREENSHOT_DIR when it is set.
 
+#include "GuiTestSupport.h"
 #include "app/core/AppSettings.h"
 #include "app/gui/AboutDialog.h"
 #include "app/gui/Commands.h"
@@ -13,6 +14,7 @@
 #include "app/gui/XebApp.h"
 #include "model/XebData.h"
 #include "support/UiHooks.h"
+#include "tests/app/gui/GuiTestUtil.h"
 #include "views/output/report/wx/ResultsView.h"
 
 #include <gtest/gtest.h>
@@ -41,14 +43,9 @@
 
 namespace fs = std::filesystem;
 
-// The few calls of the toolkit's drawing library that read the screen back (its
-// development headers are not needed for this).
+// The toolkit calls the tests look at directly (no development headers needed).
 extern "C"
 {
-    GdkWindow* gdk_get_default_root_window();
-    GdkPixbuf* gdk_pixbuf_get_from_window(GdkWindow*, int, int, int, int);
-    int gdk_pixbuf_save(GdkPixbuf*, const char*, const char*, void**, ...);
-    void g_object_unref(void*);
     using GLogFunc = void (*)(const char*, int, const char*, void*);
     unsigned g_log_set_handler(const char*, int, GLogFunc, void*);
     void g_log_remove_handler(const char*, unsigned);
@@ -56,6 +53,8 @@ extern "C"
     int gtk_window_get_modal(void*);
 }
 using namespace Xeb;
+using GuiTest::Pump;
+using GuiTest::Screenshot;
 
 namespace
 {
@@ -95,35 +94,6 @@ protected:
     void Exit(wxDialog*) override {}
 };
 AnswerDialogs* g_dialogs = nullptr;
-
-// Lets the window manager and the toolkit's paint cycle catch up.
-void Pump(int ms = 100)
-{
-    wxStopWatch sw;
-    while (sw.Time() < ms)
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
-
-void Screenshot(wxWindow* w, const std::string& name)
-{
-    const char* dir = std::getenv("XEB_SCREENSHOT_DIR");
-    if (!dir || !*dir) return;
-    w->Update();
-    Pump(400);
-    // What the X server shows now, read from the root window.
-    wxRect r = w->GetScreenRect();
-    GdkPixbuf* shot =
-        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height);
-    if (!shot) return;
-    fs::create_directories(dir);
-    gdk_pixbuf_save(shot, (fs::path(dir) / (name + ".png")).c_str(), "png", nullptr, nullptr);
-    g_object_unref(shot);
-}
 
 class Desktop : public ::testing::Environment
 {
@@ -677,7 +647,7 @@ TEST(Desktop, OwnIconsForFoldedGroupsCommandsAndWindow)
             walk(c);
     };
     walk(Frame().Ribbon());
-    EXPECT_GE(panels, 9);
+    EXPECT_GE(panels, 10); // with the report font group
     for (int id :
          {Cmd::DataTitles, Cmd::DataGeneral, Cmd::DataConvergence, Cmd::DataPartialFactors})
         EXPECT_TRUE(Drawn(OwnCommandBitmap(id, 24))) << id;
