@@ -101,6 +101,11 @@ DocHandle CHeadlessAutomationHost::OpenDocument(const std::string& path, std::st
         const std::string& open = doc->m_doc.GetPathName();
         if (!open.empty() && fs::weakly_canonical(open, ec) == wanted) return h;
     }
+    if (!fs::exists(path, ec))
+    {
+        reason = "File " + path + " does not exist";
+        return 0;
+    }
     auto doc = std::make_unique<CDocument>(m_ctx);
     if (!doc->m_doc.OnOpenDocument(path))
     {

@@ -6,10 +6,11 @@
 #include "app/gui/Commands.h"
 #include "app/gui/HelpBook.h"
 #include "app/gui/OwnIcons.h"
+#include "app/gui/RibbonPopups.h"
 #include "app/gui/XebApp.h"
 #include "support/UiHooks.h"
-#include "views/output/report/wx/ResultsView.h"
 #include "views/input/tables/TableFactory.h"
+#include "views/output/report/wx/ResultsView.h"
 
 #include <wx/artprov.h>
 #include <wx/combobox.h>
@@ -374,6 +375,7 @@ void CMainFrame::BuildRibbon()
     m_pRibbon->SetActivePage(1);
     m_pRibbon->Realize();
     m_pRibbon->Bind(wxEVT_RIBBONBAR_HELP_CLICK, &CMainFrame::OnRibbonHelp, this);
+    CloseRibbonPopupsOnEscapeOrClickOutside(m_pRibbon);
     m_aui.AddPane(m_pRibbon, wxAuiPaneInfo()
                                  .Name("ribbon")
                                  .Top()

@@ -71,6 +71,8 @@ public:
     // The tip dialog is offered only in an ordinary start without a file, when its
     // preference says so.
     bool WantsTipDialog() const;
+    // The start dialog, modal to the main window and above it; acts on its choice.
+    void ShowStartDialog();
 
     void OnFileNew();
     void OnFileOpen();

@@ -4,6 +4,7 @@
 // skipped. The registration test needs no bus.
 
 #include "AutoFixture.h"
+#include "DocExample.h"
 #include "WholeJob.h"
 #include "app/automation/AutoServer.h"
 
@@ -286,6 +287,26 @@ TEST_F(Bus, AnotherClientCannotCallMethodsOnMyObject)
     r = Call(mine, kAutoInterface, "GetNumNodes", nullptr);
     ASSERT_NE(r, nullptr) << lastError;
     g_variant_unref(r);
+}
+
+// The example of docs/automation.md over the bus gives the results the page states.
+TEST_F(Bus, TheDocumentedExampleGivesItsStatedResults)
+{
+    TempDir dir;
+    const std::string object = NewObject();
+    ASSERT_FALSE(object.empty()) << lastError;
+    std::vector<AutoValue> results;
+    for (const ScriptCall& c : DocExampleScript(dir / "pile.xbw"))
+    {
+        GVariant* r = Call(object, kAutoInterface, c.method.c_str(), AutoValuesToTuple(c.args));
+        ASSERT_NE(r, nullptr) << c.method << ": " << lastError;
+        if (c.result) AppendAutoValues(r, results);
+        g_variant_unref(r);
+    }
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_NEAR(std::get<double>(results[0]), -5.27, 0.02);
+    EXPECT_NEAR(std::get<double>(results[1]), 151.6, 0.2);
+    EXPECT_NEAR(std::get<double>(results[2]), -3.5, 1e-9);
 }
 
 TEST_F(Bus, AClientThatLeavesReleasesItsObjectsAndTheServerEndsAfterTheLast)

@@ -250,7 +250,9 @@ TEST_F(AutoFixture, ObjectsSharingADocumentSurviveTheOtherClosingIt)
     EXPECT_EQ(r.reason, "no document");
     EXPECT_TRUE(Ok(b.Close()));
     // Opening a missing file and an empty path.
-    EXPECT_TRUE(Refused(a.Open(dir / "none.xbw", &status)));
+    const AutoResult missing = a.Open(dir / "none.xbw", &status);
+    EXPECT_TRUE(Refused(missing));
+    EXPECT_EQ(missing.reason, "File " + (dir / "none.xbw") + " does not exist");
     EXPECT_EQ(status, -1);
     EXPECT_TRUE(Refused(a.Open("", &status)));
     EXPECT_EQ(status, -1);

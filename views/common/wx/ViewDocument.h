@@ -25,7 +25,21 @@ public:
     const void* m_pObject;
 };
 
-using CXebChildFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+// The frame of a view: a tab of the main window. The tab is a top-level window to the
+// toolkit's classes but its widget is a plain child widget, not a GTK window: realising it
+// must not run the top-level window's handling (which casts the widget to a window and
+// warns). MakeChildFrame covers the realisation inside the toolkit's own constructor.
+class CXebChildFrame : public wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>
+{
+public:
+    using wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>::wxDocChildFrameAny;
+#ifdef __WXGTK__
+    void GTKHandleRealized() override
+    {
+        wxWindow::GTKHandleRealized();
+    }
+#endif
+};
 
 // The wx document over one model as the views see it; the desktop program's document
 // class implements it.
