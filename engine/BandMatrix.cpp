@@ -15,13 +15,6 @@ void CBandMatrix::Reset(int dim, int p)
     m_vLower.assign(static_cast<std::size_t>(m_nDim) * (m_nHalf + 1), 0.0);
 }
 
-double CBandMatrix::At(int i, int j) const
-{
-    if (i < j) std::swap(i, j);
-    if (i - j > m_nHalf) return 0.0;
-    return m_vLower[static_cast<std::size_t>(i) * (m_nHalf + 1) + (i - j)];
-}
-
 void CBandMatrix::Multiply(const double* x, double* y) const
 {
     const int p = m_nHalf;

@@ -40,7 +40,12 @@ public:
         m_vLower[static_cast<std::size_t>(i) * (m_nHalf + 1) + (i - j)] += v;
     }
     // M(i, j) for |i - j| ≤ p, else 0.
-    double At(int i, int j) const;
+    double At(int i, int j) const
+    {
+        if (i < j) std::swap(i, j);
+        if (i - j > m_nHalf) return 0.0;
+        return m_vLower[static_cast<std::size_t>(i) * (m_nHalf + 1) + (i - j)];
+    }
 
     // y = M·x (x and y of dimension dim, distinct).
     void Multiply(const double* x, double* y) const;
