@@ -2,6 +2,7 @@
 // Small helpers shared by the record implementations: NaN-aware comparison
 // and walking the elements of a named JSON array of the current object.
 
+#include "model/FileVocabulary.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/Storage.h"
 

@@ -54,6 +54,7 @@ std::string GetModuleTitle(int item)
 
 XebData::XebData()
 {
+    RegisterFileVocabulary();
     m_Version = RuzVersion(kDataVersion, kFileVersion);
     m_General.SetConcreteCodeName(Design::CConcCode::String(kDefaultConcreteCode));
     Design::CConcCode code(0, -1);

@@ -4,6 +4,7 @@
 
 #include "model/Actions.h"
 #include "model/Converge.h"
+#include "model/FileVocabulary.h"
 #include "model/General.h"
 #include "model/Numbering.h"
 #include "model/PartialFactor.h"

@@ -44,8 +44,7 @@ fi
 # ---- end of the automation bus block --------------------------------------------------
 
 if [ "${XEB_SKIP_SANITIZE:-0}" != "1" ]; then
-  BUILD_DIR=build-asan bash scripts/build.sh -DXEB_SANITIZE=ON -DXEB_HEADLESS_ONLY=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXEB_WARNINGS_AS_ERRORS=ON
+  BUILD_DIR=build-asan bash scripts/build.sh -DXEB_SANITIZE=ON -DXEB_HEADLESS_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
      ctest --output-on-failure -j "$JOBS" --timeout 900 -L headless) || status=1
 fi

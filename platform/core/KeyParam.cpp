@@ -1,6 +1,9 @@
 #include "platform/core/KeyParam.h"
 
 #include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace Vexal::Data
 {
@@ -15,8 +18,9 @@ struct KeyEntry
     int nVersion;               // current module version
 };
 
-// Every module this program knows. The JSON names are part of the ".json"
-// format: never change a released one.
+// The modules of this library's own objects. The program registers its own modules
+// (RegisterKeyInfo) before it reads or writes a file. The JSON names are part of the
+// ".json" format: never change a released one.
 constexpr KeyEntry kKeys[] = {
     {MODULE_KEY_TITLES, "Titles", "Titles", 1},
     {10, "FileHistory", "File history", 9},
@@ -27,28 +31,28 @@ constexpr KeyEntry kKeys[] = {
     {200001, "Version", "Version", 1},
     {200020, "Units", "Units", 9},
     {200090, "WaterData", "Water Data", 1},
-    {206010, "GeneralData", "General Data", 15},
-    {206011, "MomentCurvatureData", "Xeb Moment Curvature Data", 5},
-    {206012, "ModificationFactorsData", "ModificationFactorsData", 1},
-    {206020, "ConvergenceControl", "Convergence Control", 3},
-    {206030, "NodeCoordinatesData", "Node Coordinates Data", 6},
-    {206040, "Reserved206040", "Reserved", 1},
-    {206050, "AppliedLoadsAndSoilDisplacements", "Applied Loads and Soil Displacements", 5},
-    {206060, "Reserved206060", "Reserved", 1},
-    {206070, "Surcharges", "Surcharges", 2},
-    {206080, "LegacyGroundwaterData", "LegacyGroundwaterData", 3},
-    {206090, "Restraints", "Restraints", 5},
-    {206100, "SoilData", "Soil Data", 5},
-    {206110, "SpecPYData", "Spec PY Data", 6},
-    {206130, "API21PYSandCoefficients", "API21 PY Sand Coefficients", 2},
-    {206140, "PartialFactors", "Partial Factors", 2},
-    {206150, "XebLevelsData", "Xeb Levels Data", 6},
-    {206160, "PileSections", "Pile Sections", 4},
-    {206165, "PileSectionData", "Pile Section Data", 5},
-    {206170, "PushoverData", "Pushover Data", 2},
-    {206180, "PushoverResults", "Pushover Results", 2},
-    {206200, "XebResults", "Xeb Results", 7},
 };
+
+struct Registered
+{
+    int nKey;
+    std::string sName;
+    std::string sDescription;
+    int nVersion;
+};
+
+// Modules added by the program, guarded for calls from any thread.
+struct Added
+{
+    std::mutex mutex;
+    std::vector<Registered> modules;
+};
+
+Added& TheAdded()
+{
+    static Added added;
+    return added;
+}
 
 CKeyParam FromEntry(const KeyEntry& e)
 {
@@ -62,12 +66,37 @@ CKeyParam FromEntry(const KeyEntry& e)
     return k;
 }
 
+CKeyParam FromRegistered(const Registered& r)
+{
+    return FromEntry(KeyEntry{r.nKey, r.sName.c_str(), r.sDescription.c_str(), r.nVersion});
+}
+
 } // namespace
+
+bool RegisterKeyInfo(int nKey, std::string_view sName, std::string_view sDescription, int nVersion)
+{
+    if (nKey <= 0 || sName.empty()) return false;
+    const CKeyParam byKey = KeyInfo(nKey);
+    const CKeyParam byName = KeyInfoFromName(sName);
+    if (byKey.m_nLeading != 0 || byName.m_nLeading != 0)
+        return byKey.m_nLeading != 0 && byKey.m_sName == sName &&
+               byKey.m_sDescription == sDescription && byKey.m_Version.Major() == nVersion;
+    Added& a = TheAdded();
+    std::lock_guard lock(a.mutex);
+    a.modules.push_back(Registered{nKey, std::string(sName), std::string(sDescription), nVersion});
+    return true;
+}
 
 CKeyParam KeyInfo(int nKey)
 {
     for (const KeyEntry& e : kKeys)
         if (e.nKey == nKey) return FromEntry(e);
+    {
+        Added& a = TheAdded();
+        std::lock_guard lock(a.mutex);
+        for (const Registered& r : a.modules)
+            if (r.nKey == nKey) return FromRegistered(r);
+    }
     CKeyParam k;
     k.m_nKey = nKey;
     return k;
@@ -77,6 +106,10 @@ CKeyParam KeyInfoFromName(std::string_view sName)
 {
     for (const KeyEntry& e : kKeys)
         if (sName == e.pszName) return FromEntry(e);
+    Added& a = TheAdded();
+    std::lock_guard lock(a.mutex);
+    for (const Registered& r : a.modules)
+        if (sName == r.sName) return FromRegistered(r);
     return CKeyParam();
 }
 
@@ -85,6 +118,12 @@ std::vector<CKeyParam> AllKeyInfos()
     std::vector<CKeyParam> v;
     for (const KeyEntry& e : kKeys)
         v.push_back(FromEntry(e));
+    {
+        Added& a = TheAdded();
+        std::lock_guard lock(a.mutex);
+        for (const Registered& r : a.modules)
+            v.push_back(FromRegistered(r));
+    }
     std::sort(v.begin(), v.end(),
               [](const CKeyParam& a, const CKeyParam& b) { return a.m_nKey < b.m_nKey; });
     return v;

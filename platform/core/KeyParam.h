@@ -1,6 +1,6 @@
 #pragma once
-// Module header records of the data files and the constant table of known
-// module keys.
+// Module header records of the data files and the table of known module keys: this
+// library's own modules, and those the program adds with RegisterKeyInfo.
 
 #include "platform/core/Version.h"
 
@@ -41,6 +41,12 @@ CKeyParam KeyInfo(int nKey);
 // The header record of the module whose JSON member name is sName (exact
 // match); leading 0 and key 0 when none has it.
 CKeyParam KeyInfoFromName(std::string_view sName);
+
+// Adds a module of the program. False (and nothing changes) when the key or the name
+// is already taken by a different module, the key is not positive or the name is
+// empty; registering an identical module again returns true.
+bool RegisterKeyInfo(int nKey, std::string_view sName, std::string_view sDescription,
+                     int nVersion);
 
 // Every known module, ascending by key.
 std::vector<CKeyParam> AllKeyInfos();

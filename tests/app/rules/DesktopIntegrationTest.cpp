@@ -56,7 +56,10 @@ TEST(DesktopIntegration, InstallThenRemove)
         std::ifstream in(data / f);
         std::stringstream text;
         text << in.rdbuf();
-        if (f.ends_with(".svg")) EXPECT_EQ(text.str().rfind("<svg", 0), 0u) << f;
+        if (f.ends_with(".svg"))
+        {
+            EXPECT_EQ(text.str().rfind("<svg", 0), 0u) << f;
+        }
     }
     ASSERT_TRUE(RemoveDesktopIntegration(data.string(), error)) << error;
     // Nothing is left of ours, nor caches generated for it alone.

@@ -44,13 +44,20 @@ TEST(HelpBook, EveryContextHasItsPageAndAnchor)
         const fs::path file = Book() / page.substr(0, hash);
         ASSERT_TRUE(fs::is_regular_file(file)) << t.context << " " << page;
         if (hash != std::string::npos)
+        {
             EXPECT_NE(Read(file).find("name=\"" + page.substr(hash + 1) + "\""), std::string::npos)
                 << t.context << " " << page;
+        }
     }
     EXPECT_EQ(HelpPageFor(9999), kHelpContentsPage);
     EXPECT_EQ(HelpPageFor(kHelpContextNoView), "getting-started.html");
     for (int tpl = TplGraphics; tpl <= TplCount; ++tpl)
-        if (int c = HelpContextOfView(tpl)) EXPECT_TRUE(known.count(c)) << "template " << tpl;
+    {
+        if (int c = HelpContextOfView(tpl))
+        {
+            EXPECT_TRUE(known.count(c)) << "template " << tpl;
+        }
+    }
     EXPECT_EQ(HelpContextOfView(TplCalcView), 115);
     EXPECT_EQ(HelpContextOfView(TplSoil), 45);
 

@@ -117,7 +117,10 @@ TEST(IterationLog, RowsStandUnderTheHeadingsWithUnits)
         {
             const auto end = first.find(word) + std::string(word).size();
             EXPECT_NE(row[end - 1], ' ') << word << " | " << row;
-            if (end < row.size()) EXPECT_EQ(row[end], ' ') << word << " | " << row;
+            if (end < row.size())
+            {
+                EXPECT_EQ(row[end], ' ') << word << " | " << row;
+            }
         }
     }
     // The displacement in the chosen unit: 0.000512 m is 0.512 mm; the error from mm,
