@@ -77,15 +77,7 @@ PileProblem SoftClayPile(int nodes, bool momentCurvature, SolverKind kind)
     p.levels = in.levels;
     p.widths = in.widths;
     p.bendingStiffness.assign(nodes, 1e9);
-    p.elementLength = soil.elementLength;
-    p.tributaryLength = soil.tributaryLength;
-    p.soilStiffness = soil.soilStiffness;
-    p.curveForce = soil.curveForce;
-    p.curveCounts = soil.curveCounts;
-    p.curveDisp = soil.curveDisp;
-    p.curvePressure = soil.curvePressure;
-    p.apiSand = soil.apiSand;
-    p.firstSoilNode = soil.firstSoilNode;
+    TakeSoilSprings(soil, p);
     p.curvesActive = true;
     p.loads = {{0, 400.0, 100.0}};
     p.increments = 10;

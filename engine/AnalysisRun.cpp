@@ -466,17 +466,9 @@ PileProblem CAnalysisRun::MakeProblem(const SoilSetup& soil) const
         const Data::Vec3 v = l.GetDesignLoad(m.m_PartialFactor);
         p.loads.push_back({l.GetNode() - 1, v[0], v[1]});
     }
-    p.firstSoilNode = soil.firstSoilNode;
+    TakeSoilSprings(soil, p);
     p.curvesActive =
         m.SoilMode() == SoilModel::SpecifiedPY || m.SoilMode() == SoilModel::GeneratedPY;
-    p.elementLength = soil.elementLength;
-    p.tributaryLength = soil.tributaryLength;
-    p.soilStiffness = soil.soilStiffness;
-    p.curveForce = soil.curveForce;
-    p.curveCounts = soil.curveCounts;
-    p.curveDisp = soil.curveDisp;
-    p.curvePressure = soil.curvePressure;
-    p.apiSand = soil.apiSand;
     p.increments = m.m_General.m_nIncrements.Value();
     // Any number that names no increment type applies loads only.
     const IncrementType type = m.m_General.GetIncrementType();
@@ -682,6 +674,19 @@ void CAnalysisRun::ReportTermination(int code)
 }
 
 // ---- Entries ------------------------------------------------------------------------
+
+void TakeSoilSprings(const SoilSetup& soil, PileProblem& p)
+{
+    p.firstSoilNode = soil.firstSoilNode;
+    p.elementLength = soil.elementLength;
+    p.tributaryLength = soil.tributaryLength;
+    p.soilStiffness = soil.soilStiffness;
+    p.curveForce = soil.curveForce;
+    p.curveCounts = soil.curveCounts;
+    p.curveDisp = soil.curveDisp;
+    p.curvePressure = soil.curvePressure;
+    p.apiSand = soil.apiSand;
+}
 
 int RunAnalysisPass(IAnalysisProgress* progress, XebData& model)
 {

@@ -80,6 +80,9 @@ private:
     std::unique_ptr<CPileSolver> m_pSolver;
 };
 
+// The soil set-up's springs, curves and lengths of every node into a pile problem.
+void TakeSoilSprings(const SoilSetup& soil, PileProblem& p);
+
 // Runs one standard analysis on a model already scaled to the engine's units.
 // Specified curves are taken from the model; generated curves are written back into
 // it (exactly one curve of six points per node). Returns the termination code.

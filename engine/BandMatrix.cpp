@@ -15,19 +15,6 @@ void CBandMatrix::Reset(int dim, int p)
     m_vLower.assign(static_cast<std::size_t>(m_nDim) * (m_nHalf + 1), 0.0);
 }
 
-void CBandMatrix::Add(int i, int j, double v)
-{
-    if (i < j) std::swap(i, j);
-    m_vLower[static_cast<std::size_t>(i) * (m_nHalf + 1) + (i - j)] += v;
-}
-
-double CBandMatrix::At(int i, int j) const
-{
-    if (i < j) std::swap(i, j);
-    if (i - j > m_nHalf) return 0.0;
-    return m_vLower[static_cast<std::size_t>(i) * (m_nHalf + 1) + (i - j)];
-}
-
 void CBandMatrix::Multiply(const double* x, double* y) const
 {
     const int p = m_nHalf;
@@ -58,24 +45,39 @@ bool CBandFactor::Factorise(const CBandMatrix& m, double tolerance, bool unitDia
     m_vPivot.clear();
     if (tolerance < 0.0) tolerance = n * std::numeric_limits<double>::epsilon();
 
+    double largestEntry = 0.0;
     for (double v : m.m_vLower)
+    {
         if (!std::isfinite(v))
         {
             m_bSingular = true;
             m_dMinPivot = m_dMaxPivot = 0.0;
             return false;
         }
+        largestEntry = std::max(largestEntry, std::abs(v));
+    }
     m_bScaled = unitDiagonal;
+    if (!unitDiagonal)
+    {
+        m_vScale.assign(n, 1.0);
+        if (!FactoriseLDLT(m))
+        {
+            m_vLDL.clear();
+            FactoriseLU(m);
+        }
+        Decide(largestEntry, tolerance);
+        return !m_bSingular;
+    }
     m_vScale.resize(n);
     for (int i = 0; i < n; ++i)
     {
         const double d = std::abs(m.m_vLower[static_cast<std::size_t>(i) * stride]);
-        m_vScale[i] = unitDiagonal && d > 0.0 ? 1.0 / std::sqrt(d) : 1.0;
+        m_vScale[i] = d > 0.0 ? 1.0 / std::sqrt(d) : 1.0;
     }
     m_mScaled.m_nDim = n;
     m_mScaled.m_nHalf = p;
     m_mScaled.m_vLower.resize(m.m_vLower.size());
-    double largestEntry = 0.0;
+    largestEntry = 0.0;
     for (int i = 0; i < n; ++i)
         for (int k = 0; k <= p && k <= i; ++k)
         {

@@ -16,6 +16,7 @@
 // (ε the double precision machine epsilon) on the unscaled matrix is the rank rule
 // of a full-pivot LU.
 
+#include <utility>
 #include <vector>
 
 namespace Vexal::Engine
@@ -33,9 +34,18 @@ public:
     int HalfWidth() const { return m_nHalf; }
 
     // Adds v to M(i, j) and, for i ≠ j, to M(j, i); |i - j| ≤ p.
-    void Add(int i, int j, double v);
+    void Add(int i, int j, double v)
+    {
+        if (i < j) std::swap(i, j);
+        m_vLower[static_cast<std::size_t>(i) * (m_nHalf + 1) + (i - j)] += v;
+    }
     // M(i, j) for |i - j| ≤ p, else 0.
-    double At(int i, int j) const;
+    double At(int i, int j) const
+    {
+        if (i < j) std::swap(i, j);
+        if (i - j > m_nHalf) return 0.0;
+        return m_vLower[static_cast<std::size_t>(i) * (m_nHalf + 1) + (i - j)];
+    }
 
     // y = M·x (x and y of dimension dim, distinct).
     void Multiply(const double* x, double* y) const;

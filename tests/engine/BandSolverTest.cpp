@@ -543,8 +543,12 @@ TEST(SingularityDecisions, SpringScaleSweepsDecideAlike)
         ASSERT_GT(turn, 0);
         ASSERT_LT(turn, static_cast<long>(dense.size()));
         for (std::size_t k = 0; k < dense.size(); ++k)
+        {
             if (std::abs(static_cast<long>(k) - turn) > 1)
+            {
                 EXPECT_EQ(band[k], dense[k]) << w.nodes << " nodes, spring scale 1e-" << k;
+            }
+        }
     }
 }
 

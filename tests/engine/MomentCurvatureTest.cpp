@@ -102,7 +102,10 @@ TEST(MomentCurvatureLaw, CurvatureLookupAnswersAsTheTable)
                 gotCode = e.Code();
             }
             EXPECT_EQ(gotCode, expectedCode);
-            if (expectedCode < 0) EXPECT_EQ(got, expected);
+            if (expectedCode < 0)
+            {
+                EXPECT_EQ(got, expected);
+            }
         }
     }
 }
