@@ -15,6 +15,8 @@ MessageAnswer CSilentHost::ShowMessage(const std::string& text, MessageButtons b
         return MessageAnswer::Ok;
     case MessageButtons::YesNo:
         break;
+    case MessageButtons::RetryCancel:
+        return MessageAnswer::Cancel; // nobody can retry
     }
     return MessageAnswer::Yes;
 }

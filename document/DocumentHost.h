@@ -27,6 +27,7 @@ enum class MessageButtons
     Ok,
     OkCancel,
     YesNo,
+    RetryCancel,
 };
 
 enum class MessageAnswer
@@ -35,6 +36,7 @@ enum class MessageAnswer
     Cancel,
     Yes,
     No,
+    Retry,
 };
 
 // The answers of the new-model wizard, in the user's units as entered (the

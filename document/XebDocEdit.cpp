@@ -175,8 +175,11 @@ bool CXebDoc::ConfirmResultsInvalidation()
 
 void CXebDoc::DeleteResults()
 {
-    if (m_model.m_vResults.empty()) return;
+    // The pushover curve points are results too: a report or chart must never
+    // show them after the increments they came from are gone.
+    if (m_model.m_vResults.empty() && m_model.m_vPushoverResults.empty()) return;
     m_model.m_vResults.clear();
+    m_model.m_vPushoverResults.clear();
     m_reportSwitches[kResultsSwitch] = 0;
     UpdateAllViewsAndPanes(nullptr, Xeb::HintAll);
     RebuildOutputExplorer(ToStored(ExplorerItem::RebuildOutput));

@@ -14,6 +14,7 @@ PACKAGES=(
   locales
   xvfb xauth dbus dbus-x11
   openbox x11-utils
+  fonts-liberation2 libwmf-bin
 )
 
 missing=()

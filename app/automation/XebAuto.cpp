@@ -3,6 +3,8 @@
 #include "app/automation/TextImport.h"
 #include "engine/nodegen/NodeGenerator.h"
 #include "platform/core/Dimension.h"
+#include "views/output/report/ReportExport.h"
+#include "views/output/graphics/PlotExport.h"
 
 #include <cmath>
 #include <exception>
@@ -1059,39 +1061,107 @@ AutoResult NotAvailable(const char* what)
 {
     return AutoResult::Failure(std::string("the export of ") + what + " is not available");
 }
+
+// Writes the report of an output item and report switches to path. The
+// document's own output item and switches stay as they are, so nothing of one
+// export carries into the next call or into a view.
+void ExportReport(const XebData& m, const std::string& path, int item,
+                  const ReportSwitches& switches)
+{
+    std::string reason;
+    const std::string markup = WriteReport(MakeAutomationReportContext(m, item, switches));
+    const std::string title =
+        m.Titles().JobTitle().empty() ? m.Titles().FileName() : m.Titles().JobTitle();
+    if (!WriteReportFile(path, markup, title, reason)) Refuse(reason);
+}
 } // namespace
 
-AutoResult CXebAuto::ExportTextOutput(const std::string&)
+AutoResult CXebAuto::ExportTextOutput(const std::string& path)
 {
-    return NotAvailable("the text output");
+    // The results with every section of the report.
+    ReportSwitches all;
+    all.fill(1);
+    return Run([&](CCall& c) { ExportReport(c.Model(), path, ReportResults, all); });
 }
-AutoResult CXebAuto::ExportTabularOutput(const std::string&)
+AutoResult CXebAuto::ExportTabularOutput(const std::string& path)
 {
-    return NotAvailable("the tabular output");
+    return Run([&](CCall& c) { ExportReport(c.Model(), path, ReportResults, ReportSwitches{}); });
 }
-AutoResult CXebAuto::ExportResultCurve(const std::string&, std::int16_t, std::int16_t)
+AutoResult CXebAuto::ExportResultCurve(const std::string& path, std::int16_t quantity,
+                                       std::int16_t increment)
 {
-    return NotAvailable("result curves");
+    return Run(
+        [&](CCall& c)
+        {
+            std::string reason;
+            if (!Vexal::ExportResultCurve(c.Model(), path, quantity, increment - 1, reason))
+                Refuse(reason);
+        });
 }
-AutoResult CXebAuto::ExportPushoverCurve(const std::string&)
+AutoResult CXebAuto::ExportPushoverCurve(const std::string& path)
 {
-    return NotAvailable("the pushover curve");
+    return Run(
+        [&](CCall& c)
+        {
+            std::string reason;
+            if (!Vexal::ExportPushoverCurve(c.Model(), path, reason)) Refuse(reason);
+        });
 }
-AutoResult CXebAuto::ExportPYCurve(const std::string&, std::int16_t)
+AutoResult CXebAuto::ExportPYCurve(const std::string& path, std::int16_t node)
 {
-    return NotAvailable("p-y curves");
+    return Run(
+        [&](CCall& c)
+        {
+            std::string reason;
+            if (!Vexal::ExportPYCurve(c.Model(), path, node, reason)) Refuse(reason);
+        });
 }
-AutoResult CXebAuto::ExportOutputSelection(const std::string&, std::int32_t, std::int32_t,
-                                           std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                           std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                           std::int32_t, std::int32_t, std::int32_t)
+AutoResult CXebAuto::ExportOutputSelection(const std::string& path, std::int32_t notes,
+                                           std::int32_t general, std::int32_t convergence,
+                                           std::int32_t partialFactors, std::int32_t soil,
+                                           std::int32_t sections, std::int32_t pileProperties,
+                                           std::int32_t loads, std::int32_t pushoverData,
+                                           std::int32_t restraints, std::int32_t surcharges,
+                                           std::int32_t geometry, std::int32_t results)
 {
-    return NotAvailable("an output selection");
+    // Only the flags decide: no output item.
+    const std::pair<int, std::int32_t> flags[] = {
+        {SwitchNotes, notes},
+        {SwitchGeneral, general},
+        {SwitchConvergence, convergence},
+        {SwitchPartialFactors, partialFactors},
+        {SwitchSoil, soil},
+        {SwitchSections, sections},
+        {SwitchPileProperties, pileProperties},
+        {SwitchLoads, loads},
+        {SwitchPushoverData, pushoverData},
+        {SwitchRestraints, restraints},
+        {SwitchSurcharges, surcharges},
+        {SwitchGeometry, geometry},
+        {SwitchResults, results},
+    };
+    ReportSwitches switches{};
+    for (const auto& [number, on] : flags)
+        switches[static_cast<size_t>(number - 1)] = on != 0;
+    return Run([&](CCall& c) { ExportReport(c.Model(), path, ReportNone, switches); });
 }
-AutoResult CXebAuto::ExportGraphicalOutput(const std::string&, std::int32_t, std::int32_t,
-                                           std::int32_t, std::int32_t, std::int32_t)
+AutoResult CXebAuto::ExportGraphicalOutput(const std::string& path, std::int32_t displacements,
+                                           std::int32_t rotations, std::int32_t pressure,
+                                           std::int32_t bending, std::int32_t shear)
 {
-    return NotAvailable("the graphical output");
+    // The picture is drawn on the fixed export page without any window, and no export
+    // request is left on the document for a later view to act on.
+    return Run(
+        [&](CCall& c)
+        {
+            if (path.empty()) Refuse("no file name for the picture");
+            Plot::ResultsPlot plot;
+            plot.SetShown(displacements != 0, rotations != 0, pressure != 0, bending != 0,
+                          shear != 0);
+            std::string error;
+            if (!Plot::SaveResultsMetafile(plot, c.Model(), c.Model().Units(), path, error))
+                Refuse("Unable to write the picture: " + error);
+        });
 }
 
 // ---- restraints by node

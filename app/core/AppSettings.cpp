@@ -55,6 +55,11 @@ bool CPrefData::RestoreFromRegistry()
     ReadInt(k, "UndoSetting", undoSetting);
     ReadFlag(k, "OneModelPerInstance", oneModelPerInstance);
     ReadFlag(k, "CrashReporting", crashReporting);
+    ReadInt(k, "ReportDecimalPlaces", reportDecimalPlaces);
+    ReadInt(k, "ReportSignificantFigures", reportSignificantFigures);
+    reportDecimalPlaces = std::clamp(reportDecimalPlaces, 0, 15);
+    reportSignificantFigures = std::clamp(reportSignificantFigures, 1, 17);
+    ReadFlag(k, "NewModelWizard", useNewModelWizard);
     Reg::CloseKey(k);
     return true;
 }
@@ -72,7 +77,12 @@ bool CPrefData::SaveToRegistry() const
                             Reg::SetDWORD(k, "UndoSetting",
                                           static_cast<std::uint32_t>(undoSetting)) &&
                             Reg::SetDWORD(k, "OneModelPerInstance", oneModelPerInstance) &&
-                            Reg::SetDWORD(k, "CrashReporting", crashReporting);
+                            Reg::SetDWORD(k, "CrashReporting", crashReporting) &&
+                            Reg::SetDWORD(k, "ReportDecimalPlaces",
+                                          static_cast<std::uint32_t>(reportDecimalPlaces)) &&
+                            Reg::SetDWORD(k, "ReportSignificantFigures",
+                                          static_cast<std::uint32_t>(reportSignificantFigures));
+                            Reg::SetDWORD(k, "NewModelWizard", useNewModelWizard);
                  });
 }
 

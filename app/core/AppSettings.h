@@ -23,6 +23,12 @@ struct CPrefData
     int undoSetting = 20;
     bool oneModelPerInstance = false;
     bool crashReporting = true;
+    // Number format of the text report: fixed decimal places (0 to 15) and engineering
+    // significant figures (1 to 17).
+    int reportDecimalPlaces = 3;
+    int reportSignificantFigures = 6;
+    // "Begin new file using the New Model Wizard".
+    bool useNewModelWizard = false;
 
     bool RestoreFromRegistry();
     bool SaveToRegistry() const;

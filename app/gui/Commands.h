@@ -52,6 +52,8 @@ enum : int
     Analyse = FromNumber(32830),
     DeleteResults = FromNumber(32826),
     GraphicalOutput = FromNumber(32825),
+    TextOutputInput = FromNumber(31775),
+    TextOutputResults = 3899,
     ExportText = FromNumber(31797),
     FileSendTo = FromNumber(31798),
     PrintPreview = FromNumber(49023),
@@ -70,6 +72,7 @@ enum : int
     PlotEnvelope = FromNumber(32803),
     PlotNext = FromNumber(32797),
     PlotPrevious = FromNumber(32796),
+    PlotScales = FromNumber(32811),
 
     // Visual styles.
     StyleFirst = 177,

@@ -65,6 +65,8 @@ bool CXebWxDoc::OnOpenDocument(const wxString& filename)
 bool CXebWxDoc::OnSaveDocument(const wxString& filename)
 {
     if (filename.empty()) return false;
+    // A row typed into a table but not yet stored goes into the model first.
+    if (!ViewHost().CanCloseActiveTable(this)) return false;
     if (!m_pDoc->OnSaveDocument(filename.utf8_string())) return false;
     wxDocument::Modify(false);
     SetFilename(filename);
@@ -127,8 +129,15 @@ bool CXebWxDoc::SendTo()
 
 bool CXebWxDoc::OnCloseDocument()
 {
+    wxGetApp().ForgetDocumentInPanes(this);
     m_pDoc->OnCloseDocument();
     return wxDocument::OnCloseDocument();
+}
+
+bool CXebWxDoc::OnSaveModified()
+{
+    if (!ViewHost().CanCloseActiveTable(this)) return false;
+    return wxDocument::OnSaveModified();
 }
 
 bool CXebWxDoc::IsModified() const
@@ -149,28 +158,32 @@ void CXebWxDoc::UpdateAllViewsHint(wxView* sender, long hint, const void* object
 {
     CUpdateHint h(hint, object);
     UpdateAllViews(sender, &h);
+    wxGetApp().NotifyPropertyPanes(this, hint);
 }
 
 MessageAnswer CXebWxDoc::ShowMessage(const std::string& text, MessageButtons buttons,
                                      MessageIcon icon)
 {
-    long style = buttons == MessageButtons::OkCancel ? (wxOK | wxCANCEL)
-                 : buttons == MessageButtons::YesNo  ? wxYES_NO
-                                                     : wxOK;
+    long style = buttons == MessageButtons::OkCancel || buttons == MessageButtons::RetryCancel
+                     ? (wxOK | wxCANCEL)
+                 : buttons == MessageButtons::YesNo ? wxYES_NO
+                                                    : wxOK;
     style |= icon == MessageIcon::Error      ? wxICON_ERROR
              : icon == MessageIcon::Warning  ? wxICON_WARNING
              : icon == MessageIcon::Question ? wxICON_QUESTION
                                              : wxICON_INFORMATION;
-    switch (wxMessageBox(wxString::FromUTF8(text), "Xeb", style, wxTheApp->GetTopWindow()))
+    wxMessageDialog box(wxTheApp->GetTopWindow(), wxString::FromUTF8(text), "Xeb", style);
+    if (buttons == MessageButtons::RetryCancel) box.SetOKCancelLabels("&Retry", "Cancel");
+    switch (box.ShowModal())
     {
-    case wxYES:
+    case wxID_YES:
         return MessageAnswer::Yes;
-    case wxNO:
+    case wxID_NO:
         return MessageAnswer::No;
-    case wxCANCEL:
+    case wxID_CANCEL:
         return MessageAnswer::Cancel;
     default:
-        return MessageAnswer::Ok;
+        return buttons == MessageButtons::RetryCancel ? MessageAnswer::Retry : MessageAnswer::Ok;
     }
 }
 

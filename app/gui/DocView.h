@@ -40,6 +40,8 @@ public:
     // File Send To: saves first when modified, then hands the file to the mail program.
     bool SendTo();
     bool OnCloseDocument() override;
+    // Stores the tables' pending rows before asking whether to save.
+    bool OnSaveModified() override;
     bool IsModified() const override;
     void Modify(bool modified) override;
 

@@ -8,8 +8,11 @@
 #include "app/gui/OwnIcons.h"
 #include "app/gui/XebApp.h"
 #include "support/UiHooks.h"
+#include "views/output/report/wx/ResultsView.h"
+#include "views/input/tables/TableFactory.h"
 
 #include <wx/artprov.h>
+#include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/ribbon/art.h>
@@ -92,7 +95,9 @@ const std::vector<RibbonPage>& RibbonTable()
           {"Analyse/Report",
            {{Cmd::Analyse, "Analyse", wxART_EXECUTABLE_FILE},
             {Cmd::DeleteResults, "Delete Results", wxART_DELETE},
-            {Cmd::GraphicalOutput, "Graphical Output", wxART_REPORT_VIEW}}}}},
+            {Cmd::GraphicalOutput, "Graphical Output", wxART_REPORT_VIEW},
+            {Cmd::TextOutputInput, "Text Output - Input", wxART_NORMAL_FILE},
+            {Cmd::TextOutputResults, "Text Output - Results", wxART_NORMAL_FILE}}}}},
         {"Graphics",
          {{"View",
            {{Cmd::PlotSetScale, "Set Scale", wxART_FIND},
@@ -187,9 +192,16 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
         },
         Cmd::FileSendTo);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, Cmd::FileSendTo);
+    for (int id : {Cmd::TextOutputInput, Cmd::TextOutputResults})
+    {
+        Bind(wxEVT_MENU, &CMainFrame::OnTextOutput, this, id);
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, id);
+    }
+    BindModelEditCommands();
     Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpContents, Cmd::About);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpReleaseNotes);
     Bind(wxEVT_HELP, &CMainFrame::OnHelpKey, this);
+    Bind(wxEVT_IDLE, &CMainFrame::OnIdleSyncPanes, this);
     Bind(wxEVT_DROP_FILES,
          [](wxDropFilesEvent& e)
          {
@@ -272,6 +284,32 @@ void CMainFrame::BuildMenus()
     analysis->Append(Cmd::Analyse, "&Analyse");
     analysis->Append(Cmd::DeleteResults, "&Delete Results");
     analysis->Append(Cmd::GraphicalOutput, "&Graphical Output");
+    analysis->Append(Cmd::TextOutputInput, "Text Output - &Input");
+    analysis->Append(Cmd::TextOutputResults, "Text Output - &Results");
+
+    // The results plot's commands (its view handles them; disabled elsewhere).
+    auto* graphics = new wxMenu;
+    auto* toggles = new wxMenu;
+    toggles->AppendCheckItem(Cmd::PlotDeflection, "&Displacements", "Show displacements");
+    toggles->AppendCheckItem(Cmd::PlotPressure, "&Pressure",
+                             "Show active, passive and water pressures");
+    toggles->AppendCheckItem(Cmd::PlotBending, "&Bending", "Show bending moment");
+    toggles->AppendCheckItem(Cmd::PlotShear, "&Shear", "Show shear force");
+    toggles->AppendCheckItem(Cmd::PlotEnvelope, "&Envelope", "Show parameter envelopes");
+    toggles->AppendCheckItem(Cmd::PlotRotation, "&Rotations", "Show rotations");
+    graphics->AppendSubMenu(toggles, "&Toggle Items");
+    graphics->Append(Cmd::PlotPrevious, "Previous Increment", "Previous increment");
+    graphics->Append(Cmd::PlotNext, "Next Increment", "Next increment");
+    graphics->AppendSeparator();
+    graphics->Append(Cmd::PlotScales, "Change scales on horizontal axes");
+    graphics->AppendCheckItem(Cmd::PlotGrid, "&Grid");
+    graphics->Append(Cmd::PlotSave, "Save &Picture...");
+    graphics->Append(Cmd::PrintPreview, "Print Pre&view");
+    for (int id :
+         {Cmd::PlotDeflection, Cmd::PlotPressure, Cmd::PlotBending, Cmd::PlotShear,
+          Cmd::PlotEnvelope, Cmd::PlotRotation, Cmd::PlotPrevious, Cmd::PlotNext, Cmd::PlotScales,
+          Cmd::PlotGrid, Cmd::PlotSave, Cmd::PlotSetScale, Cmd::PrintPreview})
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnPlotCommandUI, this, id);
 
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
@@ -279,8 +317,30 @@ void CMainFrame::BuildMenus()
     bar->Append(view, "&View");
     bar->Append(data, "&Data");
     bar->Append(analysis, "&Analysis");
+    bar->Append(graphics, "&Graphics");
     bar->Append(MakeHelpMenu(), "&Help");
     SetMenuBar(bar);
+}
+
+// The quick-font combo of the text views: font scales in percent (item data), then
+// "Custom..." (data 0) for any other scale.
+static void AddQuickFontPanel(wxRibbonPage* page)
+{
+    if (!page) return;
+    auto* panel = new wxRibbonPanel(page, wxID_ANY, "Report Font", RibbonGroupBitmap("Output", 32));
+    auto* combo = new wxComboBox(panel, Cmd::QuickFont, wxEmptyString, wxDefaultPosition,
+                                 wxSize(110, -1), 0, nullptr, wxCB_READONLY);
+    combo->SetName("quick font");
+    for (int pct : kReportFontScales)
+        combo->Append(wxString::Format("%d%%", pct),
+                      reinterpret_cast<void*>(static_cast<wxIntPtr>(pct)));
+    combo->Append("Custom...", static_cast<void*>(nullptr));
+    combo->SetSelection(4); // 100%
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->AddStretchSpacer();
+    sizer->Add(combo, 0, wxALL, 4);
+    sizer->AddStretchSpacer();
+    panel->SetSizer(sizer);
 }
 
 void CMainFrame::BuildRibbon()
@@ -309,6 +369,7 @@ void CMainFrame::BuildRibbon()
             bar->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnRibbonButton, this);
         }
     }
+    AddQuickFontPanel(m_pRibbon->GetPage(1));
     m_pRibbon->SetActivePage(1);
     m_pRibbon->Realize();
     m_pRibbon->Bind(wxEVT_RIBBONBAR_HELP_CLICK, &CMainFrame::OnRibbonHelp, this);
@@ -414,6 +475,12 @@ wxWindow* CMainFrame::CreatePropertyPane(int kind)
 {
     if (kind < 0 || kind >= kPropertyPaneCount) kind = PaneTitles;
     const wxString name = wxString::Format("pane%d", kind);
+    // The docked property panes share one place: one shows at a time.
+    for (int other = 0; other < kPropertyPaneCount; ++other)
+    {
+        wxAuiPaneInfo& p = m_aui.GetPane(wxString::Format("pane%d", other));
+        if (other != kind && p.IsOk() && !p.IsFloating()) p.Hide();
+    }
     wxAuiPaneInfo& existing = m_aui.GetPane(name);
     if (existing.IsOk())
     {
@@ -421,22 +488,87 @@ wxWindow* CMainFrame::CreatePropertyPane(int kind)
         m_aui.Update();
         return existing.window;
     }
-    // The property grids come with the input views; until then the pane says so.
-    auto* panel = new wxPanel(this, wxID_ANY);
+    auto* panel = new Forms::CPropertyPaneWindow(this, static_cast<Forms::PaneKind>(kind));
     panel->SetName(name);
-    auto* s = new wxBoxSizer(wxVERTICAL);
-    s->Add(new wxStaticText(panel, wxID_ANY,
-                            "\"" + GetPropertyPaneTitle(kind) + "\" is not built yet."),
-           0, wxALL, 8);
-    panel->SetSizer(s);
+    if (kind == PanePreferences)
+    {
+        auto& app = wxGetApp();
+        Forms::PreferenceValues& p = panel->Prefs();
+        p.showTipAtStart = app.m_prefs.showTipAtStart;
+        p.autosaveOn = app.m_prefs.autosaveOn;
+        p.autosaveMinutes = app.m_prefs.autosaveMinutes;
+        p.undoOn = app.m_prefs.undoOn;
+        p.undoSetting = app.m_prefs.undoSetting;
+        p.oneModelPerInstance = app.m_prefs.oneModelPerInstance;
+        p.crashReporting = app.m_prefs.crashReporting;
+        p.newModelWizard = app.m_prefs.useNewModelWizard;
+        panel->m_onChanged = [this, panel] { PreferencesChanged(panel->Prefs()); };
+    }
+    else if (kind == PaneUnits)
+        panel->m_onChanged = [panel]
+        {
+            if (CViewDocument* d = panel->Document()) wxGetApp().SetUnits(d->Model().Units());
+        };
+    panel->SetDocument(GetActiveDoc());
     m_aui.AddPane(panel, wxAuiPaneInfo()
                              .Name(name)
                              .Caption(GetPropertyPaneTitle(kind))
                              .Right()
-                             .BestSize(260, 200)
+                             .BestSize(380, 420)
+                             .MinSize(320, 200)
                              .CloseButton(true));
     m_aui.Update();
     return panel;
+}
+
+void CMainFrame::NotifyPropertyPanes(CViewDocument* doc, long hint)
+{
+    for (int kind = 0; kind < kPropertyPaneCount; ++kind)
+        if (auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(
+                m_aui.GetPane(wxString::Format("pane%d", kind)).window))
+            pane->DocumentChanged(doc, hint);
+}
+
+void CMainFrame::ForgetDocumentInPanes(CViewDocument* doc)
+{
+    for (int kind = 0; kind < kPropertyPaneCount; ++kind)
+        if (auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(
+                m_aui.GetPane(wxString::Format("pane%d", kind)).window))
+            if (pane->Document() == doc) pane->SetDocument(nullptr);
+}
+
+void CMainFrame::OnIdleSyncPanes(wxIdleEvent& event)
+{
+    // The panes follow the active document.
+    CXebWxDoc* active = GetActiveDoc();
+    for (int kind = 0; kind < kPropertyPaneCount; ++kind)
+        if (auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(
+                m_aui.GetPane(wxString::Format("pane%d", kind)).window))
+            if (pane->Document() != active || pane->RebuildPending()) pane->SetDocument(active);
+    event.Skip();
+}
+
+void CMainFrame::PreferencesChanged(const Forms::PreferenceValues& p)
+{
+    auto& app = wxGetApp();
+    CPrefData& prefs = app.m_prefs;
+    prefs.showTipAtStart = p.showTipAtStart;
+    prefs.autosaveOn = p.autosaveOn;
+    prefs.autosaveMinutes = p.autosaveMinutes;
+    prefs.undoOn = p.undoOn;
+    prefs.undoSetting = p.undoSetting;
+    prefs.oneModelPerInstance = p.oneModelPerInstance;
+    prefs.crashReporting = p.crashReporting;
+    prefs.useNewModelWizard = p.newModelWizard;
+    RestartAutosave(prefs.autosaveOn, prefs.autosaveMinutes);
+    prefs.SaveToRegistry();
+    app.SyncDocumentContext();
+    if (CXebWxDoc* doc = GetActiveDoc())
+    {
+        doc->Doc().m_undo.EnableUndo(prefs.undoOn);
+        doc->Doc().m_undo.SetMaxSteps(prefs.undoSetting);
+        doc->Doc().UpdateAllViewsAndPanes(nullptr, HintAll);
+    }
 }
 
 void CMainFrame::ApplyAppLook(int id)
@@ -555,6 +687,12 @@ void CMainFrame::OnRibbonButton(wxRibbonButtonBarEvent& event)
     ProcessWindowEvent(cmd);
 }
 
+void CMainFrame::OnPlotCommandUI(wxUpdateUIEvent& event)
+{
+    // Reached only when no results plot is active to take the command.
+    event.Enable(false);
+}
+
 void CMainFrame::OnRibbonHelp(wxRibbonBarEvent&)
 {
     std::unique_ptr<wxMenu> m(MakeHelpMenu());
@@ -607,11 +745,78 @@ void CMainFrame::OnDataView(wxCommandEvent& event)
             if (CXebDocTemplate* t = wxGetApp().Template(v.templateNo)) t->OpenView(doc);
 }
 
+void CMainFrame::OnTextOutput(wxCommandEvent& event)
+{
+    CXebWxDoc* doc = GetActiveDoc();
+    if (!doc) return;
+    const int tpl = event.GetId() == Cmd::TextOutputInput ? TplTextInput : TplTextResults;
+    CXebDocTemplate* t = wxGetApp().Template(tpl);
+    if (auto* view = dynamic_cast<ResultsView*>(t ? t->OpenView(doc) : nullptr))
+        view->ShowOutputItem(doc->Doc().m_nOutputItem);
+}
+
+void CMainFrame::BindModelEditCommands()
+{
+    // Soil Data opens the table of the model's soil mode.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&)
+        {
+            CXebWxDoc* doc = GetActiveDoc();
+            if (!doc) return;
+            const int tpl = Tables::SoilTemplateOfMode(doc->Doc().m_model.SoilMode());
+            if (CXebDocTemplate* t = tpl ? wxGetApp().Template(tpl) : nullptr) t->OpenView(doc);
+        },
+        Cmd::DataSoils);
+    // Edit Undo and Redo of the active document, after its tables' pending rows.
+    for (int id : {Cmd::EditUndo, Cmd::EditRedo})
+    {
+        Bind(
+            wxEVT_MENU,
+            [this](wxCommandEvent& e)
+            {
+                CXebWxDoc* doc = GetActiveDoc();
+                if (!doc || doc->AnalysisRunning() || !ViewHost().CanCloseActiveTable(doc)) return;
+                e.GetId() == Cmd::EditUndo ? doc->Doc().OnEditUndo() : doc->Doc().OnEditRedo();
+            },
+            id);
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this](wxUpdateUIEvent& e)
+            {
+                CXebWxDoc* doc = GetActiveDoc();
+                e.Enable(doc && !doc->AnalysisRunning() &&
+                         (e.GetId() == Cmd::EditUndo ? doc->Doc().OnUpdateEditUndo()
+                                                     : doc->Doc().OnUpdateEditRedo()));
+            },
+            id);
+    }
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&)
+        {
+            CXebWxDoc* doc = GetActiveDoc();
+            if (!doc || doc->AnalysisRunning()) return;
+            doc->Doc().DeleteResults();
+            doc->Doc().UpdateAllViewsAndPanes(nullptr, HintAll);
+        },
+        Cmd::DeleteResults);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e)
+        {
+            CXebWxDoc* doc = GetActiveDoc();
+            e.Enable(doc && !doc->AnalysisRunning() && !doc->Doc().m_model.m_vResults.empty());
+        },
+        Cmd::DeleteResults);
+}
+
 void CMainFrame::OnAnalyse(wxCommandEvent&)
 {
     // The active document first: nothing happens without one.
     CXebWxDoc* wdoc = GetActiveDoc();
     if (!wdoc || wdoc->AnalysisRunning()) return;
+    if (!ViewHost().CanCloseActiveTable(wdoc)) return;
     CXebDoc& doc = wdoc->Doc();
     if (!doc.m_model.IsInputByNode()) doc.RegenerateNodes();
     doc.m_model.UpdateWidthAndEI();

@@ -5,6 +5,7 @@
 
 #include "app/core/AppRules.h"
 #include "app/gui/DocView.h"
+#include "views/input/forms/wx/FormsWx.h"
 
 #include <wx/defs.h>
 
@@ -50,6 +51,10 @@ public:
     static long GetPropertyPaneHint(int kind);
     // Makes (or shows) the property pane of a kind.
     wxWindow* CreatePropertyPane(int kind);
+    // A hint went to the views of doc: the property panes showing doc refresh.
+    void NotifyPropertyPanes(CViewDocument* doc, long hint);
+    // doc is closing: the panes showing it show nothing until the next active document.
+    void ForgetDocumentInPanes(CViewDocument* doc);
 
     // Applies a visual style id (177..188; others become 182) and stores it.
     void ApplyAppLook(int id);
@@ -79,6 +84,7 @@ private:
     void BuildPanes();
     void OnRibbonButton(wxRibbonButtonBarEvent& event);
     void OnRibbonHelp(wxRibbonBarEvent& event);
+    void OnPlotCommandUI(wxUpdateUIEvent& event);
     void OnStyle(wxCommandEvent& event);
     void OnStyleUI(wxUpdateUIEvent& event);
     void OnTimer(wxTimerEvent& event);
@@ -87,11 +93,17 @@ private:
     void OnDataPane(wxCommandEvent& event);
     void OnDataView(wxCommandEvent& event);
     void OnAnalyse(wxCommandEvent& event);
+    void OnTextOutput(wxCommandEvent& event);
+    // Soil Data, Edit Undo/Redo and Delete Results.
+    void BindModelEditCommands();
     void OnNeedsDocUI(wxUpdateUIEvent& event);
     void OnHelpMenu(wxCommandEvent& event);
     void OnHelpKey(wxHelpEvent& event);
     // The help context for a help request from window: the view or pane it belongs to.
     int HelpContextAt(wxWindow* window) const;
+    void OnIdleSyncPanes(wxIdleEvent& event);
+    // An edit in the Preferences pane: kept, saved and applied.
+    void PreferencesChanged(const Forms::PreferenceValues& prefs);
     wxMenu* MakeHelpMenu() const;
     wxMenu* MakeStyleMenu() const;
 

@@ -10,6 +10,10 @@
 #include "support/Maintenance.h"
 #include "support/Prerelease.h"
 #include "support/UiHooks.h"
+#include "views/output/report/wx/ResultsView.h"
+#include "views/input/tables/wx/TableView.h"
+#include "views/input/forms/wx/FormsWx.h"
+#include "views/output/graphics/wx/GraphicsView.h"
 
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -76,11 +80,6 @@ wxBEGIN_EVENT_TABLE(CXebDocManager, wxDocManager) EVT_MENU(wxID_NEW, CXebDocMana
     EVT_MENU(wxID_OPEN, CXebDocManager::OnOpen)
         EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, CXebDocManager::OnRecent) wxEND_EVENT_TABLE()
 
-    // A view that stands in for a kind not built yet, with its caption.
-    CXebDocTemplate::ViewFactory Placeholder(const char* caption)
-{
-    return [caption] { return new CPlaceholderView(caption); };
-}
 } // namespace
 
 CXebApp::CXebApp()
@@ -110,31 +109,34 @@ void CXebApp::CreateTemplates()
         CXebDocTemplate::ViewFactory factory;
     };
     const Row rows[] = {
-        {TplGraphics, 31125, "Graphical Output", Placeholder("Graphical Output")},
-        {TplGenData, 129, "General Data", {}},
-        {TplConverge, 129, "Convergence Control", {}},
-        {TplSoil, 31105, "Elastic-plastic soils", {}},
+        {TplGraphics, 31125, "Graphical Output", [] { return new CGraphicsView; }},
+        {TplGenData, 129, "General Data", Forms::NewGenDataFormView},
+        {TplConverge, 129, "Convergence Control", Forms::NewConvergeFormView},
+        {TplSoil, 31105, "Elastic-plastic soils", [] { return MakeTableView(TplSoil); }},
         {TplGeneratePY, 31105, "Generated P-Y curves", {}},
         {TplSpecPY, 31105, "Specified P-Y curves", {}},
-        {TplWater, 31105, "Groundwater", {}},
-        {TplRestraint, 31105, "Restraints", {}},
-        {TplSurcharge, 31105, "Surcharges", {}},
-        {TplLoadDisp, 31105, "Applied Loads and Soil Displacements", {}},
+        {TplWater, 31105, "Groundwater", [] { return MakeTableView(TplWater); }},
+        {TplRestraint, 31105, "Restraints", [] { return MakeTableView(TplRestraint); }},
+        {TplSurcharge, 31105, "Surcharges", [] { return MakeTableView(TplSurcharge); }},
+        {TplLoadDisp, 31105, "Applied Loads and Soil Displacements",
+         [] { return MakeTableView(TplLoadDisp); }},
         {TplSection, 31105, "Section Properties", {}},
-        {TplGridOutput, 83, "Grid Output", {}},
+        {TplGridOutput, 83, "Grid Output", [] { return new GridOutputView; }},
         {TplNodeLevels, 31125, "Node Levels", {}},
         {TplPileProps, 31125, "Pile Properties", {}},
         {TplCalcView, 129, "Solution Progress", [] { return new CProgressView; }},
-        {TplResults, 129, "Tabular Output", {}},
+        {TplResults, 129, "Tabular Output", [] { return new ResultsView(TplResults); }},
         {TplPushover, 31105, "Pushover data", {}},
         {TplMomCurv, 31105, "Moment Curvature", {}},
-        {TplModFactors, 31105, "Modification Factors", {}},
-        {TplTextInput, 129, "Text Output - Input", {}},
-        {TplTextResults, 129, "Text Output - Results", {}},
+        {TplModFactors, 31105, "Modification Factors", [] { return MakeTableView(TplModFactors); }},
+        {TplTextInput, 129, "Text Output - Input", [] { return new ResultsView(TplTextInput); }},
+        {TplTextResults, 129, "Text Output - Results",
+         [] { return new ResultsView(TplTextResults); }},
         {TplPushoverForceDisp, 292, "Force vs Displacement", {}},
         {TplPushoverMaxMom, 292, "Max. Moment vs Displacement", {}},
         {TplPushoverRot, 292, "Rotation vs Displacement", {}},
         {TplPushoverDispForceMom, 292, "Force vs Max. Moment", {}},
+
     };
     for (const auto& r : rows)
     {
@@ -155,10 +157,62 @@ void CAppViewHost::ShowHelp(int helpContext)
     HelpBook().ShowContext(helpContext);
 }
 
+void CAppViewHost::ReportNumberFormat(int& decimals, int& figures)
+{
+    decimals = wxGetApp().m_prefs.reportDecimalPlaces;
+    figures = wxGetApp().m_prefs.reportSignificantFigures;
+}
+
 wxView* CAppViewHost::OpenView(wxDocument* doc, int tpl)
 {
     CXebDocTemplate* t = wxGetApp().Template(tpl);
     return t && doc ? t->OpenView(doc) : nullptr;
+}
+
+wxView* CAppViewHost::FindViewByTitle(wxDocument* doc, const wxString& title)
+{
+    if (!doc) return nullptr;
+    for (wxView* v : doc->GetViewsVector())
+    {
+        wxWindow* f = v->GetFrame();
+        if (f && f->IsBeingDeleted()) continue; // a view on its way out
+        if (v->GetViewName() == title || (f && f->GetLabel() == title)) return v;
+    }
+    return nullptr;
+}
+
+bool CAppViewHost::CloseView(wxDocument* doc, const wxString& title)
+{
+    wxView* v = FindViewByTitle(doc, title);
+    if (!v) return false;
+    // The child frame closes its view (which may refuse) and then goes itself.
+    if (wxWindow* f = v->GetFrame()) return f->Close(false);
+    if (!v->Close(false)) return false;
+    delete v;
+    return true;
+}
+
+wxView* CAppViewHost::ReopenView(wxDocument* doc, int tpl)
+{
+    CXebDocTemplate* t = wxGetApp().Template(tpl);
+    if (!t || !doc) return nullptr;
+    wxView* old = FindViewByTitle(doc, t->Caption());
+    if (!old) return t->OpenView(doc);
+    // The new view first, so that closing the old one never closes the document.
+    wxView* v = t->CreateView(doc, wxDOC_NEW);
+    if (!v) return nullptr;
+    v->SetViewName(t->Caption());
+    if (wxWindow* f = old->GetFrame()) f->Close(true);
+    return v;
+}
+
+bool CAppViewHost::CanCloseActiveTable(wxDocument* doc)
+{
+    if (!doc) return true;
+    for (wxView* v : doc->GetViewsVector())
+        if (auto* p = dynamic_cast<IPendingRow*>(v))
+            if (!p->CommitPendingRow()) return false;
+    return true;
 }
 
 wxView* CAppViewHost::FindView(wxDocument* doc, int tpl)
@@ -168,6 +222,14 @@ wxView* CAppViewHost::FindView(wxDocument* doc, int tpl)
     for (wxView* v : doc->GetViewsVector())
         if (v->GetViewName() == t->Caption()) return v;
     return nullptr;
+}
+
+bool CAppViewHost::CloseView(wxDocument* doc, int tpl)
+{
+    wxView* v = FindView(doc, tpl);
+    if (!v || doc->GetViewsVector().size() <= 1) return false;
+    wxWindow* frame = v->GetFrame();
+    return frame && frame->Close(true);
 }
 
 CXebDocTemplate* CXebApp::Template(int number) const
@@ -224,6 +286,7 @@ void CXebApp::SyncDocumentContext()
     m_docContext.automation = m_bAutomation;
     m_docContext.prefs.undoEnabled = m_prefs.undoOn;
     m_docContext.prefs.undoSetting = m_prefs.undoSetting;
+    m_docContext.prefs.useNewModelWizard = m_prefs.useNewModelWizard;
     m_docContext.units = m_units;
     m_docContext.partialFactors = m_partialFactors.m_sets;
 }
@@ -240,6 +303,28 @@ void CXebApp::LogStartupUsage()
                                 std::istreambuf_iterator<char>());
     for (const auto& e : StartupUsageEvents(Vexal::Data::CProgTitles().ProgramVersion(), osRelease))
         LogUsageEvent(e);
+}
+
+// The main window as long as it is there (documents may close after it at exit).
+static CMainFrame* LiveMainFrame()
+{
+    return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
+}
+
+void CXebApp::NotifyPropertyPanes(CXebWxDoc* doc, long hint)
+{
+    if (CMainFrame* f = LiveMainFrame()) f->NotifyPropertyPanes(doc, hint);
+}
+
+void CXebApp::ForgetDocumentInPanes(CXebWxDoc* doc)
+{
+    if (CMainFrame* f = LiveMainFrame()) f->ForgetDocumentInPanes(doc);
+}
+
+void CXebApp::SetUnits(const Vexal::Data::CUnit& units)
+{
+    m_units = units;
+    m_docContext.units = units;
 }
 
 void CXebApp::LogUsageEvent(const std::string& name)

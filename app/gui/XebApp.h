@@ -43,6 +43,12 @@ public:
     void ShowHelp(int helpContext) override;
     wxView* OpenView(wxDocument* doc, int tpl) override;
     wxView* FindView(wxDocument* doc, int tpl) override;
+    void ReportNumberFormat(int& decimals, int& figures) override;
+    wxView* FindViewByTitle(wxDocument* doc, const wxString& title) override;
+    bool CloseView(wxDocument* doc, const wxString& title) override;
+    wxView* ReopenView(wxDocument* doc, int tpl) override;
+    bool CanCloseActiveTable(wxDocument* doc) override;
+    bool CloseView(wxDocument* doc, int tpl) override;
 };
 
 class CXebApp : public wxApp
@@ -95,6 +101,12 @@ public:
     void SyncDocumentContext();
     // Reloads the explorers of the active document.
     void RefreshExplorers(CXebWxDoc* doc);
+    // A hint went to the views of doc: the property panes hear of it too.
+    void NotifyPropertyPanes(CXebWxDoc* doc, long hint);
+    // doc is closing: no property pane keeps it.
+    void ForgetDocumentInPanes(CXebWxDoc* doc);
+    // The program's current units (what new models start with and the profile keeps).
+    void SetUnits(const Vexal::Data::CUnit& units);
     // Usage events of the program (kept in the diagnostics log).
     void LogUsageEvent(const std::string& name);
     // "version::", "platform::" and "os::" of a start without a file.

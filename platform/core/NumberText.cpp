@@ -58,6 +58,26 @@ std::string FormatInt(long long n)
     return std::to_string(n);
 }
 
+std::string FormatFixed(double v, int decimals)
+{
+    if (!std::isfinite(v)) return FormatReal(v);
+    char buf[400]; // the widest double in fixed form with up to 40 decimals
+    decimals = decimals < 0 ? 0 : (decimals > 40 ? 40 : decimals);
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    if (ec != std::errc()) return FormatReal(v);
+    return std::string(buf, end);
+}
+
+std::string FormatSignificant(double v, int figures)
+{
+    if (!std::isfinite(v)) return FormatReal(v);
+    char buf[64];
+    figures = figures < 1 ? 1 : (figures > 17 ? 17 : figures);
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, figures);
+    if (ec != std::errc()) return FormatReal(v);
+    return std::string(buf, end);
+}
+
 std::optional<double> SpecialNumberFromText(std::string_view s)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -19,6 +19,13 @@ std::string FormatDouble(double d);
 std::string FormatFloat(float f);
 std::string FormatInt(long long n);
 
+// Texts for people (reports, labels), independent of the locale as well:
+// fixed-point with the given decimals ("%.*f"), and the given significant
+// figures in the shorter of fixed and exponent form, trailing zeros dropped
+// ("%.*g"). NaN and infinities as FormatDouble gives them.
+std::string FormatFixed(double v, int decimals);
+std::string FormatSignificant(double v, int figures);
+
 // The special number texts only: NaN (with its sign) or an infinity.
 std::optional<double> SpecialNumberFromText(std::string_view s);
 

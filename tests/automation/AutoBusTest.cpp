@@ -328,3 +328,82 @@ TEST(Registration, AProgramPathThatNeedsQuotingIsQuoted)
               "[D-BUS Service]\nName=com.vexal.xebLib_20_0.XebAuto\n"
               "Exec='/home/a b/it'\\''s/xeb' --automation\n");
 }
+
+// The desktop program draws the picture on the fixed export page, never from a window:
+// over the bus it is byte for byte the picture of the same job run in process.
+TEST_F(Bus, GraphicalOutputOverTheBusIsThePictureOfTheInProcessRun)
+{
+    TempDir dir;
+    const std::string object = NewObject();
+    ASSERT_FALSE(object.empty()) << lastError;
+    for (const ScriptCall& c : WholeJobScript(dir / "bus.xbw"))
+    {
+        GVariant* r = Call(object, kAutoInterface, c.method.c_str(), AutoValuesToTuple(c.args));
+        ASSERT_NE(r, nullptr) << c.method << ": " << lastError;
+        g_variant_unref(r);
+    }
+    const std::string busPicture = dir / "bus.wmf";
+    GVariant* r = Call(object, kAutoInterface, "ExportGraphicalOutput",
+                       g_variant_new("(siiiii)", busPicture.c_str(), 1, 1, 1, 1, 1));
+    ASSERT_NE(r, nullptr) << lastError;
+    g_variant_unref(r);
+
+    CHeadlessAutomationHost host;
+    CXebAuto local(host);
+    for (const ScriptCall& c : WholeJobScript(dir / "local.xbw"))
+    {
+        std::vector<AutoValue> out;
+        ASSERT_TRUE(FindAutoMethod(c.method)->call(local, c.args, out).Succeeded()) << c.method;
+    }
+    ASSERT_TRUE(local.ExportGraphicalOutput(dir / "local.wmf", 1, 1, 1, 1, 1).Succeeded());
+    auto bytes = [](const std::string& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string a = bytes(busPicture);
+    ASSERT_GT(a.size(), 4u);
+    EXPECT_EQ(a.substr(0, 4), std::string("\xD7\xCD\xC6\x9A", 4));
+    EXPECT_EQ(a, bytes(dir / "local.wmf"));
+}
+
+TEST_F(Bus, ReportAndCurveExportsWriteTheirFilesAndABadPathIsRefused)
+{
+    TempDir dir;
+    const std::string object = NewObject();
+    ASSERT_FALSE(object.empty()) << lastError;
+    for (const ScriptCall& c : WholeJobScript(dir / "job.xbw"))
+    {
+        GVariant* r = Call(object, kAutoInterface, c.method.c_str(), AutoValuesToTuple(c.args));
+        ASSERT_NE(r, nullptr) << c.method << ": " << lastError;
+        g_variant_unref(r);
+    }
+    using V = std::vector<AutoValue>;
+    using S = std::int16_t;
+    const std::int32_t on = 1, off = 0;
+    const std::vector<ScriptCall> exports = {
+        {"ExportTextOutput", V{dir / "text.txt"}},
+        {"ExportTabularOutput", V{dir / "tabular.html"}},
+        {"ExportOutputSelection",
+         V{dir / "selection.txt", off, on, off, off, off, off, off, off, off, off, off, off, on}},
+        {"ExportResultCurve", V{dir / "moment.cur", S{0}, S{1}}},
+        {"ExportPushoverCurve", V{dir / "pushover.cur"}},
+    };
+    for (const ScriptCall& c : exports)
+    {
+        GVariant* r = Call(object, kAutoInterface, c.method.c_str(), AutoValuesToTuple(c.args));
+        ASSERT_NE(r, nullptr) << c.method << ": " << lastError;
+        g_variant_unref(r);
+        EXPECT_GT(std::filesystem::file_size(std::get<std::string>(c.args[0])), 0u) << c.method;
+    }
+    std::ifstream in(dir / "selection.txt");
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "General Data");
+
+    const std::string bad = dir / "missing/out.txt";
+    EXPECT_EQ(Call(object, kAutoInterface, "ExportTextOutput", g_variant_new("(s)", bad.c_str())),
+              nullptr);
+    EXPECT_NE(lastError.find("missing"), std::string::npos) << lastError;
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}

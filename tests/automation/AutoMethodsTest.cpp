@@ -142,18 +142,18 @@ TEST(AutoMethods, WithoutADocumentEveryModelMethodIsRefusedWithNoDocument)
     }
 }
 
-TEST(AutoMethods, ExportsAnswerThatTheyAreNotAvailable)
+TEST(AutoMethods, ExportsWithoutAPathOrResultsAreRefusedWithTheirReason)
 {
     CHeadlessAutomationHost host;
     CXebAuto object(host);
     ASSERT_TRUE(Ok(object.New("x")));
     for (const AutoMethod& m : AutoMethods())
     {
-        if (m.name.rfind("Export", 0) != 0) continue;
+        if (m.name.rfind("Export", 0) != 0 || m.name == "ExportGraphicalOutput") continue;
         std::vector<AutoValue> out;
         const AutoResult r = m.call(object, ZeroArguments(m), out);
         EXPECT_EQ(r.code, AutoResult::Fail) << m.name;
-        EXPECT_NE(r.reason.find("not available"), std::string::npos) << m.name;
+        EXPECT_FALSE(r.reason.empty()) << m.name;
     }
 }
 

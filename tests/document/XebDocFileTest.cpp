@@ -479,6 +479,21 @@ TEST_F(File, ResultsAreDeletedOnceAndConfirmingWithoutResultsAsksNothing)
     EXPECT_EQ(doc->m_reportSwitches[CXebDoc::kResultsSwitch], 0);
 }
 
+TEST_F(File, DeletingResultsAlsoDropsThePushoverCurvePoints)
+{
+    doc->m_model.m_vResults.resize(2);
+    doc->m_model.m_vPushoverResults.resize(3);
+    doc->DeleteResults();
+    EXPECT_TRUE(doc->m_model.m_vResults.empty());
+    EXPECT_TRUE(doc->m_model.m_vPushoverResults.empty());
+    // Pushover points left alone by an older file are stale as well.
+    doc->m_model.m_vPushoverResults.resize(1);
+    host.calls.clear();
+    doc->DeleteResults();
+    EXPECT_TRUE(doc->m_model.m_vPushoverResults.empty());
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"hint 0", "output item 17"}));
+}
+
 } // namespace
 
 namespace

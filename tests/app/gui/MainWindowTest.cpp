@@ -2,6 +2,7 @@
 // file, the main window, templates, settings, autosave, exit and the analysis view.
 // Screenshots go to $XEB_SCREENSHOT_DIR when it is set.
 
+#include "GuiTestSupport.h"
 #include "app/core/AppSettings.h"
 #include "app/gui/AboutDialog.h"
 #include "app/gui/Commands.h"
@@ -13,6 +14,8 @@
 #include "app/gui/XebApp.h"
 #include "model/XebData.h"
 #include "support/UiHooks.h"
+#include "views/output/report/wx/ResultsView.h"
+#include "tests/app/gui/GuiTestUtil.h"
 
 #include <gtest/gtest.h>
 #include <wx/clntdata.h>
@@ -22,6 +25,13 @@
 #include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/combobox.h>
+#include <wx/filedlg.h>
+#include <wx/grid.h>
+#include <wx/html/htmlwin.h>
+#include <wx/image.h>
+#include <wx/modalhook.h>
+#include <wx/prntbase.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 #include <wx/stopwatch.h>
@@ -35,16 +45,9 @@
 
 namespace fs = std::filesystem;
 
-// The few calls of the toolkit's drawing library that read the screen back (its
-// development headers are not needed for this).
-extern "C"
-{
-    GdkWindow* gdk_get_default_root_window();
-    GdkPixbuf* gdk_pixbuf_get_from_window(GdkWindow*, int, int, int, int);
-    int gdk_pixbuf_save(GdkPixbuf*, const char*, const char*, void**, ...);
-    void g_object_unref(void*);
-}
 using namespace Xeb;
+using GuiTest::Pump;
+using GuiTest::Screenshot;
 
 namespace
 {
@@ -81,35 +84,6 @@ protected:
     void Exit(wxDialog*) override {}
 };
 AnswerDialogs* g_dialogs = nullptr;
-
-// Lets the window manager and the toolkit's paint cycle catch up.
-void Pump(int ms = 100)
-{
-    wxStopWatch sw;
-    while (sw.Time() < ms)
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
-
-void Screenshot(wxWindow* w, const std::string& name)
-{
-    const char* dir = std::getenv("XEB_SCREENSHOT_DIR");
-    if (!dir || !*dir) return;
-    w->Update();
-    Pump(400);
-    // What the X server shows now, read from the root window.
-    wxRect r = w->GetScreenRect();
-    GdkPixbuf* shot =
-        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height);
-    if (!shot) return;
-    fs::create_directories(dir);
-    gdk_pixbuf_save(shot, (fs::path(dir) / (name + ".png")).c_str(), "png", nullptr, nullptr);
-    g_object_unref(shot);
-}
 
 class Desktop : public ::testing::Environment
 {
@@ -412,6 +386,110 @@ TEST(MainWindow, AnalyseThroughTheProgressView)
         EXPECT_EQ(dynamic_cast<CProgressView*>(v), nullptr);
 }
 
+// The text report views after an analysis: the results, stripes, font scale, export
+// in both forms, print preview and the grid of its tables.
+TEST(MainWindow, TextOutputViewsShowPrintExportAndGridTheReport)
+{
+    auto* doc = Frame().GetActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    if (doc->Model().m_vResults.empty()) ASSERT_TRUE(doc->Doc().RunAnalysis());
+    auto findView = [&](int kind) -> ResultsView*
+    {
+        for (wxView* v : doc->GetViewsVector())
+            if (auto* r = dynamic_cast<ResultsView*>(v))
+                if (r->Caption() ==
+                    (kind == TplTextInput ? "Text Output - Input" : "Text Output - Results"))
+                    return r;
+        return nullptr;
+    };
+
+    wxCommandEvent results(wxEVT_MENU, Cmd::TextOutputResults);
+    Frame().ProcessWindowEvent(results);
+    Pump(300);
+    ResultsView* view = findView(TplTextResults);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->OutputItem(), 38);
+    const wxString text = view->Html()->ToText();
+    EXPECT_NE(text.Find("Output for load increment 1"), wxNOT_FOUND);
+    EXPECT_NE(text.Find("EXTREME values so far:-"), wxNOT_FOUND);
+    EXPECT_EQ(view->GetFrame()->GetLabel().Right(24), " : Text Output - Results");
+    Screenshot(&Frame(), "text-output-results");
+
+    // The commands reach the active view through the main window.
+    wxCommandEvent stripes(wxEVT_MENU, ReportCmd::StripeyOutput);
+    Frame().ProcessWindowEvent(stripes);
+    EXPECT_TRUE(view->Stripes());
+    EXPECT_NE(view->Markup().find("<backcolor>"), std::string::npos);
+    wxCommandEvent bigger(wxEVT_MENU, ReportCmd::FontScaleFirst + 5);
+    Frame().ProcessWindowEvent(bigger);
+    EXPECT_EQ(view->FontScale(), 120);
+    auto* combo = dynamic_cast<wxComboBox*>(wxWindow::FindWindowById(Cmd::QuickFont, &Frame()));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetStringSelection(), "120%");
+    Pump(200);
+    Screenshot(&Frame(), "text-output-striped-120");
+
+    const fs::path dir = g_root / "export";
+    fs::create_directories(dir);
+    std::string reason;
+    ASSERT_TRUE(view->ExportTo((dir / "report.txt").string(), reason)) << reason;
+    ASSERT_TRUE(view->ExportTo((dir / "report.html").string(), reason)) << reason;
+    std::ifstream txt(dir / "report.txt"), html(dir / "report.html");
+    std::stringstream t, h;
+    t << txt.rdbuf();
+    h << html.rdbuf();
+    EXPECT_NE(t.str().find("Output for load increment 1\n---"), std::string::npos);
+    EXPECT_NE(h.str().find("<h3>Output for load increment 1</h3>"), std::string::npos);
+    EXPECT_FALSE(view->ExportTo((dir / "missing" / "r.txt").string(), reason));
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+
+    // Print preview: a preview window with the report's first page.
+    ASSERT_TRUE(view->Preview());
+    Pump(500);
+    wxPreviewFrame* preview = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* p = dynamic_cast<wxPreviewFrame*>(w)) preview = p;
+    ASSERT_NE(preview, nullptr);
+    preview->SetSize(900, 900);
+    Pump(300);
+    Screenshot(preview, "text-output-print-preview");
+    struct Peek : wxPreviewFrame
+    {
+        static wxPrintPreviewBase* Of(wxPreviewFrame* f) { return f->*(&Peek::m_printPreview); }
+    };
+    wxPrintPreviewBase* pages = Peek::Of(preview);
+    ASSERT_NE(pages, nullptr);
+    EXPECT_GT(pages->GetMaxPage(), 1);
+    pages->SetCurrentPage(2);
+    Pump(300);
+    Screenshot(preview, "text-output-print-preview-2");
+    preview->Close(true);
+    Pump(200);
+
+    // Grid Output: the report's tables in a grid.
+    auto* grid = dynamic_cast<GridOutputView*>(view->ShowGridView());
+    ASSERT_NE(grid, nullptr);
+    Pump(300);
+    EXPECT_GT(grid->Grid()->GetNumberRows(), 20);
+    EXPECT_GE(grid->Grid()->GetNumberCols(), 8);
+    Screenshot(&Frame(), "grid-output");
+
+    // The input view shows an input item chosen before it opened.
+    doc->Doc().m_nOutputItem = 23;
+    wxCommandEvent input(wxEVT_MENU, Cmd::TextOutputInput);
+    Frame().ProcessWindowEvent(input);
+    Pump(300);
+    ResultsView* inputView = findView(TplTextInput);
+    ASSERT_NE(inputView, nullptr);
+    EXPECT_EQ(inputView->OutputItem(), 23);
+    EXPECT_NE(inputView->Html()->ToText().Find("Number of increments"), wxNOT_FOUND);
+    Screenshot(&Frame(), "text-output-input");
+
+    for (wxView* v : std::vector<wxView*>{grid, inputView, view})
+        v->GetFrame()->Close(true), Pump(100);
+    EXPECT_EQ(findView(TplTextResults), nullptr);
+}
+
 // A window closed maximised starts maximised; one closed minimised starts normal.
 TEST(MainWindow, MaximisedComesBackMinimisedDoesNot)
 {
@@ -559,7 +637,7 @@ TEST(Desktop, OwnIconsForFoldedGroupsCommandsAndWindow)
             walk(c);
     };
     walk(Frame().Ribbon());
-    EXPECT_EQ(panels, 9);
+    EXPECT_EQ(panels, 10); // with the report font group
     for (int id :
          {Cmd::DataTitles, Cmd::DataGeneral, Cmd::DataConvergence, Cmd::DataPartialFactors})
         EXPECT_TRUE(Drawn(OwnCommandBitmap(id, 24))) << id;

@@ -13,6 +13,11 @@ public:
     void ShowHelp(int) override {}
     wxView* OpenView(wxDocument*, int) override { return nullptr; }
     wxView* FindView(wxDocument*, int) override { return nullptr; }
+    wxView* FindViewByTitle(wxDocument*, const wxString&) override { return nullptr; }
+    bool CloseView(wxDocument*, const wxString&) override { return false; }
+    wxView* ReopenView(wxDocument*, int) override { return nullptr; }
+    bool CanCloseActiveTable(wxDocument*) override { return true; }
+    bool CloseView(wxDocument*, int) override { return false; }
 };
 
 CNoViewHost s_noHost;

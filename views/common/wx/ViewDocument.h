@@ -42,6 +42,16 @@ public:
 // The document of a view, or null when it has none of ours.
 CViewDocument* ViewDocumentOf(wxView* view);
 
+// A view that may hold a row typed but not yet stored (the grid tables).
+class IPendingRow
+{
+public:
+    virtual ~IPendingRow() = default;
+    // Stores the pending row; false when it could not be stored and the user chose to
+    // stay on it (nothing may leave the view then).
+    virtual bool CommitPendingRow() = 0;
+};
+
 // What a view asks of the program that hosts it.
 class IViewHost
 {
@@ -54,6 +64,26 @@ public:
     virtual wxView* OpenView(wxDocument* doc, int tpl) = 0;
     // The open view of kind tpl for doc, or null.
     virtual wxView* FindView(wxDocument* doc, int tpl) = 0;
+    // The preferred number format of reports: decimal places and significant figures.
+    virtual void ReportNumberFormat(int& decimals, int& figures)
+    {
+        decimals = 3;
+        figures = 6;
+    }
+    // The open view of doc whose title is title ("Node Levels") or whose caption is
+    // title ("<document> : Node Levels"); null when none.
+    virtual wxView* FindViewByTitle(wxDocument* doc, const wxString& title) = 0;
+    // Closes the open view of doc with that title (as FindViewByTitle); false when none
+    // was open or it refused to close.
+    virtual bool CloseView(wxDocument* doc, const wxString& title) = 0;
+    // Closes the open view of kind tpl for doc, if any, and opens it anew.
+    virtual wxView* ReopenView(wxDocument* doc, int tpl) = 0;
+    // Stores the pending rows of doc's tables before a save, an analysis, a close or an
+    // export; false when one could not be stored and the action must stop.
+    virtual bool CanCloseActiveTable(wxDocument* doc) = 0;
+    // Closes the open view of kind tpl for doc, unless it is the document's only view
+    // (closing that one would close the document). True when a view was closed.
+    virtual bool CloseView(wxDocument* doc, int tpl) = 0;
 };
 
 // The host of the running program; a host that does nothing until the program sets one.

@@ -1,0 +1,287 @@
+// General data editing under a display: the five property panes and the two forms on a
+// copy of a bundled example, edited as a user would. Screenshots go to
+// $XEB_SCREENSHOT_DIR when it is set. (The program is started by MainWindowTest.cpp.)
+
+#include "app/core/AppSettings.h"
+#include "app/gui/Commands.h"
+#include "app/gui/MainFrame.h"
+#include "app/gui/XebApp.h"
+#include "views/input/forms/wx/FormsWx.h"
+#include "views/input/forms/wx/WxPropGrid.h"
+
+#include "tests/app/gui/GuiTestUtil.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/filehistory.h>
+#include <wx/radiobox.h>
+#include <wx/stattext.h>
+#include <wx/stopwatch.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace Xeb;
+using Xeb::Forms::CPropertyPaneWindow;
+
+namespace
+{
+void Shot(wxWindow* w, const std::string& name)
+{
+    if (w) Screenshot(w, name);
+}
+
+CMainFrame& Frame()
+{
+    return *static_cast<CMainFrame*>(wxGetApp().GetTopWindow());
+}
+
+template <class T> T* Find(wxWindow* parent, const char* name)
+{
+    return dynamic_cast<T*>(wxWindow::FindWindowByName(name, parent));
+}
+
+// A copy of an example opened in its own document, closed unchanged at the end.
+struct FormsWindow : ::testing::Test
+{
+    fs::path copy;
+    CXebWxDoc* doc = nullptr;
+    std::vector<std::string> recent;
+    wxRect placement;
+
+    void SetUp() override
+    {
+        recent = Settings::LoadRecentFiles();
+        // Room for the forms; the main window's own tests get their placement back.
+        placement = Frame().GetRect();
+        Frame().SetSize(20, 20, 1500, 940);
+        const char* src = std::getenv("XEB_SOURCE_DIR");
+        const fs::path example =
+            fs::path(src ? src : XEB_SOURCE_DIR) / "examples" / "bored-concrete-sand.xbw";
+        copy = fs::temp_directory_path() / ("xeb-forms-" + std::to_string(::getpid()) + ".xbw");
+        fs::copy_file(example, copy, fs::copy_options::overwrite_existing);
+        doc = dynamic_cast<CXebWxDoc*>(wxGetApp().OpenDocumentFile(copy.string()));
+        ASSERT_NE(doc, nullptr);
+        Pump();
+        ASSERT_EQ(Frame().GetActiveDoc(), doc);
+    }
+    void TearDown() override
+    {
+        if (doc)
+        {
+            doc->Modify(false);
+            doc->Close();
+            doc->DeleteAllViews();
+            // No pane keeps the closed document.
+            for (int kind = 0; kind < 5; ++kind)
+                if (CPropertyPaneWindow* pane = Pane(kind))
+                {
+                    EXPECT_NE(pane->Document(), doc);
+                }
+        }
+        Pump();
+        // The copy leaves no trace in the recent files.
+        if (wxFileHistory* h = wxGetApp().DocManager()->GetFileHistory())
+            for (size_t i = h->GetCount(); i-- > 0;)
+                if (h->GetHistoryFile(i) == wxString(copy.string())) h->RemoveFileFromHistory(i);
+        Settings::SaveRecentFiles(recent);
+        Frame().SetSize(placement);
+        Pump();
+        std::error_code ec;
+        fs::remove(copy, ec);
+    }
+
+    CPropertyPaneWindow* OpenPane(int command)
+    {
+        wxCommandEvent e(wxEVT_MENU, command);
+        Frame().ProcessWindowEvent(e);
+        Pump();
+        return nullptr;
+    }
+    CPropertyPaneWindow* Pane(int kind)
+    {
+        return dynamic_cast<CPropertyPaneWindow*>(
+            Frame().Aui().GetPane(wxString::Format("pane%d", kind)).window);
+    }
+    // Changes an item as the grid does when the user edits it.
+    void ChangeItem(CPropertyPaneWindow* pane, Xeb::Forms::PropId id, wxVariant value)
+    {
+        wxPGProperty* p = pane->Grid().Property(id);
+        ASSERT_NE(p, nullptr) << id;
+        pane->Grid().Grid()->ChangePropertyValue(p, value);
+        Pump();
+    }
+    wxView* View(int tpl) { return ViewHost().OpenView(doc, tpl); }
+    void Type(wxTextCtrl* t, const char* text)
+    {
+        ASSERT_NE(t, nullptr);
+        t->SetValue(text); // sends the text event as typing does
+        Pump(50);
+    }
+    void Click(wxButton* b)
+    {
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->IsEnabled());
+        wxCommandEvent e(wxEVT_BUTTON, b->GetId());
+        e.SetEventObject(b);
+        b->ProcessWindowEvent(e);
+        Pump();
+    }
+};
+} // namespace
+
+TEST_F(FormsWindow, TheFivePanesShowAndEditTheActiveModel)
+{
+    const char* captions[] = {"Titles", "Units", "Preferences", "General Data",
+                              "Convergence Control"};
+    const int commands[] = {Cmd::DataTitles, Cmd::DataUnits, Cmd::DataPreferences, Cmd::DataGeneral,
+                            Cmd::DataConvergence};
+    for (int kind = 0; kind < 5; ++kind)
+    {
+        SCOPED_TRACE(captions[kind]);
+        // One docked pane shows at a time.
+        OpenPane(commands[kind]);
+        CPropertyPaneWindow* pane = Pane(kind);
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(Frame().Aui().GetPane(pane).caption, captions[kind]);
+        EXPECT_TRUE(pane->IsShownOnScreen());
+        EXPECT_EQ(pane->Document(), doc);
+        EXPECT_GT(pane->Grid().Grid()->GetRoot()->GetChildCount(), 0u);
+        for (int other = 0; other < 5; ++other)
+            if (other != kind && Pane(other))
+            {
+                EXPECT_FALSE(Pane(other)->IsShownOnScreen()) << other;
+            }
+        Shot(&Frame(), std::string("forms-pane-") + std::to_string(kind));
+    }
+
+    auto& model = doc->Model();
+    // Titles: the title is stored.
+    OpenPane(Cmd::DataTitles);
+    ChangeItem(Pane(0), Xeb::Forms::TitlesPropGridUtils::ItemJobTitle, wxVariant("Jetty pile P4"));
+    EXPECT_EQ(model.Titles().JobTitle(), "Jetty pile P4");
+    EXPECT_TRUE(doc->IsModified());
+
+    // Convergence: damping stored as typed.
+    OpenPane(Cmd::DataConvergence);
+    ChangeItem(Pane(4), Xeb::Forms::ConvergencePropGridUtils::ItemDamping, wxVariant(0.6));
+    EXPECT_EQ(model.m_Converge.m_dDamping.Value(), 0.6);
+
+    // General data: the pushover items show only for a pushover analysis.
+    OpenPane(Cmd::DataGeneral);
+    auto* gd = Pane(3);
+    wxPGProperty* tolerance = gd->Grid().Property(9);
+    ASSERT_NE(tolerance, nullptr);
+    const bool pushover = model.m_General.m_nAnalysisType.Value() == 1;
+    EXPECT_EQ(tolerance->IsVisible(), pushover && model.m_General.m_nPushoverCurveType != 0);
+    ChangeItem(gd, 4, wxVariant(7L));
+    EXPECT_EQ(model.m_General.m_nIncrements.Value(), 7);
+    // Specified p-y curves are refused at once while the model is entered by level.
+    if (!model.IsInputByNode())
+    {
+        wxPGProperty* soil = gd->Grid().Property(1);
+        const long before = soil->GetValue().GetLong();
+        gd->Grid().Grid()->SelectProperty(soil);
+        EXPECT_FALSE(gd->Grid().Grid()->ChangePropertyValue(soil, wxVariant(1L)) &&
+                     model.m_General.m_nSoilModel == 1);
+        Pump();
+        EXPECT_EQ(model.m_General.m_nSoilModel, before);
+    }
+
+    // Preferences: the wizard flag reaches the settings the documents read.
+    OpenPane(Cmd::DataPreferences);
+    auto* prefs = Pane(2);
+    const bool wizard = wxGetApp().m_prefs.useNewModelWizard;
+    ChangeItem(prefs, Xeb::Forms::PreferencesPropGridUtils::ItemNewModelWizard, wxVariant(!wizard));
+    EXPECT_EQ(wxGetApp().m_prefs.useNewModelWizard, !wizard);
+    EXPECT_EQ(wxGetApp().m_docContext.prefs.useNewModelWizard, !wizard);
+    ChangeItem(prefs, Xeb::Forms::PreferencesPropGridUtils::ItemNewModelWizard, wxVariant(wizard));
+
+    // With results every model item is read-only; after Delete Results editable again.
+    model.m_vResults.emplace_back();
+    doc->Doc().UpdateAllViewsAndPanes(nullptr, HintAll);
+    Pump();
+    EXPECT_FALSE(Pane(4)->Grid().Property(1)->IsEnabled());
+    EXPECT_FALSE(Pane(3)->Grid().Property(4)->IsEnabled());
+    OpenPane(Cmd::DataGeneral);
+    Shot(&Frame(), "forms-pane-3-results");
+    doc->Doc().DeleteResults();
+    Pump();
+    EXPECT_TRUE(Pane(4)->Grid().Property(1)->IsEnabled());
+    EXPECT_TRUE(Pane(3)->Grid().Property(4)->IsEnabled());
+}
+
+TEST_F(FormsWindow, GeneralDataAndConvergenceFormsApplyAndFollowTheUnits)
+{
+    wxView* gv = View(TplGenData);
+    ASSERT_NE(gv, nullptr);
+    wxWindow* gf = gv->GetFrame();
+    ASSERT_NE(gf, nullptr);
+    EXPECT_EQ(gf->GetLabel(), doc->GetUserReadableName() + " : General Data");
+    auto& model = doc->Model();
+    auto* increments = Find<wxTextCtrl>(gf, "increments");
+    auto* apply = Find<wxButton>(gf, "apply");
+    ASSERT_NE(increments, nullptr);
+    ASSERT_NE(apply, nullptr);
+    EXPECT_EQ(increments->GetValue(),
+              wxString::Format("%d", model.m_General.m_nIncrements.Value()));
+    EXPECT_FALSE(apply->IsEnabled());
+    Shot(gf, "forms-general-data");
+
+    Type(increments, "12");
+    EXPECT_TRUE(apply->IsEnabled());
+    Click(apply);
+    EXPECT_EQ(model.m_General.m_nIncrements.Value(), 12);
+    EXPECT_FALSE(apply->IsEnabled());
+
+    // A text that is no number stores nothing.
+    Type(increments, "twelve");
+    Type(Find<wxTextCtrl>(gf, "spacingRatio"), "2.5");
+    Click(apply);
+    EXPECT_EQ(model.m_General.m_nIncrements.Value(), 12);
+    EXPECT_NE(model.m_General.m_dSpacingRatio.Value(), 2.5);
+    EXPECT_TRUE(apply->IsEnabled());
+    Click(Find<wxButton>(gf, "undo"));
+    EXPECT_EQ(increments->GetValue(), "12");
+
+    // An edit in the General Data pane (hint 8) leaves the open form as it was; Undo
+    // shows the model's values.
+    OpenPane(Cmd::DataGeneral);
+    ChangeItem(Pane(3), 4, wxVariant(15L));
+    EXPECT_EQ(model.m_General.m_nIncrements.Value(), 15);
+    EXPECT_EQ(increments->GetValue(), "12");
+    Type(Find<wxTextCtrl>(gf, "maxNodes"), "90");
+    Click(Find<wxButton>(gf, "undo"));
+    EXPECT_EQ(increments->GetValue(), "15");
+    wxView* cv = View(TplConverge);
+    ASSERT_NE(cv, nullptr);
+    wxWindow* cf = cv->GetFrame();
+    EXPECT_EQ(cf->GetLabel(), doc->GetUserReadableName() + " : Convergence Control");
+    Type(Find<wxTextCtrl>(cf, "maxIterations"), "250");
+    Click(Find<wxButton>(cf, "apply"));
+    EXPECT_EQ(model.m_Converge.m_nMaxIterations.Value(), 250);
+    Shot(cf, "forms-convergence");
+
+    // The Units pane: a new length unit reaches the open forms.
+    OpenPane(Cmd::DataUnits);
+    auto* units = Pane(1);
+    ASSERT_NE(units, nullptr);
+    const auto mm = Vexal::Data::CUnit::UnitStrings(Vexal::DIM_LENGTH);
+    const long index = std::find(mm.begin(), mm.end(), "mm") - mm.begin();
+    ChangeItem(units, Vexal::DIM_LENGTH, wxVariant(index));
+    EXPECT_EQ(model.Units().UnitString(Vexal::DIM_LENGTH), "mm");
+    EXPECT_EQ(wxGetApp().m_units.UnitString(Vexal::DIM_LENGTH), "mm");
+    wxWindow* focusForm = View(TplGenData)->GetFrame();
+    auto* toe = Find<wxTextCtrl>(focusForm, "toeLevel");
+    ASSERT_NE(toe, nullptr);
+    const double toeLevel = model.IsInputByNode() ? model.m_vNodes.back().GetLevel()
+                                                  : model.m_vPileLevels.back().GetLevel();
+    double shown = 0;
+    ASSERT_TRUE(toe->GetValue().ToCDouble(&shown));
+    EXPECT_NEAR(shown, toeLevel * 1000.0, 1e-3);
+    Shot(&Frame(), "forms-general-data-mm");
+    EXPECT_NE(Find<wxTextCtrl>(View(TplConverge)->GetFrame(), "maxIncrementalDisp"), nullptr);
+}

@@ -1,0 +1,311 @@
+// The "Graphical Output" view in the running program: each bundled example analysed and
+// plotted, the plot commands through the main window, a pending export that must not
+// overwrite a text file, picture files and the print preview.
+// Screenshots go to $XEB_SCREENSHOT_DIR when it is set.
+
+#include "views/output/graphics/wx/GraphicsView.h"
+#include "GuiTestSupport.h"
+#include "app/core/AppSettings.h"
+#include "app/gui/Commands.h"
+#include "app/gui/DocView.h"
+#include "app/gui/MainFrame.h"
+#include "app/gui/XebApp.h"
+
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/stopwatch.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+using namespace Xeb;
+
+namespace
+{
+
+using GuiTest::Screenshot;
+void Settle(int ms = 200)
+{
+    GuiTest::Pump(ms);
+}
+
+std::string ExamplePath(const std::string& name)
+{
+    const char* src = std::getenv("XEB_SOURCE_DIR");
+    return (fs::path(src ? src : XEB_SOURCE_DIR) / "examples" / name).string();
+}
+
+CMainFrame& MainFrame()
+{
+    return *static_cast<CMainFrame*>(wxGetApp().GetTopWindow());
+}
+
+CGraphicsView* PlotOf(wxDocument* doc)
+{
+    for (wxView* v : doc->GetViewsVector())
+        if (auto* g = dynamic_cast<CGraphicsView*>(v)) return g;
+    return nullptr;
+}
+
+void Command(int id)
+{
+    wxCommandEvent e(wxEVT_MENU, id);
+    MainFrame().ProcessWindowEvent(e);
+}
+
+// Enabled state of a command as the main window's menus would show it.
+bool Enabled(int id, bool* checked = nullptr)
+{
+    wxUpdateUIEvent ui(id);
+    ui.SetEventObject(&MainFrame());
+    MainFrame().ProcessWindowEvent(ui);
+    if (checked) *checked = ui.GetChecked();
+    return ui.GetEnabled();
+}
+
+// Pixels of a colour in the plot drawn on a bitmap the size of the canvas.
+int PixelsOf(CGraphicsView& view, unsigned rgb)
+{
+    const wxSize size = view.Canvas()->GetClientSize();
+    wxBitmap bmp(size, 24);
+    {
+        wxMemoryDC dc(bmp);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        view.DrawOn(dc, size, 1.0 / 3.0);
+    }
+    const wxImage img = bmp.ConvertToImage();
+    const unsigned char r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    int n = 0;
+    for (int y = 0; y < img.GetHeight(); ++y)
+        for (int x = 0; x < img.GetWidth(); ++x)
+            if (img.GetRed(x, y) == r && img.GetGreen(x, y) == g && img.GetBlue(x, y) == b) ++n;
+    return n;
+}
+
+// Opens a copy of an example (never the document the other tests use) for one test;
+// closed without saving.
+class ExampleDoc
+{
+public:
+    explicit ExampleDoc(const std::string& name)
+    {
+        m_savedRecent = Settings::LoadRecentFiles();
+        m_dir = fs::temp_directory_path() / ("xeb-plot-ex-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+        fs::copy_file(ExamplePath(name), m_dir / name, fs::copy_options::overwrite_existing);
+        doc = dynamic_cast<CXebWxDoc*>(wxGetApp().OpenDocumentFile((m_dir / name).string()));
+        // A second view keeps the document open while a test closes its plot.
+        if (doc) ViewHost().OpenView(doc, TplNodeLevels);
+        Settle();
+    }
+    ~ExampleDoc()
+    {
+        if (!doc) return;
+        doc->Modify(false);
+        doc->DeleteAllViews();
+        Settle();
+        // The recent files as they were before the copy was opened.
+        if (wxFileHistory* h = wxGetApp().DocManager()->GetFileHistory())
+            for (size_t i = h->GetCount(); i-- > 0;)
+                if (h->GetHistoryFile(i).utf8_string().rfind(m_dir.string(), 0) == 0)
+                    h->RemoveFileFromHistory(i);
+        Settings::SaveRecentFiles(m_savedRecent);
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+    bool Analyse()
+    {
+        const bool ok = doc->Doc().RunAnalysis();
+        doc->UpdateAllViewsHint(nullptr, 0);
+        Settle();
+        return ok && !doc->Model().m_vResults.empty();
+    }
+    CXebWxDoc* doc = nullptr;
+
+private:
+    fs::path m_dir;
+    std::vector<std::string> m_savedRecent;
+};
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+TEST(GraphicsView, EachExampleAnalysedShowsItsResultCurves)
+{
+    // A large window for the screenshots; back to its size at the end.
+    const wxRect placed = MainFrame().GetRect();
+    MainFrame().SetSize(wxRect(0, 0, 1500, 980));
+    struct Restore
+    {
+        wxRect rect;
+        ~Restore() { MainFrame().SetSize(rect); }
+    } restore{placed};
+
+    for (const char* name :
+         {"steel-pipe-soft-clay.xbw", "bored-concrete-sand.xbw", "rock-socket.xbw"})
+    {
+        ExampleDoc ex(name);
+        ASSERT_NE(ex.doc, nullptr) << name;
+        ASSERT_TRUE(ex.Analyse()) << name;
+        auto* view = dynamic_cast<CGraphicsView*>(ViewHost().OpenView(ex.doc, TplGraphics));
+        ASSERT_NE(view, nullptr) << name;
+        EXPECT_EQ(view, PlotOf(ex.doc)); // the plot opened with the file, brought forward
+        Settle();
+        // Pressure is on in a new view; displacements, bending and shear from the menu.
+        for (int id : {Cmd::PlotDeflection, Cmd::PlotBending, Cmd::PlotShear})
+            Command(id);
+        Settle();
+        EXPECT_TRUE(view->Plot().showDisplacements && view->Plot().showBending &&
+                    view->Plot().showShear && view->Plot().showPressure)
+            << name;
+        EXPECT_EQ(view->GetFrame()->GetLabel(), fs::path(name).string() + " : Graphical Output");
+        const wxSize canvas = view->Canvas()->GetClientSize();
+        EXPECT_GT(canvas.x, 200) << name;
+        EXPECT_GT(canvas.y, 200) << name;
+        for (int slot = 0; slot < 4; ++slot)
+            EXPECT_TRUE(view->Frame().slots[static_cast<size_t>(slot)].inUse) << name;
+        // The curves are there in their colours: displacement, bending, shear, pressure.
+        for (int colour : {1, 3, 5, 4})
+            EXPECT_GT(PixelsOf(*view, Plot::LineColour(colour)), 20) << name << " " << colour;
+        Screenshot(&MainFrame(), std::string("plot-") + fs::path(name).stem().string());
+
+        // Next increment, then the envelope.
+        if (view->Plot().CanNext(ex.doc->Model()))
+        {
+            EXPECT_TRUE(Enabled(Cmd::PlotNext));
+            Command(Cmd::PlotNext);
+            EXPECT_EQ(view->Plot().currentIncrement, 1);
+            EXPECT_TRUE(Enabled(Cmd::PlotPrevious));
+        }
+        Command(Cmd::PlotEnvelope);
+        Settle();
+        bool checked = false;
+        EXPECT_TRUE(Enabled(Cmd::PlotEnvelope, &checked));
+        EXPECT_TRUE(checked);
+        EXPECT_FALSE(Enabled(Cmd::PlotPrevious));
+        EXPECT_FALSE(Enabled(Cmd::PlotNext));
+        EXPECT_EQ(view->Plot().PlotTitle(), "Results envelope");
+        Screenshot(&MainFrame(), std::string("plot-envelope-") + fs::path(name).stem().string());
+    }
+}
+
+TEST(GraphicsView, APendingExportWritesPicturesOnlyAndNeverOverATextFile)
+{
+    ExampleDoc ex("bored-concrete-sand.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    ASSERT_TRUE(ex.Analyse());
+    const fs::path dir = fs::temp_directory_path() / ("xeb-plot-gui-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    CXebDoc& d = ex.doc->Doc();
+    struct Case
+    {
+        const char* file;
+        bool picture;
+    };
+    for (const Case c : {Case{"report.txt", false}, Case{"plot.wmf", true}})
+    {
+        const fs::path path = dir / c.file;
+        std::ofstream(path) << "earlier export";
+        if (CGraphicsView* old = PlotOf(ex.doc)) old->GetFrame()->Close(true);
+        Settle();
+        d.m_bExportOnShow = true;
+        d.m_sExportPath = path.string();
+        ASSERT_NE(ViewHost().OpenView(ex.doc, TplGraphics), nullptr);
+        Settle();
+        EXPECT_FALSE(d.m_bExportOnShow) << c.file;
+        const std::string bytes = ReadAll(path);
+        if (c.picture)
+            EXPECT_EQ(bytes.substr(0, 4), std::string("\xD7\xCD\xC6\x9A", 4));
+        else
+            EXPECT_EQ(bytes, "earlier export");
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+TEST(GraphicsView, PicturesOpenAndTheCommandsAreOffWithoutAPlot)
+{
+    ExampleDoc ex("steel-pipe-soft-clay.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    ASSERT_TRUE(ex.Analyse());
+    auto* view = dynamic_cast<CGraphicsView*>(ViewHost().OpenView(ex.doc, TplGraphics));
+    ASSERT_NE(view, nullptr);
+    const fs::path dir = fs::temp_directory_path() / ("xeb-plot-pic-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    // With another document in front, the plot still draws its own model.
+    {
+        ExampleDoc other("rock-socket.xbw");
+        ASSERT_NE(other.doc, nullptr);
+        ASSERT_NE(MainFrame().GetActiveDoc(), ex.doc);
+        PixelsOf(*view, 0);
+        const auto& nodes = ex.doc->Model().m_vNodes;
+        ASSERT_FALSE(nodes.empty());
+        EXPECT_NEAR(view->Frame().ymin,
+                    nodes.back().GetLevel() * ex.doc->Model().Units().Conversion(Vexal::DIM_LENGTH),
+                    1e-6);
+    }
+    ASSERT_EQ(ViewHost().OpenView(ex.doc, TplGraphics), view);
+    Settle();
+    std::string error;
+    ASSERT_TRUE(view->SavePicture((dir / "p.png").string(), error)) << error;
+    wxImage png;
+    ASSERT_TRUE(png.LoadFile((dir / "p.png").string(), wxBITMAP_TYPE_PNG));
+    EXPECT_GT(png.GetWidth(), 1000);
+    ASSERT_TRUE(view->SavePicture((dir / "p.svg").string(), error)) << error;
+    const std::string svg = ReadAll(dir / "p.svg");
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("Output for load increment 1"), std::string::npos);
+    EXPECT_FALSE(view->SavePicture((dir / "missing" / "p.png").string(), error));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+
+    // The print preview shows the plot on a page.
+    Command(Cmd::PrintPreview);
+    Settle(600);
+    wxWindow* preview = wxWindow::FindWindowByName("GraphicalOutputPreview");
+    ASSERT_NE(preview, nullptr);
+    Screenshot(preview, "plot-print-preview");
+    preview->Close(true);
+    Settle();
+
+    // With the plot closed the plot commands are disabled.
+    view->GetFrame()->Close(true);
+    Settle();
+    ASSERT_EQ(PlotOf(ex.doc), nullptr);
+    EXPECT_FALSE(Enabled(Cmd::PlotEnvelope));
+    EXPECT_FALSE(Enabled(Cmd::PlotNext));
+}
+
+TEST(GraphicsView, MaximumPlotValuesShowsTheHeldMaximaAndTakesOnlyNumbers)
+{
+    const std::array<float, Plot::QCount> held{2500.0f, 0.005f, -1e12f, 150.0f, 0.25f};
+    CPlotMaximaDialog dlg(&MainFrame(), held);
+    dlg.Show();
+    Settle();
+    Screenshot(&dlg, "plot-maximum-values");
+    EXPECT_EQ(dlg.GetTitle(), "Maximum plot values");
+    EXPECT_EQ(dlg.Edit(Plot::QPressure)->GetValue(), "2500");
+    EXPECT_EQ(dlg.Edit(Plot::QDisplacement)->GetValue(), "0.005");
+    EXPECT_EQ(dlg.Edit(Plot::QBending)->GetValue(), "-1e+12");
+    for (const char* bad : {"abc", "1,5", "", "NaN"})
+    {
+        dlg.Edit(Plot::QDisplacement)->SetValue(bad);
+        EXPECT_FALSE(dlg.Accept()) << bad;
+        EXPECT_EQ(dlg.Values(), held) << bad;
+    }
+    dlg.Edit(Plot::QDisplacement)->SetValue(" 0.5 ");
+    ASSERT_TRUE(dlg.Accept());
+    EXPECT_FLOAT_EQ(dlg.Values()[Plot::QDisplacement], 0.5f);
+    EXPECT_FLOAT_EQ(dlg.Values()[Plot::QPressure], 2500.0f);
+    dlg.Hide();
+}

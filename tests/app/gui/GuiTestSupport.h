@@ -1,0 +1,58 @@
+#pragma once
+// What the GUI tests share: letting the toolkit catch up, and screenshots of a window
+// (to $XEB_SCREENSHOT_DIR when it is set).
+
+#include <wx/app.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+// The few calls of the toolkit's drawing library that read the screen back (its
+// development headers are not needed for this).
+extern "C"
+{
+    typedef struct _GdkPixbuf GdkPixbuf;
+    GdkWindow* gdk_get_default_root_window();
+    GdkPixbuf* gdk_pixbuf_get_from_window(GdkWindow*, int, int, int, int);
+    int gdk_pixbuf_save(GdkPixbuf*, const char*, const char*, void**, ...);
+    void g_object_unref(void*);
+}
+
+namespace GuiTest
+{
+
+// Lets the window manager and the toolkit's paint cycle catch up.
+inline void Pump(int ms = 100)
+{
+    wxStopWatch sw;
+    while (sw.Time() < ms)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        wxYield();
+        wxMilliSleep(10);
+    }
+}
+
+inline void Screenshot(wxWindow* w, const std::string& name)
+{
+    const char* dir = std::getenv("XEB_SCREENSHOT_DIR");
+    if (!dir || !*dir || !w) return;
+    w->Update();
+    Pump(400);
+    // What the X server shows now, read from the root window.
+    wxRect r = w->GetScreenRect();
+    GdkPixbuf* shot =
+        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height);
+    if (!shot) return;
+    std::filesystem::create_directories(dir);
+    gdk_pixbuf_save(shot, (std::filesystem::path(dir) / (name + ".png")).c_str(), "png", nullptr,
+                    nullptr);
+    g_object_unref(shot);
+}
+
+} // namespace GuiTest

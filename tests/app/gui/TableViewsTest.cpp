@@ -1,0 +1,375 @@
+// The grid tables in the desktop program: opened from their commands with their
+// captions and headings, greyed cells, typing through the grid, save and reopen, Edit
+// Undo/Redo, Soil Data by soil mode, Delete Results, the popup menu and help, and the
+// bundled steel-pipe model typed in again through the tables and analysed.
+// Screenshots go to $XEB_SCREENSHOT_DIR when it is set.
+
+#include "app/gui/Commands.h"
+#include "app/gui/MainFrame.h"
+#include "app/gui/XebApp.h"
+#include "views/input/tables/ActionTables.h"
+#include "views/input/tables/SoilTable.h"
+#include "views/input/tables/wx/TableView.h"
+
+#include "tests/app/gui/GuiTestUtil.h"
+#include <gtest/gtest.h>
+
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace Xeb;
+
+namespace
+{
+
+CXebApp& TheApp()
+{
+    return wxGetApp();
+}
+
+CMainFrame& TheFrame()
+{
+    return *static_cast<CMainFrame*>(TheApp().GetTopWindow());
+}
+
+std::string ExampleFile()
+{
+    const char* src = std::getenv("XEB_SOURCE_DIR");
+    return (fs::path(src ? src : XEB_SOURCE_DIR) / "examples" / "steel-pipe-soft-clay.xbw")
+        .string();
+}
+
+// A document of its own on a copy of the steel-pipe example, closed at the end.
+struct TableViews : ::testing::Test
+{
+    fs::path dir;
+    CXebWxDoc* doc = nullptr;
+
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("xeb-tables-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        fs::copy_file(ExampleFile(), dir / "pipe.xbw", fs::copy_options::overwrite_existing);
+        doc = Open(dir / "pipe.xbw");
+        ASSERT_NE(doc, nullptr);
+    }
+    void TearDown() override
+    {
+        for (wxDocument* d : TheApp().DocManager()->GetDocumentsVector())
+            if (d->GetFilename().utf8_string().rfind(dir.string(), 0) == 0)
+            {
+                d->Modify(false);
+                d->Close();
+                d->DeleteAllViews();
+            }
+        Pump();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    CXebWxDoc* Open(const fs::path& path)
+    {
+        auto* d = dynamic_cast<CXebWxDoc*>(
+            TheApp().DocManager()->CreateDocument(wxString::FromUTF8(path.string()), wxDOC_SILENT));
+        // A view of its own, so that its commands find it active.
+        if (d) ViewHost().OpenView(d, TplGraphics);
+        Pump();
+        return d;
+    }
+
+    CTableView* Command(int id, int tpl, CXebWxDoc* d)
+    {
+        // The commands work on the active document: activate one of its views first.
+        for (wxView* v : d->GetViewsVector())
+            if (auto* f = dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame())) f->Activate();
+        Pump();
+        wxCommandEvent cmd(wxEVT_MENU, id);
+        TheFrame().ProcessWindowEvent(cmd);
+        Pump();
+        return dynamic_cast<CTableView*>(ViewHost().FindView(d, tpl));
+    }
+
+    // Types text into a cell through the grid's editor and leaves it.
+    static void Type(CTableView& v, int row, int col, const std::string& text)
+    {
+        wxGrid* g = v.Grid();
+        g->SetGridCursor(row, col);
+        g->EnableCellEditControl();
+        wxGridCellEditor* ed = g->GetCellEditor(row, col);
+        ASSERT_NE(ed, nullptr);
+        auto* tc = dynamic_cast<wxTextCtrl*>(ed->GetControl());
+        ASSERT_NE(tc, nullptr);
+        tc->SetValue(wxString::FromUTF8(text));
+        ed->DecRef();
+        g->DisableCellEditControl();
+        Pump(50);
+    }
+};
+
+TEST_F(TableViews, EachTableOpensFromItsCommandWithCaptionAndHeadings)
+{
+    doc->Doc().m_model.m_General.SetSoilModel(Vexal::Data::SoilModel::ElasticPlastic);
+    const struct
+    {
+        int command, tpl;
+        const char* title;
+        const char* firstHeading;
+    } tables[] = {
+        {Cmd::DataSoils, TplSoil, "Elastic-plastic soils", "Top\nlevel\n[m]"},
+        {Cmd::DataGroundwater, TplWater, "Groundwater", "Level\n[m]"},
+        {Cmd::DataSurcharges, TplSurcharge, "Surcharges", "Level\n[m]"},
+        {Cmd::DataModificationFactors, TplModFactors, "Modification Factors", "Level\n[m]"},
+        {Cmd::DataApplied, TplLoadDisp, "Applied Loads and Soil Displacements", "Level\n[m]"},
+        {Cmd::DataRestraints, TplRestraint, "Restraints", "Level\n[m]"},
+    };
+    for (const auto& t : tables)
+    {
+        CTableView* v = Command(t.command, t.tpl, doc);
+        ASSERT_NE(v, nullptr) << t.title;
+        EXPECT_EQ(v->GetFrame()->GetLabel().utf8_string(),
+                  doc->GetUserReadableName().utf8_string() + " : " + t.title);
+        EXPECT_EQ(v->Grid()->GetNumberCols(), v->Core().FieldCount()) << t.title;
+        EXPECT_EQ(v->Grid()->GetNumberRows(), v->Core().RecordCount() + 1) << t.title;
+        EXPECT_EQ(v->Grid()->GetColLabelValue(0).utf8_string(), t.firstHeading) << t.title;
+        EXPECT_EQ(v->Grid()->GetCornerLabelValue(), "No.");
+        EXPECT_EQ(v->Grid()->GetRowLabelValue(v->Grid()->GetNumberRows() - 1), "*");
+        EXPECT_TRUE(v->GetFrame()->IsShownOnScreen()) << t.title;
+    }
+    // A second command brings the open view forward instead of another one.
+    const size_t views = doc->GetViewsVector().size();
+    Command(Cmd::DataApplied, TplLoadDisp, doc);
+    EXPECT_EQ(doc->GetViewsVector().size(), views);
+    EXPECT_EQ(ViewHost().FindViewByTitle(doc, "Restraints"),
+              ViewHost().FindView(doc, TplRestraint));
+    EXPECT_EQ(ViewHost().FindViewByTitle(doc, doc->GetUserReadableName() + " : Restraints"),
+              ViewHost().FindView(doc, TplRestraint));
+
+    // The soil table with a stratum whose coefficients are given: Phi greyed and locked.
+    auto& soils = doc->Doc().m_model.m_vSoils;
+    soils[0].m_bCalcKqKc = false;
+    doc->UpdateAllViewsHint(nullptr, HintGeneral);
+    Pump();
+    CTableView* soil = dynamic_cast<CTableView*>(ViewHost().FindView(doc, TplSoil));
+    ASSERT_NE(soil, nullptr);
+    const int phi = Tables::SoilTable::FPhi - 1;
+    EXPECT_TRUE(soil->Grid()->IsReadOnly(0, phi));
+    EXPECT_EQ(soil->Grid()->GetCellBackgroundColour(0, phi), wxColour(212, 212, 212));
+    EXPECT_FALSE(soil->Grid()->IsReadOnly(0, phi + 1));
+    const wxSize size = TheFrame().GetSize();
+    TheFrame().SetSize(1400, 560);
+    static_cast<wxAuiMDIChildFrame*>(soil->GetFrame())->Activate();
+    Screenshot(&TheFrame(), "table-soil");
+
+    CTableView* loads = Command(Cmd::DataApplied, TplLoadDisp, doc);
+    ASSERT_NE(loads, nullptr);
+    static_cast<wxAuiMDIChildFrame*>(loads->GetFrame())->Activate();
+    Pump();
+    EXPECT_EQ(TheFrame().GetActiveChild(), loads->GetFrame());
+    EXPECT_EQ(TheFrame().GetClientWindow()->GetPage(TheFrame().GetClientWindow()->GetSelection()),
+              loads->GetFrame());
+    Screenshot(&TheFrame(), "table-loads");
+    TheFrame().SetSize(size);
+}
+
+TEST_F(TableViews, TheRegistryClosesAndReopensAViewByItsTitle)
+{
+    CTableView* water = Command(Cmd::DataGroundwater, TplWater, doc);
+    ASSERT_NE(water, nullptr);
+    wxView* again = ViewHost().ReopenView(doc, TplWater);
+    Pump();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(ViewHost().FindView(doc, TplWater), again);
+    size_t waters = 0;
+    for (wxView* v : doc->GetViewsVector())
+        waters += dynamic_cast<CTableView*>(v) != nullptr;
+    EXPECT_EQ(waters, 1u);
+
+    EXPECT_TRUE(ViewHost().CloseView(doc, "Groundwater"));
+    Pump();
+    EXPECT_EQ(ViewHost().FindView(doc, TplWater), nullptr);
+    EXPECT_FALSE(ViewHost().CloseView(doc, "Groundwater"));
+    EXPECT_FALSE(doc->GetViewsVector().empty()); // the document stays open
+}
+
+TEST_F(TableViews, SoilDataOpensTheTableOfTheSoilMode)
+{
+    // The example's soft clay is a generated p-y soil: Soil Data opens that view.
+    Command(Cmd::DataSoils, TplSoil, doc);
+    EXPECT_EQ(ViewHost().FindView(doc, TplSoil), nullptr);
+    EXPECT_NE(ViewHost().FindView(doc, TplGeneratePY), nullptr);
+    doc->Doc().m_model.m_General.SetSoilModel(Vexal::Data::SoilModel::ElasticPlastic);
+    EXPECT_NE(Command(Cmd::DataSoils, TplSoil, doc), nullptr);
+}
+
+TEST_F(TableViews, TypedValueSurvivesSaveAndReopenAndUndoRedoFromTheEditMenu)
+{
+    CTableView* v = Command(Cmd::DataApplied, TplLoadDisp, doc);
+    ASSERT_NE(v, nullptr);
+    const int force = Tables::LoadDispTable::FForce - 1;
+    EXPECT_EQ(v->Grid()->GetCellValue(0, force), "150.00");
+    Type(*v, 0, force, "275.5");
+    EXPECT_EQ(v->Core().PendingRow(), 1);
+    // Leaving the row stores it.
+    v->Grid()->SetGridCursor(1, 0);
+    Pump();
+    EXPECT_FALSE(v->Core().HasPending());
+    EXPECT_DOUBLE_EQ(doc->Doc().m_model.m_vLoads[0].GetForce(), 275500.0);
+    EXPECT_TRUE(doc->IsModified());
+
+    // Edit > Undo and Redo (Ctrl+Z, Ctrl+Y) reach the document and the grid follows.
+    wxMenuItem* undo = TheFrame().GetMenuBar()->FindItem(Cmd::EditUndo);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_TRUE(undo->GetItemLabel().Contains("Ctrl+Z"));
+    EXPECT_TRUE(
+        TheFrame().GetMenuBar()->FindItem(Cmd::EditRedo)->GetItemLabel().Contains("Ctrl+Y"));
+    wxCommandEvent u(wxEVT_MENU, Cmd::EditUndo);
+    TheFrame().ProcessWindowEvent(u);
+    Pump();
+    EXPECT_DOUBLE_EQ(doc->Doc().m_model.m_vLoads[0].GetForce(), 150000.0);
+    EXPECT_EQ(v->Grid()->GetCellValue(0, force), "150.00");
+    wxCommandEvent r(wxEVT_MENU, Cmd::EditRedo);
+    TheFrame().ProcessWindowEvent(r);
+    Pump();
+    EXPECT_EQ(v->Grid()->GetCellValue(0, force), "275.50");
+
+    // A value typed but not yet stored goes into the file on save.
+    Type(*v, 0, force, "300");
+    ASSERT_TRUE(v->Core().HasPending());
+    ASSERT_TRUE(doc->OnSaveDocument(doc->GetFilename()));
+    EXPECT_FALSE(v->Core().HasPending());
+    doc->Close();
+    doc->DeleteAllViews();
+    Pump();
+    doc = Open(dir / "pipe.xbw");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_DOUBLE_EQ(doc->Doc().m_model.m_vLoads[0].GetForce(), 300000.0);
+    v = Command(Cmd::DataApplied, TplLoadDisp, doc);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->Grid()->GetCellValue(0, force), "300.00");
+}
+
+TEST_F(TableViews, ARefusedValueKeepsTheEditorOpenOnTheRejectedText)
+{
+    CTableView* v = Command(Cmd::DataRestraints, TplRestraint, doc);
+    ASSERT_NE(v, nullptr);
+    const int lateral = Tables::RestraintTable::FLateral - 1;
+    const size_t shown = doc->Doc().m_model.m_vRestraints.size();
+    Type(*v, 0, lateral, "-1");
+    Pump();
+    wxGrid* g = v->Grid();
+    EXPECT_TRUE(g->IsCellEditControlEnabled());
+    EXPECT_EQ(g->GetGridCursorRow(), 0);
+    EXPECT_EQ(g->GetGridCursorCol(), lateral);
+    wxGridCellEditor* ed = g->GetCellEditor(0, lateral);
+    ASSERT_NE(ed, nullptr);
+    auto* tc = dynamic_cast<wxTextCtrl*>(ed->GetControl());
+    ASSERT_NE(tc, nullptr);
+    EXPECT_EQ(tc->GetValue(), "-1");
+    EXPECT_EQ(doc->Doc().m_model.m_vRestraints.size(), shown);
+    EXPECT_FALSE(v->Core().HasPending());
+    // Corrected, it is taken; Esc then drops the pending row.
+    tc->SetValue("0");
+    ed->DecRef();
+    g->DisableCellEditControl();
+    EXPECT_EQ(v->Core().PendingRow(), 1);
+    wxKeyEvent esc(wxEVT_KEY_DOWN);
+    esc.m_keyCode = WXK_ESCAPE;
+    g->ProcessWindowEvent(esc);
+    EXPECT_FALSE(v->Core().HasPending());
+    EXPECT_EQ(doc->Doc().m_model.m_vRestraints.size(), shown);
+}
+
+TEST_F(TableViews, DeleteResultsPopupMenuAndHelp)
+{
+    CTableView* v = Command(Cmd::DataGroundwater, TplWater, doc);
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(doc->Doc().RunAnalysis());
+    wxUpdateUIEvent ui(Cmd::DeleteResults);
+    TheFrame().ProcessWindowEvent(ui);
+    EXPECT_TRUE(ui.GetEnabled());
+    wxCommandEvent del(wxEVT_MENU, Cmd::DeleteResults);
+    TheFrame().ProcessWindowEvent(del);
+    EXPECT_TRUE(doc->Doc().m_model.m_vResults.empty());
+    wxUpdateUIEvent ui2(Cmd::DeleteResults);
+    TheFrame().ProcessWindowEvent(ui2);
+    EXPECT_FALSE(ui2.GetEnabled());
+
+    v->Grid()->ClearSelection();
+    std::unique_ptr<wxMenu> menu(v->MakePopupMenu());
+    EXPECT_FALSE(menu->IsEnabled(CTableView::IdDeleteRows));
+    EXPECT_TRUE(menu->IsEnabled(CTableView::IdInsertRows));
+    v->Grid()->SelectRow(0);
+    menu.reset(v->MakePopupMenu());
+    EXPECT_TRUE(menu->IsEnabled(CTableView::IdDeleteRows));
+
+    const size_t shown = TheApp().m_vMessages.size();
+    wxKeyEvent f1(wxEVT_KEY_DOWN);
+    f1.m_keyCode = WXK_F1;
+    v->Grid()->ProcessWindowEvent(f1);
+    ASSERT_EQ(TheApp().m_vMessages.size(), shown + 1);
+    // F1 reached the help book (which the test program runs without: it says so).
+    EXPECT_EQ(TheApp().m_vMessages.back().rfind("The help book", 0), 0u)
+        << TheApp().m_vMessages.back();
+}
+
+TEST_F(TableViews, SteelPipeTypedInThroughTheTablesGivesTheBundledResults)
+{
+    // The reference: the bundled file analysed as it is.
+    CSilentHost silent;
+    CXebDoc reference(TheApp().m_docContext, silent);
+    ASSERT_TRUE(reference.OnOpenDocument(ExampleFile()));
+    ASSERT_TRUE(reference.RunAnalysis());
+
+    // Groundwater, loads and restraints deleted and typed in again. (The stratum is a
+    // soft clay of the generated p-y model, whose table is not one of these.)
+    auto& m = doc->Doc().m_model;
+    const struct
+    {
+        int command, tpl;
+        std::vector<std::vector<std::string>> rows; // typed per field, "" for none
+    } tables[] = {
+        {Cmd::DataGroundwater, TplWater, {{"0", "0", "10"}}},
+        {Cmd::DataApplied, TplLoadDisp, {{"1", "150", "0", "0"}}},
+        {Cmd::DataRestraints, TplRestraint, {}},
+    };
+    for (const auto& t : tables)
+    {
+        CTableView* v = Command(t.command, t.tpl, doc);
+        ASSERT_NE(v, nullptr);
+        auto& core = v->Core();
+        if (core.RecordCount() > 0) ASSERT_TRUE(core.DeleteRows(1, core.RecordCount()));
+        for (size_t r = 0; r < t.rows.size(); ++r)
+        {
+            for (size_t f = 0; f < t.rows[r].size(); ++f)
+                ASSERT_EQ(core.EditCell(int(r) + 1, int(f) + 1, t.rows[r][f]),
+                          Tables::TableCore::EditResult::Accepted);
+            ASSERT_EQ(core.LeaveRow(), Tables::TableCore::StoreResult::Stored);
+        }
+        Pump();
+        EXPECT_EQ(v->Grid()->GetNumberRows(), int(t.rows.size()) + 1);
+    }
+    ASSERT_EQ(m.m_vWater.size(), 1u);
+    EXPECT_EQ(m.m_vWater[0].GetUnitWeight(), 10000.0);
+    ASSERT_EQ(m.m_vLoads.size(), 1u);
+    EXPECT_EQ(m.m_vLoads[0].GetLevel(), reference.m_model.m_vLoads[0].GetLevel());
+    EXPECT_EQ(m.m_vLoads[0].GetForce(), reference.m_model.m_vLoads[0].GetForce());
+
+    ASSERT_TRUE(doc->Doc().RunAnalysis());
+    const auto& a = reference.m_model.m_vResults;
+    const auto& b = m.m_vResults;
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_FALSE(a.empty());
+    ASSERT_EQ(a.back().m_vNodeResults.size(), b.back().m_vNodeResults.size());
+    for (size_t n = 0; n < a.back().m_vNodeResults.size(); ++n)
+    {
+        EXPECT_DOUBLE_EQ(b.back().m_vNodeResults[n].m_dDeflection,
+                         a.back().m_vNodeResults[n].m_dDeflection);
+        EXPECT_DOUBLE_EQ(b.back().m_vNodeResults[n].m_dMoment,
+                         a.back().m_vNodeResults[n].m_dMoment);
+    }
+}
+
+} // namespace

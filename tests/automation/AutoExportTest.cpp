@@ -1,0 +1,171 @@
+// The report and curve exports of the automation object, in process: files
+// written without a window, refusals with their reason, and nothing of one
+// export carried into the next.
+#include "AutoFixture.h"
+#include "WholeJob.h"
+#include "app/automation/AutoMethods.h"
+#include "platform/core/NumberText.h"
+
+#include <fstream>
+#include <sstream>
+
+using namespace Xeb;
+using namespace XebAutoTest;
+
+namespace
+{
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        out.push_back(l);
+    return out;
+}
+
+// The whole job (a 30 m pile, two load increments, analysed) on one object.
+class Exports : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const ScriptCall& c : WholeJobScript(dir / "job.xbw"))
+        {
+            std::vector<AutoValue> out;
+            ASSERT_TRUE(FindAutoMethod(c.method)->call(object, c.args, out).Succeeded())
+                << c.method;
+        }
+        doc = host.Find(object.Document());
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(doc->Model().m_vResults.size(), 2u);
+    }
+    TempDir dir;
+    CHeadlessAutomationHost host;
+    CXebAuto object{host};
+    IAutoDocument* doc = nullptr;
+};
+} // namespace
+
+TEST_F(Exports, TextExportsWriteTheReportAsTextOrHtml)
+{
+    ASSERT_TRUE(Ok(object.ExportTextOutput(dir / "all.txt")));
+    const std::string all = Slurp(dir / "all.txt");
+    // Every switch on: the notes and each switched block, then the results (no titles).
+    EXPECT_EQ(all.find("Titles"), std::string::npos);
+    for (const char* s : {"Notes", "General Data", "Soil Data", "Restraints",
+                          "Output for load increment 2", "RESTRAINT FORCES"})
+        EXPECT_NE(all.find(s), std::string::npos) << s;
+    EXPECT_EQ(all.find('<'), std::string::npos); // plain text, no mark-up
+
+    ASSERT_TRUE(Ok(object.ExportTabularOutput(dir / "results.html")));
+    const std::string html = Slurp(dir / "results.html");
+    EXPECT_NE(html.find("<h3>Output for load increment 1</h3>"), std::string::npos);
+    EXPECT_EQ(html.find("Titles"), std::string::npos);
+}
+
+TEST_F(Exports, OutputSelectionWritesOnlyItsFlagsAndNothingLeaksBetweenCalls)
+{
+    // A full export first: it must not leave its item or switches behind.
+    ASSERT_TRUE(Ok(object.ExportTextOutput(dir / "all.txt")));
+    ASSERT_TRUE(Ok(
+        object.ExportOutputSelection(dir / "general.txt", 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)));
+    const std::string general = Slurp(dir / "general.txt");
+    EXPECT_EQ(LinesOf(general)[0], "General Data");
+    EXPECT_EQ(general.find("Output for load increment"), std::string::npos);
+    EXPECT_EQ(general.find("Titles"), std::string::npos);
+
+    ASSERT_TRUE(Ok(
+        object.ExportOutputSelection(dir / "results.txt", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1)));
+    const std::string results = Slurp(dir / "results.txt");
+    EXPECT_EQ(LinesOf(results)[0], "Output for load increment 1");
+    EXPECT_EQ(results.find("General Data"), std::string::npos);
+
+    // Several flags: blocks in the report's order, not the argument order.
+    ASSERT_TRUE(
+        Ok(object.ExportOutputSelection(dir / "order.txt", 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0)));
+    const std::string order = Slurp(dir / "order.txt");
+    const auto loads = order.find("Applied Loads and Displacements");
+    const auto restraints = order.find("Restraints");
+    const auto geometry = order.find("Geometry and Initial state");
+    ASSERT_NE(geometry, std::string::npos);
+    EXPECT_LT(loads, restraints);
+    EXPECT_LT(restraints, geometry);
+}
+
+TEST_F(Exports, ABadPathIsRefusedWithItsReasonAndWritesNothing)
+{
+    const std::string missing = dir / "no such folder/out.txt";
+    for (const AutoResult& r :
+         {object.ExportTextOutput(missing), object.ExportTabularOutput(missing),
+          object.ExportOutputSelection(missing, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1),
+          object.ExportResultCurve(missing, 0, 1), object.ExportPushoverCurve(missing)})
+    {
+        EXPECT_TRUE(Refused(r));
+        EXPECT_NE(r.reason.find("no such folder"), std::string::npos) << r.reason;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "no such folder"));
+    // A folder in place of the file: refused, the folder untouched.
+    std::filesystem::create_directories(dir / "taken.txt");
+    EXPECT_TRUE(Refused(object.ExportTextOutput(dir / "taken.txt")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.txt"));
+}
+
+TEST_F(Exports, ResultCurveHoldsOnePointPerNodeWithTheMomentBelowAStep)
+{
+    EXPECT_TRUE(Refused(object.ExportResultCurve(dir / "q3.cur", 3, 1)));
+    EXPECT_TRUE(Refused(object.ExportResultCurve(dir / "k0.cur", 0, 0)));
+    EXPECT_TRUE(Refused(object.ExportResultCurve(dir / "k3.cur", 0, 3)));
+    EXPECT_FALSE(std::filesystem::exists(dir / "q3.cur"));
+
+    ASSERT_TRUE(Ok(object.ExportResultCurve(dir / "moment", 0, 1)));
+    const auto lines = LinesOf(Slurp(dir / "moment.cur")); // the extension is added
+    ASSERT_GE(lines.size(), 5u + 61u);
+    EXPECT_EQ(lines[0], "CURVE,1");
+    EXPECT_EQ(lines[2], "X,\"Depth\",2,\"m\"");
+    EXPECT_EQ(lines[3], "Y,\"Bending Moment\",112,\"kN.m\"");
+    EXPECT_EQ(lines[4], "POINTS,61");
+    // The head moment of 10 kN.m: the point at the top node carries the moment below it.
+    const auto& r = doc->Model().m_vResults[0].m_vNodeResults[0];
+    const float below = static_cast<float>((r.m_dMoment.Value() - r.m_dMomentStep.Value()) * 0.001);
+    EXPECT_EQ(lines[5], "0," + Vexal::FileIO::FormatFloat(below));
+    EXPECT_EQ(lines.back().substr(0, 4), "-30,");
+}
+
+TEST_F(Exports, PushoverCurveFromTheFirstLoadAndItsRefusals)
+{
+    ASSERT_TRUE(Ok(object.ExportPushoverCurve(dir / "push.cur")));
+    const auto lines = LinesOf(Slurp(dir / "push.cur"));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[1], "TITLE,\"Pushover Table\"");
+    EXPECT_EQ(lines[4], "POINTS,2");
+    EXPECT_EQ(lines[5].substr(0, 3), "50,");
+    EXPECT_EQ(lines[6].substr(0, 4), "100,");
+
+    doc->Model().m_General.m_nIncrementType = 1;
+    EXPECT_TRUE(Refused(object.ExportPushoverCurve(dir / "push2.cur")));
+    doc->Model().m_General.m_nIncrementType = 0;
+    doc->Model().m_vLoads.clear();
+    EXPECT_TRUE(Refused(object.ExportPushoverCurve(dir / "push3.cur")));
+}
+
+TEST_F(Exports, PYCurveOfANodeFromTheCurveListOrTheApiSandFormula)
+{
+    EXPECT_TRUE(Refused(object.ExportPYCurve(dir / "bad.cur", -1)));
+    EXPECT_TRUE(Refused(object.ExportPYCurve(dir / "bad.cur", 61)));
+    Vexal::Data::XebData& m = doc->Model();
+    m.m_vPYCurves.assign(m.m_vNodes.size(), Vexal::Data::RuzCurve());
+    m.m_vPYCurves[0].Point(1).p = 2000.0;
+    m.m_vPYCurves[0].Point(1).y = 0.004;
+    ASSERT_TRUE(Ok(object.ExportPYCurve(dir / "py0.cur", 0)));
+    const auto lines = LinesOf(Slurp(dir / "py0.cur"));
+    ASSERT_EQ(lines.size(), 5u + 6u);
+    EXPECT_EQ(lines[6], "2,4");
+}

@@ -1,0 +1,190 @@
+// The five property panes over a grid in memory: items, read-only with results, what an
+// edit stores and the hint each pane sends.
+
+#include "tests/views/input/forms/FormsFixture.h"
+#include "views/input/forms/GeneralDataPropGridUtils.h"
+#include "views/input/forms/PropertyPane.h"
+
+using namespace Xeb::Forms;
+using GD = GeneralDataPropGridUtils;
+
+namespace
+{
+struct Panes : FormsFixture
+{
+    PreferenceValues prefs;
+    PropertyPaneModel Pane(PaneKind kind) { return PropertyPaneModel(kind, grid, prefs, views); }
+    std::vector<FakePropGrid::Item> Items() const
+    {
+        std::vector<FakePropGrid::Item> out;
+        for (auto id : grid.order)
+            if (grid.At(id).kind != FakePropGrid::Kind::Group) out.push_back(grid.At(id));
+        return out;
+    }
+};
+} // namespace
+
+TEST_F(Panes, EachPaneSendsItsHintAfterAnEdit)
+{
+    PileByLevel();
+    struct Case
+    {
+        PaneKind kind;
+        PropId item;
+        FakePropGrid::Value value;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {PaneKind::Titles, TitlesPropGridUtils::ItemJobTitle, std::string("Quay wall"), "hint 146"},
+        {PaneKind::Units, Vexal::DIM_FORCE, 1, "hint 7"},
+        {PaneKind::Preferences, PreferencesPropGridUtils::ItemNewModelWizard, false, "hint 8"},
+        {PaneKind::GeneralData, GD::ItemIncrements, 3, "hint 8"},
+        {PaneKind::Convergence, ConvergencePropGridUtils::ItemIterations, 50, "hint 8"},
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(PaneTitle(k.kind));
+        auto pane = Pane(k.kind);
+        pane.Rebuild(doc.get());
+        host.calls.clear();
+        ASSERT_TRUE(grid.Edit(k.item, k.value));
+        EXPECT_TRUE(pane.ItemChanged(k.item));
+        EXPECT_EQ(host.Calls("hint"), std::vector<std::string>{k.hint});
+    }
+    EXPECT_EQ(M().Titles().JobTitle(), "Quay wall");
+    EXPECT_EQ(M().Units().UnitString(Vexal::DIM_FORCE), "N");
+    EXPECT_EQ(ctx.units.UnitString(Vexal::DIM_FORCE), "N") << "the program's units follow";
+    EXPECT_FALSE(prefs.newModelWizard);
+    EXPECT_EQ(M().m_Converge.m_nMaxIterations.Value(), 50);
+
+    // Without an active model the model panes are empty; the preferences still edit but
+    // no document hears of it.
+    for (PaneKind kind :
+         {PaneKind::Titles, PaneKind::Units, PaneKind::GeneralData, PaneKind::Convergence})
+    {
+        auto pane = Pane(kind);
+        pane.Rebuild(nullptr);
+        EXPECT_TRUE(grid.items.empty());
+    }
+    auto prefPane = Pane(PaneKind::Preferences);
+    prefPane.Rebuild(nullptr);
+    host.calls.clear();
+    ASSERT_TRUE(grid.Edit(PreferencesPropGridUtils::ItemNewModelWizard, true));
+    EXPECT_TRUE(prefPane.ItemChanged(PreferencesPropGridUtils::ItemNewModelWizard));
+    EXPECT_TRUE(prefs.newModelWizard);
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(grid.At(PreferencesPropGridUtils::ItemNewModelWizard).label,
+              "Begin new file using the New Model Wizard");
+    EXPECT_EQ(grid.At(PreferencesPropGridUtils::GroupWizard).label, "New Model Wizard");
+}
+
+TEST_F(Panes, ModelItemsAreReadOnlyWhileResultsExist)
+{
+    PileByLevel();
+    AddResults();
+    for (PaneKind kind : {PaneKind::GeneralData, PaneKind::Convergence})
+    {
+        SCOPED_TRACE(PaneTitle(kind));
+        auto pane = Pane(kind);
+        pane.Rebuild(doc.get());
+        ASSERT_FALSE(Items().empty());
+        for (const auto& item : Items())
+            EXPECT_FALSE(item.editable) << item.label;
+    }
+
+    doc->DeleteResults();
+    for (PaneKind kind : {PaneKind::GeneralData, PaneKind::Convergence})
+    {
+        SCOPED_TRACE(PaneTitle(kind));
+        auto pane = Pane(kind);
+        pane.Rebuild(doc.get());
+        for (const auto& item : Items())
+            EXPECT_EQ(item.editable,
+                      item.label != "Steel Design Code" && item.label != "Steel Stiffness")
+                << item.label;
+    }
+}
+
+TEST_F(Panes, ConvergenceItems)
+{
+    M().Units().SetUnitString(Vexal::DIM_DISPLACEMENT, "mm");
+    M().Units().SetUnitString(Vexal::DIM_PRESSURE, "MPa");
+    auto pane = Pane(PaneKind::Convergence);
+    pane.Rebuild(doc.get());
+    const auto items = Items();
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[0].label, "Max number of iterations");
+    EXPECT_EQ(grid.At(ConvergencePropGridUtils::ItemDispTolerance).description,
+              "Tolerance for displacement convergence [mm]");
+    EXPECT_EQ(grid.At(ConvergencePropGridUtils::ItemDamping).description, "Damping coefficient");
+    EXPECT_DOUBLE_EQ(grid.GetDouble(ConvergencePropGridUtils::ItemDispTolerance), 0.001);
+    EXPECT_DOUBLE_EQ(grid.GetDouble(ConvergencePropGridUtils::ItemPressureTolerance), 1e-4);
+    EXPECT_FALSE(grid.Edit(ConvergencePropGridUtils::ItemDamping, 0.0)) << "below 1e-12";
+
+    ASSERT_TRUE(grid.Edit(ConvergencePropGridUtils::ItemDamping, 0.25));
+    ASSERT_TRUE(grid.Edit(ConvergencePropGridUtils::ItemDispTolerance, 0.5));
+    EXPECT_TRUE(pane.ItemChanged(ConvergencePropGridUtils::ItemDispTolerance));
+    EXPECT_EQ(M().m_Converge.m_dDamping.Value(), 0.25);
+    EXPECT_DOUBLE_EQ(M().m_Converge.m_dDispTolerance.Value(), 5e-4);
+    EXPECT_DOUBLE_EQ(M().m_Converge.m_dPressureTolerance.Value(), 100.0) << "unchanged items";
+}
+
+TEST_F(Panes, GeneralDataGroupsAndShownItems)
+{
+    PileByLevel();
+    M().m_General.m_SteelCode.m_nCode = 6;
+    M().m_General.m_bBendingAxis = true;
+    auto pane = Pane(PaneKind::GeneralData);
+    pane.Rebuild(doc.get());
+
+    std::vector<PropId> general, groups;
+    for (auto id : grid.order)
+    {
+        if (grid.At(id).kind == FakePropGrid::Kind::Group && grid.At(id).group == 0)
+            groups.push_back(id);
+        if (grid.At(id).group == GD::GroupGeneral) general.push_back(id);
+    }
+    EXPECT_EQ(groups, (std::vector<PropId>{GD::GroupGeneral, GD::GroupNodeGeneration,
+                                           GD::GroupSectionWizard}));
+    EXPECT_EQ(general, (std::vector<PropId>{1, 2, 3, 4, 5, 6, 7, 12, 16, 21, 22}));
+    EXPECT_EQ(grid.At(GD::ItemConcreteCode).choices.size(), 50u);
+    EXPECT_EQ(grid.ChoiceText(GD::ItemSteelCode), "AS 4100:1998");
+    EXPECT_EQ(grid.ChoiceText(GD::ItemBendingAxis), "y");
+    EXPECT_EQ(grid.At(GD::ItemIncrementType).description,
+              "Increments are applied to noly loads or only displacements or to both");
+    EXPECT_EQ(grid.At(GD::ItemToeLevel).description, "Specify the pile toe level [m]");
+
+    // Shown items follow soil model, analysis type, curve and input mode.
+    struct Case
+    {
+        PropId changed;
+        int value;
+        std::vector<std::pair<PropId, bool>> shown;
+    };
+    const Case cases[] = {
+        {GD::ItemSoilModel, 0, {{2, true}, {3, false}, {12, false}}},
+        {GD::ItemSoilModel, 2, {{2, false}, {3, true}, {12, true}}},
+        {GD::ItemAnalysisType, 0, {{7, false}, {8, false}, {9, false}, {10, false}}},
+        {GD::ItemAnalysisType, 1, {{7, true}, {8, true}, {9, true}, {11, true}}},
+        {GD::ItemCurve, 0, {{8, true}, {9, false}, {10, false}, {11, false}}},
+        {GD::ItemInput, 1, {{22, false}}},
+        {GD::ItemInput, 0, {{22, true}}},
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "item " << k.changed << " = " << k.value);
+        ASSERT_TRUE(grid.Edit(k.changed, k.value));
+        pane.ItemChanged(k.changed);
+        for (const auto& [id, shown] : k.shown)
+            EXPECT_EQ(grid.At(id).shown, shown) << "item " << id;
+    }
+
+    // Storing "z" clears the flag; a refresh shows the model's values again.
+    ASSERT_TRUE(grid.Edit(GD::ItemBendingAxis, 1));
+    pane.ItemChanged(GD::ItemBendingAxis);
+    EXPECT_FALSE(M().m_General.m_bBendingAxis);
+    M().m_General.m_bBendingAxis = true;
+    pane.Refresh();
+    EXPECT_EQ(grid.ChoiceText(GD::ItemBendingAxis), "y");
+    EXPECT_EQ(grid.ChoiceText(GD::ItemSteelCode), "AS 4100:1998");
+}

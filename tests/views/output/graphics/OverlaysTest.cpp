@@ -1,0 +1,211 @@
+#include "PlotFixture.h"
+
+#include "views/output/graphics/ModelOverlays.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace Xeb::Plot::Test
+{
+namespace
+{
+
+// The shafts of force arrows: colour-5 lines 80 long to the right at one level.
+std::vector<PlotOp> ForceShafts(const RecordingPlotDC& dc)
+{
+    std::vector<PlotOp> out;
+    for (const auto& op : dc.OpsOf(PlotOp::Line, 5))
+        if (op.points[1].x - op.points[0].x == 80 && op.points[0].y == op.points[1].y)
+            out.push_back(op);
+    return out;
+}
+
+TEST(LoadOverlay, LoadByLevelStandsOnTheAxisAndByNodeAtTheNodesHalfWidth)
+{
+    PlotModel pm;
+    pm.Nodes({0.0, -2.0, -4.0, -6.0});
+    pm.NarrowNodes({3}, 0.6);
+    pm.Load(0, -3.5, 10000.0, 0.0); // by level
+    pm.Load(3, 0.0, 5000.0, 0.0);   // at node 3; its own level is not used
+    ResultsPlot plot;
+    PlotFrame frame;
+    auto dc = pm.Draw(plot, frame);
+    auto shafts = ForceShafts(dc);
+    ASSERT_EQ(shafts.size(), 2u);
+    EXPECT_EQ(shafts[0].points[0], (PlotPoint{0, frame.Y(-3.5f)}));
+    const int half = ToLogical(0.6 * frame.xscale / 2.0);
+    EXPECT_GT(half, 0);
+    EXPECT_EQ(shafts[1].points[0], (PlotPoint{half, frame.Y(-4.0f)}));
+    const auto label = dc.TextsEqual("10.00 kN");
+    ASSERT_EQ(label.size(), 1u);
+    EXPECT_EQ(label[0].points[0], (PlotPoint{90, frame.Y(-3.5f) + 20}));
+}
+
+TEST(LoadOverlay, MomentArcBulgesToTheRightOfThePile)
+{
+    for (const auto& p : FlattenArc(-35, 35, 35, -35, 0, -35, 0, 35))
+        EXPECT_GE(p.x, 0);
+    const auto pts = FlattenArc(-50, 150, 50, 50, 0, 50, 0, 150);
+    EXPECT_EQ(pts.front(), (PlotPoint{0, 50}));
+    EXPECT_EQ(pts.back(), (PlotPoint{0, 150}));
+    EXPECT_EQ(pts[pts.size() / 2].x, 50);
+}
+
+TEST(RestraintOverlay, RotationalLabelGoesBelowTheArcAtALoadsLevel)
+{
+    struct Case
+    {
+        const char* name;
+        double loadLevel;
+        int offset;
+    };
+    for (const Case c :
+         {Case{"load at the same level", -2.0, -50}, Case{"load elsewhere", -3.0, 50}})
+    {
+        PlotModel pm;
+        pm.Nodes({0.0, -2.0, -4.0});
+        pm.Restraint(2, -2.0, 0.0, 2500.0);
+        pm.Load(0, c.loadLevel, 1000.0, 0.0);
+        ResultsPlot plot;
+        PlotFrame frame;
+        auto dc = pm.Draw(plot, frame);
+        const auto label = dc.TextsStartingWith("2.5 kN m/");
+        ASSERT_EQ(label.size(), 1u) << c.name;
+        EXPECT_EQ(label[0].points[0], (PlotPoint{50, frame.Y(-2.0f) + c.offset})) << c.name;
+        EXPECT_EQ(label[0].align & AlignVerticalMask, AlignBottom);
+        const auto arcs = dc.OpsOf(PlotOp::Arc, 1);
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_EQ(arcs[0].points[2], (PlotPoint{0, frame.Y(-2.0f) - 50})); // from below
+        EXPECT_EQ(arcs[0].points[3], (PlotPoint{0, frame.Y(-2.0f) + 50}));
+    }
+}
+
+TEST(RestraintOverlay, OnlyRestraintsAtNodesInRangeAreDrawn)
+{
+    PlotModel pm;
+    pm.Nodes({0.0, -2.0});
+    pm.Restraint(2, -2.0, 1000.0, 0.0);
+    pm.Restraint(7, -1.0, 1000.0, 0.0);
+    ResultsPlot plot;
+    PlotFrame frame;
+    auto dc = pm.Draw(plot, frame);
+    const auto labels = dc.TextsEqual("1 kN/m");
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].points[0], (PlotPoint{125, frame.Y(-2.0f)}));
+}
+
+TEST(SurchargeOverlay, ArrowsPointDownForAPressureAndUpFromBelowOtherwise)
+{
+    struct Case
+    {
+        double pressure;
+        const char* label;
+        int shaftStart; // offset of the shaft's far end from the level
+        int labelOffset;
+    };
+    for (const Case c : {Case{5000.0, "5.00kPa", 80, -10}, Case{-5000.0, "-5.00kPa", -80, -115}})
+    {
+        PlotModel pm;
+        pm.Nodes({0.0, -4.0});
+        pm.Surcharge(-1.0, c.pressure);
+        ResultsPlot plot;
+        PlotFrame frame;
+        auto dc = pm.Draw(plot, frame);
+        const int y = frame.Y(-1.0f);
+        const auto label = dc.TextsEqual(c.label);
+        ASSERT_EQ(label.size(), 1u) << c.label;
+        EXPECT_EQ(label[0].points[0], (PlotPoint{frame.X(frame.xmin), y + c.labelOffset}));
+        int shafts = 0;
+        for (const auto& op : dc.OpsOf(PlotOp::Line, 5))
+            if (op.points[0].x == op.points[1].x && op.points[1].y == y)
+            {
+                EXPECT_EQ(op.points[0].y, y + c.shaftStart);
+                ++shafts;
+            }
+        EXPECT_GE(shafts, 3) << c.label; // both ends and at least one between
+    }
+}
+
+TEST(SoilOverlay, LayerWithTopNodeOutOfRangeDrawsNoBandAndTheOneAboveReachesTheBottom)
+{
+    PlotModel pm;
+    pm.Nodes({0.0, -2.0, -4.0, -6.0});
+    pm.Soil(1);
+    pm.Soil(9); // beyond the four nodes
+    pm.Soil(3);
+    ResultsPlot plot;
+    PlotFrame frame;
+    auto dc = pm.Draw(plot, frame);
+    std::vector<PlotOp> bands;
+    for (const auto& op : dc.OpsOf(PlotOp::Rectangle))
+        if (op.brush >= 1) bands.push_back(op);
+    ASSERT_EQ(bands.size(), 2u);
+    const int py = dc.PixelHeight();
+    EXPECT_EQ(bands[0].brush, 1);
+    EXPECT_EQ(bands[0].points[0].y, frame.Y(0.0));
+    EXPECT_EQ(bands[0].points[1].y, frame.Y(frame.ymin) - py);
+    EXPECT_EQ(bands[0].points[1].x, ToLogical(frame.xmax * frame.xscale + dc.PixelWidth()));
+    EXPECT_EQ(bands[1].brush, 3);
+    EXPECT_EQ(bands[1].points[0].y, frame.Y(-3.0));
+    EXPECT_EQ(dc.TextsEqual("[1]").size(), 1u);
+    EXPECT_TRUE(dc.TextsEqual("[2]").empty());
+    EXPECT_EQ(dc.TextsEqual("[3]").size(), 1u);
+}
+
+// What is drawn inside the plot area (the legend stands outside the clip).
+std::vector<PlotOp> Clipped(const RecordingPlotDC& dc, PlotOp::Kind kind, int colour = -1)
+{
+    std::vector<PlotOp> out;
+    bool inside = false;
+    for (const auto& op : dc.Ops())
+    {
+        if (op.kind == PlotOp::Clip) inside = true;
+        if (op.kind == PlotOp::Unclip) inside = false;
+        if (inside && op.kind == kind && (colour < 0 || op.penColour == colour)) out.push_back(op);
+    }
+    return out;
+}
+
+TEST(Overlays, EnvelopeModeDrawsTheModelButNoLoadsOrRestraints)
+{
+    PlotModel pm;
+    pm.Nodes({0.0, -2.0, -4.0});
+    pm.Soil(1);
+    pm.Water(-1.0, 0.0);
+    pm.Load(1, 0.0, 1000.0, 500.0);
+    pm.Restraint(2, -2.0, 1000.0, 1000.0);
+    pm.Surcharge(0.0, 1000.0);
+    pm.Increment();
+    for (bool envelope : {false, true})
+    {
+        ResultsPlot plot;
+        if (envelope) plot.Toggle(Switch::Envelope, pm.m);
+        PlotFrame frame;
+        auto dc = pm.Draw(plot, frame);
+        EXPECT_EQ(Clipped(dc, PlotOp::Line, 5).empty(), envelope);
+        EXPECT_EQ(Clipped(dc, PlotOp::Arc).empty(), envelope);
+        EXPECT_EQ(Clipped(dc, PlotOp::Line, 1).empty(), envelope);
+        EXPECT_FALSE(Clipped(dc, PlotOp::Line, 8).empty());      // pile
+        EXPECT_FALSE(Clipped(dc, PlotOp::Line, 2).empty());      // water line
+        EXPECT_FALSE(Clipped(dc, PlotOp::Rectangle, 0).empty()); // soil band
+    }
+}
+
+TEST(PileOverlay, OutlineStopsAtTheFirstNodeWithoutWidth)
+{
+    PlotModel pm;
+    pm.Nodes({0.0, -2.0, -4.0, -6.0});
+    pm.NarrowNodes({3, 4}, 0.0);
+    ResultsPlot plot;
+    PlotFrame frame;
+    auto dc = pm.Draw(plot, frame);
+    const auto pile = dc.OpsOf(PlotOp::Line, 8);
+    // Nodes 1 and 2 with their sides, node 3 as a point-wide line, nothing for node 4.
+    ASSERT_EQ(pile.size(), 3u + 3u + 1u);
+    for (const auto& op : pile)
+        EXPECT_GE(op.points[0].y, frame.Y(-4.0f));
+}
+
+} // namespace
+} // namespace Xeb::Plot::Test

@@ -1,0 +1,240 @@
+#include "tests/views/output/report/ReportFixture.h"
+
+#include <clocale>
+
+using namespace Vexal;
+using Strings = std::vector<std::string>;
+
+namespace
+{
+const char* const kNotConverged =
+    "- The file is not completely converged till the specified tolerance limit. \n";
+
+bool Has(const Strings& lines, const std::string& s)
+{
+    return std::find(lines.begin(), lines.end(), s) != lines.end();
+}
+} // namespace
+
+TEST_F(ReportModel, NotConvergedLineFollowsAnIncrementWhosePressureErrorExceedsTheTolerance)
+{
+    m.m_Converge.m_dPressureTolerance = 100.0; // Pa: 0.1 in the engine's kPa
+    AddIncrement(0.01).m_vMessages = {"   1\t   0.52\t3\t 0.0100\t   5.00",
+                                      "   2\t   0.01\t3\t 0.0001\t   0.05"};
+    AddIncrement(0.02).m_vMessages = {"   1\t   0.52\t3\t 0.0100\t   5.00",
+                                      "  50\t   0.01\t3\t 0.0001\t   0.25"};
+    // A last line that is not an iteration line: no check.
+    AddIncrement(0.03).m_vMessages = {"Analysis finished for increment 3"};
+
+    auto check = [&]
+    {
+        const ReportDoc d = Doc(Ctx(ReportResults));
+        std::vector<int> notes; // increment of each not-converged line
+        int k = 0;
+        for (const auto& b : d.blocks)
+        {
+            if (b.kind == ReportBlock::Heading &&
+                b.Text().rfind("Output for load increment", 0) == 0)
+                ++k;
+            if (b.kind == ReportBlock::Line && b.Text() == kNotConverged) notes.push_back(k);
+        }
+        EXPECT_EQ(notes, (std::vector<int>{2}));
+        const ReportBlock* it = TableAfter(d, "Output for load increment 1");
+        ASSERT_TRUE(it);
+        EXPECT_EQ(RowTexts(it->rows[0]), (Strings{"Iteration", "Max Inc Disp", "at node",
+                                                  "Disp error", "Pressure error"}));
+        EXPECT_EQ(it->widths, (std::vector<int>{8, 4, 5, 8, 8}));
+        EXPECT_TRUE(Has(Lines(d), "   2\t   0.01\t3\t 0.0001\t   0.05"));
+    };
+    check();
+    // The iteration lines are read back with a '.' whatever the locale.
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8"})
+        if (std::setlocale(LC_ALL, name))
+        {
+            check();
+            std::setlocale(LC_ALL, "C");
+            break;
+        }
+}
+
+TEST_F(ReportModel, TerminationEndsTheResultsWithTheEngineMessage)
+{
+    struct Case
+    {
+        int code;
+        const char* message; // null: no line of its own
+    };
+    const Case cases[] = {{1, "** Data error **"},
+                          {2, " ** Failed to invert pile stiffness matrix **"},
+                          {3, " ** Failed to invert total stiffness matrix **"},
+                          {4, nullptr}};
+    for (const Case& c : cases)
+    {
+        m.m_vResults.clear();
+        AddIncrement(0.01);
+        AddIncrement(0.02, c.code).m_vMessages = {"   1\t   0.52\t3\t 0.0100\t   0.01",
+                                                  "Deflection limit exceeded"};
+        AddIncrement(0.03);
+        m.m_General.m_nAnalysisType = 1; // a pushover table would follow a finished run
+        m.m_vPushoverResults.emplace_back();
+        const ReportDoc d = Doc(Ctx(ReportResults));
+        const Strings h = Headings(d);
+        EXPECT_EQ(h, (Strings{"Output for pushover point 1", "EXTREME values so far:-",
+                              "Output for pushover point 2"}))
+            << c.code;
+        const Strings lines = Lines(d);
+        if (c.message)
+        {
+            EXPECT_EQ(lines.back(), c.message);
+        }
+        else
+        {
+            EXPECT_EQ(lines.back(), "Deflection limit exceeded");
+        }
+        // Nothing after the iteration history of the failed increment but its message.
+        EXPECT_EQ(d.blocks.back().kind, ReportBlock::Blank);
+        m.m_General.m_nAnalysisType = 0;
+        m.m_vPushoverResults.clear();
+    }
+}
+
+TEST_F(ReportModel, NodeRowsSecondRowMarksAndTheirNotesOncePerIncrement)
+{
+    Data::RuzXebResult& r = AddIncrement(0.01);
+    r.m_vNodeResults[1].m_dShearBelow = 400.0;   // a point load at node 2
+    r.m_vNodeResults[3].m_dMomentStep = 50.0;    // an applied moment at node 4
+    r.m_vNodeResults[2].m_dShearBelow = 500.005; // below the 0.01 threshold
+    r.m_vNodeResults[0].m_nState = 1;
+    r.m_vNodeResults[2].m_nState = 1;
+    r.m_vNodeResults[4].m_nState = 2;
+    AddIncrement(0.01); // no marks in the second increment
+
+    const ReportDoc d = Doc(Ctx(ReportResults));
+    const ReportBlock* t = Tables(d)[0];
+    ASSERT_EQ(t->columns, 8);
+    // Title and unit rows, five nodes, two second rows.
+    ASSERT_EQ(t->rows.size(), 2u + 5u + 2u);
+    EXPECT_EQ(RowTexts(t->rows[2]), (Strings{"1", "0", "10", "0.001", "1", "2", "0", "0.5", " P"}));
+    EXPECT_EQ(RowTexts(t->rows[4]), (Strings{"2", "-1", "", "", "", "", "1", "0.4"}));
+    EXPECT_EQ(RowTexts(t->rows[5])[8], " P");
+    EXPECT_EQ(RowTexts(t->rows[7]), (Strings{"4", "-3", "", "", "", "", "2.95", "0.5"}));
+    EXPECT_EQ(RowTexts(t->rows[8])[8], " *");
+
+    const Strings lines = Lines(d);
+    const std::string p =
+        "- The letter \"P\" next to a result indicates that the effective earth pressure "
+        "is greater than 0.99 times the passive limit, but within the convergence "
+        "pressure limit.\n";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), p), 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& s)
+                            { return s.rfind("- The symbol \"*\"", 0) == 0; }),
+              1);
+    EXPECT_FALSE(Has(lines,
+                     "- The symbol \"#\" next to a result indicates that the strong rock in which "
+                     "the node is present has failed. Results should be treated with caution.\n"));
+}
+
+TEST_F(ReportModel, StrongRockMarkIsExplainedEvenWithoutOtherMarks)
+{
+    AddIncrement(0.01).m_vNodeResults[2].m_nState = 3;
+    const Strings lines = Lines(Doc(Ctx(ReportResults)));
+    EXPECT_TRUE(Has(lines,
+                    "- The symbol \"#\" next to a result indicates that the strong rock in which "
+                    "the node is present has failed. Results should be treated with caution.\n"));
+}
+
+TEST_F(ReportModel, ExtremesSoFarCoverOnlyTheIncrementsUpToTheCurrentOne)
+{
+    AddIncrement(0.002);
+    AddIncrement(0.005);
+    AddIncrement(0.003).m_vNodeResults[4].m_dShearBelow = -700.0;
+    const ReportDoc d = Doc(Ctx(ReportResults));
+    std::vector<Strings> values;
+    bool next = false;
+    for (const auto& b : d.blocks)
+    {
+        if (b.kind == ReportBlock::Heading)
+            next = b.Text() == "EXTREME values so far:-";
+        else if (next && b.kind == ReportBlock::Table)
+        {
+            ASSERT_EQ(b.rows.size(), 4u);
+            EXPECT_EQ(b.rows[0].cells[0].span, 2);
+            values.push_back(RowTexts(b.rows[3]));
+            next = false;
+        }
+    }
+    ASSERT_EQ(values.size(), 3u);
+    // Deflections in mm: min, max.
+    EXPECT_EQ(values[0][0], "2");
+    EXPECT_EQ(values[0][1], "2");
+    EXPECT_EQ(values[1][0], "2");
+    EXPECT_EQ(values[1][1], "5");
+    EXPECT_EQ(values[2][1], "5");
+    // Shears, both sides of each node: the third increment's shear below.
+    EXPECT_EQ(values[1][6], "0.5");
+    EXPECT_EQ(values[2][6], "-0.7");
+    // Moments both sides: 0 to 4000 N.m shown in kN.m.
+    EXPECT_EQ(values[0][4], "0");
+    EXPECT_EQ(values[0][5], "4");
+}
+
+TEST_F(ReportModel, RestraintForcesOnlyForTheRestraintsTheResultHolds)
+{
+    for (int node : {1, 3, 5})
+    {
+        Data::RuzPointData p;
+        p.m_nNode = node;
+        m.m_vRestraints.push_back(p);
+    }
+    Data::RuzXebResult& r = AddIncrement(0.01);
+    r.m_vRestForces.resize(2);
+    r.m_vRestForces[1].m_dForce = -1500.0;
+    const ReportDoc d = Doc(Ctx(ReportResults));
+    const ReportBlock* t = TableAfter(d, "RESTRAINT FORCES");
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->rows.size(), 4u);
+    EXPECT_EQ(RowTexts(t->rows[3]), (Strings{"2", "3", "-1.5", "0"}));
+}
+
+TEST_F(ReportModel, PushoverPointsTheirSentenceAndTheCurveTable)
+{
+    m.m_General.m_nAnalysisType = 1;
+    m.m_vPushoverData.emplace_back(0.0, 0.0, 0.0, 0.05, 1, 2);
+    nodeSections = {1, 2};
+    AddIncrement(0.01);
+    AddIncrement(0.02); // a point without pushover data (a corrupt file): no sentence, no crash
+    std::vector<double> moments{1000.0, 2000.0};
+    m.m_vPushoverResults.emplace_back(150000.0, 0.05, 0, moments, 0.002);
+    std::vector<double> shortList{3000.0};
+    m.m_vPushoverResults.emplace_back(160000.0, 0.06, 7, shortList, 0.003);
+
+    const ReportDoc d = Doc(Ctx(ReportResults));
+    EXPECT_EQ(Headings(d), (Strings{"Output for pushover point 1", "EXTREME values so far:-",
+                                    "Output for pushover point 2", "EXTREME values so far:-",
+                                    "Pushover curve point results"}));
+    const Strings lines = Lines(d);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& s)
+                            { return s.rfind("The load at node", 0) == 0; }),
+              1);
+    EXPECT_TRUE(Has(lines, "The load at node 1 is 150.00[kN] corresponding to a displacement of "
+                           "50.00[mm] at node 2"));
+    const ReportBlock* t = TableAfter(d, "Pushover curve point results");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->columns, 8);
+    EXPECT_EQ(RowTexts(t->rows[0]).back(), "Max Moment\nSection 2");
+    EXPECT_EQ(RowTexts(t->rows[2]), (Strings{"1", "2", "1", "50", "150", "0.002", "1", "2"}));
+    // Unknown target and a short moment list: empty cells.
+    EXPECT_EQ(RowTexts(t->rows[3]), (Strings{"2", "", "", "60", "160", "0.003", "3", ""}));
+}
+
+TEST_F(ReportModel, PushoverWithoutIncrementsWritesOnlyItsTableAndStandardWithoutResultsNothing)
+{
+    EXPECT_TRUE(Doc(Ctx(ReportResults)).blocks.empty());
+    m.m_General.m_nAnalysisType = 1;
+    EXPECT_TRUE(Doc(Ctx(ReportResults)).blocks.empty());
+    std::vector<double> moments{1000.0};
+    m.m_vPushoverResults.emplace_back(1000.0, 0.01, 0, moments, 0.0);
+    EXPECT_EQ(Headings(Doc(Ctx(ReportResults))), (Strings{"Pushover curve point results"}));
+}

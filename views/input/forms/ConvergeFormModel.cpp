@@ -1,0 +1,82 @@
+#include "views/input/forms/ConvergeFormModel.h"
+
+#include "views/input/forms/FormText.h"
+
+namespace Xeb::Forms
+{
+
+using namespace Vexal::Data;
+using namespace Vexal;
+
+void ConvergeFormModel::LoadFromDocument(const CXebDoc& doc)
+{
+    const XebData& m = doc.m_model;
+    const CUnit& u = m.Units();
+    const RuzXebConverge& c = m.m_Converge;
+    m_dDamping = c.m_dDamping;
+    m_dDispTolerance = c.m_dDispTolerance * u.Conversion(DIM_DISPLACEMENT);
+    m_dMaxIncrementalDisp = c.m_dMaxIncrementalDisp * u.Conversion(DIM_LENGTH);
+    m_nMaxIterations = c.m_nMaxIterations;
+    m_dPressureTolerance = c.m_dPressureTolerance * u.Conversion(DIM_PRESSURE);
+    m_bModified = false;
+}
+
+ConvergeUnitLabels ConvergeFormModel::UnitLabels(const CXebDoc& doc) const
+{
+    const CUnit& u = doc.m_model.Units();
+    return {u.Label(DIM_DISPLACEMENT), u.Label(DIM_PRESSURE), u.Label(DIM_LENGTH)};
+}
+
+ConvergeControls ConvergeFormModel::ToControls() const
+{
+    return {FormatNumber(m_dDamping), FormatNumber(m_dDispTolerance),
+            FormatNumber(m_dMaxIncrementalDisp), FormatInteger(m_nMaxIterations),
+            FormatNumber(m_dPressureTolerance)};
+}
+
+ConvergeFormModel::ApplyOutcome
+ConvergeFormModel::Apply(CXebDoc& doc, const ConvergeControls& controls, const void* sender)
+{
+    // Every text first: a bad one stores nothing and leaves the results alone.
+    const auto damping = ParseNumber(controls.damping);
+    const auto disp = ParseNumber(controls.dispTolerance);
+    const auto incremental = ParseNumber(controls.maxIncrementalDisp);
+    const auto iterations = ParseInteger(controls.maxIterations);
+    const auto pressure = ParseNumber(controls.pressureTolerance);
+    const char* bad = !damping       ? "Damping coefficient"
+                      : !disp        ? "Tolerance for displacement convergence"
+                      : !incremental ? "Maximum incremental displacement"
+                      : !iterations  ? "Maximum number of iterations"
+                      : !pressure    ? "Tolerance for pressure convergence"
+                                     : nullptr;
+    if (bad)
+    {
+        doc.Message(NotANumberMessage(bad), MessageButtons::Ok, MessageIcon::Warning);
+        return ApplyOutcome::BadNumber;
+    }
+    if (!doc.ConfirmResultsInvalidation())
+    {
+        LoadFromDocument(doc);
+        return ApplyOutcome::Reloaded;
+    }
+    m_dDamping = *damping;
+    m_dDispTolerance = *disp;
+    m_dMaxIncrementalDisp = *incremental;
+    m_nMaxIterations = *iterations;
+    m_dPressureTolerance = *pressure;
+
+    XebData& m = doc.m_model;
+    const CUnit& u = m.Units();
+    RuzXebConverge& c = m.m_Converge;
+    c.m_dDamping = m_dDamping;
+    c.m_dDispTolerance = m_dDispTolerance / u.Conversion(DIM_DISPLACEMENT);
+    c.m_dMaxIncrementalDisp = m_dMaxIncrementalDisp / u.Conversion(DIM_LENGTH);
+    c.m_nMaxIterations = m_nMaxIterations;
+    c.m_dPressureTolerance = m_dPressureTolerance / u.Conversion(DIM_PRESSURE);
+    m_bModified = false;
+    doc.SetModifiedFlag(true);
+    doc.UpdateAllViewsAndPanes(sender, HintGeneral);
+    return ApplyOutcome::Stored;
+}
+
+} // namespace Xeb::Forms

@@ -1,0 +1,26 @@
+#pragma once
+// Numbers in the edits of the forms: written and read without the locale.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Xeb::Forms
+{
+
+// A double with up to 15 significant digits ("0.001", "-4000", "2.05e+11").
+std::string FormatNumber(double value);
+// A single-precision value with the digits it holds ("0.1").
+std::string FormatSingle(float value);
+std::string FormatInteger(int value);
+
+// The whole text (blanks around it ignored) as a number; nothing when it is not one
+// finite number.
+std::optional<double> ParseNumber(std::string_view text);
+std::optional<float> ParseSingle(std::string_view text);
+std::optional<int> ParseInteger(std::string_view text);
+
+// The message for an edit whose text is not a number.
+std::string NotANumberMessage(const std::string& field);
+
+} // namespace Xeb::Forms

@@ -1,0 +1,226 @@
+#include "views/input/forms/GeneralDataStore.h"
+
+#include "platform/sections/ConcCode.h"
+
+namespace Xeb::Forms
+{
+
+using namespace Vexal::Data;
+
+double Conversion(const XebData& model, int dimension)
+{
+    return model.Units().Conversion(dimension);
+}
+
+bool LoadsWithinPileLength(const XebData& m)
+{
+    if (m.m_vPileLevels.size() <= 1 && m.m_vLoads.empty() && m.m_vRestraints.empty() &&
+        m.m_vSoils.empty())
+        return true;
+    float highest = -1e9f, lowest = 1e9f;
+    for (const auto& node : m.m_vNodes)
+    {
+        const float level = static_cast<float>(node.GetLevel());
+        highest = std::max(highest, level);
+        lowest = std::min(lowest, level);
+    }
+    auto within = [&](double level)
+    {
+        const float f = static_cast<float>(level);
+        return f >= lowest && f <= highest;
+    };
+    for (const auto& load : m.m_vLoads)
+        if (!within(load.m_dLevel)) return false;
+    for (const auto& restraint : m.m_vRestraints)
+        if (!within(restraint.m_dLevel)) return false;
+    for (const auto& soil : m.m_vSoils)
+        if (!within(soil.m_dTopLevel)) return false;
+    return true;
+}
+
+bool RegenerateNodes(CXebDoc& doc)
+{
+    if (doc.m_model.m_vPileLevels.size() < 2)
+    {
+        doc.m_model.m_vNodes.clear();
+        return false;
+    }
+    return doc.RegenerateNodes();
+}
+
+double ToeLevelForDisplay(XebData& m, int inputMode)
+{
+    if (inputMode == 0)
+    {
+        if (m.m_vPileLevels.empty())
+        {
+            Vexal::Data::RuzXebPile level;
+            level.SetLevel(0.0);
+            m.m_vPileLevels.push_back(level);
+        }
+        return m.m_vPileLevels.back().GetLevel();
+    }
+    return m.m_vNodes.empty() ? 0.0 : m.m_vNodes.back().GetLevel();
+}
+
+namespace
+{
+
+// A value in the user's unit to stored units; the form keeps single precision.
+double InStoredUnits(double shown, double factor, Editor editor)
+{
+    if (editor == Editor::Form) return static_cast<float>(static_cast<float>(shown) / factor);
+    return shown / factor;
+}
+
+} // namespace
+
+StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedState& applied,
+                             Editor editor, IGeneralDataViews& views, const void* sender)
+{
+    StoreResult result;
+    XebData& m = doc.m_model;
+    auto& g = m.m_General;
+    const bool form = editor == Editor::Form;
+
+    if (edit.soilModel == ToStored(SoilModel::SpecifiedPY) &&
+        edit.inputMode == ToStored(PileInput::ByLevel))
+    {
+        doc.Message(form ? kSpecPYByLevelForm : kSpecPYByLevelGrid, MessageButtons::Ok,
+                    MessageIcon::Warning);
+        result.outcome = StoreOutcome::RefusedSpecPYByLevel;
+        return result;
+    }
+    const int oldSoilModel = g.m_nSoilModel;
+    bool regenerate = false;
+
+    // The grid's items are read-only with results; the form asks.
+    if (form ? !doc.ConfirmResultsInvalidation() : !m.m_vResults.empty())
+    {
+        result.outcome = StoreOutcome::ResultsKept;
+        return result;
+    }
+
+    // ---- the values
+    if (edit.soilModel != oldSoilModel)
+    {
+        m.m_vPYCurves.clear();
+        m.m_vSoils.clear();
+        views.CloseSoilViews();
+    }
+    const double length = Conversion(m, Vexal::DIM_LENGTH);
+    g.m_nSoilModel = edit.soilModel;
+    g.m_dFactorSoilE = edit.factorSoilE;
+    g.m_nLoadCase = edit.loadCase;
+    g.m_nIncrements = edit.increments;
+    g.m_nIncrementType = edit.incrementType;
+    g.m_nAnalysisType = edit.analysisType;
+    g.m_nMaxNodes = edit.maxNodes;
+    g.m_dMaxNodeSpacing = InStoredUnits(edit.maxNodeSpacing, length, editor);
+    g.m_dSpacingRatio = edit.spacingRatio;
+    m.m_PartialFactor.m_nUse = edit.usePartialFactors ? 1 : 0;
+    g.m_bBendingAxis = edit.bendingAxisY;
+
+    // The code's materials are reloaded only when the code changes: reloading replaces
+    // the model's reinforcement materials, which sections refer to by number.
+    if (edit.concreteCode >= 0)
+    {
+        const std::string name = Vexal::Data::Design::CConcCode::String(edit.concreteCode);
+        if (!name.empty() && name != g.GetConcreteCodeName())
+        {
+            g.SetConcreteCodeName(name);
+            Vexal::Data::Design::CConcCode code;
+            code.SetCode(name);
+            m.LoadCodeMaterials(code);
+        }
+    }
+
+    const bool byLevel = form ? edit.inputMode == 0 : !m.IsInputByNode();
+    if (byLevel)
+    {
+        const double toe = InStoredUnits(edit.toeLevel, length, editor);
+        if (m.m_vPileLevels.empty())
+        {
+            Vexal::Data::RuzXebPile level;
+            level.SetLevel(toe);
+            m.m_vPileLevels.push_back(level);
+            regenerate = true;
+        }
+        else if (toe != m.m_vPileLevels.back().GetLevel())
+        {
+            m.m_vPileLevels.back().SetLevel(toe);
+            regenerate = true;
+        }
+    }
+
+    int inputMode = edit.inputMode;
+    if (inputMode == 1 && g.m_nInputByNode.Value() == 0)
+    {
+        if (LoadsWithinPileLength(m))
+            g.m_nInputByNode = 1;
+        else
+        {
+            doc.Message(kLoadsOutsidePile, MessageButtons::Ok, MessageIcon::Warning);
+            result.inputByNodeRefused = true;
+            inputMode = 0;
+        }
+    }
+
+    if (edit.analysisType == ToStored(AnalysisType::Pushover))
+    {
+        g.m_nPushoverCurveType = edit.curveType;
+        g.m_dInitialLoad1 = edit.initialLoad1 / Conversion(m, Vexal::DIM_FORCE);
+        g.m_dInitialLoad2 = edit.initialLoad2 / Conversion(m, Vexal::DIM_FORCE);
+        g.m_dPushoverTolerance = edit.tolerance / Conversion(m, Vexal::DIM_DISPLACEMENT);
+    }
+    Vexal::Data::SteelDesignCode steel;
+    steel.m_nCode = edit.steelCode;
+    steel.m_dE = edit.steelE;
+    g.SetSteelCode(steel);
+    g.m_bLayeredSoil = edit.layeredSoil;
+    doc.SetModifiedFlag(true);
+
+    if (form && edit.soilModel != oldSoilModel)
+    {
+        doc.UpdateAllViewsAndPanes(nullptr, HintAll);
+        doc.UpdateInputExplorerItem(ToStored(ExplorerItem::SoilData));
+    }
+    if (form) doc.UpdateAllViewsAndPanes(sender, HintGeneral);
+
+    // ---- the input mode and the nodes
+    if (applied.inputMode == 1 && inputMode == 0)
+    {
+        doc.ConvertNodesToLevels();
+        applied.inputMode = 0;
+        doc.UpdateAllViewsAndPanes(form ? sender : nullptr, HintGeneral);
+    }
+    if (applied.inputMode == 0 && inputMode == 1)
+    {
+        RegenerateNodes(doc);
+        result.nodesRegenerated = true;
+        applied.inputMode = 1;
+    }
+    if (inputMode == 0 && (edit.maxNodeSpacing != applied.maxNodeSpacing || regenerate))
+    {
+        RegenerateNodes(doc);
+        result.nodesRegenerated = true;
+        applied.maxNodeSpacing = edit.maxNodeSpacing;
+    }
+    if (inputMode == 0 && m.m_vNodes.size() <= 1) views.CloseNodeLevelsView();
+
+    doc.m_undo.ClearUndoRedo();
+    if (form)
+    {
+        doc.UpdateAllViewsAndPanes(sender, HintGeneral);
+        doc.Host().RefreshMainWindow();
+        doc.UpdateInputExplorerItem(0);
+    }
+    else
+    {
+        doc.UpdateInputExplorerItem(0);
+        doc.RebuildOutputExplorer(ToStored(ExplorerItem::RebuildOutput));
+    }
+    return result;
+}
+
+} // namespace Xeb::Forms

@@ -1,0 +1,61 @@
+#pragma once
+// A property pane without its window: its kind, its update hint, its grid utility over
+// the active model, and what happens after the user changed an item.
+
+#include "views/input/forms/GeneralDataStore.h"
+#include "views/input/forms/PreferencesPropGridUtils.h"
+#include "views/input/forms/PropGridUtils.h"
+
+#include <memory>
+
+namespace Xeb::Forms
+{
+
+enum class PaneKind
+{
+    Titles = 0,
+    Units = 1,
+    Preferences = 2,
+    GeneralData = 3,
+    Convergence = 4,
+};
+
+// The hint a pane sends after an edit: Titles 146, Units 7, the others 8.
+long PaneHint(PaneKind kind);
+// "Titles", "Units", "Preferences", "General Data", "Convergence Control".
+std::string PaneTitle(PaneKind kind);
+
+class PropertyPaneModel
+{
+public:
+    PropertyPaneModel(PaneKind kind, IPropGrid& grid, PreferenceValues& prefs,
+                      IGeneralDataViews& views)
+        : m_kind(kind), m_grid(grid), m_prefs(prefs), m_views(views)
+    {
+    }
+
+    PaneKind Kind() const { return m_kind; }
+    long GetUpdateHint() const { return PaneHint(m_kind); }
+    CXebDoc* Document() const { return m_pDoc; }
+
+    // Makes a new grid utility for doc (null: no active model) and builds the grid.
+    void Rebuild(CXebDoc* doc);
+    // Sets the items from the data again.
+    void Refresh();
+    // The user changed item id: the utility shows or hides items and stores the grid,
+    // then the document's views and panes get the pane's hint. True when stored.
+    bool ItemChanged(PropId id);
+    PropGridUtils* Utils() const { return m_pUtils.get(); }
+
+private:
+    void NotifyDataChanged();
+
+    PaneKind m_kind;
+    IPropGrid& m_grid;
+    PreferenceValues& m_prefs;
+    IGeneralDataViews& m_views;
+    CXebDoc* m_pDoc = nullptr;
+    std::unique_ptr<PropGridUtils> m_pUtils;
+};
+
+} // namespace Xeb::Forms

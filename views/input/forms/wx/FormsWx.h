@@ -1,0 +1,77 @@
+#pragma once
+// The widgets of general data editing: the "General Data" and "Convergence Control"
+// form views and the property pane window that the main frame docks (Titles, Units,
+// Preferences, General Data, Convergence Control).
+
+#include "views/common/wx/ViewDocument.h"
+#include "views/input/forms/PropertyPane.h"
+
+#include <wx/defs.h>
+
+#include <wx/panel.h>
+
+#include <functional>
+#include <memory>
+
+class wxPropertyGridManager;
+class wxPropertyGridEvent;
+
+namespace Xeb::Forms
+{
+
+class CWxPropGrid;
+
+// Closes a document's views through the view host.
+class CDocumentViewCloser : public IGeneralDataViews
+{
+public:
+    explicit CDocumentViewCloser(wxDocument* doc = nullptr) : m_pDoc(doc) {}
+    void SetDocument(wxDocument* doc) { m_pDoc = doc; }
+    void CloseSoilViews() override;
+    void CloseNodeLevelsView() override;
+
+private:
+    wxDocument* m_pDoc;
+};
+
+// A docked property pane.
+class CPropertyPaneWindow : public wxPanel
+{
+public:
+    CPropertyPaneWindow(wxWindow* parent, PaneKind kind);
+    ~CPropertyPaneWindow() override;
+
+    PaneKind Kind() const { return m_model.Kind(); }
+    // The preferences the Preferences pane edits; onChanged runs after each edit.
+    PreferenceValues& Prefs() { return m_prefs; }
+    std::function<void()> m_onChanged;
+
+    // The active document (null: none): the grid is built again for it.
+    void SetDocument(CViewDocument* doc);
+    // A hint sent to the views and panes of doc: the grid is built again when the
+    // program is next idle (the pane's own edit finishes first).
+    void DocumentChanged(CViewDocument* doc, long hint);
+    CViewDocument* Document() const { return m_pDoc; }
+    bool RebuildPending() const { return m_bRebuildPending; }
+    wxPropertyGridManager* Manager() const { return m_pManager; }
+    CWxPropGrid& Grid() { return *m_pGrid; }
+
+private:
+    void OnChanged(wxPropertyGridEvent& event);
+    void OnChanging(wxPropertyGridEvent& event);
+
+    wxPropertyGridManager* m_pManager = nullptr;
+    std::unique_ptr<CWxPropGrid> m_pGrid;
+    PreferenceValues m_prefs;
+    CDocumentViewCloser m_views;
+    CViewDocument* m_pDoc = nullptr;
+    bool m_bRebuildPending = false;
+    bool m_bInChange = false;
+    PropertyPaneModel m_model;
+};
+
+// View factories of the two forms.
+wxView* NewGenDataFormView();
+wxView* NewConvergeFormView();
+
+} // namespace Xeb::Forms

@@ -1,0 +1,78 @@
+#include "views/input/forms/wx/FormsWx.h"
+#include "views/input/forms/wx/WxPropGrid.h"
+
+#include <wx/propgrid/manager.h>
+#include <wx/sizer.h>
+
+namespace Xeb::Forms
+{
+
+void CDocumentViewCloser::CloseSoilViews()
+{
+    if (!m_pDoc) return;
+    for (int tpl : {TplSoil, TplGeneratePY, TplSpecPY})
+        ViewHost().CloseView(m_pDoc, tpl);
+}
+
+void CDocumentViewCloser::CloseNodeLevelsView()
+{
+    if (m_pDoc) ViewHost().CloseView(m_pDoc, TplNodeLevels);
+}
+
+CPropertyPaneWindow::CPropertyPaneWindow(wxWindow* parent, PaneKind kind)
+    : wxPanel(parent, wxID_ANY),
+      m_pManager(new wxPropertyGridManager(this, wxID_ANY, wxDefaultPosition, wxSize(280, 360),
+                                           wxPG_DESCRIPTION | wxPG_SPLITTER_AUTO_CENTER |
+                                               wxPG_BOLD_MODIFIED)),
+      m_pGrid(std::make_unique<CWxPropGrid>(m_pManager)), m_model(kind, *m_pGrid, m_prefs, m_views)
+{
+    SetName(wxString::Format("pane%d", static_cast<int>(kind)));
+    m_pManager->AddPage();
+    m_pManager->SetDescBoxHeight(64);
+    m_pManager->SetName("grid");
+    auto* s = new wxBoxSizer(wxVERTICAL);
+    s->Add(m_pManager, 1, wxEXPAND);
+    SetSizer(s);
+    m_pManager->Bind(wxEVT_PG_CHANGED, &CPropertyPaneWindow::OnChanged, this);
+    m_pManager->Bind(wxEVT_PG_CHANGING, &CPropertyPaneWindow::OnChanging, this);
+}
+
+CPropertyPaneWindow::~CPropertyPaneWindow() = default;
+
+void CPropertyPaneWindow::SetDocument(CViewDocument* doc)
+{
+    m_pDoc = doc;
+    m_views.SetDocument(doc);
+    m_bRebuildPending = false;
+    m_model.Rebuild(doc ? &doc->Doc() : nullptr);
+    m_pManager->GetGrid()->CenterSplitter(true);
+    m_pManager->Refresh();
+}
+
+void CPropertyPaneWindow::DocumentChanged(CViewDocument* doc, long)
+{
+    if (doc == m_pDoc) m_bRebuildPending = true;
+}
+
+void CPropertyPaneWindow::OnChanging(wxPropertyGridEvent& event)
+{
+    // Specified p-y curves cannot go with input by level: the choice is undone at once.
+    if (Kind() != PaneKind::GeneralData || !m_pDoc) return;
+    const PropId id = m_pGrid->IdOf(event.GetProperty());
+    const wxVariant v = event.GetValue();
+    if (id == 1 && v.GetLong() == 1 && m_pGrid->GetChoice(21) == 0) event.Veto();
+    if (id == 21 && v.GetLong() == 0 && m_pGrid->GetChoice(1) == 1) event.Veto();
+}
+
+void CPropertyPaneWindow::OnChanged(wxPropertyGridEvent& event)
+{
+    if (m_bInChange) return;
+    const PropId id = m_pGrid->IdOf(event.GetProperty());
+    if (!id) return;
+    m_bInChange = true;
+    const bool stored = m_model.ItemChanged(id);
+    m_bInChange = false;
+    if (stored && m_onChanged) m_onChanged();
+}
+
+} // namespace Xeb::Forms

@@ -1,0 +1,178 @@
+#include "views/input/forms/wx/WxPropGrid.h"
+
+#include <wx/propgrid/advprops.h>
+#include <wx/propgrid/props.h>
+
+#include <cfloat>
+
+namespace Xeb::Forms
+{
+
+namespace
+{
+wxString Name(PropId id)
+{
+    return wxString::Format("p%llu", static_cast<unsigned long long>(id));
+}
+} // namespace
+
+PropId CWxPropGrid::IdOf(wxPGProperty* p) const
+{
+    for (const auto& [id, prop] : m_props)
+        if (prop == p) return id;
+    return 0;
+}
+
+wxPGProperty* CWxPropGrid::Property(PropId id) const
+{
+    auto it = m_props.find(id);
+    return it == m_props.end() ? nullptr : it->second;
+}
+
+void CWxPropGrid::Clear()
+{
+    m_pManager->GetGrid()->Clear();
+    m_props.clear();
+}
+
+void CWxPropGrid::Append(PropId id, PropId group, wxPGProperty* p, bool editable)
+{
+    wxPropertyGrid* g = Grid();
+    if (wxPGProperty* parent = Property(group))
+        g->AppendIn(parent, p);
+    else
+        g->Append(p);
+    m_props[id] = p;
+    if (!editable) g->EnableProperty(p, false);
+}
+
+void CWxPropGrid::AddGroup(PropId id, const std::string& label, PropId parent)
+{
+    Append(id, parent, new wxPropertyCategory(wxString::FromUTF8(label), Name(id)), true);
+}
+
+void CWxPropGrid::AddChoiceItem(PropId id, PropId group, const std::string& label,
+                                const std::vector<PropChoice>& choices, int value, bool editable)
+{
+    wxPGChoices c;
+    for (const auto& choice : choices)
+        c.Add(wxString::FromUTF8(choice.label), choice.value);
+    auto* p = new wxEnumProperty(wxString::FromUTF8(label), Name(id), c);
+    Append(id, group, p, editable);
+    SetChoice(id, value);
+}
+
+void CWxPropGrid::AddDoubleItem(PropId id, PropId group, const std::string& label, double value,
+                                double lower, double upper, bool editable)
+{
+    auto* p = new wxFloatProperty(wxString::FromUTF8(label), Name(id), value);
+    Append(id, group, p, editable);
+    p->SetAttribute(wxPG_ATTR_MIN, lower);
+    p->SetAttribute(wxPG_ATTR_MAX, upper);
+}
+
+void CWxPropGrid::AddIntItem(PropId id, PropId group, const std::string& label, int value,
+                             bool editable)
+{
+    Append(id, group, new wxIntProperty(wxString::FromUTF8(label), Name(id), value), editable);
+}
+
+void CWxPropGrid::AddBoolItem(PropId id, PropId group, const std::string& label, bool value,
+                              bool editable)
+{
+    auto* p = new wxBoolProperty(wxString::FromUTF8(label), Name(id), value);
+    Append(id, group, p, editable);
+    p->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
+}
+
+void CWxPropGrid::AddStringItem(PropId id, PropId group, const std::string& label,
+                                const std::string& value, bool editable)
+{
+    Append(id, group,
+           new wxStringProperty(wxString::FromUTF8(label), Name(id), wxString::FromUTF8(value)),
+           editable);
+}
+
+int CWxPropGrid::GetChoice(PropId id) const
+{
+    wxPGProperty* p = Property(id);
+    if (!p) return -1;
+    const int index = p->GetChoiceSelection();
+    if (index < 0 || index >= static_cast<int>(p->GetChoices().GetCount())) return -1;
+    return p->GetChoices().GetValue(static_cast<unsigned>(index));
+}
+
+void CWxPropGrid::SetChoice(PropId id, int value)
+{
+    wxPGProperty* p = Property(id);
+    if (!p) return;
+    const wxPGChoices& c = p->GetChoices();
+    for (unsigned i = 0; i < c.GetCount(); ++i)
+        if (c.GetValue(i) == value)
+        {
+            Grid()->SetPropertyValue(p, static_cast<long>(value));
+            return;
+        }
+    Grid()->SetPropertyValueUnspecified(p);
+}
+
+double CWxPropGrid::GetDouble(PropId id) const
+{
+    wxPGProperty* p = Property(id);
+    return p ? p->GetValue().GetDouble() : 0.0;
+}
+
+void CWxPropGrid::SetDouble(PropId id, double value)
+{
+    if (wxPGProperty* p = Property(id)) Grid()->SetPropertyValue(p, value);
+}
+
+int CWxPropGrid::GetInt(PropId id) const
+{
+    wxPGProperty* p = Property(id);
+    return p ? static_cast<int>(p->GetValue().GetLong()) : 0;
+}
+
+void CWxPropGrid::SetInt(PropId id, int value)
+{
+    if (wxPGProperty* p = Property(id)) Grid()->SetPropertyValue(p, static_cast<long>(value));
+}
+
+bool CWxPropGrid::GetBool(PropId id) const
+{
+    wxPGProperty* p = Property(id);
+    return p && p->GetValue().GetBool();
+}
+
+void CWxPropGrid::SetBool(PropId id, bool value)
+{
+    if (wxPGProperty* p = Property(id)) Grid()->SetPropertyValue(p, value);
+}
+
+std::string CWxPropGrid::GetString(PropId id) const
+{
+    wxPGProperty* p = Property(id);
+    return p ? p->GetValueAsString().utf8_string() : std::string();
+}
+
+void CWxPropGrid::SetString(PropId id, const std::string& value)
+{
+    if (wxPGProperty* p = Property(id)) Grid()->SetPropertyValue(p, wxString::FromUTF8(value));
+}
+
+void CWxPropGrid::ShowProperty(PropId id, bool shown)
+{
+    if (wxPGProperty* p = Property(id)) Grid()->HideProperty(p, !shown);
+}
+
+void CWxPropGrid::SetEditable(PropId id, bool editable)
+{
+    if (wxPGProperty* p = Property(id)) Grid()->EnableProperty(p, editable);
+}
+
+void CWxPropGrid::SetDescription(PropId id, const std::string& text)
+{
+    if (wxPGProperty* p = Property(id)) p->SetHelpString(wxString::FromUTF8(text));
+}
+
+} // namespace Xeb::Forms

@@ -1,0 +1,75 @@
+#include "views/input/tables/LevelValueTables.h"
+
+namespace Xeb::Tables
+{
+
+using namespace Vexal::Data;
+
+void SurchargeTable::DefineTable()
+{
+    Heading(0, Text(45331), "");
+    Heading(FLevel, Text(45332), UnitLabel(DIM_LENGTH));
+    AddDoubleField(7, 2, StateEditable, 0);
+    Heading(FPressure, Text(45333), UnitLabel(DIM_PRESSURE));
+    AddDoubleField(9, 2, StateEditable, 0);
+    SetUp(Text(45330), [this] { return static_cast<int>(Model().m_vSurcharges.size()); });
+}
+
+void SurchargeTable::LoadRec(int row)
+{
+    const RuzXebSurcharge& s = Model().m_vSurcharges.at(static_cast<size_t>(row - 1));
+    SetFieldValue(FLevel, s.GetLevel() * Factor(DIM_LENGTH));
+    SetFieldValue(FPressure, s.GetPressure() * Factor(DIM_PRESSURE));
+}
+
+RuzXebSurcharge SurchargeTable::NewRecord() const
+{
+    // A new surcharge starts at level 0 with no pressure; its third value keeps its default.
+    RuzXebSurcharge s;
+    s.SetLevel(0.0);
+    s.SetPressure(0.0);
+    return s;
+}
+
+void SurchargeTable::WriteRecord(int, RuzXebSurcharge& s)
+{
+    Read(FLevel, s.m_v3[0], Factor(DIM_LENGTH));
+    Read(FPressure, s.m_v3[1], Factor(DIM_PRESSURE));
+}
+
+void SurchargeTable::Notify(int)
+{
+    Doc().UpdateInputExplorerItem(Item(ExplorerItem::Surcharges));
+}
+
+void CTableModificationFactors::DefineTable()
+{
+    Heading(0, "No.", "");
+    Heading(FLevel, "Level", UnitLabel(DIM_LENGTH));
+    AddDoubleField(10, 2, StateEditable, 0);
+    Heading(FFactor, "P", "");
+    AddDoubleField(10, 2, StateEditable, 0);
+    SetUp("Modification Factors",
+          [this] { return static_cast<int>(Model().m_vModificationFactors.size()); });
+}
+
+void CTableModificationFactors::LoadRec(int row)
+{
+    const CRuzXebModificationFactors& m =
+        Model().m_vModificationFactors.at(static_cast<size_t>(row - 1));
+    SetFieldValue(FLevel, m.GetLevel() * Factor(DIM_LENGTH));
+    SetFieldValue(FFactor, m.GetFactor() * Factor(DIM_NONE));
+}
+
+void CTableModificationFactors::WriteRecord(int, CRuzXebModificationFactors& m)
+{
+    Read(FLevel, m.m_dLevel, Factor(DIM_LENGTH));
+    Read(FFactor, m.m_dFactor, Factor(DIM_NONE));
+}
+
+void CTableModificationFactors::Notify(int)
+{
+    Doc().UpdateInputExplorerItem(Item(ExplorerItem::ModificationFactors));
+}
+
+} // namespace Xeb::Tables

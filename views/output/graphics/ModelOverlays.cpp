@@ -1,0 +1,255 @@
+#include "views/output/graphics/ModelOverlays.h"
+
+#include "views/output/graphics/PlotText.h"
+
+#include <cmath>
+
+namespace Xeb::Plot
+{
+
+using Vexal::DIM_FORCE;
+using Vexal::DIM_FORCE_PER_LENGTH;
+using Vexal::DIM_LENGTH;
+using Vexal::DIM_MOMENT;
+using Vexal::DIM_PRESSURE;
+using Vexal::DIM_ROTATION;
+using Vexal::DIM_ROTATIONAL_STIFFNESS;
+
+namespace
+{
+int NodeCount(const OverlayContext& c)
+{
+    return static_cast<int>(c.model.m_vNodes.size());
+}
+
+double LengthFactor(const OverlayContext& c)
+{
+    return c.units.Conversion(DIM_LENGTH);
+}
+
+// A stored level as a logical y.
+int LevelY(const OverlayContext& c, double storedLevel)
+{
+    return c.frame.Y(static_cast<float>(storedLevel * LengthFactor(c)));
+}
+
+// Half the pile width at a node (0-based) as a logical x.
+int HalfWidthX(const OverlayContext& c, int node)
+{
+    return ToLogical(c.model.GetWidthAtNode(node) * LengthFactor(c) * c.frame.xscale / 2.0);
+}
+
+int LabelFontHeight(const OverlayContext& c)
+{
+    return PlotFrame::FontHeightOf(static_cast<int>(1.25 * c.frame.fontSize));
+}
+} // namespace
+
+float NodeLevel(const OverlayContext& c, int node)
+{
+    if (node < 0 || node >= NodeCount(c)) return 0.0f;
+    return static_cast<float>(c.model.m_vNodes[static_cast<size_t>(node)].GetLevel() *
+                              LengthFactor(c));
+}
+
+void DrawSoilLayers(PlotDC& dc, const OverlayContext& c)
+{
+    const auto& soils = c.model.m_vSoils;
+    const int n = NodeCount(c);
+    if (soils.empty() || n == 0) return;
+    const PlotFrame& f = c.frame;
+    // The level between node t-1 and node t (1-based); node 1's own level for t = 1.
+    auto boundary = [&](int t) -> double
+    {
+        if (t == 1) return NodeLevel(c, 0);
+        return (static_cast<double>(NodeLevel(c, t - 2)) + NodeLevel(c, t - 1)) / 2.0;
+    };
+    dc.SelectPen(0, PenDash, 2);
+    const int px = dc.PixelWidth(), py = dc.PixelHeight();
+    const int count = static_cast<int>(soils.size());
+    for (int k = 0; k < count; ++k)
+    {
+        const int t = soils[static_cast<size_t>(k)].m_nTopNode.Value();
+        if (t < 1 || t > n) continue;
+        const double top = boundary(t);
+        double bottom = f.ymin;
+        if (k + 1 < count)
+        {
+            const int u = soils[static_cast<size_t>(k) + 1].m_nTopNode.Value();
+            // A next layer that starts at the first node leaves no room for this band.
+            if (u >= 1 && u <= n) bottom = boundary(u);
+        }
+        dc.SelectBrush(k % 8 + 1);
+        dc.Rectangle(f.X(f.xmin), f.Y(top), ToLogical(f.xmax * f.xscale + px), f.Y(bottom) - py);
+    }
+    dc.SelectNullBrush();
+    if (f.grid) f.DrawGridlines(dc);
+    dc.SetTextAlign(AlignRight | AlignTop);
+    for (int k = 0; k < count; ++k)
+    {
+        const int t = soils[static_cast<size_t>(k)].m_nTopNode.Value();
+        if (!(t == 1 || (t >= 2 && t < n))) continue;
+        dc.Text(f.X(f.xmax) - 20, f.Y(boundary(t)) - 10, "[" + std::to_string(k + 1) + "]");
+    }
+    dc.SelectStockPen();
+}
+
+void DrawPile(PlotDC& dc, const OverlayContext& c)
+{
+    const int n = NodeCount(c);
+    if (n == 0) return;
+    dc.SelectPen(8, PenDashDot, 1);
+    dc.SelectNullBrush();
+    int b = n - 1;
+    for (int j = 0; j < n; ++j)
+        if (c.model.GetWidthAtNode(j) < 1e-4)
+        {
+            b = j;
+            break;
+        }
+    for (int j = 0; j <= b; ++j)
+    {
+        const int w = HalfWidthX(c, j);
+        const int y = c.frame.Y(NodeLevel(c, j));
+        dc.Line(-w, y, w, y);
+        if (j < b)
+        {
+            const int y1 = c.frame.Y(NodeLevel(c, j + 1));
+            dc.Line(-w, y, -w, y1);
+            dc.Line(w, y, w, y1);
+        }
+    }
+    dc.SelectStockPen();
+}
+
+void DrawWaterLevel(PlotDC& dc, const OverlayContext& c)
+{
+    if (c.model.m_vWater.empty()) return;
+    const PlotFrame& f = c.frame;
+    dc.SelectPen(2, PenSolid, 1);
+    const int y = LevelY(c, c.model.m_vWater.front().GetLevel());
+    auto mark = [&](int x) { dc.Polyline({{x, y}, {x - 20, y + 20}, {x + 20, y + 20}, {x, y}}); };
+    mark(ToLogical(0.5 * f.xmin * f.xscale));
+    dc.Line(ToLogical(f.xmin * f.xscale), y, 0, y);
+    mark(ToLogical(0.5 * f.xmax * f.xscale));
+    dc.Line(0, y, ToLogical(f.xmax * f.xscale), y);
+    dc.SelectStockPen();
+}
+
+void DrawLoads(PlotDC& dc, const OverlayContext& c)
+{
+    const PlotFrame& f = c.frame;
+    const auto& u = c.units;
+    dc.SetFont(kPlotFontFace, LabelFontHeight(c));
+    dc.SelectPen(5, PenDashDot, 1);
+    dc.SetTextColour(5);
+    dc.SetTextAlign(AlignLeft | AlignTop);
+
+    for (const auto& s : c.model.m_vSurcharges)
+    {
+        const int y = LevelY(c, s.GetLevel());
+        const int left = f.X(f.xmin), right = f.X(f.xmax);
+        const int w = right - left;
+        int a = w / 11;
+        while (a > 80)
+            a /= 2;
+        const bool down =
+            static_cast<float>(s.GetPressure() * u.Conversion(DIM_PRESSURE) * f.yscale) > 0.0f;
+        const int tail = down ? 80 : -80, head = down ? 20 : -20;
+        auto arrow = [&](int x)
+        {
+            dc.Line(x, y + tail, x, y);
+            dc.Line(x, y, x - 11, y + head);
+            dc.Line(x, y, x + 11, y + head);
+        };
+        arrow(left);
+        if (a > 0 && w / a > 1)
+            for (int i = 1; i < w / a; ++i)
+                arrow(left + i * a);
+        arrow(right);
+        dc.Text(left, down ? y - 10 : y - 115,
+                FixedText(s.GetPressure() * u.Conversion(DIM_PRESSURE), 2) +
+                    u.Label(DIM_PRESSURE, false, false));
+    }
+
+    const int n = NodeCount(c);
+    for (const auto& load : c.model.m_vLoads)
+    {
+        const int node = load.GetNode();
+        int y = 0, x0 = 0;
+        if (node >= 1 && node <= n)
+        {
+            y = c.frame.Y(NodeLevel(c, node - 1));
+            x0 = HalfWidthX(c, node - 1);
+        }
+        else
+            y = LevelY(c, load.GetLevel());
+        const double force = load.GetForce(), moment = load.GetMoment();
+        if (std::fabs(force) > 0.0)
+        {
+            dc.Line(x0, y, x0 + 80, y);
+            dc.Line(x0, y, x0 + 17, y + 10);
+            dc.Line(x0, y, x0 + 17, y - 10);
+            dc.SetTextAlign(AlignLeft | AlignTop);
+            dc.Text(x0 + 90, y + 20,
+                    FixedText(force * u.Conversion(DIM_FORCE), 2) + " " + u.Label(DIM_FORCE));
+        }
+        if (std::fabs(moment) > 0.0)
+        {
+            dc.Arc(-35, y + 35, 35, y - 35, 0, y - 35, 0, y + 35);
+            dc.Line(0, y - 35, 20, y - 35);
+            dc.Line(0, y - 35, 10, y - 18);
+            dc.SetTextAlign(AlignRight | AlignTop);
+            dc.Text(-20, y + 25,
+                    FixedText(moment * u.Conversion(DIM_MOMENT), 2) + u.Label(DIM_MOMENT));
+        }
+    }
+    dc.SetTextColour(0);
+    dc.SelectStockPen();
+}
+
+void DrawRestraints(PlotDC& dc, const OverlayContext& c)
+{
+    const auto& u = c.units;
+    dc.SetFont(kPlotFontFace, LabelFontHeight(c));
+    dc.SelectPen(1, PenDashDot, 2);
+    dc.SetTextColour(1);
+    dc.SetTextAlign(AlignLeft | AlignBottom);
+    const int n = NodeCount(c);
+    for (const auto& r : c.model.m_vRestraints)
+    {
+        const int node = r.GetNode();
+        if (node < 1 || node > n) continue;
+        const int y = c.frame.Y(NodeLevel(c, node - 1));
+        if (static_cast<float>(r.GetLateralStiffness()) > 0.0f)
+        {
+            dc.Line(125, y, 0, y);
+            dc.Line(0, y, 20, y + 12);
+            dc.Line(0, y, 20, y - 12);
+            dc.Text(125, y,
+                    SignificantText(r.GetLateralStiffness() * u.Conversion(DIM_FORCE_PER_LENGTH), 4,
+                                    1e-6) +
+                        " " + u.Label(DIM_FORCE) + "/" + u.Label(DIM_LENGTH));
+        }
+        if (static_cast<float>(r.GetRotationalStiffness()) > 0.0f)
+        {
+            dc.Arc(-50, y + 50, 50, y - 50, 0, y - 50, 0, y + 50);
+            dc.Line(0, y - 50, 24, y - 50);
+            dc.Line(0, y - 50, 12, y - 30);
+            // Below the arc where a load's labels stand at the same level, else above.
+            bool atLoad = false;
+            for (const auto& load : c.model.m_vLoads)
+                if (load.GetLevel() == r.GetLevel()) atLoad = true;
+            dc.Text(
+                50, atLoad ? y - 50 : y + 50,
+                SignificantText(r.GetRotationalStiffness() * u.Conversion(DIM_ROTATIONAL_STIFFNESS),
+                                4, 1e-6) +
+                    " " + u.Label(DIM_FORCE) + " " + u.Label(DIM_LENGTH) + "/" +
+                    u.Label(DIM_ROTATION));
+        }
+    }
+    dc.SetTextColour(0);
+    dc.SelectStockPen();
+}
+
+} // namespace Xeb::Plot

@@ -1,0 +1,75 @@
+#pragma once
+// The frame of a plot as plain data: the world window (display length units), the
+// scales from world to logical units, the font size, the grid switch, the five x-axis
+// slots and the page the plot is laid out on. It draws the axes, tick labels and grid.
+
+#include "views/output/graphics/PlotDC.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace Xeb::Plot
+{
+
+// One horizontal axis: a quantity with its own scale, labelled below the plot.
+struct AxisSlot
+{
+    bool inUse = false;
+    std::string title;
+    double valuePerWorldUnit = 1.0; // display value of the quantity per world x unit
+    int colour = 0;                 // colour index of the tick labels and title
+};
+
+class PlotFrame
+{
+public:
+    static constexpr int kSlots = 5;
+    static constexpr int kPrintedSlots = 4;
+
+    // World window, display length units.
+    double xmin = -1.0;
+    double xmax = 1.0;
+    double ymin = -1.0;
+    double ymax = 1.0;
+    // Logical units per world unit.
+    double xscale = 1.0;
+    double yscale = 1.0;
+    int fontSize = 90;  // tenths of a point
+    bool grid = false;  // grid lines at the ticks
+    std::string yTitle; // e.g. "Level [m]"
+    std::array<AxisSlot, kSlots> slots;
+
+    // After Layout: the plot area (the world window) and the whole page, logical.
+    PlotRect plotRect;
+    PlotRect page;
+
+    // Character height in logical units of a font size in tenths of a point.
+    static int FontHeightOf(int tenthsOfPoint);
+    int FontHeight() const { return FontHeightOf(fontSize); }
+
+    // A world x or y as a logical coordinate (truncated; never undefined).
+    int X(double worldX) const { return ToLogical(worldX * xscale); }
+    int Y(double worldY) const { return ToLogical(worldY * yscale); }
+
+    // Fits the world window into a page of the given logical size, with equal scales,
+    // room for the level labels on the left, the x-axis rows and the plot title below
+    // and the axis titles on the right. A degenerate window or page gives scale 1.
+    void Layout(int pageWidth, int pageHeight);
+
+    // The plot area's outline, the level ticks and labels, and the rows of the x-axis
+    // slots in use (the first four).
+    void DrawAxes(PlotDC& dc) const;
+    // Dotted lines at the level ticks and at the ticks of the first x-axis row.
+    void DrawGridlines(PlotDC& dc) const;
+
+    // The ticks of the level axis (world) and of a slot (display values).
+    std::vector<double> LevelTicks(double* step = nullptr) const;
+    std::vector<double> SlotTicks(int slot, double* step = nullptr) const;
+
+    // A tidy tick step for a range split into about n parts (1, 2, 2.5, 5 x 10^k); 0 for
+    // a range that is not positive and finite.
+    static double NiceStep(double range, int n);
+};
+
+} // namespace Xeb::Plot

@@ -1,0 +1,496 @@
+#include "views/output/graphics/ResultsPlot.h"
+
+#include "views/output/graphics/ModelOverlays.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+
+namespace Xeb::Plot
+{
+
+using Vexal::Data::CUnit;
+using Vexal::Data::XebData;
+
+namespace
+{
+constexpr float kSeed = 9.99e10f;
+
+struct QuantityInfo
+{
+    int dimension;
+    int colour;
+};
+// Pressure, displacement, bending, shear, rotation. Rotations are held in radians: their
+// factor and label are the rotation unit's.
+constexpr QuantityInfo kInfo[QCount] = {
+    {Vexal::DIM_PRESSURE, 4},
+    {Vexal::DIM_DISPLACEMENT, 1},
+    {Vexal::DIM_MOMENT, 3},
+    {Vexal::DIM_FORCE, 5},
+    {Vexal::DIM_ROTATION, 6},
+};
+
+int Count(size_t n)
+{
+    return static_cast<int>(std::min<size_t>(n, 1u << 30));
+}
+
+// Node results of an increment that line up with nodes (a corrupt file may hold more).
+int UsableNodeResults(const XebData& model, int increment)
+{
+    if (increment < 0 || increment >= Count(model.m_vResults.size())) return 0;
+    return std::min(Count(model.m_vResults[static_cast<size_t>(increment)].m_vNodeResults.size()),
+                    Count(model.m_vNodes.size()));
+}
+
+bool Stepped(const Vexal::Data::RuzXebNodeResult& r)
+{
+    return std::fabs(r.m_dShearAbove - r.m_dShearBelow) > 0.01 || std::fabs(r.m_dMomentStep) > 0.01;
+}
+} // namespace
+
+int ResultsPlot::LeadingIncrements(const XebData& model)
+{
+    int k = 0;
+    while (k < Count(model.m_vResults.size()) &&
+           !model.m_vResults[static_cast<size_t>(k)].m_vNodeResults.empty())
+        ++k;
+    return k;
+}
+
+int ResultsPlot::EnvelopeIncrement(const XebData& model)
+{
+    return std::max(LeadingIncrements(model) - 1, 0);
+}
+
+void ResultsPlot::ComputeEnvelopes(const XebData& model)
+{
+    const size_t n = model.m_vNodes.size();
+    for (int l = 0; l < ListCount; ++l)
+    {
+        auto& list = lists[static_cast<size_t>(l)];
+        list.resize(n);
+        std::fill(list.begin(), list.end(), l % 2 == 0 ? kSeed : -kSeed);
+    }
+    m_nEnvelopeNodes = 0;
+    if (model.m_vResults.empty()) return;
+
+    const int k = EnvelopeIncrement(model);
+    const int count = UsableNodeResults(model, k);
+    for (int j = 0; j < count; ++j)
+    {
+        const auto at = static_cast<size_t>(j);
+        lists[DispMin][at] = std::min(lists[DispMin][at], float(model.GetMinDeflection(j, k)));
+        lists[DispMax][at] = std::max(lists[DispMax][at], float(model.GetMaxDeflection(j, k)));
+        lists[BendMin][at] = std::min(lists[BendMin][at], float(model.GetMinMoment(j, k)));
+        lists[BendMax][at] = std::max(lists[BendMax][at], float(model.GetMaxMoment(j, k)));
+        lists[ShearMin][at] = std::min(lists[ShearMin][at], float(model.GetMinShear(j, k)));
+        lists[ShearMax][at] = std::max(lists[ShearMax][at], float(model.GetMaxShear(j, k)));
+        lists[RotMin][at] = std::min(lists[RotMin][at], float(model.GetMinRotation(j, k)));
+        lists[RotMax][at] = std::max(lists[RotMax][at], float(model.GetMaxRotation(j, k)));
+    }
+    m_nEnvelopeNodes = count;
+
+    bool anyNodeResult = false;
+    float pressure = 0.0f;
+    for (const auto& r : model.m_vResults)
+        for (const auto& nr : r.m_vNodeResults)
+        {
+            anyNodeResult = true;
+            pressure = std::max(pressure, std::fabs(float(nr.m_dSoilPressure)));
+        }
+    if (anyNodeResult) maxima[QPressure] = std::max(maxima[QPressure], pressure);
+    if (count == 0) return; // only entries that were filled count, never the seeds
+    auto largest = [&](EnvelopeList a, EnvelopeList b)
+    {
+        float m = 0.0f;
+        for (int j = 0; j < count; ++j)
+            m = std::max({m, std::fabs(lists[a][static_cast<size_t>(j)]),
+                          std::fabs(lists[b][static_cast<size_t>(j)])});
+        return m;
+    };
+    maxima[QDisplacement] = std::max(maxima[QDisplacement], largest(DispMin, DispMax));
+    maxima[QBending] = std::max(maxima[QBending], largest(BendMin, BendMax));
+    maxima[QShear] = std::max(maxima[QShear], largest(ShearMin, ShearMax));
+    maxima[QRotation] = std::max(maxima[QRotation], largest(RotMin, RotMax));
+}
+
+void ResultsPlot::SetExtents(const XebData& model, const CUnit& units, PlotFrame& frame)
+{
+    ComputeEnvelopes(model);
+    double ymin = 0.0, top = 15.0;
+    if (!model.m_vNodes.empty())
+    {
+        ymin = model.m_vNodes.back().GetLevel();
+        top = model.m_vNodes.front().GetLevel();
+    }
+    if (!std::isfinite(ymin) || !std::isfinite(top)) ymin = 0.0, top = 15.0;
+    // One node (or a pile of no length) gets the window of an empty model at its level.
+    if (!(top > ymin)) ymin = top - 15.0;
+    const double ymax = top + static_cast<double>(0.1f) * (top - ymin);
+    const double half = 0.7 * (ymax - ymin);
+    const double lf = units.Conversion(Vexal::DIM_LENGTH);
+    frame.xmin = -half * lf;
+    frame.xmax = half * lf;
+    frame.ymin = ymin * lf;
+    frame.ymax = ymax * lf;
+    frame.yTitle = "Level " + units.Label(Vexal::DIM_LENGTH, true, false);
+}
+
+float ResultsPlot::NiceAxisScale(float m, float xmax)
+{
+    const float fallback = std::isfinite(xmax) && xmax > 0.0f ? 1.0f / xmax : 1.0f;
+    if (!(std::isfinite(m) && m > 0.0f && std::isfinite(xmax) && xmax > 0.0f)) return fallback;
+    const float r = m / xmax;
+    if (!(std::isfinite(r) && r > 0.0f)) return fallback;
+    const float e = std::trunc(std::log10(r));
+    const float p = std::pow(10.0f, e);
+    const float q = r / p;
+    const float n = q > 5.0f ? 10.0f : q > 2.5f ? 5.0f : q > 2.0f ? 2.5f : q > 1.25f ? 2.0f : 1.25f;
+    const float f = 1.0f / (p * n);
+    return std::isfinite(f) && f > 0.0f ? f : fallback;
+}
+
+void ResultsPlot::SetUpResultAxes(const CUnit& units, PlotFrame& frame)
+{
+    for (int s = 1; s < PlotFrame::kSlots; ++s)
+        frame.slots[static_cast<size_t>(s)].inUse = false;
+    const bool shown[QCount] = {showPressure, showDisplacements, showBending, showShear,
+                                showRotations};
+    const std::string titles[QCount] = {
+        "Pressure " + units.Label(Vexal::DIM_PRESSURE, true, false),
+        "Displacement " + units.Label(Vexal::DIM_DISPLACEMENT, true, false),
+        "Bending [" + units.Label(Vexal::DIM_FORCE) + units.Label(Vexal::DIM_LENGTH) + "]",
+        "Shear [" + units.Label(Vexal::DIM_FORCE) + "]",
+        "Rotation " + units.Label(Vexal::DIM_ROTATION, true, false),
+    };
+    int slot = 0;
+    for (int q = 0; q < QCount; ++q)
+    {
+        if (!shown[q]) continue;
+        const float m = static_cast<float>(maxima[static_cast<size_t>(q)] *
+                                           units.Conversion(kInfo[q].dimension));
+        const float f = NiceAxisScale(m, static_cast<float>(frame.xmax));
+        axisFactors[static_cast<size_t>(q)] = f;
+        AxisSlot& s = frame.slots[static_cast<size_t>(slot++)];
+        s.inUse = true;
+        s.title = titles[q];
+        s.valuePerWorldUnit = 1.0 / f;
+        s.colour = kInfo[q].colour;
+    }
+}
+
+void ResultsPlot::DrawCurves(PlotDC& dc, const XebData& model, const CUnit& units,
+                             const PlotFrame& frame) const
+{
+    const OverlayContext c{model, units, frame};
+    const int nodes = Count(model.m_vNodes.size());
+    const auto& results = model.m_vResults;
+    const bool single = !envelope && UsableNodeResults(model, currentIncrement) > 0;
+    const int singleCount = single ? UsableNodeResults(model, currentIncrement) : 0;
+    const bool enveloped = envelope && m_nEnvelopeNodes > 0;
+    const auto* nr =
+        single ? &results[static_cast<size_t>(currentIncrement)].m_vNodeResults : nullptr;
+
+    auto x = [&](double v, double factor, Quantity q)
+    {
+        const float display = static_cast<float>(v * factor);
+        return ToLogical(static_cast<double>(display * axisFactors[static_cast<size_t>(q)]) *
+                         frame.xscale);
+    };
+    auto y = [&](int node) { return frame.Y(NodeLevel(c, node)); };
+    auto curve = [&](int colour, const std::vector<PlotPoint>& pts)
+    {
+        if (pts.empty()) return;
+        dc.SelectPen(colour, PenSolid, 2);
+        dc.Polyline(pts);
+        dc.SelectStockPen();
+    };
+    auto listCurve = [&](int colour, EnvelopeList l, double factor, Quantity q)
+    {
+        std::vector<PlotPoint> pts;
+        for (int j = 0; j < m_nEnvelopeNodes; ++j)
+            pts.push_back({x(lists[l][static_cast<size_t>(j)], factor, q), y(j)});
+        curve(colour, pts);
+    };
+    auto valueCurve = [&](int colour, double factor, Quantity q, auto get)
+    {
+        std::vector<PlotPoint> pts;
+        for (int j = 0; j < singleCount; ++j)
+            pts.push_back({x(get((*nr)[static_cast<size_t>(j)]), factor, q), y(j)});
+        curve(colour, pts);
+    };
+
+    const double fDisp = units.Conversion(Vexal::DIM_DISPLACEMENT);
+    if (showDisplacements)
+    {
+        const int incs = std::max(1, model.m_General.m_nIncrements.Value());
+        const double share = double(currentIncrement + 1) / incs;
+        std::vector<PlotPoint> pts;
+        for (int j = 0; j < nodes; ++j)
+            pts.push_back(
+                {x(model.GetSoilDisplacementAtNode(j) * share, fDisp, QDisplacement), y(j)});
+        curve(7, pts);
+        if (single)
+            valueCurve(1, fDisp, QDisplacement,
+                       [](const auto& r) { return r.m_dDeflection.Value(); });
+        if (enveloped)
+        {
+            listCurve(1, DispMin, fDisp, QDisplacement);
+            listCurve(1, DispMax, fDisp, QDisplacement);
+        }
+    }
+    const double fRot = units.Conversion(Vexal::DIM_ROTATION);
+    if (showRotations)
+    {
+        if (single)
+            valueCurve(6, fRot, QRotation, [](const auto& r) { return r.m_dRotation.Value(); });
+        if (enveloped)
+        {
+            listCurve(6, RotMin, fRot, QRotation);
+            listCurve(6, RotMax, fRot, QRotation);
+        }
+    }
+    const double fPres = units.Conversion(Vexal::DIM_PRESSURE);
+    if (showPressure && single)
+    {
+        valueCurve(4, fPres, QPressure, [](const auto& r) { return r.m_dSoilPressure.Value(); });
+        for (double sign : {-1.0, 1.0})
+        {
+            std::vector<PlotPoint> pts;
+            for (const auto& w : model.m_vWater)
+                pts.push_back({x(sign * w.GetPressure(), fPres, QPressure),
+                               frame.Y(static_cast<float>(w.GetLevel() *
+                                                          units.Conversion(Vexal::DIM_LENGTH)))});
+            curve(2, pts);
+        }
+    }
+    if (showBending)
+    {
+        const double f = units.Conversion(Vexal::DIM_FORCE) * units.Conversion(Vexal::DIM_LENGTH);
+        if (single)
+        {
+            std::vector<PlotPoint> pts;
+            for (int j = 0; j < singleCount; ++j)
+            {
+                const auto& r = (*nr)[static_cast<size_t>(j)];
+                pts.push_back({x(r.m_dMoment, f, QBending), y(j)});
+                if (Stepped(r))
+                    pts.push_back({x(r.m_dMoment - r.m_dMomentStep, f, QBending), y(j)});
+            }
+            curve(3, pts);
+        }
+        if (enveloped)
+        {
+            const double fm = units.Conversion(Vexal::DIM_MOMENT);
+            listCurve(3, BendMin, fm, QBending);
+            listCurve(3, BendMax, fm, QBending);
+        }
+    }
+    if (showShear)
+    {
+        const double f = units.Conversion(Vexal::DIM_FORCE);
+        if (single)
+        {
+            std::vector<PlotPoint> pts;
+            for (int j = 0; j < singleCount; ++j)
+            {
+                const auto& r = (*nr)[static_cast<size_t>(j)];
+                pts.push_back({x(r.m_dShearAbove, f, QShear), y(j)});
+                if (Stepped(r)) pts.push_back({x(r.m_dShearBelow, f, QShear), y(j)});
+            }
+            curve(5, pts);
+        }
+        if (enveloped)
+        {
+            listCurve(5, ShearMin, f, QShear);
+            listCurve(5, ShearMax, f, QShear);
+        }
+    }
+}
+
+std::string ResultsPlot::TitleText() const
+{
+    if (envelope) return kEnvelopeTitle;
+    return "Output for load increment " + std::to_string(currentIncrement + 1);
+}
+
+void ResultsPlot::DrawTitle(PlotDC& dc, const PlotFrame& frame)
+{
+    const int fh = PlotFrame::FontHeightOf(static_cast<int>(1.25 * frame.fontSize));
+    dc.SetFont(kPlotFontFace, fh);
+    dc.SetTextColour(0);
+    dc.SetTextAlign(AlignCentre | AlignTop);
+    m_sPlotTitle = TitleText();
+    dc.Text(0, frame.Y(frame.ymin) - 7 * fh, m_sPlotTitle);
+}
+
+void ResultsPlot::DrawLegend(PlotDC& dc, const XebData& model, const PlotFrame& frame) const
+{
+    dc.SetTextAlign(AlignLeft | AlignBaseline);
+    const int x0 = ToLogical(frame.xmin * frame.xscale + 20);
+    int y = ToLogical(frame.ymin * frame.yscale + 20);
+    auto entry = [&](int colour, int at, const char* text)
+    {
+        dc.SelectPen(colour, PenSolid, 2);
+        dc.Line(x0, at, x0 + 105, at);
+        dc.SetTextColour(colour);
+        dc.Text(x0 + 115, at, text);
+    };
+    if (showDisplacements)
+    {
+        entry(7, y, "Soil Displacements");
+        entry(1, y + 50, "Calc Displacements");
+        y += 100;
+    }
+    if (showRotations)
+    {
+        entry(6, y, "Rotations");
+        y += 50;
+    }
+    if (showPressure)
+    {
+        entry(4, y, "Pressure");
+        entry(2, y + 50, model.m_vWater.size() < 2 ? "Water Table" : "Water Pressure");
+        y += 100;
+    }
+    if (showBending)
+    {
+        entry(3, y, "Bending Moment");
+        y += 50;
+    }
+    if (showShear) entry(5, y, "Shear Force");
+    dc.SelectStockPen();
+    dc.SetTextColour(0);
+}
+
+void ResultsPlot::DrawPlot(PlotDC& dc, const XebData& model, const CUnit& units, PlotFrame& frame)
+{
+    SetUpResultAxes(units, frame);
+    frame.DrawAxes(dc);
+    dc.SelectNullBrush();
+    dc.ClipTo(frame.plotRect);
+    const OverlayContext c{model, units, frame};
+    DrawSoilLayers(dc, c);
+    DrawPile(dc, c);
+    DrawWaterLevel(dc, c);
+    if (!envelope)
+    {
+        DrawLoads(dc, c);
+        DrawRestraints(dc, c);
+    }
+    DrawCurves(dc, model, units, frame);
+    dc.Unclip();
+    dc.SetTextColour(0);
+    DrawTitle(dc, frame);
+    DrawLegend(dc, model, frame);
+}
+
+void ResultsPlot::Render(PlotDC& dc, const XebData& model, const CUnit& units, PlotFrame& frame,
+                         int pageWidth, int pageHeight)
+{
+    SetExtents(model, units, frame);
+    frame.Layout(pageWidth, pageHeight);
+    DrawPlot(dc, model, units, frame);
+}
+
+bool ResultsPlot::IsOn(Switch s) const
+{
+    switch (s)
+    {
+    case Switch::Displacements:
+        return showDisplacements;
+    case Switch::Pressure:
+        return showPressure;
+    case Switch::Bending:
+        return showBending;
+    case Switch::Shear:
+        return showShear;
+    case Switch::Envelope:
+        return envelope;
+    case Switch::Rotations:
+        return showRotations;
+    }
+    return false;
+}
+
+int ResultsPlot::ShownCount() const
+{
+    return int(showDisplacements) + int(showPressure) + int(showBending) + int(showShear) +
+           int(showRotations);
+}
+
+bool ResultsPlot::Toggle(Switch s, const XebData& model)
+{
+    switch (s)
+    {
+    case Switch::Displacements:
+        showDisplacements = !showDisplacements;
+        break;
+    case Switch::Pressure:
+        showPressure = !showPressure;
+        break;
+    case Switch::Bending:
+        showBending = !showBending;
+        break;
+    case Switch::Shear:
+        showShear = !showShear;
+        break;
+    case Switch::Rotations:
+        showRotations = !showRotations;
+        break;
+    case Switch::Envelope:
+        envelope = !envelope;
+        if (envelope)
+        {
+            showDisplacements = showBending = showShear = showRotations = true;
+            showPressure = false;
+            currentIncrement = EnvelopeIncrement(model);
+        }
+        break;
+    }
+    return ShownCount() > 4;
+}
+
+bool ResultsPlot::CanPrevious() const
+{
+    return currentIncrement >= 1 && !envelope;
+}
+
+bool ResultsPlot::CanNext(const XebData& model) const
+{
+    return !model.m_vResults.empty() && currentIncrement < Count(model.m_vResults.size()) - 1 &&
+           !envelope;
+}
+
+void ResultsPlot::Previous()
+{
+    if (currentIncrement > 0) --currentIncrement;
+}
+
+void ResultsPlot::Next()
+{
+    ++currentIncrement;
+}
+
+void ResultsPlot::SetShown(bool displacements, bool rotations, bool pressure, bool bending,
+                           bool shear)
+{
+    showDisplacements = displacements;
+    showRotations = rotations;
+    showPressure = pressure;
+    showBending = bending;
+    showShear = shear;
+}
+
+bool IsPicturePath(const std::string& path)
+{
+    std::string ext = std::filesystem::path(path).extension().string();
+    for (auto& ch : ext)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return !path.empty() && (ext == ".wmf" || ext == ".svg" || ext == ".png");
+}
+
+} // namespace Xeb::Plot

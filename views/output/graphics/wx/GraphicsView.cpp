@@ -1,0 +1,520 @@
+#include "views/output/graphics/wx/GraphicsView.h"
+
+#include "platform/core/NumberText.h"
+#include "views/output/graphics/PlotExport.h"
+#include "views/output/graphics/PlotText.h"
+#include "views/output/graphics/wx/WxPlotDC.h"
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/dcsvg.h>
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/image.h>
+#include <wx/msgdlg.h>
+#include <wx/print.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/window.h>
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace Xeb
+{
+
+using namespace Plot;
+
+namespace
+{
+constexpr int kHelpContext = 38;
+
+// A printer or preview page: the export page fitted to the paper.
+class CPlotPrintout : public wxPrintout
+{
+public:
+    explicit CPlotPrintout(CGraphicsView& view) : wxPrintout("Graphical Output"), m_view(view) {}
+    bool HasPage(int page) override { return page == 1; }
+    void GetPageInfo(int* minPage, int* maxPage, int* from, int* to) override
+    {
+        *minPage = *maxPage = *from = *to = 1;
+    }
+    bool OnPrintPage(int page) override
+    {
+        wxDC* dc = GetDC();
+        if (page != 1 || !dc) return false;
+        FitThisSizeToPageMargins(wxSize(kExportPageWidth, kExportPageHeight), PageSetup());
+        dc->SetBackground(*wxWHITE_BRUSH);
+        m_view.DrawOn(*dc, wxSize(kExportPageWidth, kExportPageHeight), 1.0);
+        return true;
+    }
+
+private:
+    static wxPageSetupDialogData& PageSetup()
+    {
+        static wxPageSetupDialogData data;
+        return data;
+    }
+    CGraphicsView& m_view;
+};
+
+class CPlotCanvas : public wxWindow
+{
+public:
+    CPlotCanvas(wxWindow* parent, CGraphicsView& view)
+        : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE),
+          m_view(view)
+    {
+        SetName("GraphicalOutputCanvas");
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, &CPlotCanvas::OnPaint, this);
+        Bind(wxEVT_SIZE,
+             [this](wxSizeEvent& e)
+             {
+                 Refresh();
+                 e.Skip();
+             });
+    }
+
+private:
+    void OnPaint(wxPaintEvent&)
+    {
+        wxAutoBufferedPaintDC dc(this);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        const int ppi = std::max(1, dc.GetPPI().y);
+        m_view.DrawOn(dc, GetClientSize(), 1.0 / LogicalPerPixel(ppi));
+    }
+    CGraphicsView& m_view;
+};
+
+// Moves a finished temporary file over the target; false when it cannot.
+bool ReplaceWith(const std::filesystem::path& temp, const std::string& target, std::string& error)
+{
+    std::error_code ec;
+    std::filesystem::rename(temp, target, ec);
+    if (!ec) return true;
+    std::filesystem::remove(temp, ec);
+    error = "cannot write " + target;
+    return false;
+}
+
+std::string LowerExtension(const std::string& path)
+{
+    std::string ext = std::filesystem::path(path).extension().string();
+    for (auto& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CGraphicsView, wxView)
+    EVT_MENU(PlotCmd::Displacements, CGraphicsView::OnToggle)
+    EVT_MENU(PlotCmd::Pressure, CGraphicsView::OnToggle)
+    EVT_MENU(PlotCmd::Bending, CGraphicsView::OnToggle)
+    EVT_MENU(PlotCmd::Shear, CGraphicsView::OnToggle)
+    EVT_MENU(PlotCmd::Envelope, CGraphicsView::OnToggle)
+    EVT_MENU(PlotCmd::Rotations, CGraphicsView::OnToggle)
+    EVT_UPDATE_UI(PlotCmd::Displacements, CGraphicsView::OnToggleUI)
+    EVT_UPDATE_UI(PlotCmd::Pressure, CGraphicsView::OnToggleUI)
+    EVT_UPDATE_UI(PlotCmd::Bending, CGraphicsView::OnToggleUI)
+    EVT_UPDATE_UI(PlotCmd::Shear, CGraphicsView::OnToggleUI)
+    EVT_UPDATE_UI(PlotCmd::Envelope, CGraphicsView::OnToggleUI)
+    EVT_UPDATE_UI(PlotCmd::Rotations, CGraphicsView::OnToggleUI)
+    EVT_MENU(PlotCmd::Previous, CGraphicsView::OnPrevious)
+    EVT_MENU(PlotCmd::Next, CGraphicsView::OnNext)
+    EVT_UPDATE_UI(PlotCmd::Previous, CGraphicsView::OnStepUI)
+    EVT_UPDATE_UI(PlotCmd::Next, CGraphicsView::OnStepUI)
+    EVT_MENU(PlotCmd::Scales, CGraphicsView::OnScales)
+    EVT_MENU(PlotCmd::SetScale, CGraphicsView::OnScales)
+    EVT_UPDATE_UI(PlotCmd::Scales, CGraphicsView::OnEnableUI)
+    EVT_UPDATE_UI(PlotCmd::SetScale, CGraphicsView::OnEnableUI)
+    EVT_MENU(PlotCmd::Grid, CGraphicsView::OnGrid)
+    EVT_UPDATE_UI(PlotCmd::Grid, CGraphicsView::OnGridUI)
+    EVT_MENU(PlotCmd::Save, CGraphicsView::OnSave)
+    EVT_UPDATE_UI(PlotCmd::Save, CGraphicsView::OnEnableUI)
+    EVT_MENU(wxID_COPY, CGraphicsView::OnCopy)
+    EVT_UPDATE_UI(wxID_COPY, CGraphicsView::OnEnableUI)
+    EVT_MENU(PlotCmd::PrintPreview, CGraphicsView::OnPreview)
+    EVT_MENU(wxID_PREVIEW, CGraphicsView::OnPreview)
+    EVT_UPDATE_UI(PlotCmd::PrintPreview, CGraphicsView::OnEnableUI)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    bool CGraphicsView::OnCreate(wxDocument* doc, long)
+{
+    CXebChildFrame* frame = MakeChildFrame(doc, this, "Graphical Output");
+    if (!frame) return false;
+    SetFrame(frame);
+    SetViewName("Graphical Output");
+    frame->SetName("GraphicalOutput");
+    m_pCanvas = new CPlotCanvas(frame, *this);
+    m_pCanvas->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(kHelpContext); });
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_pCanvas, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->Show();
+    ExportOnShow();
+    return true;
+}
+
+CViewDocument* CGraphicsView::ViewDoc()
+{
+    return ViewDocumentOf(this);
+}
+
+void CGraphicsView::ExportOnShow()
+{
+    CViewDocument* vd = ViewDoc();
+    if (!vd) return;
+    CXebDoc& d = vd->Doc();
+    if (!d.m_bExportOnShow) return;
+    d.m_bExportOnShow = false;
+    // A request left behind by a text export names that text file: never overwrite it.
+    if (!IsPicturePath(d.m_sExportPath)) return;
+    const auto& sw = d.m_reportSwitches;
+    m_plot.SetShown(sw[1] != 0, sw[7] != 0, sw[13] != 0, sw[10] != 0, sw[8] != 0);
+    std::string error;
+    if (!SavePicture(d.m_sExportPath, error)) d.Message("The plot was not saved: " + error);
+}
+
+void CGraphicsView::DrawOn(wxDC& dc, wxSize size, double k)
+{
+    CViewDocument* vd = ViewDoc();
+    if (!vd || k <= 0.0) return;
+    const auto& model = vd->Model();
+    const auto& units = vd->Model().Units();
+    m_plot.SetExtents(model, units, m_frame);
+    m_frame.Layout(static_cast<int>(size.x / k), static_cast<int>(size.y / k));
+    WxPlotDC pdc(dc, m_frame.page, k);
+    m_plot.DrawPlot(pdc, model, units, m_frame);
+}
+
+void CGraphicsView::OnDraw(wxDC* dc)
+{
+    if (!dc) return;
+    const int ppi = std::max(1, dc->GetPPI().y);
+    DrawOn(*dc, dc->GetSize(), 1.0 / LogicalPerPixel(ppi));
+}
+
+void CGraphicsView::OnUpdate(wxView*, wxObject*)
+{
+    Redraw();
+}
+
+void CGraphicsView::Redraw()
+{
+    if (m_pCanvas) m_pCanvas->Refresh();
+}
+
+bool CGraphicsView::OnClose(bool deleteWindow)
+{
+    return CloseViewOfDocument(*this, deleteWindow);
+}
+
+void CGraphicsView::OnChangeFilename()
+{
+    auto* frame = dynamic_cast<CXebChildFrame*>(GetFrame());
+    if (frame && GetDocument())
+        frame->SetTitle(GetDocument()->GetUserReadableName() + " : Graphical Output");
+}
+
+wxPrintout* CGraphicsView::OnCreatePrintout()
+{
+    return new CPlotPrintout(*this);
+}
+
+void CGraphicsView::Toggle(Switch s)
+{
+    CViewDocument* vd = ViewDoc();
+    if (!vd) return;
+    if (m_plot.Toggle(s, vd->Model())) vd->Doc().Message(kFourTitlesWarning);
+    Redraw();
+}
+
+void CGraphicsView::OnToggle(wxCommandEvent& e)
+{
+    switch (e.GetId())
+    {
+    case PlotCmd::Displacements:
+        Toggle(Switch::Displacements);
+        break;
+    case PlotCmd::Pressure:
+        Toggle(Switch::Pressure);
+        break;
+    case PlotCmd::Bending:
+        Toggle(Switch::Bending);
+        break;
+    case PlotCmd::Shear:
+        Toggle(Switch::Shear);
+        break;
+    case PlotCmd::Envelope:
+        Toggle(Switch::Envelope);
+        break;
+    case PlotCmd::Rotations:
+        Toggle(Switch::Rotations);
+        break;
+    default:
+        break;
+    }
+}
+
+void CGraphicsView::OnToggleUI(wxUpdateUIEvent& e)
+{
+    Switch s = Switch::Pressure;
+    switch (e.GetId())
+    {
+    case PlotCmd::Displacements:
+        s = Switch::Displacements;
+        break;
+    case PlotCmd::Bending:
+        s = Switch::Bending;
+        break;
+    case PlotCmd::Shear:
+        s = Switch::Shear;
+        break;
+    case PlotCmd::Envelope:
+        s = Switch::Envelope;
+        break;
+    case PlotCmd::Rotations:
+        s = Switch::Rotations;
+        break;
+    default:
+        break;
+    }
+    e.Enable(true);
+    e.Check(m_plot.IsOn(s));
+}
+
+void CGraphicsView::OnPrevious(wxCommandEvent&)
+{
+    if (!m_plot.CanPrevious()) return;
+    m_plot.Previous();
+    Redraw();
+}
+
+void CGraphicsView::OnNext(wxCommandEvent&)
+{
+    CViewDocument* vd = ViewDoc();
+    if (!vd || !m_plot.CanNext(vd->Model())) return;
+    m_plot.Next();
+    Redraw();
+}
+
+void CGraphicsView::OnStepUI(wxUpdateUIEvent& e)
+{
+    CViewDocument* vd = ViewDoc();
+    if (e.GetId() == PlotCmd::Previous)
+        e.Enable(m_plot.CanPrevious());
+    else
+        e.Enable(vd && m_plot.CanNext(vd->Model()));
+}
+
+void CGraphicsView::OnScales(wxCommandEvent&)
+{
+    std::array<float, QCount> maxima = m_plot.maxima;
+    if (!EditPlotMaxima(GetFrame(), maxima)) return;
+    m_plot.maxima = maxima;
+    Redraw();
+}
+
+void CGraphicsView::OnGrid(wxCommandEvent&)
+{
+    m_frame.grid = !m_frame.grid;
+    Redraw();
+}
+
+void CGraphicsView::OnGridUI(wxUpdateUIEvent& e)
+{
+    e.Enable(true);
+    e.Check(m_frame.grid);
+}
+
+bool CGraphicsView::SavePicture(const std::string& path, std::string& error)
+{
+    CViewDocument* vd = ViewDoc();
+    if (!vd)
+    {
+        error = "no document";
+        return false;
+    }
+    const std::string ext = LowerExtension(path);
+    if (ext != ".svg" && ext != ".png")
+        return SaveResultsMetafile(m_plot, vd->Model(), vd->Model().Units(), path, error);
+
+    const std::filesystem::path temp = path + ".tmp-plot";
+    if (ext == ".svg")
+    {
+        const double k = 96.0 / 254.0;
+        const wxSize size(static_cast<int>(kExportPageWidth * k),
+                          static_cast<int>(kExportPageHeight * k));
+        {
+            wxSVGFileDC svg(wxString::FromUTF8(temp.string()), size.x, size.y, 96,
+                            "Graphical Output");
+            if (!svg.IsOk())
+            {
+                error = "cannot write " + path;
+                return false;
+            }
+            DrawOn(svg, size, k);
+        }
+        std::error_code ec;
+        if (!std::filesystem::exists(temp, ec) || std::filesystem::file_size(temp, ec) == 0)
+        {
+            std::filesystem::remove(temp, ec);
+            error = "cannot write " + path;
+            return false;
+        }
+        return ReplaceWith(temp, path, error);
+    }
+
+    const double k = 192.0 / 254.0;
+    wxBitmap bitmap(static_cast<int>(kExportPageWidth * k), static_cast<int>(kExportPageHeight * k),
+                    24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        DrawOn(dc, bitmap.GetSize(), k);
+    }
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    if (!bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(temp.string()), wxBITMAP_TYPE_PNG))
+    {
+        std::error_code ec;
+        std::filesystem::remove(temp, ec);
+        error = "cannot write " + path;
+        return false;
+    }
+    return ReplaceWith(temp, path, error);
+}
+
+void CGraphicsView::OnSave(wxCommandEvent&)
+{
+    CViewDocument* vd = ViewDoc();
+    if (!vd) return;
+    wxFileDialog dlg(GetFrame(), "Save picture", "", vd->GetUserReadableName(),
+                     "Windows metafile (*.wmf)|*.wmf|SVG picture (*.svg)|*.svg|PNG picture "
+                     "(*.png)|*.png",
+                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dlg.ShowModal() != wxID_OK) return;
+    std::string path = dlg.GetPath().utf8_string();
+    static const char* const kExt[] = {".wmf", ".svg", ".png"};
+    if (LowerExtension(path).empty()) path += kExt[std::clamp(dlg.GetFilterIndex(), 0, 2)];
+    std::string error;
+    if (!SavePicture(path, error)) vd->Doc().Message("The picture was not saved: " + error);
+}
+
+void CGraphicsView::OnCopy(wxCommandEvent&)
+{
+    if (!m_pCanvas) return;
+    const wxSize size = m_pCanvas->GetClientSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    wxBitmap bitmap(size, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        const int ppi = std::max(1, dc.GetPPI().y);
+        DrawOn(dc, size, 1.0 / LogicalPerPixel(ppi));
+    }
+    if (wxTheClipboard->Open())
+    {
+        wxTheClipboard->SetData(new wxBitmapDataObject(bitmap));
+        wxTheClipboard->Close();
+    }
+}
+
+void CGraphicsView::OnPreview(wxCommandEvent&)
+{
+    auto* preview = new wxPrintPreview(new CPlotPrintout(*this), new CPlotPrintout(*this));
+    if (!preview->IsOk())
+    {
+        delete preview;
+        if (CViewDocument* vd = ViewDoc()) vd->Doc().Message("The print preview is not available.");
+        return;
+    }
+    auto* top = wxDynamicCast(wxTheApp->GetTopWindow(), wxFrame);
+    auto* frame = new wxPreviewFrame(preview, top, "Print Preview - Graphical Output",
+                                     wxDefaultPosition, wxSize(800, 900));
+    frame->SetName("GraphicalOutputPreview");
+    frame->Initialize();
+    frame->Show();
+}
+
+// ---- "Maximum plot values" -------------------------------------------------------------------
+
+CPlotMaximaDialog::CPlotMaximaDialog(wxWindow* parent, const std::array<float, QCount>& maxima)
+    : wxDialog(parent, wxID_ANY, "Maximum plot values"), m_values(maxima)
+{
+    SetName("MaximumPlotValues");
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Maximum values for each parameter: ");
+    auto* grid = new wxFlexGridSizer(2, 6, 10);
+    grid->AddGrowableCol(1);
+    static const char* const kLabels[QCount] = {"Pressure", "Displacement", "Bending Moment",
+                                                "Shear force", "Rotation"};
+    for (int q = 0; q < QCount; ++q)
+    {
+        grid->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, kLabels[q]), 0,
+                  wxALIGN_CENTER_VERTICAL);
+        auto*& edit = m_edits[static_cast<size_t>(q)];
+        edit = new wxTextCtrl(
+            box->GetStaticBox(), wxID_ANY,
+            wxString::FromUTF8(Vexal::FileIO::FormatFloat(maxima[static_cast<size_t>(q)])),
+            wxDefaultPosition, wxSize(160, -1));
+        grid->Add(edit, 1, wxEXPAND);
+    }
+    box->Add(grid, 1, wxALL | wxEXPAND, 8);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(box, 1, wxALL | wxEXPAND, 10);
+    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 10);
+    SetSizerAndFit(top);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent& e)
+        {
+            if (Accept()) e.Skip();
+        },
+        wxID_OK);
+}
+
+bool CPlotMaximaDialog::Accept()
+{
+    std::array<float, QCount> values{};
+    for (int q = 0; q < QCount; ++q)
+    {
+        wxTextCtrl* t = m_edits[static_cast<size_t>(q)];
+        std::string text = t->GetValue().utf8_string();
+        text.erase(0, text.find_first_not_of(" \t"));
+        text.erase(text.find_last_not_of(" \t") + 1);
+        const auto v = Vexal::FileIO::ParseFloat(text);
+        if (!v || !std::isfinite(*v))
+        {
+            wxMessageBox("Please enter a number.", "Maximum plot values", wxOK | wxICON_EXCLAMATION,
+                         this);
+            t->SetFocus();
+            t->SelectAll();
+            return false;
+        }
+        values[static_cast<size_t>(q)] = *v;
+    }
+    m_values = values;
+    return true;
+}
+
+bool EditPlotMaxima(wxWindow* parent, std::array<float, QCount>& maxima)
+{
+    CPlotMaximaDialog dlg(parent, maxima);
+    if (dlg.ShowModal() != wxID_OK) return false;
+    maxima = dlg.Values();
+    return true;
+}
+
+} // namespace Xeb
