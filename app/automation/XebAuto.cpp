@@ -1057,11 +1057,6 @@ AutoResult CXebAuto::ImportData(const std::string& path)
 
 namespace
 {
-AutoResult NotAvailable(const char* what)
-{
-    return AutoResult::Failure(std::string("the export of ") + what + " is not available");
-}
-
 // Writes the report of an output item and report switches to path. The
 // document's own output item and switches stay as they are, so nothing of one
 // export carries into the next call or into a view.
