@@ -63,6 +63,9 @@ function(xeb_test name)
   # Tests include their helpers from the root ("tests/document/TempFolder.h"); the
   # layering check holds each test folder to the layer it mirrors.
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  # "if (c) EXPECT_...(...) << ...;" is how tests check under a condition; the warning
+  # comes from inside the test macros.
+  target_compile_options(${name} PRIVATE -Wno-dangling-else)
   target_compile_definitions(${name} PRIVATE XEB_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}"
                        ENVIRONMENT "XEB_SOURCE_DIR=${CMAKE_SOURCE_DIR}")

@@ -408,8 +408,8 @@ void CXebDoc::ConvertNodesToLevels()
             soil.m_dTopLevel = nodes[0].GetLevel();
         else if (top <= n)
         {
-            const float sum = static_cast<float>(nodes[top - 1].GetLevel()) +
-                              static_cast<float>(nodes[top - 2].GetLevel());
+            const float sum = static_cast<float>(AtNumber(nodes, top, "node").GetLevel()) +
+                              static_cast<float>(AtNumber(nodes, top - 1, "node").GetLevel());
             soil.m_dTopLevel = static_cast<double>(sum * 0.5f);
         }
         else

@@ -1,6 +1,7 @@
 #include "engine/SoilSprings.h"
 
 #include "engine/PileSolver.h"
+#include "model/Numbering.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,7 +103,7 @@ private:
         double c = 0, cAbove = 0, cBelow = 0;
     };
 
-    const StratumData& Stratum(int s) const { return m_in.strata[s - 1]; }
+    const StratumData& Stratum(int s) const { return Data::AtNumber(m_in.strata, s, "stratum"); }
     int StratumOf(int i) const { return (i >= 0 && i < m_n) ? m_in.stratumOfNode[i] : 0; }
     double Water(int i) const { return m_u[i]; }
     double PorePressureAtLevel(double level) const;

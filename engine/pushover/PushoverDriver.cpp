@@ -151,9 +151,10 @@ TrialOutcome CPushoverDriver::Trial(double dLoad)
     if (model.m_vResults.empty()) return {TrialStatus::NoResult, 0.0};
     const Data::RuzXebResult& last = model.m_vResults.back();
     if (last.m_nTermination.Value() > 0) return {TrialStatus::Terminated, 0.0};
-    const size_t d = static_cast<size_t>(m_vDispNodes[m_nTarget] - 1);
-    if (d >= last.m_vNodeResults.size()) return {TrialStatus::NoResult, 0.0};
-    return {TrialStatus::Completed, last.m_vNodeResults[d].m_dDeflection.Value()};
+    const Data::RuzXebNodeResult* r =
+        Data::FindByNumber(last.m_vNodeResults, m_vDispNodes[m_nTarget]);
+    if (!r) return {TrialStatus::NoResult, 0.0};
+    return {TrialStatus::Completed, r->m_dDeflection.Value()};
 }
 
 void CPushoverDriver::StoreTrial()
@@ -208,8 +209,9 @@ void CPushoverDriver::CollectSectionMaxMoments()
     m_dRotation = 0.0;
     if (m_vResults.empty()) return;
     const Data::RuzXebResult& last = m_vResults.back();
-    const size_t d = static_cast<size_t>(m_vDispNodes[m_nTarget] - 1);
-    if (d < last.m_vNodeResults.size()) m_dRotation = last.m_vNodeResults[d].m_dRotation.Value();
+    if (const Data::RuzXebNodeResult* r =
+            Data::FindByNumber(last.m_vNodeResults, m_vDispNodes[m_nTarget]))
+        m_dRotation = r->m_dRotation.Value();
     const size_t n = std::min(last.m_vNodeResults.size(), m_pModel->m_vNodes.size());
     std::vector<double> moments(n);
     std::vector<int> sections(n);
