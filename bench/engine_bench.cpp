@@ -1,80 +1,92 @@
-// Timing of the analysis core over generated piles of 50 to 400 nodes: elastic
-// soil, generated clay and sand curves, with and without moment-curvature laws.
-// Prints the median time of one analysis and of one stiffness build.
+// Timing of the analysis core. For piles of 200, 800 and 2,000 nodes in soft clay
+// (10 increments), with a constant EI and with a moment-curvature table, it prints
+// the band solver's time, the dense reference's time (where it finishes in
+// reasonable time), and the "limit": one band factorisation plus one band solve per
+// iteration of the same run, the least any solver of these equations could spend.
+// Then the growth exponent between 200 and 2,000 nodes and the figures of a few
+// whole-program cases: a 400-node pile with a table, a 10-point pushover, the batch
+// tool on a 3,000-node model, and a 20,000-node model.
+//
+// Usage: engine_bench [--full]   (--full also times the dense solver at 2,000 nodes)
+// All figures are the median of a few runs, measured in one run of this program.
 
+#include "document/DocumentHost.h"
+#include "document/XebDoc.h"
+#include "engine/AnalysisRun.h"
 #include "engine/PileSolver.h"
 #include "engine/SoilSprings.h"
+#include "engine/pushover/PushoverDriver.h"
+#include "model/XebData.h"
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+extern char** environ;
+
 using namespace Vexal::Engine;
 using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
 
 namespace
 {
 
-enum class Soil
+double Ms(Clock::time_point a, Clock::time_point b)
 {
-    Elastic,
-    Clay,
-    Sand
-};
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
 
-PileProblem MakeProblem(int nodes, Soil soil, bool momentCurvature)
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// A 30 m pile, 1 m wide, EI 1e9 N·m², in soft clay (generated curves), pushed by
+// 400 kN and 100 kN·m at its head in 10 increments.
+PileProblem SoftClayPile(int nodes, bool momentCurvature, SolverKind kind)
 {
     const double length = 30.0;
     SoilSetupInput in;
-    in.soilMode = soil == Soil::Elastic ? SoilModel::ElasticPlastic : SoilModel::GeneratedPY;
+    in.soilMode = SoilModel::GeneratedPY;
     for (int i = 0; i < nodes; ++i)
         in.levels.push_back(-length * i / (nodes - 1));
     in.widths.assign(nodes, 1.0);
     StratumData st;
     st.topNode = 1;
     st.unitWeight = 19;
-    switch (soil)
-    {
-    case Soil::Elastic:
-        st.type = SoilType::ElasticPlastic;
-        st.modulus = 1e4;
-        st.kc = 1e9; // effectively never yields
-        st.cohesion = 1;
-        break;
-    case Soil::Clay:
-        st.type = SoilType::SoftClay;
-        st.cohesion = 30;
-        st.cohesionGradient = 2;
-        st.modulus = 0.01;
-        break;
-    case Soil::Sand:
-        st.type = SoilType::SandReese;
-        st.frictionAngle = 35;
-        st.k0 = 0.4;
-        st.k1 = 16000;
-        break;
-    }
+    st.type = SoilType::SoftClay;
+    st.cohesion = 30;
+    st.cohesionGradient = 2;
+    st.modulus = 0.01;
     in.strata = {st};
     in.stratumOfNode.assign(nodes, 1);
     in.waterPressureAtLevel = [](double) { return 0.0; };
-    const SoilSetup soilSetup = BuildSoilSprings(in);
+    const SoilSetup soil = BuildSoilSprings(in);
 
     PileProblem p;
+    p.solver = kind;
     p.levels = in.levels;
     p.widths = in.widths;
     p.bendingStiffness.assign(nodes, 1e9);
-    p.elementLength = soilSetup.elementLength;
-    p.tributaryLength = soilSetup.tributaryLength;
-    p.soilStiffness = soilSetup.soilStiffness;
-    p.curveForce = soilSetup.curveForce;
-    p.curveCounts = soilSetup.curveCounts;
-    p.curveDisp = soilSetup.curveDisp;
-    p.curvePressure = soilSetup.curvePressure;
-    p.apiSand = soilSetup.apiSand;
-    p.firstSoilNode = soilSetup.firstSoilNode;
-    p.curvesActive = soil != Soil::Elastic;
+    p.elementLength = soil.elementLength;
+    p.tributaryLength = soil.tributaryLength;
+    p.soilStiffness = soil.soilStiffness;
+    p.curveForce = soil.curveForce;
+    p.curveCounts = soil.curveCounts;
+    p.curveDisp = soil.curveDisp;
+    p.curvePressure = soil.curvePressure;
+    p.apiSand = soil.apiSand;
+    p.firstSoilNode = soil.firstSoilNode;
+    p.curvesActive = true;
     p.loads = {{0, 400.0, 100.0}};
     p.increments = 10;
     p.limits = ConvergenceLimits::Effective(300, 0, 0, 0, 0);
@@ -88,105 +100,224 @@ PileProblem MakeProblem(int nodes, Soil soil, bool momentCurvature)
     return p;
 }
 
-double Median(std::vector<double> v)
+struct Run
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-struct Timing
-{
-    double analysisMs = 0;
-    double buildMs = 0;
+    double ms = 0;
     int iterations = 0;
     int status = 0;
 };
 
-Timing Measure(int nodes, Soil soil, bool mk, int repeats)
+Run Analyse(const PileProblem& problem)
 {
-    const PileProblem problem = MakeProblem(nodes, soil, mk);
-    std::vector<double> runs, builds;
-    Timing t;
-    for (int r = 0; r < repeats; ++r)
+    Run r;
+    const auto t0 = Clock::now();
+    CPileSolver s(problem);
+    s.BuildPileStiffness(false);
+    s.BuildTotalStiffness();
+    for (int k = 1; k <= problem.increments && s.Status() == 0; ++k)
     {
-        CPileSolver s(problem);
-        const auto b0 = Clock::now();
-        s.BuildPileStiffness(false);
-        s.BuildTotalStiffness();
-        const auto b1 = Clock::now();
-        builds.push_back(std::chrono::duration<double, std::milli>(b1 - b0).count());
-        int iterations = 0;
-        for (int k = 1; k <= problem.increments; ++k)
-        {
-            s.BuildIncrementLoads(k);
-            s.IterateIncrement([](const IterationLine&) {});
-            iterations += s.CurrentIteration();
-            if (s.Status() != 0) break;
-            s.AccumulateIncrementResults();
-        }
-        const auto e = Clock::now();
-        runs.push_back(std::chrono::duration<double, std::milli>(e - b0).count());
-        t.iterations = iterations;
-        t.status = s.Status();
+        s.BuildIncrementLoads(k);
+        s.IterateIncrement([](const IterationLine&) {});
+        r.iterations += s.CurrentIteration();
+        if (s.Status() != 0) break;
+        s.AccumulateIncrementResults();
     }
-    t.analysisMs = Median(runs);
-    t.buildMs = Median(builds);
-    return t;
+    r.ms = Ms(t0, Clock::now());
+    r.status = s.Status();
+    return r;
 }
 
-const char* Name(Soil s)
+Run Median(const PileProblem& problem, int repeats)
 {
-    switch (s)
+    std::vector<double> times;
+    Run r;
+    for (int i = 0; i < repeats; ++i)
     {
-    case Soil::Elastic:
-        return "elastic";
-    case Soil::Clay:
-        return "soft clay";
-    case Soil::Sand:
-        return "sand (Reese)";
+        r = Analyse(problem);
+        times.push_back(r.ms);
     }
-    return "";
+    r.ms = Median(times);
+    return r;
+}
+
+// One band factorisation and one band solve per iteration of the same model.
+double Limit(const PileProblem& problem, int iterations, int repeats)
+{
+    PileProblem p = problem;
+    p.solver = SolverKind::Band;
+    CPileSolver s(p);
+    s.BuildPileStiffness(false);
+    s.BuildTotalStiffness();
+    const CBandMatrix k = s.LastBandMatrix();
+    std::vector<double> x(k.Dim());
+    std::vector<double> times;
+    for (int r = 0; r < repeats; ++r)
+    {
+        CBandFactor f;
+        const auto t0 = Clock::now();
+        for (int i = 0; i < iterations; ++i)
+        {
+            f.Factorise(k, -1.0, true);
+            std::fill(x.begin(), x.end(), 1.0);
+            f.Solve(x);
+        }
+        times.push_back(Ms(t0, Clock::now()));
+    }
+    return Median(times);
+}
+
+// The same soft clay pile as a model in stored units, nodes as entered.
+void SoftClayModel(Vexal::Data::XebData& m, int nodes, double length)
+{
+    using namespace Vexal::Data;
+    m.m_vSections.emplace_back("pile", 1.0, 1e9, 0);
+    for (int i = 0; i < nodes; ++i)
+    {
+        RuzXebPile p;
+        p.SetSection(1);
+        p.SetLevel(-length * i / (nodes - 1));
+        m.m_vNodes.push_back(p);
+    }
+    m.UpdateWidthAndEI();
+    m.m_General.SetPileInput(PileInput::ByNode);
+    m.m_General.m_nMaxNodes = nodes;
+    RuzXebSoil s;
+    s.m_nTopNode = 1;
+    s.m_nSoilType = ToStored(SoilType::SoftClay);
+    s.m_dUnitWeight = 19e3;
+    s.m_dCohesionTop = 30e3;
+    s.m_dCohesionGradient = 2e3;
+    s.m_dE = 0.01;
+    m.m_vSoils.push_back(s);
+    m.m_General.SetSoilModel(SoilModel::GeneratedPY);
+    m.m_General.m_nIncrements = 10;
+    m.m_Converge.m_nMaxIterations = 300;
+    RuzLoadData l;
+    l.m_nNode = 1;
+    l.SetForce(400e3);
+    l.SetMoment(100e3);
+    m.m_vLoads.push_back(l);
+}
+
+double PushoverSeconds(int nodes, int points)
+{
+    Vexal::Data::XebData m;
+    SoftClayModel(m, nodes, 30.0);
+    m.m_General.m_nIncrements = 1;
+    m.m_General.m_nAnalysisType = 1;
+    m.m_General.m_nPushoverCurveType = 1;
+    m.m_vLoads.clear();
+    for (int i = 1; i <= points; ++i)
+        m.m_vPushoverData.emplace_back(0.0, 0.0, 0.0, 0.01 * i, 1, 1); // 10 mm steps at the head
+    const auto t0 = Clock::now();
+    RunPushoverAnalysis(m, static_cast<IAnalysisProgress*>(nullptr), nullptr);
+    const double s = Ms(t0, Clock::now()) / 1000.0;
+    std::printf("  (%zu of %d points solved)\n", m.m_vPushoverResults.size(), points);
+    return s;
+}
+
+// The batch tool on a saved model of the given size: seconds and peak memory (MB).
+bool BatchTool(const fs::path& tool, int nodes, double& seconds, double& megabytes)
+{
+    const fs::path folder = fs::temp_directory_path() / "xeb-engine-bench";
+    fs::create_directories(folder);
+    const fs::path file = folder / ("pile-" + std::to_string(nodes) + ".xbw");
+    {
+        Xeb::CDocumentContext ctx;
+        ctx.workingFolder = folder / "work";
+        Xeb::CSilentHost host;
+        CXebDoc doc(ctx, host);
+        if (!doc.OnNewDocument()) return false;
+        doc.m_model.m_vNodes.clear();
+        doc.m_model.m_vSections.clear();
+        doc.m_model.m_vSoils.clear();
+        doc.m_model.m_vLoads.clear();
+        SoftClayModel(doc.m_model, nodes, 30.0);
+        if (!doc.OnSaveDocument(file.string())) return false;
+        doc.OnCloseDocument();
+    }
+    const std::string toolText = tool.string(), fileText = file.string();
+    char* args[] = {const_cast<char*>(toolText.c_str()), const_cast<char*>(fileText.c_str()),
+                    nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 0x1 /* O_WRONLY */, 0);
+    pid_t pid;
+    const auto t0 = Clock::now();
+    if (posix_spawn(&pid, toolText.c_str(), &actions, nullptr, args, environ) != 0) return false;
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    seconds = Ms(t0, Clock::now()) / 1000.0;
+    posix_spawn_file_actions_destroy(&actions);
+    megabytes = usage.ru_maxrss / 1024.0; // kB on Linux
+    fs::remove_all(folder);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
-    std::printf("%-6s %-13s %-4s %12s %12s %10s %6s\n", "nodes", "soil", "M-k", "analysis ms",
-                "build ms", "iterations", "status");
-    for (int nodes : {50, 100, 200, 400})
-        for (Soil soil : {Soil::Elastic, Soil::Clay, Soil::Sand})
-            for (bool mk : {false, true})
-            {
-                if (quick && nodes > 100) continue;
-                // The moment-curvature case rebuilds after every iteration: fewer repeats.
-                const int repeats = mk ? (nodes >= 200 ? 1 : 3) : (nodes >= 400 ? 3 : 7);
-                const Timing t = Measure(nodes, soil, mk, repeats);
-                std::printf("%-6d %-13s %-4s %12.2f %12.3f %10d %6d\n", nodes, Name(soil),
-                            mk ? "yes" : "no", t.analysisMs, t.buildMs, t.iterations, t.status);
-                std::fflush(stdout);
-            }
+    const bool full = argc > 1 && std::string(argv[1]) == "--full";
+    // First, while this program is small: a child's peak memory counts the parent's
+    // memory at the time it starts.
+    const fs::path tool = fs::path(argv[0]).parent_path() / ".." / "tools" / "xeb-batch";
+    double batchSeconds = 0, batchMegabytes = 0;
+    const bool batch = fs::exists(tool) && BatchTool(tool, 3000, batchSeconds, batchMegabytes);
 
-    // Where a rebuild's time goes: the pile stiffness (inversion of the rotation block
-    // and the condensation) and the total stiffness (one inversion).
-    std::printf("\n%-6s %14s %14s\n", "nodes", "pile build ms", "total build ms");
-    for (int nodes : {50, 100, 200, 400})
-    {
-        if (quick && nodes > 100) continue;
-        CPileSolver s(MakeProblem(nodes, Soil::Elastic, false));
-        std::vector<double> pile, total;
-        for (int r = 0; r < (nodes >= 400 ? 5 : 15); ++r)
+    std::printf("Soft clay, 30 m pile, 10 increments; times in ms (median)\n\n");
+    std::printf("%-6s %-5s %10s %10s %10s %8s %8s %11s %7s\n", "nodes", "M-k", "band", "dense",
+                "limit", "band/lim", "dense/lim", "iterations", "status");
+    double band200[2] = {0, 0}, band2000[2] = {0, 0}, limit200[2] = {0, 0}, limit2000[2] = {0, 0};
+    for (int nodes : {200, 800, 2000})
+        for (bool mk : {false, true})
         {
-            const auto t0 = Clock::now();
-            s.BuildPileStiffness(false);
-            const auto t1 = Clock::now();
-            s.BuildTotalStiffness();
-            const auto t2 = Clock::now();
-            pile.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            total.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+            const int repeats = nodes >= 2000 ? 3 : 5;
+            const Run band = Median(SoftClayPile(nodes, mk, SolverKind::Band), repeats);
+            const double limit =
+                Limit(SoftClayPile(nodes, mk, SolverKind::Band), band.iterations, repeats);
+            // The dense reference costs n³ per build (and a build per iteration with a table).
+            const bool dense = full || (mk ? nodes <= 200 : nodes <= 800);
+            double denseMs = 0;
+            if (dense) denseMs = Analyse(SoftClayPile(nodes, mk, SolverKind::Dense)).ms;
+            char denseText[32] = "skipped", ratioText[32] = "-";
+            if (dense)
+            {
+                std::snprintf(denseText, sizeof denseText, "%.1f", denseMs);
+                std::snprintf(ratioText, sizeof ratioText, "%.0f", denseMs / limit);
+            }
+            std::printf("%-6d %-5s %10.2f %10s %10.2f %8.2f %8s %11d %7d\n", nodes,
+                        mk ? "yes" : "no", band.ms, denseText, limit, band.ms / limit, ratioText,
+                        band.iterations, band.status);
+            std::fflush(stdout);
+            if (nodes == 200) band200[mk] = band.ms, limit200[mk] = limit;
+            if (nodes == 2000) band2000[mk] = band.ms, limit2000[mk] = limit;
         }
-        std::printf("%-6d %14.3f %14.3f\n", nodes, Median(pile), Median(total));
+    std::printf("\nGrowth exponent 200 -> 2,000 nodes (time ~ n^e): band %.2f (M-k %.2f), "
+                "limit %.2f (M-k %.2f)\n",
+                std::log10(band2000[0] / band200[0]), std::log10(band2000[1] / band200[1]),
+                std::log10(limit2000[0] / limit200[0]), std::log10(limit2000[1] / limit200[1]));
+
+    std::printf("\nWhole cases\n");
+    {
+        const Run r = Median(SoftClayPile(400, true, SolverKind::Band), 5);
+        std::printf("Soft clay with a moment-curvature table, 400 nodes: %.1f ms (status %d)\n",
+                    r.ms, r.status);
     }
+    std::printf("Pushover, 10 points, 200 nodes: %.3f s\n", PushoverSeconds(200, 10));
+    {
+        Vexal::Data::XebData m;
+        SoftClayModel(m, 20000, 40.0);
+        const auto t0 = Clock::now();
+        const int code = AnalyseModel(m, nullptr);
+        std::printf("20,000-node model, whole analysis: %.0f ms, termination code %d\n",
+                    Ms(t0, Clock::now()), code);
+    }
+    if (batch)
+        std::printf("Batch tool, 3,000-node model: %.2f s, peak memory %.0f MB\n", batchSeconds,
+                    batchMegabytes);
+    else
+        std::printf("Batch tool, 3,000-node model: not measured (%s)\n", tool.c_str());
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "engine/AnalysisRun.h"
 
+#include "engine/nodegen/NodeGenerator.h"
 #include "model/EngineUnits.h"
 #include "model/Range.h"
 #include "model/XebData.h"
@@ -41,8 +42,9 @@ enum EngineString
     kStrBadLevel = 45641,
 };
 
-// The largest pile the dense solver takes (memory grows with the square).
-constexpr int kMaxNodes = 3000;
+// The largest pile the run takes: as many nodes as the node generator makes (the band
+// solver's time and memory grow with n).
+constexpr int kMaxNodes = kNodeHardLimit;
 
 const StringTableEntry kEngineStrings[] = {
     {kStrDataError, "** Data error **"},
@@ -493,6 +495,7 @@ void CAnalysisRun::RunIncrements()
         adjustments.push_back(r);
     }
 
+    m_model.m_vResults.reserve(m_model.m_vResults.size() + std::max(steps, 0));
     for (int k = 1; k <= steps; ++k)
     {
         Data::RuzXebResult result;
@@ -579,6 +582,8 @@ void CAnalysisRun::StoreIncrementResults(int k)
     const bool generated = m_model.SoilMode() == SoilModel::GeneratedPY;
     const std::size_t restraints = m_model.m_vRestraints.size();
     Data::RuzXebResult& result = LastResult();
+    result.m_vNodeResults.reserve(n);
+    result.m_vRestForces.reserve(restraints);
     for (int i = 0; i < n; ++i)
     {
         Data::RuzXebNodeResult r;

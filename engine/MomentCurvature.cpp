@@ -40,6 +40,37 @@ CMomentCurvatureLaw::CMomentCurvatureLaw(const std::vector<double>& kappa,
         }
         m_tSlope.m_vPoints.emplace_back(moment[j], slope);
     }
+    const auto [lo, hi] = std::minmax_element(moment.begin(), moment.begin() + m);
+    m_dMomentMin = *lo;
+    m_dMomentMax = *hi;
+}
+
+double CMomentCurvatureLaw::CurvatureAtMoment(double y) const
+{
+    if (y < m_dMomentMin) throw Range(Range::BelowRange, m_dMomentMin);
+    if (y > m_dMomentMax) throw Range(Range::AboveRange, m_dMomentMax);
+    if (!(y == y)) return 0.0; // as the table answers a moment that is not a number
+    const auto& p = m_tTable.m_vPoints;
+    int found = 0;
+    double x = 0.0;
+    for (std::size_t k = 0; k + 1 < p.size(); ++k)
+    {
+        const auto& a = p[k];
+        const auto& b = p[k + 1];
+        const bool inside = (a.y <= y && y < b.y) || (a.y >= y && y > b.y);
+        if (inside && std::fabs(b.y - a.y) >= kNarrow)
+        {
+            if (++found > 1) throw Range(Range::NoInterval, 0.0);
+            x = a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
+        }
+    }
+    if (y == p.back().y)
+    {
+        if (++found > 1) throw Range(Range::NoInterval, 0.0);
+        x = p.back().x;
+    }
+    if (found != 1) throw Range(Range::NoInterval, 0.0);
+    return x;
 }
 
 } // namespace Vexal::Engine

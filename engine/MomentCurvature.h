@@ -22,8 +22,10 @@ public:
     // table with fewer than two points or whose last interval has no width.
     CMomentCurvatureLaw(const std::vector<double>& curvature, const std::vector<double>& moment);
 
-    // κ at moment m (m ≥ 0).
-    double CurvatureAtMoment(double m) const { return m_tTable.GetXAtY(m); }
+    // κ at moment m (m ≥ 0): the table's curvature at a moment, with the same answers
+    // and range errors, without building the list of candidates (it runs for every
+    // node in every iteration).
+    double CurvatureAtMoment(double m) const;
     // dM/dκ at moment m.
     double SlopeAtMoment(double m) const { return m_tSlope.GetYAtX(m); }
 
@@ -33,6 +35,7 @@ public:
 private:
     Data::CTableD m_tTable; // x curvature, y moment
     Data::CTableD m_tSlope; // x moment, y slope
+    double m_dMomentMin = 0.0, m_dMomentMax = 0.0;
 };
 
 } // namespace Vexal::Engine

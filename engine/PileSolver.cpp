@@ -3,10 +3,50 @@
 #include "model/EngineUnits.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace Vexal::Engine
 {
+
+namespace
+{
+std::atomic<SolverKind> g_defaultSolver{SolverKind::Band};
+
+// The relative tolerance of the total stiffness's singularity test for a pile of n
+// nodes: the full-pivot LU's n·ε, times the factor by which the full-pivot pivot of
+// the condensed matrix and the pivot of the unit-diagonal band matrix part on nearly
+// singular piles (1.5 to 4.5 on piles of 6 to 500 nodes).
+double SingularTolerance(int n)
+{
+    return 1.5 * n * std::numeric_limits<double>::epsilon();
+}
+
+// The eigenvalue of least magnitude of G·x = λ·H·x, G and H symmetric 2 x 2, H positive
+// definite; 0 when H is not.
+double SmallestGeneralised(double g11, double g12, double g22, double h11, double h12, double h22)
+{
+    const double a = h11 * h22 - h12 * h12;
+    const double b = -(g11 * h22 + g22 * h11 - 2.0 * g12 * h12);
+    const double c = g11 * g22 - g12 * g12;
+    if (!(a > 0.0)) return 0.0;
+    const double root = std::sqrt(std::max(b * b - 4.0 * a * c, 0.0));
+    const double q = -0.5 * (b + (b >= 0.0 ? root : -root));
+    if (q == 0.0) return 0.0;
+    return std::min(std::abs(q / a), std::abs(c / q));
+}
+} // namespace
+
+SolverKind DefaultSolverKind()
+{
+    return g_defaultSolver.load(std::memory_order_relaxed);
+}
+
+void SetDefaultSolverKind(SolverKind kind)
+{
+    g_defaultSolver.store(kind, std::memory_order_relaxed);
+}
 
 ConvergenceLimits ConvergenceLimits::Effective(int maxIterations, double displacementTolerance,
                                                double pressureTolerance, double damping,
@@ -64,10 +104,23 @@ CPileSolver::CPileSolver(PileProblem problem) : m_problem(std::move(problem))
     m_vRestraintForce.assign(m_problem.restraints.size(), 0.0);
     m_vRestraintMoment.assign(m_problem.restraints.size(), 0.0);
     m_vCurveForce = m_problem.curveForce;
-    m_mRotationInverse = Matrix::Zero(n, n);
-    m_mCoupling = Matrix::Zero(n, n);
-    m_mTotalInverse = Matrix::Zero(n, n);
-    m_mPileStiffness = Matrix::Zero(n, n);
+    if (m_problem.solver == SolverKind::Dense)
+    {
+        m_mRotationInverse = Matrix::Zero(n, n);
+        m_mCoupling = Matrix::Zero(n, n);
+        m_mTotalInverse = Matrix::Zero(n, n);
+        m_mPileStiffness = Matrix::Zero(n, n);
+    }
+    else
+    {
+        // Before the first regular build: no element stiffness, nothing factorised.
+        const int elements = std::max(n - 1, 0);
+        m_vElemA.assign(elements, 0.0);
+        m_vElemB.assign(elements, 0.0);
+        m_vElemC.assign(elements, 0.0);
+        m_vWork.assign(2 * static_cast<std::size_t>(n), 0.0);
+        m_vWork2.assign(2 * static_cast<std::size_t>(n), 0.0);
+    }
 
     for (int k = 0; k + 1 < n; ++k)
         if (m_problem.momentCurvature[k] > 0) m_bMomentCurvature = true;
@@ -85,18 +138,30 @@ bool CPileSolver::InvertMatrix(const Matrix& source, Matrix& target)
     return true;
 }
 
+void CPileSolver::ElementStiffness(int i, bool fromElementEI, double& ea, double& eb,
+                                   double& ec) const
+{
+    const bool fromUpdate = fromElementEI && i < static_cast<int>(m_vElementEI.size());
+    const double ei = fromUpdate ? m_vElementEI[i] : m_problem.bendingStiffness[i];
+    const double h = m_problem.elementLength[i];
+    ea = 2.0 * Data::Units::ToKilo(ei) / h; // ei in stored N·m²
+    eb = (3.0 / h) * ea;
+    ec = (2.0 / h) * eb;
+}
+
 void CPileSolver::BuildPileStiffness(bool fromElementEI)
 {
+    if (m_problem.solver == SolverKind::Band)
+    {
+        BuildPileStiffnessBand(fromElementEI);
+        return;
+    }
     const int n = m_nNodes;
     Matrix a = Matrix::Zero(n, n), b = Matrix::Zero(n, n), r = Matrix::Zero(n, n);
     for (int i = 0; i + 1 < n; ++i)
     {
-        const bool fromUpdate = fromElementEI && i < static_cast<int>(m_vElementEI.size());
-        const double ei = fromUpdate ? m_vElementEI[i] : m_problem.bendingStiffness[i];
-        const double h = m_problem.elementLength[i];
-        const double ea = 2.0 * Data::Units::ToKilo(ei) / h; // ei in stored N·m²
-        const double eb = (3.0 / h) * ea;
-        const double ec = (2.0 / h) * eb;
+        double ea, eb, ec;
+        ElementStiffness(i, fromElementEI, ea, eb, ec);
         a(i, i) += ec;
         a(i, i + 1) -= ec;
         a(i + 1, i) -= ec;
@@ -138,6 +203,11 @@ void CPileSolver::BuildPileStiffness(bool fromElementEI)
 
 void CPileSolver::BuildTotalStiffness()
 {
+    if (m_problem.solver == SolverKind::Band)
+    {
+        BuildTotalStiffnessBand();
+        return;
+    }
     Matrix t = m_mPileStiffness;
     for (int i = 0; i < m_nNodes; ++i)
         t(i, i) += m_problem.soilStiffness[i];
@@ -166,13 +236,33 @@ void CPileSolver::BuildIncrementLoads(int k)
     {
         m_dLoadFactor = static_cast<double>(k) / steps;
     }
-    if (addLoads)
+    if (addLoads && m_problem.solver == SolverKind::Dense)
     {
         for (const PileLoad& l : m_problem.loads)
         {
             m_vLoad[l.node] -= c * l.force;
             for (int j = 0; j < n; ++j)
                 m_vLoad[j] += c * l.moment * m_mCoupling(j, l.node);
+        }
+    }
+    else if (addLoads)
+    {
+        // The moments reach the deflections through Bᵀ·R⁻¹: one tridiagonal solve.
+        std::vector<double>& z = m_vWork;
+        std::fill(z.begin(), z.begin() + n, 0.0);
+        bool moments = false;
+        for (const PileLoad& l : m_problem.loads)
+        {
+            m_vLoad[l.node] -= c * l.force;
+            z[l.node] += c * l.moment;
+            moments = moments || l.moment != 0.0;
+        }
+        if (moments && n > 0)
+        {
+            m_fRotation.Solve(z.data());
+            MultiplyBT(z.data(), m_vWork2.data());
+            for (int j = 0; j < n; ++j)
+                m_vLoad[j] += m_vWork2[j];
         }
     }
 
@@ -274,7 +364,10 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
         CalcSoilPressures(1, ep);
         for (int j = 0; j < n; ++j)
             r[j] = m_vLoad[j] - m_vSoilForce[j];
-        d.noalias() = m_mTotalInverse * r;
+        if (m_problem.solver == SolverKind::Dense)
+            d.noalias() = m_mTotalInverse * r;
+        else
+            SolveTotal(r.data(), d.data());
 
         double largest = 0.0;
         int largestNode = 0;
@@ -338,12 +431,34 @@ double CPileSolver::IncrementRotation(int i) const
     return rot;
 }
 
+void CPileSolver::IncrementRotations(std::vector<double>& out) const
+{
+    const int n = m_nNodes;
+    out.resize(n);
+    if (m_problem.solver == SolverKind::Dense)
+    {
+        for (int i = 0; i < n; ++i)
+            out[i] = IncrementRotation(i);
+        return;
+    }
+    // R⁻¹·(step·M + B·d): one tridiagonal solve for every node.
+    if (n == 0) return;
+    std::fill(out.begin(), out.end(), 0.0);
+    for (const PileLoad& l : m_problem.loads)
+        out[l.node] += l.moment;
+    MultiplyB(m_vIncDeflection.data(), m_vWork2.data());
+    for (int i = 0; i < n; ++i)
+        out[i] = out[i] * m_dStep + m_vWork2[i];
+    m_fRotation.Solve(out.data());
+}
+
 void CPileSolver::AccumulateIncrementResults()
 {
     const int n = m_nNodes;
+    IncrementRotations(m_vIncRotation);
     for (int i = 0; i < n; ++i)
     {
-        const double rot = IncrementRotation(i);
+        const double rot = m_vIncRotation[i];
         m_vIncRotation[i] = rot;
         m_vRotation[i] += rot;
         m_vDeflection[i] += m_vIncDeflection[i];
@@ -411,14 +526,23 @@ void CPileSolver::UpdateBendingStiffness()
     const std::vector<double>& len = m_problem.elementLength;
 
     // Working statics of the current iterate.
-    std::vector<double> u(n), theta(n), nodal(n), torque(n, 0.0), moment(n, 0.0);
+    std::vector<double>& u = m_vStaticsU;
+    std::vector<double>& theta = m_vStaticsTheta;
+    std::vector<double>& nodal = m_vStaticsNodal;
+    std::vector<double>& torque = m_vStaticsTorque;
+    std::vector<double>& moment = m_vStaticsMoment;
+    u.resize(n);
+    nodal.resize(n);
+    torque.assign(n, 0.0);
+    moment.assign(n, 0.0);
+    IncrementRotations(theta);
     for (int i = 0; i < n; ++i)
     {
         u[i] = m_vDeflection[i] + m_vIncDeflection[i];
         const double s = m_problem.soilDisplacement[i];
         const double q = m_vSoilForce[i] + m_vSoilForceStart[i] +
                          (m_vIncDeflection[i] - s * m_dSoilDispStep) * m_problem.soilStiffness[i];
-        theta[i] = m_vRotation[i] + IncrementRotation(i);
+        theta[i] += m_vRotation[i];
         nodal[i] = -q;
     }
     for (const PileLoad& l : m_problem.loads)
@@ -448,25 +572,50 @@ void CPileSolver::UpdateBendingStiffness()
         const double v = law.CurvatureAtMoment(Data::Units::FromKilo(std::abs(x)));
         return x > 0.0 ? v : -v;
     };
-    auto secant = [&](const CMomentCurvatureLaw& law, double now, double before)
+    auto secant =
+        [](const CMomentCurvatureLaw& law, double now, double kNow, double before, double kBefore)
     {
-        const double kNow = kappa(law, now);
-        const double kBefore = kappa(law, before);
         if (kNow == kBefore) return law.SlopeAtMoment(Data::Units::FromKilo(std::abs(now)));
         return std::abs(Data::Units::FromKilo(now - before) / (kNow - kBefore));
     };
-    // The moments of the previous increment of this run (0 in the first increment).
+    // The moments of the previous increment of this run (0 in the first increment) and
+    // their curvatures, looked up once per increment.
     const bool first = m_nIncrement <= 1;
+    if (m_nKappaIncrement != m_nIncrement)
+    {
+        m_vKappaBefore.assign(2 * static_cast<std::size_t>(n), 0.0);
+        for (int k = 0; k + 1 < n && !first; ++k)
+        {
+            const int m = m_problem.momentCurvature[k];
+            if (m <= 0) continue;
+            const CMomentCurvatureLaw& law = m_problem.laws.at(m - 1);
+            m_vKappaBefore[2 * k] = kappa(law, m_vMoment[k]);
+            m_vKappaBefore[2 * k + 1] = kappa(law, m_vMoment[k + 1]);
+        }
+        m_nKappaIncrement = m_nIncrement;
+    }
+    // The curvature at node k + 1 serves the element below as well when it follows the
+    // same law.
+    int lawBelow = 0;
+    double kappaBelow = 0.0;
     for (int k = 0; k + 1 < n; ++k)
     {
         const int m = m_problem.momentCurvature[k];
-        if (m <= 0) continue;
+        if (m <= 0)
+        {
+            lawBelow = 0;
+            continue;
+        }
         const CMomentCurvatureLaw& law = m_problem.laws.at(m - 1);
         const double fk = first ? 0.0 : m_vMoment[k];
         const double fk1 = first ? 0.0 : m_vMoment[k + 1];
-        const double x = secant(law, moment[k], fk);
-        const double w = secant(law, moment[k + 1], fk1);
+        const double kUpper = lawBelow == m ? kappaBelow : kappa(law, moment[k]);
+        const double x = secant(law, moment[k], kUpper, fk, m_vKappaBefore[2 * k]);
+        const double kLower = kappa(law, moment[k + 1]);
+        const double w = secant(law, moment[k + 1], kLower, fk1, m_vKappaBefore[2 * k + 1]);
         m_vElementEI[k] = (w < x) ? w : x;
+        lawBelow = m;
+        kappaBelow = kLower;
     }
 
     // A singular matrix keeps the previous inverses and is reported: 2 for the pile,
@@ -476,6 +625,279 @@ void CPileSolver::UpdateBendingStiffness()
     BuildTotalStiffness();
     m_nStatus =
         pileStatus != 0 ? kRebuildPileSingular : (m_nStatus != 0 ? kRebuildTotalSingular : 0);
+}
+
+// ---- Band solver ----------------------------------------------------------------------
+//
+// Unknowns interleaved by node: deflection of node i at 2i, rotation at 2i + 1. The
+// element between nodes i and i + 1 couples 2i .. 2i + 3, so the band has half-width 3.
+
+void CPileSolver::BuildPileStiffnessBand(bool fromElementEI)
+{
+    const int n = m_nNodes;
+    const int elements = std::max(n - 1, 0);
+    m_vTrialA.resize(elements);
+    m_vTrialB.resize(elements);
+    m_vTrialC.resize(elements);
+    for (int i = 0; i < elements; ++i)
+    {
+        ElementStiffness(i, fromElementEI, m_vTrialA[i], m_vTrialB[i], m_vTrialC[i]);
+    }
+    // The rotation block R: tridiagonal.
+    m_mBand.Reset(n, 1);
+    for (int i = 0; i < elements; ++i)
+    {
+        const double ea = m_vTrialA[i];
+        m_mBand.Add(i, i, 2.0 * ea);
+        m_mBand.Add(i + 1, i, ea);
+        m_mBand.Add(i + 1, i + 1, 2.0 * ea);
+    }
+    for (const PileRestraint& rs : m_problem.restraints)
+        m_mBand.Add(rs.node, rs.node, rs.rotational);
+    // The rotation block alone is tested as the full-pivot LU tests it.
+    if (!m_fTrial.Factorise(m_mBand))
+    {
+        m_nStatus = 1;
+        return;
+    }
+    std::swap(m_fRotation, m_fTrial);
+    std::swap(m_vElemA, m_vTrialA);
+    std::swap(m_vElemB, m_vTrialB);
+    std::swap(m_vElemC, m_vTrialC);
+    m_nStatus = 0;
+}
+
+void CPileSolver::BuildTotalStiffnessBand()
+{
+    const int n = m_nNodes;
+    const int elements = std::max(n - 1, 0);
+    m_mBand.Reset(2 * n, 3);
+    for (int i = 0; i < elements; ++i)
+    {
+        const double ea = m_vElemA[i], eb = m_vElemB[i], ec = m_vElemC[i];
+        const int u0 = 2 * i, t0 = 2 * i + 1, u1 = 2 * i + 2, t1 = 2 * i + 3;
+        m_mBand.Add(u0, u0, ec);
+        m_mBand.Add(u1, u0, -ec);
+        m_mBand.Add(u1, u1, ec);
+        m_mBand.Add(t0, t0, 2.0 * ea);
+        m_mBand.Add(t1, t0, ea);
+        m_mBand.Add(t1, t1, 2.0 * ea);
+        // Rotation-deflection coupling B (rows rotations, columns deflections).
+        m_mBand.Add(t0, u0, eb);
+        m_mBand.Add(t0, u1, -eb);
+        m_mBand.Add(t1, u0, eb);
+        m_mBand.Add(t1, u1, -eb);
+    }
+    for (int i = 0; i < n; ++i)
+        m_mBand.Add(2 * i, 2 * i, m_problem.soilStiffness[i]);
+    for (const PileRestraint& rs : m_problem.restraints)
+    {
+        m_mBand.Add(2 * rs.node, 2 * rs.node, rs.lateral);
+        m_mBand.Add(2 * rs.node + 1, 2 * rs.node + 1, rs.rotational);
+    }
+    if (!m_fTrial.Factorise(m_mBand, SingularTolerance(n), true) || RigidModeUnsupported())
+    {
+        m_nStatus = 1;
+        return;
+    }
+    std::swap(m_fTotal, m_fTrial);
+    m_nStatus = 0;
+}
+
+bool CPileSolver::RigidModeUnsupported() const
+{
+    // A long chain of stiff elements resting on almost nothing is a mechanism whose
+    // pivot the elimination along the chain blurs by far more than n·ε. So each piece of
+    // pile held together by bending stiffness is tested on its own: its translation and
+    // its rotation as a rigid body meet only the springs and restraints, and their
+    // stiffness, relative to the band's diagonal as the factorisation weighs it, must
+    // pass the same tolerance.
+    const int n = m_nNodes;
+    std::vector<double>& su = m_vWork;  // lateral springs and restraints per node
+    std::vector<double>& sr = m_vWork2; // rotational restraints per node
+    std::fill(su.begin(), su.begin() + n, 0.0);
+    std::fill(sr.begin(), sr.begin() + n, 0.0);
+    for (int i = 0; i < n; ++i)
+        su[i] = m_problem.soilStiffness[i];
+    for (const PileRestraint& rs : m_problem.restraints)
+    {
+        su[rs.node] += rs.lateral;
+        sr[rs.node] += rs.rotational;
+    }
+    double largestA = 0.0;
+    for (double a : m_vElemA)
+        largestA = std::max(largestA, std::abs(a));
+    const double joint = std::numeric_limits<double>::epsilon() * largestA;
+    // Calibrated on piles of 6 to 500 nodes: within a factor of about three of where
+    // the full-pivot test of the condensed matrix parts.
+    const double tolerance = std::numeric_limits<double>::epsilon();
+    const std::vector<double>& z = m_problem.levels;
+    for (int first = 0; first < n;)
+    {
+        int last = first;
+        while (last + 1 < n && std::abs(m_vElemA[last]) > joint)
+            ++last;
+        double mean = 0.0;
+        for (int i = first; i <= last; ++i)
+            mean += z[i];
+        mean /= (last - first + 1);
+        double g11 = 0, g12 = 0, g22 = 0, h11 = 0, h12 = 0, h22 = 0;
+        for (int i = first; i <= last; ++i)
+        {
+            const double x = first == last ? 0.0 : z[i] - mean;
+            const double ku = m_mBand.At(2 * i, 2 * i);
+            const double kr = m_mBand.At(2 * i + 1, 2 * i + 1);
+            g11 += su[i];
+            g12 += su[i] * x;
+            g22 += su[i] * x * x + sr[i];
+            h11 += ku;
+            h12 += ku * x;
+            h22 += ku * x * x + kr;
+        }
+        double smallest;
+        if (first == last)
+            smallest = h11 > 0.0 ? std::abs(g11 / h11) : 0.0; // the rotation is the pile's test
+        else
+            smallest = SmallestGeneralised(g11, g12, g22, h11, h12, h22);
+        if (!(smallest > tolerance)) return true;
+        first = last + 1;
+    }
+    return false;
+}
+
+void CPileSolver::MultiplyB(const double* x, double* out) const
+{
+    const int n = m_nNodes;
+    for (int k = 0; k < n; ++k)
+        out[k] = 0.0;
+    for (int i = 0; i + 1 < n; ++i)
+    {
+        const double v = m_vElemB[i] * (x[i] - x[i + 1]);
+        out[i] += v;
+        out[i + 1] += v;
+    }
+}
+
+void CPileSolver::MultiplyBT(const double* y, double* out) const
+{
+    const int n = m_nNodes;
+    for (int j = 0; j < n; ++j)
+        out[j] = 0.0;
+    for (int i = 0; i + 1 < n; ++i)
+    {
+        const double v = m_vElemB[i] * (y[i] + y[i + 1]);
+        out[i] += v;
+        out[i + 1] -= v;
+    }
+}
+
+void CPileSolver::SolveTotal(const double* r, double* d) const
+{
+    const int n = m_nNodes;
+    std::vector<double>& x = m_vWork;
+    for (int i = 0; i < n; ++i)
+    {
+        x[2 * i] = r[i];
+        x[2 * i + 1] = 0.0;
+    }
+    m_fTotal.Solve(x.data());
+    for (int i = 0; i < n; ++i)
+        d[i] = x[2 * i];
+}
+
+std::vector<double> CPileSolver::ApplyTotalInverse(const std::vector<double>& r) const
+{
+    std::vector<double> d(m_nNodes, 0.0);
+    if (m_problem.solver == SolverKind::Dense)
+    {
+        Eigen::Map<const Eigen::VectorXd> rv(r.data(), m_nNodes);
+        Eigen::Map<Eigen::VectorXd>(d.data(), m_nNodes) = m_mTotalInverse * rv;
+    }
+    else if (m_fTotal.Dim() == 2 * m_nNodes)
+        SolveTotal(r.data(), d.data());
+    return d;
+}
+
+CPileSolver::Matrix CPileSolver::TotalInverse() const
+{
+    if (m_problem.solver == SolverKind::Dense) return m_mTotalInverse;
+    const int n = m_nNodes;
+    Matrix m = Matrix::Zero(n, n);
+    if (m_fTotal.Dim() != 2 * n) return m;
+    std::vector<double> e(n, 0.0);
+    for (int j = 0; j < n; ++j)
+    {
+        e[j] = 1.0;
+        const std::vector<double> col = ApplyTotalInverse(e);
+        e[j] = 0.0;
+        for (int i = 0; i < n; ++i)
+            m(i, j) = col[i];
+    }
+    return m;
+}
+
+CPileSolver::Matrix CPileSolver::RotationInverse() const
+{
+    if (m_problem.solver == SolverKind::Dense) return m_mRotationInverse;
+    const int n = m_nNodes;
+    Matrix m = Matrix::Zero(n, n);
+    if (m_fRotation.Dim() != n) return m;
+    std::vector<double> e(n);
+    for (int j = 0; j < n; ++j)
+    {
+        std::fill(e.begin(), e.end(), 0.0);
+        e[j] = 1.0;
+        m_fRotation.Solve(e);
+        for (int i = 0; i < n; ++i)
+            m(i, j) = e[i];
+    }
+    return m;
+}
+
+CPileSolver::Matrix CPileSolver::Coupling() const
+{
+    if (m_problem.solver == SolverKind::Dense) return m_mCoupling;
+    // C = Bᵀ·R⁻¹, column by column.
+    const Matrix rInv = RotationInverse();
+    const int n = m_nNodes;
+    Matrix m = Matrix::Zero(n, n);
+    std::vector<double> col(n);
+    for (int j = 0; j < n; ++j)
+    {
+        MultiplyBT(rInv.col(j).data(), col.data());
+        for (int i = 0; i < n; ++i)
+            m(i, j) = col[i];
+    }
+    return m;
+}
+
+CPileSolver::Matrix CPileSolver::PileStiffness() const
+{
+    if (m_problem.solver == SolverKind::Dense) return m_mPileStiffness;
+    // P = A - Bᵀ·R⁻¹·B, column by column.
+    const int n = m_nNodes;
+    Matrix m = Matrix::Zero(n, n);
+    if (m_fRotation.Dim() != n) return m;
+    std::vector<double> e(n, 0.0), bx(n), col(n);
+    for (int j = 0; j < n; ++j)
+    {
+        e[j] = 1.0;
+        MultiplyB(e.data(), bx.data());
+        m_fRotation.Solve(bx);
+        MultiplyBT(bx.data(), col.data());
+        e[j] = 0.0;
+        for (int i = 0; i < n; ++i)
+            m(i, j) = -col[i];
+    }
+    for (int i = 0; i + 1 < n; ++i)
+    {
+        const double ec = m_vElemC[i];
+        m(i, i) += ec;
+        m(i, i + 1) -= ec;
+        m(i + 1, i) -= ec;
+        m(i + 1, i + 1) += ec;
+    }
+    return m;
 }
 
 } // namespace Vexal::Engine

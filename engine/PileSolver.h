@@ -10,7 +10,21 @@
 // Sign convention: the load vector holds the negated applied force, so a
 // positive applied force gives a negative deflection. Stored files and reports
 // rely on it.
+//
+// Two ways of solving the same equations, chosen per problem:
+// - band (the default): the beam is assembled uncondensed, deflection and rotation
+//   of every node interleaved, a band of half-width 3 (plus springs and restraints);
+//   it is factorised once per stiffness build and every iteration is one band
+//   solve. The rotation block alone is a tridiagonal matrix, factorised with it, and
+//   gives the rotations and the moment loads by one tridiagonal solve. Time and
+//   memory grow as n; no n x n matrix is formed.
+// - dense: the rotations are condensed out and both inverses are stored as dense
+//   n x n matrices (full-pivot LU); time grows as n³ and memory as n². It is kept as
+//   the reference the band solution is checked against.
+// Both give the same results to round-off and the same singularity decisions on
+// the piles this program builds (see CBandFactor for the band's rule).
 
+#include "engine/BandMatrix.h"
 #include "engine/MomentCurvature.h"
 #include "engine/SoilModels.h"
 #include "model/Codes.h"
@@ -54,6 +68,17 @@ struct ConvergenceLimits
                                        double deflectionLimit);
 };
 
+enum class SolverKind
+{
+    Band,
+    Dense
+};
+
+// The solver that new problems take (Band unless changed; the tests switch it to run
+// everything through the dense reference as well).
+SolverKind DefaultSolverKind();
+void SetDefaultSolverKind(SolverKind kind);
+
 using IncrementType = Data::IncrementType;
 
 struct PileProblem
@@ -84,6 +109,8 @@ struct PileProblem
     // Rebuild the stiffness after every iteration even when no section uses a
     // moment-curvature law (the matrices are then the same; for checks and timing).
     bool rebuildEveryIteration = false;
+
+    SolverKind solver = DefaultSolverKind();
 
     int increments = 1;
     IncrementType incrementType = IncrementType::LoadOnly;
@@ -163,10 +190,19 @@ public:
     double ToeMoment() const { return m_dToeMoment; }
     double LoadFactor() const { return m_dLoadFactor; }
 
-    const Matrix& PileStiffness() const { return m_mPileStiffness; }
-    const Matrix& TotalInverse() const { return m_mTotalInverse; }
-    const Matrix& RotationInverse() const { return m_mRotationInverse; }
-    const Matrix& Coupling() const { return m_mCoupling; }
+    SolverKind Solver() const { return m_problem.solver; }
+    // The matrices of the last regular builds as dense n x n matrices: stored by the
+    // dense solver; formed column by column from the factors by the band solver (for
+    // checks only: n² memory).
+    Matrix PileStiffness() const;
+    Matrix TotalInverse() const;
+    Matrix RotationInverse() const;
+    Matrix Coupling() const;
+    // Band solver: the band matrix assembled last (after BuildTotalStiffness, the
+    // interleaved total stiffness); for timing and checks.
+    const CBandMatrix& LastBandMatrix() const { return m_mBand; }
+    // T⁻¹·r with the current total stiffness (r of n values).
+    std::vector<double> ApplyTotalInverse(const std::vector<double>& r) const;
 
 private:
     void CalcSoilPressures(int mode, double& pressureError);
@@ -174,6 +210,21 @@ private:
     double WidthTimesTributary(int i) const;
     // Rotation of node i over the current increment for the current iterate.
     double IncrementRotation(int i) const;
+    // The rotations of all nodes over the current increment for the current iterate.
+    void IncrementRotations(std::vector<double>& out) const;
+    // 2EI'/h, 6EI'/h² and 12EI'/h³ of element i (EI' = EI in the engine's force unit).
+    void ElementStiffness(int i, bool fromElementEI, double& ea, double& eb, double& ec) const;
+    // Band solver: element stiffness, the rotation block and the total stiffness.
+    void BuildPileStiffnessBand(bool fromElementEI);
+    void BuildTotalStiffnessBand();
+    // Whether a piece of the pile can move as a rigid body against (almost) no support.
+    bool RigidModeUnsupported() const;
+    // (B·x)_k over rotations k and (Bᵀ·y)_j over deflections j, B the rotation-deflection
+    // block of the last regular build.
+    void MultiplyB(const double* x, double* out) const;
+    void MultiplyBT(const double* y, double* out) const;
+    // d = T⁻¹·r (band: one solve of the interleaved system with zero moments).
+    void SolveTotal(const double* r, double* d) const;
 
     PileProblem m_problem;
     int m_nNodes = 0;
@@ -193,8 +244,23 @@ private:
     std::vector<double> m_vSoilForce, m_vLoad, m_vNodalForce, m_vRotation, m_vIncRotation;
     std::vector<double> m_vCurveForce, m_vSoilForceStart, m_vCorrection;
     std::vector<double> m_vElementEI;
+    // Moment-curvature update: the working statics, and the curvatures at the previous
+    // increment's moments (two per element) for increment m_nKappaIncrement.
+    std::vector<double> m_vStaticsU, m_vStaticsTheta, m_vStaticsNodal, m_vStaticsTorque,
+        m_vStaticsMoment;
+    std::vector<double> m_vKappaBefore;
+    int m_nKappaIncrement = -1;
 
+    // Dense solver.
     Matrix m_mRotationInverse, m_mCoupling, m_mTotalInverse, m_mPileStiffness;
+
+    // Band solver: per element 2EI'/h, 6EI'/h², 12EI'/h³ of the last regular pile build
+    // (and a trial set), the rotation block's and the total stiffness's factors.
+    std::vector<double> m_vElemA, m_vElemB, m_vElemC;
+    std::vector<double> m_vTrialA, m_vTrialB, m_vTrialC;
+    CBandMatrix m_mBand;
+    CBandFactor m_fRotation, m_fTotal, m_fTrial;
+    mutable std::vector<double> m_vWork, m_vWork2;
 };
 
 } // namespace Vexal::Engine

@@ -116,6 +116,10 @@ public:
     RuzXebResult() : BaseEntity(0) {}
     RuzXebResult(const RuzXebResult&) = default;
     RuzXebResult& operator=(const RuzXebResult&) = default;
+    // Results are large (a node result per node): they move, never copy, when the
+    // result list grows.
+    RuzXebResult(RuzXebResult&&) noexcept = default;
+    RuzXebResult& operator=(RuzXebResult&&) noexcept = default;
     ~RuzXebResult() override = default;
 
     std::unique_ptr<BaseEntity> Clone() const override

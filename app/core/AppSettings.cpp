@@ -49,6 +49,7 @@ bool CPrefData::RestoreFromRegistry()
     Reg::Key k;
     if (!Reg::OpenKey(Reg::HKEY_CURRENT_USER, KeyOf("Preferences"), k, false)) return false;
     ReadFlag(k, "ShowTipAtStart", showTipAtStart);
+    ReadFlag(k, "NewModelWizard", useNewModelWizard);
     ReadFlag(k, "AutosaveOn", autosaveOn);
     ReadInt(k, "AutosaveMinutes", autosaveMinutes);
     ReadFlag(k, "UndoOn", undoOn);
@@ -59,7 +60,6 @@ bool CPrefData::RestoreFromRegistry()
     ReadInt(k, "ReportSignificantFigures", reportSignificantFigures);
     reportDecimalPlaces = std::clamp(reportDecimalPlaces, 0, 15);
     reportSignificantFigures = std::clamp(reportSignificantFigures, 1, 17);
-    ReadFlag(k, "NewModelWizard", useNewModelWizard);
     Reg::CloseKey(k);
     return true;
 }
@@ -69,7 +69,8 @@ bool CPrefData::SaveToRegistry() const
     return Write("Preferences",
                  [this](Reg::Key& k)
                  {
-                     return Reg::SetDWORD(k, "ShowTipAtStart", showTipAtStart) &&
+                     return Reg::SetDWORD(k, "NewModelWizard", useNewModelWizard) &&
+                            Reg::SetDWORD(k, "ShowTipAtStart", showTipAtStart) &&
                             Reg::SetDWORD(k, "AutosaveOn", autosaveOn) &&
                             Reg::SetDWORD(k, "AutosaveMinutes",
                                           static_cast<std::uint32_t>(autosaveMinutes)) &&
@@ -82,7 +83,6 @@ bool CPrefData::SaveToRegistry() const
                                           static_cast<std::uint32_t>(reportDecimalPlaces)) &&
                             Reg::SetDWORD(k, "ReportSignificantFigures",
                                           static_cast<std::uint32_t>(reportSignificantFigures));
-                            Reg::SetDWORD(k, "NewModelWizard", useNewModelWizard);
                  });
 }
 

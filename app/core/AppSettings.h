@@ -17,6 +17,8 @@ namespace Xeb
 struct CPrefData
 {
     bool showTipAtStart = true;
+    // "Begin new file using the New Model Wizard".
+    bool useNewModelWizard = false;
     bool autosaveOn = true;
     int autosaveMinutes = 10;
     bool undoOn = true;
@@ -27,8 +29,6 @@ struct CPrefData
     // significant figures (1 to 17).
     int reportDecimalPlaces = 3;
     int reportSignificantFigures = 6;
-    // "Begin new file using the New Model Wizard".
-    bool useNewModelWizard = false;
 
     bool RestoreFromRegistry();
     bool SaveToRegistry() const;

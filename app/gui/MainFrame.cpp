@@ -327,7 +327,8 @@ void CMainFrame::BuildMenus()
 static void AddQuickFontPanel(wxRibbonPage* page)
 {
     if (!page) return;
-    auto* panel = new wxRibbonPanel(page, wxID_ANY, "Report Font", RibbonGroupBitmap("Output", 32));
+    auto* panel =
+        new wxRibbonPanel(page, wxID_ANY, "Report Font", RibbonGroupBitmap("Report Font", 32));
     auto* combo = new wxComboBox(panel, Cmd::QuickFont, wxEmptyString, wxDefaultPosition,
                                  wxSize(110, -1), 0, nullptr, wxCB_READONLY);
     combo->SetName("quick font");
@@ -502,6 +503,8 @@ wxWindow* CMainFrame::CreatePropertyPane(int kind)
         p.oneModelPerInstance = app.m_prefs.oneModelPerInstance;
         p.crashReporting = app.m_prefs.crashReporting;
         p.newModelWizard = app.m_prefs.useNewModelWizard;
+        p.reportDecimalPlaces = app.m_prefs.reportDecimalPlaces;
+        p.reportSignificantFigures = app.m_prefs.reportSignificantFigures;
         panel->m_onChanged = [this, panel] { PreferencesChanged(panel->Prefs()); };
     }
     else if (kind == PaneUnits)
@@ -560,6 +563,8 @@ void CMainFrame::PreferencesChanged(const Forms::PreferenceValues& p)
     prefs.oneModelPerInstance = p.oneModelPerInstance;
     prefs.crashReporting = p.crashReporting;
     prefs.useNewModelWizard = p.newModelWizard;
+    prefs.reportDecimalPlaces = p.reportDecimalPlaces;
+    prefs.reportSignificantFigures = p.reportSignificantFigures;
     RestartAutosave(prefs.autosaveOn, prefs.autosaveMinutes);
     prefs.SaveToRegistry();
     app.SyncDocumentContext();

@@ -82,6 +82,9 @@ private:
     void BuildMenus();
     void BuildRibbon();
     void BuildPanes();
+    void OnIdleSyncPanes(wxIdleEvent& event);
+    // An edit in the Preferences pane: kept, saved and applied.
+    void PreferencesChanged(const Forms::PreferenceValues& prefs);
     void OnRibbonButton(wxRibbonButtonBarEvent& event);
     void OnRibbonHelp(wxRibbonBarEvent& event);
     void OnPlotCommandUI(wxUpdateUIEvent& event);
@@ -101,9 +104,6 @@ private:
     void OnHelpKey(wxHelpEvent& event);
     // The help context for a help request from window: the view or pane it belongs to.
     int HelpContextAt(wxWindow* window) const;
-    void OnIdleSyncPanes(wxIdleEvent& event);
-    // An edit in the Preferences pane: kept, saved and applied.
-    void PreferencesChanged(const Forms::PreferenceValues& prefs);
     wxMenu* MakeHelpMenu() const;
     wxMenu* MakeStyleMenu() const;
 

@@ -209,6 +209,8 @@ void CProgressView::Proceed()
     }
     doc.UpdateInputExplorerItem(Vexal::Data::ToStored(Vexal::Data::ExplorerItem::PushoverData));
     doc.RebuildOutputExplorer(Vexal::Data::ToStored(Vexal::Data::ExplorerItem::RebuildOutput));
+    // Every open view of the results shows the new ones.
+    wdoc->UpdateAllViewsHint(this, HintAll);
 }
 
 } // namespace Xeb

@@ -224,14 +224,6 @@ wxView* CAppViewHost::FindView(wxDocument* doc, int tpl)
     return nullptr;
 }
 
-bool CAppViewHost::CloseView(wxDocument* doc, int tpl)
-{
-    wxView* v = FindView(doc, tpl);
-    if (!v || doc->GetViewsVector().size() <= 1) return false;
-    wxWindow* frame = v->GetFrame();
-    return frame && frame->Close(true);
-}
-
 CXebDocTemplate* CXebApp::Template(int number) const
 {
     if (number < 1 || number > TplCount) return nullptr;

@@ -48,7 +48,6 @@ public:
     bool CloseView(wxDocument* doc, const wxString& title) override;
     wxView* ReopenView(wxDocument* doc, int tpl) override;
     bool CanCloseActiveTable(wxDocument* doc) override;
-    bool CloseView(wxDocument* doc, int tpl) override;
 };
 
 class CXebApp : public wxApp

@@ -18,6 +18,8 @@ public:
     explicit BaseEntity(unsigned nNumber = 0) : m_nNumber(nNumber) {}
     BaseEntity(const BaseEntity&) = default;
     BaseEntity& operator=(const BaseEntity&) = default;
+    BaseEntity(BaseEntity&&) noexcept = default;
+    BaseEntity& operator=(BaseEntity&&) noexcept = default;
     virtual ~BaseEntity() = default;
 
     // A new, independent copy of the record (of its most derived type when the

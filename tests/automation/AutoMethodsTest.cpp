@@ -149,7 +149,7 @@ TEST(AutoMethods, ExportsWithoutAPathOrResultsAreRefusedWithTheirReason)
     ASSERT_TRUE(Ok(object.New("x")));
     for (const AutoMethod& m : AutoMethods())
     {
-        if (m.name.rfind("Export", 0) != 0 || m.name == "ExportGraphicalOutput") continue;
+        if (m.name.rfind("Export", 0) != 0) continue;
         std::vector<AutoValue> out;
         const AutoResult r = m.call(object, ZeroArguments(m), out);
         EXPECT_EQ(r.code, AutoResult::Fail) << m.name;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 using namespace Vexal::Engine;
 using namespace Vexal::Data;
@@ -551,6 +552,38 @@ TEST(AnalysisRun, FixedHeadAndHeadMomentInStoredUnits)
     ASSERT_EQ(AnalyseModel(moment, nullptr), 0);
     const double y0 = 2 * 100 * lambda * lambda / 1e4;
     EXPECT_NEAR(moment.m_vResults.back().m_vNodeResults[0].m_dDeflection.Value(), y0, 0.01 * y0);
+}
+
+} // namespace
+
+namespace
+{
+
+static_assert(std::is_nothrow_move_constructible_v<RuzXebResult> &&
+                  std::is_nothrow_move_assignable_v<RuzXebResult>,
+              "increment results move when the result list grows");
+
+TEST(AnalysisRunLargePile, TwentyThousandNodesAnalyse)
+{
+    // Far beyond what a dense solver could hold (n² doubles would be 3.2 GB).
+    XebData m;
+    MakePile(m, 40.0, 20000, 1e9);
+    AddElasticSoil(m, 1e7);
+    AddLoad(m, 1, 100e3, 20e3);
+    AddRestraint(m, 20000, 0.0, 1e6);
+    m.m_General.m_nIncrements = 2;
+    if (Vexal::Engine::DefaultSolverKind() == Vexal::Engine::SolverKind::Dense)
+        GTEST_SKIP() << "the dense reference is for piles of moderate size";
+    ASSERT_EQ(AnalyseModel(m, nullptr), 0);
+    ASSERT_EQ(m.m_vResults.size(), 2u);
+    const RuzXebResult& r = m.m_vResults.back();
+    ASSERT_EQ(r.m_vNodeResults.size(), 20000u);
+    ASSERT_EQ(r.m_vRestForces.size(), 1u);
+    // The long-pile closed form (m after scaling back): 2Hλ/k and 2Mλ²/k, the force's
+    // deflection negative.
+    const double lambda = std::pow(1e4 / (4 * 1e6), 0.25);
+    const double y0 = -2 * 100 * lambda / 1e4 + 2 * 20 * lambda * lambda / 1e4;
+    EXPECT_NEAR(r.m_vNodeResults[0].m_dDeflection, y0, 0.01 * std::abs(y0));
 }
 
 } // namespace

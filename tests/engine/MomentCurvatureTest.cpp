@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 using Vexal::Engine::CMomentCurvatureLaw;
 using Range = Vexal::Util::CRange<double>;
 
@@ -50,6 +53,58 @@ TEST(MomentCurvatureLaw, RangeErrors)
     };
     expectNoInterval({0}, {0});             // a single point
     expectNoInterval({0, 1, 1}, {0, 1, 2}); // the last interval has no width
+}
+
+} // namespace
+
+namespace
+{
+
+// The curvature lookup of the law gives the table's own answers and range errors.
+TEST(MomentCurvatureLaw, CurvatureLookupAnswersAsTheTable)
+{
+    struct Law
+    {
+        std::vector<double> kappa, moment;
+    };
+    const Law laws[] = {
+        {{0.0, 2e-3, 1.0}, {0.0, 2e6, 2e6 + 1e8 * (1.0 - 2e-3)}}, // bilinear
+        {{0.0, 1e-3, 2e-3, 3e-3}, {0.0, 100.0, 100.0, 150.0}},    // a flat step
+        {{0.0, 1e-3, 2e-3, 3e-3}, {0.0, 100.0, 80.0, 150.0}},     // softening: two answers
+        {{0.0, 1e-3, 2e-3}, {0.0, 100.0, 100.0 + 1e-11}},         // a sliver
+    };
+    for (const Law& l : laws)
+    {
+        const CMomentCurvatureLaw law(l.kappa, l.moment);
+        std::vector<double> probes{std::nan(""), -1.0, 1e30};
+        for (double m : l.moment)
+            for (double f : {-1e-9, 0.0, 1e-9, 0.37})
+                probes.push_back(m * (1.0 + f) + f);
+        for (double y : probes)
+        {
+            SCOPED_TRACE(y);
+            double expected = 0.0, got = 0.0;
+            int expectedCode = -1, gotCode = -1;
+            try
+            {
+                expected = law.Table().GetXAtY(y);
+            }
+            catch (const Range& e)
+            {
+                expectedCode = e.Code();
+            }
+            try
+            {
+                got = law.CurvatureAtMoment(y);
+            }
+            catch (const Range& e)
+            {
+                gotCode = e.Code();
+            }
+            EXPECT_EQ(gotCode, expectedCode);
+            if (expectedCode < 0) EXPECT_EQ(got, expected);
+        }
+    }
 }
 
 } // namespace

@@ -179,6 +179,17 @@ TEST_F(FormsWindow, TheFivePanesShowAndEditTheActiveModel)
     EXPECT_EQ(tolerance->IsVisible(), pushover && model.m_General.m_nPushoverCurveType != 0);
     ChangeItem(gd, 4, wxVariant(7L));
     EXPECT_EQ(model.m_General.m_nIncrements.Value(), 7);
+
+    // A new soil model deletes the strata and closes the soil table.
+    ASSERT_FALSE(model.m_vSoils.empty());
+    ASSERT_NE(View(TplGeneratePY), nullptr);
+    OpenPane(Cmd::DataGeneral);
+    const auto viewsBefore = doc->GetViewsVector().size();
+    ChangeItem(gd, 1, wxVariant(0L));
+    EXPECT_EQ(model.m_General.m_nSoilModel, 0);
+    EXPECT_TRUE(model.m_vSoils.empty());
+    EXPECT_EQ(ViewHost().FindView(doc, TplGeneratePY), nullptr);
+    EXPECT_EQ(doc->GetViewsVector().size(), viewsBefore - 1);
     // Specified p-y curves are refused at once while the model is entered by level.
     if (!model.IsInputByNode())
     {
@@ -194,6 +205,9 @@ TEST_F(FormsWindow, TheFivePanesShowAndEditTheActiveModel)
     // Preferences: the wizard flag reaches the settings the documents read.
     OpenPane(Cmd::DataPreferences);
     auto* prefs = Pane(2);
+    // The report's number formats are preferences too.
+    ChangeItem(prefs, Xeb::Forms::PreferencesPropGridUtils::ItemReportDecimalPlaces, wxVariant(4L));
+    EXPECT_EQ(wxGetApp().m_prefs.reportDecimalPlaces, 4);
     const bool wizard = wxGetApp().m_prefs.useNewModelWizard;
     ChangeItem(prefs, Xeb::Forms::PreferencesPropGridUtils::ItemNewModelWizard, wxVariant(!wizard));
     EXPECT_EQ(wxGetApp().m_prefs.useNewModelWizard, !wizard);

@@ -19,19 +19,16 @@
 
 #include <gtest/gtest.h>
 #include <wx/clntdata.h>
-#include <wx/filedlg.h>
-#include <wx/html/helpctrl.h>
-#include <wx/html/helpwnd.h>
-#include <wx/image.h>
-#include <wx/modalhook.h>
-#include <wx/ribbon/buttonbar.h>
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
 #include <wx/grid.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/prntbase.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 #include <wx/stopwatch.h>
@@ -392,7 +389,6 @@ TEST(MainWindow, TextOutputViewsShowPrintExportAndGridTheReport)
 {
     auto* doc = Frame().GetActiveDoc();
     ASSERT_NE(doc, nullptr);
-    if (doc->Model().m_vResults.empty()) ASSERT_TRUE(doc->Doc().RunAnalysis());
     auto findView = [&](int kind) -> ResultsView*
     {
         for (wxView* v : doc->GetViewsVector())
@@ -403,11 +399,29 @@ TEST(MainWindow, TextOutputViewsShowPrintExportAndGridTheReport)
         return nullptr;
     };
 
+    // Opened, then the results are deleted and the analysis runs again: the view follows.
     wxCommandEvent results(wxEVT_MENU, Cmd::TextOutputResults);
     Frame().ProcessWindowEvent(results);
     Pump(300);
     ResultsView* view = findView(TplTextResults);
     ASSERT_NE(view, nullptr);
+    doc->Doc().DeleteResults(); // as Delete Results does: every view is told
+    Pump(200);
+    EXPECT_TRUE(doc->Model().m_vResults.empty());
+    EXPECT_EQ(view->Html()->ToText().Find("Output for load increment"), wxNOT_FOUND);
+    wxCommandEvent analyse(wxEVT_MENU, Cmd::Analyse);
+    Frame().ProcessWindowEvent(analyse);
+    Pump();
+    CProgressView* progress = nullptr;
+    for (wxView* v : doc->GetViewsVector())
+        if (auto* p = dynamic_cast<CProgressView*>(v)) progress = p;
+    ASSERT_NE(progress, nullptr);
+    progress->Proceed();
+    Pump();
+    progress->Proceed(); // closes it
+    Pump(300);
+    ASSERT_FALSE(doc->Model().m_vResults.empty());
+    view->Activate(true);
     EXPECT_EQ(view->OutputItem(), 38);
     const wxString text = view->Html()->ToText();
     EXPECT_NE(text.Find("Output for load increment 1"), wxNOT_FOUND);
@@ -484,6 +498,10 @@ TEST(MainWindow, TextOutputViewsShowPrintExportAndGridTheReport)
     EXPECT_EQ(inputView->OutputItem(), 23);
     EXPECT_NE(inputView->Html()->ToText().Find("Number of increments"), wxNOT_FOUND);
     Screenshot(&Frame(), "text-output-input");
+    inputView->ShowOutputItem(21); // all input
+    EXPECT_NE(inputView->Html()->ToText().Find("Geometry and Initial state"), wxNOT_FOUND);
+    Pump(200);
+    Screenshot(&Frame(), "text-output-all-input");
 
     for (wxView* v : std::vector<wxView*>{grid, inputView, view})
         v->GetFrame()->Close(true), Pump(100);

@@ -17,7 +17,6 @@ public:
     bool CloseView(wxDocument*, const wxString&) override { return false; }
     wxView* ReopenView(wxDocument*, int) override { return nullptr; }
     bool CanCloseActiveTable(wxDocument*) override { return true; }
-    bool CloseView(wxDocument*, int) override { return false; }
 };
 
 CNoViewHost s_noHost;

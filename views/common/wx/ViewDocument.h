@@ -81,9 +81,6 @@ public:
     // Stores the pending rows of doc's tables before a save, an analysis, a close or an
     // export; false when one could not be stored and the action must stop.
     virtual bool CanCloseActiveTable(wxDocument* doc) = 0;
-    // Closes the open view of kind tpl for doc, unless it is the document's only view
-    // (closing that one would close the document). True when a view was closed.
-    virtual bool CloseView(wxDocument* doc, int tpl) = 0;
 };
 
 // The host of the running program; a host that does nothing until the program sets one.

@@ -24,11 +24,17 @@ void PreferencesPropGridUtils::AddProperties()
     m_grid.AddGroup(GroupUndo, "Undo");
     m_grid.AddBoolItem(ItemUndoOn, GroupUndo, "Record undo steps", p.undoOn, true);
     m_grid.AddIntItem(ItemUndoSetting, GroupUndo, "Undo steps kept", p.undoSetting, true);
+    m_grid.AddGroup(GroupReport, "Report");
+    m_grid.AddIntItem(ItemReportDecimalPlaces, GroupReport, "Decimal places", p.reportDecimalPlaces,
+                      true);
+    m_grid.AddIntItem(ItemReportSignificantFigures, GroupReport, "Significant figures",
+                      p.reportSignificantFigures, true);
     m_grid.AddGroup(GroupWizard, "New Model Wizard");
     m_grid.AddBoolItem(ItemNewModelWizard, GroupWizard, "Begin new file using the New Model Wizard",
                        p.newModelWizard, true);
     for (PropId id : {ItemShowTip, ItemOneModelPerInstance, ItemCrashReporting, ItemAutosaveOn,
-                      ItemAutosaveMinutes, ItemUndoOn, ItemUndoSetting, ItemNewModelWizard})
+                      ItemAutosaveMinutes, ItemUndoOn, ItemUndoSetting, ItemReportDecimalPlaces,
+                      ItemReportSignificantFigures, ItemNewModelWizard})
         m_grid.SetDescription(id, CreatePropertyDesc(id));
 }
 
@@ -42,6 +48,8 @@ void PreferencesPropGridUtils::SetValues()
     m_grid.SetInt(ItemAutosaveMinutes, p.autosaveMinutes);
     m_grid.SetBool(ItemUndoOn, p.undoOn);
     m_grid.SetInt(ItemUndoSetting, p.undoSetting);
+    m_grid.SetInt(ItemReportDecimalPlaces, p.reportDecimalPlaces);
+    m_grid.SetInt(ItemReportSignificantFigures, p.reportSignificantFigures);
     m_grid.SetBool(ItemNewModelWizard, p.newModelWizard);
 }
 
@@ -56,8 +64,12 @@ bool PreferencesPropGridUtils::GetValues()
     p.autosaveMinutes = std::max(0, m_grid.GetInt(ItemAutosaveMinutes));
     p.undoOn = m_grid.GetBool(ItemUndoOn);
     p.undoSetting = std::max(0, m_grid.GetInt(ItemUndoSetting));
+    p.reportDecimalPlaces = std::clamp(m_grid.GetInt(ItemReportDecimalPlaces), 0, 15);
+    p.reportSignificantFigures = std::clamp(m_grid.GetInt(ItemReportSignificantFigures), 1, 17);
     if (p == m_prefs) return false;
     m_prefs = p;
+    // A value outside its range shows as it was kept.
+    SetValues();
     return true;
 }
 
@@ -79,6 +91,11 @@ std::string PreferencesPropGridUtils::CreatePropertyDesc(PropId id) const
         return "Record edits of the tables so that they can be undone";
     case ItemUndoSetting:
         return "How many undo steps are kept; 0 keeps all";
+    case ItemReportDecimalPlaces:
+        return "Decimal places of numbers in fixed format in the text report (0 to 15)";
+    case ItemReportSignificantFigures:
+        return "Significant figures of numbers in engineering format in the text report (1 to "
+               "17)";
     case ItemNewModelWizard:
         return "Begin new file using the New Model Wizard";
     default:

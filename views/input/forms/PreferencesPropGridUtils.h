@@ -18,6 +18,8 @@ struct PreferenceValues
     bool oneModelPerInstance = false;
     bool crashReporting = true;
     bool newModelWizard = true;
+    int reportDecimalPlaces = 3;      // 0 to 15
+    int reportSignificantFigures = 6; // 1 to 17
     bool operator==(const PreferenceValues&) const = default;
 };
 
@@ -37,11 +39,14 @@ public:
         ItemAutosaveMinutes,
         ItemUndoOn,
         ItemUndoSetting,
+        ItemReportDecimalPlaces,
+        ItemReportSignificantFigures,
         ItemNewModelWizard = 17,
         GroupStartup = 101,
         GroupAutosave,
         GroupUndo,
         GroupWizard,
+        GroupReport,
     };
     void AddProperties() override;
     bool GetValues() override;

@@ -1,8 +1,12 @@
 #include "views/output/graphics/ModelOverlays.h"
 
-#include "views/output/graphics/PlotText.h"
+#include "model/Numbering.h"
+#include "views/output/report/NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace Xeb::Plot
 {
@@ -15,8 +19,13 @@ using Vexal::DIM_PRESSURE;
 using Vexal::DIM_ROTATION;
 using Vexal::DIM_ROTATIONAL_STIFFNESS;
 
+using Vexal::Util::Fixed;
+
 namespace
 {
+// Spring stiffnesses: four significant figures.
+const Vexal::Util::CFormat kSpringFormat(4, 1e-6);
+
 int NodeCount(const OverlayContext& c)
 {
     return static_cast<int>(c.model.m_vNodes.size());
@@ -39,11 +48,43 @@ int HalfWidthX(const OverlayContext& c, int node)
     return ToLogical(c.model.GetWidthAtNode(node) * LengthFactor(c) * c.frame.xscale / 2.0);
 }
 
+bool IsSketch(const OverlayContext& c)
+{
+    return c.use == OverlayUse::Sketch;
+}
+
 int LabelFontHeight(const OverlayContext& c)
 {
     return PlotFrame::FontHeightOf(static_cast<int>(1.25 * c.frame.fontSize));
 }
 } // namespace
+
+template <class Record>
+std::vector<float> LevelsOf(const OverlayContext& c, const std::vector<Record>& records)
+{
+    std::vector<float> levels;
+    levels.reserve(records.size());
+    for (const auto& r : records)
+    {
+        if (!c.model.IsInputByNode())
+            levels.push_back(static_cast<float>(r.GetLevel() * LengthFactor(c)));
+        else if (Vexal::Data::IsValidNumber(r.GetNode(), c.model.m_vNodes.size()))
+            levels.push_back(NodeLevel(c, r.GetNode() - 1));
+        else
+            levels.push_back(std::numeric_limits<float>::quiet_NaN());
+    }
+    return levels;
+}
+
+std::vector<float> LoadLevels(const OverlayContext& c)
+{
+    return LevelsOf(c, c.model.m_vLoads);
+}
+
+std::vector<float> RestraintLevels(const OverlayContext& c)
+{
+    return LevelsOf(c, c.model.m_vRestraints);
+}
 
 float NodeLevel(const OverlayContext& c, int node)
 {
@@ -67,20 +108,24 @@ void DrawSoilLayers(PlotDC& dc, const OverlayContext& c)
     dc.SelectPen(0, PenDash, 2);
     const int px = dc.PixelWidth(), py = dc.PixelHeight();
     const int count = static_cast<int>(soils.size());
+    // The sketch keeps to top nodes above the last node and draws no extra pixel.
+    const bool sketch = IsSketch(c);
+    const int last = sketch ? n - 1 : n;
+    const int right = sketch ? f.X(f.xmax) : ToLogical(f.xmax * f.xscale + px);
     for (int k = 0; k < count; ++k)
     {
         const int t = soils[static_cast<size_t>(k)].m_nTopNode.Value();
-        if (t < 1 || t > n) continue;
+        if (!(t == 1 || (t >= 2 && t <= last))) continue;
         const double top = boundary(t);
         double bottom = f.ymin;
         if (k + 1 < count)
         {
             const int u = soils[static_cast<size_t>(k) + 1].m_nTopNode.Value();
             // A next layer that starts at the first node leaves no room for this band.
-            if (u >= 1 && u <= n) bottom = boundary(u);
+            if (u == 1 || (u >= 2 && u <= last)) bottom = boundary(u);
         }
         dc.SelectBrush(k % 8 + 1);
-        dc.Rectangle(f.X(f.xmin), f.Y(top), ToLogical(f.xmax * f.xscale + px), f.Y(bottom) - py);
+        dc.Rectangle(f.X(f.xmin), f.Y(top), right, f.Y(bottom) - py);
     }
     dc.SelectNullBrush();
     if (f.grid) f.DrawGridlines(dc);
@@ -107,6 +152,18 @@ void DrawPile(PlotDC& dc, const OverlayContext& c)
             b = j;
             break;
         }
+    if (IsSketch(c))
+    {
+        // A filled square at each node, a fifteenth of an inch across.
+        const int half = std::max(1, static_cast<int>(std::lround(254.0 / 15.0 / 2.0)));
+        dc.SelectBrush(8);
+        for (int j = 0; j < n; ++j)
+        {
+            const int y = c.frame.Y(NodeLevel(c, j));
+            dc.Rectangle(-half, y + half, half, y - half);
+        }
+        dc.SelectNullBrush();
+    }
     for (int j = 0; j <= b; ++j)
     {
         const int w = HalfWidthX(c, j);
@@ -167,23 +224,28 @@ void DrawLoads(PlotDC& dc, const OverlayContext& c)
             for (int i = 1; i < w / a; ++i)
                 arrow(left + i * a);
         arrow(right);
+        const int decimals = IsSketch(c) && down ? 3 : 2;
         dc.Text(left, down ? y - 10 : y - 115,
-                FixedText(s.GetPressure() * u.Conversion(DIM_PRESSURE), 2) +
+                Fixed(s.GetPressure() * u.Conversion(DIM_PRESSURE), decimals) +
                     u.Label(DIM_PRESSURE, false, false));
     }
 
-    const int n = NodeCount(c);
-    for (const auto& load : c.model.m_vLoads)
+    const bool sketch = IsSketch(c);
+    const std::vector<float> sketchLevels = sketch ? LoadLevels(c) : std::vector<float>{};
+    for (size_t i = 0; i < c.model.m_vLoads.size(); ++i)
     {
+        const auto& load = c.model.m_vLoads[i];
         const int node = load.GetNode();
-        int y = 0, x0 = 0;
-        if (node >= 1 && node <= n)
+        const bool atNode = Vexal::Data::IsValidNumber(node, c.model.m_vNodes.size());
+        int y = 0;
+        const int x0 = atNode ? HalfWidthX(c, node - 1) : 0;
+        if (sketch)
         {
-            y = c.frame.Y(NodeLevel(c, node - 1));
-            x0 = HalfWidthX(c, node - 1);
+            if (std::isnan(sketchLevels[i])) continue;
+            y = c.frame.Y(sketchLevels[i]);
         }
         else
-            y = LevelY(c, load.GetLevel());
+            y = atNode ? c.frame.Y(NodeLevel(c, node - 1)) : LevelY(c, load.GetLevel());
         const double force = load.GetForce(), moment = load.GetMoment();
         if (std::fabs(force) > 0.0)
         {
@@ -192,7 +254,7 @@ void DrawLoads(PlotDC& dc, const OverlayContext& c)
             dc.Line(x0, y, x0 + 17, y - 10);
             dc.SetTextAlign(AlignLeft | AlignTop);
             dc.Text(x0 + 90, y + 20,
-                    FixedText(force * u.Conversion(DIM_FORCE), 2) + " " + u.Label(DIM_FORCE));
+                    Fixed(force * u.Conversion(DIM_FORCE), 2) + " " + u.Label(DIM_FORCE));
         }
         if (std::fabs(moment) > 0.0)
         {
@@ -200,8 +262,7 @@ void DrawLoads(PlotDC& dc, const OverlayContext& c)
             dc.Line(0, y - 35, 20, y - 35);
             dc.Line(0, y - 35, 10, y - 18);
             dc.SetTextAlign(AlignRight | AlignTop);
-            dc.Text(-20, y + 25,
-                    FixedText(moment * u.Conversion(DIM_MOMENT), 2) + u.Label(DIM_MOMENT));
+            dc.Text(-20, y + 25, Fixed(moment * u.Conversion(DIM_MOMENT), 2) + u.Label(DIM_MOMENT));
         }
     }
     dc.SetTextColour(0);
@@ -215,21 +276,32 @@ void DrawRestraints(PlotDC& dc, const OverlayContext& c)
     dc.SelectPen(1, PenDashDot, 2);
     dc.SetTextColour(1);
     dc.SetTextAlign(AlignLeft | AlignBottom);
-    const int n = NodeCount(c);
-    for (const auto& r : c.model.m_vRestraints)
+    const bool sketch = IsSketch(c);
+    const std::vector<float> sketchLevels = sketch ? RestraintLevels(c) : std::vector<float>{};
+    for (size_t i = 0; i < c.model.m_vRestraints.size(); ++i)
     {
-        const int node = r.GetNode();
-        if (node < 1 || node > n) continue;
-        const int y = c.frame.Y(NodeLevel(c, node - 1));
+        const auto& r = c.model.m_vRestraints[i];
+        int y = 0;
+        if (sketch)
+        {
+            if (std::isnan(sketchLevels[i])) continue;
+            y = c.frame.Y(sketchLevels[i]);
+        }
+        else
+        {
+            const int node = r.GetNode();
+            if (!Vexal::Data::IsValidNumber(node, c.model.m_vNodes.size())) continue;
+            y = c.frame.Y(NodeLevel(c, node - 1));
+        }
         if (static_cast<float>(r.GetLateralStiffness()) > 0.0f)
         {
             dc.Line(125, y, 0, y);
             dc.Line(0, y, 20, y + 12);
             dc.Line(0, y, 20, y - 12);
-            dc.Text(125, y,
-                    SignificantText(r.GetLateralStiffness() * u.Conversion(DIM_FORCE_PER_LENGTH), 4,
-                                    1e-6) +
-                        " " + u.Label(DIM_FORCE) + "/" + u.Label(DIM_LENGTH));
+            const double k = r.GetLateralStiffness() * u.Conversion(DIM_FORCE_PER_LENGTH);
+            std::string value = sketch ? Fixed(k, 2) : Zarn::StringFrom(k, kSpringFormat);
+            if (sketch && value.size() < 7) value.insert(0, 7 - value.size(), ' ');
+            dc.Text(125, y, value + " " + u.Label(DIM_FORCE) + "/" + u.Label(DIM_LENGTH));
         }
         if (static_cast<float>(r.GetRotationalStiffness()) > 0.0f)
         {
@@ -237,15 +309,16 @@ void DrawRestraints(PlotDC& dc, const OverlayContext& c)
             dc.Line(0, y - 50, 24, y - 50);
             dc.Line(0, y - 50, 12, y - 30);
             // Below the arc where a load's labels stand at the same level, else above.
-            bool atLoad = false;
+            // The sketch always writes it below.
+            bool atLoad = sketch;
             for (const auto& load : c.model.m_vLoads)
                 if (load.GetLevel() == r.GetLevel()) atLoad = true;
-            dc.Text(
-                50, atLoad ? y - 50 : y + 50,
-                SignificantText(r.GetRotationalStiffness() * u.Conversion(DIM_ROTATIONAL_STIFFNESS),
-                                4, 1e-6) +
-                    " " + u.Label(DIM_FORCE) + " " + u.Label(DIM_LENGTH) + "/" +
-                    u.Label(DIM_ROTATION));
+            dc.Text(50, atLoad ? y - 50 : y + 50,
+                    Zarn::StringFrom(r.GetRotationalStiffness() *
+                                         u.Conversion(DIM_ROTATIONAL_STIFFNESS),
+                                     kSpringFormat) +
+                        " " + u.Label(DIM_FORCE) + " " + u.Label(DIM_LENGTH) + "/" +
+                        u.Label(DIM_ROTATION));
         }
     }
     dc.SetTextColour(0);

@@ -25,11 +25,8 @@ struct QuantityInfo
 // Pressure, displacement, bending, shear, rotation. Rotations are held in radians: their
 // factor and label are the rotation unit's.
 constexpr QuantityInfo kInfo[QCount] = {
-    {Vexal::DIM_PRESSURE, 4},
-    {Vexal::DIM_DISPLACEMENT, 1},
-    {Vexal::DIM_MOMENT, 3},
-    {Vexal::DIM_FORCE, 5},
-    {Vexal::DIM_ROTATION, 6},
+    {Vexal::DIM_PRESSURE, 4}, {Vexal::DIM_DISPLACEMENT, 1}, {Vexal::DIM_MOMENT, 3},
+    {Vexal::DIM_FORCE, 5},    {Vexal::DIM_ROTATION, 6},
 };
 
 int Count(size_t n)
@@ -396,7 +393,7 @@ void ResultsPlot::Render(PlotDC& dc, const XebData& model, const CUnit& units, P
     DrawPlot(dc, model, units, frame);
 }
 
-bool ResultsPlot::IsOn(Switch s) const
+bool& ResultsPlot::Flag(Switch s)
 {
     switch (s)
     {
@@ -408,12 +405,17 @@ bool ResultsPlot::IsOn(Switch s) const
         return showBending;
     case Switch::Shear:
         return showShear;
-    case Switch::Envelope:
-        return envelope;
     case Switch::Rotations:
         return showRotations;
+    case Switch::Envelope:
+        break;
     }
-    return false;
+    return envelope;
+}
+
+bool ResultsPlot::IsOn(Switch s) const
+{
+    return const_cast<ResultsPlot*>(this)->Flag(s);
 }
 
 int ResultsPlot::ShownCount() const
@@ -424,32 +426,13 @@ int ResultsPlot::ShownCount() const
 
 bool ResultsPlot::Toggle(Switch s, const XebData& model)
 {
-    switch (s)
+    bool& flag = Flag(s);
+    flag = !flag;
+    if (s == Switch::Envelope && envelope)
     {
-    case Switch::Displacements:
-        showDisplacements = !showDisplacements;
-        break;
-    case Switch::Pressure:
-        showPressure = !showPressure;
-        break;
-    case Switch::Bending:
-        showBending = !showBending;
-        break;
-    case Switch::Shear:
-        showShear = !showShear;
-        break;
-    case Switch::Rotations:
-        showRotations = !showRotations;
-        break;
-    case Switch::Envelope:
-        envelope = !envelope;
-        if (envelope)
-        {
-            showDisplacements = showBending = showShear = showRotations = true;
-            showPressure = false;
-            currentIncrement = EnvelopeIncrement(model);
-        }
-        break;
+        showDisplacements = showBending = showShear = showRotations = true;
+        showPressure = false;
+        currentIncrement = EnvelopeIncrement(model);
     }
     return ShownCount() > 4;
 }

@@ -112,6 +112,7 @@ public:
     void SetShown(bool displacements, bool rotations, bool pressure, bool bending, bool shear);
 
 private:
+    bool& Flag(Switch s);
     void DrawCurves(PlotDC& dc, const Vexal::Data::XebData& model, const Vexal::Data::CUnit& units,
                     const PlotFrame& frame) const;
     void DrawTitle(PlotDC& dc, const PlotFrame& frame);

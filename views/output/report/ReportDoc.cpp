@@ -305,12 +305,31 @@ std::string HtmlRuns(const std::vector<ReportRun>& runs)
     return out;
 }
 
-const char* Align(int style)
+} // namespace
+
+int Placement(const ReportCell& c)
 {
-    if (style & StyleLeft) return "left";
-    if (style & StyleRight) return "right";
-    if (style & StyleCentre) return "center";
-    return "right"; // plain data cells hold numbers
+    const int placed = c.style & (StyleLeft | StyleRight | StyleCentre);
+    if (placed) return placed;
+    if (c.heading) return StyleCentre;
+    // A plain data cell: numbers (and the "-" of a value that does not apply) to the
+    // right, words to the left.
+    const std::string t = c.Text();
+    const size_t a = t.find_first_not_of(' ');
+    if (a == std::string::npos) return StyleRight;
+    const size_t b = t.find_last_not_of(' ');
+    if (t.compare(a, b - a + 1, "-") == 0) return StyleRight;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(t.data() + a, t.data() + b + 1, v);
+    return ec == std::errc() && end == t.data() + b + 1 ? StyleRight : StyleLeft;
+}
+
+namespace
+{
+const char* Align(const ReportCell& c)
+{
+    const int placed = Placement(c);
+    return placed == StyleLeft ? "left" : placed == StyleCentre ? "center" : "right";
 }
 } // namespace
 
@@ -344,7 +363,7 @@ std::string ReportDoc::Html(std::string_view title) const
                 for (const ReportCell& c : r.cells)
                 {
                     const char* tag = c.heading ? "th" : "td";
-                    h += std::string("<") + tag + " align=\"" + Align(c.style) + "\"";
+                    h += std::string("<") + tag + " align=\"" + Align(c) + "\"";
                     if (c.span > 1) h += " colspan=\"" + std::to_string(c.span) + "\"";
                     h += ">";
                     std::string body = HtmlRuns(c.runs);
@@ -463,10 +482,7 @@ void TableText(const ReportBlock& t, std::string& out)
                 const std::string& s =
                     line < cellLines[k].size() ? cellLines[k][line] : std::string();
                 if (col > 0) text += std::string(kGap, ' ');
-                int style = c.style;
-                if (!(style & (StyleLeft | StyleRight | StyleCentre)) && c.heading)
-                    style |= StyleCentre;
-                text += Pad(s, w, style);
+                text += Pad(s, w, Placement(c));
                 col += span;
             }
             RTrim(text);

@@ -39,6 +39,10 @@ struct ReportCell
     std::string Text() const { return PlainText(runs); }
 };
 
+// Where a cell's text sits: its style's placement; else headings centred, numbers
+// right and words left (StyleLeft, StyleRight or StyleCentre).
+int Placement(const ReportCell& c);
+
 struct ReportRow
 {
     std::vector<ReportCell> cells;

@@ -2,6 +2,7 @@
 // iteration history, convergence and termination notes, node results with
 // their marks, extreme values so far and restraint forces; then the pushover
 // curve points.
+#include "model/EngineUnits.h"
 #include "model/XebData.h"
 #include "platform/core/Unit.h"
 #include "views/output/report/ReportFormat.h"
@@ -14,9 +15,6 @@ namespace Vexal
 {
 namespace
 {
-// The engine compares pressures in its own units: stored (SI) pressures times this.
-constexpr double kEnginePressureScale = 0.001;
-
 bool IsStepped(const Data::RuzXebNodeResult& r)
 {
     return std::fabs(r.m_dShearAbove.Value() - r.m_dShearBelow.Value()) > 0.01 ||
@@ -85,11 +83,12 @@ void ReportWriter::WriteResultsIncrement(int k, bool& stop)
         }
         Blank();
 
+        // The iteration lines hold the engine's figures: its pressure error in kPa.
         int it = 0, node = 0;
         double disp = 0, dispErr = 0, pressErr = 0;
         if (Util::ScanIterationLine(res.m_vMessages.back(), it, disp, node, dispErr, pressErr) ==
                 5 &&
-            pressErr > m.m_Converge.m_dPressureTolerance.Value() * kEnginePressureScale)
+            pressErr > Data::Units::ToKilo(m.m_Converge.m_dPressureTolerance.Value()))
             Line("- The file is not completely converged till the specified tolerance limit. \n");
     }
 
@@ -120,7 +119,7 @@ void ReportWriter::WriteResultsIncrement(int k, bool& stop)
     Titles({"Node", "Level", "Defl", "Rotation", "Soil", "Pressure", "Bending", "Shear"},
            StyleTitle);
     Units({"", U(2), U(6), U(144), "", U(113), U(112), U(1)}, StyleUnit);
-    const double fM = F(1) * F(2);
+    const double fM = F(Vexal::DIM_MOMENT); // the factor of the unit the column shows
     bool marks[3] = {false, false, false};
     for (size_t i = 0; i < nodes.size(); ++i)
     {

@@ -35,7 +35,7 @@ void ReportWriter::WriteSoilInput()
     const Data::XebData& m = M();
     const Data::SoilModel mode = m.SoilMode();
     const bool byNode = m.IsInputByNode();
-    const double fWeight = F(1) / std::pow(F(2), 3);
+    const double fWeight = F(Vexal::DIM_UNIT_WEIGHT);
     const double fGradient = F(113) / F(2);
     const std::string uGradient = "[" + m_ctx.units->Label(113, false, false) + "/" +
                                   m_ctx.units->Label(2, false, false) + "]";
@@ -153,7 +153,7 @@ void ReportWriter::WriteSoilInput()
 void ReportWriter::WriteCurveTables(bool specified, bool skipNodes)
 {
     const Data::XebData& m = M();
-    const double fP = F(1) / F(2);
+    const double fP = F(Vexal::DIM_FORCE_PER_LENGTH);
     const std::string uP = U(115), uY = U(6);
     for (int half = 0; half < 2; ++half)
     {
@@ -196,8 +196,8 @@ void ReportWriter::WriteCurveTables(bool specified, bool skipNodes)
 void ReportWriter::WriteSoilCalculated()
 {
     const Data::XebData& m = M();
-    const double fP = F(1) / F(2);
-    const double fWeight = F(1) / std::pow(F(2), 3);
+    const double fP = F(Vexal::DIM_FORCE_PER_LENGTH);
+    const double fWeight = F(Vexal::DIM_UNIT_WEIGHT);
     if (!m.AreAllSoilNodesInApiSand())
     {
         Line("CALCULATED Soil P-y curves");

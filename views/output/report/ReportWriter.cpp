@@ -394,8 +394,8 @@ void ReportWriter::WriteRestraints()
         Row(static_cast<int>(i));
         Data(Util::Int(static_cast<long long>(i) + 1));
         Data(Util::Int(list[i].GetNode()));
-        Data(N(list[i].GetLateralStiffness() * F(1) / F(2)));
-        Data(N(list[i].GetRotationalStiffness() * F(1) * F(2)));
+        Data(N(list[i].GetLateralStiffness() * F(Vexal::DIM_FORCE_PER_LENGTH)));
+        Data(N(list[i].GetRotationalStiffness() * F(Vexal::DIM_ROTATIONAL_STIFFNESS)));
         EndRow();
     }
     Close();
@@ -424,7 +424,7 @@ void ReportWriter::WriteAppliedLoads()
         Data(Util::Int(static_cast<long long>(i) + 1));
         Data(byNode ? Util::Int(l.GetNode()) : N(l.GetLevel() * F(2)));
         Data(N(l.GetForce() * F(1)));
-        Data(N(l.GetMoment() * F(1) * F(2)));
+        Data(N(l.GetMoment() * F(Vexal::DIM_MOMENT)));
         Data(N(l.GetSoilDisplacement() * F(6)));
         EndRow();
     }
@@ -445,7 +445,7 @@ void ReportWriter::WriteGeometry()
         Data(Util::Int(n + 1));
         Data(N(M().m_vNodes[i].GetLevel() * F(2)));
         Data(Util::Int(M().GetSoilIndexAtNode(n)));
-        Data(N(M().GetEIAtNode(n) * F(119)));
+        Data(N(M().GetEIAtNode(n) * F(1) * F(2) * F(2))); // in the units of its label
         Data(N(M().GetWidthAtNode(n) * F(2)));
         Data(N(M().GetWaterPressureAtNode(n) * F(113)));
         Data(N(M().GetSoilDisplacementAtNode(n) * F(6)));

@@ -135,6 +135,8 @@ public:
 
 private:
     const Data::XebData& M() const { return *m_ctx.model; }
+    // The unit factor of a dimension. A value is always converted with the factor of the
+    // dimension whose label its column shows, so the two agree whatever units are set.
     double F(int dim) const;
     std::string U(int dim) const; // "[unit]"
     std::string N(double v) const { return Zarn::StringFrom(v, m_ctx.engineering); }

@@ -188,3 +188,31 @@ TEST_F(Panes, GeneralDataGroupsAndShownItems)
     EXPECT_EQ(grid.ChoiceText(GD::ItemBendingAxis), "y");
     EXPECT_EQ(grid.ChoiceText(GD::ItemSteelCode), "AS 4100:1998");
 }
+
+TEST_F(Panes, ReportNumberFormatsStayInTheirRanges)
+{
+    auto pane = Pane(PaneKind::Preferences);
+    pane.Rebuild(nullptr);
+    using P = PreferencesPropGridUtils;
+    struct Case
+    {
+        PropId item;
+        int typed, kept;
+        int PreferenceValues::*field;
+    };
+    const Case cases[] = {
+        {P::ItemReportDecimalPlaces, 4, 4, &PreferenceValues::reportDecimalPlaces},
+        {P::ItemReportDecimalPlaces, 40, 15, &PreferenceValues::reportDecimalPlaces},
+        {P::ItemReportDecimalPlaces, -2, 0, &PreferenceValues::reportDecimalPlaces},
+        {P::ItemReportSignificantFigures, 0, 1, &PreferenceValues::reportSignificantFigures},
+        {P::ItemReportSignificantFigures, 99, 17, &PreferenceValues::reportSignificantFigures},
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "item " << k.item << " typed " << k.typed);
+        ASSERT_TRUE(grid.Edit(k.item, k.typed));
+        pane.ItemChanged(k.item);
+        EXPECT_EQ(prefs.*k.field, k.kept);
+        EXPECT_EQ(grid.GetInt(k.item), k.kept);
+    }
+}

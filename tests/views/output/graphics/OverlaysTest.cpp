@@ -209,3 +209,111 @@ TEST(PileOverlay, OutlineStopsAtTheFirstNodeWithoutWidth)
 
 } // namespace
 } // namespace Xeb::Plot::Test
+
+namespace Xeb::Plot::Test
+{
+namespace
+{
+
+// The model sketch beside the node and pile tables draws the same overlays with its own
+// rules.
+struct SketchTest : ::testing::Test
+{
+    PlotModel pm;
+    PlotFrame frame;
+    RecordingPlotDC dc;
+    void SetUp() override
+    {
+        pm.Nodes({0.0, -2.0, -4.0});
+        pm.NarrowNodes({2}, 0.5);
+        frame.xmin = -5.0;
+        frame.xmax = 5.0;
+        frame.ymin = -6.0;
+        frame.ymax = 1.0;
+        frame.Layout(kExportPageWidth, kExportPageHeight);
+    }
+    OverlayContext Sketch() { return {pm.m, pm.u, frame, OverlayUse::Sketch}; }
+};
+
+TEST_F(SketchTest, LoadsAndRestraintsStandByTheInputMode)
+{
+    pm.Load(2, -3.5, 1000.0, 0.0);
+    pm.Load(9, -1.0, 1000.0, 0.0); // its node does not exist
+    pm.Restraint(3, -1.5, 1000.0, 0.0);
+    struct Case
+    {
+        int byNode;
+        float loadLevel, restraintLevel;
+        size_t loads;
+    };
+    for (const Case c : {Case{1, -2.0f, -4.0f, 1u}, Case{0, -3.5f, -1.5f, 2u}})
+    {
+        pm.m.m_General.m_nInputByNode = c.byNode;
+        RecordingPlotDC rec;
+        DrawLoads(rec, Sketch());
+        DrawRestraints(rec, Sketch());
+        const auto shafts = ForceShafts(rec);
+        ASSERT_EQ(shafts.size(), c.loads) << c.byNode;
+        const int half = ToLogical(0.5 * frame.xscale / 2.0);
+        EXPECT_EQ(shafts[0].points[0], (PlotPoint{half, frame.Y(c.loadLevel)})) << c.byNode;
+        const auto spring = rec.TextsEqual("   1.00 kN/m");
+        ASSERT_EQ(spring.size(), 1u) << c.byNode;
+        EXPECT_EQ(spring[0].points[0], (PlotPoint{125, frame.Y(c.restraintLevel)})) << c.byNode;
+        const auto levels = LoadLevels(Sketch());
+        ASSERT_EQ(levels.size(), 2u);
+        EXPECT_EQ(std::isnan(levels[1]), c.byNode == 1);
+    }
+}
+
+TEST_F(SketchTest, BandsStopAboveTheLastNodeAndEveryNodeIsMarked)
+{
+    pm.Soil(1);
+    pm.Soil(3); // the last node: a band in the results plot, none in the sketch
+    for (OverlayUse use : {OverlayUse::ResultsPlot, OverlayUse::Sketch})
+    {
+        RecordingPlotDC rec;
+        const OverlayContext c{pm.m, pm.u, frame, use};
+        DrawSoilLayers(rec, c);
+        DrawPile(rec, c);
+        std::vector<PlotOp> bands, markers;
+        for (const auto& op : rec.OpsOf(PlotOp::Rectangle))
+            (op.penColour == 8 ? markers : bands).push_back(op);
+        const bool sketch = use == OverlayUse::Sketch;
+        ASSERT_EQ(bands.size(), sketch ? 1u : 2u);
+        EXPECT_EQ(bands[0].points[1].x,
+                  sketch ? frame.X(frame.xmax) : ToLogical(frame.xmax * frame.xscale + 3));
+        // In the sketch the first band reaches the bottom of the window.
+        if (sketch)
+        {
+            EXPECT_EQ(bands[0].points[1].y, frame.Y(frame.ymin) - rec.PixelHeight());
+        }
+        ASSERT_EQ(markers.size(), sketch ? 3u : 0u);
+        for (const auto& m : markers)
+        {
+            EXPECT_EQ(m.brush, 8);
+            EXPECT_EQ(m.points[0].x, -m.points[1].x);
+            EXPECT_GT(m.points[1].x, 0);
+        }
+        // Neither labels a layer that starts at the last node.
+        EXPECT_TRUE(rec.TextsEqual("[2]").empty());
+        EXPECT_EQ(rec.TextsEqual("[1]").size(), 1u);
+    }
+}
+
+TEST_F(SketchTest, LabelsOfSurchargesAndRotationalSprings)
+{
+    pm.Surcharge(0.0, 5000.0);
+    pm.Surcharge(-1.0, -5000.0);
+    pm.Restraint(2, -2.0, 0.0, 2500.0);
+    pm.m.m_General.m_nInputByNode = 1;
+    DrawLoads(dc, Sketch());
+    DrawRestraints(dc, Sketch());
+    EXPECT_EQ(dc.TextsEqual("5.000kPa").size(), 1u);
+    EXPECT_EQ(dc.TextsEqual("-5.00kPa").size(), 1u);
+    const auto label = dc.TextsStartingWith("2.5 kN m/");
+    ASSERT_EQ(label.size(), 1u);
+    EXPECT_EQ(label[0].points[0], (PlotPoint{50, frame.Y(-2.0f) - 50})); // no load there
+}
+
+} // namespace
+} // namespace Xeb::Plot::Test

@@ -103,8 +103,10 @@ TEST(ResultsPlotDrawing, ModelsWithoutNodesOrResultsDrawFiniteAndWithoutCurves)
                 EXPECT_TRUE(dc.OpsOf(PlotOp::Polyline, colour).empty()) << c.name << " " << colour;
         }
         if (c.extraNodeResults)
+        {
             for (const auto& op : dc.OpsOf(PlotOp::Polyline, 1))
                 EXPECT_EQ(op.points.size(), 2u); // one point per node
+        }
         EXPECT_EQ(dc.TextsEqual("Output for load increment 1").size(), 1u) << c.name;
     }
 }

@@ -238,3 +238,24 @@ TEST_F(ReportModel, PushoverWithoutIncrementsWritesOnlyItsTableAndStandardWithou
     m.m_vPushoverResults.emplace_back(1000.0, 0.01, 0, moments, 0.0);
     EXPECT_EQ(Headings(Doc(Ctx(ReportResults))), (Strings{"Pushover curve point results"}));
 }
+
+TEST_F(ReportModel, ValuesAreInTheUnitTheirColumnLabelShows)
+{
+    // Units chosen independently: kN forces, but moments in N.m and loads per length in N/m.
+    ASSERT_TRUE(m.Units().SetUnitString(112, "N.m"));
+    ASSERT_TRUE(m.Units().SetUnitString(115, "N/m"));
+    AddIncrement(0.01);
+    Data::RuzPointData restraint;
+    restraint.m_nNode = 2;
+    restraint.SetLateralStiffness(5000.0);
+    m.m_vRestraints.push_back(restraint);
+    const ReportDoc d = Doc(Ctx(ReportResults, {SwitchRestraints}, true));
+    const ReportBlock* nodes = TableAfter(d, "Output for load increment 1");
+    ASSERT_TRUE(nodes);
+    EXPECT_EQ(RowTexts(nodes->rows[1])[6], "[Nm]");
+    EXPECT_EQ(RowTexts(nodes->rows[3])[6], "1000"); // 1000 N.m at node 2
+    const ReportBlock* r = TableAfter(d, "Restraints");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(RowTexts(r->rows[1])[2], "[N/m]");
+    EXPECT_EQ(RowTexts(r->rows[2])[2], "5000");
+}

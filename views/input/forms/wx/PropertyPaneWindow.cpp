@@ -7,16 +7,38 @@
 namespace Xeb::Forms
 {
 
+namespace
+{
+// Closes the view of doc titled title ("Node Levels", or its caption "<document> : Node
+// Levels"), unless it is the document's last: closing that one would close the document,
+// which a change of general data never asks for.
+void CloseUnlessLast(wxDocument* doc, const wxString& title)
+{
+    if (!doc || doc->GetViewsVector().size() <= 1) return;
+    const wxString caption = doc->GetUserReadableName() + " : " + title;
+    for (wxView* v : doc->GetViewsVector())
+    {
+        wxWindow* f = v->GetFrame();
+        if (f && f->IsBeingDeleted()) continue;
+        if (v->GetViewName() == title || (f && f->GetLabel() == caption))
+        {
+            if (f) f->Close(true);
+            return;
+        }
+    }
+}
+} // namespace
+
 void CDocumentViewCloser::CloseSoilViews()
 {
-    if (!m_pDoc) return;
-    for (int tpl : {TplSoil, TplGeneratePY, TplSpecPY})
-        ViewHost().CloseView(m_pDoc, tpl);
+    for (const char* title :
+         {"Elastic-plastic soils", "Generated P-Y curves", "Specified P-Y curves"})
+        CloseUnlessLast(m_pDoc, title);
 }
 
 void CDocumentViewCloser::CloseNodeLevelsView()
 {
-    if (m_pDoc) ViewHost().CloseView(m_pDoc, TplNodeLevels);
+    CloseUnlessLast(m_pDoc, "Node Levels");
 }
 
 CPropertyPaneWindow::CPropertyPaneWindow(wxWindow* parent, PaneKind kind)
@@ -56,6 +78,12 @@ void CPropertyPaneWindow::DocumentChanged(CViewDocument* doc, long)
 
 void CPropertyPaneWindow::OnChanging(wxPropertyGridEvent& event)
 {
+    // No model edit while an analysis runs on it.
+    if (m_pDoc && m_pDoc->AnalysisRunning() && Kind() != PaneKind::Preferences)
+    {
+        event.Veto();
+        return;
+    }
     // Specified p-y curves cannot go with input by level: the choice is undone at once.
     if (Kind() != PaneKind::GeneralData || !m_pDoc) return;
     const PropId id = m_pGrid->IdOf(event.GetProperty());

@@ -240,58 +240,32 @@ void CGraphicsView::Toggle(Switch s)
     Redraw();
 }
 
+namespace
+{
+// The switch of a toggle command.
+Switch SwitchOf(int id)
+{
+    static const std::pair<int, Switch> table[] = {{PlotCmd::Displacements, Switch::Displacements},
+                                                   {PlotCmd::Pressure, Switch::Pressure},
+                                                   {PlotCmd::Bending, Switch::Bending},
+                                                   {PlotCmd::Shear, Switch::Shear},
+                                                   {PlotCmd::Envelope, Switch::Envelope},
+                                                   {PlotCmd::Rotations, Switch::Rotations}};
+    for (const auto& [command, s] : table)
+        if (command == id) return s;
+    return Switch::Pressure;
+}
+} // namespace
+
 void CGraphicsView::OnToggle(wxCommandEvent& e)
 {
-    switch (e.GetId())
-    {
-    case PlotCmd::Displacements:
-        Toggle(Switch::Displacements);
-        break;
-    case PlotCmd::Pressure:
-        Toggle(Switch::Pressure);
-        break;
-    case PlotCmd::Bending:
-        Toggle(Switch::Bending);
-        break;
-    case PlotCmd::Shear:
-        Toggle(Switch::Shear);
-        break;
-    case PlotCmd::Envelope:
-        Toggle(Switch::Envelope);
-        break;
-    case PlotCmd::Rotations:
-        Toggle(Switch::Rotations);
-        break;
-    default:
-        break;
-    }
+    Toggle(SwitchOf(e.GetId()));
 }
 
 void CGraphicsView::OnToggleUI(wxUpdateUIEvent& e)
 {
-    Switch s = Switch::Pressure;
-    switch (e.GetId())
-    {
-    case PlotCmd::Displacements:
-        s = Switch::Displacements;
-        break;
-    case PlotCmd::Bending:
-        s = Switch::Bending;
-        break;
-    case PlotCmd::Shear:
-        s = Switch::Shear;
-        break;
-    case PlotCmd::Envelope:
-        s = Switch::Envelope;
-        break;
-    case PlotCmd::Rotations:
-        s = Switch::Rotations;
-        break;
-    default:
-        break;
-    }
     e.Enable(true);
-    e.Check(m_plot.IsOn(s));
+    e.Check(m_plot.IsOn(SwitchOf(e.GetId())));
 }
 
 void CGraphicsView::OnPrevious(wxCommandEvent&)

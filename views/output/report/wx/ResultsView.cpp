@@ -267,7 +267,7 @@ void ResultsView::OnExport(wxCommandEvent&)
     wxFileDialog dlg(GetFrame(), "Export", wxEmptyString, Caption() + ".txt",
                      "Text files (*.txt)|*.txt|HTML files (*.html)|*.html",
                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dlg.ShowModal() != wxID_OK) return;
+    if (dlg.ShowModal() != wxID_OK || dlg.GetPath().empty()) return;
     std::string path = dlg.GetPath().utf8_string();
     if (wxFileName(dlg.GetPath()).GetExt().empty())
         path += dlg.GetFilterIndex() == 1 ? ".html" : ".txt";
@@ -445,9 +445,10 @@ void GridOutputView::RecreateOutputView()
                 m_pGrid->SetCellValue(row, col, wxString::FromUTF8(text));
                 const int span = std::min(c.span, cols - col);
                 if (span > 1) m_pGrid->SetCellSize(row, col, 1, span);
-                const int align = (c.style & Vexal::StyleLeft)     ? wxALIGN_LEFT
-                                  : (c.style & Vexal::StyleCentre) ? wxALIGN_CENTRE
-                                                                   : wxALIGN_RIGHT;
+                const int placed = Vexal::Placement(c);
+                const int align = placed == Vexal::StyleLeft     ? wxALIGN_LEFT
+                                  : placed == Vexal::StyleCentre ? wxALIGN_CENTRE
+                                                                 : wxALIGN_RIGHT;
                 m_pGrid->SetCellAlignment(row, col, align, wxALIGN_CENTRE);
                 if (c.heading)
                 {

@@ -1,0 +1,94 @@
+#pragma once
+
+// Factorisation and solution of a square band matrix that is symmetric in its
+// pattern and its values: p sub-diagonals and p super-diagonals. The symmetric
+// factorisation M = L·D·Lᵀ (no pivoting) is tried first; where it meets a pivot
+// that is not positive it is abandoned for an LU factorisation with partial
+// (row) pivoting of the same matrix, whose upper factor then has 2p
+// super-diagonals. Both cost O(dim·p²); a solve costs O(dim·p).
+//
+// On request the matrix is first scaled symmetrically to a unit diagonal (rows and
+// columns of a zero diagonal entry are left as they are), so that rows of different
+// units (forces and moments) weigh alike. Singularity rule: the matrix is singular
+// when it holds a value that is not finite, or when the smallest pivot magnitude of
+// the (scaled) matrix is at most a relative tolerance times the largest of (its
+// largest entry magnitude, its largest pivot magnitude). The default tolerance dim·ε
+// (ε the double precision machine epsilon) on the unscaled matrix is the rank rule
+// of a full-pivot LU.
+
+#include <vector>
+
+namespace Vexal::Engine
+{
+
+class CBandMatrix
+{
+public:
+    CBandMatrix() = default;
+    // A zero matrix of dimension dim with p sub- and super-diagonals.
+    CBandMatrix(int dim, int p) { Reset(dim, p); }
+    void Reset(int dim, int p);
+
+    int Dim() const { return m_nDim; }
+    int HalfWidth() const { return m_nHalf; }
+
+    // Adds v to M(i, j) and, for i ≠ j, to M(j, i); |i - j| ≤ p.
+    void Add(int i, int j, double v);
+    // M(i, j) for |i - j| ≤ p, else 0.
+    double At(int i, int j) const;
+
+    // y = M·x (x and y of dimension dim, distinct).
+    void Multiply(const double* x, double* y) const;
+
+private:
+    friend class CBandFactor;
+    int m_nDim = 0;
+    int m_nHalf = 0;
+    // Lower band by rows: M(i, i - k) at i·(p + 1) + k, k = 0..p.
+    std::vector<double> m_vLower;
+};
+
+class CBandFactor
+{
+public:
+    // Factorises m; returns false when the matrix is singular by the rule above (the
+    // factor then holds no usable factorisation). tolerance < 0: dim·ε.
+    bool Factorise(const CBandMatrix& m, double tolerance = -1.0, bool unitDiagonal = false);
+
+    bool Singular() const { return m_bSingular; }
+    // Whether the LU fall-back was needed (a pivot of L·D·Lᵀ not positive).
+    bool UsedLU() const { return m_bLU; }
+    int Dim() const { return m_nDim; }
+    // Smallest and largest pivot magnitude of the scaled matrix.
+    double SmallestPivot() const { return m_dMinPivot; }
+    double LargestPivot() const { return m_dMaxPivot; }
+
+    // x = M⁻¹·x in place (x of dimension Dim()); only after a regular factorisation.
+    void Solve(double* x) const;
+    void Solve(std::vector<double>& x) const { Solve(x.data()); }
+
+private:
+    bool FactoriseLDLT(const CBandMatrix& m);
+    void FactoriseLU(const CBandMatrix& m);
+    void Decide(double largestEntry, double tolerance);
+    void SolveScaled(double* x) const;
+
+    int m_nDim = 0;
+    int m_nHalf = 0;
+    bool m_bSingular = true;
+    bool m_bLU = false;
+    double m_dMinPivot = 0;
+    double m_dMaxPivot = 0;
+    // The scaling: the factorised matrix is S·M·S, S = diag(m_vScale).
+    bool m_bScaled = false;
+    std::vector<double> m_vScale;
+    CBandMatrix m_mScaled;
+    // L·D·Lᵀ: unit lower band by rows, L(i, i - k) at i·(p + 1) + k (k = 1..p), D at k = 0.
+    std::vector<double> m_vLDL;
+    // LU: column-major band of 3p + 1 rows per column, A(i, j) at (2p + i - j) + j·(3p + 1);
+    // multipliers below the diagonal, U on and above it; m_vPivot the row interchanges.
+    std::vector<double> m_vLU;
+    std::vector<int> m_vPivot;
+};
+
+} // namespace Vexal::Engine

@@ -1,0 +1,105 @@
+// Every bundled example analysed through the band solver and through the dense
+// reference solver: the analysed files agree number by number to 1e-9 relative.
+
+#include "document/AnalyseFile.h"
+#include "engine/PileSolver.h"
+#include "tests/document/DocFixture.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using Vexal::Engine::SolverKind;
+
+// Restores the solver the process had.
+struct SolverGuard
+{
+    SolverKind saved = Vexal::Engine::DefaultSolverKind();
+    ~SolverGuard() { Vexal::Engine::SetDefaultSolverKind(saved); }
+};
+
+std::vector<std::string> Tokens(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string t;
+    while (in >> t)
+        out.push_back(t);
+    return out;
+}
+
+bool Number(const std::string& t, double& v)
+{
+    const char* end = t.data() + t.size();
+    const auto r = std::from_chars(t.data(), end, v);
+    return r.ec == std::errc() && r.ptr == end;
+}
+
+using BothSolvers = DocFixture;
+
+TEST_F(BothSolvers, EveryBundledExampleGivesTheSameAnalysedFile)
+{
+    SolverGuard guard;
+    int examples = 0;
+    for (const fs::directory_entry& e :
+         fs::directory_iterator(fs::path(XEB_SOURCE_DIR) / "examples"))
+    {
+        if (e.path().extension() != ".xbw") continue;
+        ++examples;
+        SCOPED_TRACE(e.path().filename().string());
+        std::string text[2];
+        int k = 0;
+        for (SolverKind kind : {SolverKind::Band, SolverKind::Dense})
+        {
+            Vexal::Engine::SetDefaultSolverKind(kind);
+            // The same folder both times: the file records where it was saved.
+            const fs::path folder = tmp.path / "run";
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            const fs::path copy = folder / e.path().filename();
+            fs::copy_file(e.path(), copy);
+            std::ostringstream log;
+            const Xeb::CAnalyseFileResult r = Xeb::AnalyseFileWithoutWindow(copy.string(), log);
+            ASSERT_TRUE(r.ok) << log.str();
+            text[k++] = Slurp(r.savedPath);
+        }
+        // Line by line (a line is one record: a node's results, an iteration line); a
+        // number is compared relative to the largest magnitude of its record, so that a
+        // moment passing through zero deep in the pile is held to the record's scale.
+        std::istringstream bandLines(text[0]), denseLines(text[1]);
+        std::string bl, dl;
+        int numbers = 0, line = 0;
+        while (std::getline(denseLines, dl))
+        {
+            ++line;
+            ASSERT_TRUE(std::getline(bandLines, bl)) << "line " << line;
+            const std::vector<std::string> band = Tokens(bl), dense = Tokens(dl);
+            ASSERT_EQ(band.size(), dense.size()) << "line " << line;
+            double scale = 0.0;
+            for (const std::string& t : dense)
+                if (double v; Number(t, v)) scale = std::max(scale, std::abs(v));
+            for (std::size_t i = 0; i < band.size(); ++i)
+            {
+                double a, b;
+                if (Number(band[i], a) && Number(dense[i], b) && std::isfinite(b))
+                {
+                    ++numbers;
+                    ASSERT_LE(std::abs(a - b), 1e-9 * scale)
+                        << "line " << line << ": " << bl << "\n against " << dl;
+                }
+                else
+                    ASSERT_EQ(band[i], dense[i]) << "line " << line;
+            }
+        }
+        EXPECT_FALSE(std::getline(bandLines, bl));
+        EXPECT_GT(numbers, 1000);
+    }
+    EXPECT_GE(examples, 3);
+}
+
+} // namespace

@@ -1,0 +1,572 @@
+// The band solver against the dense reference: the factorisation itself, the
+// singularity decisions, and whole load-increment runs on piles that exercise
+// every part of the equations (moments, restraints, soil yield, imposed soil
+// displacement, moment-curvature laws).
+#include "engine/BandMatrix.h"
+#include "engine/PileSolver.h"
+
+#include <gtest/gtest.h>
+
+#include <Eigen/Dense>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+
+using namespace Vexal::Engine;
+
+namespace
+{
+
+// ---- The factorisation ---------------------------------------------------------------
+
+Eigen::MatrixXd Dense(const CBandMatrix& m)
+{
+    Eigen::MatrixXd d(m.Dim(), m.Dim());
+    for (int i = 0; i < m.Dim(); ++i)
+        for (int j = 0; j < m.Dim(); ++j)
+            d(i, j) = m.At(i, j);
+    return d;
+}
+
+// A random symmetric band matrix; shift moves the spectrum (large: positive definite,
+// negative: indefinite).
+CBandMatrix RandomBand(int dim, int p, double shift, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    CBandMatrix m(dim, p);
+    for (int i = 0; i < dim; ++i)
+    {
+        m.Add(i, i, shift + u(rng));
+        for (int k = 1; k <= p && i - k >= 0; ++k)
+            m.Add(i, i - k, u(rng));
+    }
+    return m;
+}
+
+struct FactorCase
+{
+    const char* name;
+    int dim, p;
+    double shift;
+    bool lu; // the symmetric factorisation must give way to LU
+};
+
+class BandFactorSolves : public ::testing::TestWithParam<FactorCase>
+{
+};
+
+TEST_P(BandFactorSolves, AgreesWithADenseSolve)
+{
+    const FactorCase c = GetParam();
+    const CBandMatrix m = RandomBand(c.dim, c.p, c.shift, 7u + c.dim);
+    CBandFactor f;
+    ASSERT_TRUE(f.Factorise(m));
+    EXPECT_EQ(f.UsedLU(), c.lu);
+    std::vector<double> x(c.dim);
+    for (int i = 0; i < c.dim; ++i)
+        x[i] = std::sin(1.0 + i);
+    const Eigen::VectorXd b = Eigen::Map<Eigen::VectorXd>(x.data(), c.dim);
+    f.Solve(x);
+    const Eigen::VectorXd expected = Dense(m).fullPivLu().solve(b);
+    for (int i = 0; i < c.dim; ++i)
+        EXPECT_NEAR(x[i], expected[i], 1e-10 * expected.cwiseAbs().maxCoeff()) << i;
+    // The product back gives the right-hand side.
+    std::vector<double> back(c.dim);
+    m.Multiply(x.data(), back.data());
+    for (int i = 0; i < c.dim; ++i)
+        EXPECT_NEAR(back[i], b[i], 1e-10 * b.cwiseAbs().maxCoeff());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BandFactorSolves,
+                         ::testing::Values(FactorCase{"Tridiagonal", 40, 1, 4.0, false},
+                                           FactorCase{"HalfWidthThree", 60, 3, 8.0, false},
+                                           FactorCase{"OneByOne", 1, 3, 2.0, false},
+                                           FactorCase{"IndefiniteTridiagonal", 40, 1, -0.3, true},
+                                           FactorCase{"IndefiniteBand", 60, 3, 0.2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BandFactor, ZeroPivotFallsBackToRowInterchanges)
+{
+    // [[0, 1], [1, 0]]: no pivot for L·D·Lᵀ, regular with a row interchange.
+    CBandMatrix m(2, 1);
+    m.Add(1, 0, 1.0);
+    CBandFactor f;
+    ASSERT_TRUE(f.Factorise(m));
+    EXPECT_TRUE(f.UsedLU());
+    std::vector<double> x{3.0, 5.0};
+    f.Solve(x);
+    EXPECT_DOUBLE_EQ(x[0], 5.0);
+    EXPECT_DOUBLE_EQ(x[1], 3.0);
+}
+
+TEST(BandFactor, SingularAndNonFiniteMatricesAreRefused)
+{
+    CBandFactor f;
+    EXPECT_FALSE(f.Factorise(CBandMatrix(1, 1))); // the zero matrix
+    EXPECT_FALSE(f.Factorise(CBandMatrix(0, 1)));
+    // A path graph's Laplacian: rank n - 1, positive semi-definite.
+    CBandMatrix lap(30, 1);
+    for (int i = 0; i + 1 < 30; ++i)
+    {
+        lap.Add(i, i, 1.0);
+        lap.Add(i + 1, i + 1, 1.0);
+        lap.Add(i + 1, i, -1.0);
+    }
+    EXPECT_FALSE(f.Factorise(lap));
+    EXPECT_TRUE(f.Singular());
+    // The same with one grounded end is regular.
+    lap.Add(29, 29, 1e-3);
+    EXPECT_TRUE(f.Factorise(lap));
+    CBandMatrix bad(3, 1);
+    bad.Add(0, 0, 1.0);
+    bad.Add(1, 1, std::nan(""));
+    bad.Add(2, 2, 1.0);
+    EXPECT_FALSE(f.Factorise(bad));
+}
+
+// ---- Whole runs, band against dense ----------------------------------------------------
+
+PileProblem Pile(double length, int nodes, double eiKNm2, double ks, double ultimate = 1e30)
+{
+    PileProblem p;
+    for (int i = 0; i < nodes; ++i)
+        p.levels.push_back(-length * i / (nodes - 1));
+    CalcElementLengths(p.levels, p.elementLength, p.tributaryLength);
+    p.widths.assign(nodes, 1.0);
+    p.bendingStiffness.assign(nodes, eiKNm2 * 1000.0);
+    p.soilStiffness.resize(nodes);
+    p.curveForce.resize(nodes);
+    for (int i = 0; i < nodes; ++i)
+    {
+        p.soilStiffness[i] = ks * p.tributaryLength[i];
+        p.curveForce[i] = ultimate * p.tributaryLength[i];
+    }
+    return p;
+}
+
+struct Trace
+{
+    std::vector<int> status;
+    std::vector<IterationLine> lines;
+    std::vector<std::vector<double>> results; // per increment, every output in order
+};
+
+Trace RunWith(PileProblem p, SolverKind kind)
+{
+    p.solver = kind;
+    CPileSolver s(p);
+    Trace t;
+    s.BuildPileStiffness(false);
+    t.status.push_back(s.Status());
+    if (s.Status() != 0) return t;
+    s.BuildTotalStiffness();
+    t.status.push_back(s.Status());
+    if (s.Status() != 0) return t;
+    for (int k = 1; k <= p.increments; ++k)
+    {
+        s.BuildIncrementLoads(k);
+        s.IterateIncrement([&](const IterationLine& l) { t.lines.push_back(l); });
+        t.status.push_back(s.Status());
+        if (s.Status() != 0) break;
+        s.AccumulateIncrementResults();
+        std::vector<double> all;
+        for (const auto* v :
+             {&s.Deflection(), &s.Rotation(), &s.Moment(), &s.Shear(), &s.Pressure(),
+              &s.RestraintForce(), &s.RestraintMoment(), &s.SoilForceTotal()})
+            all.insert(all.end(), v->begin(), v->end());
+        for (int st : s.State())
+            all.push_back(st);
+        t.results.push_back(std::move(all));
+    }
+    return t;
+}
+
+void ExpectSameRun(const Trace& band, const Trace& dense, double tolerance)
+{
+    ASSERT_EQ(band.status, dense.status);
+    ASSERT_EQ(band.lines.size(), dense.lines.size());
+    for (std::size_t i = 0; i < band.lines.size(); ++i)
+    {
+        EXPECT_EQ(band.lines[i].iteration, dense.lines[i].iteration);
+        EXPECT_EQ(band.lines[i].node, dense.lines[i].node);
+        EXPECT_NEAR(band.lines[i].largestDeflection, dense.lines[i].largestDeflection,
+                    tolerance * std::abs(dense.lines[i].largestDeflection));
+    }
+    ASSERT_EQ(band.results.size(), dense.results.size());
+    for (std::size_t k = 0; k < band.results.size(); ++k)
+    {
+        const std::vector<double>& b = band.results[k];
+        const std::vector<double>& d = dense.results[k];
+        ASSERT_EQ(b.size(), d.size());
+        double scale = 0;
+        for (double v : d)
+            scale = std::max(scale, std::abs(v));
+        for (std::size_t i = 0; i < b.size(); ++i)
+            ASSERT_NEAR(b[i], d[i], tolerance * scale) << "increment " << k + 1 << " value " << i;
+    }
+}
+
+struct RunCase
+{
+    const char* name;
+    PileProblem (*make)();
+};
+
+PileProblem HeadForceAndMoment()
+{
+    PileProblem p = Pile(30, 121, 1e6, 1e4);
+    p.loads = {{0, 100.0, 40.0}};
+    p.increments = 3;
+    return p;
+}
+
+PileProblem YieldingSoilRestraintsAndLoadsDownThePile()
+{
+    PileProblem p = Pile(30, 61, 1e6, 1e4, 60.0);
+    p.loads = {{0, 300.0, 50.0}, {10, -40.0, 25.0}};
+    p.restraints = {{0, 2000.0, 0.0}, {30, 0.0, 1e5}, {30, 10.0, 0.0}};
+    p.increments = 4;
+    p.limits.maxIterations = 400;
+    p.curvesActive = false;
+    return p;
+}
+
+PileProblem StickUpAboveTheSoil()
+{
+    // Ten metres of free pile above the first soil node: the head rows hold no spring.
+    PileProblem p = Pile(25, 51, 2e5, 8e3, 200.0);
+    for (int i = 0; i < 20; ++i)
+        p.soilStiffness[i] = 0.0;
+    p.firstSoilNode = 21;
+    p.loads = {{0, 150.0, 0.0}};
+    p.increments = 5;
+    p.limits.maxIterations = 300;
+    return p;
+}
+
+PileProblem FixedHeadImposedSoilDisplacement()
+{
+    PileProblem p = Pile(20, 41, 5e5, 2e4, 500.0);
+    p.restraints = {{0, 1e7, 1e9}};
+    p.soilDisplacement.assign(41, 0.0);
+    for (int i = 0; i < 20; ++i)
+        p.soilDisplacement[i] = 0.05 * (20 - i) / 20.0;
+    p.incrementType = IncrementType::LoadAndDisplacement;
+    p.loads = {{0, 20.0, 0.0}};
+    p.increments = 3;
+    return p;
+}
+
+PileProblem SpecifiedCurves()
+{
+    PileProblem p = Pile(15, 31, 3e5, 0.0);
+    p.curvesActive = true;
+    p.curveCounts.assign(31, 4);
+    p.curveDisp.assign(6 * 31, 0.0);
+    p.curvePressure.assign(6 * 31, 0.0);
+    for (int i = 0; i < 31; ++i)
+    {
+        const double depth = 15.0 * i / 30.0;
+        const double y[4] = {0.0, 0.005, 0.02, 0.1};
+        const double pr[4] = {0.0, 20 + 10 * depth, 40 + 20 * depth, 45 + 22 * depth};
+        for (int j = 0; j < 4; ++j)
+        {
+            p.curveDisp[6 * i + j] = y[j];
+            p.curvePressure[6 * i + j] = pr[j];
+        }
+        p.soilStiffness[i] = (20 + 10 * depth) / 0.005 * p.tributaryLength[i];
+    }
+    p.loads = {{0, 120.0, 30.0}};
+    p.increments = 4;
+    p.limits.maxIterations = 300;
+    return p;
+}
+
+PileProblem MomentCurvatureLaw()
+{
+    PileProblem p = Pile(20, 41, 1e6, 1e4, 80.0);
+    p.loads = {{0, 400.0, 100.0}};
+    p.increments = 4;
+    p.limits.maxIterations = 300;
+    // Bilinear: 1e9 N·m² up to 300 kN·m, a fifth of it beyond; the lower half of the pile
+    // has a constant EI.
+    p.laws.emplace_back(std::vector<double>{0.0, 3e-4, 0.1},
+                        std::vector<double>{0.0, 3e5, 3e5 + 2e8 * (0.1 - 3e-4)});
+    p.momentCurvature.assign(41, 0);
+    for (int i = 0; i < 20; ++i)
+        p.momentCurvature[i] = 1;
+    return p;
+}
+
+PileProblem NearlyRigidLongElements()
+{
+    // Few long, very stiff elements: the rotation entries dwarf the deflection ones.
+    PileProblem p = Pile(12, 5, 1e9, 1e4);
+    p.loads = {{0, 100.0, -20.0}};
+    p.increments = 2;
+    return p;
+}
+
+class BandAgainstDense : public ::testing::TestWithParam<RunCase>
+{
+};
+
+TEST_P(BandAgainstDense, SameRunToRoundOff)
+{
+    const PileProblem p = GetParam().make();
+    const Trace band = RunWith(p, SolverKind::Band);
+    const Trace dense = RunWith(p, SolverKind::Dense);
+    ASSERT_FALSE(dense.results.empty());
+    ExpectSameRun(band, dense, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BandAgainstDense,
+    ::testing::Values(RunCase{"HeadForceAndMoment", HeadForceAndMoment},
+                      RunCase{"YieldingSoilRestraintsAndLoadsDownThePile",
+                              YieldingSoilRestraintsAndLoadsDownThePile},
+                      RunCase{"StickUpAboveTheSoil", StickUpAboveTheSoil},
+                      RunCase{"FixedHeadImposedSoilDisplacement", FixedHeadImposedSoilDisplacement},
+                      RunCase{"SpecifiedCurves", SpecifiedCurves},
+                      RunCase{"MomentCurvatureLaw", MomentCurvatureLaw},
+                      RunCase{"NearlyRigidLongElements", NearlyRigidLongElements}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BandAgainstDense, MatricesOfTheBuildAgree)
+{
+    PileProblem p = Pile(10, 21, 4e5, 3e3);
+    p.restraints = {{0, 500.0, 2e4}, {12, 0.0, 300.0}};
+    p.solver = SolverKind::Band;
+    CPileSolver band(p);
+    p.solver = SolverKind::Dense;
+    CPileSolver dense(p);
+    for (CPileSolver* s : {&band, &dense})
+    {
+        s->BuildPileStiffness(false);
+        s->BuildTotalStiffness();
+        ASSERT_EQ(s->Status(), 0);
+    }
+    auto same = [](const Eigen::MatrixXd& a, const Eigen::MatrixXd& b)
+    { return (a - b).cwiseAbs().maxCoeff() <= 1e-10 * b.cwiseAbs().maxCoeff(); };
+    EXPECT_TRUE(same(band.PileStiffness(), dense.PileStiffness()));
+    EXPECT_TRUE(same(band.TotalInverse(), dense.TotalInverse()));
+    EXPECT_TRUE(same(band.RotationInverse(), dense.RotationInverse()));
+    EXPECT_TRUE(same(band.Coupling(), dense.Coupling()));
+}
+
+// ---- Singularity decisions -------------------------------------------------------------
+
+struct SingularCase
+{
+    const char* name;
+    PileProblem (*make)();
+    int pileStatus;  // of the first pile build
+    int totalStatus; // of the first total build (when the pile build is regular)
+};
+
+PileProblem OneNodeFree()
+{
+    PileProblem p = Pile(1, 2, 1e3, 0.0);
+    p.levels = {0.0};
+    p.elementLength = {0.0};
+    p.tributaryLength = {0.0};
+    return p;
+}
+
+PileProblem OneNodeRotationallyRestrained()
+{
+    PileProblem p = OneNodeFree();
+    p.restraints = {{0, 0.0, 50.0}};
+    return p;
+}
+
+PileProblem OneNodeFullyRestrained()
+{
+    PileProblem p = OneNodeFree();
+    p.restraints = {{0, 10.0, 50.0}};
+    return p;
+}
+
+PileProblem FreeWithoutSprings()
+{
+    return Pile(5, 6, 1e3, 0.0);
+}
+
+PileProblem RotationalRestraintOnly()
+{
+    // No lateral support at all: the pile translates freely.
+    PileProblem p = Pile(5, 6, 1e3, 0.0);
+    p.restraints = {{0, 0.0, 1e6}};
+    return p;
+}
+
+PileProblem OneLateralSupport()
+{
+    // Pinned at the head only: the pile turns about it.
+    PileProblem p = Pile(5, 6, 1e3, 0.0);
+    p.restraints = {{0, 1e6, 0.0}};
+    return p;
+}
+
+PileProblem TwoLateralSupports()
+{
+    PileProblem p = Pile(5, 6, 1e3, 0.0);
+    p.restraints = {{0, 1e6, 0.0}, {5, 1.0, 0.0}};
+    return p;
+}
+
+PileProblem SpringAtTheToeOnly()
+{
+    // One spring and a fixed head against rotation: regular.
+    PileProblem p = Pile(30, 121, 1e6, 0.0);
+    p.soilStiffness.back() = 1.0;
+    p.restraints = {{0, 0.0, 1e9}};
+    return p;
+}
+
+PileProblem WeightlessSprings()
+{
+    // Springs a hundred thousand billion times softer than the pile: singular both ways.
+    PileProblem p = Pile(30, 121, 1e6, 1e-20);
+    return p;
+}
+
+PileProblem LongPileOnOneHeadSpring()
+{
+    // Free to turn about its head: a mechanism that elimination down a long chain blurs.
+    PileProblem p = Pile(30, 200, 1e6, 0.0);
+    p.soilStiffness[0] = 1e4;
+    return p;
+}
+
+PileProblem TwoPiecesOneUnsupported()
+{
+    // An element without bending stiffness splits the pile; the lower piece has springs
+    // at one node only and can turn about it.
+    PileProblem p = Pile(10, 41, 1e5, 1e3);
+    p.bendingStiffness[20] = 0.0;
+    for (int i = 21; i < 41; ++i)
+        p.soilStiffness[i] = i == 30 ? 1e3 : 0.0;
+    return p;
+}
+
+PileProblem WithoutBendingStiffness()
+{
+    PileProblem p = Pile(5, 6, 0.0, 1e3);
+    return p;
+}
+
+PileProblem OneHingedElement()
+{
+    // One element without bending stiffness between stiff ones, in soil: regular.
+    PileProblem p = Pile(10, 11, 1e5, 1e3);
+    p.bendingStiffness[4] = 0.0;
+    return p;
+}
+
+class SingularityDecisions : public ::testing::TestWithParam<SingularCase>
+{
+};
+
+TEST_P(SingularityDecisions, BandDecidesAsTheFullPivotTest)
+{
+    const SingularCase c = GetParam();
+    for (SolverKind kind : {SolverKind::Dense, SolverKind::Band})
+    {
+        SCOPED_TRACE(kind == SolverKind::Band ? "band" : "dense");
+        PileProblem p = c.make();
+        p.solver = kind;
+        CPileSolver s(p);
+        s.BuildPileStiffness(false);
+        EXPECT_EQ(s.Status(), c.pileStatus);
+        if (s.Status() != 0) continue;
+        s.BuildTotalStiffness();
+        EXPECT_EQ(s.Status(), c.totalStatus);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SingularityDecisions,
+    ::testing::Values(SingularCase{"OneNodeFree", OneNodeFree, 1, 0},
+                      SingularCase{"OneNodeRotationallyRestrained", OneNodeRotationallyRestrained,
+                                   0, 1},
+                      SingularCase{"OneNodeFullyRestrained", OneNodeFullyRestrained, 0, 0},
+                      SingularCase{"FreeWithoutSprings", FreeWithoutSprings, 0, 1},
+                      SingularCase{"RotationalRestraintOnly", RotationalRestraintOnly, 0, 1},
+                      SingularCase{"OneLateralSupport", OneLateralSupport, 0, 1},
+                      SingularCase{"TwoLateralSupports", TwoLateralSupports, 0, 0},
+                      SingularCase{"SpringAtTheToeOnly", SpringAtTheToeOnly, 0, 0},
+                      SingularCase{"WeightlessSprings", WeightlessSprings, 0, 1},
+                      SingularCase{"WithoutBendingStiffness", WithoutBendingStiffness, 1, 0},
+                      SingularCase{"LongPileOnOneHeadSpring", LongPileOnOneHeadSpring, 0, 1},
+                      SingularCase{"TwoPiecesOneUnsupported", TwoPiecesOneUnsupported, 0, 1},
+                      SingularCase{"OneHingedElement", OneHingedElement, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SingularityDecisions, SpringScaleSweepsDecideAlike)
+{
+    // From springs as stiff as the pile down to nothing, a decade at a time: the two
+    // tests may part only at the decade next to where the dense one turns.
+    struct Sweep
+    {
+        double length;
+        int nodes;
+        double ei;
+        bool headFixedToeSpringOnly;
+    };
+    for (const Sweep& w :
+         {Sweep{20, 81, 1e6, false}, Sweep{60, 21, 1e5, false}, Sweep{10, 400, 1e7, false},
+          Sweep{20, 81, 1e6, true}, Sweep{5, 6, 1e3, true}})
+    {
+        std::vector<bool> dense, band;
+        for (double scale = 1.0; scale > 1e-40; scale /= 10.0)
+        {
+            PileProblem p = Pile(w.length, w.nodes, w.ei, 1e4 * scale);
+            if (w.headFixedToeSpringOnly)
+            {
+                std::fill(p.soilStiffness.begin(), p.soilStiffness.end() - 1, 0.0);
+                p.restraints = {{0, 0.0, 1e9}};
+            }
+            for (SolverKind kind : {SolverKind::Dense, SolverKind::Band})
+            {
+                p.solver = kind;
+                CPileSolver s(p);
+                s.BuildPileStiffness(false);
+                s.BuildTotalStiffness();
+                (kind == SolverKind::Dense ? dense : band).push_back(s.Status() == 0);
+            }
+        }
+        const auto turn = std::find(dense.begin(), dense.end(), false) - dense.begin();
+        ASSERT_GT(turn, 0);
+        ASSERT_LT(turn, static_cast<long>(dense.size()));
+        for (std::size_t k = 0; k < dense.size(); ++k)
+            if (std::abs(static_cast<long>(k) - turn) > 1)
+                EXPECT_EQ(band[k], dense[k]) << w.nodes << " nodes, spring scale 1e-" << k;
+    }
+}
+
+TEST(SingularityDecisions, SingularRebuildKeepsTheFactorsBothWays)
+{
+    for (SolverKind kind : {SolverKind::Dense, SolverKind::Band})
+    {
+        PileProblem p = Pile(4, 5, 1e6, 1e4);
+        p.solver = kind;
+        CPileSolver s(p);
+        s.BuildPileStiffness(false);
+        s.BuildTotalStiffness();
+        const std::vector<double> before = s.ApplyTotalInverse(std::vector<double>(5, 1.0));
+        const CPileSolver::Matrix rInv = s.RotationInverse();
+        s.SetElementStiffness(std::vector<double>(5, 0.0));
+        s.BuildPileStiffness(true);
+        EXPECT_EQ(s.Status(), 1);
+        EXPECT_TRUE(s.RotationInverse() == rInv);
+        s.BuildTotalStiffness();
+        EXPECT_EQ(s.Status(), 0);
+        EXPECT_EQ(s.ApplyTotalInverse(std::vector<double>(5, 1.0)), before);
+    }
+}
+
+} // namespace
