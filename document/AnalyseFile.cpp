@@ -47,16 +47,34 @@ CAnalyseFileResult AnalyseFileWithoutWindow(const std::string& path, std::ostrea
         log << path << ": cannot be opened\n";
         return result;
     }
-    const bool ran = doc.RunAnalysis();
+    if (doc.NeedsSaveAs())
+    {
+        // Read only up to a broken module: an analysis would be of part of the model.
+        log << path << ": the file could be read only in part; it was not analysed\n";
+        doc.OnCloseDocument();
+        return result;
+    }
+    result.outcome = doc.Analyse(true);
+    if (result.outcome.refused)
+    {
+        for (const std::string& line : result.outcome.Problems())
+            log << line << '\n';
+        doc.OnCloseDocument();
+        result.status = AnalyseFileStatus::Refused;
+        return result;
+    }
     result.increments = static_cast<int>(doc.m_model.m_vResults.size());
     result.savedPath = AnalysedFilePath(path);
     if (!doc.OnSaveDocument(result.savedPath))
     {
         log << result.savedPath << ": cannot be written\n";
         result.savedPath.clear();
+        doc.OnCloseDocument();
+        return result;
     }
     doc.OnCloseDocument();
-    result.ok = ran && !result.savedPath.empty();
+    result.status = result.outcome.Sound() ? AnalyseFileStatus::Sound : AnalyseFileStatus::NotSound;
+    result.ok = result.status == AnalyseFileStatus::Sound;
     return result;
 }
 

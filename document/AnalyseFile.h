@@ -1,6 +1,8 @@
 #pragma once
-// The analysis of a model file without a window: open it as a document, run the
-// analysis, and save the analysed model beside the file.
+// The analysis of a model file without a window: open it as a document, check and
+// analyse it, and save the analysed model beside the file.
+
+#include "engine/ModelAnalysis.h"
 
 #include <iosfwd>
 #include <string>
@@ -8,17 +10,29 @@
 namespace Xeb
 {
 
+enum class AnalyseFileStatus
+{
+    Sound,       // analysed, every increment converged, saved
+    NotSound,    // analysed and saved, but an increment did not converge or ended with
+                 // a termination code, or a pushover point found no solution
+    Refused,     // the data checks found errors: not analysed, nothing saved
+    FileProblem, // the file could not be read (or only in part), or the copy not saved
+};
+
 struct CAnalyseFileResult
 {
-    bool ok = false;
-    std::string savedPath; // where the analysed model went
+    AnalyseFileStatus status = AnalyseFileStatus::FileProblem;
+    bool ok = false;       // status == Sound
+    std::string savedPath; // where the analysed model went (empty when not saved)
     int increments = 0;    // result records stored
+    Vexal::Engine::AnalysisOutcome outcome;
 };
 
 // "Pile A.xbw" is saved as "Pile A_analysed.xbw" in the same folder (the same form).
 std::string AnalysedFilePath(const std::string& path);
 
-// Messages (and what went wrong) go to log.
+// Messages (and what went wrong) go to log. A file read only up to a broken module is
+// neither analysed nor saved.
 CAnalyseFileResult AnalyseFileWithoutWindow(const std::string& path, std::ostream& log);
 
 } // namespace Xeb

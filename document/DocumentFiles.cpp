@@ -5,7 +5,7 @@
 namespace Xeb
 {
 
-bool SameFile(const std::string& a, const std::string& b)
+bool SameFile(const fs::path& a, const fs::path& b)
 {
     if (a.empty() || b.empty()) return false;
     if (a == b) return true;
@@ -25,7 +25,7 @@ CDocumentFiles::~CDocumentFiles()
 bool CDocumentFiles::StartNew(std::error_code& ec)
 {
     Close();
-    m_sPath.clear();
+    m_path.clear();
     if (!PrepareWorkingFolder(m_workingFolder, ec)) return false;
     if (!CWorkingNames::Claim(m_workingFolder, "", m_names))
     {
@@ -35,7 +35,7 @@ bool CDocumentFiles::StartNew(std::error_code& ec)
     return true;
 }
 
-bool CDocumentFiles::OpenCopy(const std::string& path, std::error_code& ec)
+bool CDocumentFiles::OpenCopy(const fs::path& path, std::error_code& ec)
 {
     Close();
     if (!PrepareWorkingFolder(m_workingFolder, ec)) return false;
@@ -57,22 +57,22 @@ bool CDocumentFiles::OpenCopy(const std::string& path, std::error_code& ec)
                     fs::perm_options::add, ec);
     ec.clear();
     m_names = std::move(names);
-    m_sPath = path;
+    m_path = path;
     m_bWorkingCreated = true;
     m_bBackupCreated = false;
     return true;
 }
 
-bool CDocumentFiles::IsOwnFile(const std::string& path) const
+bool CDocumentFiles::IsOwnFile(const fs::path& path) const
 {
     return SameFile(path, m_names.WorkingCopy()) || SameFile(path, m_names.Backup());
 }
 
-SaveResult CDocumentFiles::Save(const std::string& target, const Writer& write, bool move)
+SaveResult CDocumentFiles::Save(const fs::path& target, const Writer& write, bool move)
 {
     SaveResult r;
     // Writes file through the writer; the outcome says which step failed.
-    auto writeTo = [&](const std::string& file, bool& created)
+    auto writeTo = [&](const fs::path& file, bool& created)
     {
         bool called = false;
         WriteStatus status = WriteStatus::Ok;
@@ -118,14 +118,14 @@ SaveResult CDocumentFiles::Save(const std::string& target, const Writer& write, 
         return r;
     }
 
-    const bool sameFile = m_names.IsHeld() && !m_sPath.empty() && SameFile(target, m_sPath);
+    const bool sameFile = m_names.IsHeld() && !m_path.empty() && SameFile(target, m_path);
     CWorkingNames fresh;
     if (!sameFile && !CWorkingNames::Claim(m_workingFolder, target, fresh))
     {
         r.error = std::make_error_code(std::errc::permission_denied);
         return r;
     }
-    const std::string working = sameFile ? m_names.WorkingCopy() : fresh.WorkingCopy();
+    const fs::path working = sameFile ? m_names.WorkingCopy() : fresh.WorkingCopy();
     bool freshCreated = false;
     bool& created = sameFile ? m_bWorkingCreated : freshCreated;
 
@@ -133,7 +133,7 @@ SaveResult CDocumentFiles::Save(const std::string& target, const Writer& write, 
     if (r.outcome != SaveOutcome::Saved) return r;
     // A new file takes the permission bits of the document's own file (a private
     // model stays private in its analysed copy and under a new name).
-    if (!ReplaceFileSafely(working, target, r.error, m_sPath))
+    if (!ReplaceFileSafely(working, target, r.error, m_path))
     {
         r.outcome = SaveOutcome::CopyFailed;
         if (freshCreated) fs::remove(working, ec);
@@ -154,13 +154,13 @@ SaveResult CDocumentFiles::Save(const std::string& target, const Writer& write, 
         m_names = std::move(fresh);
         m_bWorkingCreated = true;
         m_bBackupCreated = false;
-        m_sPath = target;
+        m_path = target;
         r.moved = true;
     }
     return r;
 }
 
-void CDocumentFiles::DeleteOwn(const std::string& path, bool& created, const std::string& keep)
+void CDocumentFiles::DeleteOwn(const fs::path& path, bool& created, const fs::path& keep)
 {
     if (created && !path.empty() && !SameFile(path, keep))
     {

@@ -56,9 +56,9 @@ public:
 
     const fs::path& WorkingFolder() const { return m_workingFolder; }
     // The user's file (empty for a model never saved).
-    const std::string& Path() const { return m_sPath; }
-    const std::string& WorkingCopy() const { return m_names.WorkingCopy(); }
-    const std::string& Backup() const { return m_names.Backup(); }
+    const fs::path& Path() const { return m_path; }
+    const fs::path& WorkingCopy() const { return m_names.WorkingCopy(); }
+    const fs::path& Backup() const { return m_names.Backup(); }
     bool HasNames() const { return m_names.IsHeld(); }
 
     // Names for a new model (no file yet). False when the working folder is unusable.
@@ -66,14 +66,14 @@ public:
 
     // Copies the user's file to a fresh working copy. False, with nothing left
     // behind, when the copy fails: the open must then fail.
-    bool OpenCopy(const std::string& path, std::error_code& ec);
+    bool OpenCopy(const fs::path& path, std::error_code& ec);
 
     // Writes target. The backup path is written directly; any other target is
     // written as its working copy and then replaces target. With move, a target other
     // than the document's file becomes the document's file (its old working copy and
     // backup go); without, the document stays where it is and the target's working
     // copy is removed again.
-    SaveResult Save(const std::string& target, const Writer& write, bool move = true);
+    SaveResult Save(const fs::path& target, const Writer& write, bool move = true);
 
     // Delete the working copy or the backup, when this document wrote it.
     void DeleteWorkingCopy();
@@ -86,17 +86,17 @@ public:
     bool CreatedBackup() const { return m_bBackupCreated; }
 
 private:
-    bool IsOwnFile(const std::string& path) const;
-    void DeleteOwn(const std::string& path, bool& created, const std::string& keep);
+    bool IsOwnFile(const fs::path& path) const;
+    void DeleteOwn(const fs::path& path, bool& created, const fs::path& keep);
 
     fs::path m_workingFolder;
-    std::string m_sPath;
+    fs::path m_path;
     CWorkingNames m_names;
     bool m_bWorkingCreated = false;
     bool m_bBackupCreated = false;
 };
 
 // Same file: equal paths, or two names of one existing file.
-bool SameFile(const std::string& a, const std::string& b);
+bool SameFile(const fs::path& a, const fs::path& b);
 
 } // namespace Xeb

@@ -70,9 +70,9 @@ public:
 
 // Opens (creating it, never through a link) and locks the lock file of name. -1 when
 // another holder has it. Retries when the file was replaced between opening and locking.
-int LockName(const std::string& name, std::error_code& ec)
+int LockName(const fs::path& name, std::error_code& ec)
 {
-    const std::string lockPath = name + ".lock";
+    const std::string lockPath = name.string() + ".lock";
     for (int attempt = 0; attempt < 8; ++attempt)
     {
         const int fd =
@@ -104,10 +104,10 @@ int LockName(const std::string& name, std::error_code& ec)
     return -1;
 }
 
-void Unlock(const std::string& name, int& fd)
+void Unlock(const fs::path& name, int& fd)
 {
     if (fd < 0) return;
-    ::unlink((name + ".lock").c_str());
+    ::unlink((name.string() + ".lock").c_str());
     ::close(fd);
     fd = -1;
 }
@@ -476,8 +476,8 @@ std::string FolderPart(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-std::string WorkingFilePath(const fs::path& folder, const std::string& path,
-                            const std::string& infix, int serial)
+fs::path WorkingFilePath(const fs::path& folder, const std::string& path, const std::string& infix,
+                         int serial)
 {
     std::string ext = FileExtension(path);
     if (ext.empty()) ext = "xbw";
@@ -485,7 +485,7 @@ std::string WorkingFilePath(const fs::path& folder, const std::string& path,
     const auto dot = name.rfind('.');
     std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
     if (serial > 1) stem += "(" + std::to_string(serial) + ")";
-    return (folder / (stem + infix + "." + ext)).string();
+    return folder / (stem + infix + "." + ext);
 }
 
 fs::path DefaultWorkingFolder()
@@ -601,8 +601,8 @@ CWorkingNames& CWorkingNames::operator=(CWorkingNames&& o) noexcept
     if (this != &o)
     {
         Release();
-        m_sWorking = std::move(o.m_sWorking);
-        m_sBackup = std::move(o.m_sBackup);
+        m_working = std::move(o.m_working);
+        m_backup = std::move(o.m_backup);
         m_fdWorking = std::exchange(o.m_fdWorking, -1);
         m_fdBackup = std::exchange(o.m_fdBackup, -1);
     }
@@ -616,19 +616,19 @@ CWorkingNames::~CWorkingNames()
 
 void CWorkingNames::Release()
 {
-    Unlock(m_sWorking, m_fdWorking);
-    Unlock(m_sBackup, m_fdBackup);
-    m_sWorking.clear();
-    m_sBackup.clear();
+    Unlock(m_working, m_fdWorking);
+    Unlock(m_backup, m_fdBackup);
+    m_working.clear();
+    m_backup.clear();
 }
 
-bool CWorkingNames::Claim(const fs::path& folder, const std::string& path, CWorkingNames& out)
+bool CWorkingNames::Claim(const fs::path& folder, const fs::path& path, CWorkingNames& out)
 {
     out.Release();
     for (int serial = 1; serial < 10000; ++serial)
     {
-        const std::string working = WorkingFilePath(folder, path, kWorkingCopyInfix, serial);
-        const std::string backup = WorkingFilePath(folder, path, kBackupInfix, serial);
+        const fs::path working = WorkingFilePath(folder, path.string(), kWorkingCopyInfix, serial);
+        const fs::path backup = WorkingFilePath(folder, path.string(), kBackupInfix, serial);
         std::error_code ec;
         int fdW = LockName(working, ec);
         if (ec) return false;
@@ -649,8 +649,8 @@ bool CWorkingNames::Claim(const fs::path& folder, const std::string& path, CWork
             Unlock(backup, fdB);
             continue;
         }
-        out.m_sWorking = working;
-        out.m_sBackup = backup;
+        out.m_working = working;
+        out.m_backup = backup;
         out.m_fdWorking = fdW;
         out.m_fdBackup = fdB;
         return true;

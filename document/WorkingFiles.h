@@ -31,8 +31,8 @@ std::string FolderPart(const std::string& path);
 
 // folder / (stem + infix + "." + extension), where the stem is the file name up to its
 // last "." and an empty extension becomes "xbw". infix is "_M" or "_bak".
-std::string WorkingFilePath(const fs::path& folder, const std::string& path,
-                            const std::string& infix, int serial = 1);
+fs::path WorkingFilePath(const fs::path& folder, const std::string& path, const std::string& infix,
+                         int serial = 1);
 
 inline constexpr const char* kWorkingCopyInfix = "_M";
 inline constexpr const char* kBackupInfix = "_bak";
@@ -88,19 +88,19 @@ public:
 
     // Claims the first free pair for the file path. False (and nothing held) when the
     // working folder cannot hold the lock files.
-    static bool Claim(const fs::path& folder, const std::string& path, CWorkingNames& out);
+    static bool Claim(const fs::path& folder, const fs::path& path, CWorkingNames& out);
 
     bool IsHeld() const { return m_fdWorking >= 0; }
-    const std::string& WorkingCopy() const { return m_sWorking; }
-    const std::string& Backup() const { return m_sBackup; }
+    const fs::path& WorkingCopy() const { return m_working; }
+    const fs::path& Backup() const { return m_backup; }
 
     // Lets the names go: removes the lock files (the working copy and the backup
     // themselves are the document's business).
     void Release();
 
 private:
-    std::string m_sWorking;
-    std::string m_sBackup;
+    fs::path m_working;
+    fs::path m_backup;
     int m_fdWorking = -1;
     int m_fdBackup = -1;
 };

@@ -127,18 +127,19 @@ std::string CXebDoc::MarkupToRtf(const std::string& label)
 
 void CXebDoc::SyncPaths()
 {
-    m_sWorkingCopyPath = m_files.WorkingCopy();
-    m_sBackupPath = m_files.Backup();
+    // Strings at the document's edge; paths inside the file code.
+    m_sWorkingCopyPath = m_files.WorkingCopy().string();
+    m_sBackupPath = m_files.Backup().string();
 }
 
 std::string CXebDoc::GetWorkingCopyPath(const std::string& path) const
 {
-    return Xeb::WorkingFilePath(m_ctx.workingFolder, path, Xeb::kWorkingCopyInfix);
+    return Xeb::WorkingFilePath(m_ctx.workingFolder, path, Xeb::kWorkingCopyInfix).string();
 }
 
 std::string CXebDoc::GetBackupPath(const std::string& path) const
 {
-    return Xeb::WorkingFilePath(m_ctx.workingFolder, path, Xeb::kBackupInfix);
+    return Xeb::WorkingFilePath(m_ctx.workingFolder, path, Xeb::kBackupInfix).string();
 }
 
 // ---- new
@@ -308,7 +309,7 @@ std::string CXebDoc::MakeWorkingCopy(const std::string& openedPath)
         return {};
     }
     SyncPaths();
-    return m_files.WorkingCopy();
+    return m_files.WorkingCopy().string();
 }
 
 bool CXebDoc::OnOpenDocument(const std::string& path)
@@ -346,7 +347,7 @@ bool CXebDoc::ReadModelFile(const std::string& path, const std::string& ext)
     file.SetMode(0);
     file.SetVersion(3, false);
     file.SetRealFilePath(path);
-    const std::string& working = m_files.WorkingCopy();
+    const std::string working = m_files.WorkingCopy().string();
     const bool json = ext == "json";
     if (json ? !(file.ParseJson(working) && file.OpenModuleContainer()) : !file.OpenRead(working))
     {
@@ -495,7 +496,8 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
     SyncPaths();
     if (automation)
     {
-        if (!r.Ok() && r.error) Err() << target << ": " << r.error.message() << '\n';
+        // The caller hears why, as such ("No space left on device", "Permission denied").
+        if (!r.Ok() && r.error) m_host.LogMessage(target + ": " + r.error.message());
         return r.Ok();
     }
 

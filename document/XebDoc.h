@@ -8,6 +8,7 @@
 
 #include "document/DocumentFiles.h"
 #include "document/DocumentHost.h"
+#include "engine/ModelAnalysis.h"
 #include "model/XebData.h"
 #include "platform/undo/UndoRedoManager.h"
 
@@ -140,10 +141,15 @@ public:
     void RebuildOutputExplorer(int code);
     bool ConfirmResultsInvalidation();
     void DeleteResults();
-    // Runs one analysis without a window. True when it ran to its end (whatever
-    // its termination code); an exception is reported on the error stream, the
-    // partial results are dropped, and the model is back in stored units.
+    // Runs one analysis without a window (standard or pushover by the analysis type).
+    // True when it ran to its end (whatever its termination code); an exception is
+    // reported on the error stream, the partial results are dropped, and the model is
+    // back in stored units.
     bool RunAnalysis();
+    // The same with the data checks first (refused, changing nothing, when they find an
+    // error) and the whole outcome: the checks' lines, each increment's status, the
+    // pushover points not solved.
+    Vexal::Engine::AnalysisOutcome Analyse(bool check = true);
     // The analysis pass that RunAnalysis runs on the scaled model (tests put a stub
     // here); empty: the engine's.
     std::function<void(Vexal::Data::XebData&)> m_analysisPass;

@@ -492,28 +492,17 @@ void CXebDoc::CompleteSectionReinforcement()
 
 bool CXebDoc::RunAnalysis()
 {
-    m_model.m_vResults.clear();
-    try
-    {
-        // Back in stored units on every way out, an exception included.
-        ScopedInternalUnits scaled(m_model);
-        if (m_analysisPass)
-            m_analysisPass(m_model);
-        else
-            RunAnalysisPass(m_model);
-        return true;
-    }
-    catch (const std::exception& e)
-    {
-        Err() << e.what() << '\n';
-    }
-    catch (...)
-    {
-        Err() << "The analysis stopped on an unknown error.\n";
-    }
-    // Results of a run that broke off belong to no complete analysis.
-    m_model.m_vResults.clear();
-    return false;
+    return !Analyse(false).failed;
+}
+
+Vexal::Engine::AnalysisOutcome CXebDoc::Analyse(bool check)
+{
+    Vexal::Engine::AnalysisOptions options;
+    options.check = check;
+    options.pass = m_analysisPass;
+    Vexal::Engine::AnalysisOutcome outcome = Vexal::Engine::AnalyseModelChecked(m_model, options);
+    if (outcome.failed) Err() << outcome.failure << '\n';
+    return outcome;
 }
 
 void CXebDoc::RunAnalysisPass(XebData& model)

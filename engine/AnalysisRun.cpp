@@ -81,8 +81,12 @@ std::string Fixed(double v, int width, int precision)
         s = std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf");
     else
     {
-        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, precision);
-        s.assign(buf, r.ptr);
+        // A number too long for fixed notation goes in scientific notation; the buffer
+        // is never read after a failed conversion.
+        auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, precision);
+        if (r.ec != std::errc())
+            r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision);
+        s.assign(buf, r.ec == std::errc() ? r.ptr : buf);
     }
     if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
     return s;
@@ -110,11 +114,6 @@ std::string Text(int id)
 {
     RegisterEngineStrings();
     return LoadString(id);
-}
-
-double Finite(double v)
-{
-    return std::isfinite(v) ? v : 0.0;
 }
 
 } // namespace
@@ -266,6 +265,32 @@ bool CAnalysisRun::ValidateModel()
         checkNode("Load", j, m.m_vLoads[j].GetNode(), n);
     for (std::size_t j = 0; j < m.m_vRestraints.size(); ++j)
         checkNode("Restraint", j, m.m_vRestraints[j].GetNode(), n);
+    // A number that is not finite is a data error, never taken as 0; a negative spring
+    // has no physical meaning.
+    auto checkValue =
+        [&](const char* kind, std::size_t index, const char* field, double v, bool nonNegative)
+    {
+        if (!std::isfinite(v) || (nonNegative && v < 0.0))
+            bad(std::string(kind) + " " + Int(static_cast<long long>(index) + 1) + ": " + field +
+                " is " + Fixed(v, 0, 6));
+    };
+    for (std::size_t j = 0; j < m.m_vLoads.size(); ++j)
+    {
+        const Data::RuzLoadData& l = m.m_vLoads[j];
+        checkValue("Load", j, "the force", l.GetForce(), false);
+        checkValue("Load", j, "the moment", l.GetMoment(), false);
+        checkValue("Load", j, "the soil displacement", l.GetSoilDisplacement(), false);
+        const Data::Vec3 v = l.GetDesignLoad(m.m_PartialFactor);
+        checkValue("Load", j, "the design force", v[0], false);
+        checkValue("Load", j, "the design moment", v[1], false);
+    }
+    for (std::size_t j = 0; j < m.m_vRestraints.size(); ++j)
+    {
+        checkValue("Restraint", j, "the lateral stiffness",
+                   m.m_vRestraints[j].GetLateralStiffness(), true);
+        checkValue("Restraint", j, "the rotational stiffness",
+                   m.m_vRestraints[j].GetRotationalStiffness(), true);
+    }
     if (mode == SoilModel::ElasticPlastic || mode == SoilModel::GeneratedPY)
     {
         // A stratum may start below the toe (node n + 1); the first one must reach the pile.
@@ -430,16 +455,16 @@ PileProblem CAnalysisRun::MakeProblem(const SoilSetup& soil) const
         if (const Data::RuzPileSect* section = m.FindSection(m.m_vNodes[i].GetSection()))
             p.momentCurvature[i] = section->GetMomentCurvature();
         if (hasLoads)
-            p.soilDisplacement[i] = Units::ToMetres(Finite(m.GetSoilDisplacementAtNode(i)));
+            p.soilDisplacement[i] = Units::ToMetres(m.GetSoilDisplacementAtNode(i));
     }
     p.laws = m_vLaws;
     for (const auto& r : m.m_vRestraints)
         p.restraints.push_back(
-            {r.GetNode() - 1, Finite(r.GetLateralStiffness()), Finite(r.GetRotationalStiffness())});
+            {r.GetNode() - 1, r.GetLateralStiffness(), r.GetRotationalStiffness()});
     for (const auto& l : m.m_vLoads)
     {
         const Data::Vec3 v = l.GetDesignLoad(m.m_PartialFactor);
-        p.loads.push_back({l.GetNode() - 1, Finite(v[0]), Finite(v[1])});
+        p.loads.push_back({l.GetNode() - 1, v[0], v[1]});
     }
     p.firstSoilNode = soil.firstSoilNode;
     p.curvesActive =

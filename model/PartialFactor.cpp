@@ -182,4 +182,17 @@ void RuzXebPartialFactor::Read(FileIO::CDataFile& file, int version)
     file.ReadInt(m_nUse);
 }
 
+std::vector<RuzXebPartialFactor> BuiltInPartialFactorSets()
+{
+    std::vector<RuzXebPartialFactor> sets(3);
+    sets[0].Set("SLS", 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, false);
+    sets[1].Set("BS EN 1997-1:2004 (EC7 - UK) DA1-1", 1.0, 0.0, 1.35, 1.5, 1.0, 1.0, 1.0, 1.0,
+                false);
+    sets[2].Set("BS EN 1997-1:2004 (EC7 - UK) DA1-2", 1.0, 0.0, 1.0, 1.3, 1.0, 1.25, 1.4, 1.25,
+                false);
+    for (RuzXebPartialFactor& s : sets)
+        s.m_nUse = 0;
+    return sets;
+}
+
 } // namespace Vexal::Data

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Vexal::FileIO
 {
@@ -75,5 +76,9 @@ public:
 
 // Escapes & < > " ' for XML text.
 std::string XmlEscape(const std::string& text);
+
+// The built-in partial-factor sets, in library order (SLS, DA1-1, DA1-2), none in use.
+// The one copy: the desktop's library and automation both start from it.
+std::vector<RuzXebPartialFactor> BuiltInPartialFactorSets();
 
 } // namespace Vexal::Data

@@ -1,31 +1,104 @@
-// xeb-batch: the program without a window. Opens a model file as a document,
-// analyses it and saves the analysed model beside it.
+// xeb-batch: the program without a window. Opens a model file as a document, checks and
+// analyses it, saves the analysed model beside it, and says by its exit status whether
+// the result can be trusted.
 #include "document/AnalyseFile.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <string>
+
+namespace
+{
+
+// Exit statuses (documented in the README).
+enum ExitStatus
+{
+    kSound = 0,       // every increment converged (every pushover point solved)
+    kNotSound = 1,    // the data checks refused the model, or the run ended with a
+                      // termination code, an increment that did not converge, or a
+                      // pushover point without a solution
+    kFileProblem = 2, // the file could not be read (or only in part), or the analysed
+                      // copy could not be saved
+    kUsage = 64,      // wrong arguments
+};
+
+const char* const kUsageText =
+    "usage: xeb-batch <model.xbw|model.json>\n"
+    "\n"
+    "Checks and analyses the model without a window and saves the analysed model\n"
+    "beside it as <name>_analysed.<ext>. Prints the status of each load increment.\n"
+    "\n"
+    "Exit status:\n"
+    "  0   every increment converged; the analysed model was saved\n"
+    "  1   the data checks found errors (nothing was analysed), or an increment did\n"
+    "      not converge or ended with a termination code, or a pushover point found\n"
+    "      no solution (the analysed model was saved with what the run gave)\n"
+    "  2   the file could not be read, or only in part, or the analysed model could\n"
+    "      not be saved\n"
+    "  64  wrong arguments\n";
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
     {
-        std::fprintf(stderr, "usage: xeb-batch <model.xbw|model.json>\n");
-        return 2;
+        std::fputs(kUsageText, stdout);
+        return kSound;
+    }
+    if (argc != 2 || argv[1][0] == '-')
+    {
+        std::fputs(kUsageText, stderr);
+        return kUsage;
     }
     const std::filesystem::path path = argv[1];
-    if (!std::filesystem::is_regular_file(path))
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
     {
-        std::fprintf(stderr, "File %s does not exist\n", path.c_str());
-        return 1;
+        std::fprintf(stderr, "%s: the file does not exist\n", path.c_str());
+        return kFileProblem;
+    }
+    if (!std::filesystem::is_regular_file(path, ec))
+    {
+        std::fprintf(stderr, "%s: not a regular file\n", path.c_str());
+        return kFileProblem;
     }
     const Xeb::CAnalyseFileResult r = Xeb::AnalyseFileWithoutWindow(path.string(), std::cerr);
-    if (!r.ok)
+    switch (r.status)
     {
-        std::fprintf(stderr, "%s: the analysis did not complete.\n", path.c_str());
-        return 1;
+    case Xeb::AnalyseFileStatus::FileProblem:
+        std::fprintf(stderr, "%s: not analysed: the file could not be read or saved.\n",
+                     path.c_str());
+        return kFileProblem;
+    case Xeb::AnalyseFileStatus::Refused:
+        std::fprintf(stderr, "%s: not analysed: the data checks found errors (above).\n",
+                     path.c_str());
+        return kNotSound;
+    case Xeb::AnalyseFileStatus::Sound:
+    case Xeb::AnalyseFileStatus::NotSound:
+        break;
     }
-    std::printf("%s: analysed, %d load increment(s) stored.\nThe analysed model was saved as %s\n",
-                path.c_str(), r.increments, r.savedPath.c_str());
-    return 0;
+    for (const auto& inc : r.outcome.increments)
+    {
+        if (inc.Converged())
+            std::printf("Increment %d: converged\n", inc.number);
+        else
+            std::printf("Increment %d: termination code %d%s%s\n", inc.number, inc.termination,
+                        inc.message.empty() ? "" : ": ", inc.message.c_str());
+    }
+    for (const std::string& line : r.outcome.pushoverFailures)
+        std::printf("%s\n", line.c_str());
+    if (r.status == Xeb::AnalyseFileStatus::Sound)
+    {
+        std::printf("%s: analysed, %d load increment(s) stored.\nThe analysed model was saved as "
+                    "%s\n",
+                    path.c_str(), r.increments, r.savedPath.c_str());
+        return kSound;
+    }
+    std::printf("%s: analysed, but the results are not sound (see above).\nThe analysed model "
+                "was saved as %s\n",
+                path.c_str(), r.savedPath.c_str());
+    return kNotSound;
 }

@@ -11,15 +11,7 @@ namespace Xeb
 
 std::vector<RuzXebPartialFactor> DefaultPartialFactorLibrary()
 {
-    std::vector<RuzXebPartialFactor> sets(3);
-    sets[0].Set("SLS", 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, false);
-    sets[1].Set("BS EN 1997-1:2004 (EC7 - UK) DA1-1", 1.0, 0.0, 1.35, 1.5, 1.0, 1.0, 1.0, 1.0,
-                false);
-    sets[2].Set("BS EN 1997-1:2004 (EC7 - UK) DA1-2", 1.0, 0.0, 1.0, 1.3, 1.0, 1.25, 1.4, 1.25,
-                false);
-    for (RuzXebPartialFactor& s : sets)
-        s.m_nUse = 0;
-    return sets;
+    return Vexal::Data::BuiltInPartialFactorSets();
 }
 
 // One document and the desktop it sees: nobody to ask, every message kept as the
@@ -46,11 +38,21 @@ public:
     bool Save(const std::string& path, std::string& reason) override
     {
         m_messages.clear();
+        // A model read only in part never replaces the file it came from: the unread
+        // part would be lost.
+        if (ReadInPart() && SameFile(path, m_doc.GetPathName()))
+        {
+            reason = "the file " + path +
+                     " could be read only in part; save the model under another name";
+            return false;
+        }
         if (m_doc.OnSaveDocument(path)) return true;
         reason = TakeMessages("cannot write " + path);
         return false;
     }
     void RunAnalysis() override { m_doc.RunAnalysis(); }
+    Vexal::Engine::AnalysisOutcome Analyse() override { return m_doc.Analyse(true); }
+    bool ReadInPart() const override { return !m_doc.GetPathName().empty() && m_doc.NeedsSaveAs(); }
     void UpdateViews() override { m_doc.UpdateAllViewsAndPanes(nullptr, 0, nullptr); }
     void ModelImported() override
     {
@@ -98,6 +100,11 @@ DocHandle CHeadlessAutomationHost::OpenDocument(const std::string& path, std::st
     {
         const std::string& open = doc->m_doc.GetPathName();
         if (!open.empty() && fs::weakly_canonical(open, ec) == wanted) return h;
+    }
+    if (!fs::exists(path, ec))
+    {
+        reason = "File " + path + " does not exist";
+        return 0;
     }
     auto doc = std::make_unique<CDocument>(m_ctx);
     if (!doc->m_doc.OnOpenDocument(path))

@@ -5,6 +5,7 @@
 // documents; CHeadlessAutomationHost serves programs and tests without a window.
 
 #include "document/XebDoc.h"
+#include "engine/ModelAnalysis.h"
 #include "model/PartialFactor.h"
 #include "model/XebData.h"
 
@@ -32,6 +33,15 @@ public:
     virtual bool Save(const std::string& path, std::string& reason) = 0;
     // Runs one analysis without a window (results are appended to the model).
     virtual void RunAnalysis() = 0;
+    // Checks and analyses the model through the one analysis entry point; the outcome
+    // says whether it was refused, and how each increment ended.
+    virtual Vexal::Engine::AnalysisOutcome Analyse()
+    {
+        return Vexal::Engine::AnalyseModelChecked(Model());
+    }
+    // True when the model was opened from a file that could be read only up to a broken
+    // module (the caller is told by Open's status; the file is never saved over).
+    virtual bool ReadInPart() const { return false; }
     // Every view and pane of the document refreshes (nothing without views).
     virtual void UpdateViews() = 0;
     // The model was replaced by an import: the explorers and views refresh.

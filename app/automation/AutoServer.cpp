@@ -90,7 +90,7 @@ void CAutoBusServer::OnCall(GDBusConnection*, const gchar* sender, const gchar* 
     if (std::string(iface) == kAutoFactoryInterface)
         server->CallFactory(sender, method, params, invocation);
     else
-        server->CallObject(path, method, params, invocation);
+        server->CallObject(sender, path, method, params, invocation);
 }
 
 void CAutoBusServer::CallFactory(const char* sender, const char* method, GVariant* params,
@@ -113,12 +113,16 @@ void CAutoBusServer::CallFactory(const char* sender, const char* method, GVarian
     if (m_objects.empty() && m_onLastObjectGone) m_onLastObjectGone();
 }
 
-void CAutoBusServer::CallObject(const char* path, const char* method, GVariant* params,
-                                GDBusMethodInvocation* invocation)
+void CAutoBusServer::CallObject(const char* sender, const char* path, const char* method,
+                                GVariant* params, GDBusMethodInvocation* invocation)
 {
     const auto it = m_objects.find(path);
     const AutoMethod* m = FindAutoMethod(method);
     if (it == m_objects.end() || !m) return ReturnFailure(invocation, "no such object or method");
+    // An object serves only the connection that created it: another client may neither
+    // read, change, save nor close its model.
+    if (!sender || it->second->owner != sender)
+        return ReturnFailure(invocation, "the object belongs to another client");
     std::vector<AutoValue> in, out;
     AppendAutoValues(params, in);
     const AutoResult r = m->call(*it->second->auto_, in, out);

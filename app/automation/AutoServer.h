@@ -51,7 +51,7 @@ private:
     static void OnClientVanished(GDBusConnection*, const gchar* name, gpointer self);
     void CallFactory(const char* sender, const char* method, GVariant* params,
                      GDBusMethodInvocation* invocation);
-    void CallObject(const char* path, const char* method, GVariant* params,
+    void CallObject(const char* sender, const char* path, const char* method, GVariant* params,
                     GDBusMethodInvocation* invocation);
     std::string CreateObject(const std::string& owner, std::string& error);
     bool ReleaseObject(const std::string& path, const std::string& owner);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 
 using namespace Vexal;
@@ -38,8 +39,13 @@ std::size_t At(int index, std::size_t count, const char* what)
     return static_cast<std::size_t>(index - 1);
 }
 
-std::int16_t Count(std::size_t n)
+// A count or number as the interface's 16-bit integer; refused when it does not fit.
+std::int16_t Count(long long n, const char* what = "the count")
 {
+    if (n < std::numeric_limits<std::int16_t>::min() ||
+        n > std::numeric_limits<std::int16_t>::max())
+        Refuse(std::string(what) + " " + std::to_string(n) +
+               " does not fit the interface's 16-bit integer");
     return static_cast<std::int16_t>(n);
 }
 
@@ -206,7 +212,9 @@ AutoResult CXebAuto::Open(const std::string& path, std::int16_t* status)
     m_doc = doc;
     if (!doc) return AutoResult::Failure(reason.empty() ? "cannot open " + path : reason);
     m_sPath = path;
-    *status = 0;
+    // 1: read only up to a broken module (the model lacks what came after it).
+    const IAutoDocument* opened = m_host.Find(doc);
+    *status = opened && opened->ReadInPart() ? 1 : 0;
     return AutoResult::Success();
 }
 
@@ -255,8 +263,15 @@ AutoResult CXebAuto::Analyse()
         [&](CCall& c)
         {
             XebData& m = c.Model();
-            m.m_vResults.clear();
-            c.Doc().RunAnalysis();
+            const Vexal::Engine::AnalysisOutcome outcome = c.Doc().Analyse();
+            if (outcome.refused)
+            {
+                std::string why = "the data checks found errors";
+                for (const std::string& line : outcome.Problems())
+                    why += "; " + line;
+                Refuse(why);
+                return;
+            }
             // A run that stopped before its first increment (a data error) leaves at
             // most a record of its messages: no results.
             if (m.m_vResults.empty() || m.m_vResults.front().m_vNodeResults.empty())
@@ -265,6 +280,18 @@ AutoResult CXebAuto::Analyse()
                 if (!m.m_vResults.empty())
                     for (const std::string& line : m.m_vResults.back().m_vMessages)
                         if (!line.empty()) why += "; " + line;
+                for (const std::string& line : outcome.pushoverFailures)
+                    why += "; " + line;
+                Refuse(why);
+                return;
+            }
+            // Results that exist but are not sound: the caller is told which increments
+            // (or pushover points) failed; the results stay for inspection.
+            if (!outcome.Sound())
+            {
+                std::string why = "the analysis did not converge";
+                for (const std::string& line : outcome.Problems())
+                    why += "; " + line;
                 Refuse(why);
             }
         });
@@ -323,8 +350,9 @@ AutoResult CXebAuto::SetAnalysisType(std::int16_t type)
 AutoResult CXebAuto::GetNumIncrements(std::int16_t* count)
 {
     *count = 0;
-    return Run([&](CCall& c)
-               { *count = static_cast<std::int16_t>(c.Model().m_General.m_nIncrements.Value()); });
+    return Run(
+        [&](CCall& c)
+        { *count = Count(c.Model().m_General.m_nIncrements.Value(), "the number of increments"); });
 }
 
 // ---- convergence control
@@ -989,7 +1017,7 @@ AutoResult CXebAuto::ExtremeNode(int quantity, std::int16_t* node)
                 }
             const int j = std::fabs(mx) > std::fabs(mn) ? nodeMax : nodeMin;
             if (j < 0) Refuse("the results hold no node values");
-            *node = static_cast<std::int16_t>(j + 1);
+            *node = Count(static_cast<long long>(j) + 1, "the node number");
         });
 }
 

@@ -1,8 +1,9 @@
 #include "app/core/AnalysisSteps.h"
 
-#include "engine/AnalysisRun.h"
-#include "engine/pushover/PushoverDriver.h"
+#include "engine/ModelAnalysis.h"
 #include "model/XebData.h"
+
+#include <stdexcept>
 
 namespace Xeb
 {
@@ -10,15 +11,16 @@ namespace Xeb
 int RunModelAnalysis(Vexal::Data::XebData& model, Vexal::Engine::IAnalysisProgress* progress,
                      Vexal::Engine::INotifier* notifier)
 {
-    Vexal::Engine::RegisterEngineStrings();
-    Vexal::Data::ScopedInternalUnits internal(model);
-    if (model.m_General.GetAnalysisType() == Vexal::Data::AnalysisType::Standard)
-        return Vexal::Engine::RunAnalysisPass(progress, model);
-    Vexal::Engine::CPushoverDriver driver(
-        &model, Vexal::Engine::CPushoverDriver::StandardAnalysis(progress), notifier);
-    driver.LoadTargetsFromModel();
-    driver.RunPushover();
-    return 0;
+    // The progress view has run the data checks itself, line by line, before Proceed.
+    Vexal::Engine::AnalysisOptions options;
+    options.check = false;
+    options.progress = progress;
+    options.notifier = notifier;
+    const Vexal::Engine::AnalysisOutcome outcome =
+        Vexal::Engine::AnalyseModelChecked(model, options);
+    // The view reports a run that broke off by its message.
+    if (outcome.failed) throw std::runtime_error(outcome.failure);
+    return outcome.termination;
 }
 
 } // namespace Xeb

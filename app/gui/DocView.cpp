@@ -10,6 +10,9 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include <iostream>
+#include <sstream>
+
 namespace Xeb
 {
 
@@ -53,7 +56,28 @@ bool CXebWxDoc::OnNewDocument()
 
 bool CXebWxDoc::OnOpenDocument(const wxString& filename)
 {
-    if (!m_pDoc->OnOpenDocument(filename.utf8_string())) return false;
+    // What the reader says while the file is read goes into the message that says the
+    // file cannot be opened.
+    std::ostringstream reasons;
+    CDocumentContext& ctx = m_pDoc->Context();
+    std::ostream* keep = ctx.err;
+    ctx.err = &reasons;
+    m_pReasons = &reasons;
+    bool opened = false;
+    try
+    {
+        opened = m_pDoc->OnOpenDocument(filename.utf8_string());
+    }
+    catch (...)
+    {
+        ctx.err = keep;
+        m_pReasons = nullptr;
+        throw;
+    }
+    ctx.err = keep;
+    m_pReasons = nullptr;
+    if (!reasons.str().empty()) std::cerr << reasons.str();
+    if (!opened) return false;
     SetFilename(filename, true);
     // The document now has a file of its own: File Save writes to it.
     SetDocumentSaved(true);
@@ -172,7 +196,15 @@ MessageAnswer CXebWxDoc::ShowMessage(const std::string& text, MessageButtons but
              : icon == MessageIcon::Warning  ? wxICON_WARNING
              : icon == MessageIcon::Question ? wxICON_QUESTION
                                              : wxICON_INFORMATION;
-    wxMessageDialog box(wxTheApp->GetTopWindow(), wxString::FromUTF8(text), "Xeb", style);
+    std::string shown = text;
+    if (m_pReasons && icon == MessageIcon::Error && !m_pReasons->str().empty())
+    {
+        // The reader's own words, once: the first reason it gave.
+        std::string reason = m_pReasons->str();
+        reason = reason.substr(0, reason.find('\n'));
+        shown += "\n\n" + reason;
+    }
+    wxMessageDialog box(wxTheApp->GetTopWindow(), wxString::FromUTF8(shown), "Xeb", style);
     if (buttons == MessageButtons::RetryCancel) box.SetOKCancelLabels("&Retry", "Cancel");
     switch (box.ShowModal())
     {

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace Xeb
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<CXebDoc> m_pDoc;
     bool m_bAnalysisRunning = false;
     bool m_bInModify = false;
+    std::ostringstream* m_pReasons = nullptr; // what the reader says while a file opens
     wxDECLARE_DYNAMIC_CLASS(CXebWxDoc);
 };
 

@@ -6,10 +6,11 @@
 #include "app/gui/Commands.h"
 #include "app/gui/HelpBook.h"
 #include "app/gui/OwnIcons.h"
+#include "app/gui/RibbonPopups.h"
 #include "app/gui/XebApp.h"
 #include "support/UiHooks.h"
-#include "views/output/report/wx/ResultsView.h"
 #include "views/input/tables/TableFactory.h"
+#include "views/output/report/wx/ResultsView.h"
 
 #include <wx/artprov.h>
 #include <wx/combobox.h>
@@ -159,7 +160,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
     CreateStatusBar(4);
     SetStatusText("Ready", 0);
     BuildPanes();
-    ApplyAppLook(m_nAppLook);
+    ApplyAppLook(m_nAppLook, false);
     m_sDefaultLayout = m_aui.SavePerspective();
 
     auto& app = wxGetApp();
@@ -374,6 +375,7 @@ void CMainFrame::BuildRibbon()
     m_pRibbon->SetActivePage(1);
     m_pRibbon->Realize();
     m_pRibbon->Bind(wxEVT_RIBBONBAR_HELP_CLICK, &CMainFrame::OnRibbonHelp, this);
+    CloseRibbonPopupsOnEscapeOrClickOutside(m_pRibbon);
     m_aui.AddPane(m_pRibbon, wxAuiPaneInfo()
                                  .Name("ribbon")
                                  .Top()
@@ -576,7 +578,7 @@ void CMainFrame::PreferencesChanged(const Forms::PreferenceValues& p)
     }
 }
 
-void CMainFrame::ApplyAppLook(int id)
+void CMainFrame::ApplyAppLook(int id, bool remember)
 {
     wxBusyCursor wait;
     id = NormaliseAppLook(id);
@@ -611,7 +613,7 @@ void CMainFrame::ApplyAppLook(int id)
     else
         delete art;
     m_nAppLook = id;
-    Settings::SaveAppLook(id);
+    if (remember && Zarn::GetRunMode() != Zarn::RUNMODE_AUTOMATION) Settings::SaveAppLook(id);
     m_aui.GetPane("ribbon").BestSize(m_pRibbon->GetBestSize()).MinSize(m_pRibbon->GetBestSize());
     m_aui.Update();
     Refresh();

@@ -57,7 +57,9 @@ public:
     void ForgetDocumentInPanes(CViewDocument* doc);
 
     // Applies a visual style id (177..188; others become 182) and stores it.
-    void ApplyAppLook(int id);
+    // remember: store the look in the settings (a user's choice; never at start-up,
+    // never in an automation run).
+    void ApplyAppLook(int id, bool remember = true);
     int AppLook() const { return m_nAppLook; }
 
     // Starts or stops the autosave timer from the preferences.

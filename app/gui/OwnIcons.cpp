@@ -51,6 +51,7 @@ wxBitmap RibbonGroupBitmap(const wxString& groupTitle, int size)
         {"Analyse/Report", "group-analyse"},
         {"View", "group-view"},
         {"Show", "group-show"},
+        {"Report Font", "group-font"},
     };
     for (const auto& [title, icon] : groups)
         if (groupTitle == title) return OwnBitmap(icon, size);

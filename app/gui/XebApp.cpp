@@ -372,29 +372,41 @@ bool CXebApp::OnInit()
         return true;
     }
     LogStartupUsage();
-    if (WantsTipDialog())
-    {
-        CTipDialog dlg(frame, RecentFiles());
-        dlg.SetShowAtStart(true);
-        if (dlg.ShowModal() == wxID_OK)
-        {
-            m_prefs.showTipAtStart = dlg.ShowAtStart();
-            m_prefs.SaveToRegistry();
-            switch (dlg.GetChoice())
-            {
-            case CTipDialog::ChoiceNew:
-                OnFileNew();
-                break;
-            case CTipDialog::ChoiceOpen:
-                OnFileOpen();
-                break;
-            default:
-                OpenRecentChoice(dlg.RecentPath());
-                break;
-            }
-        }
-    }
+    // The start dialog waits until the main window stands on the screen (maximised
+    // perhaps), so that it opens above it.
+    if (WantsTipDialog()) CallAfter([this] { ShowStartDialog(); });
     return true;
+}
+
+void CXebApp::ShowStartDialog()
+{
+    wxWindow* frame = GetTopWindow();
+    if (!frame) return;
+    CTipDialog dlg(frame, RecentFiles());
+    dlg.SetName("StartDialog");
+    dlg.SetShowAtStart(true);
+    // Modal to the main window and raised above it once it is shown.
+    dlg.Bind(wxEVT_SHOW,
+             [&dlg](wxShowEvent& e)
+             {
+                 if (e.IsShown()) dlg.CallAfter([&dlg] { dlg.Raise(); });
+                 e.Skip();
+             });
+    if (dlg.ShowModal() != wxID_OK) return;
+    m_prefs.showTipAtStart = dlg.ShowAtStart();
+    m_prefs.SaveToRegistry();
+    switch (dlg.GetChoice())
+    {
+    case CTipDialog::ChoiceNew:
+        OnFileNew();
+        break;
+    case CTipDialog::ChoiceOpen:
+        OnFileOpen();
+        break;
+    default:
+        OpenRecentChoice(dlg.RecentPath());
+        break;
+    }
 }
 
 bool CXebApp::StartAutomation()
@@ -500,6 +512,11 @@ wxDocument* CXebApp::OpenDocumentFile(const std::string& path)
     std::error_code ec;
     std::string full = std::filesystem::absolute(path, ec).string();
     if (ec) full = path;
+    if (!std::filesystem::exists(full, ec))
+    {
+        Message(FormatMessage("File %s does not exist", full), wxICON_ERROR);
+        return nullptr;
+    }
     wxDocument* doc = m_pDocManager->CreateDocument(wxString::FromUTF8(full), wxDOC_SILENT);
     if (doc)
     {

@@ -43,11 +43,11 @@ public:
     void ShowHelp(int helpContext) override;
     wxView* OpenView(wxDocument* doc, int tpl) override;
     wxView* FindView(wxDocument* doc, int tpl) override;
-    void ReportNumberFormat(int& decimals, int& figures) override;
     wxView* FindViewByTitle(wxDocument* doc, const wxString& title) override;
     bool CloseView(wxDocument* doc, const wxString& title) override;
     wxView* ReopenView(wxDocument* doc, int tpl) override;
     bool CanCloseActiveTable(wxDocument* doc) override;
+    void ReportNumberFormat(int& decimals, int& figures) override;
 };
 
 class CXebApp : public wxApp
@@ -71,6 +71,8 @@ public:
     // The tip dialog is offered only in an ordinary start without a file, when its
     // preference says so.
     bool WantsTipDialog() const;
+    // The start dialog, modal to the main window and above it; acts on its choice.
+    void ShowStartDialog();
 
     void OnFileNew();
     void OnFileOpen();

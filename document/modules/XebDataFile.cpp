@@ -103,10 +103,11 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
     // Every text module ends with its module end: one that is missing (a cut-off file, or
     // records running into the next module) fails the module. What a module leaves unread
     // before its end (fields of a newer program) is skipped.
-    auto moduleEnd = [&](int result)
+    // A module whose failure was already reported gets no second message for its end.
+    auto moduleEnd = [&](int result, bool reported = false)
     {
         if (file.IsJson() || file.ReadToEnd(2)) return result;
-        Report(sink, "Error reading data - Module end");
+        if (!reported) Report(sink, "Error reading data - Module end");
         return 0;
     };
 
@@ -121,6 +122,7 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
     }
 
     int result = 0;
+    bool reported = false;
     try
     {
         result = helper->ReadData(file, count, version);
@@ -130,12 +132,13 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
         // A record that cannot be read fails its module; the message names the module.
         Report(sink, "Error reading data - " + helper->GetDataDescription() + ": " + e.what());
         result = 0;
+        reported = true;
     }
 
     if (key == kKeyFileHistory) state.historyRead = true;
     if (key == kKeyPartialFactors && result != 0) state.partialFactorsRead = true;
     // A failed module is skipped to its end quietly when the end can be found.
-    return moduleEnd(result);
+    return moduleEnd(result, reported);
 }
 
 bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,

@@ -2,6 +2,7 @@
 
 #include "model/XebData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -54,6 +55,11 @@ public:
         LevelsOnPile();
         LoadNodes();
         StratumTopNodes();
+        FiniteLoadsAndRestraints();
+        StrataParameters();
+        SpecifiedCurvePoints();
+        PushoverSettings();
+        WorkLimits();
         return std::move(m_report);
     }
 
@@ -307,6 +313,168 @@ private:
                           Int(s + 1) + "'s top node");
             }
         }
+    }
+
+    // A number for a message: shortest form, "nan" and "inf" as such.
+    static std::string Num(double d)
+    {
+        if (std::isnan(d)) return "nan";
+        if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
+        char buf[64];
+        const auto res = std::to_chars(buf, buf + sizeof buf, d);
+        return std::string(buf, res.ptr);
+    }
+
+    void FieldError(const std::string& record, const char* field, double value, const char* rule)
+    {
+        Error("ERROR: " + record + ": " + field + " is " + Num(value) + "; " + rule);
+    }
+
+    void FiniteLoadsAndRestraints()
+    {
+        for (int k = 0; k < Count(m.m_vLoads); ++k)
+        {
+            const Data::RuzLoadData& l = m.m_vLoads[k];
+            const std::string rec = "Load " + Int(k + 1);
+            const std::pair<const char*, double> fields[] = {
+                {"the horizontal force", l.GetForce()},
+                {"the moment", l.GetMoment()},
+                {"the soil displacement", l.GetSoilDisplacement()},
+                {"the level", l.GetLevel()}};
+            for (const auto& [name, v] : fields)
+                if (!std::isfinite(v)) FieldError(rec, name, v, "it must be a finite number");
+        }
+        for (int k = 0; k < Count(m.m_vRestraints); ++k)
+        {
+            const auto& r = m.m_vRestraints[k];
+            const std::string rec = "Restraint " + Int(k + 1);
+            const std::pair<const char*, double> fields[] = {
+                {"the lateral stiffness", r.GetLateralStiffness()},
+                {"the rotational stiffness", r.GetRotationalStiffness()},
+                {"the level", r.GetLevel()}};
+            for (const auto& [name, v] : fields)
+                if (!std::isfinite(v)) FieldError(rec, name, v, "it must be a finite number");
+        }
+    }
+
+    void StrataParameters()
+    {
+        const Data::SoilModel mode = m.SoilMode();
+        if (mode != Data::SoilModel::ElasticPlastic && mode != Data::SoilModel::GeneratedPY) return;
+        for (int k = 0; k < Count(m.m_vSoils); ++k)
+        {
+            const Data::RuzXebSoil& s = m.m_vSoils[k];
+            const std::string rec = "Soil stratum " + Int(k + 1);
+            // (The order of the strata is that of their top nodes, checked above.)
+            const double top = s.m_dTopLevel.Value();
+            if (!std::isfinite(top))
+                FieldError(rec, "the top level", top, "it must be a finite number");
+            const std::pair<const char*, double> any[] = {
+                {"Kq", s.m_dKq.Value()},
+                {"Kc", s.m_dKc.Value()},
+                {"the cohesion gradient", s.m_dCohesionGradient.Value()},
+                {"K0", s.m_dK0.Value()},
+                {"K1", s.m_dK1.Value()},
+                {"alpha r", s.m_dAlphaR.Value()},
+                {"krm", s.m_dKrm.Value()}};
+            for (const auto& [name, v] : any)
+                if (!std::isfinite(v)) FieldError(rec, name, v, "it must be a finite number");
+            const std::pair<const char*, double> nonNegative[] = {
+                {"the modulus", s.m_dE.Value()},
+                {"the unit weight", s.m_dUnitWeight.Value()},
+                {"the cohesion at the top", s.m_dCohesionTop.Value()},
+                {"the rock strength", s.m_dRockStrength.Value()},
+                {"the initial rock modulus", s.m_dEir.Value()}};
+            for (const auto& [name, v] : nonNegative)
+                if (!(std::isfinite(v) && v >= 0.0))
+                    FieldError(rec, name, v, "it must be a finite number, not negative");
+            const double phi = s.m_dFrictionAngle.Value();
+            if (!(phi >= 0.0 && phi < 90.0))
+                FieldError(rec, "the angle of internal friction", phi,
+                           "it must lie from 0 up to (not including) 90 degrees");
+        }
+    }
+
+    void SpecifiedCurvePoints()
+    {
+        if (m.SoilMode() != Data::SoilModel::SpecifiedPY) return;
+        for (int k = 0; k < std::min(n, Count(m.m_vPYCurves)); ++k)
+        {
+            const Data::RuzCurve& c = m.m_vPYCurves[k];
+            const std::string rec = "Specified P-y curve " + Int(k + 1);
+            if (c.NumPoints() < 2)
+            {
+                Error("ERROR: " + rec + ": it has " + Int(c.NumPoints()) +
+                      " point(s); it needs the origin and at least one more");
+                continue;
+            }
+            // The origin has its own check.
+            for (int j = 1; j < c.NumPoints(); ++j)
+            {
+                if (!std::isfinite(c.Point(j).p))
+                    FieldError(rec, ("P" + Int(j + 1)).c_str(), c.Point(j).p,
+                               "it must be a finite number");
+                if (!std::isfinite(c.Point(j).y))
+                    FieldError(rec, ("Y" + Int(j + 1)).c_str(), c.Point(j).y,
+                               "it must be a finite number");
+            }
+        }
+    }
+
+    void PushoverSettings()
+    {
+        if (m.m_General.GetAnalysisType() == Data::AnalysisType::Standard ||
+            m.m_vPushoverData.empty())
+            return;
+        const Data::RuzXebGeneral& g = m.m_General;
+        if (g.GetPushoverCurveType() == Data::PushoverCurveType::Displacements)
+        {
+            // The search brackets the target between the trials under the two initial
+            // loads: they must be numbers, not zero, and differ.
+            const double a = g.m_dInitialLoad1.Value(), b = g.m_dInitialLoad2.Value();
+            if (!std::isfinite(a) || a == 0.0)
+                FieldError("General data", "the first initial pushover load", a,
+                           "it must be a finite number, not zero");
+            if (!std::isfinite(b) || b == 0.0)
+                FieldError("General data", "the second initial pushover load", b,
+                           "it must be a finite number, not zero");
+            if (std::isfinite(a) && std::isfinite(b) && a == b && a != 0.0)
+                FieldError("General data", "the second initial pushover load", b,
+                           "it must differ from the first");
+            const double t = g.m_dPushoverTolerance.Value();
+            if (!(std::isfinite(t) && t > 0.0))
+                FieldError("General data", "the pushover tolerance", t,
+                           "it must be a finite number above zero");
+        }
+        for (int k = 0; k < Count(m.m_vPushoverData); ++k)
+        {
+            const auto& p = m.m_vPushoverData[k];
+            const std::string rec = "Pushover point " + Int(k + 1);
+            if (!std::isfinite(p.m_dDisplacement.Value()))
+                FieldError(rec, "the displacement", p.m_dDisplacement.Value(),
+                           "it must be a finite number");
+            if (!std::isfinite(p.m_dLoad.Value()))
+                FieldError(rec, "the load", p.m_dLoad.Value(), "it must be a finite number");
+        }
+    }
+
+    void WorkLimits()
+    {
+        const int increments = m.m_General.m_nIncrements.Value();
+        if (increments < 0 || increments > kMaxIncrements)
+            Error("ERROR: General data: the number of increments is " + Int(increments) +
+                  "; it must lie from 0 to " + Int(kMaxIncrements));
+        const int iterations = m.m_Converge.m_nMaxIterations.Value();
+        if (iterations > kMaxIterations)
+            Error("ERROR: Convergence data: the maximum number of iterations is " +
+                  Int(iterations) + "; it must not exceed " + Int(kMaxIterations));
+        if (n > kMaxAnalysisNodes)
+            Error("ERROR: The pile has " + Int(n) + " nodes; an analysis takes at most " +
+                  Int(kMaxAnalysisNodes));
+        if (m.m_General.GetAnalysisType() != Data::AnalysisType::Standard &&
+            Count(m.m_vPushoverData) > kMaxPushoverPoints)
+            Error("ERROR: The pushover data table has " + Int(Count(m.m_vPushoverData)) +
+                  " points; a pushover takes at most " + Int(kMaxPushoverPoints));
     }
 
     const Data::XebData& m;

@@ -36,6 +36,12 @@ struct CheckReport
 // Runs every check in order; no check stops the others.
 CheckReport CheckAnalysisData(const Data::XebData& model);
 
+// Limits on the work one analysis may ask for; a model beyond them is refused.
+inline constexpr int kMaxIncrements = 1000;     // load increments per run
+inline constexpr int kMaxIterations = 10000;    // iterations per increment
+inline constexpr int kMaxAnalysisNodes = 3000;  // nodes of the pile
+inline constexpr int kMaxPushoverPoints = 1000; // points of a pushover curve
+
 // Texts of the checks, as written into the log.
 namespace CheckText
 {

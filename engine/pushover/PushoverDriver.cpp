@@ -83,6 +83,7 @@ void CPushoverDriver::RunPushover()
     m_dTolerance = model.m_General.m_dPushoverTolerance.Value();
     model.m_vPushoverResults.clear();
     m_vResults.clear();
+    m_vFailedPoints.clear();
     m_nTrials = 0;
 
     const size_t nPoints = m_bByDisplacement ? m_vTargetDisps.size() : m_vTargetLoads.size();
@@ -91,7 +92,11 @@ void CPushoverDriver::RunPushover()
         m_nTarget = static_cast<int>(i);
         const bool bSolved =
             m_bByDisplacement ? SolveForTargetDisplacement() : AnalyseForTargetLoad();
-        if (!bSolved) continue;
+        if (!bSolved)
+        {
+            m_vFailedPoints.push_back({m_nTarget + 1, m_lastOutcome});
+            continue;
+        }
         CollectSectionMaxMoments();
         std::vector<double> moments = m_vSectionMoments;
         model.m_vPushoverResults.emplace_back(m_dLoad, m_dDisp, m_nTarget, moments, m_dRotation);
@@ -216,6 +221,31 @@ void CPushoverDriver::CollectSectionMaxMoments()
         sections[k] = m_pModel->m_vNodes[k].GetSection();
     }
     m_vSectionMoments = SectionMaxMoments(moments, sections);
+}
+
+const char* PointOutcomeText(PointOutcome outcome)
+{
+    switch (outcome)
+    {
+    case PointOutcome::Solved:
+        return "solved";
+    case PointOutcome::InitialUnstable:
+        return "the analysis under an initial load terminated";
+    case PointOutcome::NoResult:
+        return "a trial analysis gave no result";
+    case PointOutcome::Degenerate:
+        return "the trials under the two initial loads gave the same displacement (are the "
+               "initial loads different and not zero?)";
+    case PointOutcome::OutsideBracket:
+        return "the target displacement lies outside the range of the trial loads";
+    case PointOutcome::Exhausted:
+        return "no load within the tolerance was found in the iteration limit";
+    case PointOutcome::Terminated:
+        return "the analysis under the target load terminated";
+    case PointOutcome::InvalidNode:
+        return "its load or displacement node is not a node of the pile";
+    }
+    return "no solution";
 }
 
 void RunPushoverAnalysis(Data::XebData& model, const CPushoverDriver::Analysis& analyse,

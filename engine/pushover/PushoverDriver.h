@@ -55,6 +55,14 @@ public:
     // Analyses run for the whole pushover.
     int TrialCount() const { return m_nTrials; }
 
+    // The points of the last RunPushover that found no solution, and why.
+    struct FailedPoint
+    {
+        int point = 0; // 1-based, as the pushover data table numbers them
+        PointOutcome outcome = PointOutcome::NoResult;
+    };
+    const std::vector<FailedPoint>& FailedPoints() const { return m_vFailedPoints; }
+
     double m_dLoad = 0.0;
     double m_dDisp = 0.0;
     double m_dRotation = 0.0;
@@ -83,7 +91,11 @@ private:
     INotifier* m_pNotifier = nullptr;
     PointOutcome m_lastOutcome = PointOutcome::NoResult;
     int m_nTrials = 0;
+    std::vector<FailedPoint> m_vFailedPoints;
 };
+
+// What a failed pushover point's outcome means, for the user.
+const char* PointOutcomeText(PointOutcome outcome);
 
 // A whole pushover analysis of a model in stored units: clears the old results, scales the
 // model to the engine's units, runs the driver on its pushover records and scales it back,

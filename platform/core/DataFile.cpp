@@ -400,6 +400,10 @@ struct CDataFile::Impl
     // ---- JSON reading ----
     rapidjson::Document doc;
     std::size_t nJsonSize = 0;
+    // What the counts of a JSON file may still claim: every element takes at least one
+    // byte of the file, so all counts together never exceed its size. (A count checked
+    // against the whole file each time would let each of many counts claim all of it.)
+    std::size_t nJsonCountBudget = 0;
     struct ReadFrame
     {
         const rapidjson::Value* pValue;
@@ -746,7 +750,7 @@ struct CDataFile::Impl
 
     std::size_t RemainingCapacity() const
     {
-        if (JsonReading()) return nJsonSize;
+        if (JsonReading()) return nJsonCountBudget;
         std::size_t nLeft = nPos < sInput.size() ? sInput.size() - nPos : 0;
         return nLeft / 2 + 1;
     }
@@ -1033,6 +1037,7 @@ bool CDataFile::ParseJsonText(std::string_view sText)
     }
     d.bParsedJson = true;
     d.nJsonSize = sText.size();
+    d.nJsonCountBudget = sText.size();
     d.readFrames.push_back({&d.doc, false});
     d.nBaseFrames = 1;
     return true;
@@ -1847,6 +1852,7 @@ bool CDataFile::ReadCount(int& nCount, const StorageName& name)
     if (!ReadInt(n, name)) return false;
     if (n < 0 || static_cast<std::size_t>(n) > d.RemainingCapacity())
         d.Fail("impossible count " + std::to_string(n), d.bParsedJson ? 0 : nLineBefore);
+    if (d.JsonReading()) d.nJsonCountBudget -= static_cast<std::size_t>(n);
     nCount = n;
     return true;
 }

@@ -4,6 +4,7 @@
 // skipped. The registration test needs no bus.
 
 #include "AutoFixture.h"
+#include "DocExample.h"
 #include "WholeJob.h"
 #include "app/automation/AutoServer.h"
 
@@ -109,6 +110,18 @@ protected:
             g_variant_unref(r);
         }
         return has;
+    }
+    // A second client: a connection of its own to the same session bus.
+    static GDBusConnection* SecondConnection()
+    {
+        gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        GDBusConnection* c = g_dbus_connection_new_for_address_sync(
+            address,
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, nullptr);
+        g_free(address);
+        return c;
     }
     template <class Pred> bool WaitFor(Pred pred)
     {
@@ -240,17 +253,67 @@ TEST_F(Bus, TheWholeJobGivesTheNumbersOfTheInProcessRun)
     EXPECT_EQ(overBus, inProcess);
 }
 
+TEST_F(Bus, AnotherClientCannotCallMethodsOnMyObject)
+{
+    TempDir dir;
+    const std::string mine = NewObject();
+    ASSERT_FALSE(mine.empty()) << lastError;
+    GVariant* r =
+        Call(mine, kAutoInterface, "New", g_variant_new("(s)", std::string(dir / "m.xbw").c_str()));
+    ASSERT_NE(r, nullptr) << lastError;
+    g_variant_unref(r);
+
+    GDBusConnection* other = SecondConnection();
+    ASSERT_NE(other, nullptr);
+    // Read, save elsewhere, change, close: each refused for the other connection.
+    const std::string elsewhere = dir / "stolen.xbw";
+    struct Attempt
+    {
+        const char* method;
+        GVariant* args;
+    };
+    for (const Attempt& a :
+         {Attempt{"GetNumNodes", nullptr},
+          Attempt{"SaveAs", g_variant_new("(s)", elsewhere.c_str())},
+          Attempt{"SetJobTitle", g_variant_new("(s)", "not yours")}, Attempt{"Close", nullptr}})
+    {
+        EXPECT_EQ(Call(mine, kAutoInterface, a.method, a.args, other), nullptr) << a.method;
+        EXPECT_EQ(lastError, "the object belongs to another client") << a.method;
+    }
+    EXPECT_FALSE(std::filesystem::exists(elsewhere));
+    g_dbus_connection_close_sync(other, nullptr, nullptr);
+    g_object_unref(other);
+    // The owner still has its model.
+    r = Call(mine, kAutoInterface, "GetNumNodes", nullptr);
+    ASSERT_NE(r, nullptr) << lastError;
+    g_variant_unref(r);
+}
+
+// The example of docs/automation.md over the bus gives the results the page states.
+TEST_F(Bus, TheDocumentedExampleGivesItsStatedResults)
+{
+    TempDir dir;
+    const std::string object = NewObject();
+    ASSERT_FALSE(object.empty()) << lastError;
+    std::vector<AutoValue> results;
+    for (const ScriptCall& c : DocExampleScript(dir / "pile.xbw"))
+    {
+        GVariant* r = Call(object, kAutoInterface, c.method.c_str(), AutoValuesToTuple(c.args));
+        ASSERT_NE(r, nullptr) << c.method << ": " << lastError;
+        if (c.result) AppendAutoValues(r, results);
+        g_variant_unref(r);
+    }
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_NEAR(std::get<double>(results[0]), -5.27, 0.02);
+    EXPECT_NEAR(std::get<double>(results[1]), 151.6, 0.2);
+    EXPECT_NEAR(std::get<double>(results[2]), -3.5, 1e-9);
+}
+
 TEST_F(Bus, AClientThatLeavesReleasesItsObjectsAndTheServerEndsAfterTheLast)
 {
     const std::string mine = NewObject();
     ASSERT_FALSE(mine.empty()) << lastError;
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    GDBusConnection* other = g_dbus_connection_new_for_address_sync(
-        address,
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr);
-    g_free(address);
+    GDBusConnection* other = SecondConnection();
     ASSERT_NE(other, nullptr);
     ASSERT_FALSE(NewObject(other).empty()) << lastError;
     ASSERT_FALSE(NewObject(other).empty()) << lastError;

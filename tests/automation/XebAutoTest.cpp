@@ -6,8 +6,13 @@
 #include "platform/core/Dimension.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Xeb;
 using namespace XebAutoTest;
@@ -245,7 +250,9 @@ TEST_F(AutoFixture, ObjectsSharingADocumentSurviveTheOtherClosingIt)
     EXPECT_EQ(r.reason, "no document");
     EXPECT_TRUE(Ok(b.Close()));
     // Opening a missing file and an empty path.
-    EXPECT_TRUE(Refused(a.Open(dir / "none.xbw", &status)));
+    const AutoResult missing = a.Open(dir / "none.xbw", &status);
+    EXPECT_TRUE(Refused(missing));
+    EXPECT_EQ(missing.reason, "File " + (dir / "none.xbw") + " does not exist");
     EXPECT_EQ(status, -1);
     EXPECT_TRUE(Refused(a.Open("", &status)));
     EXPECT_EQ(status, -1);
@@ -295,12 +302,14 @@ TEST_F(AutoFixture, TitlesGeneralDataAndIncrements)
     EXPECT_DOUBLE_EQ(Model().m_Converge.m_dDispTolerance.Value(), 0.001);
 }
 
-TEST_F(AutoFixture, AnalyseWithADataErrorIsRefusedWithTheEnginesReason)
+TEST_F(AutoFixture, AnalyseWithADataErrorIsRefusedWithTheChecksReasons)
 {
     NodePile({0.0, -1.0}); // no soil strata
     const AutoResult r = auto_.Analyse();
     EXPECT_TRUE(Refused(r));
-    EXPECT_NE(r.reason.find("no results"), std::string::npos);
+    EXPECT_NE(r.reason.find("the data checks found errors"), std::string::npos) << r.reason;
+    EXPECT_NE(r.reason.find("ERROR : Soil not defined continuously down pile"), std::string::npos)
+        << r.reason;
     for (const auto& inc : Model().m_vResults)
         EXPECT_TRUE(inc.m_vNodeResults.empty());
     double v = 0;
@@ -813,3 +822,95 @@ TEST_F(Results, WithoutResultsOrNodeResultsEveryResultMethodIsRefused)
     ASSERT_TRUE(Ok(auto_.DeleteResults()));
     EXPECT_TRUE(Model().m_vResults.empty());
 }
+
+namespace
+{
+
+TEST_F(AutoFixture, AnalyseTellsTheCallerWhichIncrementDidNotConverge)
+{
+    std::int16_t status = 0;
+    ASSERT_TRUE(
+        Ok(auto_.Open(std::string(XEB_SOURCE_DIR) + "/examples/bored-concrete-sand.xbw", &status)));
+    // A head force a hundred times the example's: the pile gives way part way.
+    Model().m_vLoads[0].SetForce(100.0 * Model().m_vLoads[0].GetForce());
+    const AutoResult r = auto_.Analyse();
+    EXPECT_TRUE(Refused(r));
+    EXPECT_NE(r.reason.find("did not converge"), std::string::npos) << r.reason;
+    EXPECT_NE(r.reason.find("termination code 4"), std::string::npos) << r.reason;
+    // The results stay for the caller to inspect.
+    EXPECT_FALSE(Model().m_vResults.empty());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(AutoFixture, ACountBeyondTheInterfacesIntegerIsRefusedNotWrapped)
+{
+    Model().m_vNodes.resize(100000);
+    std::int16_t count = 7;
+    const AutoResult r = auto_.GetNumNodes(&count);
+    EXPECT_TRUE(Refused(r));
+    EXPECT_NE(r.reason.find("100000"), std::string::npos) << r.reason;
+    EXPECT_EQ(count, 0);
+    Model().m_vNodes.resize(32767);
+    ASSERT_TRUE(Ok(auto_.GetNumNodes(&count)));
+    EXPECT_EQ(count, 32767);
+
+    Model().m_General.m_nIncrements = 2147483647;
+    EXPECT_TRUE(Refused(auto_.GetNumIncrements(&count)));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(AutoFixture, AFileReadInPartIsReportedAndNeverSavedOver)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("xeb_part_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    // The sand example cut inside its loads module.
+    std::ifstream in(std::string(XEB_SOURCE_DIR) + "/examples/bored-concrete-sand.xbw");
+    std::string text, line;
+    for (int i = 0; i < 30 && std::getline(in, line); ++i)
+        text += line + "\n";
+    const fs::path part = dir / "part.xbw";
+    std::ofstream(part) << text;
+
+    std::int16_t status = -5;
+    ASSERT_TRUE(Ok(auto_.Open(part.string(), &status)));
+    EXPECT_EQ(status, 1);
+    const AutoResult saved = auto_.Save();
+    EXPECT_TRUE(Refused(saved));
+    EXPECT_NE(saved.reason.find("only in part"), std::string::npos) << saved.reason;
+    std::ifstream back(part);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), {}), text);
+    EXPECT_TRUE(Ok(auto_.SaveAs((dir / "rest.xbw").string())));
+    fs::remove_all(dir);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(AutoFixture, AFailedSaveSaysWhy)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("xeb_why_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "pipe.xbw").c_str(), 0600), 0);
+    AutoResult r = auto_.SaveAs((dir / "pipe.xbw").string());
+    EXPECT_TRUE(Refused(r));
+    EXPECT_NE(r.reason.find("not a regular file"), std::string::npos) << r.reason;
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe.xbw"));
+    r = auto_.SaveAs((dir / "no" / "such" / "m.xbw").string());
+    EXPECT_TRUE(Refused(r));
+    EXPECT_NE(r.reason.find("No such file or directory"), std::string::npos) << r.reason;
+    fs::remove_all(dir);
+}
+
+} // namespace

@@ -210,6 +210,13 @@ const BadNodeCase kBadNodes[] = {
      }},
     {"TableBeyond", [](XebData& m) { m.m_vSections[0].SetMomentCurvature(4); }},
     {"LevelsNotDescending", [](XebData& m) { m.m_vNodes[5].SetLevel(3.0); }},
+    // A number that is not finite is never taken as 0.
+    {"LoadForceNaN", [](XebData& m) { m.m_vLoads[0].SetForce(std::nan("")); }},
+    {"LoadMomentInfinite", [](XebData& m) { m.m_vLoads[0].SetMoment(HUGE_VAL); }},
+    {"SoilDisplacementNaN", [](XebData& m) { m.m_vLoads[0].SetSoilDisplacement(std::nan("")); }},
+    {"RestraintStiffnessNaN", [](XebData& m) { AddRestraint(m, 1, std::nan(""), 1.0); }},
+    {"RestraintStiffnessInfinite", [](XebData& m) { AddRestraint(m, 1, 1.0, -HUGE_VAL); }},
+    {"RestraintStiffnessNegative", [](XebData& m) { AddRestraint(m, 1, -5.0, 0.0); }},
 };
 
 class AnalysisRunBadNodes : public ::testing::TestWithParam<BadNodeCase>
@@ -584,6 +591,28 @@ TEST(AnalysisRunLargePile, TwentyThousandNodesAnalyse)
     const double lambda = std::pow(1e4 / (4 * 1e6), 0.25);
     const double y0 = -2 * 100 * lambda / 1e4 + 2 * 20 * lambda * lambda / 1e4;
     EXPECT_NEAR(r.m_vNodeResults[0].m_dDeflection, y0, 0.01 * std::abs(y0));
+}
+
+// Every log line the run stores is plain text, whatever the size of the numbers in it.
+TEST(AnalysisRunLog, HugeNumbersAreWrittenAsNumbersNotAsStackBytes)
+{
+    XebData m;
+    HetenyiModel(m);
+    // A head force whose deflection has more digits than fixed notation can hold.
+    m.m_vLoads[0].SetForce(1e200);
+    m.m_Converge.m_dMaxIncrementalDisp = 1e300;
+    AnalyseModel(m, nullptr);
+    ASSERT_FALSE(m.m_vResults.empty());
+    bool sawHuge = false;
+    for (const RuzXebResult& r : m.m_vResults)
+        for (const std::string& line : r.m_vMessages)
+        {
+            for (unsigned char c : line)
+                ASSERT_TRUE(c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c < 0x7f))
+                    << "byte " << int(c) << " in: " << line;
+            sawHuge = sawHuge || line.find("e+") != std::string::npos;
+        }
+    EXPECT_TRUE(sawHuge) << "the run logged no number too long for fixed notation";
 }
 
 } // namespace

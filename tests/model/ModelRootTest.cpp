@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <numbers>
 
@@ -444,6 +446,35 @@ TEST(Materials, GradeListsMarkTheModelsOwnMaterials)
     Vexal::Util::CBarHelper bars;
     m.FillBarSizes(bars);
     EXPECT_GT(bars.NumBarSizes(), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+// Section numbers come from files and automation: any int, the extremes included.
+TEST(SectionLookups, ANumberOutsideTheListGivesZeroWithoutOverflow)
+{
+    Vexal::Data::XebData m;
+    m.m_vSections.emplace_back("s", 1.5, 2.5e6, 0);
+    Vexal::Data::RuzXebPile node;
+    node.SetLevel(0.0);
+    for (int section : {std::numeric_limits<int>::min(), -1, 0, 2, std::numeric_limits<int>::max()})
+    {
+        node.SetSection(section);
+        m.m_vNodes = {node};
+        m.m_vPileLevels = {node};
+        EXPECT_EQ(m.GetWidthAtNode(0), 0.0) << section;
+        EXPECT_EQ(m.GetEIAtNode(0), 0.0) << section;
+        m.UpdateWidthAndEI();
+        EXPECT_EQ(m.m_vNodes[0].GetWidth(), 0.0) << section;
+        EXPECT_EQ(m.m_vPileLevels[0].GetEI(), 0.0) << section;
+    }
+    node.SetSection(1);
+    m.m_vNodes = {node};
+    EXPECT_EQ(m.GetWidthAtNode(0), 1.5);
+    EXPECT_EQ(m.GetEIAtNode(0), 2.5e6);
 }
 
 } // namespace

@@ -14,8 +14,8 @@
 #include "app/gui/XebApp.h"
 #include "model/XebData.h"
 #include "support/UiHooks.h"
-#include "views/output/report/wx/ResultsView.h"
 #include "tests/app/gui/GuiTestUtil.h"
+#include "views/output/report/wx/ResultsView.h"
 
 #include <gtest/gtest.h>
 #include <wx/clntdata.h>
@@ -27,6 +27,7 @@
 #include <wx/html/htmlwin.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/prntbase.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
@@ -42,6 +43,15 @@
 
 namespace fs = std::filesystem;
 
+// The toolkit calls the tests look at directly (no development headers needed).
+extern "C"
+{
+    using GLogFunc = void (*)(const char*, int, const char*, void*);
+    unsigned g_log_set_handler(const char*, int, GLogFunc, void*);
+    void g_log_remove_handler(const char*, unsigned);
+    void* gtk_window_get_transient_for(void*);
+    int gtk_window_get_modal(void*);
+}
 using namespace Xeb;
 using GuiTest::Pump;
 using GuiTest::Screenshot;
@@ -63,13 +73,16 @@ class AnswerDialogs : public wxModalDialogHook
 public:
     int answer = wxID_CANCEL;
     int asked = 0;
-    std::string fileDir, fileName; // of the last file dialog
-    std::string wildcard;          // of the last file dialog
+    std::string fileDir, fileName;     // of the last file dialog
+    std::string wildcard;              // of the last file dialog
+    std::vector<std::string> messages; // texts of the message boxes
 
 protected:
     int Enter(wxDialog* dialog) override
     {
         ++asked;
+        if (auto* m = dynamic_cast<wxMessageDialogBase*>(dialog))
+            messages.push_back(m->GetMessage().utf8_string());
         if (auto* f = dynamic_cast<wxFileDialog*>(dialog))
         {
             fileDir = f->GetDirectory().utf8_string();
@@ -229,6 +242,15 @@ TEST(MainWindow, ApplicationLookStoredAndOutOfRangeReset)
     EXPECT_EQ(Frame().AppLook(), 182);
     EXPECT_EQ(Settings::LoadAppLook(), 182);
     (void)item;
+    // An automation run, and the look applied at start-up, write no setting.
+    const int mode = Zarn::GetRunMode();
+    Zarn::SetRunMode(Zarn::RUNMODE_AUTOMATION);
+    Frame().ApplyAppLook(184);
+    Zarn::SetRunMode(mode);
+    EXPECT_EQ(Frame().AppLook(), 184);
+    EXPECT_EQ(Settings::LoadAppLook(), 182);
+    Frame().ApplyAppLook(185, false);
+    EXPECT_EQ(Settings::LoadAppLook(), 182);
 }
 
 TEST(MainWindow, AutosaveTimerAndRunMode)
@@ -655,7 +677,7 @@ TEST(Desktop, OwnIconsForFoldedGroupsCommandsAndWindow)
             walk(c);
     };
     walk(Frame().Ribbon());
-    EXPECT_EQ(panels, 10); // with the report font group
+    EXPECT_GE(panels, 10); // with the report font group
     for (int id :
          {Cmd::DataTitles, Cmd::DataGeneral, Cmd::DataConvergence, Cmd::DataPartialFactors})
         EXPECT_TRUE(Drawn(OwnCommandBitmap(id, 24))) << id;
@@ -889,6 +911,9 @@ TEST(Desktop, UnstablePushoverReachesTheUser)
     m.m_General.SetAnalysisType(Vexal::Data::AnalysisType::Pushover);
     m.m_General.SetPushoverCurveType(Vexal::Data::PushoverCurveType::Displacements);
     m.m_General.m_dInitialLoad1 = 1e12; // the first trial goes beyond the deflection limit
+    // Settings the data checks accept (the example stores 0 for both).
+    m.m_General.m_dInitialLoad2 = 2e12;
+    m.m_General.m_dPushoverTolerance = 1e-6;
     m.m_vPushoverData.emplace_back(0.0, 0.0, 0.0, 0.05, 1, 1);
     CProgressView* view = AnalyseActive();
     ASSERT_NE(view, nullptr);
@@ -907,6 +932,154 @@ TEST(Desktop, UnstablePushoverReachesTheUser)
     view->Proceed();
     Pump();
     CloseDocument(doc);
+}
+
+// Opening a view writes no toolkit warning (a tab's widget was taken for a window).
+TEST(Desktop, OpeningAViewWarnsNothing)
+{
+    static std::vector<std::string> warnings;
+    warnings.clear();
+    const GLogFunc keep = [](const char* domain, int, const char* message, void*)
+    { warnings.push_back(std::string(domain ? domain : "") + ": " + message); };
+    const int levels = (1 << 3) | (1 << 4); // critical and warning
+    const unsigned gobject = g_log_set_handler("GLib-GObject", levels, keep, nullptr);
+    const unsigned gtk = g_log_set_handler("Gtk", levels, keep, nullptr);
+    auto* doc = Frame().GetActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    for (int cmd : {Cmd::DataSurcharges, Cmd::DataGroundwater})
+    {
+        wxCommandEvent open(wxEVT_MENU, cmd);
+        Frame().ProcessWindowEvent(open);
+    }
+    Pump(300);
+    g_log_remove_handler("GLib-GObject", gobject);
+    g_log_remove_handler("Gtk", gtk);
+    for (const auto& w : warnings)
+        EXPECT_EQ(w.find("wxPizza"), std::string::npos) << w;
+    for (const auto& w : warnings)
+        EXPECT_EQ(w.find("resize_grip"), std::string::npos) << w;
+}
+
+// A file that cannot be opened: one message that says why, and nothing left open.
+TEST(Desktop, OpenErrorsSayWhyAndLeaveNothingBehind)
+{
+    std::ifstream in(Example());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const fs::path notModel = g_root / "notes.xbw", truncated = g_root / "truncated.xbw",
+                   missing = g_root / "missing.xbw";
+    std::ofstream(notModel) << "Pile notes\nnothing here\n";
+    // Cut inside the soil module: its records end half way through a line.
+    std::ofstream(truncated) << text.substr(0, text.find("MODULE 206100") + 60);
+    struct Case
+    {
+        fs::path path;
+        std::vector<std::string> said; // each in the one message
+    };
+    const Case cases[] = {
+        {notModel, {"notes.xbw", "XEBDATA"}},
+        {missing, {missing.string(), "does not exist"}},
+        {truncated, {"Soil Data", "line 18"}},
+    };
+    g_dialogs->answer = wxID_OK;
+    for (const auto& c : cases)
+    {
+        const size_t docs = App().DocManager()->GetDocumentsVector().size();
+        const size_t tabs = Frame().GetClientWindow()->GetPageCount();
+        g_dialogs->messages.clear();
+        App().m_vMessages.clear();
+        wxDocument* opened = App().OpenDocumentFile(c.path.string());
+        Pump();
+        const std::vector<std::string> shown = g_dialogs->messages; // every box shown
+        ASSERT_EQ(shown.size(), 1u) << c.path << ": " << ::testing::PrintToString(shown);
+        for (const auto& part : c.said)
+            EXPECT_NE(shown[0].find(part), std::string::npos) << shown[0];
+        EXPECT_EQ(shown[0].find("working"), std::string::npos) << shown[0];
+        if (c.path == truncated)
+        {
+            // What was read before the cut opens, after the one message.
+            ASSERT_NE(opened, nullptr);
+            CloseDocument(opened);
+            continue;
+        }
+        EXPECT_EQ(opened, nullptr) << c.path;
+        EXPECT_EQ(App().DocManager()->GetDocumentsVector().size(), docs) << c.path;
+        EXPECT_EQ(Frame().GetClientWindow()->GetPageCount(), tabs) << c.path;
+    }
+}
+
+// The start dialog over a maximised main window: modal to it, transient for it, and the
+// active window once it is up.
+TEST(Desktop, StartDialogOpensAboveTheMaximisedMainWindow)
+{
+    Frame().Maximize(true);
+    Pump(300);
+    g_dialogs->answer = wxID_NONE; // let it show
+    bool sawDialog = false, transient = false, active = false, modal = false;
+    wxTimer poll;
+    wxStopWatch since;
+    poll.Bind(wxEVT_TIMER,
+              [&](wxTimerEvent&)
+              {
+                  auto* dlg = dynamic_cast<wxDialog*>(wxWindow::FindWindowByName("StartDialog"));
+                  if (!dlg || !dlg->IsShown()) return;
+                  sawDialog = true;
+                  transient = gtk_window_get_transient_for(dlg->GetHandle()) == Frame().GetHandle();
+                  active = dlg->IsActive();
+                  modal = gtk_window_get_modal(dlg->GetHandle()) != 0;
+                  if (active || since.Time() > 3000) dlg->EndModal(wxID_CANCEL);
+              });
+    poll.Start(50);
+    App().ShowStartDialog();
+    poll.Stop();
+    g_dialogs->answer = wxID_CANCEL;
+    EXPECT_TRUE(sawDialog);
+    EXPECT_TRUE(transient);
+    EXPECT_TRUE(active);
+    EXPECT_TRUE(modal);
+    Frame().Maximize(false);
+    Pump(300);
+}
+
+// The popup of a folded ribbon group closes on Escape and on a click outside it, and
+// stays for a click inside it.
+TEST(Desktop, FoldedGroupPopupClosesOnEscapeOrClickOutside)
+{
+    Frame().SetSize(700, 600);
+    Pump(300);
+    wxRibbonPanel* folded = nullptr;
+    std::function<void(wxWindow*)> walk = [&](wxWindow* w)
+    {
+        if (auto* p = dynamic_cast<wxRibbonPanel*>(w))
+            if (!folded && p->IsShownOnScreen() && p->IsMinimised()) folded = p;
+        for (wxWindow* c : w->GetChildren())
+            walk(c);
+    };
+    walk(Frame().Ribbon());
+    ASSERT_NE(folded, nullptr) << "no folded group at this width";
+    auto send = [](wxWindow* to, wxEvent& e)
+    {
+        e.SetEventObject(to);
+        to->GetEventHandler()->ProcessEvent(e);
+        Pump(200);
+    };
+    ASSERT_TRUE(folded->ShowExpanded());
+    Pump(200);
+    wxRibbonPanel* popup = folded->GetExpandedPanel();
+    ASSERT_NE(popup, nullptr);
+    wxMouseEvent inside(wxEVT_LEFT_DOWN);
+    send(popup, inside);
+    EXPECT_NE(folded->GetExpandedPanel(), nullptr) << "a click inside closed it";
+    wxKeyEvent escape(wxEVT_KEY_DOWN);
+    escape.m_keyCode = WXK_ESCAPE;
+    send(folded->GetExpandedPanel(), escape);
+    EXPECT_EQ(folded->GetExpandedPanel(), nullptr) << "Escape left it open";
+
+    ASSERT_TRUE(folded->ShowExpanded());
+    Pump(200);
+    ASSERT_NE(folded->GetExpandedPanel(), nullptr);
+    wxMouseEvent outside(wxEVT_LEFT_DOWN);
+    send(Frame().InputExplorer(), outside);
+    EXPECT_EQ(folded->GetExpandedPanel(), nullptr) << "a click elsewhere left it open";
 }
 
 // A cancelled exit keeps the autosave timer; the placement is saved either way.

@@ -14,6 +14,7 @@
 #include "tests/app/gui/GuiTestUtil.h"
 #include <gtest/gtest.h>
 
+#include <wx/combobox.h>
 #include <wx/textctrl.h>
 
 #include <cstdlib>
@@ -158,6 +159,29 @@ TEST_F(TableViews, EachTableOpensFromItsCommandWithCaptionAndHeadings)
     EXPECT_TRUE(soil->Grid()->IsReadOnly(0, phi));
     EXPECT_EQ(soil->Grid()->GetCellBackgroundColour(0, phi), wxColour(212, 212, 212));
     EXPECT_FALSE(soil->Grid()->IsReadOnly(0, phi + 1));
+    // The combo editor offers its entries and stores the entry's number; the states of
+    // the row follow it.
+    {
+        const int mode = Tables::SoilTable::FCoeffMode - 1;
+        wxGrid* g = soil->Grid();
+        g->SetGridCursor(0, mode);
+        g->EnableCellEditControl();
+        wxGridCellEditor* ed = g->GetCellEditor(0, mode);
+        ASSERT_NE(ed, nullptr);
+        auto* combo = dynamic_cast<wxComboBox*>(ed->GetControl());
+        ASSERT_NE(combo, nullptr);
+        ASSERT_EQ(combo->GetCount(), 2u);
+        EXPECT_EQ(combo->GetString(1), "Calculated");
+        combo->SetSelection(1);
+        ed->DecRef();
+        g->DisableCellEditControl();
+        g->SetGridCursor(1, 0); // leave the row: it is stored
+        Pump();
+        EXPECT_TRUE(soils[0].m_bCalcKqKc.Value());
+        EXPECT_FALSE(g->IsReadOnly(0, phi));
+        EXPECT_TRUE(g->IsReadOnly(0, phi + 1));
+        EXPECT_EQ(g->GetCellValue(0, mode), "Calculated");
+    }
     const wxSize size = TheFrame().GetSize();
     TheFrame().SetSize(1400, 560);
     static_cast<wxAuiMDIChildFrame*>(soil->GetFrame())->Activate();
@@ -305,14 +329,19 @@ TEST_F(TableViews, DeleteResultsPopupMenuAndHelp)
     menu.reset(v->MakePopupMenu());
     EXPECT_TRUE(menu->IsEnabled(CTableView::IdDeleteRows));
 
-    const size_t shown = TheApp().m_vMessages.size();
-    wxKeyEvent f1(wxEVT_KEY_DOWN);
-    f1.m_keyCode = WXK_F1;
+    // A help request (F1) asks the host for the table's help context (groundwater: 6).
+    struct HelpSpy : CNoViewHost
+    {
+        std::vector<int> asked;
+        void ShowHelp(int context) override { asked.push_back(context); }
+    } spy;
+    IViewHost* host = &ViewHost();
+    SetViewHost(&spy);
+    wxHelpEvent f1(wxEVT_HELP, v->Grid()->GetId(), wxDefaultPosition, wxHelpEvent::Origin_Keyboard);
+    f1.SetEventObject(v->Grid());
     v->Grid()->ProcessWindowEvent(f1);
-    ASSERT_EQ(TheApp().m_vMessages.size(), shown + 1);
-    // F1 reached the help book (which the test program runs without: it says so).
-    EXPECT_EQ(TheApp().m_vMessages.back().rfind("The help book", 0), 0u)
-        << TheApp().m_vMessages.back();
+    SetViewHost(host);
+    EXPECT_EQ(spy.asked, std::vector<int>{6});
 }
 
 TEST_F(TableViews, SteelPipeTypedInThroughTheTablesGivesTheBundledResults)

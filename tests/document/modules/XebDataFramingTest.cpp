@@ -90,9 +90,9 @@ TEST(TextFraming, ARecordRunningIntoTheNextModuleNamesItsModule)
     XebData model;
     const XebFileResult result = ReadText(kTitles + shortModule + kFactors, model);
     EXPECT_FALSE(result.ok);
-    ASSERT_EQ(2u, result.messages.size());
+    // One message, naming the module: its missing end is not told a second time.
+    ASSERT_EQ(1u, result.messages.size());
     EXPECT_EQ(0u, result.messages[0].find("Error reading data - Surcharges"));
-    EXPECT_EQ("Error reading data - Module end", result.messages[1]);
 }
 
 TEST(TextFraming, TheHeaderCountDecidesHowManyRecordsAreRead)

@@ -60,7 +60,7 @@ std::string Mutate(const std::string& in, std::mt19937& rng)
     const int edits = 1 + static_cast<int>(rng() % 4);
     for (int e = 0; e < edits && !s.empty(); ++e)
     {
-        switch (rng() % 6)
+        switch (rng() % 9)
         {
         case 0: // replace one byte
             s[pos(s.size())] = static_cast<char>(rng() % 256);
@@ -87,12 +87,61 @@ std::string Mutate(const std::string& in, std::mt19937& rng)
             if (at != std::string::npos) s.replace(at, 1, kTokens[rng() % kTokens.size()]);
             break;
         }
+        case 6: // a number grown to a count as large as the whole file
+        {
+            size_t at = s.find_first_of("0123456789", pos(s.size()));
+            if (at != std::string::npos)
+            {
+                const size_t end = std::min(s.find_first_not_of("0123456789", at), s.size());
+                s.replace(at, end - at, std::to_string(s.size() * (1 + rng() % 4)));
+            }
+            break;
+        }
+        case 7: // nesting grown: a run of brackets or braces, or a block repeated
+        {
+            const size_t depth = 1 + pos(300);
+            const size_t at = pos(s.size() + 1);
+            if (rng() % 2)
+                s.insert(at, std::string(depth, '[') + std::string(depth, ']'));
+            else
+            {
+                const size_t from = pos(s.size());
+                const std::string block =
+                    s.substr(from, 1 + pos(std::min<size_t>(300, s.size() - from)));
+                std::string copies;
+                for (size_t k = 0; k < depth / 30 + 2; ++k)
+                    copies += block;
+                s.insert(at, copies);
+            }
+            break;
+        }
         default: // truncate
             s.resize(pos(s.size()));
             break;
         }
     }
     return s;
+}
+
+// The elements a read model holds, nested lists included: what its memory grows with.
+size_t Elements(const XebData& m)
+{
+    size_t n =
+        m.m_vSoils.size() + m.m_vPYCurves.size() + m.m_vRestraints.size() + m.m_vSurcharges.size() +
+        m.m_vLoads.size() + m.m_vWater.size() + m.m_vSections.size() + m.m_vPushoverData.size() +
+        m.m_vPushoverResults.size() + m.m_vCodeConcreteGrades.size() + m.m_vCodeRebarGrades.size() +
+        m.m_vConcreteMaterials.size() + m.m_vRebarMaterials.size() + m.m_vSteelMaterials.size() +
+        m.m_vApiSandCoeffs.size() + m.m_vMomentCurvature.size() + m.m_vModificationFactors.size() +
+        m.m_vNodes.size() + m.m_vPileLevels.size();
+    for (const auto* results : {&m.m_vResults, &m.m_vStoredResults})
+        for (const RuzXebResult& r : *results)
+            n += 1 + r.m_vNodeResults.size() + r.m_vRestForces.size() + r.m_vMessages.size() +
+                 r.m_vPYAdjustments.size();
+    for (const RuzCurve& c : m.m_vPYCurves)
+        n += static_cast<size_t>(c.NumPoints());
+    for (const RuzXebPushoverResult& p : m.m_vPushoverResults)
+        n += p.m_vSectionValues.size();
+    return n;
 }
 
 double FuzzSeconds()
@@ -118,6 +167,7 @@ TEST_P(Fuzz, MutatedFilesAreReadOrRefusedWithoutHarm)
         corpus.push_back(ModuleTest::WriteToText(empty, json));
     }
 
+    const size_t kFreshElements = Elements(XebData());
     std::mt19937 rng(json ? 20261214u : 14122026u);
     const auto start = std::chrono::steady_clock::now();
     const auto budget = std::chrono::duration<double>(FuzzSeconds());
@@ -133,6 +183,9 @@ TEST_P(Fuzz, MutatedFilesAreReadOrRefusedWithoutHarm)
         slowest =
             std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0));
         accepted += result.ok ? 1 : 0;
+        // Memory grows no faster than the file: all counts together claim at most the file's
+        // size, and every element read without a count takes at least a byte of it.
+        EXPECT_LE(Elements(model), 2 * input.size() + kFreshElements) << "seed run " << runs;
         // A refused file says why.
         if (!result.ok)
         {
@@ -145,6 +198,37 @@ TEST_P(Fuzz, MutatedFilesAreReadOrRefusedWithoutHarm)
     EXPECT_LT(slowest.count(), 1.0) << "one read took too long";
     RecordProperty("runs", runs);
     RecordProperty("accepted", accepted);
+}
+
+// Many lists whose counts each claim the whole file: together they may claim no more
+// than the file holds (each count checked against the whole file let a 19 KB file ask
+// for hundreds of megabytes).
+TEST(JsonCounts, AllCountsTogetherClaimNoMoreThanTheFile)
+{
+    XebData model;
+    RuzXebResult r;
+    r.m_vNodeResults.resize(1);
+    model.m_vResults.assign(300, r);
+    std::string text = ModuleTest::WriteToText(model, true);
+    const std::string key = "\"NumNodeResults\":";
+    const std::string count = std::to_string(text.size());
+    size_t claims = 0;
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1))
+    {
+        size_t v = at + key.size();
+        while (v < text.size() && text[v] == ' ')
+            ++v;
+        const size_t end = text.find_first_not_of("0123456789", v);
+        text.replace(v, end - v, count);
+        ++claims;
+    }
+    ASSERT_EQ(claims, 300u);
+    XebData read;
+    const XebFileResult result = ReadXebData(text, true, read);
+    ASSERT_FALSE(result.messages.empty());
+    EXPECT_NE(result.messages.front().find("impossible count"), std::string::npos)
+        << result.messages.front();
+    EXPECT_LE(Elements(read), text.size() + Elements(XebData()));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothReaders, Fuzz, ::testing::Values(false, true),

@@ -301,6 +301,75 @@ std::vector<Row> Rows()
              m.m_vSoils = {Stratum(3), Stratum(1)};
          },
          {E("ERROR: Layer 2's top node is above layer 1's top node")}},
+        // Numbers no analysis can use: each named with its record, field and value.
+        {"force not a number",
+         [nan](XebData& m) { m.m_vLoads[0].SetForce(nan); },
+         {E("ERROR: Load 1: the horizontal force is nan; it must be a finite number")}},
+        {"infinite moment and soil displacement",
+         [](XebData& m)
+         {
+             m.m_vLoads[0].SetMoment(-HUGE_VAL);
+             m.m_vLoads[0].SetSoilDisplacement(HUGE_VAL);
+         },
+         {E("ERROR: Load 1: the moment is -inf; it must be a finite number"),
+          E("ERROR: Load 1: the soil displacement is inf; it must be a finite number")}},
+        {"restraint stiffness not a number",
+         [nan](XebData& m) { m.m_vRestraints = {Restraint(1, 0.0, nan, 0.0)}; },
+         {E("ERROR: Restraint 1: the lateral stiffness is nan; it must be a finite number")}},
+        {"load far above the pile",
+         [](XebData& m) { m.m_vLoads[0].m_dLevel = 1000.0; },
+         {E("ERROR: Load/displacement 1 is outside the length of the pile.")}},
+        {"absurd friction angle",
+         [](XebData& m) { m.m_vSoils[0].m_dFrictionAngle = 1e308; },
+         {E("ERROR: Soil stratum 1: the angle of internal friction is 1e+308; it must lie "
+            "from 0 up to (not including) 90 degrees")}},
+        {"unit weight not a number, negative modulus",
+         [nan](XebData& m)
+         {
+             m.m_vSoils[0].m_dUnitWeight = nan;
+             m.m_vSoils[0].m_dE = -1.0;
+         },
+         {E("ERROR: Soil stratum 1: the modulus is -1; it must be a finite number, not "
+            "negative"),
+          E("ERROR: Soil stratum 1: the unit weight is nan; it must be a finite number, not "
+            "negative")}},
+        {"specified curve with only its origin and one with a point not a number",
+         [nan](XebData& m)
+         {
+             m.m_General.m_nSoilModel = 1;
+             m.m_General.m_nInputByNode = 1;
+             m.m_vPYCurves.assign(5, Curve(0.0, 0.0));
+             m.m_vPYCurves[1].SetNumPoints(1);
+             m.m_vPYCurves[3].Point(2).y = nan;
+         },
+         {E("ERROR: Specified P-y curve 2: it has 1 point(s); it needs the origin and at "
+            "least one more"),
+          E("ERROR: Specified P-y curve 4: Y3 is nan; it must be a finite number")}},
+        {"pushover with initial loads and tolerance stored as 0",
+         [](XebData& m)
+         {
+             m.m_General.m_nAnalysisType = 1;
+             m.m_General.m_dInitialLoad1 = 0.0;
+             m.m_General.m_dInitialLoad2 = 0.0;
+             m.m_General.m_dPushoverTolerance = 0.0;
+             m.m_vPushoverData.emplace_back(0.0, 0.0, 0.0, 0.01, 1, 1);
+         },
+         {E("ERROR: General data: the first initial pushover load is 0; it must be a finite "
+            "number, not zero"),
+          E("ERROR: General data: the second initial pushover load is 0; it must be a finite "
+            "number, not zero"),
+          E("ERROR: General data: the pushover tolerance is 0; it must be a finite number "
+            "above zero")}},
+        {"work beyond the limits",
+         [](XebData& m)
+         {
+             m.m_General.m_nIncrements = 2147483647;
+             m.m_Converge.m_nMaxIterations = 1000000;
+         },
+         {E("ERROR: General data: the number of increments is 2147483647; it must lie from 0 "
+            "to 1000"),
+          E("ERROR: Convergence data: the maximum number of iterations is 1000000; it must "
+            "not exceed 10000")}},
     };
 }
 

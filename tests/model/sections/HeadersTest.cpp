@@ -1,9 +1,3 @@
+// Every public header of the kit compiles on its own through the generator's header: this
+// unit holds nothing else, so a header that needs an include it lacks breaks the build.
 #include "model/sections/XebReinfGen.h"
-
-#include <gtest/gtest.h>
-
-// Every public header of the kit compiles on its own through the generator's header.
-TEST(SectionsHeaders, Compile)
-{
-    SUCCEED();
-}

@@ -134,8 +134,24 @@ std::string Mutate(std::string s, std::mt19937& rng)
     for (int e = 0; e < edits && !s.empty(); ++e)
     {
         std::size_t pos = rng() % s.size();
-        switch (rng() % 4)
+        switch (rng() % 6)
         {
+        case 4: // a number grown to a count as large as the file, or larger
+        {
+            const std::size_t at = s.find_first_of("0123456789", pos);
+            if (at == std::string::npos) break;
+            const std::size_t end = std::min(s.find_first_not_of("0123456789", at), s.size());
+            s.replace(at, end - at, std::to_string(s.size() * (1 + rng() % 8)));
+            break;
+        }
+        case 5: // nesting grown: deep brackets, braces or parentheses
+        {
+            static const char* const kOpenClose[] = {"[]", "{}", "()"};
+            const char* oc = kOpenClose[rng() % 3];
+            const std::size_t depth = 1 + rng() % 20000;
+            s.insert(pos, std::string(depth, oc[0]) + std::string(depth, oc[1]));
+            break;
+        }
         case 0:
             s.erase(pos, 1 + rng() % 8);
             break; // cut

@@ -2,23 +2,13 @@
 
 #include <wx/app.h>
 
+#include <string>
+
 namespace Xeb
 {
 
 namespace
 {
-class CNoViewHost : public IViewHost
-{
-public:
-    void ShowHelp(int) override {}
-    wxView* OpenView(wxDocument*, int) override { return nullptr; }
-    wxView* FindView(wxDocument*, int) override { return nullptr; }
-    wxView* FindViewByTitle(wxDocument*, const wxString&) override { return nullptr; }
-    bool CloseView(wxDocument*, const wxString&) override { return false; }
-    wxView* ReopenView(wxDocument*, int) override { return nullptr; }
-    bool CanCloseActiveTable(wxDocument*) override { return true; }
-};
-
 CNoViewHost s_noHost;
 IViewHost* s_host = &s_noHost;
 } // namespace
@@ -38,11 +28,59 @@ CViewDocument* ViewDocumentOf(wxView* view)
     return view ? dynamic_cast<CViewDocument*>(view->GetDocument()) : nullptr;
 }
 
+#ifdef __WXGTK__
+extern "C"
+{
+    using GLogFunc = void (*)(const char*, int, const char*, void*);
+    unsigned g_log_set_handler(const char*, int, GLogFunc, void*);
+    void g_log_remove_handler(const char*, unsigned);
+    void g_log_default_handler(const char*, int, const char*, void*);
+}
+
+namespace
+{
+// While a tab is made: its widget is realised inside the toolkit's constructor, before
+// CXebChildFrame can take over, and the top-level handling then warns that the widget is
+// no window. Those two messages are dropped; every other goes on as usual.
+class CTabCreationLog
+{
+public:
+    CTabCreationLog()
+        : m_gobject(g_log_set_handler("GLib-GObject", kLevels, &Filter, nullptr)),
+          m_gtk(g_log_set_handler("Gtk", kLevels, &Filter, nullptr))
+    {
+    }
+    ~CTabCreationLog()
+    {
+        g_log_remove_handler("GLib-GObject", m_gobject);
+        g_log_remove_handler("Gtk", m_gtk);
+    }
+    CTabCreationLog(const CTabCreationLog&) = delete;
+    CTabCreationLog& operator=(const CTabCreationLog&) = delete;
+
+private:
+    static constexpr int kLevels = (1 << 3) | (1 << 4); // critical, warning
+    static void Filter(const char* domain, int level, const char* message, void*)
+    {
+        const std::string text = message ? message : "";
+        if (text.find("from 'wxPizza' to 'GtkWindow'") != std::string::npos ||
+            text.find("gtk_window_get_has_resize_grip") != std::string::npos)
+            return;
+        g_log_default_handler(domain, level, message, nullptr);
+    }
+    unsigned m_gobject, m_gtk;
+};
+} // namespace
+#endif
+
 CXebChildFrame* MakeChildFrame(wxDocument* doc, wxView* view, const wxString& caption)
 {
     auto* parent = wxDynamicCast(wxTheApp->GetTopWindow(), wxAuiMDIParentFrame);
     if (!parent) return nullptr;
     wxString title = doc->GetUserReadableName() + " : " + caption;
+#ifdef __WXGTK__
+    CTabCreationLog quiet;
+#endif
     return new CXebChildFrame(doc, view, parent, wxID_ANY, title);
 }
 

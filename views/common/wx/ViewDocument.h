@@ -25,7 +25,21 @@ public:
     const void* m_pObject;
 };
 
-using CXebChildFrame = wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>;
+// The frame of a view: a tab of the main window. The tab is a top-level window to the
+// toolkit's classes but its widget is a plain child widget, not a GTK window: realising it
+// must not run the top-level window's handling (which casts the widget to a window and
+// warns). MakeChildFrame covers the realisation inside the toolkit's own constructor.
+class CXebChildFrame : public wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>
+{
+public:
+    using wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>::wxDocChildFrameAny;
+#ifdef __WXGTK__
+    void GTKHandleRealized() override
+    {
+        wxWindow::GTKHandleRealized();
+    }
+#endif
+};
 
 // The wx document over one model as the views see it; the desktop program's document
 // class implements it.
@@ -64,12 +78,6 @@ public:
     virtual wxView* OpenView(wxDocument* doc, int tpl) = 0;
     // The open view of kind tpl for doc, or null.
     virtual wxView* FindView(wxDocument* doc, int tpl) = 0;
-    // The preferred number format of reports: decimal places and significant figures.
-    virtual void ReportNumberFormat(int& decimals, int& figures)
-    {
-        decimals = 3;
-        figures = 6;
-    }
     // The open view of doc whose title is title ("Node Levels") or whose caption is
     // title ("<document> : Node Levels"); null when none.
     virtual wxView* FindViewByTitle(wxDocument* doc, const wxString& title) = 0;
@@ -81,6 +89,26 @@ public:
     // Stores the pending rows of doc's tables before a save, an analysis, a close or an
     // export; false when one could not be stored and the action must stop.
     virtual bool CanCloseActiveTable(wxDocument* doc) = 0;
+    // The preferred number format of reports: decimal places and significant figures.
+    virtual void ReportNumberFormat(int& decimals, int& figures)
+    {
+        decimals = 3;
+        figures = 6;
+    }
+};
+
+// A host that does nothing (views find nothing open, and nothing is pending); tests
+// derive their spies from it.
+class CNoViewHost : public IViewHost
+{
+public:
+    void ShowHelp(int) override {}
+    wxView* OpenView(wxDocument*, int) override { return nullptr; }
+    wxView* FindView(wxDocument*, int) override { return nullptr; }
+    wxView* FindViewByTitle(wxDocument*, const wxString&) override { return nullptr; }
+    bool CloseView(wxDocument*, const wxString&) override { return false; }
+    wxView* ReopenView(wxDocument*, int) override { return nullptr; }
+    bool CanCloseActiveTable(wxDocument*) override { return true; }
 };
 
 // The host of the running program; a host that does nothing until the program sets one.

@@ -575,6 +575,35 @@ bool TableCore::DeleteRows(int first, int last)
     return done;
 }
 
+bool TableCore::StartEdit(int row, int field)
+{
+    if (m_nDepth > 0 || State(row, field) != StateEditable) return false;
+    Guard g(*this);
+    m_nCur = row;
+    return OnStartEditing(row, field);
+}
+
+void TableCore::DoubleClick(int row, int field)
+{
+    if (m_nDepth > 0 || row < 1 || row > RowCount()) return;
+    Guard g(*this);
+    OnDoubleClick(row, field);
+}
+
+std::vector<TableCore::MenuEntry> TableCore::MenuEntries(int row)
+{
+    std::vector<MenuEntry> entries;
+    AddMenuEntries(row, entries);
+    return entries;
+}
+
+void TableCore::MenuCommand(int id, int row)
+{
+    if (m_nDepth > 0) return;
+    Guard g(*this);
+    OnMenuCommand(id, row);
+}
+
 int TableCore::Paste(int row, int field, const std::string& text)
 {
     if (m_nDepth > 0 || m_bReadOnly || row < 1 || field < 1 || field > FieldCount()) return 0;

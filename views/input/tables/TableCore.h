@@ -127,6 +127,20 @@ public:
     void CancelPending();
     bool InsertRows(int before, int count);
     bool DeleteRows(int first, int last);
+    // The grid asks before it opens a cell's editor; false keeps it closed.
+    bool StartEdit(int row, int field);
+    // A double click on a cell (tables that open a dialog for a row).
+    void DoubleClick(int row, int field);
+    // The table's own entries of the popup menu for a row (after Insert and Delete), and
+    // the action of one of them.
+    struct MenuEntry
+    {
+        int id = 0; // a command number of the table
+        std::string text;
+        bool enabled = true;
+    };
+    std::vector<MenuEntry> MenuEntries(int row);
+    void MenuCommand(int id, int row);
     // Tab- and newline-separated text from (row, field) on; the number of rows stored.
     int Paste(int row, int field, const std::string& text);
     std::string Copy(int row1, int field1, int row2, int field2);
@@ -166,6 +180,12 @@ protected:
     virtual bool ValidateCell(int row, int field) { return true; }
     virtual bool ValidateRec(int row) { return true; }
     virtual bool ValidateMove(int kind, int first, int last, int count) { return true; }
+    // Hooks of the later tables; by default editing is allowed, a double click and the
+    // table's menu do nothing.
+    virtual bool OnStartEditing(int row, int field) { return true; }
+    virtual void OnDoubleClick(int row, int field) {}
+    virtual void AddMenuEntries(int row, std::vector<MenuEntry>& entries) {}
+    virtual void OnMenuCommand(int id, int row) {}
     // Runs the paste; tables wrap it (one undo step).
     virtual int OnEditPaste(int row, int field, const std::vector<std::vector<std::string>>& cells);
     virtual int HelpContext() const = 0;

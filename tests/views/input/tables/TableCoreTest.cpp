@@ -269,6 +269,45 @@ TEST_F(Core, ThePendingRowIsStoredOrKeptWhenItCannotBe)
     EXPECT_EQ(t.CommitPending(), Store::Nothing);
 }
 
+// A later table's hooks: start of editing, double click and menu entries.
+struct HookedTable : SoilTable
+{
+    using SoilTable::SoilTable;
+    std::vector<std::string> calls;
+    bool OnStartEditing(int row, int field) override
+    {
+        calls.push_back("start " + std::to_string(row) + " " + std::to_string(field));
+        return field != SoilTable::FE;
+    }
+    void OnDoubleClick(int row, int) override { calls.push_back("dbl " + std::to_string(row)); }
+    void AddMenuEntries(int row, std::vector<MenuEntry>& e) override
+    {
+        e.push_back({49031, "&Wizard", row <= RecordCount()});
+    }
+    void OnMenuCommand(int id, int row) override
+    {
+        calls.push_back("menu " + std::to_string(id) + " " + std::to_string(row));
+    }
+};
+
+TEST_F(Core, TheHooksOfLaterTablesAreAskedOnlyForCellsThatCanBeEdited)
+{
+    ByNode(5);
+    Model().m_vSoils.resize(1); // "User Spec": Phi greyed
+    auto& t = Open<HookedTable>();
+    EXPECT_TRUE(t.StartEdit(1, SoilTable::FTop));
+    EXPECT_FALSE(t.StartEdit(1, SoilTable::FE));   // the table refuses
+    EXPECT_FALSE(t.StartEdit(1, SoilTable::FPhi)); // greyed: the table is not asked
+    t.DoubleClick(2, 1);
+    t.DoubleClick(9, 1); // no such row
+    ASSERT_EQ(t.MenuEntries(1).size(), 1u);
+    EXPECT_TRUE(t.MenuEntries(1)[0].enabled);
+    EXPECT_FALSE(t.MenuEntries(2)[0].enabled);
+    t.MenuCommand(49031, 1);
+    EXPECT_EQ(t.calls,
+              (std::vector<std::string>{"start 1 1", "start 1 2", "dbl 2", "menu 49031 1"}));
+}
+
 TEST_F(Core, CopyGivesTheCellsAsTabbedLines)
 {
     Model().m_vSurcharges = {Surcharge(-1.25, 1000, 0), Surcharge(-2, 2500, 0)};

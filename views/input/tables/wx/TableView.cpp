@@ -2,8 +2,10 @@
 
 #include "views/input/tables/TableFactory.h"
 
+#include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -18,6 +20,12 @@ using Tables::TableCore;
 
 namespace
 {
+
+// The menu id of a command number (the toolkit's ids stop below 32768).
+int MenuId(int number)
+{
+    return number >= 30000 ? number - 20000 : number;
+}
 
 // The heading of one column: up to two name lines and a unit line, with their mark-up.
 class CHeadingRenderer : public wxGridColumnHeaderRendererDefault
@@ -108,9 +116,27 @@ public:
     {
         auto* p = new CHeadingProvider;
         for (int f = 1; f <= core.FieldCount(); ++f)
+        {
             p->m_columns.push_back(
                 std::make_unique<CHeadingRenderer>(core.ColumnName(f), core.ColumnUnit(f)));
+            // One choice editor per combo column: the grid shows, reads and hides the
+            // same editor through every attribute it asks for.
+            wxGridCellEditor* editor = nullptr;
+            if (core.Field(f).kind == Tables::FieldKind::Combo)
+            {
+                wxArrayString choices;
+                for (const auto& e : core.Field(f).entries)
+                    choices.Add(wxString::FromUTF8(e));
+                editor = new wxGridCellChoiceEditor(choices);
+            }
+            m_editors.push_back(editor);
+        }
         SetAttrProvider(p);
+    }
+    ~CGridTable() override
+    {
+        for (wxGridCellEditor* e : m_editors)
+            if (e) e->DecRef();
     }
     int GetNumberRows() override { return m_core.RowCount(); }
     int GetNumberCols() override { return m_core.FieldCount(); }
@@ -145,12 +171,10 @@ public:
             attr->SetBackgroundColour(wxColour(212, 212, 212));
             attr->SetTextColour(wxColour(96, 96, 96));
         }
-        if (def.kind == Tables::FieldKind::Combo)
+        if (wxGridCellEditor* editor = m_editors[static_cast<size_t>(col)])
         {
-            wxArrayString choices;
-            for (const auto& e : def.entries)
-                choices.Add(wxString::FromUTF8(e));
-            attr->SetEditor(new wxGridCellChoiceEditor(choices));
+            editor->IncRef();
+            attr->SetEditor(editor);
             attr->SetAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
         }
         else if (def.kind != Tables::FieldKind::String)
@@ -160,6 +184,7 @@ public:
 
 private:
     TableCore& m_core;
+    std::vector<wxGridCellEditor*> m_editors; // per column; null but for combos
 };
 
 } // namespace
@@ -196,6 +221,18 @@ bool CTableView::OnCreate(wxDocument* doc, long)
     m_pGrid->Bind(wxEVT_GRID_CELL_CHANGING, &CTableView::OnCellChanging, this);
     m_pGrid->Bind(wxEVT_GRID_SELECT_CELL, &CTableView::OnSelectCell, this);
     m_pGrid->Bind(wxEVT_KEY_DOWN, &CTableView::OnKey, this);
+    m_pGrid->Bind(wxEVT_GRID_EDITOR_SHOWN,
+                  [this](wxGridEvent& e)
+                  {
+                      if (!m_pCore->StartEdit(e.GetRow() + 1, e.GetCol() + 1)) e.Veto();
+                  });
+    m_pGrid->Bind(wxEVT_GRID_CELL_LEFT_DCLICK,
+                  [this](wxGridEvent& e)
+                  {
+                      m_pCore->DoubleClick(e.GetRow() + 1, e.GetCol() + 1);
+                      QueueSync(false);
+                      e.Skip();
+                  });
     m_pGrid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &CTableView::OnRightClick, this);
     m_pGrid->Bind(wxEVT_GRID_LABEL_RIGHT_CLICK, &CTableView::OnRightClick, this);
     m_pGrid->Bind(wxEVT_MENU, &CTableView::OnMenu, this);
@@ -203,6 +240,9 @@ bool CTableView::OnCreate(wxDocument* doc, long)
     Bind(wxEVT_MENU, &CTableView::OnMenu, this, wxID_COPY);
     Bind(wxEVT_MENU, &CTableView::OnMenu, this, wxID_PASTE);
     m_pGrid->GetGridColLabelWindow()->Bind(wxEVT_MOTION, &CTableView::OnLabelMotion, this);
+    // F1 on any window of the view arrives here as a help request.
+    frame->Bind(wxEVT_HELP,
+                [this](wxHelpEvent&) { ViewHost().ShowHelp(m_pCore->HelpContextId()); });
     frame->Show();
     return true;
 }
@@ -364,9 +404,17 @@ void CTableView::OnSelectCell(wxGridEvent& e)
     {
         if (m_pCore->LeaveRow() == TableCore::StoreResult::Refused)
         {
-            // The row cannot be stored as it stands: stay on it.
+            // The row cannot be stored as it stands: stay on it, and say why on the
+            // status bar of the main window.
             e.Veto();
             wxBell();
+            if (auto* top = wxDynamicCast(wxTheApp->GetTopWindow(), wxFrame))
+                if (top->GetStatusBar())
+                    top->SetStatusText(wxString::Format("Row %d cannot be stored as it stands: "
+                                                        "correct it, or press Esc to drop the "
+                                                        "changes.",
+                                                        m_pCore->PendingRow()),
+                                       0);
             return;
         }
         QueueSync(false);
@@ -378,11 +426,6 @@ void CTableView::OnKey(wxKeyEvent& e)
 {
     const bool editing = m_pGrid->IsCellEditControlEnabled();
     const int key = e.GetKeyCode();
-    if (key == WXK_F1)
-    {
-        ViewHost().ShowHelp(m_pCore->HelpContextId());
-        return;
-    }
     if (!editing && e.ControlDown() && (key == 'C' || key == 'V'))
     {
         key == 'C' ? Copy() : Paste();
@@ -416,6 +459,13 @@ wxMenu* CTableView::MakePopupMenu()
     menu->Append(wxID_COPY, "&Copy");
     menu->Append(wxID_PASTE, "&Paste");
     menu->Enable(IdDeleteRows, !m_pGrid->GetSelectedRows().IsEmpty());
+    const auto entries = m_pCore->MenuEntries(m_pGrid->GetGridCursorRow() + 1);
+    if (!entries.empty()) menu->AppendSeparator();
+    for (const auto& entry : entries)
+    {
+        menu->Append(MenuId(entry.id), wxString::FromUTF8(entry.text));
+        menu->Enable(MenuId(entry.id), entry.enabled);
+    }
     return menu;
 }
 
@@ -444,6 +494,13 @@ void CTableView::OnMenu(wxCommandEvent& e)
         Paste();
         break;
     default:
+        for (const auto& entry : m_pCore->MenuEntries(m_pGrid->GetGridCursorRow() + 1))
+            if (MenuId(entry.id) == e.GetId())
+            {
+                m_pCore->MenuCommand(entry.id, m_pGrid->GetGridCursorRow() + 1);
+                QueueSync(false);
+                return;
+            }
         e.Skip();
     }
 }

@@ -1,0 +1,104 @@
+#include "engine/ModelAnalysis.h"
+
+#include "engine/AnalysisRun.h"
+#include "engine/pushover/PushoverDriver.h"
+#include "model/XebData.h"
+
+#include <exception>
+
+namespace Vexal::Engine
+{
+
+bool AnalysisOutcome::Sound() const
+{
+    if (refused || failed || termination != 0 || !pushoverFailures.empty()) return false;
+    for (const IncrementStatus& i : increments)
+        if (!i.Converged()) return false;
+    return true;
+}
+
+std::vector<std::string> AnalysisOutcome::Problems() const
+{
+    std::vector<std::string> lines;
+    if (refused)
+        for (const CheckLine& l : checks.vLines)
+            if (l.bError) lines.push_back(l.sText);
+    if (failed) lines.push_back(failure);
+    for (const IncrementStatus& i : increments)
+        if (!i.Converged())
+            lines.push_back("Increment " + std::to_string(i.number) + ": termination code " +
+                            std::to_string(i.termination) +
+                            (i.message.empty() ? std::string() : ": " + i.message));
+    lines.insert(lines.end(), pushoverFailures.begin(), pushoverFailures.end());
+    return lines;
+}
+
+AnalysisOutcome AnalyseModelChecked(Data::XebData& model, const AnalysisOptions& options)
+{
+    AnalysisOutcome out;
+    RegisterEngineStrings();
+    if (options.check)
+    {
+        out.checks = CheckAnalysisData(model);
+        if (!out.checks.Ok())
+        {
+            out.refused = true;
+            return out;
+        }
+    }
+    out.pushover = model.m_General.GetAnalysisType() != Data::AnalysisType::Standard;
+    const auto standard =
+        options.pass ? options.pass : CPushoverDriver::StandardAnalysis(options.progress);
+    model.m_vResults.clear();
+    try
+    {
+        // Back in stored units on every way out, an exception included.
+        Data::ScopedInternalUnits internal(model);
+        if (!out.pushover)
+        {
+            if (options.pass)
+                options.pass(model);
+            else
+                out.termination = RunAnalysisPass(options.progress, model);
+        }
+        else
+        {
+            CPushoverDriver driver(&model, standard, options.notifier);
+            driver.LoadTargetsFromModel();
+            driver.RunPushover();
+            for (const auto& f : driver.FailedPoints())
+                out.pushoverFailures.push_back("Pushover point " + std::to_string(f.point) +
+                                               " not solved: " + PointOutcomeText(f.outcome));
+        }
+    }
+    catch (const std::exception& e)
+    {
+        out.failed = true;
+        out.failure = e.what();
+    }
+    catch (...)
+    {
+        out.failed = true;
+        out.failure = "The analysis stopped on an unknown error.";
+    }
+    if (out.failed)
+    {
+        // Results of a run that broke off belong to no complete analysis.
+        model.m_vResults.clear();
+        return out;
+    }
+    int number = 0;
+    for (const Data::RuzXebResult& r : model.m_vResults)
+    {
+        IncrementStatus s;
+        s.number = ++number;
+        s.termination = r.m_nTermination.Value();
+        if (!r.m_vMessages.empty()) s.message = r.m_vMessages.back();
+        out.increments.push_back(std::move(s));
+    }
+    if (!out.pushover && out.termination == 0 && !out.increments.empty())
+        out.termination = out.increments.back().termination;
+    return out;
+}
+
+} // namespace Vexal::Engine

@@ -1,0 +1,47 @@
+#!/bin/sh
+# xeb-batch's exit statuses: 0 only when every increment converged; 1 for a model the
+# data checks refuse or a run that did not converge; 2 for a file that could not be read
+# (or only in part) or saved; 64 for wrong arguments.
+set -u
+batch=$1
+src=$2
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+status() { "$batch" "$@" >"$work/out" 2>"$work/err"; echo $?; }
+
+[ "$(status --help)" = 0 ] || fail "--help"
+grep -q "^usage: xeb-batch" "$work/out" || fail "--help prints no usage"
+grep -q "Exit status" "$work/out" || fail "--help does not list the exit statuses"
+[ "$(status)" = 64 ] || fail "no argument"
+[ "$(status "$work/none.xbw")" = 2 ] || fail "a missing file"
+grep -q "does not exist" "$work/err" || fail "a missing file is not named as missing"
+
+cp "$src/examples/bored-concrete-sand.xbw" "$work/good.xbw"
+[ "$(status "$work/good.xbw")" = 0 ] || { cat "$work/err"; fail "a sound model"; }
+grep -q "^Increment 1: converged" "$work/out" || fail "no per-increment status"
+[ -f "$work/good_analysed.xbw" ] || fail "no analysed copy"
+
+# A head force a hundred times larger: the pile gives way part way through the increments.
+sed 's/^1 0 ( 4e+05 6e+05 0 ) 1 1 ;$/1 0 ( 4e+07 6e+05 0 ) 1 1 ;/' "$work/good.xbw" \
+  >"$work/unconverged.xbw"
+[ "$(status "$work/unconverged.xbw")" = 1 ] || fail "an unconverged run"
+grep -q "termination code 4" "$work/out" || fail "the unconverged increment is not named"
+[ -f "$work/unconverged_analysed.xbw" ] || fail "no analysed copy of an unconverged run"
+
+# A model the data checks refuse: nothing runs, nothing is saved.
+sed 's/^0 8 2 1 0 1 0 1.5 /0 2147483647 2 1 0 1 0 1.5 /' "$work/good.xbw" >"$work/huge.xbw"
+[ "$(status "$work/huge.xbw")" = 1 ] || fail "a model with a data error"
+grep -q "number of increments is 2147483647" "$work/err" || fail "the check's message is missing"
+[ ! -e "$work/huge_analysed.xbw" ] || fail "a refused model was saved"
+
+# A file read only up to a broken module is neither analysed nor saved.
+head -n 30 "$work/good.xbw" >"$work/cut.xbw"
+[ "$(status "$work/cut.xbw")" = 2 ] || fail "a file read only in part"
+[ ! -e "$work/cut_analysed.xbw" ] || fail "a file read only in part was saved"
+
+# The analysed copy cannot be written: a folder the analysed copy is a folder in.
+cp "$work/good.xbw" "$work/blocked.xbw"
+mkdir "$work/blocked_analysed.xbw"
+[ "$(status "$work/blocked.xbw")" = 2 ] || fail "a copy that could not be saved"
+echo "xeb-batch exit statuses: as documented"
