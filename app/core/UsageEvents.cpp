@@ -71,16 +71,16 @@ std::vector<std::string> AnalysisUsageEvents(const Vexal::Data::XebData& model)
         }
         switch (s.Shape())
         {
-        case 10:
+        case Vexal::Data::CSecGeom::ShapeRectSolid:
             e.push_back("analyse::rectangular solid");
             break;
-        case 9:
+        case Vexal::Data::CSecGeom::ShapeRectHollow:
             e.push_back("analyse::rectangular hollow");
             break;
-        case 8:
+        case Vexal::Data::CSecGeom::ShapeCircSolid:
             e.push_back("analyse::profile:circular solid");
             break;
-        case 7:
+        case Vexal::Data::CSecGeom::ShapeCircHollow:
             e.push_back("analyse::profile:circular hollow");
             break;
         default:
