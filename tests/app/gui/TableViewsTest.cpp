@@ -7,6 +7,8 @@
 #include "app/gui/Commands.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/XebApp.h"
+#include "views/input/forms/wx/FormsWx.h"
+#include "views/input/forms/wx/WxPropGrid.h"
 #include "views/input/tables/ActionTables.h"
 #include "views/input/tables/SoilTable.h"
 #include "views/input/tables/wx/TableView.h"
@@ -17,6 +19,7 @@
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -399,6 +402,90 @@ TEST_F(TableViews, SteelPipeTypedInThroughTheTablesGivesTheBundledResults)
         EXPECT_DOUBLE_EQ(b.back().m_vNodeResults[n].m_dMoment,
                          a.back().m_vNodeResults[n].m_dMoment);
     }
+}
+
+// The unit line under a column's name, as the grid shows it.
+std::string UnitLine(CTableView& v, int col)
+{
+    const std::string label = v.Grid()->GetColLabelValue(col).utf8_string();
+    return label.substr(label.rfind('\n') + 1);
+}
+
+double Shown(CTableView& v, int row, int col)
+{
+    double d = 0;
+    EXPECT_TRUE(v.Grid()->GetCellValue(row, col).ToCDouble(&d)) << v.Grid()->GetCellValue(row, col);
+    return d;
+}
+
+TEST_F(TableViews, AUnitChangedInTheUnitsPaneReachesEveryOpenTable)
+{
+    Vexal::Data::RuzPointData spring;
+    spring.SetLateralStiffness(2.0e6);    // N/m
+    spring.SetRotationalStiffness(3.0e7); // N m/rad
+    doc->Doc().m_model.m_vRestraints.push_back(spring);
+    CTableView* loads = Command(Cmd::DataApplied, TplLoadDisp, doc);
+    CTableView* springs = Command(Cmd::DataRestraints, TplRestraint, doc);
+    ASSERT_NE(loads, nullptr);
+    ASSERT_NE(springs, nullptr);
+    const int force = Tables::LoadDispTable::FForce - 1;
+    const int lateral = Tables::RestraintTable::FLateral - 1;
+    const int rotational = Tables::RestraintTable::FRotational - 1;
+    ASSERT_EQ(UnitLine(*loads, force), "[kN]");
+    ASSERT_EQ(UnitLine(*springs, lateral), "[kN/m]");
+    EXPECT_NEAR(Shown(*loads, 0, force), 150.0, 1e-9);
+    EXPECT_NEAR(Shown(*springs, 0, lateral), 2000.0, 1e-9);
+
+    wxCommandEvent open(wxEVT_MENU, Cmd::DataUnits);
+    TheFrame().ProcessWindowEvent(open);
+    Pump();
+    auto* units =
+        dynamic_cast<Forms::CPropertyPaneWindow*>(TheFrame().Aui().GetPane("pane1").window);
+    ASSERT_NE(units, nullptr);
+    // Picks a force unit in the pane's grid as the user does.
+    auto pick = [&](const char* unit)
+    {
+        const auto choices = Vexal::Data::CUnit::UnitStrings(Vexal::DIM_FORCE);
+        const auto at = std::find(choices.begin(), choices.end(), unit);
+        ASSERT_NE(at, choices.end()) << unit;
+        wxPGProperty* p = units->Grid().Property(Vexal::DIM_FORCE);
+        ASSERT_NE(p, nullptr);
+        units->Grid().Grid()->ChangePropertyValue(p, wxVariant(long(at - choices.begin())));
+        Pump(300);
+    };
+    pick("N");
+    ASSERT_EQ(doc->Doc().m_model.Units().UnitString(Vexal::DIM_FORCE), "N");
+
+    // Both tables redraw their unit row and show the stored values in the new unit; what
+    // is stored stays as it was.
+    EXPECT_EQ(UnitLine(*loads, force), "[N]");
+    EXPECT_EQ(UnitLine(*springs, lateral), "[N/m]");
+    EXPECT_EQ(UnitLine(*springs, rotational), "[N m/radian]");
+    EXPECT_NEAR(Shown(*loads, 0, force), 150000.0, 1e-6);
+    EXPECT_NEAR(Shown(*springs, 0, lateral), 2.0e6, 1e-6);
+    EXPECT_NEAR(Shown(*springs, 0, rotational), 3.0e7, 1e-6);
+    EXPECT_DOUBLE_EQ(doc->Doc().m_model.m_vLoads[0].GetForce(), 150000.0);
+    EXPECT_EQ(loads->Grid()->GetNumberCols(), loads->Core().FieldCount());
+    EXPECT_EQ(loads->Grid()->GetNumberRows(), loads->Core().RecordCount() + 1);
+
+    // A value typed now is read in the new unit.
+    Type(*loads, 0, force, "2500");
+    loads->Grid()->SetGridCursor(1, 0);
+    Pump();
+    EXPECT_DOUBLE_EQ(doc->Doc().m_model.m_vLoads[0].GetForce(), 2500.0);
+
+    const wxSize size = TheFrame().GetSize();
+    TheFrame().SetSize(1400, 560);
+    static_cast<wxAuiMDIChildFrame*>(loads->GetFrame())->Activate();
+    Screenshot(&TheFrame(), "table-loads-in-newtons");
+    static_cast<wxAuiMDIChildFrame*>(springs->GetFrame())->Activate();
+    Screenshot(&TheFrame(), "table-restraints-in-newtons");
+    TheFrame().SetSize(size);
+
+    // The program's own units are shared by the later tests: back to kN.
+    pick("kN");
+    EXPECT_EQ(UnitLine(*loads, force), "[kN]");
+    EXPECT_NEAR(Shown(*loads, 0, force), 2.5, 1e-9);
 }
 
 } // namespace
