@@ -83,7 +83,8 @@ TEST_F(ReportModel, StripesFallOnEvenRecordsAndNeverOnHeadingRows)
     auto c = Ctx(ReportSurcharges);
     c.stripes = true;
     const std::string markup = WriteReport(c);
-    const ReportBlock* t = TableAfter(ReportDoc::Parse(markup), "Surcharges");
+    const ReportDoc doc = ReportDoc::Parse(markup); // the table below lives in it
+    const ReportBlock* t = TableAfter(doc, "Surcharges");
     ASSERT_TRUE(t);
     ASSERT_EQ(t->rows.size(), 5u);
     std::vector<bool> striped;
