@@ -103,17 +103,18 @@ void ModelSketch::Prepare(const XebData& model, const CUnit& units, float lowest
 {
     SetExtents(model, units, lowestLevel, highestLevel, frame);
     ticks = SetInterval(frame);
-    // The level axis and one row of widths across the pile, both at the sketch's ticks.
+    // The level axis and one row of widths across the pile, both at the sketch's ticks
+    // (the level axis's title names the unit of both).
     frame.levelStep = ticks.y;
     for (auto& s : frame.slots)
         s.inUse = false;
     AxisSlot& across = frame.slots[0];
     across.inUse = true;
-    across.title = units.Label(Vexal::DIM_LENGTH, true, false);
+    across.title.clear();
     across.valuePerWorldUnit = 1.0;
     across.step = ticks.x;
     across.colour = 0;
-    frame.rightMargin = 3.0;
+    frame.rightMargin = 1.5;
     frame.bottomMargin = 3.0;
     frame.Layout(pageWidth, pageHeight);
 }
