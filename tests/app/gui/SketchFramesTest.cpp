@@ -116,29 +116,14 @@ struct SketchFrames : ::testing::Test
         Pump(200);
     }
 
-    // Types into a cell through the grid's editor (a text or a choice), as the user does.
-    static void Type(CTableView& v, int row, int col, const std::string& text)
-    {
-        wxGrid* g = v.Grid();
-        g->SetGridCursor(row, col);
-        g->EnableCellEditControl();
-        wxGridCellEditor* ed = g->GetCellEditor(row, col);
-        ASSERT_NE(ed, nullptr);
-        if (auto* tc = dynamic_cast<wxTextCtrl*>(ed->GetControl()))
-            tc->SetValue(wxString::FromUTF8(text));
-        else if (auto* cb = dynamic_cast<wxComboBox*>(ed->GetControl()))
-            cb->SetValue(wxString::FromUTF8(text));
-        else
-            ADD_FAILURE() << "no editor control at " << row << "," << col;
-        ed->DecRef();
-        g->DisableCellEditControl();
-        Pump(50);
-    }
-    // A whole row typed (texts by column, "" for none) and stored by leaving it.
+    // A whole row typed through the grid's editors (texts by column, "" for none) and
+    // stored by leaving it.
     static void TypeRow(CTableView& v, int row, const std::vector<std::string>& cells)
     {
         for (size_t c = 0; c < cells.size(); ++c)
-            if (!cells[c].empty()) Type(v, row, static_cast<int>(c), cells[c]);
+            if (!cells[c].empty())
+                ASSERT_TRUE(GuiTest::TypeInCell(v.Grid(), row, static_cast<int>(c), cells[c]))
+                    << row << "," << c;
         ASSERT_TRUE(v.CommitPendingRow());
         Pump(300);
     }
@@ -286,9 +271,7 @@ TEST_F(SketchFrames, ANewModelFromTheTablesIsAnalysedAndTheSketchFollowsEachEdit
     wxCommandEvent analyse(wxEVT_MENU, Cmd::Analyse);
     Frame().ProcessWindowEvent(analyse);
     Pump();
-    CProgressView* progress = nullptr;
-    for (wxView* v : doc->GetViewsVector())
-        if (auto* p = dynamic_cast<CProgressView*>(v)) progress = p;
+    CProgressView* progress = GuiTest::ViewOf<CProgressView>(doc);
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->CheckStatus()->GetLabel(), "OK") << progress->Log()->GetValue();
     progress->Proceed();

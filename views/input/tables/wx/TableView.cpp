@@ -202,8 +202,7 @@ bool CTableView::OnCreate(wxDocument* doc, long)
 {
     CViewDocument* vd = dynamic_cast<CViewDocument*>(doc);
     if (!vd) return false;
-    m_pCore = Tables::MakeTable(m_nTemplate, vd->Doc());
-    if (!m_pCore) return false;
+    if (!MakeCore(vd)) return false;
     CXebChildFrame* frame = MakeChildFrame(doc, this, wxString::FromUTF8(m_pCore->Title()));
     if (!frame) return false;
     SetFrame(frame);
@@ -221,18 +220,23 @@ bool CTableView::OnCreate(wxDocument* doc, long)
 bool CTableView::CreateIn(wxDocument* doc, wxWindow* parent, wxWindow* frame)
 {
     CViewDocument* vd = dynamic_cast<CViewDocument*>(doc);
-    if (!vd || !parent) return false;
-    m_pCore = Tables::MakeTable(m_nTemplate, vd->Doc());
-    if (!m_pCore) return false;
+    if (!vd || !parent || !MakeCore(vd)) return false;
     SetFrame(frame);
     CreateGrid(parent);
     return true;
 }
 
-void CTableView::CreateGrid(wxWindow* parent)
+bool CTableView::MakeCore(CViewDocument* doc)
 {
+    m_pCore = Tables::MakeTable(m_nTemplate, doc->Doc());
+    if (!m_pCore) return false;
     m_pCore->m_onChanged = [this](bool redefined) { QueueSync(redefined); };
     m_pCore->Initialise();
+    return true;
+}
+
+void CTableView::CreateGrid(wxWindow* parent)
+{
     m_pGrid = new wxGrid(parent, wxID_ANY);
     m_pGrid->SetName("table");
     m_pGrid->SetTable(new CGridTable(*m_pCore), true);

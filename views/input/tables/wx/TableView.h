@@ -52,6 +52,7 @@ private:
     void OnRightClick(wxGridEvent& e);
     void OnMenu(wxCommandEvent& e);
     void OnLabelMotion(wxMouseEvent& e);
+    bool MakeCore(CViewDocument* doc);
     void CreateGrid(wxWindow* parent);
     void DefineColumns();
     void Copy();

@@ -1,9 +1,9 @@
 #include "views/output/graphics/wx/SketchView.h"
 
+#include "views/output/graphics/wx/PlotCanvas.h"
 #include "views/output/graphics/wx/WxPlotDC.h"
 
 #include <wx/aui/tabmdi.h>
-#include <wx/dcbuffer.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 
@@ -34,30 +34,6 @@ public:
     ~CSplitTableView() override { m_viewDocument = nullptr; }
 };
 
-class CSketchCanvas : public wxWindow
-{
-public:
-    CSketchCanvas(wxWindow* parent, CSketchView& view)
-        : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(CSketchView::kSketchWidth, 300),
-                   wxFULL_REPAINT_ON_RESIZE),
-          m_view(view)
-    {
-        SetName("ModelSketchCanvas");
-        SetBackgroundStyle(wxBG_STYLE_PAINT);
-        Bind(wxEVT_PAINT, &CSketchCanvas::OnPaint, this);
-    }
-
-private:
-    void OnPaint(wxPaintEvent&)
-    {
-        wxAutoBufferedPaintDC dc(this);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        const int ppi = std::max(1, dc.GetPPI().y);
-        m_view.DrawOn(dc, GetClientSize(), 1.0 / Plot::LogicalPerPixel(ppi));
-    }
-    CSketchView& m_view;
-};
 } // namespace
 
 CSketchView::CSketchView(int tpl) : m_nTemplate(tpl), m_sTitle(TitleOf(tpl)) {}
@@ -85,7 +61,10 @@ bool CSketchView::OnCreate(wxDocument* doc, long)
     m_pSplitter = new wxSplitterWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                        wxSP_3D | wxSP_LIVE_UPDATE);
     m_pSplitter->SetName("SketchSplitter");
-    m_pCanvas = new CSketchCanvas(m_pSplitter, *this);
+    m_pCanvas = new Plot::CPlotCanvas(
+        m_pSplitter, "ModelSketchCanvas",
+        [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); },
+        wxSize(kSketchWidth, 300));
     m_pTable = std::make_unique<CSplitTableView>(m_nTemplate, doc);
     // Without its table the frame is not made (the template deletes this view and the
     // frame goes with it).
