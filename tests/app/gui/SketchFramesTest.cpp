@@ -221,8 +221,10 @@ TEST_F(SketchFrames, ANewModelFromTheTablesIsAnalysedAndTheSketchFollowsEachEdit
     ASSERT_NE(nodes, nullptr);
     EXPECT_EQ(nodes->Table()->Core().RecordCount(), static_cast<int>(model.m_vNodes.size()));
     EXPECT_EQ(toe->GetValue(), "-12");
-    // The frame of the edited table is the active one again.
+    // The frame of the edited table is the active one again, its grid ready for typing.
     EXPECT_EQ(Frame().GetActiveChild(), pile->GetFrame());
+    wxWindow* focus = wxWindow::FindFocus();
+    EXPECT_TRUE(focus == pile->Table()->Grid() || focus == pile->Table()->Grid()->GetGridWindow());
     // The sketch spans the pile: from a tenth above the document's range to the toe.
     EXPECT_LE(pile->Frame().ymin, -12.0);
     EXPECT_GE(pile->Frame().ymax, 15.0);

@@ -147,8 +147,14 @@ void CSketchView::Carry(PileViewRequest r)
     IViewHost& host = ViewHost();
     auto raise = [&](const char* title)
     {
-        if (wxView* v = host.FindViewByTitle(doc, title))
-            if (auto* f = dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame())) f->Activate();
+        wxView* v = host.FindViewByTitle(doc, title);
+        if (auto* f = v ? dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame()) : nullptr)
+        {
+            f->Activate();
+            // Typing goes on in the table.
+            if (auto* sketch = dynamic_cast<CSketchView*>(v); sketch && sketch->Table())
+                sketch->Table()->Grid()->SetFocus();
+        }
     };
     switch (r)
     {
