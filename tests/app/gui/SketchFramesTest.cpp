@@ -293,4 +293,47 @@ TEST_F(SketchFrames, ANewModelFromTheTablesIsAnalysedAndTheSketchFollowsEachEdit
     EXPECT_FALSE(doc->GetViewsVector().empty());
 }
 
+TEST_F(SketchFrames, ByNodeTheNodeTableEditsTheNodesAndReopensThePileTable)
+{
+    auto& model = doc->Model();
+    model.m_vSections.emplace_back("Pipe", 0.6, 2.0e8, 0);
+    model.m_General.SetPileInput(Vexal::Data::PileInput::ByNode);
+    doc->UpdateAllViewsHint(nullptr, HintGeneral);
+    Command(Cmd::DataPileProps);
+    Command(Cmd::DataNodes);
+    CSketchView* nodes = Sketch(TplNodeLevels);
+    ASSERT_NE(nodes, nullptr);
+    ASSERT_NE(Sketch(TplPileProps), nullptr);
+    EXPECT_EQ(nodes->Table()->Core().State(1, 1), Tables::StateEditable);
+
+    for (const char* level : {"0", "-5", "-10"})
+    {
+        CSketchView* pile = Sketch(TplPileProps);
+        const int row = static_cast<int>(model.m_vNodes.size());
+        const int draws = nodes->DrawCount();
+        TypeRow(*nodes->Table(), row, {level, "Pipe"});
+        // The pile table shows the same nodes: it is opened anew; the node frame stays
+        // in front and its sketch follows.
+        EXPECT_NE(Sketch(TplPileProps), pile) << level;
+        EXPECT_EQ(Frame().GetActiveChild(), nodes->GetFrame()) << level;
+        EXPECT_GT(nodes->DrawCount(), draws) << level;
+    }
+    ASSERT_EQ(model.m_vNodes.size(), 3u);
+    EXPECT_DOUBLE_EQ(model.m_vNodes[2].GetLevel(), -10.0);
+    EXPECT_EQ(Sketch(TplPileProps)->Table()->Core().RecordCount(), 3);
+
+    // A restraint at the last node: deleting it from the grid is refused with the reason.
+    model.m_vRestraints.emplace_back().m_nNode = 3;
+    wxGrid* g = nodes->Table()->Grid();
+    g->SelectRow(2);
+    wxKeyEvent del(wxEVT_KEY_DOWN);
+    del.m_keyCode = WXK_DELETE;
+    g->ProcessWindowEvent(del);
+    Pump(300);
+    EXPECT_EQ(model.m_vNodes.size(), 3u);
+    ASSERT_FALSE(boxes.messages.empty());
+    EXPECT_EQ(boxes.messages.back(), Tables::kNodesReferenced);
+    GuiTest::Screenshot(nodes->GetFrame(), "sketch-nodes-by-node");
+}
+
 } // namespace
