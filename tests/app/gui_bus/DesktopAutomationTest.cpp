@@ -11,6 +11,7 @@
 #include "app/gui/XebApp.h"
 #include "platform/core/Dimension.h"
 #include "tests/app/gui/GuiTestSupport.h"
+#include "tests/automation/BusClient.h"
 #include "views/output/graphics/wx/GraphicsView.h"
 
 #include <gio/gio.h>
@@ -73,17 +74,7 @@ std::string CopyOfExample(const std::string& name)
 
 bool NameOwned()
 {
-    GVariant* r = g_dbus_connection_call_sync(
-        g_client, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        "NameHasOwner", g_variant_new("(s)", kAutoBusName), G_VARIANT_TYPE("(b)"),
-        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
-    gboolean has = FALSE;
-    if (r)
-    {
-        g_variant_get(r, "(b)", &has);
-        g_variant_unref(r);
-    }
-    return has;
+    return XebAutoTest::NameHasOwner(g_client, kAutoBusName);
 }
 
 class AutomationDesktop : public ::testing::Environment
@@ -117,13 +108,7 @@ public:
         ASSERT_TRUE(wxEntryStart(argc, argv));
         ASSERT_TRUE(wxTheApp->CallOnInit());
 
-        gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-        g_client = g_dbus_connection_new_for_address_sync(
-            address,
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, nullptr);
-        g_free(address);
+        g_client = XebAutoTest::NewBusConnection();
         ASSERT_NE(g_client, nullptr);
         wxStopWatch sw;
         while (!NameOwned() && sw.Time() < 10000)
@@ -138,11 +123,7 @@ public:
             g_object_unref(g_client);
         }
         if (!wxTheApp || !wxTheApp->GetTopWindow()) return;
-        wxGetApp().DocManager()->Clear(true);
-        if (wxWindow* top = wxTheApp->GetTopWindow()) top->Destroy();
-        Pump();
-        wxTheApp->OnExit();
-        wxEntryCleanup();
+        GuiTest::CloseProgram(wxGetApp().DocManager());
         std::error_code ec;
         fs::remove_all(g_root, ec);
     }
@@ -421,13 +402,7 @@ TEST(AutomationDesktop, AModelOnScreenStaysForTheUserWhenItsObjectGoes)
         GDBusConnection* other = nullptr;
         if (clientLeaves)
         {
-            gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-            other = g_dbus_connection_new_for_address_sync(
-                address,
-                static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                  G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                nullptr, nullptr, nullptr);
-            g_free(address);
+            other = XebAutoTest::NewBusConnection();
             ASSERT_NE(other, nullptr);
         }
         GDBusConnection* client = other ? other : g_client;
