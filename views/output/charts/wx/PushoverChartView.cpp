@@ -1,5 +1,6 @@
 #include "views/output/charts/wx/PushoverChartView.h"
 
+#include "views/output/graphics/wx/PictureFiles.h"
 #include "views/output/graphics/wx/WxPlotDC.h"
 
 #include <wx/app.h>
@@ -76,24 +77,6 @@ private:
     CViewPushoverChart& m_view;
 };
 
-std::string LowerExtension(const std::string& path)
-{
-    std::string ext = std::filesystem::path(path).extension().string();
-    for (auto& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
-}
-
-bool ReplaceWith(const std::filesystem::path& temp, const std::string& target, std::string& error)
-{
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (!ec) return true;
-    std::filesystem::remove(temp, ec);
-    error = "cannot write " + target;
-    return false;
-}
-
 bool HasPushoverResults(CViewDocument* vd)
 {
     return vd && !vd->Model().m_vPushoverResults.empty();
@@ -111,13 +94,13 @@ wxBEGIN_EVENT_TABLE(CViewPushoverChart, wxView)
     EVT_UPDATE_UI(ChartCmd::NodeRotation, CViewPushoverChart::OnQuantityUI)
     EVT_UPDATE_UI(ChartCmd::NodeLoad, CViewPushoverChart::OnQuantityUI)
     EVT_MENU(wxID_PRINT, CViewPushoverChart::OnPrint)
-    EVT_MENU(ChartCmd::Id(49703), CViewPushoverChart::OnSave)
-    EVT_UPDATE_UI(ChartCmd::Id(49703), CViewPushoverChart::OnEnableUI)
+    EVT_MENU(PlotCmd::Save, CViewPushoverChart::OnSave)
+    EVT_UPDATE_UI(PlotCmd::Save, CViewPushoverChart::OnEnableUI)
     EVT_MENU(wxID_COPY, CViewPushoverChart::OnCopy)
     EVT_UPDATE_UI(wxID_COPY, CViewPushoverChart::OnEnableUI)
-    EVT_MENU(ChartCmd::Id(49023), CViewPushoverChart::OnPreview)
+    EVT_MENU(PlotCmd::PrintPreview, CViewPushoverChart::OnPreview)
     EVT_MENU(wxID_PREVIEW, CViewPushoverChart::OnPreview)
-    EVT_UPDATE_UI(ChartCmd::Id(49023), CViewPushoverChart::OnEnableUI)
+    EVT_UPDATE_UI(PlotCmd::PrintPreview, CViewPushoverChart::OnEnableUI)
 wxEND_EVENT_TABLE()
     // clang-format on
 
@@ -274,8 +257,8 @@ void CViewPushoverChart::OnContextMenu(wxContextMenuEvent&)
     menu.AppendCheckItem(ChartCmd::NodeLoad, "Node load", "Pushover node load");
     menu.AppendSeparator();
     menu.Append(wxID_COPY, "&Copy");
-    menu.Append(ChartCmd::Id(49703), "Save &Picture...");
-    menu.Append(ChartCmd::Id(49023), "Print Pre&view");
+    menu.Append(PlotCmd::Save, "Save &Picture...");
+    menu.Append(PlotCmd::PrintPreview, "Print Pre&view");
     for (int id :
          {static_cast<int>(ChartCmd::MaxMoment), static_cast<int>(ChartCmd::NodeDisplacement),
           static_cast<int>(ChartCmd::NodeRotation), static_cast<int>(ChartCmd::NodeLoad)})
@@ -293,104 +276,32 @@ void CViewPushoverChart::OnContextMenu(wxContextMenuEvent&)
 
 bool CViewPushoverChart::SavePicture(const std::string& path, std::string& error)
 {
-    const std::string ext = LowerExtension(path);
-    if (ext != ".svg" && ext != ".png")
-        return SaveChartMetafile(m_chart.Data(), m_chart.Style(), path, error);
-    const std::filesystem::path temp = path + ".tmp-chart";
-    if (ext == ".svg")
-    {
-        const double k = 96.0 / 254.0;
-        const wxSize size(static_cast<int>(kChartPageWidth * k),
-                          static_cast<int>(kChartPageHeight * k));
-        {
-            wxSVGFileDC svg(wxString::FromUTF8(temp.string()), size.x, size.y, 96, m_sCaption);
-            if (!svg.IsOk())
-            {
-                error = "cannot write " + path;
-                return false;
-            }
-            DrawOn(svg, size, k);
-        }
-        std::error_code ec;
-        if (!std::filesystem::exists(temp, ec) || std::filesystem::file_size(temp, ec) == 0)
-        {
-            std::filesystem::remove(temp, ec);
-            error = "cannot write " + path;
-            return false;
-        }
-        return ReplaceWith(temp, path, error);
-    }
-    const double k = 192.0 / 254.0;
-    wxBitmap bitmap(static_cast<int>(kChartPageWidth * k), static_cast<int>(kChartPageHeight * k),
-                    24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        DrawOn(dc, bitmap.GetSize(), k);
-    }
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    if (!bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(temp.string()), wxBITMAP_TYPE_PNG))
-    {
-        std::error_code ec;
-        std::filesystem::remove(temp, ec);
-        error = "cannot write " + path;
-        return false;
-    }
-    return ReplaceWith(temp, path, error);
+    if (!IsSvgOrPng(path)) return SaveChartMetafile(m_chart.Data(), m_chart.Style(), path, error);
+    return SaveSvgOrPng(
+        path, kChartPageWidth, kChartPageHeight, m_sCaption,
+        [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); }, error);
 }
 
 void CViewPushoverChart::OnSave(wxCommandEvent&)
 {
     CViewDocument* vd = ViewDoc();
     if (!vd) return;
-    wxFileDialog dlg(GetFrame(), "Save picture", "", vd->GetUserReadableName(),
-                     "Windows metafile (*.wmf)|*.wmf|SVG picture (*.svg)|*.svg|PNG picture "
-                     "(*.png)|*.png",
-                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dlg.ShowModal() != wxID_OK) return;
-    std::string path = dlg.GetPath().utf8_string();
-    static const char* const kExt[] = {".wmf", ".svg", ".png"};
-    if (LowerExtension(path).empty()) path += kExt[std::clamp(dlg.GetFilterIndex(), 0, 2)];
+    const std::string path = AskPicturePath(GetFrame(), vd->GetUserReadableName());
+    if (path.empty()) return;
     std::string error;
     if (!SavePicture(path, error)) vd->Doc().Message("The picture was not saved: " + error);
 }
 
 void CViewPushoverChart::OnCopy(wxCommandEvent&)
 {
-    if (!m_pCanvas) return;
-    const wxSize size = m_pCanvas->GetClientSize();
-    if (size.x <= 0 || size.y <= 0) return;
-    wxBitmap bitmap(size, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        const int ppi = std::max(1, dc.GetPPI().y);
-        DrawOn(dc, size, 1.0 / LogicalPerPixel(ppi));
-    }
-    if (wxTheClipboard->Open())
-    {
-        wxTheClipboard->SetData(new wxBitmapDataObject(bitmap));
-        wxTheClipboard->Close();
-    }
+    CopyPicture(m_pCanvas, [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); });
 }
 
 void CViewPushoverChart::OnPreview(wxCommandEvent&)
 {
-    auto* preview = new wxPrintPreview(new CChartPrintout(*this), new CChartPrintout(*this));
-    if (!preview->IsOk())
-    {
-        delete preview;
+    if (!ShowPrintPreview(new CChartPrintout(*this), new CChartPrintout(*this),
+                          "Print Preview - " + m_sCaption, "PushoverChartPreview", 900, 700))
         if (CViewDocument* vd = ViewDoc()) vd->Doc().Message("The print preview is not available.");
-        return;
-    }
-    auto* top = wxDynamicCast(wxTheApp->GetTopWindow(), wxFrame);
-    auto* frame = new wxPreviewFrame(preview, top, "Print Preview - " + m_sCaption,
-                                     wxDefaultPosition, wxSize(900, 700));
-    frame->SetName("PushoverChartPreview");
-    frame->Initialize();
-    frame->Show();
 }
 
 wxView* NewPushoverChartView(ChartKind kind)

@@ -7,6 +7,7 @@
 #include "views/common/wx/ViewDocument.h"
 #include "views/output/charts/ChartRenderer.h"
 #include "views/output/charts/PushoverChart.h"
+#include "views/output/graphics/wx/GraphicsView.h"
 
 #include <wx/docview.h>
 
@@ -20,10 +21,7 @@ namespace Xeb
 // Command ids of the chart quantity (the number a command has elsewhere, as a menu id).
 namespace ChartCmd
 {
-constexpr int Id(int number)
-{
-    return number >= 30000 ? number - 20000 : number;
-}
+using PlotCmd::Id;
 enum : int
 {
     MaxMoment = Id(32906),
