@@ -258,7 +258,8 @@ private:
     // (and a trial set), the rotation block's and the total stiffness's factors.
     std::vector<double> m_vElemA, m_vElemB, m_vElemC;
     std::vector<double> m_vTrialA, m_vTrialB, m_vTrialC;
-    CBandMatrix m_mBand;
+    std::vector<double> m_vThreeOverLength, m_vTwoOverLength; // 3/h and 2/h per element
+    CBandMatrix m_mRotationBand, m_mBand;
     CBandFactor m_fRotation, m_fTotal, m_fTrial;
     mutable std::vector<double> m_vWork, m_vWork2;
 };
