@@ -198,9 +198,10 @@ public:
     Matrix TotalInverse() const;
     Matrix RotationInverse() const;
     Matrix Coupling() const;
-    // Band solver: the band matrix assembled last (after BuildTotalStiffness, the
-    // interleaved total stiffness); for timing and checks.
+    // Band solver: the interleaved total stiffness and the rotation block assembled last;
+    // for timing and checks.
     const CBandMatrix& LastBandMatrix() const { return m_mBand; }
+    const CBandMatrix& LastRotationBlock() const { return m_mRotationBand; }
     // T⁻¹·r with the current total stiffness (r of n values).
     std::vector<double> ApplyTotalInverse(const std::vector<double>& r) const;
 
