@@ -96,7 +96,7 @@ struct Run
 {
     double ms = 0;
     int iterations = 0;
-    int status = 0;
+    bool regular = true;
 };
 
 Run Analyse(const PileProblem& problem)
@@ -106,16 +106,16 @@ Run Analyse(const PileProblem& problem)
     CPileSolver s(problem);
     s.BuildPileStiffness(false);
     s.BuildTotalStiffness();
-    for (int k = 1; k <= problem.increments && s.Status() == 0; ++k)
+    for (int k = 1; k <= problem.increments && s.Status().Regular(); ++k)
     {
         s.BuildIncrementLoads(k);
         s.IterateIncrement([](const IterationLine&) {});
         r.iterations += s.CurrentIteration();
-        if (s.Status() != 0) break;
+        if (!s.Status().Regular()) break;
         s.AccumulateIncrementResults();
     }
     r.ms = Ms(t0, Clock::now());
-    r.status = s.Status();
+    r.regular = s.Status().Regular();
     return r;
 }
 
@@ -281,7 +281,7 @@ int main(int argc, char** argv)
                 "moments\n"
                 "  the table is read at need the iterate's rotations from its inverse\n\n");
     std::printf("%-6s %-4s %9s %9s %8s %8s %8s %9s %10s %6s %6s\n", "nodes", "M-k", "band", "dense",
-                "limit", "band/lim", "limit+R", "band/lim+R", "dense/lim", "iter", "status");
+                "limit", "band/lim", "limit+R", "band/lim+R", "dense/lim", "iter", "run");
     double band200[2] = {0, 0}, band2000[2] = {0, 0}, limit200[2] = {0, 0}, limit2000[2] = {0, 0};
     for (int nodes : {200, 800, 2000})
         for (bool mk : {false, true})
@@ -307,9 +307,9 @@ int main(int argc, char** argv)
                 std::snprintf(limitRText, sizeof limitRText, "%.2f", limitR);
                 std::snprintf(ratioRText, sizeof ratioRText, "%.2f", band.ms / limitR);
             }
-            std::printf("%-6d %-4s %9.2f %9s %8.2f %8.2f %8s %9s %10s %6d %6d\n", nodes,
+            std::printf("%-6d %-4s %9.2f %9s %8.2f %8.2f %8s %9s %10s %6d %6s\n", nodes,
                         mk ? "yes" : "no", band.ms, denseText, limit, band.ms / limit, limitRText,
-                        ratioRText, ratioText, band.iterations, band.status);
+                        ratioRText, ratioText, band.iterations, band.regular ? "ok" : "ended");
             std::fflush(stdout);
             if (nodes == 200) band200[mk] = band.ms, limit200[mk] = limit;
             if (nodes == 2000) band2000[mk] = band.ms, limit2000[mk] = limit;
@@ -322,8 +322,8 @@ int main(int argc, char** argv)
     std::printf("\nWhole cases\n");
     {
         const Run r = Median(SoftClayPile(400, true, SolverKind::Band), 5);
-        std::printf("Soft clay with a moment-curvature table, 400 nodes: %.1f ms (status %d)\n",
-                    r.ms, r.status);
+        std::printf("Soft clay with a moment-curvature table, 400 nodes: %.1f ms (%s)\n", r.ms,
+                    r.regular ? "every increment converged" : "the run ended early");
     }
     std::printf("Pushover, 10 points, 200 nodes: %.3f s\n", PushoverSeconds(200, 10));
     {

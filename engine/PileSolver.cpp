@@ -187,10 +187,10 @@ void CPileSolver::BuildPileStiffness(bool fromElementEI)
 
     if (!InvertMatrix(r, m_mRotationInverse))
     {
-        m_nStatus = 1;
+        m_status = {SolverStatus::Kind::Failed};
         return;
     }
-    m_nStatus = 0;
+    m_status = {SolverStatus::Kind::Regular};
     // B is tridiagonal: C = Bᵀ·R⁻¹ and C·B take three terms per entry.
     const int last = n - 1;
     for (int r = 0; r < n; ++r)
@@ -220,7 +220,8 @@ void CPileSolver::BuildTotalStiffness()
         t(i, i) += m_problem.soilStiffness[i];
     for (const PileRestraint& rs : m_problem.restraints)
         t(rs.node, rs.node) += rs.lateral;
-    m_nStatus = InvertMatrix(t, m_mTotalInverse) ? 0 : 1;
+    m_status = {InvertMatrix(t, m_mTotalInverse) ? SolverStatus::Kind::Regular
+                                                 : SolverStatus::Kind::Failed};
 }
 
 void CPileSolver::BuildIncrementLoads(int k)
@@ -360,7 +361,7 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
     std::fill(m_vIncDeflection.begin(), m_vIncDeflection.end(), 0.0);
     std::fill(m_vCorrection.begin(), m_vCorrection.end(), 0.0);
     std::fill(m_vState.begin(), m_vState.end(), 0);
-    m_nStatus = 1;
+    m_status = {SolverStatus::Kind::Failed};
 
     Eigen::VectorXd r(n), d(n);
     IterationLine line;
@@ -396,28 +397,30 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
         // An iterate that is not finite can never converge: end the increment as failed.
         if (!d.allFinite() || !std::isfinite(ed) || !std::isfinite(ep))
         {
-            m_nStatus = 1;
+            m_status = {SolverStatus::Kind::Failed};
             onLine(line);
             return;
         }
 
         UpdateBendingStiffness();
-        if (m_nStatus == kRebuildPileSingular || m_nStatus == kRebuildTotalSingular) return;
+        if (m_status.kind == SolverStatus::Kind::PileSingular ||
+            m_status.kind == SolverStatus::Kind::TotalSingular)
+            return;
 
         if (std::abs(largest) > lim.deflectionLimit)
         {
-            m_nStatus = -it;
+            m_status = {SolverStatus::Kind::DeflectionLimit, it};
             return;
         }
         if (it > 2 && ed <= lim.displacementTolerance && ep <= lim.pressureTolerance)
         {
-            m_nStatus = 0;
+            m_status = {SolverStatus::Kind::Regular};
             break;
         }
         if (it % 20 == 0 || it == lim.maxIterations) onLine(line);
         if (it == lim.maxIterations) break;
     }
-    if (m_nStatus == 0)
+    if (m_status.Regular())
     {
         double ep = 0.0;
         CalcSoilPressures(2, ep);
@@ -526,7 +529,7 @@ void CPileSolver::UpdateBendingStiffness()
     // matrices exactly; they are kept as they are.
     if (!m_bMomentCurvature && !m_problem.rebuildEveryIteration)
     {
-        m_nStatus = 0;
+        m_status = {SolverStatus::Kind::Regular};
         return;
     }
     const int n = m_nNodes;
@@ -628,10 +631,12 @@ void CPileSolver::UpdateBendingStiffness()
     // A singular matrix keeps the previous inverses and is reported: 2 for the pile,
     // 3 for the total stiffness (the pile is tested first).
     BuildPileStiffness(true);
-    const int pileStatus = m_nStatus;
+    const bool pileRegular = m_status.Regular();
     BuildTotalStiffness();
-    m_nStatus =
-        pileStatus != 0 ? kRebuildPileSingular : (m_nStatus != 0 ? kRebuildTotalSingular : 0);
+    if (!pileRegular)
+        m_status = {SolverStatus::Kind::PileSingular};
+    else if (!m_status.Regular())
+        m_status = {SolverStatus::Kind::TotalSingular};
 }
 
 // ---- Band solver ----------------------------------------------------------------------
@@ -666,14 +671,14 @@ void CPileSolver::BuildPileStiffnessBand(bool fromElementEI)
     // The rotation block alone is tested as the full-pivot LU tests it.
     if (!m_fTrial.Factorise(m_mRotationBand))
     {
-        m_nStatus = 1;
+        m_status = {SolverStatus::Kind::Failed};
         return;
     }
     std::swap(m_fRotation, m_fTrial);
     std::swap(m_vElemA, m_vTrialA);
     std::swap(m_vElemB, m_vTrialB);
     std::swap(m_vElemC, m_vTrialC);
-    m_nStatus = 0;
+    m_status = {SolverStatus::Kind::Regular};
 }
 
 void CPileSolver::BuildTotalStiffnessBand()
@@ -726,11 +731,11 @@ void CPileSolver::BuildTotalStiffnessBand()
     }
     if (!m_fTrial.Factorise(m_mBand, SingularTolerance(n), true) || RigidModeUnsupported())
     {
-        m_nStatus = 1;
+        m_status = {SolverStatus::Kind::Failed};
         return;
     }
     std::swap(m_fTotal, m_fTrial);
-    m_nStatus = 0;
+    m_status = {SolverStatus::Kind::Regular};
 }
 
 bool CPileSolver::RigidModeUnsupported() const
