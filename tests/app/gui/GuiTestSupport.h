@@ -6,6 +6,7 @@
 #include <wx/combobox.h>
 #include <wx/docview.h>
 #include <wx/grid.h>
+#include <wx/init.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -40,6 +41,18 @@ inline void Pump(int ms = 100)
         wxYield();
         wxMilliSleep(10);
     }
+}
+
+// Ends the program as the end of its message loop does: documents and main window gone,
+// then exit.
+inline void CloseProgram(wxDocManager* documents)
+{
+    if (!wxTheApp || !wxTheApp->GetTopWindow()) return;
+    if (documents) documents->Clear(true);
+    if (wxWindow* top = wxTheApp->GetTopWindow()) top->Destroy();
+    Pump();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
 }
 
 inline void Screenshot(wxWindow* w, const std::string& name)
