@@ -279,6 +279,8 @@ void CXebApp::SyncDocumentContext()
     m_docContext.prefs.undoEnabled = m_prefs.undoOn;
     m_docContext.prefs.undoSetting = m_prefs.undoSetting;
     m_docContext.prefs.useNewModelWizard = m_prefs.useNewModelWizard;
+    m_docContext.prefs.reportDecimalPlaces = m_prefs.reportDecimalPlaces;
+    m_docContext.prefs.reportSignificantFigures = m_prefs.reportSignificantFigures;
     m_docContext.units = m_units;
     m_docContext.partialFactors = m_partialFactors.m_sets;
 }
@@ -426,7 +428,9 @@ bool CXebApp::StartAutomation()
             frame->Raise();
         },
         [this] { ExitMainLoop(); });
+    // The user's units and preferences (report number formats included).
     m_pAutomation->Host().Context().units = m_units;
+    m_pAutomation->Host().Context().prefs = m_docContext.prefs;
     std::string error;
     if (!m_pAutomation->Start(ExecutablePath(), error))
     {
