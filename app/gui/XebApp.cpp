@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 wxIMPLEMENT_APP_NO_MAIN(Xeb::CXebApp);
 
@@ -80,6 +81,42 @@ wxBEGIN_EVENT_TABLE(CXebDocManager, wxDocManager) EVT_MENU(wxID_NEW, CXebDocMana
     EVT_MENU(wxID_OPEN, CXebDocManager::OnOpen)
         EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, CXebDocManager::OnRecent) wxEND_EVENT_TABLE()
 
+} // namespace
+
+namespace
+{
+// Some window managers put a new window where they like (the top left corner), whatever
+// place it asks for. When the window has just come on the screen somewhere else than
+// where(), it moves there; a move by the user later stays.
+void PlaceOnceShown(wxTopLevelWindow& window, std::function<wxPoint()> where)
+{
+    struct Placing
+    {
+        std::function<wxPoint()> where;
+        wxLongLong shownAt = 0;
+        bool done = false;
+    };
+    auto placing = std::make_shared<Placing>();
+    placing->where = std::move(where);
+    window.Bind(wxEVT_SHOW,
+                [placing](wxShowEvent& e)
+                {
+                    e.Skip();
+                    if (e.IsShown() && !placing->done) placing->shownAt = wxGetLocalTimeMillis();
+                });
+    window.Bind(wxEVT_MOVE,
+                [placing, &window](wxMoveEvent& e)
+                {
+                    e.Skip();
+                    if (placing->done || placing->shownAt == 0) return;
+                    placing->done = true;
+                    const wxPoint at = window.GetPosition(), wanted = placing->where();
+                    if (wxGetLocalTimeMillis() - placing->shownAt > 2000 || window.IsMaximized() ||
+                        (std::abs(at.x - wanted.x) < 8 && std::abs(at.y - wanted.y) < 8))
+                        return;
+                    window.Move(wanted);
+                });
+}
 } // namespace
 
 CXebApp::CXebApp()
@@ -260,7 +297,13 @@ CMainFrame* CXebApp::CreateMainFrame()
 void CXebApp::ApplyGeometry(wxFrame& frame, const InitialGeometry& g)
 {
     frame.SetSize(g.rect.x, g.rect.y, g.rect.width, g.rect.height);
-    if (g.maximised) frame.Maximize(true);
+    if (g.maximised)
+    {
+        frame.Maximize(true);
+        return;
+    }
+    const wxPoint wanted(g.rect.x, g.rect.y);
+    PlaceOnceShown(frame, [wanted] { return wanted; });
 }
 
 void CXebApp::LoadProfileAndLibrary()
@@ -386,6 +429,19 @@ void CXebApp::ShowStartDialog()
     if (!frame) return;
     CTipDialog dlg(frame, RecentFiles());
     dlg.SetName("StartDialog");
+    // Centred on the main window (where it is meant to stand: it may still be on its
+    // way there), wherever the window manager first puts the dialog.
+    wxRect parent = frame->GetRect();
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(frame); top && !top->IsMaximized())
+    {
+        const wxSize screen = wxGetDisplaySize();
+        const Rect meant = GeometryAtStart(Settings::LoadPlacement(), screen.x, screen.y).rect;
+        parent = wxRect(meant.x, meant.y, meant.width, meant.height);
+    }
+    const wxPoint centre(parent.x + (parent.width - dlg.GetSize().x) / 2,
+                         parent.y + (parent.height - dlg.GetSize().y) / 2);
+    dlg.Move(centre);
+    PlaceOnceShown(dlg, [centre] { return centre; });
     dlg.SetShowAtStart(true);
     // Modal to the main window and raised above it once it is shown.
     dlg.Bind(wxEVT_SHOW,
