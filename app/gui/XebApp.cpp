@@ -22,7 +22,10 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
+#include <glib.h>
+
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -116,6 +119,32 @@ void PlaceOnceShown(wxTopLevelWindow& window, std::function<wxPoint()> where)
                         return;
                     window.Move(wanted);
                 });
+}
+
+// The toolkit shows a main window only once the window manager has told it the size of
+// the window's frame, and then first lays the window out with no room for its menu bar:
+// "gtk_distribute_natural_allocation: assertion 'extra_space >= 0' failed", though the
+// real layout follows at once. That one message is dropped until the main window stands
+// on the screen; every other goes on as usual.
+void QuietUntilShown(wxFrame& frame)
+{
+    const guint id = g_log_set_handler(
+        "Gtk", G_LOG_LEVEL_CRITICAL,
+        [](const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer)
+        {
+            if (message && std::strstr(message, "gtk_distribute_natural_allocation")) return;
+            g_log_default_handler(domain, level, message, nullptr);
+        },
+        nullptr);
+    auto removed = std::make_shared<bool>(false);
+    frame.Bind(wxEVT_SIZE,
+               [&frame, id, removed](wxSizeEvent& e)
+               {
+                   e.Skip();
+                   if (*removed || !frame.IsShown()) return;
+                   *removed = true;
+                   frame.CallAfter([id] { g_log_remove_handler("Gtk", id); });
+               });
 }
 } // namespace
 
@@ -291,6 +320,7 @@ CMainFrame* CXebApp::CreateMainFrame()
     m_pFrame = new CMainFrame(m_pDocManager, g);
     SetTopWindow(m_pFrame);
     ApplyGeometry(*m_pFrame, g);
+    QuietUntilShown(*m_pFrame);
     return m_pFrame;
 }
 
