@@ -10,10 +10,11 @@
 #include "support/Maintenance.h"
 #include "support/Prerelease.h"
 #include "support/UiHooks.h"
-#include "views/output/report/wx/ResultsView.h"
-#include "views/input/tables/wx/TableView.h"
 #include "views/input/forms/wx/FormsWx.h"
+#include "views/input/tables/wx/TableView.h"
+#include "views/output/charts/wx/PushoverChartView.h"
 #include "views/output/graphics/wx/GraphicsView.h"
+#include "views/output/report/wx/ResultsView.h"
 
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -198,10 +199,14 @@ void CXebApp::CreateTemplates()
         {TplTextInput, 129, "Text Output - Input", [] { return new ResultsView(TplTextInput); }},
         {TplTextResults, 129, "Text Output - Results",
          [] { return new ResultsView(TplTextResults); }},
-        {TplPushoverForceDisp, 292, "Force vs Displacement", {}},
-        {TplPushoverMaxMom, 292, "Max. Moment vs Displacement", {}},
-        {TplPushoverRot, 292, "Rotation vs Displacement", {}},
-        {TplPushoverDispForceMom, 292, "Force vs Max. Moment", {}},
+        {TplPushoverForceDisp, 292, "Force vs Displacement",
+         [] { return NewPushoverChartView(Charts::ChartKind::ForceVsDisp); }},
+        {TplPushoverMaxMom, 292, "Max. Moment vs Displacement",
+         [] { return NewPushoverChartView(Charts::ChartKind::MaxMomVsDispForce); }},
+        {TplPushoverRot, 292, "Rotation vs Displacement",
+         [] { return NewPushoverChartView(Charts::ChartKind::RotVsDispForce); }},
+        {TplPushoverDispForceMom, 292, "Force vs Max. Moment",
+         [] { return NewPushoverChartView(Charts::ChartKind::DispForceVsMaxMoment); }},
 
     };
     for (const auto& r : rows)
