@@ -89,9 +89,10 @@ wxBEGIN_EVENT_TABLE(CXebDocManager, wxDocManager) EVT_MENU(wxID_NEW, CXebDocMana
 
 namespace
 {
-// Some window managers put a new window where they like (the top left corner), whatever
-// place it asks for. When the window has just come on the screen somewhere else than
-// where(), it moves there; a move by the user later stays.
+// The toolkit holds a new window back until the window manager has told it the size of
+// the window's frame, and the window then comes up without the place it asked for: the
+// window manager puts it in the top left corner. When the window has just come on the
+// screen somewhere else than where(), it moves there; a move by the user later stays.
 void PlaceOnceShown(wxTopLevelWindow& window, std::function<wxPoint()> where)
 {
     struct Placing
