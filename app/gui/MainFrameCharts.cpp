@@ -20,7 +20,8 @@ wxView* CMainFrame::OpenPushoverChart(int item)
 {
     CXebWxDoc* doc = GetActiveDoc();
     const auto chart = Charts::ChartForOutputItem(item);
-    if (!doc || !chart) return nullptr;
+    // A chart without pushover results would close at its first update.
+    if (!doc || !chart || doc->Model().m_vPushoverResults.empty()) return nullptr;
     CXebDocTemplate* t = wxGetApp().Template(chart->templateNo);
     wxView* v = t ? t->OpenView(doc) : nullptr;
     if (auto* cv = dynamic_cast<CViewPushoverChart*>(v)) cv->SetCaption(chart->caption);

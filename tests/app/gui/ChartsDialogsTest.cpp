@@ -170,7 +170,8 @@ TEST(PushoverCharts, ThePushoverExampleShowsItsFourChartsAndTheyCloseWithItsResu
 
     PushoverDoc ex;
     ASSERT_NE(ex.doc, nullptr);
-    // Without results no chart item opens anything that stays.
+    // Without pushover results no chart opens.
+    EXPECT_EQ(MainFrame().OpenPushoverChart(42), nullptr);
     ASSERT_TRUE(ex.Analyse());
     EXPECT_EQ(MainFrame().OpenPushoverChart(41), nullptr);
 
