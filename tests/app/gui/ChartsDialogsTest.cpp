@@ -3,6 +3,8 @@
 // (as a user would fill them in), never shown waiting for input.
 // Screenshots go to $XEB_SCREENSHOT_DIR when it is set.
 
+#include "ExampleDoc.h"
+#include "FrameCommands.h"
 #include "GuiTestSupport.h"
 #include "app/core/AppSettings.h"
 #include "app/gui/Commands.h"
@@ -35,28 +37,11 @@ using namespace Xeb;
 namespace
 {
 
+using GuiTest::Command;
+using GuiTest::Enabled;
+using GuiTest::MainFrame;
 using GuiTest::Pump;
 using GuiTest::Screenshot;
-
-CMainFrame& MainFrame()
-{
-    return *static_cast<CMainFrame*>(wxGetApp().GetTopWindow());
-}
-
-void Command(int id)
-{
-    wxCommandEvent e(wxEVT_MENU, id);
-    MainFrame().ProcessWindowEvent(e);
-}
-
-bool Enabled(int id, bool* checked = nullptr)
-{
-    wxUpdateUIEvent ui(id);
-    ui.SetEventObject(&MainFrame());
-    MainFrame().ProcessWindowEvent(ui);
-    if (checked) *checked = ui.GetChecked();
-    return ui.GetEnabled();
-}
 
 // Drives the modal dialogs of one test: message boxes are recorded and answered OK,
 // every other dialog goes to the test's driver (which answers for it).
@@ -82,46 +67,9 @@ protected:
 };
 
 // A copy of the pushover example, open for one test; closed without saving.
-class PushoverDoc
+struct PushoverDoc : GuiTest::ExampleDoc
 {
-public:
-    PushoverDoc()
-    {
-        const char* src = std::getenv("XEB_SOURCE_DIR");
-        m_saved = Settings::LoadRecentFiles();
-        m_dir = fs::temp_directory_path() / ("xeb-charts-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-        const fs::path file = m_dir / "pushover-bored-pile.xbw";
-        fs::copy_file(fs::path(src ? src : XEB_SOURCE_DIR) / "examples" / file.filename(), file,
-                      fs::copy_options::overwrite_existing);
-        doc = dynamic_cast<CXebWxDoc*>(wxGetApp().OpenDocumentFile(file.string()));
-        // A second view keeps the document open while a test closes its charts.
-        if (doc) ViewHost().OpenView(doc, TplNodeLevels);
-        Pump(200);
-    }
-    ~PushoverDoc()
-    {
-        if (doc)
-        {
-            doc->Modify(false);
-            doc->DeleteAllViews();
-            Pump(200);
-        }
-        if (wxFileHistory* h = wxGetApp().DocManager()->GetFileHistory())
-            for (size_t i = h->GetCount(); i-- > 0;)
-                if (h->GetHistoryFile(i).utf8_string().rfind(m_dir.string(), 0) == 0)
-                    h->RemoveFileFromHistory(i);
-        Settings::SaveRecentFiles(m_saved);
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-    bool Analyse()
-    {
-        const bool ok = doc->Doc().RunAnalysis();
-        doc->UpdateAllViewsHint(nullptr, HintAll);
-        Pump(200);
-        return ok && !doc->Model().m_vPushoverResults.empty();
-    }
+    PushoverDoc() : ExampleDoc("pushover-bored-pile.xbw") {}
     int Charts() const
     {
         int n = 0;
@@ -129,31 +77,12 @@ public:
             if (dynamic_cast<CViewPushoverChart*>(v)) ++n;
         return n;
     }
-    CXebWxDoc* doc = nullptr;
-    fs::path m_dir;
-
-private:
-    std::vector<std::string> m_saved;
 };
 
 int PixelsOf(CViewPushoverChart& view, unsigned rgb)
 {
-    const wxSize size(900, 600);
-    wxBitmap bmp(size, 24);
-    {
-        wxMemoryDC dc(bmp);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        view.DrawOn(dc, size, 1.0 / 3.0);
-    }
-    const wxImage img = bmp.ConvertToImage();
-    int n = 0;
-    for (int y = 0; y < img.GetHeight(); ++y)
-        for (int x = 0; x < img.GetWidth(); ++x)
-            if (img.GetRed(x, y) == ((rgb >> 16) & 0xFF) &&
-                img.GetGreen(x, y) == ((rgb >> 8) & 0xFF) && img.GetBlue(x, y) == (rgb & 0xFF))
-                ++n;
-    return n;
+    return GuiTest::PixelsOf([&view](wxDC& dc, wxSize size, double k) { view.DrawOn(dc, size, k); },
+                             wxSize(900, 600), rgb);
 }
 
 } // namespace
@@ -173,6 +102,7 @@ TEST(PushoverCharts, ThePushoverExampleShowsItsFourChartsAndTheyCloseWithItsResu
     // Without pushover results no chart opens.
     EXPECT_EQ(MainFrame().OpenPushoverChart(42), nullptr);
     ASSERT_TRUE(ex.Analyse());
+    ASSERT_FALSE(ex.doc->Model().m_vPushoverResults.empty());
     EXPECT_EQ(MainFrame().OpenPushoverChart(41), nullptr);
 
     const struct
@@ -228,7 +158,7 @@ TEST(PushoverCharts, ThePushoverExampleShowsItsFourChartsAndTheyCloseWithItsResu
     // Picture files of the chart.
     for (const char* ext : {".svg", ".png", ".wmf"})
     {
-        const fs::path out = ex.m_dir / (std::string("chart") + ext);
+        const fs::path out = ex.Folder() / (std::string("chart") + ext);
         std::string error;
         ASSERT_TRUE(force->SavePicture(out.string(), error)) << error;
         EXPECT_GT(fs::file_size(out), 500u) << ext;
@@ -364,12 +294,26 @@ TEST(NewModelWizard, FileNewRunsTheWizardAndTheNewModelAnalyses)
         w->NoGroundwater()->GetEventHandler()->ProcessEvent(tick);
         EXPECT_FALSE(w->PileSoilEdit(Forms::WizardPileSoilPage::EditWaterLevel)->IsEnabled());
         Screenshot(w, "wizard-pile-soil");
-        // A pile whose top is below its bottom is refused with a message.
+        // Finish with a pile whose top is below its bottom is refused with a message and
+        // the page stays; with the top back in place the wizard finishes.
+        auto* finish = wxWindow::FindWindowById(wxID_FORWARD, w);
+        EXPECT_NE(finish, nullptr);
+        auto clickFinish = [&]
+        {
+            wxCommandEvent click(wxEVT_BUTTON, wxID_FORWARD);
+            click.SetEventObject(finish);
+            finish->GetEventHandler()->ProcessEvent(click);
+            Pump(100);
+        };
         w->PileSoilEdit(1160)->ChangeValue("-20");
-        EXPECT_FALSE(w->ReadPage(w->PileSoilPage(), true));
+        clickFinish();
+        EXPECT_EQ(hook.messages.size(), 1u);
+        EXPECT_EQ(w->GetCurrentPage(), w->PileSoilPage());
+        EXPECT_TRUE(w->IsShown());
         w->PileSoilEdit(1160)->ChangeValue("10");
-        EXPECT_TRUE(w->ReadPage(w->PileSoilPage(), true));
-        w->Hide();
+        clickFinish();
+        EXPECT_EQ(hook.messages.size(), 1u);
+        EXPECT_FALSE(w->IsShown());
         return wxID_OK;
     };
     const size_t docsBefore = app.DocManager()->GetDocumentsVector().size();
