@@ -419,6 +419,8 @@ bool CXebApp::StartAutomation()
     // Nothing waits for a person from here on: messages go to the error stream.
     m_runMode = std::make_unique<RunModeScope>(Zarn::RUNMODE_AUTOMATION);
     m_cmd.showSplash = false;
+    // New models take the user's saved units (read only: this run writes no settings).
+    if (!Settings::LoadUnitProfile(m_units)) m_units.SetDefaults();
     SyncDocumentContext();
     CreateTemplates();
     CMainFrame* frame = CreateMainFrame(); // hidden until a client calls Show
@@ -429,6 +431,7 @@ bool CXebApp::StartAutomation()
             frame->Raise();
         },
         [this] { ExitMainLoop(); });
+    m_pAutomation->Host().Context().units = m_units;
     std::string error;
     if (!m_pAutomation->Start(ExecutablePath(), error))
     {
