@@ -56,8 +56,11 @@ const std::pair<int, const char*> kTitleFields[] = {{1, "Job number"}, {2, "Job 
 } // namespace
 
 CNewModelWizard::CNewModelWizard(wxWindow* parent, const XebData& model, CUnit& units)
-    : wxWizard(parent, wxID_ANY, "New Model Wizard"), m_units(units)
+    : m_units(units)
 {
+    // The help button asks for the page's help (two-step creation: the style first).
+    SetExtraStyle(wxWIZARD_EX_HELPBUTTON);
+    Create(parent, wxID_ANY, "New Model Wizard");
     SetName("NewModelWizard");
     m_general.Load(model);
     m_pTitles = new wxWizardPageSimple(this);
@@ -96,6 +99,9 @@ CNewModelWizard::CNewModelWizard(wxWindow* parent, const XebData& model, CUnit& 
          });
     Bind(wxEVT_WIZARD_HELP, [this](wxWizardEvent& e)
          { ViewHost().ShowHelp(e.GetPage() == m_pPileSoil ? kHelpPileSoil : kHelpGeneral); });
+    // F1 on a page's controls: that page's help.
+    m_pGeneral->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(kHelpGeneral); });
+    m_pPileSoil->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(kHelpPileSoil); });
 }
 
 void CNewModelWizard::BuildTitles()
