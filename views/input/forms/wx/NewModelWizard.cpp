@@ -411,7 +411,10 @@ bool CNewModelWizard::ReadPage(wxWizardPage* page, bool finishing)
         WizardPileSoilPage read = m_pile;
         if (auto msg = read.FromTexts(texts)) return Warn(*msg);
         if (finishing)
+        {
             if (auto msg = read.Check()) return Warn(*msg);
+            if (auto msg = read.CheckNodes(m_units)) return Warn(*msg);
+        }
         m_pile = read;
         return true;
     }
