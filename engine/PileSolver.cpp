@@ -104,6 +104,17 @@ CPileSolver::CPileSolver(PileProblem problem) : m_problem(std::move(problem))
     m_vRestraintForce.assign(m_problem.restraints.size(), 0.0);
     m_vRestraintMoment.assign(m_problem.restraints.size(), 0.0);
     m_vCurveForce = m_problem.curveForce;
+    m_vArea.resize(n);
+    m_vCurveSlope.assign(6 * static_cast<std::size_t>(n), 0.0);
+    for (int i = 0; i < n; ++i)
+    {
+        m_vArea[i] = WidthTimesTributary(i);
+        const double* yy = &m_problem.curveDisp[6 * i];
+        const double* pp = &m_problem.curvePressure[6 * i];
+        const int used = std::clamp(m_problem.curveCounts[i], 1, 6);
+        for (int j = 0; j + 1 < used; ++j)
+            m_vCurveSlope[6 * i + j] = (pp[j] - pp[j + 1]) / (yy[j] - yy[j + 1]);
+    }
     if (m_problem.solver == SolverKind::Dense)
     {
         m_mRotationInverse = Matrix::Zero(n, n);
@@ -131,6 +142,8 @@ CPileSolver::CPileSolver(PileProblem problem) : m_problem(std::move(problem))
         m_vTwoOverLength[k] = 2.0 / h;
         if (m_problem.momentCurvature[k] > 0) m_bMomentCurvature = true;
     }
+    for (const PileRestraint& rs : m_problem.restraints)
+        if (rs.rotational != 0.0) m_bRotationalRestraint = true;
     m_dStep = m_problem.increments > 0 ? 1.0 / m_problem.increments : 1.0;
 }
 
@@ -310,8 +323,9 @@ void CPileSolver::CalcSoilPressures(int mode, double& pressureError)
             l = h - g;
         else if (g < -h)
             l = -h - g;
-        const double area = WidthTimesTributary(i);
-        const double nodeError = area != 0.0 ? std::abs(l - m_vCorrection[i]) / area : 0.0;
+        const double area = m_vArea[i];
+        const double change = std::abs(l - m_vCorrection[i]);
+        const double nodeError = area != 0.0 && change != 0.0 ? change / area : 0.0;
         pressureError = std::max(pressureError, nodeError);
         if (!std::isfinite(nodeError)) pressureError = nodeError;
         if (mode == 2)
@@ -348,7 +362,7 @@ void CPileSolver::CalcNodeSoilPressure(int i)
             int j = 0;
             while (j + 1 < m - 1 && !(y < yy[j + 1]))
                 ++j;
-            p = pp[j] + (pp[j] - pp[j + 1]) / (yy[j] - yy[j + 1]) * (y - yy[j]);
+            p = pp[j] + m_vCurveSlope[6 * i + j] * (y - yy[j]);
         }
     }
     m_vCurveForce[i] = p * m_problem.tributaryLength[i];
@@ -545,14 +559,20 @@ void CPileSolver::UpdateBendingStiffness()
     nodal.resize(n);
     torque.assign(n, 0.0);
     moment.assign(n, 0.0);
-    IncrementRotations(theta);
+    // The rotations reach the moments only through rotational restraints: without one
+    // they are not needed (a zero stiffness adds nothing to a moment).
+    if (m_bRotationalRestraint)
+    {
+        IncrementRotations(theta);
+        for (int i = 0; i < n; ++i)
+            theta[i] += m_vRotation[i];
+    }
     for (int i = 0; i < n; ++i)
     {
         u[i] = m_vDeflection[i] + m_vIncDeflection[i];
         const double s = m_problem.soilDisplacement[i];
         const double q = m_vSoilForce[i] + m_vSoilForceStart[i] +
                          (m_vIncDeflection[i] - s * m_dSoilDispStep) * m_problem.soilStiffness[i];
-        theta[i] += m_vRotation[i];
         nodal[i] = -q;
     }
     for (const PileLoad& l : m_problem.loads)
@@ -563,7 +583,7 @@ void CPileSolver::UpdateBendingStiffness()
     for (const PileRestraint& rs : m_problem.restraints)
     {
         nodal[rs.node] -= rs.lateral * u[rs.node];
-        torque[rs.node] += -rs.rotational * theta[rs.node];
+        if (rs.rotational != 0.0) torque[rs.node] += -rs.rotational * theta[rs.node];
     }
     double sumAbove = 0.0;
     for (int k = 1; k < n; ++k)
@@ -604,10 +624,10 @@ void CPileSolver::UpdateBendingStiffness()
         }
         m_nKappaIncrement = m_nIncrement;
     }
-    // The curvature at node k + 1 serves the element below as well when it follows the
-    // same law.
+    // The secant stiffness at node k + 1 serves the element below as well when it follows
+    // the same law: it is the same look-up of the same moments.
     int lawBelow = 0;
-    double kappaBelow = 0.0;
+    double secantBelow = 0.0;
     for (int k = 0; k + 1 < n; ++k)
     {
         const int m = m_problem.momentCurvature[k];
@@ -619,13 +639,14 @@ void CPileSolver::UpdateBendingStiffness()
         const CMomentCurvatureLaw& law = m_problem.laws.at(m - 1);
         const double fk = first ? 0.0 : m_vMoment[k];
         const double fk1 = first ? 0.0 : m_vMoment[k + 1];
-        const double kUpper = lawBelow == m ? kappaBelow : kappa(law, moment[k]);
-        const double x = secant(law, moment[k], kUpper, fk, m_vKappaBefore[2 * k]);
+        const double x = lawBelow == m ? secantBelow
+                                       : secant(law, moment[k], kappa(law, moment[k]), fk,
+                                                m_vKappaBefore[2 * k]);
         const double kLower = kappa(law, moment[k + 1]);
         const double w = secant(law, moment[k + 1], kLower, fk1, m_vKappaBefore[2 * k + 1]);
         m_vElementEI[k] = (w < x) ? w : x;
         lawBelow = m;
-        kappaBelow = kLower;
+        secantBelow = w;
     }
 
     // A singular matrix keeps the previous inverses and is reported: 2 for the pile,
@@ -644,19 +665,24 @@ void CPileSolver::UpdateBendingStiffness()
 // Unknowns interleaved by node: deflection of node i at 2i, rotation at 2i + 1. The
 // element between nodes i and i + 1 couples 2i .. 2i + 3, so the band has half-width 3.
 
-void CPileSolver::BuildPileStiffnessBand(bool fromElementEI)
+void CPileSolver::TrialElementStiffness(bool fromElementEI)
 {
-    const int n = m_nNodes;
-    const int elements = std::max(n - 1, 0);
+    const int elements = std::max(m_nNodes - 1, 0);
     m_vTrialA.resize(elements);
     m_vTrialB.resize(elements);
     m_vTrialC.resize(elements);
     for (int i = 0; i < elements; ++i)
         ElementStiffness(i, fromElementEI, m_vTrialA[i], m_vTrialB[i], m_vTrialC[i]);
-    // The rotation block R: tridiagonal, written row by row in place. Every entry is the
-    // sum of its element terms in element order, then the restraints in list order.
+}
+
+void CPileSolver::AssembleRotationBlock(const std::vector<double>& ea)
+{
+    // Tridiagonal, written row by row in place. Every entry is the sum of its element
+    // terms in element order, then the restraints in list order.
+    const int n = m_nNodes;
+    const int elements = std::max(n - 1, 0);
     m_mRotationBand.Resize(n, 1);
-    const double* a = m_vTrialA.data();
+    const double* a = ea.data();
     for (int i = 0; i < n; ++i)
     {
         double* row = m_mRotationBand.Row(i);
@@ -668,26 +694,16 @@ void CPileSolver::BuildPileStiffnessBand(bool fromElementEI)
     }
     for (const PileRestraint& rs : m_problem.restraints)
         m_mRotationBand.Row(rs.node)[0] += rs.rotational;
-    // The rotation block alone is tested as the full-pivot LU tests it.
-    if (!m_fTrial.Factorise(m_mRotationBand))
-    {
-        m_status = {SolverStatus::Kind::Failed};
-        return;
-    }
-    std::swap(m_fRotation, m_fTrial);
-    std::swap(m_vElemA, m_vTrialA);
-    std::swap(m_vElemB, m_vTrialB);
-    std::swap(m_vElemC, m_vTrialC);
-    m_status = {SolverStatus::Kind::Regular};
 }
 
-void CPileSolver::BuildTotalStiffnessBand()
+void CPileSolver::AssembleTotal(const std::vector<double>& ea, const std::vector<double>& eb,
+                                const std::vector<double>& ec)
 {
     const int n = m_nNodes;
     const int elements = std::max(n - 1, 0);
-    const double* a = m_vElemA.data();
-    const double* b = m_vElemB.data();
-    const double* c = m_vElemC.data();
+    const double* a = ea.data();
+    const double* b = eb.data();
+    const double* c = ec.data();
     const double* soil = m_problem.soilStiffness.data();
     // Written row by row in place; every entry is the sum of its element terms in element
     // order, then the soil spring, then the restraints in list order. Row of the
@@ -729,7 +745,34 @@ void CPileSolver::BuildTotalStiffnessBand()
         m_mBand.Row(2 * rs.node)[0] += rs.lateral;
         m_mBand.Row(2 * rs.node + 1)[0] += rs.rotational;
     }
-    if (!m_fTrial.Factorise(m_mBand, SingularTolerance(n), true) || RigidModeUnsupported())
+}
+
+void CPileSolver::AcceptPileTrial()
+{
+    std::swap(m_fRotation, m_fTrial);
+    std::swap(m_vElemA, m_vTrialA);
+    std::swap(m_vElemB, m_vTrialB);
+    std::swap(m_vElemC, m_vTrialC);
+}
+
+void CPileSolver::BuildPileStiffnessBand(bool fromElementEI)
+{
+    TrialElementStiffness(fromElementEI);
+    AssembleRotationBlock(m_vTrialA);
+    // The rotation block alone is tested as the full-pivot LU tests it.
+    if (!m_fTrial.Factorise(m_mRotationBand))
+    {
+        m_status = {SolverStatus::Kind::Failed};
+        return;
+    }
+    AcceptPileTrial();
+    m_status = {SolverStatus::Kind::Regular};
+}
+
+void CPileSolver::BuildTotalStiffnessBand()
+{
+    AssembleTotal(m_vElemA, m_vElemB, m_vElemC);
+    if (!m_fTrial.Factorise(m_mBand, SingularTolerance(m_nNodes), true) || RigidModeUnsupported())
     {
         m_status = {SolverStatus::Kind::Failed};
         return;

@@ -235,7 +235,13 @@ private:
     void IncrementRotations(std::vector<double>& out) const;
     // 2EI'/h, 6EI'/h² and 12EI'/h³ of element i (EI' = EI in the engine's force unit).
     void ElementStiffness(int i, bool fromElementEI, double& ea, double& eb, double& ec) const;
-    // Band solver: element stiffness, the rotation block and the total stiffness.
+    // Band solver: element stiffness (a trial set until the rotation block is regular),
+    // the rotation block and the total stiffness.
+    void TrialElementStiffness(bool fromElementEI);
+    void AssembleRotationBlock(const std::vector<double>& ea);
+    void AssembleTotal(const std::vector<double>& ea, const std::vector<double>& eb,
+                       const std::vector<double>& ec);
+    void AcceptPileTrial();
     void BuildPileStiffnessBand(bool fromElementEI);
     void BuildTotalStiffnessBand();
     // Whether a piece of the pile can move as a rigid body against (almost) no support.
@@ -253,6 +259,7 @@ private:
     SolverStatus m_status;
     int m_nIteration = 0;
     bool m_bMomentCurvature = false;
+    bool m_bRotationalRestraint = false; // a restraint with a rotational stiffness
     double m_dStep = 1.0;
     double m_dLoadFactor = 0;
     double m_dSoilDispStep = 0;
@@ -265,6 +272,8 @@ private:
     std::vector<double> m_vSoilForce, m_vLoad, m_vNodalForce, m_vRotation, m_vIncRotation;
     std::vector<double> m_vCurveForce, m_vSoilForceStart, m_vCorrection;
     std::vector<double> m_vElementEI;
+    // Per node: width times tributary length; the slope of each interval of its curve.
+    std::vector<double> m_vArea, m_vCurveSlope;
     // Moment-curvature update: the working statics, and the curvatures at the previous
     // increment's moments (two per element) for increment m_nKappaIncrement.
     std::vector<double> m_vStaticsU, m_vStaticsTheta, m_vStaticsNodal, m_vStaticsTorque,
