@@ -36,6 +36,7 @@ private:
     Data::CTableD m_tTable; // x curvature, y moment
     Data::CTableD m_tSlope; // x moment, y slope
     double m_dMomentMin = 0.0, m_dMomentMax = 0.0;
+    bool m_bRising = false; // moments strictly rising, no interval narrower than the limit
 };
 
 } // namespace Vexal::Engine

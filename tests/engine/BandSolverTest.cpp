@@ -83,6 +83,7 @@ TEST_P(BandFactorSolves, AgreesWithADenseSolve)
 INSTANTIATE_TEST_SUITE_P(Table, BandFactorSolves,
                          ::testing::Values(FactorCase{"Tridiagonal", 40, 1, 4.0, false},
                                            FactorCase{"HalfWidthThree", 60, 3, 8.0, false},
+                                           FactorCase{"HalfWidthTwo", 50, 2, 6.0, false},
                                            FactorCase{"OneByOne", 1, 3, 2.0, false},
                                            FactorCase{"IndefiniteTridiagonal", 40, 1, -0.3, true},
                                            FactorCase{"IndefiniteBand", 60, 3, 0.2, true}),
@@ -301,6 +302,15 @@ PileProblem MomentCurvatureLaw()
     return p;
 }
 
+PileProblem MomentCurvatureLawFixedHead()
+{
+    // The head's rotational restraint turns the iterate's rotations into a moment that
+    // the table is read at; a lateral restraint down the pile adds no rotation.
+    PileProblem p = MomentCurvatureLaw();
+    p.restraints = {{0, 0.0, 2e5}, {12, 50.0, 0.0}};
+    return p;
+}
+
 PileProblem NearlyRigidLongElements()
 {
     // Few long, very stiff elements: the rotation entries dwarf the deflection ones.
@@ -332,6 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"FixedHeadImposedSoilDisplacement", FixedHeadImposedSoilDisplacement},
                       RunCase{"SpecifiedCurves", SpecifiedCurves},
                       RunCase{"MomentCurvatureLaw", MomentCurvatureLaw},
+                      RunCase{"MomentCurvatureLawFixedHead", MomentCurvatureLawFixedHead},
                       RunCase{"NearlyRigidLongElements", NearlyRigidLongElements}),
     [](const auto& info) { return std::string(info.param.name); });
 
