@@ -307,36 +307,45 @@ double CPileSolver::WidthTimesTributary(int i) const
     return m_problem.widths[i] * m_problem.tributaryLength[i];
 }
 
+inline void CPileSolver::SoilPressureAt(int i, int mode, double& pressureError)
+{
+    const double s = m_problem.soilDisplacement[i];
+    const double g0 = (m_vIncDeflection[i] - s * m_dSoilDispStep) * m_problem.soilStiffness[i];
+    const double g = g0 + m_vSoilForceStart[i];
+    if (i < m_problem.firstSoilNode - 1) return;
+    const double h = m_vCurveForce[i];
+    double l = 0.0;
+    if (g > h)
+        l = h - g;
+    else if (g < -h)
+        l = -h - g;
+    const double area = m_vArea[i];
+    const double change = std::abs(l - m_vCorrection[i]);
+    const double nodeError = area != 0.0 && change != 0.0 ? change / area : 0.0;
+    pressureError = std::max(pressureError, nodeError);
+    if (!std::isfinite(nodeError)) pressureError = nodeError;
+    if (mode == 2)
+    {
+        m_vState[i] = 0;
+        if (std::abs(g) > 1.01 * h) m_vState[i] = 1;
+        if (nodeError > m_problem.limits.pressureTolerance) m_vState[i] = 2;
+    }
+    m_vCorrection[i] += m_problem.limits.damping * (l - m_vCorrection[i]);
+    m_vSoilForce[i] = (mode == 1) ? m_vCorrection[i] : m_vCorrection[i] + g;
+}
+
 void CPileSolver::CalcSoilPressures(int mode, double& pressureError)
 {
-    const double f = m_problem.limits.damping;
-    const double tolerance = m_problem.limits.pressureTolerance;
     for (int i = 0; i < m_nNodes; ++i)
-    {
-        const double s = m_problem.soilDisplacement[i];
-        const double g0 = (m_vIncDeflection[i] - s * m_dSoilDispStep) * m_problem.soilStiffness[i];
-        const double g = g0 + m_vSoilForceStart[i];
-        if (i < m_problem.firstSoilNode - 1) continue;
-        const double h = m_vCurveForce[i];
-        double l = 0.0;
-        if (g > h)
-            l = h - g;
-        else if (g < -h)
-            l = -h - g;
-        const double area = m_vArea[i];
-        const double change = std::abs(l - m_vCorrection[i]);
-        const double nodeError = area != 0.0 && change != 0.0 ? change / area : 0.0;
-        pressureError = std::max(pressureError, nodeError);
-        if (!std::isfinite(nodeError)) pressureError = nodeError;
-        if (mode == 2)
-        {
-            m_vState[i] = 0;
-            if (std::abs(g) > 1.01 * h) m_vState[i] = 1;
-            if (nodeError > tolerance) m_vState[i] = 2;
-        }
-        m_vCorrection[i] += f * (l - m_vCorrection[i]);
-        m_vSoilForce[i] = (mode == 1) ? m_vCorrection[i] : m_vCorrection[i] + g;
-    }
+        SoilPressureAt(i, mode, pressureError);
+}
+
+inline void CPileSolver::TakeIterate(int j, double d, double& displacementError)
+{
+    const double old = m_vIncDeflection[j];
+    displacementError = std::max(displacementError, Data::Units::ToMillimetres(std::abs(d - old)));
+    m_vIncDeflection[j] = d;
+    if (m_problem.curvesActive) CalcNodeSoilPressure(j);
 }
 
 void CPileSolver::CalcNodeSoilPressure(int i)
@@ -377,39 +386,74 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
     std::fill(m_vState.begin(), m_vState.end(), 0);
     m_status = {SolverStatus::Kind::Failed};
 
-    Eigen::VectorXd r(n), d(n);
+    Eigen::VectorXd r, d;
+    if (m_problem.solver == SolverKind::Dense)
+    {
+        r.resize(n);
+        d.resize(n);
+    }
     IterationLine line;
     for (int it = 1;; ++it)
     {
         m_nIteration = it;
         double ep = 0.0;
-        CalcSoilPressures(1, ep);
-        for (int j = 0; j < n; ++j)
-            r[j] = m_vLoad[j] - m_vSoilForce[j];
-        if (m_problem.solver == SolverKind::Dense)
-            d.noalias() = m_mTotalInverse * r;
-        else
-            SolveTotal(r.data(), d.data());
-
+        // The largest deflection of the previous iterate (the first node of the largest
+        // magnitude), the displacement error and whether the new iterate is finite.
         double largest = 0.0;
         int largestNode = 0;
         double ed = 0.0;
-        for (int j = 0; j < n; ++j)
+        bool finite = true;
+        if (m_problem.solver == SolverKind::Dense)
         {
-            const double old = m_vIncDeflection[j];
-            if (std::abs(old) > std::abs(largest))
+            CalcSoilPressures(1, ep);
+            for (int j = 0; j < n; ++j)
+                r[j] = m_vLoad[j] - m_vSoilForce[j];
+            d.noalias() = m_mTotalInverse * r;
+            for (int j = 0; j < n; ++j)
             {
-                largest = old;
-                largestNode = j + 1;
+                const double old = m_vIncDeflection[j];
+                if (std::abs(old) > std::abs(largest))
+                {
+                    largest = old;
+                    largestNode = j + 1;
+                }
+                TakeIterate(j, d[j], ed);
             }
-            ed = std::max(ed, Data::Units::ToMillimetres(std::abs(d[j] - old)));
-            m_vIncDeflection[j] = d[j];
-            if (m_problem.curvesActive) CalcNodeSoilPressure(j);
+            finite = d.allFinite();
+        }
+        else
+        {
+            // Each node's soil update gives its residual as the forward sweep reaches it,
+            // and each deflection is taken as the backward sweep settles it, from the toe
+            // up (so a tie for the largest deflection goes to the upper node, as in a scan
+            // from the head).
+            m_fTotal.SolveStreamed(
+                m_vWork2.data(),
+                [&](int row)
+                {
+                    if (row % 2 != 0) return 0.0;
+                    const int i = row / 2;
+                    SoilPressureAt(i, 1, ep);
+                    return m_vLoad[i] - m_vSoilForce[i];
+                },
+                [&](int row, double v)
+                {
+                    if (row % 2 != 0) return;
+                    const int j = row / 2;
+                    const double size = std::abs(m_vIncDeflection[j]);
+                    if (size > std::abs(largest) || (size == std::abs(largest) && size > 0.0))
+                    {
+                        largest = m_vIncDeflection[j];
+                        largestNode = j + 1;
+                    }
+                    finite = finite && std::isfinite(v);
+                    TakeIterate(j, v, ed);
+                });
         }
         line = {it, largest, largestNode, ed, ep};
 
         // An iterate that is not finite can never converge: end the increment as failed.
-        if (!d.allFinite() || !std::isfinite(ed) || !std::isfinite(ep))
+        if (!finite || !std::isfinite(ed) || !std::isfinite(ep))
         {
             m_status = {SolverStatus::Kind::Failed};
             onLine(line);

@@ -227,6 +227,10 @@ public:
 
 private:
     void CalcSoilPressures(int mode, double& pressureError);
+    // One node of CalcSoilPressures; one node of the new iterate taken (its deflection,
+    // the displacement error, its curve force).
+    void SoilPressureAt(int i, int mode, double& pressureError);
+    void TakeIterate(int j, double d, double& displacementError);
     void CalcNodeSoilPressure(int i);
     double WidthTimesTributary(int i) const;
     // Rotation of node i over the current increment for the current iterate.
