@@ -144,6 +144,22 @@ CPileSolver::CPileSolver(PileProblem problem) : m_problem(std::move(problem))
     }
     for (const PileRestraint& rs : m_problem.restraints)
         if (rs.rotational != 0.0) m_bRotationalRestraint = true;
+    // What the rigid-body test of the band solver reads: the support of each node and
+    // the mean level of the pile.
+    if (m_problem.solver == SolverKind::Band)
+    {
+        m_vLateralSupport = m_problem.soilStiffness;
+        m_vRotationalSupport.assign(n, 0.0);
+        for (const PileRestraint& rs : m_problem.restraints)
+        {
+            m_vLateralSupport[rs.node] += rs.lateral;
+            m_vRotationalSupport[rs.node] += rs.rotational;
+        }
+        m_dPileMeanLevel = 0.0;
+        for (int i = 0; i < n; ++i)
+            m_dPileMeanLevel += m_problem.levels[i];
+        if (n > 0) m_dPileMeanLevel /= n;
+    }
     m_dStep = m_problem.increments > 0 ? 1.0 / m_problem.increments : 1.0;
 }
 
@@ -340,15 +356,7 @@ void CPileSolver::CalcSoilPressures(int mode, double& pressureError)
         SoilPressureAt(i, mode, pressureError);
 }
 
-inline void CPileSolver::TakeIterate(int j, double d, double& displacementError)
-{
-    const double old = m_vIncDeflection[j];
-    displacementError = std::max(displacementError, Data::Units::ToMillimetres(std::abs(d - old)));
-    m_vIncDeflection[j] = d;
-    if (m_problem.curvesActive) CalcNodeSoilPressure(j);
-}
-
-void CPileSolver::CalcNodeSoilPressure(int i)
+inline void CPileSolver::CalcNodeSoilPressure(int i)
 {
     const double s = m_problem.soilDisplacement[i];
     const double y = std::abs(m_vDeflection[i] + m_vIncDeflection[i] - s * m_dSoilDispFactor);
@@ -375,6 +383,14 @@ void CPileSolver::CalcNodeSoilPressure(int i)
         }
     }
     m_vCurveForce[i] = p * m_problem.tributaryLength[i];
+}
+
+inline void CPileSolver::TakeIterate(int j, double d, double& displacementError)
+{
+    const double old = m_vIncDeflection[j];
+    displacementError = std::max(displacementError, Data::Units::ToMillimetres(std::abs(d - old)));
+    m_vIncDeflection[j] = d;
+    if (m_problem.curvesActive) CalcNodeSoilPressure(j);
 }
 
 void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&)>& onLine)
@@ -629,17 +645,7 @@ void CPileSolver::UpdateBendingStiffness()
         nodal[rs.node] -= rs.lateral * u[rs.node];
         if (rs.rotational != 0.0) torque[rs.node] += -rs.rotational * theta[rs.node];
     }
-    double sumAbove = 0.0;
-    for (int k = 1; k < n; ++k)
-    {
-        sumAbove += nodal[k - 1];
-        moment[k] = moment[k - 1] - torque[k - 1] - len[k - 1] * sumAbove;
-    }
-
     // Secant stiffness over the increment, the softer end of each element.
-    m_vElementEI.assign(n, 0.0);
-    for (int k = 0; k + 1 < n; ++k)
-        m_vElementEI[k] = m_problem.bendingStiffness[k];
     auto kappa = [](const CMomentCurvatureLaw& law, double x)
     {
         if (x == 0.0) return 0.0;
@@ -668,15 +674,22 @@ void CPileSolver::UpdateBendingStiffness()
         }
         m_nKappaIncrement = m_nIncrement;
     }
-    // The secant stiffness at node k + 1 serves the element below as well when it follows
-    // the same law: it is the same look-up of the same moments.
+    // The moments down the pile, each element's as it is reached (so that the sum runs
+    // beside the look-ups). The secant stiffness at node k + 1 serves the element below
+    // as well when it follows the same law: it is the same look-up of the same moments.
+    m_vElementEI.resize(n);
+    if (n > 0) m_vElementEI[n - 1] = 0.0;
+    double sumAbove = 0.0;
     int lawBelow = 0;
     double secantBelow = 0.0;
     for (int k = 0; k + 1 < n; ++k)
     {
+        sumAbove += nodal[k];
+        moment[k + 1] = moment[k] - torque[k] - len[k] * sumAbove;
         const int m = m_problem.momentCurvature[k];
         if (m <= 0)
         {
+            m_vElementEI[k] = m_problem.bendingStiffness[k];
             lawBelow = 0;
             continue;
         }
@@ -834,17 +847,8 @@ bool CPileSolver::RigidModeUnsupported() const
     // stiffness, relative to the band's diagonal as the factorisation weighs it, must
     // pass the same tolerance.
     const int n = m_nNodes;
-    std::vector<double>& su = m_vWork;  // lateral springs and restraints per node
-    std::vector<double>& sr = m_vWork2; // rotational restraints per node
-    std::fill(su.begin(), su.begin() + n, 0.0);
-    std::fill(sr.begin(), sr.begin() + n, 0.0);
-    for (int i = 0; i < n; ++i)
-        su[i] = m_problem.soilStiffness[i];
-    for (const PileRestraint& rs : m_problem.restraints)
-    {
-        su[rs.node] += rs.lateral;
-        sr[rs.node] += rs.rotational;
-    }
+    const std::vector<double>& su = m_vLateralSupport;
+    const std::vector<double>& sr = m_vRotationalSupport;
     double largestA = 0.0;
     for (double a : m_vElemA)
         largestA = std::max(largestA, std::abs(a));
@@ -858,10 +862,14 @@ bool CPileSolver::RigidModeUnsupported() const
         int last = first;
         while (last + 1 < n && std::abs(m_vElemA[last]) > joint)
             ++last;
-        double mean = 0.0;
-        for (int i = first; i <= last; ++i)
-            mean += z[i];
-        mean /= (last - first + 1);
+        double mean = m_dPileMeanLevel; // the whole pile's, the usual single piece
+        if (first != 0 || last != n - 1)
+        {
+            mean = 0.0;
+            for (int i = first; i <= last; ++i)
+                mean += z[i];
+            mean /= (last - first + 1);
+        }
         double g11 = 0, g12 = 0, g22 = 0, h11 = 0, h12 = 0, h22 = 0;
         for (int i = first; i <= last; ++i)
         {

@@ -294,6 +294,10 @@ private:
     std::vector<double> m_vTrialA, m_vTrialB, m_vTrialC;
     std::vector<double> m_vThreeOverLength, m_vTwoOverLength; // 3/h and 2/h per element
     CBandMatrix m_mRotationBand, m_mBand;
+    // Per node the lateral springs and restraints and the rotational restraints, and the
+    // mean level of the nodes (for RigidModeUnsupported).
+    std::vector<double> m_vLateralSupport, m_vRotationalSupport;
+    double m_dPileMeanLevel = 0.0;
     CBandFactor m_fRotation, m_fTotal, m_fTrial;
     mutable std::vector<double> m_vWork, m_vWork2;
 };
