@@ -48,24 +48,13 @@ CMomentCurvatureLaw::CMomentCurvatureLaw(const std::vector<double>& kappa,
         if (!(moment[j] - moment[j - 1] >= kNarrow)) m_bRising = false;
 }
 
-double CMomentCurvatureLaw::CurvatureAtMoment(double y) const
+double CMomentCurvatureLaw::CurvatureAtMomentSearched(double y) const
 {
     if (y < m_dMomentMin) throw Range(Range::BelowRange, m_dMomentMin);
     if (y > m_dMomentMax) throw Range(Range::AboveRange, m_dMomentMax);
     if (!(y == y)) return 0.0; // as the table answers a moment that is not a number
     const auto& p = m_tTable.m_vPoints;
-    if (m_bRising)
-    {
-        // Every interval counts and holds its lower end only: the first one whose upper
-        // end lies above the moment is the one answer, the last point answers for itself.
-        if (y == p.back().y) return p.back().x;
-        std::size_t k = 0;
-        while (!(y < p[k + 1].y))
-            ++k;
-        const auto& a = p[k];
-        const auto& b = p[k + 1];
-        return a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
-    }
+    if (m_bRising) return p.back().x; // the largest moment: the last point answers for itself
     int found = 0;
     double x = 0.0;
     for (std::size_t k = 0; k + 1 < p.size(); ++k)

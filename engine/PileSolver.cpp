@@ -174,8 +174,8 @@ bool CPileSolver::InvertMatrix(const Matrix& source, Matrix& target)
     return true;
 }
 
-void CPileSolver::ElementStiffness(int i, bool fromElementEI, double& ea, double& eb,
-                                   double& ec) const
+inline void CPileSolver::ElementStiffness(int i, bool fromElementEI, double& ea, double& eb,
+                                          double& ec) const
 {
     const bool fromUpdate = fromElementEI && i < static_cast<int>(m_vElementEI.size());
     const double ei = fromUpdate ? m_vElementEI[i] : m_problem.bendingStiffness[i];
@@ -618,7 +618,8 @@ void CPileSolver::UpdateBendingStiffness()
     u.resize(n);
     nodal.resize(n);
     torque.assign(n, 0.0);
-    moment.assign(n, 0.0);
+    moment.resize(n); // summed down the pile below
+    if (n > 0) moment[0] = 0.0;
     // The rotations reach the moments only through rotational restraints: without one
     // they are not needed (a zero stiffness adds nothing to a moment).
     if (m_bRotationalRestraint)
