@@ -105,6 +105,9 @@ CPileSolver::CPileSolver(PileProblem problem) : m_problem(std::move(problem))
     m_vRestraintMoment.assign(m_problem.restraints.size(), 0.0);
     m_vCurveForce = m_problem.curveForce;
     m_vArea.resize(n);
+    m_vApiSandNode.resize(n);
+    for (int i = 0; i < n; ++i)
+        m_vApiSandNode[i] = m_problem.apiSand[i].has_value();
     m_vCurveSlope.assign(6 * static_cast<std::size_t>(n), 0.0);
     for (int i = 0; i < n; ++i)
     {
@@ -361,7 +364,7 @@ inline void CPileSolver::CalcNodeSoilPressure(int i)
     const double s = m_problem.soilDisplacement[i];
     const double y = std::abs(m_vDeflection[i] + m_vIncDeflection[i] - s * m_dSoilDispFactor);
     double p = 0.0;
-    if (m_problem.apiSand[i])
+    if (m_vApiSandNode[i])
     {
         p = ApiSandPressure(*m_problem.apiSand[i], y);
     }

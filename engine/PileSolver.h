@@ -278,6 +278,7 @@ private:
     std::vector<double> m_vElementEI;
     // Per node: width times tributary length; the slope of each interval of its curve.
     std::vector<double> m_vArea, m_vCurveSlope;
+    std::vector<unsigned char> m_vApiSandNode; // whether the node is in API sand
     // Moment-curvature update: the working statics, and the curvatures at the previous
     // increment's moments (two per element) for increment m_nKappaIncrement.
     std::vector<double> m_vStaticsU, m_vStaticsTheta, m_vStaticsNodal, m_vStaticsTorque,
