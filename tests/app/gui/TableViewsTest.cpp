@@ -593,6 +593,32 @@ TEST_F(TableViews, CurveTablesEditTheirCellsAndTheCurveDialogAppendsItsCurve)
     EXPECT_FALSE(m.m_vResults.empty());
     EXPECT_NE(m.m_vSoils[0].m_dCohesionTop, cuBefore);
 
+    // With results, Tab in the moment-curvature grid asks the results question first: the
+    // tests' answer (Cancel) swallows the key and keeps the results. F1 shows no help.
+    static_cast<wxAuiMDIChildFrame*>(mc->GetFrame())->Activate();
+    mc->Grid()->SetGridCursor(0, 0);
+    Pump();
+    wxKeyEvent tab(wxEVT_KEY_DOWN);
+    tab.m_keyCode = WXK_TAB;
+    tab.SetEventObject(mc->Grid());
+    mc->Grid()->ProcessWindowEvent(tab);
+    Pump();
+    EXPECT_EQ(mc->Grid()->GetGridCursorCol(), 0);
+    EXPECT_FALSE(m.m_vResults.empty());
+    struct HelpSpy : CNoViewHost
+    {
+        int asked = 0;
+        void ShowHelp(int) override { ++asked; }
+    } spy;
+    IViewHost* host = &ViewHost();
+    SetViewHost(&spy);
+    wxHelpEvent f1(wxEVT_HELP, mc->Grid()->GetId(), wxDefaultPosition,
+                   wxHelpEvent::Origin_Keyboard);
+    f1.SetEventObject(mc->Grid());
+    mc->Grid()->ProcessWindowEvent(f1);
+    SetViewHost(host);
+    EXPECT_EQ(spy.asked, 0);
+
     // The specified p-y table by node: the first node's curve typed with its first point
     // at zero.
     doc->Doc().DeleteResults();
