@@ -143,9 +143,10 @@ void CurveDefinitionModel::DeleteRow(int row)
     if (row >= 0 && row < RowCount()) m_rows.erase(m_rows.begin() + row);
 }
 
-bool CurveDefinitionModel::PasteRows(int row, const std::string& text)
+std::optional<std::vector<std::pair<double, double>>>
+CurveDefinitionModel::ParseRows(const std::string& text)
 {
-    std::vector<std::pair<double, double>> pasted;
+    std::vector<std::pair<double, double>> rows;
     size_t pos = 0;
     while (pos <= text.size())
     {
@@ -156,19 +157,34 @@ bool CurveDefinitionModel::PasteRows(int row, const std::string& text)
         for (char& c : line)
             if (c == '\t' || c == ';' || c == ',') c = ' ';
         const size_t gap = line.find(' ');
-        if (gap == std::string::npos) return false;
+        if (gap == std::string::npos) return std::nullopt;
         const auto x = ParseCellNumber(line.substr(0, gap));
         const auto y = ParseCellNumber(line.substr(gap));
-        if (!x || !y) return false;
-        pasted.emplace_back(*x, *y);
+        if (!x || !y) return std::nullopt;
+        rows.emplace_back(*x, *y);
     }
+    return rows;
+}
+
+bool CurveDefinitionModel::PasteRows(int row, const std::string& text)
+{
+    const auto pasted = ParseRows(text);
+    if (!pasted) return false;
     row = std::clamp(row, 0, RowCount());
-    for (size_t i = 0; i < pasted.size(); ++i)
+    for (size_t i = 0; i < pasted->size(); ++i)
     {
         const size_t r = static_cast<size_t>(row) + i;
         if (r >= m_rows.size()) m_rows.resize(r + 1);
-        m_rows[r] = pasted[i];
+        m_rows[r] = (*pasted)[i];
     }
+    return true;
+}
+
+bool CurveDefinitionModel::ReplaceRows(const std::string& text)
+{
+    auto rows = ParseRows(text);
+    if (!rows) return false;
+    m_rows = std::move(*rows);
     return true;
 }
 

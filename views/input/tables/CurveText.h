@@ -61,12 +61,16 @@ public:
     // Rows of two numbers (separated by tabs, blanks, commas or semicolons) from row on,
     // overwriting or appending; false (nothing changed) when a line is not two numbers.
     bool PasteRows(int row, const std::string& text);
+    // The same text in place of all the rows (a file of points).
+    bool ReplaceRows(const std::string& text);
 
     // The curve in stored units: rows without values are dropped. Empty and error set
     // when a row holds only one of its values.
     std::optional<Vexal::Data::CTableD> Result(std::string& error) const;
 
 private:
+    // The rows of a text of points; nothing when a line is not two numbers.
+    static std::optional<std::vector<std::pair<double, double>>> ParseRows(const std::string& text);
     Vexal::Data::CUnit m_units;
     int m_nXDim, m_nYDim;
     std::vector<std::pair<double, double>> m_rows;

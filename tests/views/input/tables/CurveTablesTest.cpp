@@ -222,6 +222,11 @@ TEST_F(GeneratedPY, StoreKeepsTheParametersOfOtherTypesAndUsesUserUnits)
     EXPECT_EQ(s.m_dE, 0.02);
     EXPECT_DOUBLE_EQ(s.m_dCohesionTop, 25000.0);
     EXPECT_EQ(s.m_dFrictionAngle, 33.0);
+
+    // Edit Undo returns the stratum to its clay.
+    ASSERT_TRUE(doc->OnEditUndo());
+    EXPECT_EQ(Model().m_vSoils.at(0).GetSoilType(), SoilType::SoftClay);
+    EXPECT_EQ(t.DisplayText(1, G::FType), "Soft Clay");
 }
 
 TEST_F(GeneratedPY, ByLevelTheNodesAreRegeneratedAfterTheRowIsStored)
@@ -635,6 +640,10 @@ TEST_F(MomentCurvatureTable, TheWizardOnARowAndOnTheAppendRow)
     EXPECT_EQ(Model().m_vMomentCurvature[2].m_vPoints.size(), 3u);
     EXPECT_EQ(t->RecordCount(), 3);
     EXPECT_EQ(t->DisplayText(3, CTableMomCurv::FName), "Pile C");
+    ASSERT_TRUE(doc->OnEditUndo());
+    EXPECT_EQ(Model().m_vMomentCurvature.size(), 2u);
+    ASSERT_TRUE(doc->OnEditRedo());
+    EXPECT_EQ(Model().m_vMomentCurvature.at(2).Name(), "Pile C");
 
     // A typed row is stored before the dialog opens.
     EXPECT_EQ(t->EditCell(2, CTableMomCurv::FName, "Renamed"), Edit::Accepted);
@@ -705,6 +714,13 @@ TEST(CurveDialogModel, PointsInUserUnitsAndBack)
     ASSERT_EQ(t->NumRows(), 2); // the empty row is dropped
     EXPECT_DOUBLE_EQ(t->GetPoint(0).x, 0.5 / fx);
     EXPECT_DOUBLE_EQ(t->GetPoint(1).y, 8.0 / fy);
+
+    // A file of points replaces them all, or changes nothing when a line is not a point.
+    EXPECT_FALSE(m.ReplaceRows("1 2\nthree 4\n"));
+    EXPECT_EQ(m.RowCount(), 3);
+    EXPECT_TRUE(m.ReplaceRows("0,0\r\n0.001,50\r\n"));
+    EXPECT_EQ(m.RowCount(), 2);
+    EXPECT_EQ(m.CellText(1, 1), "50");
 }
 
 } // namespace

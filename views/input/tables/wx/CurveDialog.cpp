@@ -2,8 +2,14 @@
 
 #include "views/common/ViewKinds.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include <wx/button.h>
 #include <wx/clipbrd.h>
+#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -18,7 +24,11 @@ enum
     IdInsertPoint = wxID_HIGHEST + 1,
     IdDeletePoint,
     IdPastePoints,
+    IdImportPoints,
 };
+
+// A file of points is a small text: anything larger is not one.
+constexpr std::uintmax_t kMaxPointFile = 1 << 20;
 } // namespace
 
 CMomentCurvatureDialog::CMomentCurvatureDialog(wxWindow* parent,
@@ -60,7 +70,8 @@ CMomentCurvatureDialog::CMomentCurvatureDialog(wxWindow* parent,
     auto* rowButtons = new wxBoxSizer(wxHORIZONTAL);
     rowButtons->Add(new wxButton(this, IdInsertPoint, "&Insert point"), 0, wxRIGHT, 4);
     rowButtons->Add(new wxButton(this, IdDeletePoint, "&Delete point"), 0, wxRIGHT, 4);
-    rowButtons->Add(new wxButton(this, IdPastePoints, "&Paste points"), 0);
+    rowButtons->Add(new wxButton(this, IdPastePoints, "&Paste points"), 0, wxRIGHT, 4);
+    rowButtons->Add(new wxButton(this, IdImportPoints, "I&mport..."), 0);
     top->Add(rowButtons, 0, wxALL, 8);
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(top);
@@ -122,6 +133,31 @@ void CMomentCurvatureDialog::PasteFromClipboard()
     if (text.empty()) return;
     if (!m_model.PasteRows(std::max(0, m_pGrid->GetGridCursorRow()), text.utf8_string()))
         wxMessageBox("Each line must hold two numbers.", GetTitle(), wxOK | wxICON_ERROR, this);
+    Fill();
+}
+
+void CMomentCurvatureDialog::ImportFile()
+{
+    wxFileDialog dlg(this, "Import points", "", "",
+                     "Text and CSV files (*.txt;*.csv)|*.txt;*.csv|All files (*)|*",
+                     wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dlg.ShowModal() != wxID_OK) return;
+    const std::filesystem::path path(dlg.GetPath().utf8_string());
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    std::string text;
+    if (!ec && size <= kMaxPointFile)
+    {
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) text.clear();
+    }
+    if (ec || size > kMaxPointFile || !m_model.ReplaceRows(text))
+    {
+        wxMessageBox("The file is not a list of points: each line must hold two numbers.",
+                     GetTitle(), wxOK | wxICON_ERROR, this);
+        return;
+    }
     Fill();
 }
 

@@ -26,6 +26,7 @@ private:
     void OnCellChanging(wxGridEvent& e);
     void OnOk(wxCommandEvent& e);
     void PasteFromClipboard();
+    void ImportFile();
 
     Tables::CurveDefinitionModel& m_model;
     wxTextCtrl* m_pName = nullptr;
