@@ -6,6 +6,7 @@
 
 #include "app/gui/Commands.h"
 #include "app/gui/MainFrame.h"
+#include "app/gui/ProgressView.h"
 #include "app/gui/XebApp.h"
 #include "views/input/forms/wx/FormsWx.h"
 #include "views/input/forms/wx/WxPropGrid.h"
@@ -587,10 +588,21 @@ TEST_F(TableViews, CurveTablesEditTheirCellsAndTheCurveDialogAppendsItsCurve)
     EXPECT_EQ(grid->GetNumberRows(), int(curves) + 3);
     Screenshot(&TheFrame(), "table-moment-curvature");
 
-    // The edited model analyses.
-    ASSERT_TRUE(ViewHost().CanCloseActiveTable(doc));
-    ASSERT_TRUE(doc->Doc().RunAnalysis());
+    // The edited model analyses from the Analyse command through the progress view.
+    wxCommandEvent analyse(wxEVT_MENU, Cmd::Analyse);
+    TheFrame().ProcessWindowEvent(analyse);
+    Pump();
+    CProgressView* progress = nullptr;
+    for (wxView* v : doc->GetViewsVector())
+        if (auto* p = dynamic_cast<CProgressView*>(v)) progress = p;
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->CheckStatus()->GetLabel(), "OK");
+    progress->Proceed();
+    Pump();
     EXPECT_FALSE(m.m_vResults.empty());
+    EXPECT_NE(progress->Log()->GetValue().Find("Analysis Complete"), wxNOT_FOUND);
+    progress->Proceed(); // closes it
+    Pump();
     EXPECT_NE(m.m_vSoils[0].m_dCohesionTop, cuBefore);
 
     // With results, Tab in the moment-curvature grid asks the results question first: the
