@@ -575,6 +575,7 @@ TEST_F(TableViews, CurveTablesEditTheirCellsAndTheCurveDialogAppendsItsCurve)
     } work;
     work.Register();
     wxGrid* grid = mc->Grid();
+    grid->SetGridCursor(0, 1);
     wxGridEvent dclick(grid->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, grid, int(curves) + 1, 0);
     grid->ProcessWindowEvent(dclick);
     Pump();
@@ -586,6 +587,7 @@ TEST_F(TableViews, CurveTablesEditTheirCellsAndTheCurveDialogAppendsItsCurve)
     EXPECT_DOUBLE_EQ(m.m_vMomentCurvature.back().m_vPoints[1].first,
                      0.002 / m.Units().Conversion(Vexal::DIM_CURVATURE));
     EXPECT_EQ(grid->GetNumberRows(), int(curves) + 3);
+    EXPECT_EQ(grid->GetGridCursorRow(), int(curves) + 1); // on the new curve
     Screenshot(&TheFrame(), "table-moment-curvature");
 
     // The edited model analyses from the Analyse command through the progress view.

@@ -158,6 +158,7 @@ void CTableMomCurv::RunCurveWizard(int row)
     Vexal::UndoableSetRow(Doc().m_undo, Key(), list, row, CRuzMomentCurvature(*result));
     Doc().SetModifiedFlag(true);
     Update(HintAll);
+    m_pDialogHost->ShowRecord(row);
 }
 
 } // namespace Xeb::Tables

@@ -17,6 +17,8 @@ public:
     virtual int SelectedRecordCount() = 0;
     // Shows the dialog over the model; true when the user accepted it.
     virtual bool RunCurveDialog(CurveDefinitionModel& model) = 0;
+    // Brings a record into view with the cursor on it (after the dialog stored it).
+    virtual void ShowRecord(int row) {}
 };
 
 class CTableMomCurv : public RecordTable<Vexal::Data::CRuzMomentCurvature>

@@ -530,7 +530,9 @@ struct FakeCurveDialog : ICurveDialogHost
     std::vector<std::pair<std::string, std::string>> rows; // typed into the dialog
     std::string seenName;
     int seenRows = -1;
+    std::vector<int> shown;
     int SelectedRecordCount() override { return selected; }
+    void ShowRecord(int row) override { shown.push_back(row); }
     bool RunCurveDialog(CurveDefinitionModel& m) override
     {
         ++runs;
@@ -640,6 +642,7 @@ TEST_F(MomentCurvatureTable, TheWizardOnARowAndOnTheAppendRow)
     EXPECT_EQ(Model().m_vMomentCurvature[2].m_vPoints.size(), 3u);
     EXPECT_EQ(t->RecordCount(), 3);
     EXPECT_EQ(t->DisplayText(3, CTableMomCurv::FName), "Pile C");
+    EXPECT_EQ(dialog.shown, (std::vector<int>{1, 3}));
     ASSERT_TRUE(doc->OnEditUndo());
     EXPECT_EQ(Model().m_vMomentCurvature.size(), 2u);
     ASSERT_TRUE(doc->OnEditRedo());

@@ -2,6 +2,7 @@
 
 #include "views/common/ViewKinds.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -213,6 +214,19 @@ bool CMomCurvTableView::RunCurveDialog(Tables::CurveDefinitionModel& model)
 {
     CMomentCurvatureDialog dlg(GetFrame(), model);
     return dlg.ShowModal() == wxID_OK;
+}
+
+void CMomCurvTableView::ShowRecord(int row)
+{
+    // After the grid has taken the new row count.
+    CallAfter(
+        [this, row]
+        {
+            wxGrid* g = Grid();
+            if (!g || row < 1 || row > g->GetNumberRows()) return;
+            g->SetGridCursor(row - 1, std::max(0, g->GetGridCursorCol()));
+            g->MakeCellVisible(row - 1, std::max(0, g->GetGridCursorCol()));
+        });
 }
 
 } // namespace Xeb

@@ -40,6 +40,7 @@ public:
     bool OnCreate(wxDocument* doc, long flags) override;
     int SelectedRecordCount() override;
     bool RunCurveDialog(Tables::CurveDefinitionModel& model) override;
+    void ShowRecord(int row) override;
 };
 
 } // namespace Xeb
