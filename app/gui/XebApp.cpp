@@ -11,6 +11,7 @@
 #include "support/Prerelease.h"
 #include "support/UiHooks.h"
 #include "views/input/forms/wx/FormsWx.h"
+#include "views/input/tables/wx/CurveDialog.h"
 #include "views/input/tables/wx/TableView.h"
 #include "views/output/charts/wx/PushoverChartView.h"
 #include "views/output/graphics/wx/GraphicsView.h"
@@ -181,8 +182,8 @@ void CXebApp::CreateTemplates()
         {TplGenData, 129, "General Data", Forms::NewGenDataFormView},
         {TplConverge, 129, "Convergence Control", Forms::NewConvergeFormView},
         {TplSoil, 31105, "Elastic-plastic soils", [] { return MakeTableView(TplSoil); }},
-        {TplGeneratePY, 31105, "Generated P-Y curves", {}},
-        {TplSpecPY, 31105, "Specified P-Y curves", {}},
+        {TplGeneratePY, 31105, "Generated P-Y curves", [] { return MakeTableView(TplGeneratePY); }},
+        {TplSpecPY, 31105, "Specified P-Y curves", [] { return MakeTableView(TplSpecPY); }},
         {TplWater, 31105, "Groundwater", [] { return MakeTableView(TplWater); }},
         {TplRestraint, 31105, "Restraints", [] { return MakeTableView(TplRestraint); }},
         {TplSurcharge, 31105, "Surcharges", [] { return MakeTableView(TplSurcharge); }},
@@ -194,8 +195,8 @@ void CXebApp::CreateTemplates()
         {TplPileProps, 31125, "Pile Properties", {}},
         {TplCalcView, 129, "Solution Progress", [] { return new CProgressView; }},
         {TplResults, 129, "Tabular Output", [] { return new ResultsView(TplResults); }},
-        {TplPushover, 31105, "Pushover data", {}},
-        {TplMomCurv, 31105, "Moment Curvature", {}},
+        {TplPushover, 31105, "Pushover data", [] { return MakeTableView(TplPushover); }},
+        {TplMomCurv, 31105, "Moment Curvature", [] { return new CMomCurvTableView; }},
         {TplModFactors, 31105, "Modification Factors", [] { return MakeTableView(TplModFactors); }},
         {TplTextInput, 129, "Text Output - Input", [] { return new ResultsView(TplTextInput); }},
         {TplTextResults, 129, "Text Output - Results",
