@@ -5,6 +5,7 @@
 #include "views/input/tables/GeneratePYTable.h"
 #include "views/input/tables/LevelValueTables.h"
 #include "views/input/tables/MomCurvTable.h"
+#include "views/input/tables/PileTables.h"
 #include "views/input/tables/PushOverTable.h"
 #include "views/input/tables/SoilTable.h"
 #include "views/input/tables/SpecPYTable.h"
@@ -37,6 +38,10 @@ std::unique_ptr<TableCore> MakeTable(int templateNo, CXebDoc& doc)
         return std::make_unique<PushOverTable>(doc);
     case TplMomCurv:
         return std::make_unique<CTableMomCurv>(doc);
+    case TplNodeLevels:
+        return std::make_unique<NodeDataTable>(doc);
+    case TplPileProps:
+        return std::make_unique<PileDataTable>(doc);
     default:
         return nullptr;
     }
