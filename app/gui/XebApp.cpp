@@ -10,10 +10,11 @@
 #include "support/Maintenance.h"
 #include "support/Prerelease.h"
 #include "support/UiHooks.h"
-#include "views/output/report/wx/ResultsView.h"
-#include "views/input/tables/wx/TableView.h"
 #include "views/input/forms/wx/FormsWx.h"
+#include "views/input/sections/wx/SectionDialogs.h"
+#include "views/input/tables/wx/TableView.h"
 #include "views/output/graphics/wx/GraphicsView.h"
+#include "views/output/report/wx/ResultsView.h"
 
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -102,6 +103,7 @@ CXebApp::~CXebApp()
 void CXebApp::CreateTemplates()
 {
     m_pDocManager = new CXebDocManager;
+    Sections::InstallSectionWizard();
     struct Row
     {
         int number, resource;
@@ -120,7 +122,7 @@ void CXebApp::CreateTemplates()
         {TplSurcharge, 31105, "Surcharges", [] { return MakeTableView(TplSurcharge); }},
         {TplLoadDisp, 31105, "Applied Loads and Soil Displacements",
          [] { return MakeTableView(TplLoadDisp); }},
-        {TplSection, 31105, "Section Properties", {}},
+        {TplSection, 31105, "Section Properties", [] { return MakeTableView(TplSection); }},
         {TplGridOutput, 83, "Grid Output", [] { return new GridOutputView; }},
         {TplNodeLevels, 31125, "Node Levels", {}},
         {TplPileProps, 31125, "Pile Properties", {}},

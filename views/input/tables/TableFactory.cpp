@@ -3,6 +3,7 @@
 #include "views/common/ViewKinds.h"
 #include "views/input/tables/ActionTables.h"
 #include "views/input/tables/LevelValueTables.h"
+#include "views/input/tables/SectionTable.h"
 #include "views/input/tables/SoilTable.h"
 #include "views/input/tables/WaterTable.h"
 
@@ -25,6 +26,8 @@ std::unique_ptr<TableCore> MakeTable(int templateNo, CXebDoc& doc)
         return std::make_unique<LoadDispTable>(doc);
     case TplRestraint:
         return std::make_unique<RestraintTable>(doc);
+    case TplSection:
+        return std::make_unique<CSectionTab>(doc);
     default:
         return nullptr;
     }

@@ -1,8 +1,10 @@
 #include "views/input/tables/wx/TableView.h"
 
+#include "views/input/tables/SectionTable.h"
 #include "views/input/tables/TableFactory.h"
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
@@ -215,6 +217,23 @@ bool CTableView::OnCreate(wxDocument* doc, long)
     m_pGrid->SetDefaultCellOverflow(false);
     DefineColumns();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
+    if (auto* sections = dynamic_cast<Tables::CSectionTab*>(m_pCore.get()))
+    {
+        // The section table's toolbar: its wizard on the current record.
+        auto* bar = new wxBoxSizer(wxHORIZONTAL);
+        auto* wizard = new wxButton(frame, MenuId(Tables::CSectionTab::CmdWizard), "Wizard...");
+        wizard->SetToolTip("Compose the section of the current record");
+        wizard->Bind(wxEVT_BUTTON,
+                     [this, sections](wxCommandEvent&)
+                     {
+                         if (m_pGrid->IsCellEditControlEnabled()) m_pGrid->SaveEditControlValue();
+                         const int selected = static_cast<int>(m_pGrid->GetSelectedRows().size());
+                         sections->OnWizard(m_pGrid->GetGridCursorRow() + 1, selected);
+                         QueueSync(false);
+                     });
+        bar->Add(wizard, 0, wxALL, 2);
+        sizer->Add(bar, 0, wxEXPAND);
+    }
     sizer->Add(m_pGrid, 1, wxEXPAND);
     frame->SetSizer(sizer);
 
