@@ -2,8 +2,7 @@
 // and concrete attributes dialogs: what a new section starts from, what an accepted one
 // gives the pile, failures, outlines that change kind, bar lines and the template.
 
-#include "tests/document/FakeHost.h"
-#include "tests/document/TempFolder.h"
+#include "tests/document/DocFixture.h"
 #include "views/input/sections/ConcAttribController.h"
 #include "views/input/sections/SecCompController.h"
 #include "views/input/sections/SectionWizard.h"
@@ -11,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <stdexcept>
 
 namespace
@@ -27,21 +25,13 @@ struct ScriptedDialog : ISecCompDialog
     bool DoModal(SecCompSetup& s) override { return script ? script(s) : false; }
 };
 
-struct Wizard : ::testing::Test
+struct Wizard : DocFixture
 {
-    TempFolder tmp;
-    Xeb::CDocumentContext ctx;
-    FakeHost host;
-    std::ostringstream err;
-    std::unique_ptr<CXebDoc> doc;
     std::function<bool(SecCompSetup&)> script;
     std::unique_ptr<CSectionWizard> wizard;
 
     Wizard()
     {
-        ctx.workingFolder = tmp.path / "work";
-        ctx.err = &err;
-        doc = std::make_unique<CXebDoc>(ctx, host);
         wizard = std::make_unique<CSectionWizard>(*doc,
                                                   [this]
                                                   {
