@@ -2,6 +2,7 @@
 
 #include "model/sections/XebReinfGen.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace Xeb::Sections
@@ -22,15 +23,19 @@ CSecCompController::CSecCompController(SecCompSetup& setup) : m_setup(setup)
     // A new concrete component starts from the first grade of the code and bars of the
     // code's first reinforcement grade, so that it has a stiffness from the first outline.
     if (IsConcrete() && Grade() == 0)
+    {
+        // The grade nearest to a common 30 MPa concrete.
+        int best = 0;
+        double gap = 0.0;
         for (int i = 0; i < m_setup.grades.NumMatInfo(); ++i)
         {
             const Vexal::Util::CMatData d = m_setup.grades.MatInfo(i);
-            if (d.type == Design::MatConcrete)
-            {
-                m_working.SetMaterialDesign(Design::MatConcrete, d.number);
-                break;
-            }
+            if (d.type != Design::MatConcrete) continue;
+            const double g = std::abs(d.values[3] - 30e6);
+            if (best == 0 || g < gap) best = d.number, gap = g;
         }
+        if (best != 0) m_working.SetMaterialDesign(Design::MatConcrete, best);
+    }
     if (IsConcrete() && m_working.BarLayout().Grade() == 0 && m_setup.rebars.NumRebarGrade() > 0)
         m_working.BarLayout().SetGrade(m_setup.rebars.RebarGrade(0).number);
     Store(m_working);

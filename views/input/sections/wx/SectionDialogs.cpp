@@ -49,6 +49,20 @@ wxSizer* Labelled(wxWindow* parent, const wxString& label, wxWindow* control)
     return row;
 }
 
+// OK of a dialog: its values are taken and it closes with OK (also when it is shown
+// without a modal loop of its own).
+void Accept(wxDialog* d)
+{
+    if (!d->Validate() || !d->TransferDataFromWindow()) return;
+    if (d->IsModal())
+        d->EndModal(wxID_OK);
+    else
+    {
+        d->SetReturnCode(wxID_OK);
+        d->Hide();
+    }
+}
+
 } // namespace
 
 // ---- the drawing of a component -------------------------------------------------------
@@ -209,9 +223,19 @@ CSecCompDialog::CSecCompDialog(wxWindow* parent, SecCompSetup& setup)
     m_pGrade->Bind(wxEVT_CHOICE, &CSecCompDialog::OnGrade, this);
     Bind(wxEVT_BUTTON, &CSecCompDialog::OnAttributes, this, IdComponentAttributes);
     Bind(wxEVT_BUTTON, &CSecCompDialog::OnShapePage, this, IdShapePage);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Accept(this); }, wxID_OK);
     EnableDisable();
     Redraw();
     CentreOnParent();
+}
+
+bool CSecCompDialog::TransferDataFromWindow()
+{
+    if (m_ctl.Working().Geometry().IsDefined()) return true;
+    wxMessageBox("Give the section an outline first.", "Section Composition", wxOK | wxICON_ERROR,
+                 this);
+    return false;
 }
 
 void CSecCompDialog::FillGrades()
@@ -453,7 +477,8 @@ void CConcAttribDialog::OnOk(wxCommandEvent&)
             text += "\n" + d;
         wxMessageBox(W(text), "Concrete Attributes", wxOK | wxICON_WARNING, this);
     }
-    EndModal(wxID_OK);
+    SetReturnCode(wxID_OK);
+    EndDialog(wxID_OK);
 }
 
 // ---- the template reinforcement sheet ----------------------------------------------------------
@@ -518,8 +543,11 @@ CTemplateSheet::CTemplateSheet(wxWindow* parent, const CSection& section, int in
     s->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND);
     auto* outer = new wxBoxSizer(wxVERTICAL);
     outer->Add(s, 1, wxEXPAND | wxALL, 10);
+    outer->SetMinSize(wxSize(380, -1));
     SetSizerAndFit(outer);
     m_pUse->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { EnableDisable(); });
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Accept(this); }, wxID_OK);
     EnableDisable();
     CentreOnParent();
 }
@@ -584,7 +612,8 @@ CShapePage::CShapePage(wxWindow* parent, const std::string& description, double 
         m_pDims[i] = new wxTextCtrl(this, IdDim1 + i, dims[i] > 0 ? W(FormatNumber(dims[i])) : "");
         grid->Add(m_pLabels[i], 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(m_pDims[i], 1, wxEXPAND);
-        grid->Add(new wxStaticText(this, wxID_ANY, W(unit)), 0, wxALIGN_CENTER_VERTICAL);
+        m_pUnits[i] = new wxStaticText(this, wxID_ANY, W(unit));
+        grid->Add(m_pUnits[i], 0, wxALIGN_CENTER_VERTICAL);
     }
     grid->AddGrowableCol(1);
     s->Add(grid, 0, wxEXPAND | wxBOTTOM, 10);
@@ -593,8 +622,10 @@ CShapePage::CShapePage(wxWindow* parent, const std::string& description, double 
     outer->Add(s, 1, wxEXPAND | wxALL, 10);
     SetSizer(outer);
     m_pShape->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ShowDimensions(); });
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Accept(this); }, wxID_OK);
     ShowDimensions();
-    SetSize(wxSize(360, -1));
+    SetMinSize(wxSize(320, -1));
     Fit();
     CentreOnParent();
 }
@@ -607,8 +638,10 @@ void CShapePage::ShowDimensions()
         const bool used = i < c.dimensions.size();
         m_pLabels[i]->SetLabel(used ? W(std::string(c.dimensions[i]) + ":") : "");
         m_pDims[i]->Show(used);
+        m_pUnits[i]->Show(used);
     }
     Layout();
+    Fit();
 }
 
 bool CShapePage::TransferDataFromWindow()

@@ -62,6 +62,7 @@ public:
     CSecCompController& Controller() { return m_ctl; }
 
 private:
+    bool TransferDataFromWindow() override;
     void OnDescription(wxCommandEvent&);
     void OnMaterial(wxCommandEvent&);
     void OnGrade(wxCommandEvent&);
@@ -152,6 +153,7 @@ private:
     wxChoice* m_pShape = nullptr;
     wxStaticText* m_pLabels[3] = {};
     wxTextCtrl* m_pDims[3] = {};
+    wxStaticText* m_pUnits[3] = {};
 };
 
 // The composition dialog behind the section wizard.

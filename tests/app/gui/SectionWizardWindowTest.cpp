@@ -1,0 +1,248 @@
+// The section wizard in the desktop program: a circular bored pile with bars composed
+// through the composition, shape, concrete attributes and template windows from the
+// section table's toolbar, its width and EI in the table, and an analysis that uses it.
+// Screenshots of every window go to $XEB_SCREENSHOT_DIR when it is set.
+
+#include "app/gui/Commands.h"
+#include "app/gui/MainFrame.h"
+#include "app/gui/XebApp.h"
+#include "platform/sections/SecGeom.h"
+#include "views/input/sections/wx/SectionDialogs.h"
+#include "views/input/tables/SectionTable.h"
+#include "views/input/tables/wx/TableView.h"
+
+#include "tests/app/gui/GuiTestUtil.h"
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/modalhook.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+namespace fs = std::filesystem;
+using namespace Xeb;
+using namespace Xeb::Sections;
+
+namespace
+{
+
+CXebApp& TheApp()
+{
+    return wxGetApp();
+}
+
+// Plays the user in the section dialogs: each dialog, by its window name, is shown and
+// handed to a script, which works its controls and presses OK or Cancel; the dialog's
+// answer is what the script left. Other dialogs go on to the other hooks.
+class SectionDialogUser : public wxModalDialogHook
+{
+public:
+    std::map<std::string, std::function<void(wxDialog*)>> scripts;
+    std::vector<std::string> seen;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto it = scripts.find(dialog->GetName().utf8_string());
+        if (it == scripts.end()) return wxID_NONE;
+        seen.push_back(it->first);
+        dialog->SetReturnCode(wxID_CANCEL);
+        dialog->Show();
+        Pump(150);
+        it->second(dialog);
+        dialog->Hide();
+        Pump(50);
+        return dialog->GetReturnCode();
+    }
+    void Exit(wxDialog*) override {}
+};
+
+void Click(wxWindow* dialog, int id)
+{
+    wxWindow* b = dialog->FindWindow(id);
+    ASSERT_NE(b, nullptr) << id;
+    ASSERT_TRUE(b->IsEnabled()) << id;
+    wxCommandEvent e(wxEVT_BUTTON, id);
+    e.SetEventObject(b);
+    b->GetEventHandler()->ProcessEvent(e);
+    Pump(100);
+}
+
+template <class T> T* Control(wxWindow* dialog, int id)
+{
+    auto* c = dynamic_cast<T*>(dialog->FindWindow(id));
+    EXPECT_NE(c, nullptr) << id;
+    return c;
+}
+
+std::string Num(double v)
+{
+    return Vexal::Data::FormatNumber(v);
+}
+
+struct SectionWizardWindows : ::testing::Test
+{
+    fs::path dir;
+    CXebWxDoc* doc = nullptr;
+    SectionDialogUser user;
+
+    void SetUp() override
+    {
+        const char* src = std::getenv("XEB_SOURCE_DIR");
+        const fs::path example =
+            fs::path(src ? src : XEB_SOURCE_DIR) / "examples" / "steel-pipe-soft-clay.xbw";
+        dir = fs::temp_directory_path() / ("xeb-sections-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        fs::copy_file(example, dir / "pile.xbw", fs::copy_options::overwrite_existing);
+        doc = dynamic_cast<CXebWxDoc*>(TheApp().DocManager()->CreateDocument(
+            wxString::FromUTF8((dir / "pile.xbw").string()), wxDOC_SILENT));
+        ASSERT_NE(doc, nullptr);
+        ViewHost().OpenView(doc, TplGraphics);
+        Pump();
+        user.Register();
+    }
+    void TearDown() override
+    {
+        user.Unregister();
+        for (wxDocument* d : TheApp().DocManager()->GetDocumentsVector())
+            if (d->GetFilename().utf8_string().rfind(dir.string(), 0) == 0)
+            {
+                d->Modify(false);
+                d->Close();
+                d->DeleteAllViews();
+            }
+        Pump();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    CTableView* SectionTable()
+    {
+        for (wxView* v : doc->GetViewsVector())
+            if (auto* f = dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame())) f->Activate();
+        Pump();
+        wxCommandEvent cmd(wxEVT_MENU, Cmd::DataSections);
+        wxTheApp->GetTopWindow()->ProcessWindowEvent(cmd);
+        Pump();
+        return dynamic_cast<CTableView*>(ViewHost().FindView(doc, TplSection));
+    }
+};
+
+TEST_F(SectionWizardWindows, ABoredPileComposedInTheWizardIsUsedByTheAnalysis)
+{
+    auto& model = doc->Doc().m_model;
+    CSilentHost silent;
+    CXebDoc reference(TheApp().m_docContext, silent);
+    CTableView* view = SectionTable();
+    ASSERT_NE(view, nullptr);
+    Screenshot(view->GetFrame(), "section-table-before");
+    ASSERT_EQ(model.m_vSections.size(), 1u);
+    const double f = model.Units().Conversion(Vexal::DIM_DISPLACEMENT); // section lengths
+
+    user.scripts["SectionWizard"] = [&](wxDialog* d)
+    {
+        Control<wxChoice>(d, IdShape)->SetSelection(0);
+        Control<wxTextCtrl>(d, IdDim1)->SetValue(Num(1.2 * f));
+        Screenshot(d, "section-shape-page");
+        Click(d, wxID_OK);
+    };
+    user.scripts["TemplateReinforcement"] = [&](wxDialog* d)
+    {
+        Screenshot(d, "section-template-sheet");
+        Click(d, wxID_CANCEL);
+    };
+    user.scripts["ConcreteAttributes"] = [&](wxDialog* d)
+    {
+        EXPECT_EQ(Control<wxButton>(d, IdTemplate)->GetLabel(), "Column Template...");
+        Control<wxTextCtrl>(d, IdNewLine)->SetValue("RING 16*" + Num(0.025 * f));
+        Click(d, IdAddLine);
+        Click(d, IdTemplate);
+        Screenshot(d, "section-concrete-attributes");
+        Click(d, wxID_OK);
+    };
+    user.scripts["SectionComposition"] = [&](wxDialog* d)
+    {
+        // A description that does not parse leaves no outline and no attributes.
+        Control<wxTextCtrl>(d, IdDescription)->SetValue("CIRCLE");
+        EXPECT_FALSE(d->FindWindow(IdComponentAttributes)->IsEnabled());
+        Screenshot(d, "section-composition-undefined");
+        Click(d, IdShapePage);
+        EXPECT_EQ(Control<wxTextCtrl>(d, IdDescription)->GetValue(), "CIRCLE " + Num(1.2 * f));
+        Click(d, IdComponentAttributes);
+        Screenshot(d, "section-composition");
+        Click(d, wxID_OK);
+    };
+
+    // The toolbar's wizard on the append row.
+    view->Grid()->SetGridCursor(1, 0);
+    Click(view->GetFrame(), Tables::CSectionTab::CmdWizard - 20000);
+    Pump(300);
+    EXPECT_EQ(user.seen, (std::vector<std::string>{"SectionComposition", "SectionWizard",
+                                                   "ConcreteAttributes", "TemplateReinforcement"}));
+
+    ASSERT_EQ(model.m_vSections.size(), 2u);
+    const auto& s = model.m_vSections[1];
+    EXPECT_EQ(s.Name(), "Section 2");
+    EXPECT_EQ(s.MemberType(), Vexal::Data::MemberComposed);
+    ASSERT_EQ(s.m_vBarInputs.size(), 1u);
+    EXPECT_EQ(s.Component(0).Bars().size(), 16u);
+    EXPECT_TRUE(doc->Doc().IsModified());
+
+    // Width and EI in the table, read-only.
+    wxGrid* g = view->Grid();
+    ASSERT_EQ(g->GetNumberRows(), 3);
+    EXPECT_EQ(g->GetCellValue(1, 1), "Generated");
+    double width = 0, ei = 0;
+    ASSERT_TRUE(g->GetCellValue(1, 2).ToCDouble(&width));
+    ASSERT_TRUE(g->GetCellValue(1, 4).ToCDouble(&ei));
+    EXPECT_NEAR(width, 1.2 * model.Units().Conversion(Vexal::DIM_LENGTH), 1e-9);
+    const double eiStored = model.GetSectionEI(1);
+    EXPECT_NEAR(ei, eiStored * model.Units().Conversion(Vexal::DIM_BENDING_STIFFNESS), 0.1);
+    // More than the concrete alone (E of the pile's grade times the circle's I).
+    const double ec = model.m_vConcreteMaterials.at(0).E();
+    EXPECT_GT(eiStored, ec * 3.14159265 * std::pow(1.2, 4) / 64 * 1.02);
+    EXPECT_TRUE(g->IsReadOnly(1, 2));
+    EXPECT_TRUE(g->IsReadOnly(1, 4));
+    Screenshot(view->GetFrame(), "section-table-after");
+
+    // The pile on the new section: the analysis runs on its width and EI, and gives what
+    // an explicit section of the same width and EI gives.
+    auto useSection = [](CXebDoc& d, int number)
+    {
+        for (auto& p : d.m_model.m_vPileLevels)
+            p.SetSection(number);
+        for (auto& p : d.m_model.m_vNodes)
+            p.SetSection(number);
+        d.RegenerateNodes();
+        d.m_model.UpdateWidthAndEI();
+    };
+    ASSERT_TRUE(reference.OnOpenDocument((dir / "pile.xbw").string()));
+    ASSERT_TRUE(reference.RunAnalysis());
+    const double pipeHead = reference.m_model.m_vResults.back().m_vNodeResults.at(0).m_dDeflection;
+    reference.m_model.m_vSections.emplace_back("Same", 1.2, eiStored, 0);
+    useSection(reference, 2);
+    ASSERT_TRUE(reference.RunAnalysis());
+
+    useSection(doc->Doc(), 2);
+    ASSERT_TRUE(doc->Doc().RunAnalysis());
+    ASSERT_FALSE(model.m_vNodes.empty());
+    EXPECT_DOUBLE_EQ(model.GetEIAtNode(0), eiStored);
+    EXPECT_DOUBLE_EQ(model.GetWidthAtNode(0), 1.2);
+    ASSERT_FALSE(model.m_vResults.empty());
+    const auto& got = model.m_vResults.back().m_vNodeResults;
+    const auto& same = reference.m_model.m_vResults.back().m_vNodeResults;
+    ASSERT_EQ(got.size(), same.size());
+    for (size_t n = 0; n < got.size(); ++n)
+    {
+        EXPECT_DOUBLE_EQ(got[n].m_dDeflection, same[n].m_dDeflection) << n;
+        EXPECT_DOUBLE_EQ(got[n].m_dMoment, same[n].m_dMoment) << n;
+    }
+    EXPECT_NE(got.at(0).m_dDeflection, pipeHead);
+}
+
+} // namespace
