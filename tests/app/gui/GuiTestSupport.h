@@ -3,6 +3,7 @@
 // (to $XEB_SCREENSHOT_DIR when it is set).
 
 #include <wx/app.h>
+#include <wx/docview.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -36,6 +37,19 @@ inline void Pump(int ms = 100)
         wxYield();
         wxMilliSleep(10);
     }
+}
+
+// Closes, without asking, every document whose file lies in dir.
+inline void CloseDocumentsIn(const std::filesystem::path& dir)
+{
+    for (wxDocument* d : wxDocManager::GetDocumentManager()->GetDocumentsVector())
+        if (d->GetFilename().utf8_string().rfind(dir.string(), 0) == 0)
+        {
+            d->Modify(false);
+            d->Close();
+            d->DeleteAllViews();
+        }
+    Pump();
 }
 
 inline void Screenshot(wxWindow* w, const std::string& name)

@@ -170,6 +170,23 @@ private:
     CSecComp m_comp;
 };
 
+namespace
+{
+// The layout of the two section dialogs: their controls over OK and Cancel on the left,
+// the drawing on the right.
+COutlinePanel* LayOut(wxDialog* d, wxSizer* left, const wxSize& size)
+{
+    left->Add(d->CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND);
+    auto* drawing = new COutlinePanel(d);
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(left, 1, wxEXPAND | wxALL, 10);
+    top->Add(drawing, 1, wxEXPAND | wxALL, 10);
+    d->SetSizerAndFit(top);
+    d->SetSize(size);
+    return drawing;
+}
+} // namespace
+
 // ---- the composition dialog -----------------------------------------------------------------
 
 CSecCompDialog::CSecCompDialog(wxWindow* parent, SecCompSetup& setup)
@@ -178,7 +195,6 @@ CSecCompDialog::CSecCompDialog(wxWindow* parent, SecCompSetup& setup)
       m_ctl(setup)
 {
     SetName("SectionComposition");
-    auto* top = new wxBoxSizer(wxHORIZONTAL);
     auto* left = new wxBoxSizer(wxVERTICAL);
 
     left->Add(new wxStaticText(this, wxID_ANY, "Section: " + W(setup.section.Name())), 0, wxBOTTOM,
@@ -204,14 +220,8 @@ CSecCompDialog::CSecCompDialog(wxWindow* parent, SecCompSetup& setup)
     left->Add(m_pStatus, 0, wxEXPAND | wxBOTTOM, 8);
     left->Add(new wxButton(this, IdComponentAttributes, "Concrete Attributes..."), 0, wxBOTTOM, 8);
     left->AddStretchSpacer();
-    left->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND);
-
-    m_pDrawing = new COutlinePanel(this);
-    top->Add(left, 1, wxEXPAND | wxALL, 10);
-    top->Add(m_pDrawing, 1, wxEXPAND | wxALL, 10);
-    SetSizerAndFit(top);
+    m_pDrawing = LayOut(this, left, wxSize(680, 380));
     SetMinSize(wxSize(640, 360));
-    SetSize(wxSize(680, 380));
 
     const auto& types = setup.materialTypes;
     const auto it = std::find(types.begin(), types.end(), m_ctl.Working().MaterialType());
@@ -324,7 +334,6 @@ CConcAttribDialog::CConcAttribDialog(wxWindow* parent, const SecCompSetup& setup
     const wxString unit = " [" + W(setup.units.Label(Vexal::DIM_DISPLACEMENT)) + "]:";
     const CSecComp& comp = m_ctl.Working();
 
-    auto* top = new wxBoxSizer(wxHORIZONTAL);
     auto* left = new wxBoxSizer(wxVERTICAL);
     m_pCover = new wxTextCtrl(this, IdCover, W(FormatNumber(comp.Cover().Outer() * f)));
     left->Add(Labelled(this, "Cover to links" + unit, m_pCover), 0, wxEXPAND | wxBOTTOM, 6);
@@ -372,13 +381,7 @@ CConcAttribDialog::CConcAttribDialog(wxWindow* parent, const SecCompSetup& setup
                      100, wxDefaultPosition, wxDefaultSize, wxSL_HORIZONTAL | wxSL_LABELS);
     left->Add(Labelled(this, "Position along the member [%]:", m_pPosition), 0, wxEXPAND | wxBOTTOM,
               8);
-    left->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND);
-
-    m_pDrawing = new COutlinePanel(this);
-    top->Add(left, 1, wxEXPAND | wxALL, 10);
-    top->Add(m_pDrawing, 1, wxEXPAND | wxALL, 10);
-    SetSizerAndFit(top);
-    SetSize(wxSize(720, 440));
+    m_pDrawing = LayOut(this, left, wxSize(720, 440));
 
     Bind(wxEVT_BUTTON, &CConcAttribDialog::OnAddLine, this, IdAddLine);
     m_pNewLine->Bind(wxEVT_TEXT_ENTER, &CConcAttribDialog::OnAddLine, this);
