@@ -7,6 +7,7 @@
 #include "views/common/ViewKinds.h"
 #include "views/input/tables/TableFactory.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -112,6 +113,29 @@ TEST_F(Sections, ColumnsAndAnExplicitSectionTypedIntoAnEmptyTable)
     host.answers = {MessageAnswer::Retry};
     EXPECT_EQ(t.EditCell(1, CSectionTab::FEI, ""), Edit::Refused);
     EXPECT_EQ(host.messages.back(), "A blank entry is not acceptable");
+}
+
+TEST_F(Sections, AStoreTellsThePileTablesThenRegeneratesTheNodesThenTheExplorer)
+{
+    // By level: two pile levels on section 1, no nodes yet.
+    AddExplicit("A", 1, 5);
+    Model().m_General.SetPileInput(PileInput::ByLevel);
+    Model().m_vPileLevels.resize(2);
+    Model().m_vPileLevels[0].SetLevel(0);
+    Model().m_vPileLevels[1].SetLevel(-10);
+    auto& t = OpenTable();
+    ASSERT_EQ(t.EditCell(1, CSectionTab::FWidth, std::to_string(2 * LengthFactor())),
+              Edit::Accepted);
+    ASSERT_EQ(t.LeaveRow(), Store::Stored);
+    const auto& calls = host.calls;
+    const auto hint = std::find(calls.begin(), calls.end(), "hint 9");
+    const auto item = std::find(calls.begin(), calls.end(), "input item 10");
+    ASSERT_NE(hint, calls.end());
+    ASSERT_NE(item, calls.end());
+    EXPECT_LT(hint, item);
+    // The nodes were made from the levels and carry the new width.
+    ASSERT_GT(Model().m_vNodes.size(), 1u);
+    EXPECT_DOUBLE_EQ(Model().m_vNodes.back().GetWidth(), 2.0);
 }
 
 TEST_F(Sections, WidthOutsideItsBoundsIsRefused)
