@@ -15,8 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
 #include <cstdlib>
@@ -44,10 +47,18 @@ class SectionDialogUser : public wxModalDialogHook
 public:
     std::map<std::string, std::function<void(wxDialog*)>> scripts;
     std::vector<std::string> seen;
+    int messageAnswer = wxID_NONE; // message boxes: this answer (none: the other hooks')
+    std::vector<std::string> messages;
 
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (auto* m = dynamic_cast<wxMessageDialogBase*>(dialog))
+        {
+            if (messageAnswer == wxID_NONE) return wxID_NONE;
+            messages.push_back(m->GetMessage().utf8_string());
+            return messageAnswer;
+        }
         auto it = scripts.find(dialog->GetName().utf8_string());
         if (it == scripts.end()) return wxID_NONE;
         seen.push_back(it->first);
@@ -146,15 +157,34 @@ TEST_F(SectionWizardWindows, ABoredPileComposedInTheWizardIsUsedByTheAnalysis)
     };
     user.scripts["TemplateReinforcement"] = [&](wxDialog* d)
     {
+        auto* use = Control<wxCheckBox>(d, IdUseTemplate);
+        use->SetValue(true);
+        wxCommandEvent checked(wxEVT_CHECKBOX, IdUseTemplate);
+        checked.SetEventObject(use);
+        checked.SetInt(1);
+        use->GetEventHandler()->ProcessEvent(checked);
+        EXPECT_TRUE(d->FindWindow(IdNumBars)->IsEnabled());
+        Control<wxSpinCtrl>(d, IdNumBars)->SetValue(12);
         Screenshot(d, "section-template-sheet");
-        Click(d, wxID_CANCEL);
+        Click(d, wxID_OK);
     };
     user.scripts["ConcreteAttributes"] = [&](wxDialog* d)
     {
+        auto& attr = dynamic_cast<CConcAttribDialog*>(d)->Controller();
         EXPECT_EQ(Control<wxButton>(d, IdTemplate)->GetLabel(), "Column Template...");
         Control<wxTextCtrl>(d, IdNewLine)->SetValue("RING 16*" + Num(0.025 * f));
         Click(d, IdAddLine);
+        EXPECT_EQ(attr.Working().Bars().size(), 16u);
+        // A circular template of 12 bars beside the ring, then deleted again.
         Click(d, IdTemplate);
+        EXPECT_EQ(attr.Working().Bars().size(), 28u);
+        Screenshot(d, "section-concrete-attributes-template");
+        user.messageAnswer = wxID_YES;
+        Click(d, IdDeleteTemplate);
+        user.messageAnswer = wxID_NONE;
+        EXPECT_EQ(user.messages, (std::vector<std::string>{kDeleteTemplateQuestion}));
+        EXPECT_EQ(attr.Working().Bars().size(), 16u);
+        EXPECT_EQ(attr.Lines().size(), 1u);
         Screenshot(d, "section-concrete-attributes");
         Click(d, wxID_OK);
     };

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 
@@ -121,6 +122,25 @@ TEST_F(Wizard, AnAcceptedBoredPileResetsTheUserValuesAndTakesTheBarInputs)
     const double plain = ec * 3.141592653589793 * std::pow(1.2, 4) / 64;
     EXPECT_GT(Model().GetSectionEI(0), plain * 1.02);
     EXPECT_LT(Model().GetSectionEI(0), plain * 1.5);
+}
+
+TEST_F(Wizard, ASteelTubeTakesTheModelsSteel)
+{
+    RuzPileSect section;
+    script = [](SecCompSetup& s)
+    {
+        CSecCompController comp(s);
+        comp.SetMaterialType(Design::MatSteel);
+        comp.ChangeDescription("TUBE 500 10");
+        EXPECT_FALSE(comp.AttributesEnabled()); // no reinforcement in steel
+        return true;
+    };
+    ASSERT_TRUE(wizard->Run(section, "Tube"));
+    EXPECT_EQ(section.MaterialDesign(0), std::make_pair(int(Design::MatSteel), 1));
+    Model().m_vSections = {section};
+    EXPECT_DOUBLE_EQ(Model().GetSectionWidth(0), 0.5);
+    const double i = 3.141592653589793 * (std::pow(0.5, 4) - std::pow(0.48, 4)) / 64;
+    EXPECT_NEAR(Model().GetSectionEI(0), 2.05e11 * i, 1e-6 * 2.05e11 * i);
 }
 
 TEST_F(Wizard, ADialogThatFailsChangesNothingAndSaysSo)
