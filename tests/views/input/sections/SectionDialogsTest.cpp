@@ -124,6 +124,28 @@ TEST_F(Wizard, AnAcceptedBoredPileResetsTheUserValuesAndTakesTheBarInputs)
     EXPECT_LT(Model().GetSectionEI(0), plain * 1.5);
 }
 
+TEST_F(Wizard, AComposedSectionComesBackFromItsFileWithItsWidthAndEI)
+{
+    for (const char* ext : {".xbw", ".json"})
+    {
+        RuzPileSect section;
+        script = BoredPile;
+        ASSERT_TRUE(wizard->Run(section, "Bored"));
+        Model().m_vSections = {section};
+        const double ei = Model().GetSectionEI(0);
+        ASSERT_GT(ei, 0.0);
+        const auto path = tmp.path / (std::string("bored") + ext);
+        ASSERT_TRUE(doc->OnSaveDocument(path.string())) << ext;
+        auto back = Another();
+        ASSERT_TRUE(back->OnOpenDocument(path.string())) << ext;
+        ASSERT_EQ(back->m_model.m_vSections.size(), 1u) << ext;
+        EXPECT_EQ(back->m_model.m_vSections[0].Name(), "Bored") << ext;
+        EXPECT_DOUBLE_EQ(back->m_model.GetSectionWidth(0), 1.2) << ext;
+        EXPECT_NEAR(back->m_model.GetSectionEI(0), ei, 1e-9 * ei) << ext;
+        EXPECT_EQ(back->m_model.m_vSections[0].Component(0).Bars().size(), 16u) << ext;
+    }
+}
+
 TEST_F(Wizard, ASteelTubeTakesTheModelsSteel)
 {
     RuzPileSect section;

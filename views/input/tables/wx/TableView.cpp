@@ -226,7 +226,8 @@ bool CTableView::OnCreate(wxDocument* doc, long)
         wizard->Bind(wxEVT_BUTTON,
                      [this, sections](wxCommandEvent&)
                      {
-                         if (m_pGrid->IsCellEditControlEnabled()) m_pGrid->SaveEditControlValue();
+                         // A typed row is stored first, so that the wizard sees it.
+                         if (!CommitPendingRow()) return;
                          const int selected = static_cast<int>(m_pGrid->GetSelectedRows().size());
                          sections->OnWizard(m_pGrid->GetGridCursorRow() + 1, selected);
                          QueueSync(false);
