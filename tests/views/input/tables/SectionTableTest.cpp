@@ -318,6 +318,26 @@ TEST_F(Sections, AWizardResultAsksTheResultsQuestion)
     EXPECT_TRUE(Model().m_vResults.empty());
 }
 
+TEST_F(Sections, ByLevelTheLevelsHoldTheSections)
+{
+    AddExplicit("S1", 1, 1);
+    AddExplicit("S2", 2, 2);
+    Model().m_General.SetPileInput(PileInput::ByLevel);
+    Model().m_vPileLevels.resize(2);
+    Model().m_vPileLevels[0].SetSection(2);
+    Model().m_vPileLevels[1].SetSection(2);
+    auto& t = OpenTable();
+    EXPECT_FALSE(t.DeleteRows(2, 2));
+    EXPECT_EQ(Model().m_vSections.size(), 2u);
+    EXPECT_EQ(doc->m_undo.NumUndoSteps(), 0u);
+    ASSERT_TRUE(t.DeleteRows(1, 1));
+    EXPECT_EQ(Model().m_vPileLevels[0].GetSection(), 1);
+    EXPECT_EQ(Model().m_vPileLevels[1].GetSection(), 1);
+    ASSERT_TRUE(doc->OnEditUndo());
+    EXPECT_EQ(Model().m_vSections.size(), 2u);
+    EXPECT_EQ(Model().m_vPileLevels[1].GetSection(), 2);
+}
+
 TEST_F(Sections, DeletingAndInsertingRowsKeepsThePileOnItsSections)
 {
     AddExplicit("S1", 1, 1);

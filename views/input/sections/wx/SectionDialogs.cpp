@@ -277,7 +277,6 @@ void CSecCompDialog::Redraw()
 
 void CSecCompDialog::OnDescription(wxCommandEvent&)
 {
-    if (m_bSetting) return;
     m_ctl.ChangeDescription(m_pDesc->GetValue().utf8_string());
     EnableDisable();
     Redraw();

@@ -79,7 +79,6 @@ private:
     wxStaticText* m_pStatus = nullptr;
     COutlinePanel* m_pDrawing = nullptr;
     std::vector<int> m_gradeNumbers;
-    bool m_bSetting = false;
 };
 
 class CConcAttribDialog : public wxDialog
