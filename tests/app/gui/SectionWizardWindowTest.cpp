@@ -17,6 +17,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/spinctrl.h>
@@ -266,6 +267,37 @@ TEST_F(SectionWizardWindows, ABoredPileComposedInTheWizardIsUsedByTheAnalysis)
         EXPECT_DOUBLE_EQ(got[n].m_dMoment, same[n].m_dMoment) << n;
     }
     EXPECT_NE(got.at(0).m_dDeflection, pipeHead);
+}
+
+// The popup's "&Wizard" on a row with a typed name: the row is stored first and the wizard
+// works on it under that name; Cancel leaves it as stored.
+TEST_F(SectionWizardWindows, ThePopupWizardWorksOnTheRowWithItsTypedName)
+{
+    auto& model = doc->Doc().m_model;
+    doc->Doc().DeleteResults();
+    CTableView* view = SectionTable();
+    ASSERT_NE(view, nullptr);
+    std::string named;
+    user.scripts["SectionComposition"] = [&](wxDialog* d)
+    {
+        named = dynamic_cast<CSecCompDialog*>(d)->Controller().Section().Name();
+        Click(d, wxID_CANCEL);
+    };
+    view->Grid()->SetGridCursor(0, 0);
+    ASSERT_EQ(view->Core().EditCell(1, 1, "Typed name"), Tables::TableCore::EditResult::Accepted);
+    std::unique_ptr<wxMenu> menu(view->MakePopupMenu());
+    const int id = Tables::CSectionTab::CmdPopupWizard - 20000;
+    ASSERT_NE(menu->FindItem(id), nullptr);
+    EXPECT_EQ(menu->GetLabelText(id), "Wizard");
+    wxCommandEvent pick(wxEVT_MENU, id);
+    view->Grid()->GetEventHandler()->ProcessEvent(pick);
+    Pump();
+    EXPECT_EQ(user.seen, (std::vector<std::string>{"SectionComposition"}));
+    EXPECT_EQ(named, "Typed name");
+    ASSERT_EQ(model.m_vSections.size(), 1u);
+    EXPECT_EQ(model.m_vSections[0].Name(), "Typed name");
+    EXPECT_EQ(model.m_vSections[0].MemberType(), Vexal::Data::MemberExplicit);
+    EXPECT_FALSE(view->Core().HasPending());
 }
 
 } // namespace

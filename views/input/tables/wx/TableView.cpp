@@ -517,6 +517,8 @@ void CTableView::OnMenu(wxCommandEvent& e)
         for (const auto& entry : m_pCore->MenuEntries(m_pGrid->GetGridCursorRow() + 1))
             if (MenuId(entry.id) == e.GetId())
             {
+                // A table's own command sees the typed row stored.
+                if (!CommitPendingRow()) return;
                 m_pCore->MenuCommand(entry.id, m_pGrid->GetGridCursorRow() + 1);
                 QueueSync(false);
                 return;
