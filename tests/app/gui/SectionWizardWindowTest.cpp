@@ -85,6 +85,18 @@ void Click(wxWindow* dialog, int id)
     Pump(100);
 }
 
+// Ticks a check box as a click does.
+void Check(wxWindow* dialog, int id)
+{
+    auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindow(id));
+    ASSERT_NE(box, nullptr) << id;
+    box->SetValue(true);
+    wxCommandEvent e(wxEVT_CHECKBOX, id);
+    e.SetEventObject(box);
+    e.SetInt(1);
+    box->GetEventHandler()->ProcessEvent(e);
+}
+
 template <class T> T* Control(wxWindow* dialog, int id)
 {
     auto* c = dynamic_cast<T*>(dialog->FindWindow(id));
@@ -158,12 +170,7 @@ TEST_F(SectionWizardWindows, ABoredPileComposedInTheWizardIsUsedByTheAnalysis)
     };
     user.scripts["TemplateReinforcement"] = [&](wxDialog* d)
     {
-        auto* use = Control<wxCheckBox>(d, IdUseTemplate);
-        use->SetValue(true);
-        wxCommandEvent checked(wxEVT_CHECKBOX, IdUseTemplate);
-        checked.SetEventObject(use);
-        checked.SetInt(1);
-        use->GetEventHandler()->ProcessEvent(checked);
+        Check(d, IdUseTemplate);
         EXPECT_TRUE(d->FindWindow(IdNumBars)->IsEnabled());
         Control<wxSpinCtrl>(d, IdNumBars)->SetValue(12);
         Screenshot(d, "section-template-sheet");
@@ -298,6 +305,51 @@ TEST_F(SectionWizardWindows, ThePopupWizardWorksOnTheRowWithItsTypedName)
     EXPECT_EQ(model.m_vSections[0].Name(), "Typed name");
     EXPECT_EQ(model.m_vSections[0].MemberType(), Vexal::Data::MemberExplicit);
     EXPECT_FALSE(view->Core().HasPending());
+}
+
+// A rectangular column from the toolbar on an explicit row: the template sheet offers the
+// bar positions and arrangement of the rectangle.
+TEST_F(SectionWizardWindows, ARectangularColumnFromItsTemplateSheet)
+{
+    auto& model = doc->Doc().m_model;
+    doc->Doc().DeleteResults();
+    CTableView* view = SectionTable();
+    ASSERT_NE(view, nullptr);
+    const double f = model.Units().Conversion(Vexal::DIM_DISPLACEMENT);
+    user.scripts["TemplateReinforcement"] = [&](wxDialog* d)
+    {
+        EXPECT_TRUE(d->FindWindow(IdArrangement)->IsShown());
+        EXPECT_FALSE(d->FindWindow(IdLayers)->IsShown());
+        Check(d, IdUseTemplate);
+        Control<wxSpinCtrl>(d, IdNumBars)->SetValue(8);
+        Control<wxSpinCtrl>(d, IdArrangement)->SetValue(3);
+        Screenshot(d, "section-template-sheet-rectangle");
+        Click(d, wxID_OK);
+    };
+    user.scripts["ConcreteAttributes"] = [&](wxDialog* d)
+    {
+        Click(d, IdTemplate);
+        Screenshot(d, "section-concrete-attributes-rectangle");
+        Click(d, wxID_OK);
+    };
+    user.scripts["SectionComposition"] = [&](wxDialog* d)
+    {
+        Control<wxTextCtrl>(d, IdDescription)
+            ->SetValue("RECT " + Num(0.6 * f) + " " + Num(0.4 * f));
+        Click(d, IdComponentAttributes);
+        Screenshot(d, "section-composition-rectangle");
+        Click(d, wxID_OK);
+    };
+    view->Grid()->SetGridCursor(0, 0);
+    Click(view->GetFrame(), Tables::CSectionTab::CmdWizard - 20000);
+    Pump(300);
+    ASSERT_EQ(model.m_vSections.size(), 1u);
+    const auto& s = model.m_vSections[0];
+    EXPECT_EQ(s.MemberType(), Vexal::Data::MemberComposed);
+    // Eight positions, arrangement 3: four corners and two bundles in layer 2 of the top
+    // and of the bottom face.
+    EXPECT_EQ(s.Component(0).Bars().size(), 8u);
+    EXPECT_GT(model.GetSectionEI(0), 0.0);
 }
 
 } // namespace
