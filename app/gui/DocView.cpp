@@ -18,7 +18,12 @@ namespace Xeb
 
 wxIMPLEMENT_DYNAMIC_CLASS(CXebWxDoc, wxDocument);
 
-CXebWxDoc::CXebWxDoc() : m_pDoc(std::make_unique<CXebDoc>(wxGetApp().m_docContext, *this)) {}
+CXebWxDoc::CXebWxDoc() : m_pDoc(std::make_shared<CXebDoc>(wxGetApp().m_docContext, *this)) {}
+
+CXebWxDoc::CXebWxDoc(std::shared_ptr<CXebDoc> shared, std::function<void()> onGone)
+    : m_pDoc(std::move(shared)), m_onGone(std::move(onGone))
+{
+}
 
 namespace
 {
@@ -43,7 +48,17 @@ void RefreshExplorersLater()
 
 CXebWxDoc::~CXebWxDoc()
 {
+    if (m_onGone) m_onGone();
     RefreshExplorersLater();
+}
+
+void CXebWxDoc::CloseWithoutAsking()
+{
+    m_bClosingWithoutAsking = true;
+    if (wxDocManager* manager = GetDocumentManager())
+        manager->CloseDocument(this, true); // deletes this
+    else
+        delete this;
 }
 
 bool CXebWxDoc::OnNewDocument()
@@ -154,12 +169,14 @@ bool CXebWxDoc::SendTo()
 bool CXebWxDoc::OnCloseDocument()
 {
     wxGetApp().ForgetDocumentInPanes(this);
-    m_pDoc->OnCloseDocument();
+    // A shared model stays open for its other owner.
+    if (!SharesModel()) m_pDoc->OnCloseDocument();
     return wxDocument::OnCloseDocument();
 }
 
 bool CXebWxDoc::OnSaveModified()
 {
+    if (m_bClosingWithoutAsking) return true;
     if (!ViewHost().CanCloseActiveTable(this)) return false;
     return wxDocument::OnSaveModified();
 }

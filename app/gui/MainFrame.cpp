@@ -199,6 +199,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, id);
     }
     BindModelEditCommands();
+    BindChartAndFactorCommands();
     Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpContents, Cmd::About);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpReleaseNotes);
     Bind(wxEVT_HELP, &CMainFrame::OnHelpKey, this);
@@ -306,10 +307,19 @@ void CMainFrame::BuildMenus()
     graphics->AppendCheckItem(Cmd::PlotGrid, "&Grid");
     graphics->Append(Cmd::PlotSave, "Save &Picture...");
     graphics->Append(Cmd::PrintPreview, "Print Pre&view");
+    // The pushover charts' quantity (the active chart handles them).
+    auto* charts = new wxMenu;
+    charts->AppendCheckItem(Cmd::ChartMaxMoment, "Maximum &moment", "Pushover maximum moment");
+    charts->AppendCheckItem(Cmd::ChartNodeDisplacement, "Node &displacement",
+                            "Pushover node displacement");
+    charts->AppendCheckItem(Cmd::ChartNodeRotation, "Node &rotation", "Pushover node rotation");
+    charts->AppendCheckItem(Cmd::ChartNodeLoad, "Node &load", "Pushover node load");
+    graphics->AppendSubMenu(charts, "Pushover &Charts");
     for (int id :
          {Cmd::PlotDeflection, Cmd::PlotPressure, Cmd::PlotBending, Cmd::PlotShear,
           Cmd::PlotEnvelope, Cmd::PlotRotation, Cmd::PlotPrevious, Cmd::PlotNext, Cmd::PlotScales,
-          Cmd::PlotGrid, Cmd::PlotSave, Cmd::PlotSetScale, Cmd::PrintPreview})
+          Cmd::PlotGrid, Cmd::PlotSave, Cmd::PlotSetScale, Cmd::PrintPreview, Cmd::ChartMaxMoment,
+          Cmd::ChartNodeDisplacement, Cmd::ChartNodeRotation, Cmd::ChartNodeLoad})
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnPlotCommandUI, this, id);
 
     auto* bar = new wxMenuBar;

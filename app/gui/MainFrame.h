@@ -68,6 +68,13 @@ public:
     // One autosave tick (also for tests); true when a backup was written.
     bool AutosaveTick();
 
+    // Opens the pushover chart of an output-explorer item (42 to 48) for the active
+    // document, captioned as the item says; any other item, or no document, opens
+    // nothing. The chart view, or null.
+    wxView* OpenPushoverChart(int item);
+    // The partial-factor dialog of the active document (command 32770).
+    void OnDataPartialFactors();
+
     // Reloads the explorers for a document (null: none open).
     void RefreshExplorers(CXebWxDoc* doc);
 
@@ -101,6 +108,8 @@ private:
     void OnTextOutput(wxCommandEvent& event);
     // Soil Data, Edit Undo/Redo and Delete Results.
     void BindModelEditCommands();
+    // The partial-factor command and the pushover chart commands (MainFrameCharts.cpp).
+    void BindChartAndFactorCommands();
     void OnNeedsDocUI(wxUpdateUIEvent& event);
     void OnHelpMenu(wxCommandEvent& event);
     void OnHelpKey(wxHelpEvent& event);

@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/docview.h>
+#include <wx/init.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -50,6 +51,18 @@ inline void CloseDocumentsIn(const std::filesystem::path& dir)
             d->DeleteAllViews();
         }
     Pump();
+}
+
+// Ends the program as the end of its message loop does: documents and main window gone,
+// then exit.
+inline void CloseProgram(wxDocManager* documents)
+{
+    if (!wxTheApp || !wxTheApp->GetTopWindow()) return;
+    if (documents) documents->Clear(true);
+    if (wxWindow* top = wxTheApp->GetTopWindow()) top->Destroy();
+    Pump();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
 }
 
 inline void Screenshot(wxWindow* w, const std::string& name)
