@@ -7,6 +7,7 @@
 #include "views/input/tables/MomCurvTable.h"
 #include "views/input/tables/PileTables.h"
 #include "views/input/tables/PushOverTable.h"
+#include "views/input/tables/SectionTable.h"
 #include "views/input/tables/SoilTable.h"
 #include "views/input/tables/SpecPYTable.h"
 #include "views/input/tables/WaterTable.h"
@@ -42,6 +43,8 @@ std::unique_ptr<TableCore> MakeTable(int templateNo, CXebDoc& doc)
         return std::make_unique<NodeDataTable>(doc);
     case TplPileProps:
         return std::make_unique<PileDataTable>(doc);
+    case TplSection:
+        return std::make_unique<CSectionTab>(doc);
     default:
         return nullptr;
     }
