@@ -234,12 +234,14 @@ void CXebWxDoc::UpdateAllViewsAndPanes(const void* sender, long hint, const void
 
 void CXebWxDoc::RefreshInputExplorerItem(int code)
 {
-    wxGetApp().RefreshExplorers(this);
+    if (auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()))
+        frame->RefreshExplorerItem(this, false, code);
 }
 
 void CXebWxDoc::RefreshOutputExplorer(int code)
 {
-    wxGetApp().RefreshExplorers(this);
+    if (auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()))
+        frame->RefreshExplorerItem(this, true, code);
 }
 
 void CXebWxDoc::RefreshMainWindow()

@@ -239,6 +239,8 @@ bool CTableView::OnCreate(wxDocument* doc, long)
     // Edit Copy and Paste of the main window reach the active view.
     Bind(wxEVT_MENU, &CTableView::OnMenu, this, wxID_COPY);
     Bind(wxEVT_MENU, &CTableView::OnMenu, this, wxID_PASTE);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, wxID_COPY, wxID_PASTE);
     m_pGrid->GetGridColLabelWindow()->Bind(wxEVT_MOTION, &CTableView::OnLabelMotion, this);
     // F1 on any window of the view arrives here as a help request.
     frame->Bind(wxEVT_HELP,

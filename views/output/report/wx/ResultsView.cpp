@@ -127,8 +127,8 @@ bool ResultsView::OnCreate(wxDocument* doc, long)
     Bind(wxEVT_MENU, &ResultsView::OnPrint, this, wxID_PRINT);
     Bind(wxEVT_MENU, &ResultsView::OnPreview, this, wxID_PREVIEW);
     Bind(wxEVT_MENU, &ResultsView::OnPreview, this, ReportCmd::PrintPreview);
-    for (int id :
-         {ReportCmd::Export, ReportCmd::ExportText, ReportCmd::CustomFont, ReportCmd::QuickFont})
+    for (int id : {ReportCmd::Export, ReportCmd::ExportText, ReportCmd::CustomFont,
+                   ReportCmd::QuickFont, ReportCmd::PrintPreview})
         Bind(
             wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, id);
     frame->Bind(wxEVT_HELP, &ResultsView::OnHelp, this);
