@@ -6,6 +6,10 @@
 #include "tests/document/TempFolder.h"
 #include "tests/views/input/explorers/FakeTree.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
 // Every record list of the model emptied.
 inline void EmptyLists(Vexal::Data::XebData& m)
 {
@@ -24,3 +28,22 @@ inline void EmptyLists(Vexal::Data::XebData& m)
     m.m_vNodes.clear();
     m.m_vPileLevels.clear();
 }
+
+// A new model with every list empty, and a tree for an explorer.
+struct ExplorerFixture : ::testing::Test
+{
+    TempFolder tmp;
+    Xeb::CDocumentContext ctx;
+    FakeHost host;
+    std::unique_ptr<CXebDoc> doc;
+    FakeTree tree;
+
+    ExplorerFixture()
+    {
+        ctx.workingFolder = tmp.path / "work";
+        doc = std::make_unique<CXebDoc>(ctx, host);
+        doc->OnNewDocument();
+        EmptyLists(doc->m_model);
+    }
+    Vexal::Data::XebData& Model() { return doc->m_model; }
+};

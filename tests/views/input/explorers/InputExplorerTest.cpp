@@ -11,23 +11,9 @@ using namespace Vexal::Data;
 
 namespace
 {
-struct InputExplorer : ::testing::Test
+struct InputExplorer : ExplorerFixture
 {
-    TempFolder tmp;
-    Xeb::CDocumentContext ctx;
-    FakeHost host;
-    std::unique_ptr<CXebDoc> doc;
-    FakeTree tree;
     CInputExplorerItems explorer{tree};
-
-    InputExplorer()
-    {
-        ctx.workingFolder = tmp.path / "work";
-        doc = std::make_unique<CXebDoc>(ctx, host);
-        doc->OnNewDocument();
-        EmptyLists(doc->m_model);
-    }
-    XebData& Model() { return doc->m_model; }
     int ImageOf(const std::string& text) const { return FakeTree::N(tree.Find(text))->image; }
 };
 

@@ -12,23 +12,9 @@ using K = OutputAction::Kind;
 
 namespace
 {
-struct OutputExplorer : ::testing::Test
+struct OutputExplorer : ExplorerFixture
 {
-    TempFolder tmp;
-    Xeb::CDocumentContext ctx;
-    FakeHost host;
-    std::unique_ptr<CXebDoc> doc;
-    FakeTree tree;
     COutputExplorerTree explorer{tree};
-
-    OutputExplorer()
-    {
-        ctx.workingFolder = tmp.path / "work";
-        doc = std::make_unique<CXebDoc>(ctx, host);
-        doc->OnNewDocument();
-        EmptyLists(doc->m_model);
-    }
-    XebData& Model() { return doc->m_model; }
     // A pushover analysis with results, of the curve type given.
     void Pushover(PushoverCurveType type, bool withData = true)
     {
@@ -38,7 +24,6 @@ struct OutputExplorer : ::testing::Test
         Model().m_vPushoverResults.resize(1);
         if (withData) Model().m_vPushoverData.resize(1);
     }
-    std::uint32_t WordOf(const std::string& text) const { return tree.Data(tree.Find(text)); }
 };
 
 const char* const kNewModel = "Text\n"
