@@ -47,6 +47,25 @@ void CMainFrame::BindToolCommands()
         Cmd::ToolsHistory);
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
 
+    // Data commands with a rule of their own: the pushover data of a pushover analysis,
+    // the graphical output of a model with nodes.
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e)
+        {
+            CXebWxDoc* doc = GetActiveDoc();
+            e.Enable(doc && !doc->AnalysisRunning() && doc->Model().m_General.IsPushover());
+        },
+        Cmd::DataPushover);
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e)
+        {
+            CXebWxDoc* doc = GetActiveDoc();
+            e.Enable(doc && !doc->AnalysisRunning() && !doc->Model().m_vNodes.empty());
+        },
+        Cmd::GraphicalOutput);
+
     // Commands that the active view carries out. The view is asked first, and a view
     // that takes one of them gives its enable rule too; when none does, it is disabled.
     for (int id : std::initializer_list<int>{wxID_CUT, wxID_COPY, wxID_PASTE, wxID_SELECTALL,

@@ -36,6 +36,7 @@ CBatchTestDialog::CBatchTestDialog(wxWindow* parent, const std::string& folder)
     sizer->Add(m_pReport, 0, wxEXPAND | wxALL, 8);
     m_pUpdate = new wxCheckBox(this, wxID_ANY, "&Update: store the new results in the files");
     sizer->Add(m_pUpdate, 0, wxALL, 8);
+    SetFolder(folder, false);
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(sizer);
     Bind(
@@ -57,6 +58,16 @@ std::string CBatchTestDialog::Folder() const
 std::string CBatchTestDialog::ReportPath() const
 {
     return m_pReport->GetPath().utf8_string();
+}
+
+void CBatchTestDialog::SetFolder(const std::string& folder, bool update)
+{
+    m_pFolder->SetPath(wxString::FromUTF8(folder));
+    m_pReport->SetPath(
+        folder.empty()
+            ? wxString()
+            : wxString::FromUTF8((std::filesystem::path(folder) / "batch-report.html").string()));
+    m_pUpdate->SetValue(update);
 }
 
 bool CBatchTestDialog::Update() const

@@ -24,6 +24,8 @@ public:
     std::string ReportPath() const;
     // Store the new results in the files instead of comparing.
     bool Update() const;
+    // Sets the folder (and the report beside its files) and the update choice.
+    void SetFolder(const std::string& folder, bool update);
 
 private:
     wxDirPickerCtrl* m_pFolder = nullptr;

@@ -7,6 +7,7 @@
 #include "app/gui/Commands.h"
 #include "app/gui/HelpBook.h"
 #include "app/gui/MainFrame.h"
+#include "app/gui/ToolDialogs.h"
 #include "app/gui/XebApp.h"
 #include "views/output/report/wx/ResultsView.h"
 
@@ -14,6 +15,9 @@
 
 #include <gtest/gtest.h>
 #include <wx/html/htmlwin.h>
+#include <wx/listctrl.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
@@ -351,4 +355,81 @@ TEST_F(AnalysedCopy, EveryEnabledCommandHasAHandler)
     for (const auto& o : offered)
         EXPECT_TRUE(enabled.count(o)) << o.first << " " << Cmd::ToNumber(o.second);
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+}
+
+namespace
+{
+// Answers the dialogs of the Tools menu before the tests' Cancel-everything hook: the
+// batch test runs the folder given, the history is read, message boxes are kept.
+class ToolDialogsHook : public wxModalDialogHook
+{
+public:
+    std::string folder;
+    bool update = false;
+    int historyRows = -1;
+    std::vector<std::string> messages;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* b = dynamic_cast<CBatchTestDialog*>(dialog))
+        {
+            if (folder.empty()) return wxID_CANCEL;
+            b->SetFolder(folder, update);
+            return wxID_OK;
+        }
+        if (auto* h = dynamic_cast<CHistoryDialog*>(dialog))
+        {
+            historyRows = h->List()->GetItemCount();
+            return wxID_OK;
+        }
+        if (auto* m = dynamic_cast<wxMessageDialogBase*>(dialog))
+        {
+            messages.push_back(m->GetMessage().utf8_string());
+            return wxID_OK;
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+} // namespace
+
+// Tools: the batch test of a folder with its report, the model's file history; Alt+B
+// does nothing while a model is active.
+TEST_F(AnalysedCopy, ToolsRunTheBatchTestAndShowTheHistory)
+{
+    Open("steel-pipe-soft-clay.xbw");
+    ASSERT_TRUE(doc->Doc().OnSaveDocument(copy.string())); // the results go into the file
+    ToolDialogsHook hook;
+    hook.Register();
+
+    wxCommandEvent history(wxEVT_MENU, Cmd::ToolsHistory);
+    Frame().ProcessWindowEvent(history);
+    EXPECT_EQ(hook.historyRows, doc->Model().History().NumRecord());
+    EXPECT_GT(hook.historyRows, 0);
+
+    // Alt+B with a model active: consumed, no dialog.
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = 'B';
+    key.m_altDown = true;
+    hook.folder = folder.string();
+    Frame().ProcessWindowEvent(key);
+    EXPECT_TRUE(hook.messages.empty());
+
+    wxCommandEvent batch(wxEVT_MENU, Cmd::ToolsBatchTest);
+    Frame().ProcessWindowEvent(batch);
+    ASSERT_EQ(hook.messages.size(), 1u);
+    const fs::path report = folder / "batch-report.html";
+    EXPECT_EQ(hook.messages[0],
+              "Every data file gave the results it holds. Report: " + report.string());
+    EXPECT_TRUE(fs::exists(report));
+
+    // A folder without data files says so.
+    fs::remove(copy);
+    fs::remove(report);
+    Frame().ProcessWindowEvent(batch);
+    ASSERT_EQ(hook.messages.size(), 2u);
+    EXPECT_NE(hook.messages[1].find("found no data file in " + folder.string()), std::string::npos)
+        << hook.messages[1];
+    hook.Unregister();
 }
