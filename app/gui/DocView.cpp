@@ -43,6 +43,8 @@ void RefreshExplorersLater()
 
 CXebWxDoc::~CXebWxDoc()
 {
+    // No pane keeps a document that is gone, even one that never closed properly.
+    wxGetApp().ForgetDocumentInPanes(this);
     RefreshExplorersLater();
 }
 

@@ -14,6 +14,7 @@
 #include "tests/app/gui/GuiTestUtil.h"
 
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 #include <wx/html/htmlwin.h>
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
@@ -202,6 +203,17 @@ TEST_F(AnalysedCopy, ExplorersShowTheModelAndOpenItsViews)
     ASSERT_NE(report, nullptr);
     EXPECT_NE(report->Html()->ToText().Find("Geometry and Initial state"), wxNOT_FOUND);
     Screenshot(&Frame(), "explorer-text-input");
+    // Edit Select All and Copy take the report's text.
+    for (int id : {int(wxID_SELECTALL), int(wxID_COPY)})
+    {
+        wxCommandEvent e(wxEVT_MENU, id);
+        Frame().ProcessWindowEvent(e);
+    }
+    wxTextDataObject copied;
+    ASSERT_TRUE(wxTheClipboard->Open());
+    EXPECT_TRUE(wxTheClipboard->GetData(copied));
+    wxTheClipboard->Close();
+    EXPECT_NE(copied.GetText().Find("Geometry and Initial state"), wxNOT_FOUND);
 
     DoubleClick(out, FindItem(out, "Results"));
     EXPECT_EQ(doc->Doc().m_nOutputItem, 38);
