@@ -840,10 +840,13 @@ void CMainFrame::OnAnalyse(wxCommandEvent&)
     if (!wdoc || wdoc->AnalysisRunning()) return;
     if (!ViewHost().CanCloseActiveTable(wdoc)) return;
     CXebDoc& doc = wdoc->Doc();
-    if (!doc.m_model.IsInputByNode()) doc.RegenerateNodes();
+    if (!doc.m_model.IsInputByNode() && doc.RegenerateNodes())
+        doc.UpdateInputExplorerItem(Vexal::Data::ToStored(Vexal::Data::ExplorerItem::NodeLevels));
     doc.m_model.UpdateWidthAndEI();
     doc.WriteBackup();
     doc.m_model.m_vResults.clear();
+    // The output explorer offers no results until the run has made them.
+    doc.RebuildOutputExplorer(Vexal::Data::ToStored(Vexal::Data::ExplorerItem::RebuildOutput));
     if (CXebDocTemplate* t = wxGetApp().Template(TplCalcView)) t->OpenView(wdoc);
 }
 

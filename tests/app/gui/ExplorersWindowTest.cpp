@@ -221,6 +221,21 @@ TEST_F(AnalysedCopy, ExplorersShowTheModelAndOpenItsViews)
     DoubleClick(out, FindItem(out, "Graphics"));
     EXPECT_TRUE(ActiveCaption().EndsWith(" : Graphical Output")) << ActiveCaption();
 
+    // Analyse regenerates the nodes of a model entered by level: their count follows.
+    ASSERT_FALSE(doc->Model().IsInputByNode());
+    doc->Model().m_vNodes.clear();
+    doc->Doc().UpdateInputExplorerItem(6);
+    EXPECT_TRUE(FindItem(in, "Node Levels").IsOk());
+    wxCommandEvent analyse(wxEVT_MENU, Cmd::Analyse);
+    Frame().ProcessWindowEvent(analyse);
+    Pump(100);
+    ASSERT_FALSE(doc->Model().m_vNodes.empty());
+    EXPECT_TRUE(
+        FindItem(in, wxString::Format("Node Levels (%zu)", doc->Model().m_vNodes.size())).IsOk());
+    EXPECT_FALSE(FindItem(out, "Results").IsOk()); // until the run has made them
+    ASSERT_TRUE(doc->Doc().Analyse().Sound());
+    doc->Doc().RebuildOutputExplorer(49);
+
     // A folder opens nothing; deleting the results takes "Results" out of the tree.
     const size_t views = doc->GetViewsVector().size();
     DoubleClick(out, FindItem(out, "Input"));
