@@ -863,7 +863,7 @@ void CMainFrame::RefreshExplorerItem(CXebWxDoc* doc, bool output, int code)
     if (doc && pane->Document() == &doc->Doc()) pane->RefreshItem(code);
 }
 
-void CMainFrame::OpenPushoverChart(int item)
+wxView* CMainFrame::OpenPushoverChart(int item)
 {
     struct Chart
     {
@@ -875,10 +875,11 @@ void CMainFrame::OpenPushoverChart(int item)
         {48, TplPushoverDispForceMom},
     };
     CXebWxDoc* doc = GetActiveDoc();
-    if (!doc) return;
+    if (!doc) return nullptr;
     for (const Chart& c : charts)
         if (c.item == item)
-            if (CXebDocTemplate* t = wxGetApp().Template(c.templateNo)) t->OpenView(doc);
+            if (CXebDocTemplate* t = wxGetApp().Template(c.templateNo)) return t->OpenView(doc);
+    return nullptr;
 }
 
 void CMainFrame::OnNeedsDocUI(wxUpdateUIEvent& event)

@@ -75,7 +75,8 @@ public:
     // the explorers showing doc act on it.
     void RefreshExplorerItem(CXebWxDoc* doc, bool output, int code);
     // Opens the pushover chart of an output explorer item (42..48; others open nothing).
-    void OpenPushoverChart(int item);
+    // The chart view, or null.
+    wxView* OpenPushoverChart(int item);
 
     wxRibbonBar* Ribbon() const { return m_pRibbon; }
     wxAuiManager& Aui() { return m_aui; }
