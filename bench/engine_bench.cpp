@@ -96,7 +96,7 @@ struct Run
 {
     double ms = 0;
     int iterations = 0;
-    int status = 0;
+    bool regular = true;
 };
 
 Run Analyse(const PileProblem& problem)
@@ -106,16 +106,16 @@ Run Analyse(const PileProblem& problem)
     CPileSolver s(problem);
     s.BuildPileStiffness(false);
     s.BuildTotalStiffness();
-    for (int k = 1; k <= problem.increments && s.Status() == 0; ++k)
+    for (int k = 1; k <= problem.increments && s.Status().Regular(); ++k)
     {
         s.BuildIncrementLoads(k);
         s.IterateIncrement([](const IterationLine&) {});
         r.iterations += s.CurrentIteration();
-        if (s.Status() != 0) break;
+        if (!s.Status().Regular()) break;
         s.AccumulateIncrementResults();
     }
     r.ms = Ms(t0, Clock::now());
-    r.status = s.Status();
+    r.regular = s.Status().Regular();
     return r;
 }
 
@@ -132,8 +132,14 @@ Run Median(const PileProblem& problem, int repeats)
     return r;
 }
 
-// One band factorisation and one band solve per iteration of the same model.
-double Limit(const PileProblem& problem, int iterations, int repeats)
+// One band factorisation and one band solve per iteration of the same model, with the
+// factorisation's own scaling and tests. With withRotationBlock, also one factorisation
+// and one solve of the rotation block (tridiagonal) per iteration: what an iteration with
+// a moment-curvature table cannot do without, since the pile's stiffness is rebuilt,
+// inverted and tested on its own after every iteration (a singular pile stiffness has its
+// own termination code), and the iterate's rotations, which give the moments the table is
+// read at, come from the rotation block's inverse.
+double Limit(const PileProblem& problem, int iterations, int repeats, bool withRotationBlock)
 {
     PileProblem p = problem;
     p.solver = SolverKind::Band;
@@ -141,17 +147,22 @@ double Limit(const PileProblem& problem, int iterations, int repeats)
     s.BuildPileStiffness(false);
     s.BuildTotalStiffness();
     const CBandMatrix k = s.LastBandMatrix();
-    std::vector<double> x(k.Dim());
+    const CBandMatrix r = s.LastRotationBlock();
+    std::vector<double> x(k.Dim()), y(r.Dim());
     std::vector<double> times;
-    for (int r = 0; r < repeats; ++r)
+    for (int rep = 0; rep < repeats; ++rep)
     {
-        CBandFactor f;
+        CBandFactor f, g;
         const auto t0 = Clock::now();
         for (int i = 0; i < iterations; ++i)
         {
             f.Factorise(k, -1.0, true);
             std::fill(x.begin(), x.end(), 1.0);
             f.Solve(x);
+            if (!withRotationBlock) continue;
+            g.Factorise(r);
+            std::fill(y.begin(), y.end(), 1.0);
+            g.Solve(y);
         }
         times.push_back(Ms(t0, Clock::now()));
     }
@@ -188,6 +199,7 @@ void SoftClayModel(Vexal::Data::XebData& m, int nodes, double length)
     l.m_nNode = 1;
     l.SetForce(400e3);
     l.SetMoment(100e3);
+    l.SetSoilDisplacement(0.0);
     m.m_vLoads.push_back(l);
 }
 
@@ -258,30 +270,46 @@ int main(int argc, char** argv)
     double batchSeconds = 0, batchMegabytes = 0;
     const bool batch = fs::exists(tool) && BatchTool(tool, 3000, batchSeconds, batchMegabytes);
 
-    std::printf("Soft clay, 30 m pile, 10 increments; times in ms (median)\n\n");
-    std::printf("%-6s %-5s %10s %10s %10s %8s %8s %11s %7s\n", "nodes", "M-k", "band", "dense",
-                "limit", "band/lim", "dense/lim", "iterations", "status");
+    std::printf("Soft clay, 30 m pile, 10 increments; times in ms (median)\n"
+                "limit: one band factorisation and one band solve of the total stiffness per "
+                "iteration\n"
+                "limit+R: with a moment-curvature table also one factorisation and one solve "
+                "of the\n"
+                "  rotation block (tridiagonal) per iteration, which the iteration requires: the "
+                "pile\n"
+                "  stiffness is rebuilt and tested on its own (its own termination code) and the "
+                "moments\n"
+                "  the table is read at need the iterate's rotations from its inverse\n\n");
+    std::printf("%-6s %-4s %9s %9s %8s %8s %8s %9s %10s %6s %6s\n", "nodes", "M-k", "band", "dense",
+                "limit", "band/lim", "limit+R", "band/lim+R", "dense/lim", "iter", "run");
     double band200[2] = {0, 0}, band2000[2] = {0, 0}, limit200[2] = {0, 0}, limit2000[2] = {0, 0};
     for (int nodes : {200, 800, 2000})
         for (bool mk : {false, true})
         {
-            const int repeats = nodes >= 2000 ? 3 : 5;
-            const Run band = Median(SoftClayPile(nodes, mk, SolverKind::Band), repeats);
-            const double limit =
-                Limit(SoftClayPile(nodes, mk, SolverKind::Band), band.iterations, repeats);
+            const int repeats = nodes >= 2000 ? 5 : 9;
+            const PileProblem problem = SoftClayPile(nodes, mk, SolverKind::Band);
+            const Run band = Median(problem, repeats);
+            const double limit = Limit(problem, band.iterations, repeats, false);
+            const double limitR = mk ? Limit(problem, band.iterations, repeats, true) : limit;
             // The dense reference costs n³ per build (and a build per iteration with a table).
             const bool dense = full || (mk ? nodes <= 200 : nodes <= 800);
             double denseMs = 0;
             if (dense) denseMs = Analyse(SoftClayPile(nodes, mk, SolverKind::Dense)).ms;
-            char denseText[32] = "skipped", ratioText[32] = "-";
+            char denseText[32] = "skipped", ratioText[32] = "-", limitRText[32] = "-",
+                 ratioRText[32] = "-";
             if (dense)
             {
                 std::snprintf(denseText, sizeof denseText, "%.1f", denseMs);
                 std::snprintf(ratioText, sizeof ratioText, "%.0f", denseMs / limit);
             }
-            std::printf("%-6d %-5s %10.2f %10s %10.2f %8.2f %8s %11d %7d\n", nodes,
-                        mk ? "yes" : "no", band.ms, denseText, limit, band.ms / limit, ratioText,
-                        band.iterations, band.status);
+            if (mk)
+            {
+                std::snprintf(limitRText, sizeof limitRText, "%.2f", limitR);
+                std::snprintf(ratioRText, sizeof ratioRText, "%.2f", band.ms / limitR);
+            }
+            std::printf("%-6d %-4s %9.2f %9s %8.2f %8.2f %8s %9s %10s %6d %6s\n", nodes,
+                        mk ? "yes" : "no", band.ms, denseText, limit, band.ms / limit, limitRText,
+                        ratioRText, ratioText, band.iterations, band.regular ? "ok" : "ended");
             std::fflush(stdout);
             if (nodes == 200) band200[mk] = band.ms, limit200[mk] = limit;
             if (nodes == 2000) band2000[mk] = band.ms, limit2000[mk] = limit;
@@ -294,8 +322,8 @@ int main(int argc, char** argv)
     std::printf("\nWhole cases\n");
     {
         const Run r = Median(SoftClayPile(400, true, SolverKind::Band), 5);
-        std::printf("Soft clay with a moment-curvature table, 400 nodes: %.1f ms (status %d)\n",
-                    r.ms, r.status);
+        std::printf("Soft clay with a moment-curvature table, 400 nodes: %.1f ms (%s)\n", r.ms,
+                    r.regular ? "every increment converged" : "the run ended early");
     }
     std::printf("Pushover, 10 points, 200 nodes: %.3f s\n", PushoverSeconds(200, 10));
     {

@@ -19,8 +19,9 @@
 #   app_automation           platform model engine document views support
 #   app_gui (app/gui)        every layer
 # Tests (tests/<folder>) take the layer of the folder they mirror (tests/app/rules is
-# app_core, tests/automation app_automation) and may include test helpers of a layer
-# they may include. tests/layering holds the check's own planted faults and is skipped.
+# app_core, tests/app/gui_bus app_gui, tests/automation app_automation) and may include
+# test helpers of a layer they may include. tests/layering holds the check's own
+# planted faults and is skipped.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -51,6 +52,8 @@ function(layer_of path out)
       set(p "app/automation/${p}")
     elseif(p MATCHES "^app/rules/")
       string(REGEX REPLACE "^app/rules/" "app/core/" p "${p}")
+    elseif(p MATCHES "^app/gui_bus/")
+      string(REGEX REPLACE "^app/gui_bus/" "app/gui/" p "${p}")
     endif()
   endif()
   if(p MATCHES "^(platform|support|model|engine|document|tools|bench)/")

@@ -187,13 +187,13 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
 
         m_pSolver = std::make_unique<CPileSolver>(MakeProblem(soil));
         m_pSolver->BuildPileStiffness(false);
-        if (m_pSolver->Status() != 0)
+        if (!m_pSolver->Status().Regular())
         {
             Terminate(Data::Termination::PileStiffnessSingular);
             return;
         }
         m_pSolver->BuildTotalStiffness();
-        if (m_pSolver->Status() != 0)
+        if (!m_pSolver->Status().Regular())
         {
             Terminate(Data::Termination::TotalStiffnessSingular);
             return;
@@ -454,8 +454,7 @@ PileProblem CAnalysisRun::MakeProblem(const SoilSetup& soil) const
         p.bendingStiffness[i] = m.GetEIAtNode(i);
         if (const Data::RuzPileSect* section = m.FindSection(m.m_vNodes[i].GetSection()))
             p.momentCurvature[i] = section->GetMomentCurvature();
-        if (hasLoads)
-            p.soilDisplacement[i] = Units::ToMetres(m.GetSoilDisplacementAtNode(i));
+        if (hasLoads) p.soilDisplacement[i] = Units::ToMetres(m.GetSoilDisplacementAtNode(i));
     }
     p.laws = m_vLaws;
     for (const auto& r : m.m_vRestraints)
@@ -546,27 +545,25 @@ void CAnalysisRun::RunIncrements()
             if (m_pProgress) m_pProgress->OnTerminated(m_nTermination);
             return;
         }
-        const int status = s.Status();
-        if (status < 0)
+        const SolverStatus status = s.Status();
+        switch (status.kind)
         {
+        case SolverStatus::Kind::Regular:
+            break;
+        case SolverStatus::Kind::DeflectionLimit:
             m_nTermination = Data::ToStored(Data::Termination::NoConvergence);
-            if (m_pProgress) m_pProgress->OnTerminated(status);
-            ReportTermination(status);
+            // The progress receives minus the iteration, the code of this ending.
+            if (m_pProgress) m_pProgress->OnTerminated(-status.iteration);
+            ReportTermination(-status.iteration);
             m_bEnded = true;
             return;
-        }
-        if (status == CPileSolver::kRebuildPileSingular)
-        {
+        case SolverStatus::Kind::PileSingular:
             Terminate(Data::Termination::PileStiffnessSingular);
             return;
-        }
-        if (status == CPileSolver::kRebuildTotalSingular)
-        {
+        case SolverStatus::Kind::TotalSingular:
             Terminate(Data::Termination::TotalStiffnessSingular);
             return;
-        }
-        if (status > 0)
-        {
+        case SolverStatus::Kind::Failed:
             Terminate(Data::Termination::NoConvergence);
             return;
         }

@@ -33,51 +33,159 @@ void CBandMatrix::Multiply(const double* x, double* y) const
     }
 }
 
+namespace
+{
+
+// Row i of L·D·Lᵀ in place: on entry the row of the matrix (row[a] = M(i, i - a)), on
+// exit L(i, i - a) for a = 1..q and, returned, the pivot D(i) (not stored); q = min(i, p)
+// rows above take part, and w receives L(i, i - a)·D(i - a). The terms are summed in
+// the order of the textbook loops over columns, so that a fixed Q (unrolled by the
+// compiler) and a run-time q give the same bits.
+template <int Q> inline double FactorRow(double* row, int q, int stride, double* w)
+{
+    if constexpr (Q > 0) q = Q;
+    for (int a = q; a >= 1; --a)
+    {
+        const double* rowJ = row - static_cast<std::ptrdiff_t>(a) * stride; // row i - a
+        double s = row[a];
+        for (int b = q; b > a; --b)
+            s -= w[b] * rowJ[b - a];
+        w[a] = s;
+        row[a] = s / rowJ[0];
+    }
+    double d = row[0];
+    for (int b = q; b >= 1; --b)
+        d -= w[b] * row[b];
+    return d;
+}
+
+} // namespace
+
+void CBandMatrix::Resize(int dim, int p)
+{
+    m_nDim = std::max(dim, 0);
+    m_nHalf = std::max(p, 0);
+    m_vLower.resize(static_cast<std::size_t>(m_nDim) * (m_nHalf + 1));
+}
+
 bool CBandFactor::Factorise(const CBandMatrix& m, double tolerance, bool unitDiagonal)
 {
     const int n = m.m_nDim;
-    const int p = m.m_nHalf;
-    const int stride = p + 1;
     m_nDim = n;
-    m_nHalf = p;
+    m_nHalf = m.m_nHalf;
     m_bLU = false;
-    m_vLU.clear();
-    m_vPivot.clear();
+    m_bScaled = unitDiagonal;
     if (tolerance < 0.0) tolerance = n * std::numeric_limits<double>::epsilon();
+    if (unitDiagonal) m_vScale.resize(n);
 
     double largestEntry = 0.0;
-    for (double v : m.m_vLower)
+    Pass pass;
+    switch (m_nHalf)
     {
-        if (!std::isfinite(v))
-        {
-            m_bSingular = true;
-            m_dMinPivot = m_dMaxPivot = 0.0;
-            return false;
-        }
-        largestEntry = std::max(largestEntry, std::abs(v));
+    case 1:
+        pass = ScaleAndFactorise<1>(m, largestEntry);
+        break;
+    case 3:
+        pass = ScaleAndFactorise<3>(m, largestEntry);
+        break;
+    default:
+        pass = ScaleAndFactorise<0>(m, largestEntry);
+        break;
     }
-    m_bScaled = unitDiagonal;
-    if (!unitDiagonal)
+    if (pass == Pass::NotPositive)
     {
-        m_vScale.assign(n, 1.0);
-        if (!FactoriseLDLT(m))
-        {
-            m_vLDL.clear();
-            FactoriseLU(m);
-        }
-        Decide(largestEntry, tolerance);
-        return !m_bSingular;
+        m_vLDL.clear();
+        if (FactoriseByRows(m, largestEntry))
+            pass = Pass::Regular;
+        else
+            pass = Pass::NotFinite;
     }
-    m_vScale.resize(n);
+    if (pass == Pass::NotFinite)
+    {
+        m_bSingular = true;
+        m_dMinPivot = m_dMaxPivot = 0.0;
+        return false;
+    }
+    Decide(largestEntry, tolerance);
+    return !m_bSingular;
+}
+
+template <int P>
+CBandFactor::Pass CBandFactor::ScaleAndFactorise(const CBandMatrix& m, double& largestEntry)
+{
+    const int n = m_nDim;
+    const int p = P > 0 ? P : m_nHalf;
+    const int stride = p + 1;
+    const double* in = m.m_vLower.data();
+    m_vLDL.resize(m.m_vLower.size());
+    m_vWork.resize(static_cast<std::size_t>(p) + 1);
+    double* f = m_vLDL.data();
+    double* w = m_vWork.data();
+    double* scale = m_bScaled ? m_vScale.data() : nullptr;
+    double largest = 0.0;
+    double smallestPivot = std::numeric_limits<double>::infinity(), largestPivot = 0.0;
+    bool finite = true;
     for (int i = 0; i < n; ++i)
     {
-        const double d = std::abs(m.m_vLower[static_cast<std::size_t>(i) * stride]);
-        m_vScale[i] = d > 0.0 ? 1.0 / std::sqrt(d) : 1.0;
+        const double* src = in + static_cast<std::size_t>(i) * stride;
+        double* row = f + static_cast<std::size_t>(i) * stride;
+        const int q = std::min(i, p);
+        if (scale)
+        {
+            // Rows and columns of forces and of moments weigh alike: S·M·S with S the
+            // inverse square roots of the diagonal (1 where it is zero).
+            const double d = std::abs(src[0]);
+            scale[i] = d > 0.0 ? 1.0 / std::sqrt(d) : 1.0;
+            for (int k = 0; k <= q; ++k)
+            {
+                finite = finite && std::isfinite(src[k]);
+                const double v = src[k] * scale[i] * scale[i - k];
+                row[k] = v;
+                largest = std::max(largest, std::abs(v));
+            }
+        }
+        else
+        {
+            for (int k = 0; k <= q; ++k)
+            {
+                finite = finite && std::isfinite(src[k]);
+                row[k] = src[k];
+                largest = std::max(largest, std::abs(src[k]));
+            }
+        }
+        if (!finite) return Pass::NotFinite;
+        const double d =
+            (P > 0 && i >= P) ? FactorRow<P>(row, P, stride, w) : FactorRow<0>(row, q, stride, w);
+        if (!(d > 0.0) || !std::isfinite(d)) return Pass::NotPositive;
+        row[0] = d;
+        smallestPivot = std::min(smallestPivot, d);
+        largestPivot = std::max(largestPivot, d);
+    }
+    largestEntry = largest;
+    m_dMinPivot = smallestPivot;
+    m_dMaxPivot = largestPivot;
+    return Pass::Regular;
+}
+
+bool CBandFactor::FactoriseByRows(const CBandMatrix& m, double& largestEntry)
+{
+    const int n = m_nDim;
+    const int p = m_nHalf;
+    const int stride = p + 1;
+    largestEntry = 0.0;
+    for (double v : m.m_vLower)
+    {
+        if (!std::isfinite(v)) return false;
+        if (!m_bScaled) largestEntry = std::max(largestEntry, std::abs(v));
+    }
+    if (!m_bScaled)
+    {
+        FactoriseLU(m);
+        return true;
     }
     m_mScaled.m_nDim = n;
     m_mScaled.m_nHalf = p;
-    m_mScaled.m_vLower.resize(m.m_vLower.size());
-    largestEntry = 0.0;
+    m_mScaled.m_vLower.assign(m.m_vLower.size(), 0.0);
     for (int i = 0; i < n; ++i)
         for (int k = 0; k <= p && k <= i; ++k)
         {
@@ -86,42 +194,7 @@ bool CBandFactor::Factorise(const CBandMatrix& m, double tolerance, bool unitDia
             m_mScaled.m_vLower[at] = v;
             largestEntry = std::max(largestEntry, std::abs(v));
         }
-    if (!FactoriseLDLT(m_mScaled))
-    {
-        m_vLDL.clear();
-        FactoriseLU(m_mScaled);
-    }
-    Decide(largestEntry, tolerance);
-    return !m_bSingular;
-}
-
-bool CBandFactor::FactoriseLDLT(const CBandMatrix& m)
-{
-    const int n = m_nDim;
-    const int p = m_nHalf;
-    const int stride = p + 1;
-    m_vLDL = m.m_vLower;
-    double* f = m_vLDL.data();
-    std::vector<double> w(static_cast<std::size_t>(p) + 1, 0.0); // L(i, k)·d_k, by i - k
-    for (int i = 0; i < n; ++i)
-    {
-        double* row = f + static_cast<std::size_t>(i) * stride;
-        const int j0 = std::max(0, i - p);
-        for (int j = j0; j < i; ++j)
-        {
-            const double* rowJ = f + static_cast<std::size_t>(j) * stride;
-            double s = row[i - j];
-            for (int k = j0; k < j; ++k)
-                s -= w[i - k] * rowJ[j - k];
-            w[i - j] = s;
-            row[i - j] = s / rowJ[0];
-        }
-        double d = row[0];
-        for (int k = j0; k < i; ++k)
-            d -= w[i - k] * row[i - k];
-        if (!(d > 0.0) || !std::isfinite(d)) return false;
-        row[0] = d;
-    }
+    FactoriseLU(m_mScaled);
     return true;
 }
 
@@ -173,23 +246,31 @@ void CBandFactor::FactoriseLU(const CBandMatrix& m)
 void CBandFactor::Decide(double largestEntry, double tolerance)
 {
     const int n = m_nDim;
-    double smallest = std::numeric_limits<double>::infinity();
-    double largest = 0.0;
-    bool finite = true;
-    for (int i = 0; i < n; ++i)
+    if (m_bLU)
     {
-        const double d = m_bLU ? m_vLU[static_cast<std::size_t>(2 * m_nHalf) +
-                                       static_cast<std::size_t>(i) * (3 * m_nHalf + 1)]
-                               : m_vLDL[static_cast<std::size_t>(i) * (m_nHalf + 1)];
-        if (!std::isfinite(d)) finite = false;
-        smallest = std::min(smallest, std::abs(d));
-        largest = std::max(largest, std::abs(d));
+        // The pass of L·D·Lᵀ found its pivots on the way; those of LU are on U's diagonal.
+        double smallest = std::numeric_limits<double>::infinity();
+        double largest = 0.0;
+        bool finite = true;
+        for (int i = 0; i < n; ++i)
+        {
+            const double d = m_vLU[static_cast<std::size_t>(2 * m_nHalf) +
+                                   static_cast<std::size_t>(i) * (3 * m_nHalf + 1)];
+            if (!std::isfinite(d)) finite = false;
+            smallest = std::min(smallest, std::abs(d));
+            largest = std::max(largest, std::abs(d));
+        }
+        m_dMinPivot = smallest;
+        m_dMaxPivot = largest;
+        if (!finite)
+        {
+            m_bSingular = true;
+            return;
+        }
     }
-    if (n == 0) smallest = 0.0;
-    m_dMinPivot = smallest;
-    m_dMaxPivot = largest;
-    const double threshold = tolerance * std::max(largestEntry, largest);
-    m_bSingular = n == 0 || !finite || smallest <= threshold;
+    if (n == 0) m_dMinPivot = 0.0;
+    const double threshold = tolerance * std::max(largestEntry, m_dMaxPivot);
+    m_bSingular = n == 0 || m_dMinPivot <= threshold;
 }
 
 void CBandFactor::Solve(double* x) const
@@ -207,30 +288,51 @@ void CBandFactor::Solve(double* x) const
         x[i] *= m_vScale[i];
 }
 
+template <int P> void CBandFactor::SolveLDLT(double* x) const
+{
+    const int n = m_nDim;
+    const int p = P > 0 ? P : m_nHalf;
+    const int stride = p + 1;
+    const double* f = m_vLDL.data();
+    for (int i = 1; i < n; ++i)
+    {
+        const double* row = f + static_cast<std::size_t>(i) * stride;
+        const int q = (P > 0 && i >= P) ? P : std::min(i, p);
+        double s = x[i];
+        for (int b = q; b >= 1; --b)
+            s -= row[b] * x[i - b];
+        x[i] = s;
+    }
+    for (int i = 0; i < n; ++i)
+        x[i] /= f[static_cast<std::size_t>(i) * stride];
+    for (int i = n - 2; i >= 0; --i)
+    {
+        const int q = (P > 0 && i + P <= n - 1) ? P : std::min(p, n - 1 - i);
+        const double* below = f + static_cast<std::size_t>(i) * stride;
+        double s = x[i];
+        for (int a = 1; a <= q; ++a)
+            s -= below[static_cast<std::size_t>(a) * stride + a] * x[i + a];
+        x[i] = s;
+    }
+}
+
 void CBandFactor::SolveScaled(double* x) const
 {
     const int n = m_nDim;
     const int p = m_nHalf;
     if (!m_bLU)
     {
-        const int stride = p + 1;
-        const double* f = m_vLDL.data();
-        for (int i = 1; i < n; ++i)
+        switch (p)
         {
-            const double* row = f + static_cast<std::size_t>(i) * stride;
-            double s = x[i];
-            for (int k = std::max(0, i - p); k < i; ++k)
-                s -= row[i - k] * x[k];
-            x[i] = s;
-        }
-        for (int i = 0; i < n; ++i)
-            x[i] /= f[static_cast<std::size_t>(i) * stride];
-        for (int i = n - 2; i >= 0; --i)
-        {
-            double s = x[i];
-            for (int k = i + 1; k <= std::min(n - 1, i + p); ++k)
-                s -= f[static_cast<std::size_t>(k) * stride + (k - i)] * x[k];
-            x[i] = s;
+        case 1:
+            SolveLDLT<1>(x);
+            break;
+        case 3:
+            SolveLDLT<3>(x);
+            break;
+        default:
+            SolveLDLT<0>(x);
+            break;
         }
         return;
     }

@@ -50,6 +50,16 @@ public:
     // y = M·x (x and y of dimension dim, distinct).
     void Multiply(const double* x, double* y) const;
 
+    // For assembly in place: Resize sets the shape and leaves the values as they were
+    // (the caller writes every entry of every row), Row(i)[k] is M(i, i - k), k = 0..p
+    // (entries with i - k < 0 are not read).
+    void Resize(int dim, int p);
+    double* Row(int i) { return &m_vLower[static_cast<std::size_t>(i) * (m_nHalf + 1)]; }
+    const double* Row(int i) const
+    {
+        return &m_vLower[static_cast<std::size_t>(i) * (m_nHalf + 1)];
+    }
+
 private:
     friend class CBandFactor;
     int m_nDim = 0;
@@ -78,9 +88,21 @@ public:
     void Solve(std::vector<double>& x) const { Solve(x.data()); }
 
 private:
-    bool FactoriseLDLT(const CBandMatrix& m);
+    enum class Pass
+    {
+        Regular,
+        NotFinite,
+        NotPositive
+    };
+    // Copies (and scales) m into the factor and factorises it as L·D·Lᵀ row by row, in
+    // one pass; P is the half-width when fixed at compile time (0: m's own).
+    template <int P> Pass ScaleAndFactorise(const CBandMatrix& m, double& largestEntry);
+    // The LU fall-back on the (scaled) matrix; false when it holds a value that is not
+    // finite.
+    bool FactoriseByRows(const CBandMatrix& m, double& largestEntry);
     void FactoriseLU(const CBandMatrix& m);
     void Decide(double largestEntry, double tolerance);
+    template <int P> void SolveLDLT(double* x) const;
     void SolveScaled(double* x) const;
 
     int m_nDim = 0;
@@ -89,10 +111,11 @@ private:
     bool m_bLU = false;
     double m_dMinPivot = 0;
     double m_dMaxPivot = 0;
+    std::vector<double> m_vWork; // one row of L·D, by distance from the diagonal
     // The scaling: the factorised matrix is S·M·S, S = diag(m_vScale).
     bool m_bScaled = false;
     std::vector<double> m_vScale;
-    CBandMatrix m_mScaled;
+    CBandMatrix m_mScaled; // the scaled matrix, formed for the LU fall-back only
     // L·D·Lᵀ: unit lower band by rows, L(i, i - k) at i·(p + 1) + k (k = 1..p), D at k = 0.
     std::vector<double> m_vLDL;
     // LU: column-major band of 3p + 1 rows per column, A(i, j) at (2p + i - j) + j·(3p + 1);

@@ -122,8 +122,15 @@ CPileSolver::CPileSolver(PileProblem problem) : m_problem(std::move(problem))
         m_vWork2.assign(2 * static_cast<std::size_t>(n), 0.0);
     }
 
+    m_vThreeOverLength.assign(std::max(n - 1, 0), 0.0);
+    m_vTwoOverLength.assign(std::max(n - 1, 0), 0.0);
     for (int k = 0; k + 1 < n; ++k)
+    {
+        const double h = m_problem.elementLength[k];
+        m_vThreeOverLength[k] = 3.0 / h;
+        m_vTwoOverLength[k] = 2.0 / h;
         if (m_problem.momentCurvature[k] > 0) m_bMomentCurvature = true;
+    }
     m_dStep = m_problem.increments > 0 ? 1.0 / m_problem.increments : 1.0;
 }
 
@@ -145,8 +152,8 @@ void CPileSolver::ElementStiffness(int i, bool fromElementEI, double& ea, double
     const double ei = fromUpdate ? m_vElementEI[i] : m_problem.bendingStiffness[i];
     const double h = m_problem.elementLength[i];
     ea = 2.0 * Data::Units::ToKilo(ei) / h; // ei in stored N·m²
-    eb = (3.0 / h) * ea;
-    ec = (2.0 / h) * eb;
+    eb = m_vThreeOverLength[i] * ea;
+    ec = m_vTwoOverLength[i] * eb;
 }
 
 void CPileSolver::BuildPileStiffness(bool fromElementEI)
@@ -180,10 +187,10 @@ void CPileSolver::BuildPileStiffness(bool fromElementEI)
 
     if (!InvertMatrix(r, m_mRotationInverse))
     {
-        m_nStatus = 1;
+        m_status = {SolverStatus::Kind::Failed};
         return;
     }
-    m_nStatus = 0;
+    m_status = {SolverStatus::Kind::Regular};
     // B is tridiagonal: C = Bᵀ·R⁻¹ and C·B take three terms per entry.
     const int last = n - 1;
     for (int r = 0; r < n; ++r)
@@ -213,7 +220,8 @@ void CPileSolver::BuildTotalStiffness()
         t(i, i) += m_problem.soilStiffness[i];
     for (const PileRestraint& rs : m_problem.restraints)
         t(rs.node, rs.node) += rs.lateral;
-    m_nStatus = InvertMatrix(t, m_mTotalInverse) ? 0 : 1;
+    m_status = {InvertMatrix(t, m_mTotalInverse) ? SolverStatus::Kind::Regular
+                                                 : SolverStatus::Kind::Failed};
 }
 
 void CPileSolver::BuildIncrementLoads(int k)
@@ -353,7 +361,7 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
     std::fill(m_vIncDeflection.begin(), m_vIncDeflection.end(), 0.0);
     std::fill(m_vCorrection.begin(), m_vCorrection.end(), 0.0);
     std::fill(m_vState.begin(), m_vState.end(), 0);
-    m_nStatus = 1;
+    m_status = {SolverStatus::Kind::Failed};
 
     Eigen::VectorXd r(n), d(n);
     IterationLine line;
@@ -389,28 +397,30 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
         // An iterate that is not finite can never converge: end the increment as failed.
         if (!d.allFinite() || !std::isfinite(ed) || !std::isfinite(ep))
         {
-            m_nStatus = 1;
+            m_status = {SolverStatus::Kind::Failed};
             onLine(line);
             return;
         }
 
         UpdateBendingStiffness();
-        if (m_nStatus == kRebuildPileSingular || m_nStatus == kRebuildTotalSingular) return;
+        if (m_status.kind == SolverStatus::Kind::PileSingular ||
+            m_status.kind == SolverStatus::Kind::TotalSingular)
+            return;
 
         if (std::abs(largest) > lim.deflectionLimit)
         {
-            m_nStatus = -it;
+            m_status = {SolverStatus::Kind::DeflectionLimit, it};
             return;
         }
         if (it > 2 && ed <= lim.displacementTolerance && ep <= lim.pressureTolerance)
         {
-            m_nStatus = 0;
+            m_status = {SolverStatus::Kind::Regular};
             break;
         }
         if (it % 20 == 0 || it == lim.maxIterations) onLine(line);
         if (it == lim.maxIterations) break;
     }
-    if (m_nStatus == 0)
+    if (m_status.Regular())
     {
         double ep = 0.0;
         CalcSoilPressures(2, ep);
@@ -519,7 +529,7 @@ void CPileSolver::UpdateBendingStiffness()
     // matrices exactly; they are kept as they are.
     if (!m_bMomentCurvature && !m_problem.rebuildEveryIteration)
     {
-        m_nStatus = 0;
+        m_status = {SolverStatus::Kind::Regular};
         return;
     }
     const int n = m_nNodes;
@@ -621,10 +631,12 @@ void CPileSolver::UpdateBendingStiffness()
     // A singular matrix keeps the previous inverses and is reported: 2 for the pile,
     // 3 for the total stiffness (the pile is tested first).
     BuildPileStiffness(true);
-    const int pileStatus = m_nStatus;
+    const bool pileRegular = m_status.Regular();
     BuildTotalStiffness();
-    m_nStatus =
-        pileStatus != 0 ? kRebuildPileSingular : (m_nStatus != 0 ? kRebuildTotalSingular : 0);
+    if (!pileRegular)
+        m_status = {SolverStatus::Kind::PileSingular};
+    else if (!m_status.Regular())
+        m_status = {SolverStatus::Kind::TotalSingular};
 }
 
 // ---- Band solver ----------------------------------------------------------------------
@@ -640,68 +652,90 @@ void CPileSolver::BuildPileStiffnessBand(bool fromElementEI)
     m_vTrialB.resize(elements);
     m_vTrialC.resize(elements);
     for (int i = 0; i < elements; ++i)
-    {
         ElementStiffness(i, fromElementEI, m_vTrialA[i], m_vTrialB[i], m_vTrialC[i]);
-    }
-    // The rotation block R: tridiagonal.
-    m_mBand.Reset(n, 1);
-    for (int i = 0; i < elements; ++i)
+    // The rotation block R: tridiagonal, written row by row in place. Every entry is the
+    // sum of its element terms in element order, then the restraints in list order.
+    m_mRotationBand.Resize(n, 1);
+    const double* a = m_vTrialA.data();
+    for (int i = 0; i < n; ++i)
     {
-        const double ea = m_vTrialA[i];
-        m_mBand.Add(i, i, 2.0 * ea);
-        m_mBand.Add(i + 1, i, ea);
-        m_mBand.Add(i + 1, i + 1, 2.0 * ea);
+        double* row = m_mRotationBand.Row(i);
+        double diagonal = 0.0;
+        if (i > 0) diagonal += 2.0 * a[i - 1];
+        if (i < elements) diagonal += 2.0 * a[i];
+        row[0] = diagonal;
+        row[1] = i > 0 ? 0.0 + a[i - 1] : 0.0;
     }
     for (const PileRestraint& rs : m_problem.restraints)
-        m_mBand.Add(rs.node, rs.node, rs.rotational);
+        m_mRotationBand.Row(rs.node)[0] += rs.rotational;
     // The rotation block alone is tested as the full-pivot LU tests it.
-    if (!m_fTrial.Factorise(m_mBand))
+    if (!m_fTrial.Factorise(m_mRotationBand))
     {
-        m_nStatus = 1;
+        m_status = {SolverStatus::Kind::Failed};
         return;
     }
     std::swap(m_fRotation, m_fTrial);
     std::swap(m_vElemA, m_vTrialA);
     std::swap(m_vElemB, m_vTrialB);
     std::swap(m_vElemC, m_vTrialC);
-    m_nStatus = 0;
+    m_status = {SolverStatus::Kind::Regular};
 }
 
 void CPileSolver::BuildTotalStiffnessBand()
 {
     const int n = m_nNodes;
     const int elements = std::max(n - 1, 0);
-    m_mBand.Reset(2 * n, 3);
-    for (int i = 0; i < elements; ++i)
-    {
-        const double ea = m_vElemA[i], eb = m_vElemB[i], ec = m_vElemC[i];
-        const int u0 = 2 * i, t0 = 2 * i + 1, u1 = 2 * i + 2, t1 = 2 * i + 3;
-        m_mBand.Add(u0, u0, ec);
-        m_mBand.Add(u1, u0, -ec);
-        m_mBand.Add(u1, u1, ec);
-        m_mBand.Add(t0, t0, 2.0 * ea);
-        m_mBand.Add(t1, t0, ea);
-        m_mBand.Add(t1, t1, 2.0 * ea);
-        // Rotation-deflection coupling B (rows rotations, columns deflections).
-        m_mBand.Add(t0, u0, eb);
-        m_mBand.Add(t0, u1, -eb);
-        m_mBand.Add(t1, u0, eb);
-        m_mBand.Add(t1, u1, -eb);
-    }
+    const double* a = m_vElemA.data();
+    const double* b = m_vElemB.data();
+    const double* c = m_vElemC.data();
+    const double* soil = m_problem.soilStiffness.data();
+    // Written row by row in place; every entry is the sum of its element terms in element
+    // order, then the soil spring, then the restraints in list order. Row of the
+    // deflection of node i: (u_i, u_i), (u_i, θ_{i-1}), (u_i, u_{i-1}), (u_i, θ_{i-2});
+    // row of its rotation: (θ_i, θ_i), (θ_i, u_i), (θ_i, θ_{i-1}), (θ_i, u_{i-1}).
+    m_mBand.Resize(2 * n, 3);
     for (int i = 0; i < n; ++i)
-        m_mBand.Add(2 * i, 2 * i, m_problem.soilStiffness[i]);
+    {
+        double* u = m_mBand.Row(2 * i);
+        double* t = m_mBand.Row(2 * i + 1);
+        double uu = 0.0, tt = 0.0, tu = 0.0;
+        if (i > 0)
+        {
+            uu += c[i - 1];
+            tt += 2.0 * a[i - 1];
+            tu += -b[i - 1];
+            u[1] = 0.0 + -b[i - 1];
+            u[2] = 0.0 + -c[i - 1];
+            t[2] = 0.0 + a[i - 1];
+            t[3] = 0.0 + b[i - 1];
+        }
+        else
+        {
+            u[1] = u[2] = t[2] = t[3] = 0.0;
+        }
+        if (i < elements)
+        {
+            uu += c[i];
+            tt += 2.0 * a[i];
+            tu += b[i];
+        }
+        u[0] = uu + soil[i];
+        u[3] = 0.0;
+        t[0] = tt;
+        t[1] = tu;
+    }
     for (const PileRestraint& rs : m_problem.restraints)
     {
-        m_mBand.Add(2 * rs.node, 2 * rs.node, rs.lateral);
-        m_mBand.Add(2 * rs.node + 1, 2 * rs.node + 1, rs.rotational);
+        m_mBand.Row(2 * rs.node)[0] += rs.lateral;
+        m_mBand.Row(2 * rs.node + 1)[0] += rs.rotational;
     }
     if (!m_fTrial.Factorise(m_mBand, SingularTolerance(n), true) || RigidModeUnsupported())
     {
-        m_nStatus = 1;
+        m_status = {SolverStatus::Kind::Failed};
         return;
     }
     std::swap(m_fTotal, m_fTrial);
-    m_nStatus = 0;
+    m_status = {SolverStatus::Kind::Regular};
 }
 
 bool CPileSolver::RigidModeUnsupported() const
@@ -745,8 +779,8 @@ bool CPileSolver::RigidModeUnsupported() const
         for (int i = first; i <= last; ++i)
         {
             const double x = first == last ? 0.0 : z[i] - mean;
-            const double ku = m_mBand.At(2 * i, 2 * i);
-            const double kr = m_mBand.At(2 * i + 1, 2 * i + 1);
+            const double ku = m_mBand.Row(2 * i)[0];
+            const double kr = m_mBand.Row(2 * i + 1)[0];
             g11 += su[i];
             g12 += su[i] * x;
             g22 += su[i] * x * x + sr[i];

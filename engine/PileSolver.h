@@ -130,21 +130,43 @@ struct IterationLine
     double pressureError = 0;
 };
 
+// What the last stiffness build, increment iteration or stiffness update left.
+struct SolverStatus
+{
+    enum class Kind
+    {
+        // Built; or the increment converged, or reached the iteration limit with regular
+        // matrices (it is then accepted).
+        Regular,
+        // A build met a singular matrix; or the iteration met an iterate that is not
+        // finite.
+        Failed,
+        // The previous iterate's deflection exceeded the deflection limit at `iteration`.
+        DeflectionLimit,
+        // A stiffness rebuild during the iteration met a singular pile stiffness (the
+        // rotation block) or a singular total stiffness; the previous factors are kept.
+        PileSingular,
+        TotalSingular,
+    };
+    Kind kind = Kind::Regular;
+    int iteration = 0; // DeflectionLimit only
+
+    bool Regular() const { return kind == Kind::Regular; }
+    bool operator==(const SolverStatus&) const = default;
+};
+
 class CPileSolver
 {
 public:
-    static constexpr int kRebuildPileSingular = 2;
-    static constexpr int kRebuildTotalSingular = 3;
-
     using Matrix = Eigen::MatrixXd;
 
     explicit CPileSolver(PileProblem problem);
 
     int Nodes() const { return m_nNodes; }
-    int Status() const { return m_nStatus; }
+    SolverStatus Status() const { return m_status; }
     const PileProblem& Problem() const { return m_problem; }
 
-    // Stiffness (status 0 regular, 1 singular). With fromElementEI the element
+    // Stiffness (status Regular or Failed: singular). With fromElementEI the element
     // stiffness comes from the moment-curvature update. When a matrix is singular the
     // previous inverse and the matrices derived from it are kept.
     void BuildPileStiffness(bool fromElementEI);
@@ -154,15 +176,13 @@ public:
 
     // One increment k (1-based) of N.
     void BuildIncrementLoads(int k);
-    // Iterates the increment; onLine receives every iteration line. Leaves the status:
-    // 0 converged (or accepted at the limit), negative -i deflection limit at iteration i,
-    // 1 an iterate that is not finite, kRebuildPileSingular or kRebuildTotalSingular when
-    // a stiffness rebuild met a singular matrix (the previous inverses are kept).
+    // Iterates the increment; onLine receives every iteration line. Leaves the status
+    // Regular, DeflectionLimit, Failed, PileSingular or TotalSingular (see SolverStatus).
     void IterateIncrement(const std::function<void(const IterationLine&)>& onLine);
     void AccumulateIncrementResults();
     // Element stiffness from the moment-curvature laws and rebuild; throws
-    // Vexal::Util::CRange<double>. Leaves the status 0, kRebuildPileSingular or
-    // kRebuildTotalSingular.
+    // Vexal::Util::CRange<double>. Leaves the status Regular, PileSingular or
+    // TotalSingular.
     void UpdateBendingStiffness();
     // Element stiffness (stored units) for BuildPileStiffness(true); elements beyond the
     // list keep their section's stiffness.
@@ -198,9 +218,10 @@ public:
     Matrix TotalInverse() const;
     Matrix RotationInverse() const;
     Matrix Coupling() const;
-    // Band solver: the band matrix assembled last (after BuildTotalStiffness, the
-    // interleaved total stiffness); for timing and checks.
+    // Band solver: the interleaved total stiffness and the rotation block assembled last;
+    // for timing and checks.
     const CBandMatrix& LastBandMatrix() const { return m_mBand; }
+    const CBandMatrix& LastRotationBlock() const { return m_mRotationBand; }
     // T⁻¹·r with the current total stiffness (r of n values).
     std::vector<double> ApplyTotalInverse(const std::vector<double>& r) const;
 
@@ -229,7 +250,7 @@ private:
     PileProblem m_problem;
     int m_nNodes = 0;
     int m_nIncrement = 0;
-    int m_nStatus = 0;
+    SolverStatus m_status;
     int m_nIteration = 0;
     bool m_bMomentCurvature = false;
     double m_dStep = 1.0;
@@ -258,7 +279,8 @@ private:
     // (and a trial set), the rotation block's and the total stiffness's factors.
     std::vector<double> m_vElemA, m_vElemB, m_vElemC;
     std::vector<double> m_vTrialA, m_vTrialB, m_vTrialC;
-    CBandMatrix m_mBand;
+    std::vector<double> m_vThreeOverLength, m_vTwoOverLength; // 3/h and 2/h per element
+    CBandMatrix m_mRotationBand, m_mBand;
     CBandFactor m_fRotation, m_fTotal, m_fTrial;
     mutable std::vector<double> m_vWork, m_vWork2;
 };

@@ -61,15 +61,72 @@ public:
     // The open document of a handle; null once it has closed.
     virtual IAutoDocument* Find(DocHandle handle) = 0;
     virtual void CloseDocument(DocHandle handle) = 0;
+    // No object works on the document any more. Closes it, unless the program's user
+    // can reach it (a view of the desktop shows it): then it stays open for the user.
+    virtual void ReleaseDocument(DocHandle handle) { CloseDocument(handle); }
+    // An object's call on the document has returned (method: its name). May the views
+    // that show the document redraw.
+    virtual void CallDone(DocHandle, const std::string& /*method*/) {}
+    // Empty when an object's call may touch the document now; else why not.
+    virtual std::string Busy(DocHandle) { return {}; }
     // Shows the main window (no-op without one).
     virtual void ShowMainWindow() = 0;
     // The application's partial-factor library: the built-in sets, then the user's.
     virtual std::vector<Vexal::Data::RuzXebPartialFactor>& PartialFactorLibrary() = 0;
 };
 
+// One automation document: the model's document, and the desktop it sees. Nobody is
+// asked anything; every message is kept as the reason of the call that raised it and
+// written to the error stream. While the desktop shows the document (SetDesktop), what
+// concerns its views, explorers, titles and modified state goes to the desktop too.
+// Shared by the host and, while it is shown, by the desktop's view of it; the last of
+// them to let go closes it.
+class CAutoDocument : public IAutoDocument, public CSilentHost
+{
+public:
+    explicit CAutoDocument(std::shared_ptr<CDocumentContext> ctx);
+    ~CAutoDocument() override;
+    CAutoDocument(const CAutoDocument&) = delete;
+    CAutoDocument& operator=(const CAutoDocument&) = delete;
+
+    CXebDoc& Doc() { return m_doc; }
+    // The desktop side of the document while a view shows it; null when none.
+    void SetDesktop(IDocumentHost* desktop) { m_pDesktop = desktop; }
+    IDocumentHost* Desktop() const { return m_pDesktop; }
+    // The messages since the last call, with the default when there were none.
+    std::string TakeMessages(const std::string& otherwise);
+
+    // IAutoDocument
+    Vexal::Data::XebData& Model() override { return m_doc.m_model; }
+    bool Save(const std::string& path, std::string& reason) override;
+    void RunAnalysis() override { m_doc.RunAnalysis(); }
+    Vexal::Engine::AnalysisOutcome Analyse() override { return m_doc.Analyse(true); }
+    bool ReadInPart() const override;
+    void UpdateViews() override;
+    void ModelImported() override;
+
+    // IDocumentHost
+    void LogMessage(const std::string& text) override;
+    void UpdateAllViewsAndPanes(const void* sender, long hint, const void* object) override;
+    void RefreshInputExplorerItem(int code) override;
+    void RefreshOutputExplorer(int code) override;
+    void ClosePropertyPanes() override;
+    void RefreshMainWindow() override;
+    void UpdateViewTitles(const std::string& fileName) override;
+    void SetDocumentTitle(const std::string& title) override;
+    void ModifiedChanged(bool modified) override;
+
+private:
+    std::shared_ptr<CDocumentContext> m_ctx; // outlives the document
+    CXebDoc m_doc;
+    std::string m_messages;
+    IDocumentHost* m_pDesktop = nullptr;
+};
+
 // Documents without a window: each a CXebDoc in the automation run mode, whose
 // messages come back as the reasons of failed calls (and go to the error stream).
-// Used by the automation server until it runs inside the desktop program, and by tests.
+// Used by the automation server, by tests, and (through a subclass that shows them) by
+// the desktop program.
 class CHeadlessAutomationHost : public IAutomationHost
 {
 public:
@@ -83,18 +140,26 @@ public:
     void ShowMainWindow() override { m_bShown = true; }
     std::vector<Vexal::Data::RuzXebPartialFactor>& PartialFactorLibrary() override
     {
-        return m_ctx.partialFactors;
+        return m_ctx->partialFactors;
     }
 
     int NumOpenDocuments() const { return static_cast<int>(m_docs.size()); }
     bool WasShown() const { return m_bShown; }
     // What the documents share: the units of a new document, the working folder, ...
-    CDocumentContext& Context() { return m_ctx; }
+    CDocumentContext& Context() { return *m_ctx; }
+
+protected:
+    // A document was made or opened under a new handle.
+    virtual void DocumentAdded(DocHandle, const std::shared_ptr<CAutoDocument>&) {}
+    // The open documents, by handle.
+    const std::map<DocHandle, std::shared_ptr<CAutoDocument>>& Documents() const { return m_docs; }
+    // Takes the document out of the host without closing it here.
+    void Forget(DocHandle handle);
 
 private:
-    class CDocument;
-    CDocumentContext m_ctx;
-    std::map<DocHandle, std::unique_ptr<CDocument>> m_docs;
+    DocHandle Add(std::shared_ptr<CAutoDocument> doc);
+    std::shared_ptr<CDocumentContext> m_ctx;
+    std::map<DocHandle, std::shared_ptr<CAutoDocument>> m_docs;
     DocHandle m_nextHandle = 1;
     bool m_bShown = false;
 };

@@ -123,9 +123,18 @@ void CAutoBusServer::CallObject(const char* sender, const char* path, const char
     // read, change, save nor close its model.
     if (!sender || it->second->owner != sender)
         return ReturnFailure(invocation, "the object belongs to another client");
+    CXebAuto& object = *it->second->auto_;
+    // The program's user may be busy with the same model (an analysis of it that lets
+    // the main loop run): the call waits for nothing and changes nothing.
+    const std::string busy = m_host.Busy(object.Document());
+    if (!busy.empty()) return ReturnFailure(invocation, busy);
     std::vector<AutoValue> in, out;
     AppendAutoValues(params, in);
-    const AutoResult r = m->call(*it->second->auto_, in, out);
+    const DocHandle before = object.Document();
+    const AutoResult r = m->call(object, in, out);
+    // An object that went over to another model (New, Open) lets go of its last one.
+    if (before != object.Document()) ReleaseIfUnused(before);
+    m_host.CallDone(object.Document(), method);
     if (!r.Succeeded()) return ReturnFailure(invocation, r.reason);
     g_dbus_method_invocation_return_value(invocation, AutoValuesToTuple(out));
 }
@@ -169,14 +178,16 @@ CAutoBusServer::Drop(std::map<std::string, std::unique_ptr<Object>>::iterator it
     const DocHandle doc = it->second->auto_->Document();
     g_dbus_connection_unregister_object(m_connection, it->second->registration);
     it = m_objects.erase(it);
-    if (m_bCloseUnusedDocuments && doc)
-    {
-        bool used = false;
-        for (const auto& [path, object] : m_objects)
-            used |= object->auto_->Document() == doc;
-        if (!used) m_host.CloseDocument(doc);
-    }
+    ReleaseIfUnused(doc);
     return it;
+}
+
+void CAutoBusServer::ReleaseIfUnused(DocHandle doc)
+{
+    if (!m_bCloseUnusedDocuments || !doc) return;
+    for (const auto& [path, object] : m_objects)
+        if (object->auto_->Document() == doc) return;
+    m_host.ReleaseDocument(doc);
 }
 
 void CAutoBusServer::OnClientVanished(GDBusConnection*, const gchar* name, gpointer self)

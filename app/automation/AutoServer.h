@@ -39,8 +39,9 @@ public:
     int NumObjects() const { return static_cast<int>(m_objects.size()); }
     // Called when the last object has gone (released or its client left).
     std::function<void()> m_onLastObjectGone;
-    // When an object goes, its document is closed unless another object works on it.
-    // For a server without a window, where nobody else can reach the document.
+    // When an object goes, or goes over to another model, its document is released
+    // (IAutomationHost::ReleaseDocument) unless another object works on it. For a server whose
+    // documents nobody else holds.
     bool m_bCloseUnusedDocuments = false;
 
 private:
@@ -56,6 +57,8 @@ private:
     std::string CreateObject(const std::string& owner, std::string& error);
     bool ReleaseObject(const std::string& path, const std::string& owner);
     void ReleaseAll(const std::string& owner);
+    // Releases the document when no object works on it (m_bCloseUnusedDocuments).
+    void ReleaseIfUnused(DocHandle doc);
     std::map<std::string, std::unique_ptr<Object>>::iterator
     Drop(std::map<std::string, std::unique_ptr<Object>>::iterator it);
 

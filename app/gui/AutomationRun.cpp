@@ -1,11 +1,157 @@
 #include "app/gui/AutomationRun.h"
 
+#include "app/gui/DocView.h"
+#include "app/gui/XebApp.h"
+#include "document/WorkingFiles.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 namespace Xeb
 {
+
+namespace
+{
+// Calls that change nothing a view shows.
+bool OnlyReads(const std::string& method)
+{
+    return method.rfind("Get", 0) == 0 || method == "Add" || method == "Subtract" ||
+           method == "Multiply" || method == "Divide";
+}
+
+// The name a desktop document of an automation model goes by: its file, else the path
+// the client gave New, else the document's own title.
+wxString DesktopTitle(CXebDoc& doc)
+{
+    if (!doc.GetPathName().empty()) return wxString::FromUTF8(FileNamePart(doc.GetPathName()));
+    const std::string& given = doc.m_model.Titles().FileName();
+    if (!given.empty()) return wxString::FromUTF8(FileNamePart(given));
+    return doc.GetTitle().empty() ? wxString("Automation model")
+                                  : wxString::FromUTF8(doc.GetTitle());
+}
+} // namespace
+
+CDesktopAutomationHost::CDesktopAutomationHost(std::function<void()> showMainWindow)
+    : m_showMainWindow(std::move(showMainWindow))
+{
+}
+
+CDesktopAutomationHost::~CDesktopAutomationHost()
+{
+    if (m_redrawTimer) g_source_remove(m_redrawTimer);
+}
+
+void CDesktopAutomationHost::ShowMainWindow()
+{
+    CHeadlessAutomationHost::ShowMainWindow();
+    if (m_showMainWindow) m_showMainWindow();
+    for (const auto& [handle, doc] : Documents())
+        Attach(doc);
+    m_toAttach.clear();
+}
+
+void CDesktopAutomationHost::DocumentAdded(DocHandle handle, const std::shared_ptr<CAutoDocument>&)
+{
+    // Shown when the call that made it returns (New titles the model after making it).
+    if (WasShown()) m_toAttach.insert(handle);
+}
+
+CXebWxDoc* CDesktopAutomationHost::DesktopDocument(DocHandle handle)
+{
+    const auto it = Documents().find(handle);
+    return it == Documents().end() ? nullptr : dynamic_cast<CXebWxDoc*>(it->second->Desktop());
+}
+
+void CDesktopAutomationHost::Attach(const std::shared_ptr<CAutoDocument>& doc)
+{
+    if (doc->Desktop() || !wxTheApp) return;
+    CXebApp& app = wxGetApp();
+    CXebDocTemplate* tpl = app.Template(TplGraphics);
+    if (!tpl || !app.DocManager()) return;
+    CAutoDocument* shared = doc.get();
+    auto* wdoc = new CXebWxDoc(std::shared_ptr<CXebDoc>(doc, &doc->Doc()),
+                               [shared] { shared->SetDesktop(nullptr); });
+    wdoc->SetDocumentTemplate(tpl);
+    wdoc->SetCommandProcessor(wdoc->OnCreateCommandProcessor());
+    if (!doc->Doc().GetPathName().empty())
+        wdoc->SetFilename(wxString::FromUTF8(doc->Doc().GetPathName()), false);
+    wdoc->SetTitle(DesktopTitle(doc->Doc()));
+    app.DocManager()->AddDocument(wdoc);
+    shared->SetDesktop(wdoc);
+    if (!tpl->OpenView(wdoc))
+    {
+        wdoc->CloseWithoutAsking();
+        return;
+    }
+    app.RefreshExplorers(wdoc);
+}
+
+void CDesktopAutomationHost::CloseDocument(DocHandle handle)
+{
+    m_toAttach.erase(handle);
+    m_toRedraw.erase(handle);
+    // The views go first, without asking: the client closes the model.
+    if (CXebWxDoc* wdoc = DesktopDocument(handle)) wdoc->CloseWithoutAsking();
+    CHeadlessAutomationHost::CloseDocument(handle);
+}
+
+void CDesktopAutomationHost::ReleaseDocument(DocHandle handle)
+{
+    if (!DesktopDocument(handle)) return CloseDocument(handle);
+    // The user has it on the screen: it stays, and is the user's from now on.
+    m_toRedraw.erase(handle);
+    Forget(handle);
+}
+
+void CDesktopAutomationHost::CallDone(DocHandle handle, const std::string& method)
+{
+    if (!handle) return;
+    if (m_toAttach.erase(handle))
+    {
+        const auto it = Documents().find(handle);
+        if (it != Documents().end()) Attach(it->second);
+        return;
+    }
+    if (OnlyReads(method) || !DesktopDocument(handle)) return;
+    m_toRedraw.insert(handle);
+    if (m_redrawTimer) return;
+    // Once for a burst of calls, soon after its first.
+    m_redrawTimer = g_timeout_add(
+        100,
+        [](gpointer self) -> gboolean
+        {
+            auto* me = static_cast<CDesktopAutomationHost*>(self);
+            me->m_redrawTimer = 0;
+            me->RedrawNow();
+            return G_SOURCE_REMOVE;
+        },
+        this);
+}
+
+void CDesktopAutomationHost::RedrawNow()
+{
+    std::set<DocHandle> handles;
+    handles.swap(m_toRedraw);
+    for (DocHandle h : handles)
+        if (CXebWxDoc* wdoc = DesktopDocument(h))
+        {
+            wdoc->SetTitle(DesktopTitle(wdoc->Doc()));
+            wdoc->UpdateAllViewsHint(nullptr, HintAll);
+            wxGetApp().RefreshExplorers(wdoc);
+        }
+}
+
+std::string CDesktopAutomationHost::Busy(DocHandle)
+{
+    // The desktop's analysis lets the main loop run: a call now could change a model
+    // under the running analysis, or start another one.
+    if (wxTheApp && wxGetApp().DocManager())
+        for (wxDocument* d : wxGetApp().DocManager()->GetDocumentsVector())
+            if (auto* wdoc = dynamic_cast<CXebWxDoc*>(d); wdoc && wdoc->AnalysisRunning())
+                return "the desktop is running an analysis; call again when it has finished";
+    return {};
+}
 
 CDesktopAutomation::CDesktopAutomation(std::function<void()> showMainWindow,
                                        std::function<void()> quit)

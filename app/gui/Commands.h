@@ -79,6 +79,11 @@ enum : int
     PlotNext = FromNumber(32797),
     PlotPrevious = FromNumber(32796),
     PlotScales = FromNumber(32811),
+    // The pushover charts' quantity.
+    ChartMaxMoment = FromNumber(32906),
+    ChartNodeDisplacement = FromNumber(32907),
+    ChartNodeRotation = FromNumber(32908),
+    ChartNodeLoad = FromNumber(32910),
 
     // Visual styles.
     StyleFirst = 177,

@@ -18,7 +18,12 @@ namespace Xeb
 
 wxIMPLEMENT_DYNAMIC_CLASS(CXebWxDoc, wxDocument);
 
-CXebWxDoc::CXebWxDoc() : m_pDoc(std::make_unique<CXebDoc>(wxGetApp().m_docContext, *this)) {}
+CXebWxDoc::CXebWxDoc() : m_pDoc(std::make_shared<CXebDoc>(wxGetApp().m_docContext, *this)) {}
+
+CXebWxDoc::CXebWxDoc(std::shared_ptr<CXebDoc> shared, std::function<void()> onGone)
+    : m_pDoc(std::move(shared)), m_onGone(std::move(onGone))
+{
+}
 
 namespace
 {
@@ -43,9 +48,19 @@ void RefreshExplorersLater()
 
 CXebWxDoc::~CXebWxDoc()
 {
+    if (m_onGone) m_onGone();
     // No pane keeps a document that is gone, even one that never closed properly.
     wxGetApp().ForgetDocumentInPanes(this);
     RefreshExplorersLater();
+}
+
+void CXebWxDoc::CloseWithoutAsking()
+{
+    m_bClosingWithoutAsking = true;
+    if (wxDocManager* manager = GetDocumentManager())
+        manager->CloseDocument(this, true); // deletes this
+    else
+        delete this;
 }
 
 bool CXebWxDoc::OnNewDocument()
@@ -156,12 +171,14 @@ bool CXebWxDoc::SendTo()
 bool CXebWxDoc::OnCloseDocument()
 {
     wxGetApp().ForgetDocumentInPanes(this);
-    m_pDoc->OnCloseDocument();
+    // A shared model stays open for its other owner.
+    if (!SharesModel()) m_pDoc->OnCloseDocument();
     return wxDocument::OnCloseDocument();
 }
 
 bool CXebWxDoc::OnSaveModified()
 {
+    if (m_bClosingWithoutAsking) return true;
     if (!ViewHost().CanCloseActiveTable(this)) return false;
     return wxDocument::OnSaveModified();
 }

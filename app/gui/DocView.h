@@ -26,7 +26,15 @@ class CXebWxDoc : public CViewDocument
 {
 public:
     CXebWxDoc();
+    // A view of a model that another owner shares (an automation client's document):
+    // closing the views never closes the model, which its last owner closes; onGone
+    // runs when this document goes.
+    CXebWxDoc(std::shared_ptr<CXebDoc> shared, std::function<void()> onGone);
     ~CXebWxDoc() override;
+    bool SharesModel() const { return static_cast<bool>(m_onGone); }
+    // Closes the views and this document without asking whether to save: the other
+    // owner of the model has closed it.
+    void CloseWithoutAsking();
     bool OnNewDocument() override;
     bool OnOpenDocument(const wxString& filename) override;
     bool OnSaveDocument(const wxString& filename) override;
@@ -70,8 +78,10 @@ public:
     std::optional<CNewModelAnswers> RunNewModelWizard(Vexal::Data::CUnit& modelUnits) override;
 
 private:
-    std::unique_ptr<CXebDoc> m_pDoc;
+    std::shared_ptr<CXebDoc> m_pDoc;
+    std::function<void()> m_onGone;
     bool m_bAnalysisRunning = false;
+    bool m_bClosingWithoutAsking = false;
     bool m_bInModify = false;
     std::ostringstream* m_pReasons = nullptr; // what the reader says while a file opens
     wxDECLARE_DYNAMIC_CLASS(CXebWxDoc);

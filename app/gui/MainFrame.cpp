@@ -182,11 +182,8 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, v.command);
     }
     for (int id : {Cmd::DataTitles, Cmd::DataUnits, Cmd::DataGeneral, Cmd::DataConvergence,
-                   Cmd::DataSoils, Cmd::Analyse})
+                   Cmd::DataSoils, Cmd::DataPartialFactors, Cmd::Analyse})
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, id);
-    // Partial Factors stays disabled until its dialog is wired.
-    Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, Cmd::DataPartialFactors);
     Bind(wxEVT_MENU, &CMainFrame::OnAnalyse, this, Cmd::Analyse);
     Bind(
         wxEVT_MENU,
@@ -202,6 +199,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, id);
     }
     BindModelEditCommands();
+    BindChartAndFactorCommands();
     BindToolCommands();
     Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpContents, Cmd::About);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpReleaseNotes);
@@ -312,10 +310,19 @@ void CMainFrame::BuildMenus()
     graphics->AppendCheckItem(Cmd::PlotGrid, "&Grid");
     graphics->Append(Cmd::PlotSave, "Save &Picture...");
     graphics->Append(Cmd::PrintPreview, "Print Pre&view");
+    // The pushover charts' quantity (the active chart handles them).
+    auto* charts = new wxMenu;
+    charts->AppendCheckItem(Cmd::ChartMaxMoment, "Maximum &moment", "Pushover maximum moment");
+    charts->AppendCheckItem(Cmd::ChartNodeDisplacement, "Node &displacement",
+                            "Pushover node displacement");
+    charts->AppendCheckItem(Cmd::ChartNodeRotation, "Node &rotation", "Pushover node rotation");
+    charts->AppendCheckItem(Cmd::ChartNodeLoad, "Node &load", "Pushover node load");
+    graphics->AppendSubMenu(charts, "Pushover &Charts");
     for (int id :
          {Cmd::PlotDeflection, Cmd::PlotPressure, Cmd::PlotBending, Cmd::PlotShear,
           Cmd::PlotEnvelope, Cmd::PlotRotation, Cmd::PlotPrevious, Cmd::PlotNext, Cmd::PlotScales,
-          Cmd::PlotGrid, Cmd::PlotSave, Cmd::PlotSetScale, Cmd::PrintPreview})
+          Cmd::PlotGrid, Cmd::PlotSave, Cmd::PlotSetScale, Cmd::PrintPreview, Cmd::ChartMaxMoment,
+          Cmd::ChartNodeDisplacement, Cmd::ChartNodeRotation, Cmd::ChartNodeLoad})
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnPlotCommandUI, this, id);
 
     auto* bar = new wxMenuBar;
@@ -861,25 +868,6 @@ void CMainFrame::RefreshExplorerItem(CXebWxDoc* doc, bool output, int code)
 {
     Explorers::CExplorerPane* pane = output ? m_pOutputExplorer : m_pInputExplorer;
     if (doc && pane->Document() == &doc->Doc()) pane->RefreshItem(code);
-}
-
-wxView* CMainFrame::OpenPushoverChart(int item)
-{
-    struct Chart
-    {
-        int item, templateNo;
-    };
-    static const Chart charts[] = {
-        {42, TplPushoverForceDisp},    {43, TplPushoverMaxMom}, {44, TplPushoverRot},
-        {45, TplPushoverDispForceMom}, {46, TplPushoverMaxMom}, {47, TplPushoverRot},
-        {48, TplPushoverDispForceMom},
-    };
-    CXebWxDoc* doc = GetActiveDoc();
-    if (!doc) return nullptr;
-    for (const Chart& c : charts)
-        if (c.item == item)
-            if (CXebDocTemplate* t = wxGetApp().Template(c.templateNo)) return t->OpenView(doc);
-    return nullptr;
 }
 
 void CMainFrame::OnNeedsDocUI(wxUpdateUIEvent& event)

@@ -69,14 +69,18 @@ public:
     // One autosave tick (also for tests); true when a backup was written.
     bool AutosaveTick();
 
-    // Shows a document in the explorers (null: none open).
+    // Opens the pushover chart of an output-explorer item (42 to 48) for the active
+    // document, captioned as the item says; any other item, or no document, opens
+    // nothing. The chart view, or null.
+    wxView* OpenPushoverChart(int item);
+    // The partial-factor dialog of the active document (command 32770).
+    void OnDataPartialFactors();
+
+    // Reloads the explorers for a document (null: none open).
     void RefreshExplorers(CXebWxDoc* doc);
     // doc asks its explorer items to refresh (codes as the explorers take them); only
     // the explorers showing doc act on it.
     void RefreshExplorerItem(CXebWxDoc* doc, bool output, int code);
-    // Opens the pushover chart of an output explorer item (42..48; others open nothing).
-    // The chart view, or null.
-    wxView* OpenPushoverChart(int item);
 
     wxRibbonBar* Ribbon() const { return m_pRibbon; }
     wxAuiManager& Aui() { return m_aui; }
@@ -113,6 +117,8 @@ private:
     void OnTextOutput(wxCommandEvent& event);
     // Soil Data, Edit Undo/Redo and Delete Results.
     void BindModelEditCommands();
+    // The partial-factor command and the pushover chart commands (MainFrameCharts.cpp).
+    void BindChartAndFactorCommands();
     void OnNeedsDocUI(wxUpdateUIEvent& event);
     // The explorers one by one, batch testing (also Alt+B), the model's file history.
     void BindToolCommands();

@@ -10,10 +10,11 @@
 #include "support/Maintenance.h"
 #include "support/Prerelease.h"
 #include "support/UiHooks.h"
-#include "views/output/report/wx/ResultsView.h"
-#include "views/input/tables/wx/TableView.h"
 #include "views/input/forms/wx/FormsWx.h"
+#include "views/input/tables/wx/TableView.h"
+#include "views/output/charts/wx/PushoverChartView.h"
 #include "views/output/graphics/wx/GraphicsView.h"
+#include "views/output/report/wx/ResultsView.h"
 
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -132,10 +133,14 @@ void CXebApp::CreateTemplates()
         {TplTextInput, 129, "Text Output - Input", [] { return new ResultsView(TplTextInput); }},
         {TplTextResults, 129, "Text Output - Results",
          [] { return new ResultsView(TplTextResults); }},
-        {TplPushoverForceDisp, 292, "Force vs Displacement", {}},
-        {TplPushoverMaxMom, 292, "Max. Moment vs Displacement", {}},
-        {TplPushoverRot, 292, "Rotation vs Displacement", {}},
-        {TplPushoverDispForceMom, 292, "Force vs Max. Moment", {}},
+        {TplPushoverForceDisp, 292, "Force vs Displacement",
+         [] { return NewPushoverChartView(Charts::ChartKind::ForceVsDisp); }},
+        {TplPushoverMaxMom, 292, "Max. Moment vs Displacement",
+         [] { return NewPushoverChartView(Charts::ChartKind::MaxMomVsDispForce); }},
+        {TplPushoverRot, 292, "Rotation vs Displacement",
+         [] { return NewPushoverChartView(Charts::ChartKind::RotVsDispForce); }},
+        {TplPushoverDispForceMom, 292, "Force vs Max. Moment",
+         [] { return NewPushoverChartView(Charts::ChartKind::DispForceVsMaxMoment); }},
 
     };
     for (const auto& r : rows)
@@ -414,6 +419,8 @@ bool CXebApp::StartAutomation()
     // Nothing waits for a person from here on: messages go to the error stream.
     m_runMode = std::make_unique<RunModeScope>(Zarn::RUNMODE_AUTOMATION);
     m_cmd.showSplash = false;
+    // New models take the user's saved units (read only: this run writes no settings).
+    if (!Settings::LoadUnitProfile(m_units)) m_units.SetDefaults();
     SyncDocumentContext();
     CreateTemplates();
     CMainFrame* frame = CreateMainFrame(); // hidden until a client calls Show
@@ -424,6 +431,7 @@ bool CXebApp::StartAutomation()
             frame->Raise();
         },
         [this] { ExitMainLoop(); });
+    m_pAutomation->Host().Context().units = m_units;
     std::string error;
     if (!m_pAutomation->Start(ExecutablePath(), error))
     {

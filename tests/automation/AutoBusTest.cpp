@@ -4,6 +4,7 @@
 // skipped. The registration test needs no bus.
 
 #include "AutoFixture.h"
+#include "BusClient.h"
 #include "DocExample.h"
 #include "WholeJob.h"
 #include "app/automation/AutoServer.h"
@@ -97,32 +98,9 @@ protected:
         g_variant_unref(r);
         return n;
     }
-    bool ServerRunning()
-    {
-        GVariant* r = g_dbus_connection_call_sync(
-            bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-            "NameHasOwner", g_variant_new("(s)", kAutoBusName), G_VARIANT_TYPE("(b)"),
-            G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
-        gboolean has = FALSE;
-        if (r)
-        {
-            g_variant_get(r, "(b)", &has);
-            g_variant_unref(r);
-        }
-        return has;
-    }
+    bool ServerRunning() { return NameHasOwner(bus, kAutoBusName); }
     // A second client: a connection of its own to the same session bus.
-    static GDBusConnection* SecondConnection()
-    {
-        gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-        GDBusConnection* c = g_dbus_connection_new_for_address_sync(
-            address,
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, nullptr);
-        g_free(address);
-        return c;
-    }
+    static GDBusConnection* SecondConnection() { return NewBusConnection(); }
     template <class Pred> bool WaitFor(Pred pred)
     {
         for (int i = 0; i < 100; ++i)

@@ -135,9 +135,55 @@ Example RockSocket()
     return e;
 }
 
+// A 0.9 m bored pile, 15 m long with 1 m above ground, pushed at its head to 5, 10,
+// 20, 40 and 60 mm, and to 5, 10 and 20 mm measured at ground level: a pushover under
+// displacement control, two load-displacement curves.
+Example PushoverBoredPile()
+{
+    Example e{"pushover-bored-pile.xbw", {}, nullptr};
+    Xeb::CNewModelAnswers& a = e.answers;
+    a.jobTitle = "Pushover of a bored pile";
+    a.subtitle = "900 mm bored pile in firm clay, head pushed to 60 mm";
+    a.jobNumber = "EX-4";
+    a.soilMode = 0;
+    a.soilModulusFactor = 1.0;
+    a.numIncrements = 5;
+    a.analysisType = 1;
+    a.pushoverCurveType = 1;        // displacement control
+    a.pushoverTolerance = 0.01;     // mm
+    a.pushoverInitialLoad1 = 50.0;  // kN
+    a.pushoverInitialLoad2 = 100.0; // kN
+    a.noGroundwater = false;
+    a.groundwaterLevel = -1.0;
+    a.waterUnitWeight = 10.0;
+    a.topLevel = 1.0;
+    a.toeLevel = -14.0;
+    a.width = 0.9;
+    a.bendingStiffness = 3.0e7 * M_PI / 64.0 * std::pow(0.9, 4); // kN.m2
+    a.loadLevel = 1.0;
+    a.horizontalForce = 0.0;
+    a.soilTopLevel = 0.0;
+    a.soilModulus = 30000.0;
+    a.soilUnitWeight = 19.0;
+    a.coefficientKq = 3.0;
+    a.coefficientKc = 6.0;
+    a.cohesionTop = 20.0;
+    a.cohesionGradient = 4.0;
+    a.maxNodes = 80;
+    a.nodeSpacingRatio = 1.5;
+    e.finish = [](XebData& m)
+    {
+        for (double mm : {5.0, 10.0, 20.0, 40.0, 60.0})
+            m.m_vPushoverData.emplace_back(1.0, 1.0, 0.0, mm / 1000.0, 0, 0);
+        for (double mm : {5.0, 10.0, 20.0})
+            m.m_vPushoverData.emplace_back(1.0, 0.0, 0.0, mm / 1000.0, 0, 0);
+    };
+    return e;
+}
+
 std::vector<Example> Examples()
 {
-    return {SteelPipeInSoftClay(), BoredPileInSand(), RockSocket()};
+    return {SteelPipeInSoftClay(), BoredPileInSand(), RockSocket(), PushoverBoredPile()};
 }
 
 fs::path ExamplesFolder()
@@ -175,17 +221,39 @@ TEST_F(Examples_, EachBundledExampleAnalysesWithoutAWindowAndSavesItsResults)
         std::ostringstream log;
         const Xeb::CAnalyseFileResult r = Xeb::AnalyseFileWithoutWindow(copy.string(), log);
         ASSERT_TRUE(r.ok) << log.str();
-        EXPECT_EQ(r.increments, e.answers.numIncrements);
         EXPECT_EQ(r.savedPath, Xeb::AnalysedFilePath(copy.string()));
 
         auto d = Another();
         ASSERT_TRUE(d->OnOpenDocument(r.savedPath));
         const XebData& m = d->m_model;
-        ASSERT_EQ(static_cast<int>(m.m_vResults.size()), e.answers.numIncrements);
-        EXPECT_EQ(m.m_vResults.back().m_nTermination.Value(), 0);
+        // A pushover stores one result per target, each a point of the pushover curve.
+        const bool pushover = e.answers.analysisType == 1;
+        const int expected =
+            pushover ? static_cast<int>(m.m_vPushoverData.size()) : e.answers.numIncrements;
+        EXPECT_EQ(r.increments, expected);
+        ASSERT_EQ(static_cast<int>(m.m_vResults.size()), expected);
+        for (const RuzXebResult& result : m.m_vResults)
+            EXPECT_EQ(result.m_nTermination.Value(), 0);
         ASSERT_EQ(m.m_vResults.back().m_vNodeResults.size(), m.m_vNodes.size());
-        // The head moves with the load: a positive force gives a negative deflection.
-        EXPECT_LT(m.m_vResults.back().m_vNodeResults.front().m_dDeflection.Value(), 0.0);
+        const double head = m.m_vResults.back().m_vNodeResults.front().m_dDeflection.Value();
+        if (pushover)
+        {
+            ASSERT_EQ(m.m_vPushoverResults.size(), m.m_vPushoverData.size());
+            for (std::size_t i = 0; i < m.m_vPushoverResults.size(); ++i)
+            {
+                const RuzXebPushoverResult& p = m.m_vPushoverResults[i];
+                EXPECT_EQ(p.m_nTarget.Value(), static_cast<int>(i));
+                // The target reached within the tolerance, held by a force against it.
+                EXPECT_NEAR(p.m_dDisplacement.Value(), m.m_vPushoverData[i].m_dDisplacement.Value(),
+                            1e-5);
+                EXPECT_LT(p.m_dLoad.Value(), 0.0);
+            }
+        }
+        else
+        {
+            // The head moves with the load: a positive force gives a negative deflection.
+            EXPECT_LT(head, 0.0);
+        }
         // The file the example came from is untouched.
         EXPECT_EQ(Slurp(copy), Slurp(ExamplesFolder() / e.file));
         d->OnCloseDocument();

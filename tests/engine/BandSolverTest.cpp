@@ -149,7 +149,7 @@ PileProblem Pile(double length, int nodes, double eiKNm2, double ks, double ulti
 
 struct Trace
 {
-    std::vector<int> status;
+    std::vector<SolverStatus> status;
     std::vector<IterationLine> lines;
     std::vector<std::vector<double>> results; // per increment, every output in order
 };
@@ -161,16 +161,16 @@ Trace RunWith(PileProblem p, SolverKind kind)
     Trace t;
     s.BuildPileStiffness(false);
     t.status.push_back(s.Status());
-    if (s.Status() != 0) return t;
+    if (!s.Status().Regular()) return t;
     s.BuildTotalStiffness();
     t.status.push_back(s.Status());
-    if (s.Status() != 0) return t;
+    if (!s.Status().Regular()) return t;
     for (int k = 1; k <= p.increments; ++k)
     {
         s.BuildIncrementLoads(k);
         s.IterateIncrement([&](const IterationLine& l) { t.lines.push_back(l); });
         t.status.push_back(s.Status());
-        if (s.Status() != 0) break;
+        if (!s.Status().Regular()) break;
         s.AccumulateIncrementResults();
         std::vector<double> all;
         for (const auto* v :
@@ -347,7 +347,7 @@ TEST(BandAgainstDense, MatricesOfTheBuildAgree)
     {
         s->BuildPileStiffness(false);
         s->BuildTotalStiffness();
-        ASSERT_EQ(s->Status(), 0);
+        ASSERT_TRUE(s->Status().Regular());
     }
     auto same = [](const Eigen::MatrixXd& a, const Eigen::MatrixXd& b)
     { return (a - b).cwiseAbs().maxCoeff() <= 1e-10 * b.cwiseAbs().maxCoeff(); };
@@ -363,8 +363,8 @@ struct SingularCase
 {
     const char* name;
     PileProblem (*make)();
-    int pileStatus;  // of the first pile build
-    int totalStatus; // of the first total build (when the pile build is regular)
+    int pileSingular;  // the first pile build (1 singular, 0 regular)
+    int totalSingular; // the first total build (when the pile build is regular)
 };
 
 PileProblem OneNodeFree()
@@ -481,10 +481,10 @@ TEST_P(SingularityDecisions, BandDecidesAsTheFullPivotTest)
         p.solver = kind;
         CPileSolver s(p);
         s.BuildPileStiffness(false);
-        EXPECT_EQ(s.Status(), c.pileStatus);
-        if (s.Status() != 0) continue;
+        EXPECT_EQ(!s.Status().Regular(), c.pileSingular == 1);
+        if (!s.Status().Regular()) continue;
         s.BuildTotalStiffness();
-        EXPECT_EQ(s.Status(), c.totalStatus);
+        EXPECT_EQ(!s.Status().Regular(), c.totalSingular == 1);
     }
 }
 
@@ -536,7 +536,7 @@ TEST(SingularityDecisions, SpringScaleSweepsDecideAlike)
                 CPileSolver s(p);
                 s.BuildPileStiffness(false);
                 s.BuildTotalStiffness();
-                (kind == SolverKind::Dense ? dense : band).push_back(s.Status() == 0);
+                (kind == SolverKind::Dense ? dense : band).push_back(s.Status().Regular());
             }
         }
         const auto turn = std::find(dense.begin(), dense.end(), false) - dense.begin();
@@ -565,10 +565,10 @@ TEST(SingularityDecisions, SingularRebuildKeepsTheFactorsBothWays)
         const CPileSolver::Matrix rInv = s.RotationInverse();
         s.SetElementStiffness(std::vector<double>(5, 0.0));
         s.BuildPileStiffness(true);
-        EXPECT_EQ(s.Status(), 1);
+        EXPECT_EQ(s.Status().kind, SolverStatus::Kind::Failed);
         EXPECT_TRUE(s.RotationInverse() == rInv);
         s.BuildTotalStiffness();
-        EXPECT_EQ(s.Status(), 0);
+        EXPECT_TRUE(s.Status().Regular());
         EXPECT_EQ(s.ApplyTotalInverse(std::vector<double>(5, 1.0)), before);
     }
 }

@@ -33,7 +33,7 @@ PileProblem BeamOnSprings(double length, int nodes, double eiKNm2, double ks,
 
 struct RunResult
 {
-    std::vector<int> status;
+    std::vector<SolverStatus> status;
     std::vector<IterationLine> lastLines;
     std::vector<std::vector<double>> deflections;
     std::vector<int> iterations;
@@ -43,9 +43,9 @@ RunResult RunIncrements(CPileSolver& s, std::vector<IterationLine>* lines = null
 {
     RunResult r;
     s.BuildPileStiffness(false);
-    EXPECT_EQ(s.Status(), 0);
+    EXPECT_TRUE(s.Status().Regular());
     s.BuildTotalStiffness();
-    EXPECT_EQ(s.Status(), 0);
+    EXPECT_TRUE(s.Status().Regular());
     for (int k = 1; k <= s.Problem().increments; ++k)
     {
         IterationLine last;
@@ -59,7 +59,7 @@ RunResult RunIncrements(CPileSolver& s, std::vector<IterationLine>* lines = null
         r.status.push_back(s.Status());
         r.lastLines.push_back(last);
         r.iterations.push_back(s.CurrentIteration());
-        if (s.Status() != 0) break;
+        if (!s.Status().Regular()) break;
         s.AccumulateIncrementResults();
         r.deflections.push_back(s.Deflection());
     }
@@ -77,7 +77,7 @@ TEST(PileSolverClosedForm, LongFreeHeadPileUnderHeadForce)
     p.loads = {{0, 100.0, 0.0}};
     CPileSolver s(p);
     const RunResult r = RunIncrements(s);
-    ASSERT_EQ(r.status.back(), 0);
+    ASSERT_TRUE(r.status.back().Regular());
     const double y0 = 2 * 100 * kLambda / kKs;
     // A positive applied force gives a negative deflection.
     EXPECT_LT(s.Deflection()[0], 0.0);
@@ -102,7 +102,7 @@ TEST(PileSolverClosedForm, FixedHeadRestraintMoment)
     p.loads = {{0, 100.0, 0.0}};
     p.restraints = {{0, 0.0, 1e12}};
     CPileSolver s(p);
-    ASSERT_EQ(RunIncrements(s).status.back(), 0);
+    ASSERT_TRUE(RunIncrements(s).status.back().Regular());
     const double y0 = 100 * kLambda / kKs;
     EXPECT_NEAR(-s.Deflection()[0], y0, 0.01 * y0);
     const double headMoment = 100 / (2 * kLambda);
@@ -115,7 +115,7 @@ TEST(PileSolverClosedForm, HeadMoment)
     PileProblem p = BeamOnSprings(30, 121, kEI, kKs);
     p.loads = {{0, 0.0, 100.0}};
     CPileSolver s(p);
-    ASSERT_EQ(RunIncrements(s).status.back(), 0);
+    ASSERT_TRUE(RunIncrements(s).status.back().Regular());
     const double y0 = 2 * 100 * kLambda * kLambda / kKs;
     EXPECT_NEAR(s.Deflection()[0], y0, 0.01 * y0);
     const double theta0 = 4 * 100 * std::pow(kLambda, 3) / kKs;
@@ -127,7 +127,7 @@ TEST(PileSolverClosedForm, RigidShortPile)
     PileProblem p = BeamOnSprings(10, 41, 1e10, kKs);
     p.loads = {{0, 100.0, 0.0}};
     CPileSolver s(p);
-    ASSERT_EQ(RunIncrements(s).status.back(), 0);
+    ASSERT_TRUE(RunIncrements(s).status.back().Regular());
     const double y0 = 4 * 100 / (kKs * 10);
     EXPECT_NEAR(-s.Deflection()[0], y0, 0.01 * y0);
     const double theta = 6 * 100 / (kKs * 100);
@@ -169,7 +169,7 @@ TEST(PileSolverEquilibrium, EveryIncrementBalancesTheAppliedLoad)
     {
         s.BuildIncrementLoads(k);
         s.IterateIncrement([](const IterationLine&) {});
-        ASSERT_EQ(s.Status(), 0) << k;
+        ASSERT_TRUE(s.Status().Regular()) << k;
         s.AccumulateIncrementResults();
         SCOPED_TRACE(k);
         ExpectEquilibrium(s, 300.0 - 40.0);
@@ -209,7 +209,7 @@ TEST(PileSolverCapacity, ConvergesAtEightyPercentOfRigidPlasticCapacity)
 {
     CPileSolver s(RigidPlasticPile(0.8));
     const RunResult r = RunIncrements(s);
-    ASSERT_EQ(r.status.back(), 0);
+    ASSERT_TRUE(r.status.back().Regular());
     EXPECT_LT(r.iterations.back(), 2000);
     EXPECT_LE(r.lastLines.back().pressureError, 1e-6);
     ExpectEquilibrium(s, 0.8 * 450 * 10 * (std::sqrt(2.0) - 1.0));
@@ -221,7 +221,7 @@ TEST(PileSolverCapacity, IsNotReportedConvergedAboveCapacity)
     const RunResult r = RunIncrements(s);
     // Either the deflection limit ends it, or the limit is reached with the pressure
     // error left above its tolerance.
-    const bool terminated = r.status.back() != 0;
+    const bool terminated = !r.status.back().Regular();
     const bool unconverged = r.iterations.back() == 2000 && r.lastLines.back().pressureError > 1e-6;
     EXPECT_TRUE(terminated || unconverged);
 }
@@ -236,7 +236,7 @@ TEST(PileSolverIteration, LinesAtEveryTwentiethIterationAndTheLimit)
     CPileSolver t(p);
     std::vector<IterationLine> lines;
     const RunResult r = RunIncrements(t, &lines);
-    ASSERT_EQ(r.status.back(), 0);
+    ASSERT_TRUE(r.status.back().Regular());
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].iteration, 20);
     EXPECT_EQ(lines[1].iteration, 40);
@@ -250,7 +250,7 @@ TEST(PileSolverIteration, DeflectionLimitTripsFromIterationTwo)
     p.loads = {{0, 1e6, 0.0}};
     CPileSolver s(p);
     const RunResult r = RunIncrements(s);
-    EXPECT_EQ(r.status.back(), -2);
+    EXPECT_EQ(r.status.back(), (SolverStatus{SolverStatus::Kind::DeflectionLimit, 2}));
 }
 
 TEST(PileSolverIteration, EffectiveLimitsFallBack)
@@ -268,12 +268,12 @@ TEST(PileSolverStiffness, TwoNodesRotateAsARigidBody)
     PileProblem p = BeamOnSprings(2, 2, 1e3, 0.0);
     CPileSolver s(p);
     s.BuildPileStiffness(false);
-    ASSERT_EQ(s.Status(), 0);
+    ASSERT_TRUE(s.Status().Regular());
     EXPECT_NEAR(s.PileStiffness().norm(), 0.0, 1e-9);
     p.restraints = {{1, 0.0, 10.0}};
     CPileSolver t(p);
     t.BuildPileStiffness(false);
-    ASSERT_EQ(t.Status(), 0);
+    ASSERT_TRUE(t.Status().Regular());
     EXPECT_GT(t.PileStiffness().norm(), 1e-3);
 }
 
@@ -284,13 +284,13 @@ TEST(PileSolverStiffness, SingularMatricesAreReported)
     one.levels = {0.0};
     CPileSolver s(one);
     s.BuildPileStiffness(false);
-    EXPECT_EQ(s.Status(), 1);
+    EXPECT_EQ(s.Status().kind, SolverStatus::Kind::Failed);
     // A free pile without springs: the total stiffness is singular.
     CPileSolver t(BeamOnSprings(5, 6, 1e3, 0.0));
     t.BuildPileStiffness(false);
-    ASSERT_EQ(t.Status(), 0);
+    ASSERT_TRUE(t.Status().Regular());
     t.BuildTotalStiffness();
-    EXPECT_EQ(t.Status(), 1);
+    EXPECT_EQ(t.Status().kind, SolverStatus::Kind::Failed);
 }
 
 // A moment-curvature law M = EI·κ (stored units) reproduces the constant stiffness.
@@ -307,7 +307,7 @@ TEST(PileSolverMomentCurvature, LinearLawReproducesConstantStiffness)
     CPileSolver mk(p);
     ASSERT_TRUE(mk.UsesMomentCurvature());
     const RunResult r = RunIncrements(mk);
-    ASSERT_EQ(r.status.back(), 0);
+    ASSERT_TRUE(r.status.back().Regular());
     for (int i = 0; i < 41; ++i)
         EXPECT_NEAR(mk.Deflection()[i], plain.Deflection()[i],
                     1e-9 * std::abs(plain.Deflection()[0]));
@@ -362,14 +362,14 @@ TEST(PileSolverStiffness, SingularRebuildKeepsThePreviousInverses)
     CPileSolver s(p);
     s.BuildPileStiffness(false);
     s.BuildTotalStiffness();
-    ASSERT_EQ(s.Status(), 0);
+    ASSERT_TRUE(s.Status().Regular());
     const CPileSolver::Matrix rInv = s.RotationInverse();
     const CPileSolver::Matrix pile = s.PileStiffness();
     const CPileSolver::Matrix coupling = s.Coupling();
     // Every element without stiffness: the rotation block is zero.
     s.SetElementStiffness(std::vector<double>(5, 0.0));
     s.BuildPileStiffness(true);
-    EXPECT_EQ(s.Status(), 1);
+    EXPECT_EQ(s.Status().kind, SolverStatus::Kind::Failed);
     EXPECT_TRUE(s.RotationInverse() == rInv);
     EXPECT_TRUE(s.PileStiffness() == pile);
     EXPECT_TRUE(s.Coupling() == coupling);

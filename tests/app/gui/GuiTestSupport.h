@@ -3,6 +3,8 @@
 // (to $XEB_SCREENSHOT_DIR when it is set).
 
 #include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/init.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -36,6 +38,18 @@ inline void Pump(int ms = 100)
         wxYield();
         wxMilliSleep(10);
     }
+}
+
+// Ends the program as the end of its message loop does: documents and main window gone,
+// then exit.
+inline void CloseProgram(wxDocManager* documents)
+{
+    if (!wxTheApp || !wxTheApp->GetTopWindow()) return;
+    if (documents) documents->Clear(true);
+    if (wxWindow* top = wxTheApp->GetTopWindow()) top->Destroy();
+    Pump();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
 }
 
 inline void Screenshot(wxWindow* w, const std::string& name)

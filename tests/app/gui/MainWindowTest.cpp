@@ -128,12 +128,7 @@ public:
     void TearDown() override
     {
         if (!wxTheApp || !wxTheApp->GetTopWindow()) return;
-        // As at the end of the message loop: documents and main window gone, then exit.
-        wxGetApp().DocManager()->Clear(true);
-        if (wxWindow* top = wxTheApp->GetTopWindow()) top->Destroy();
-        Pump();
-        wxTheApp->OnExit();
-        wxEntryCleanup();
+        GuiTest::CloseProgram(wxGetApp().DocManager());
         std::error_code ec;
         fs::remove_all(g_root, ec);
     }

@@ -7,12 +7,22 @@
 namespace Xeb::Plot
 {
 
+unsigned ChartColour(int i)
+{
+    // Red, blue, green, orange, magenta, purple, cyan, brown.
+    static const unsigned table[kChartColourCount] = {0xFF0000, 0x0000FF, 0x00FF00, 0xFF8000,
+                                                      0xFF00FF, 0xA000A0, 0x00FFFF, 0x7C2800};
+    return table[((i % kChartColourCount) + kChartColourCount) % kChartColourCount];
+}
+
 unsigned LineColour(int index)
 {
     // 0 text and outlines, 1 displacements and restraints, 2 water, 3 bending,
     // 4 pressure, 5 shear and loads, 6 rotations, 7 imposed soil displacement, 8 pile.
     static const unsigned table[] = {0x000000, 0x0000C8, 0x0090D0, 0xD00000, 0x008000,
                                      0xB000B0, 0xE07000, 0x707000, 0x404040};
+    if (index >= kChartColourFirst && index < kChartColourFirst + kChartColourCount)
+        return ChartColour(index - kChartColourFirst);
     return index >= 0 && index < 9 ? table[index] : 0x000000;
 }
 
@@ -21,6 +31,8 @@ unsigned BrushColour(int index)
     // Pale soil tints, so that the curves over them stay legible.
     static const unsigned table[] = {0xFFFFFF, 0xF3E6C8, 0xE2EFD9, 0xE8E0F0, 0xFBEBD5,
                                      0xDDEBF4, 0xF0F0D8, 0xF5DEDE, 0xC8C8C8};
+    if (index >= kChartColourFirst && index < kChartColourFirst + kChartColourCount)
+        return ChartColour(index - kChartColourFirst);
     return index >= 0 && index < 9 ? table[index] : 0xFFFFFF;
 }
 

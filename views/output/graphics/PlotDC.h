@@ -47,8 +47,16 @@ enum PenStyle : int
     PenDashDot = 3,
 };
 
-// The colour of a colour index 0 to 8 (pens and texts) and of a brush index 1 to 8,
-// as 0xRRGGBB. Other indexes give black (pens) or white (brushes).
+// The curve colours of the charts: pen and brush indexes kChartColourFirst + i, i from
+// 0 to kChartColourCount - 1.
+inline constexpr int kChartColourFirst = 16;
+inline constexpr int kChartColourCount = 8;
+// Chart colour i (taken modulo the count), as 0xRRGGBB.
+unsigned ChartColour(int i);
+
+// The colour of a colour index 0 to 8 or a chart colour index (pens and texts) and of a
+// brush index 1 to 8 or a chart colour index, as 0xRRGGBB. Other indexes give black
+// (pens) or white (brushes).
 unsigned LineColour(int index);
 unsigned BrushColour(int index);
 

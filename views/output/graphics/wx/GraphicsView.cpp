@@ -3,6 +3,7 @@
 #include "platform/core/NumberText.h"
 #include "views/output/graphics/PlotExport.h"
 #include "views/output/graphics/PlotText.h"
+#include "views/output/graphics/wx/PictureFiles.h"
 #include "views/output/graphics/wx/WxPlotDC.h"
 
 #include <wx/app.h>
@@ -95,24 +96,6 @@ private:
     CGraphicsView& m_view;
 };
 
-// Moves a finished temporary file over the target; false when it cannot.
-bool ReplaceWith(const std::filesystem::path& temp, const std::string& target, std::string& error)
-{
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (!ec) return true;
-    std::filesystem::remove(temp, ec);
-    error = "cannot write " + target;
-    return false;
-}
-
-std::string LowerExtension(const std::string& path)
-{
-    std::string ext = std::filesystem::path(path).extension().string();
-    for (auto& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
-}
 } // namespace
 
 // clang-format off
@@ -320,107 +303,33 @@ bool CGraphicsView::SavePicture(const std::string& path, std::string& error)
         error = "no document";
         return false;
     }
-    const std::string ext = LowerExtension(path);
-    if (ext != ".svg" && ext != ".png")
+    if (!IsSvgOrPng(path))
         return SaveResultsMetafile(m_plot, vd->Model(), vd->Model().Units(), path, error);
-
-    const std::filesystem::path temp = path + ".tmp-plot";
-    if (ext == ".svg")
-    {
-        const double k = 96.0 / 254.0;
-        const wxSize size(static_cast<int>(kExportPageWidth * k),
-                          static_cast<int>(kExportPageHeight * k));
-        {
-            wxSVGFileDC svg(wxString::FromUTF8(temp.string()), size.x, size.y, 96,
-                            "Graphical Output");
-            if (!svg.IsOk())
-            {
-                error = "cannot write " + path;
-                return false;
-            }
-            DrawOn(svg, size, k);
-        }
-        std::error_code ec;
-        if (!std::filesystem::exists(temp, ec) || std::filesystem::file_size(temp, ec) == 0)
-        {
-            std::filesystem::remove(temp, ec);
-            error = "cannot write " + path;
-            return false;
-        }
-        return ReplaceWith(temp, path, error);
-    }
-
-    const double k = 192.0 / 254.0;
-    wxBitmap bitmap(static_cast<int>(kExportPageWidth * k), static_cast<int>(kExportPageHeight * k),
-                    24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        DrawOn(dc, bitmap.GetSize(), k);
-    }
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    if (!bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(temp.string()), wxBITMAP_TYPE_PNG))
-    {
-        std::error_code ec;
-        std::filesystem::remove(temp, ec);
-        error = "cannot write " + path;
-        return false;
-    }
-    return ReplaceWith(temp, path, error);
+    return SaveSvgOrPng(
+        path, kExportPageWidth, kExportPageHeight, "Graphical Output",
+        [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); }, error);
 }
 
 void CGraphicsView::OnSave(wxCommandEvent&)
 {
     CViewDocument* vd = ViewDoc();
     if (!vd) return;
-    wxFileDialog dlg(GetFrame(), "Save picture", "", vd->GetUserReadableName(),
-                     "Windows metafile (*.wmf)|*.wmf|SVG picture (*.svg)|*.svg|PNG picture "
-                     "(*.png)|*.png",
-                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dlg.ShowModal() != wxID_OK) return;
-    std::string path = dlg.GetPath().utf8_string();
-    static const char* const kExt[] = {".wmf", ".svg", ".png"};
-    if (LowerExtension(path).empty()) path += kExt[std::clamp(dlg.GetFilterIndex(), 0, 2)];
+    const std::string path = AskPicturePath(GetFrame(), vd->GetUserReadableName());
+    if (path.empty()) return;
     std::string error;
     if (!SavePicture(path, error)) vd->Doc().Message("The picture was not saved: " + error);
 }
 
 void CGraphicsView::OnCopy(wxCommandEvent&)
 {
-    if (!m_pCanvas) return;
-    const wxSize size = m_pCanvas->GetClientSize();
-    if (size.x <= 0 || size.y <= 0) return;
-    wxBitmap bitmap(size, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        const int ppi = std::max(1, dc.GetPPI().y);
-        DrawOn(dc, size, 1.0 / LogicalPerPixel(ppi));
-    }
-    if (wxTheClipboard->Open())
-    {
-        wxTheClipboard->SetData(new wxBitmapDataObject(bitmap));
-        wxTheClipboard->Close();
-    }
+    CopyPicture(m_pCanvas, [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); });
 }
 
 void CGraphicsView::OnPreview(wxCommandEvent&)
 {
-    auto* preview = new wxPrintPreview(new CPlotPrintout(*this), new CPlotPrintout(*this));
-    if (!preview->IsOk())
-    {
-        delete preview;
+    if (!ShowPrintPreview(new CPlotPrintout(*this), new CPlotPrintout(*this),
+                          "Print Preview - Graphical Output", "GraphicalOutputPreview", 800, 900))
         if (CViewDocument* vd = ViewDoc()) vd->Doc().Message("The print preview is not available.");
-        return;
-    }
-    auto* top = wxDynamicCast(wxTheApp->GetTopWindow(), wxFrame);
-    auto* frame = new wxPreviewFrame(preview, top, "Print Preview - Graphical Output",
-                                     wxDefaultPosition, wxSize(800, 900));
-    frame->SetName("GraphicalOutputPreview");
-    frame->Initialize();
-    frame->Show();
 }
 
 // ---- "Maximum plot values" -------------------------------------------------------------------

@@ -1,0 +1,279 @@
+#include "views/input/forms/NewModelWizardPages.h"
+
+#include "model/Keywords.h"
+#include "views/input/forms/FormText.h"
+
+#include <cmath>
+
+namespace Xeb::Forms
+{
+
+using namespace Vexal;
+using namespace Vexal::Data;
+
+// ---- general data ----------------------------------------------------------------------
+
+void WizardGeneralPage::Load(const XebData& model)
+{
+    const RuzXebGeneral& g = model.m_General;
+    const CUnit& u = model.Units();
+    soilModel = g.m_nSoilModel;
+    factorSoilE = g.m_dFactorSoilE;
+    loadCase = g.m_nLoadCase;
+    increments = g.m_nIncrements;
+    incrementType = g.m_nIncrementType;
+    inputMode = g.m_nInputByNode;
+    usePartialFactors = model.m_PartialFactor.m_nUse.Value();
+    initialLoad1 = g.m_dInitialLoad1 * u.Conversion(DIM_FORCE);
+    initialLoad2 = g.m_dInitialLoad2 * u.Conversion(DIM_FORCE);
+    tolerance = g.m_dPushoverTolerance * u.Conversion(DIM_DISPLACEMENT);
+    curveType = g.m_nPushoverCurveType;
+    analysisType = g.m_nAnalysisType;
+    m_bLoaded = true;
+    UpdateControls();
+}
+
+void WizardGeneralPage::UpdateControls()
+{
+    states.specifiedPY = false;
+    states.generatedPY = false;
+    if (soilModel == 0)
+    {
+        states.factorSoilE = true;
+        states.loadCase = false;
+    }
+    if (analysisType != 0 && curveType != 0)
+    {
+        states.curveList = states.tolerance = states.initialLoads = true;
+    }
+    else
+    {
+        states.tolerance = states.initialLoads = false;
+        states.curveList = analysisType == 1;
+    }
+}
+
+WizardGeneralPage::Texts WizardGeneralPage::ToTexts() const
+{
+    return {FormatNumber(factorSoilE), FormatInteger(increments), FormatNumber(tolerance),
+            FormatNumber(initialLoad1), FormatNumber(initialLoad2)};
+}
+
+std::optional<std::string> WizardGeneralPage::FromTexts(const Texts& t)
+{
+    const auto e = ParseNumber(t.factorSoilE);
+    if (!e) return NotANumberMessage("Factor on soil E value");
+    const auto n = ParseInteger(t.increments);
+    if (!n) return NotANumberMessage("Number of increments");
+    const auto tol = ParseNumber(t.tolerance);
+    if (!tol) return NotANumberMessage("Pushover tolerance");
+    const auto l1 = ParseNumber(t.initialLoad1);
+    const auto l2 = ParseNumber(t.initialLoad2);
+    if (!l1 || !l2) return NotANumberMessage("Initial loads");
+    factorSoilE = *e;
+    increments = *n;
+    tolerance = *tol;
+    initialLoad1 = *l1;
+    initialLoad2 = *l2;
+    return std::nullopt;
+}
+
+std::string WizardGeneralPage::ToleranceLabel(const CUnit& u)
+{
+    return "Pushover tolerance " + u.Label(DIM_DISPLACEMENT, true) + ":";
+}
+
+std::string WizardGeneralPage::InitialLoadsLabel(const CUnit& u)
+{
+    return "Initial loads " + u.Label(DIM_FORCE, true) + ":";
+}
+
+std::vector<std::string> WizardGeneralPage::CurveTypes()
+{
+    return {PushoverCurveTypeText(0), PushoverCurveTypeText(1)};
+}
+
+// ---- pile and soil ------------------------------------------------------------------------
+
+namespace
+{
+// Each edit of the page with its member.
+struct Member
+{
+    int edit;
+    double WizardPileSoilPage::*value;
+};
+const Member kMembers[] = {
+    {1159, &WizardPileSoilPage::bottomLevel},
+    {1160, &WizardPileSoilPage::topLevel},
+    {1161, &WizardPileSoilPage::width},
+    {1162, &WizardPileSoilPage::ei},
+    {1174, &WizardPileSoilPage::loadLevel},
+    {1175, &WizardPileSoilPage::force},
+    {1176, &WizardPileSoilPage::moment},
+    {1177, &WizardPileSoilPage::soilDisplacement},
+    {1164, &WizardPileSoilPage::soilTopLevel},
+    {1165, &WizardPileSoilPage::soilE},
+    {1166, &WizardPileSoilPage::soilUnitWeight},
+    {1167, &WizardPileSoilPage::kq},
+    {1168, &WizardPileSoilPage::kc},
+    {1169, &WizardPileSoilPage::cohesion},
+    {1170, &WizardPileSoilPage::cohesionGradient},
+    {1171, &WizardPileSoilPage::waterLevel},
+    {1173, &WizardPileSoilPage::waterUnitWeight},
+    {1199, &WizardPileSoilPage::spacingRatio},
+};
+constexpr int kMaxNodesEdit = 1163;
+} // namespace
+
+const std::vector<WizardPileSoilPage::Field>& WizardPileSoilPage::Fields()
+{
+    static const std::vector<Field> fields = {
+        {1159, 1178, "Pile bottom level"},
+        {1160, 1179, "Pile top level"},
+        {1161, 1180, "Effective width"},
+        {1162, 1181, "EI"},
+        {1174, 1182, "Level"},
+        {1175, 1183, "Force"},
+        {1176, 1184, "Moment"},
+        {1177, 1185, "Soil disp."},
+        {1164, 1187, "Soil top level"},
+        {1165, 1188, "E"},
+        {1166, 1189, "Unit weight"},
+        {1167, 1190, "kq"},
+        {1168, 1191, "kc"},
+        {1169, 1192, "c"},
+        {1170, 1193, "dc/dz"},
+        {1171, 1194, "Water level"},
+        {1173, 1196, "Unit weight of water"},
+        {1163, 1195, "Maximum number of nodes"},
+        {1199, 1197, "Ratio of maximum node spacing to minimum node spacing"},
+    };
+    return fields;
+}
+
+std::map<int, std::string> WizardPileSoilPage::Labels(const CUnit& u)
+{
+    auto L = [&u](int dim) { return u.Label(dim, true); };
+    return {
+        {1178, "Pile bottom level " + L(DIM_LENGTH)},
+        {1179, "Pile top level " + L(DIM_LENGTH)},
+        {1180, "Effective width " + L(DIM_LENGTH)},
+        {1181, "EI " + L(DIM_BENDING_STIFFNESS)},
+        {1182, "Level " + L(DIM_LENGTH)},
+        {1183, "Force " + L(DIM_FORCE)},
+        {1184, "Moment " + L(DIM_MOMENT)},
+        {1185, "Soil disp. " + L(DIM_DISPLACEMENT)},
+        {1187, "Soil top level " + L(DIM_LENGTH)},
+        {1188, "E " + L(DIM_STRESS)},
+        {1189, "Unit weight " + L(DIM_UNIT_WEIGHT)},
+        {1190, "k<sub>q</sub> "},
+        {1191, "k<sub>c</sub> "},
+        {1192, "c " + L(DIM_STRESS)},
+        {1193, "dc/dz [" + u.Label(DIM_STRESS) + "/" + u.Label(DIM_LENGTH) + "]"},
+        {1194, "Water level " + L(DIM_LENGTH)},
+        {1196, "Unit weight " + L(DIM_UNIT_WEIGHT)},
+    };
+}
+
+std::map<int, std::string> WizardPileSoilPage::ToTexts() const
+{
+    std::map<int, std::string> t;
+    for (const Member& m : kMembers)
+        t[m.edit] = FormatNumber(this->*m.value);
+    t[kMaxNodesEdit] = FormatInteger(maxNodes);
+    return t;
+}
+
+std::optional<std::string> WizardPileSoilPage::FromTexts(const std::map<int, std::string>& texts)
+{
+    auto nameOf = [](int edit)
+    {
+        for (const Field& f : Fields())
+            if (f.edit == edit) return std::string(f.name);
+        return std::string();
+    };
+    auto textOf = [&texts](int edit)
+    {
+        const auto it = texts.find(edit);
+        return it == texts.end() ? std::string() : it->second;
+    };
+    WizardPileSoilPage read = *this;
+    for (const Member& m : kMembers)
+    {
+        // The water edits are read only while they are enabled.
+        if (noGroundwater && (m.edit == EditWaterLevel || m.edit == EditWaterUnitWeight)) continue;
+        const auto v = ParseNumber(textOf(m.edit));
+        if (!v || !std::isfinite(*v)) return NotANumberMessage(nameOf(m.edit));
+        read.*m.value = *v;
+    }
+    const auto n = ParseInteger(textOf(kMaxNodesEdit));
+    if (!n) return NotANumberMessage(nameOf(kMaxNodesEdit));
+    read.maxNodes = *n;
+    *this = read;
+    return std::nullopt;
+}
+
+std::optional<std::string> WizardPileSoilPage::Check() const
+{
+    if (!(topLevel > bottomLevel)) return "The pile top level must be above the pile bottom level.";
+    if (loadLevel > topLevel || loadLevel < bottomLevel)
+        return "The level of the applied load must lie between the pile bottom and top levels.";
+    if (!(soilTopLevel > bottomLevel))
+        return "The soil top level must be above the pile bottom level.";
+    if (!(width > 0.0) || !(ei > 0.0))
+        return "The effective width and EI of the pile must be greater than zero.";
+    if (maxNodes < 2) return "The maximum number of nodes must be at least 2.";
+    if (!(spacingRatio >= 1.0))
+        return "The ratio of maximum node spacing to minimum node spacing must be at least 1.";
+    return std::nullopt;
+}
+
+CNewModelAnswers MakeNewModelAnswers(const WizardTitles& t, const WizardGeneralPage& g,
+                                     const WizardPileSoilPage& p)
+{
+    CNewModelAnswers a;
+    a.jobTitle = t.jobTitle;
+    a.subtitle = t.subtitle;
+    a.calcHeading = t.calcHeading;
+    a.jobNumber = t.jobNumber;
+    a.initials = t.initials;
+    a.notes = t.notes;
+
+    a.soilMode = g.soilModel;
+    a.soilModulusFactor = g.factorSoilE;
+    a.loadCase = g.loadCase;
+    a.numIncrements = g.increments;
+    a.incrementType = g.incrementType;
+    a.inputByNode = g.inputMode;
+    a.usePartialFactors = g.usePartialFactors;
+    a.analysisType = g.analysisType;
+    a.pushoverCurveType = g.curveType;
+    a.pushoverTolerance = g.tolerance;
+    a.pushoverInitialLoad1 = g.initialLoad1;
+    a.pushoverInitialLoad2 = g.initialLoad2;
+
+    a.noGroundwater = p.noGroundwater;
+    a.groundwaterLevel = p.waterLevel;
+    a.waterUnitWeight = p.waterUnitWeight;
+    a.toeLevel = p.bottomLevel;
+    a.topLevel = p.topLevel;
+    a.width = p.width;
+    a.bendingStiffness = p.ei;
+    a.loadLevel = p.loadLevel;
+    a.horizontalForce = p.force;
+    a.moment = p.moment;
+    a.soilDisplacement = p.soilDisplacement;
+    a.soilTopLevel = p.soilTopLevel;
+    a.soilModulus = p.soilE;
+    a.soilUnitWeight = p.soilUnitWeight;
+    a.coefficientKq = p.kq;
+    a.coefficientKc = p.kc;
+    a.cohesionTop = p.cohesion;
+    a.cohesionGradient = p.cohesionGradient;
+    a.maxNodes = p.maxNodes;
+    a.nodeSpacingRatio = p.spacingRatio;
+    return a;
+}
+
+} // namespace Xeb::Forms

@@ -1,0 +1,147 @@
+#include "views/output/graphics/wx/PictureFiles.h"
+
+#include "views/output/graphics/PlotDC.h"
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/clipbrd.h>
+#include <wx/dcmemory.h>
+#include <wx/dcsvg.h>
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/print.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace Xeb::Plot
+{
+
+namespace
+{
+// Moves a finished temporary file over the target; false when it cannot.
+bool ReplaceWith(const std::filesystem::path& temp, const std::string& target, std::string& error)
+{
+    std::error_code ec;
+    std::filesystem::rename(temp, target, ec);
+    if (!ec) return true;
+    std::filesystem::remove(temp, ec);
+    error = "cannot write " + target;
+    return false;
+}
+} // namespace
+
+std::string LowerExtension(const std::string& path)
+{
+    std::string ext = std::filesystem::path(path).extension().string();
+    for (auto& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+bool IsSvgOrPng(const std::string& path)
+{
+    const std::string ext = LowerExtension(path);
+    return ext == ".svg" || ext == ".png";
+}
+
+bool SaveSvgOrPng(const std::string& path, int pageWidth, int pageHeight, const wxString& title,
+                  const DrawPicture& draw, std::string& error)
+{
+    const std::filesystem::path temp = path + ".tmp-picture";
+    if (LowerExtension(path) == ".svg")
+    {
+        const double k = 96.0 / 254.0;
+        const wxSize size(static_cast<int>(pageWidth * k), static_cast<int>(pageHeight * k));
+        {
+            wxSVGFileDC svg(wxString::FromUTF8(temp.string()), size.x, size.y, 96, title);
+            if (!svg.IsOk())
+            {
+                error = "cannot write " + path;
+                return false;
+            }
+            draw(svg, size, k);
+        }
+        std::error_code ec;
+        if (!std::filesystem::exists(temp, ec) || std::filesystem::file_size(temp, ec) == 0)
+        {
+            std::filesystem::remove(temp, ec);
+            error = "cannot write " + path;
+            return false;
+        }
+        return ReplaceWith(temp, path, error);
+    }
+
+    const double k = 192.0 / 254.0;
+    wxBitmap bitmap(static_cast<int>(pageWidth * k), static_cast<int>(pageHeight * k), 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        draw(dc, bitmap.GetSize(), k);
+    }
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    if (!bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(temp.string()), wxBITMAP_TYPE_PNG))
+    {
+        std::error_code ec;
+        std::filesystem::remove(temp, ec);
+        error = "cannot write " + path;
+        return false;
+    }
+    return ReplaceWith(temp, path, error);
+}
+
+std::string AskPicturePath(wxWindow* parent, const wxString& defaultName)
+{
+    wxFileDialog dlg(parent, "Save picture", "", defaultName,
+                     "Windows metafile (*.wmf)|*.wmf|SVG picture (*.svg)|*.svg|PNG picture "
+                     "(*.png)|*.png",
+                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dlg.ShowModal() != wxID_OK) return {};
+    std::string path = dlg.GetPath().utf8_string();
+    static const char* const kExt[] = {".wmf", ".svg", ".png"};
+    if (LowerExtension(path).empty()) path += kExt[std::clamp(dlg.GetFilterIndex(), 0, 2)];
+    return path;
+}
+
+void CopyPicture(wxWindow* canvas, const DrawPicture& draw)
+{
+    if (!canvas) return;
+    const wxSize size = canvas->GetClientSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    wxBitmap bitmap(size, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        const int ppi = std::max(1, dc.GetPPI().y);
+        draw(dc, size, 1.0 / LogicalPerPixel(ppi));
+    }
+    if (wxTheClipboard->Open())
+    {
+        wxTheClipboard->SetData(new wxBitmapDataObject(bitmap));
+        wxTheClipboard->Close();
+    }
+}
+
+bool ShowPrintPreview(wxPrintout* view, wxPrintout* print, const wxString& title,
+                      const wxString& frameName, int width, int height)
+{
+    auto* preview = new wxPrintPreview(view, print);
+    if (!preview->IsOk())
+    {
+        delete preview;
+        return false;
+    }
+    auto* top = wxDynamicCast(wxTheApp->GetTopWindow(), wxFrame);
+    auto* frame = new wxPreviewFrame(preview, top, title, wxDefaultPosition, wxSize(width, height));
+    frame->SetName(frameName);
+    frame->Initialize();
+    frame->Show();
+    return true;
+}
+
+} // namespace Xeb::Plot
