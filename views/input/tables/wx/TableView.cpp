@@ -284,6 +284,8 @@ void CTableView::CreateGrid(wxWindow* parent)
     // Edit Copy and Paste of the main window reach the active view.
     Bind(wxEVT_MENU, &CTableView::OnMenu, this, wxID_COPY);
     Bind(wxEVT_MENU, &CTableView::OnMenu, this, wxID_PASTE);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, wxID_COPY, wxID_PASTE);
     m_pGrid->GetGridColLabelWindow()->Bind(wxEVT_MOTION, &CTableView::OnLabelMotion, this);
 }
 
