@@ -11,6 +11,7 @@
 #include "support/Prerelease.h"
 #include "support/UiHooks.h"
 #include "views/input/forms/wx/FormsWx.h"
+#include "views/input/sections/wx/SectionDialogs.h"
 #include "views/input/tables/wx/CurveDialog.h"
 #include "views/input/tables/wx/TableView.h"
 #include "views/output/charts/wx/PushoverChartView.h"
@@ -172,6 +173,7 @@ CXebApp::~CXebApp()
 void CXebApp::CreateTemplates()
 {
     m_pDocManager = new CXebDocManager;
+    Sections::InstallSectionWizard();
     struct Row
     {
         int number, resource;
@@ -190,7 +192,7 @@ void CXebApp::CreateTemplates()
         {TplSurcharge, 31105, "Surcharges", [] { return MakeTableView(TplSurcharge); }},
         {TplLoadDisp, 31105, "Applied Loads and Soil Displacements",
          [] { return MakeTableView(TplLoadDisp); }},
-        {TplSection, 31105, "Section Properties", {}},
+        {TplSection, 31105, "Section Properties", [] { return MakeTableView(TplSection); }},
         {TplGridOutput, 83, "Grid Output", [] { return new GridOutputView; }},
         {TplNodeLevels, 31125, "Node Levels", [] { return MakeSketchView(TplNodeLevels); }},
         {TplPileProps, 31125, "Pile Properties", [] { return MakeSketchView(TplPileProps); }},

@@ -43,6 +43,19 @@ inline void Pump(int ms = 100)
     }
 }
 
+// Closes, without asking, every document whose file lies in dir.
+inline void CloseDocumentsIn(const std::filesystem::path& dir)
+{
+    for (wxDocument* d : wxDocManager::GetDocumentManager()->GetDocumentsVector())
+        if (d->GetFilename().utf8_string().rfind(dir.string(), 0) == 0)
+        {
+            d->Modify(false);
+            d->Close();
+            d->DeleteAllViews();
+        }
+    Pump();
+}
+
 // Ends the program as the end of its message loop does: documents and main window gone,
 // then exit.
 inline void CloseProgram(wxDocManager* documents)

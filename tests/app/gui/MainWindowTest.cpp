@@ -686,7 +686,7 @@ wxString ExplorerText(wxTreeCtrl* t)
     return first.IsOk() ? t->GetItemText(first) : wxString();
 }
 
-// Window > Close All leaves no model named in the explorers; a new model is named there;
+// Window > Close All leaves no model in the explorers; a new model shows its items there;
 // a model opened afterwards analyses.
 TEST(Desktop, ExplorersFollowCloseAllAndNew)
 {
@@ -703,7 +703,8 @@ TEST(Desktop, ExplorersFollowCloseAllAndNew)
     Pump(300);
     ASSERT_EQ(App().DocManager()->GetDocumentsVector().size(), 1u);
     wxDocument* fresh = App().DocManager()->GetDocumentsVector().front();
-    EXPECT_EQ(ExplorerText(Frame().InputExplorer()), fresh->GetUserReadableName());
+    EXPECT_EQ(ExplorerText(Frame().InputExplorer()), "Titles");
+    EXPECT_EQ(ExplorerText(Frame().OutputExplorer()), "Text");
     CloseDocument(fresh);
     EXPECT_EQ(ExplorerText(Frame().InputExplorer()), "(no model open)");
 
@@ -711,7 +712,8 @@ TEST(Desktop, ExplorersFollowCloseAllAndNew)
     auto* doc = dynamic_cast<CXebWxDoc*>(App().OpenDocumentFile(Example()));
     ASSERT_NE(doc, nullptr);
     Pump(300);
-    EXPECT_EQ(ExplorerText(Frame().InputExplorer()), doc->GetUserReadableName());
+    EXPECT_EQ(ExplorerText(Frame().InputExplorer()), "Titles");
+    EXPECT_EQ(Frame().InputExplorerPane()->Document(), &doc->Doc());
     EXPECT_EQ(Frame().GetActiveDoc(), doc);
     wxUpdateUIEvent ui(Cmd::Analyse);
     Frame().ProcessWindowEvent(ui);

@@ -69,14 +69,7 @@ struct TableViews : ::testing::Test
     }
     void TearDown() override
     {
-        for (wxDocument* d : TheApp().DocManager()->GetDocumentsVector())
-            if (d->GetFilename().utf8_string().rfind(dir.string(), 0) == 0)
-            {
-                d->Modify(false);
-                d->Close();
-                d->DeleteAllViews();
-            }
-        Pump();
+        GuiTest::CloseDocumentsIn(dir);
         std::error_code ec;
         fs::remove_all(dir, ec);
     }

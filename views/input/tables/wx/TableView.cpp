@@ -1,8 +1,10 @@
 #include "views/input/tables/wx/TableView.h"
 
+#include "views/input/tables/SectionTable.h"
 #include "views/input/tables/TableFactory.h"
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
@@ -208,6 +210,24 @@ bool CTableView::OnCreate(wxDocument* doc, long)
     SetFrame(frame);
     CreateGrid(frame);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
+    if (auto* sections = dynamic_cast<Tables::CSectionTab*>(m_pCore.get()))
+    {
+        // The section table's toolbar: its wizard on the current record.
+        auto* bar = new wxBoxSizer(wxHORIZONTAL);
+        auto* wizard = new wxButton(frame, MenuId(Tables::CSectionTab::CmdWizard), "Wizard...");
+        wizard->SetToolTip("Compose the section of the current record");
+        wizard->Bind(wxEVT_BUTTON,
+                     [this, sections](wxCommandEvent&)
+                     {
+                         // A typed row is stored first, so that the wizard sees it.
+                         if (!CommitPendingRow()) return;
+                         const int selected = static_cast<int>(m_pGrid->GetSelectedRows().size());
+                         sections->OnWizard(m_pGrid->GetGridCursorRow() + 1, selected);
+                         QueueSync(false);
+                     });
+        bar->Add(wizard, 0, wxALL, 2);
+        sizer->Add(bar, 0, wxEXPAND);
+    }
     sizer->Add(m_pGrid, 1, wxEXPAND);
     frame->SetSizer(sizer);
     // F1 on any window of the view arrives here as a help request.
@@ -264,6 +284,8 @@ void CTableView::CreateGrid(wxWindow* parent)
     // Edit Copy and Paste of the main window reach the active view.
     Bind(wxEVT_MENU, &CTableView::OnMenu, this, wxID_COPY);
     Bind(wxEVT_MENU, &CTableView::OnMenu, this, wxID_PASTE);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, wxID_COPY, wxID_PASTE);
     m_pGrid->GetGridColLabelWindow()->Bind(wxEVT_MOTION, &CTableView::OnLabelMotion, this);
 }
 
@@ -519,6 +541,8 @@ void CTableView::OnMenu(wxCommandEvent& e)
         for (const auto& entry : m_pCore->MenuEntries(m_pGrid->GetGridCursorRow() + 1))
             if (MenuId(entry.id) == e.GetId())
             {
+                // A table's own command sees the typed row stored.
+                if (!CommitPendingRow()) return;
                 m_pCore->MenuCommand(entry.id, m_pGrid->GetGridCursorRow() + 1);
                 QueueSync(false);
                 return;
