@@ -1,7 +1,6 @@
 // The split frames "Node Levels" and "Pile Properties": a new model built from File New
-// through the tables (pile levels, soil, loads; the section through the model, as there
-// is no section table yet) and analysed, with the sketch beside the tables following
-// each edit. Screenshots go to $XEB_SCREENSHOT_DIR when it is set.
+// through the tables (section, pile levels, soil, loads) and analysed, with the sketch
+// beside the tables following each edit. Screenshots go to $XEB_SCREENSHOT_DIR when it is set.
 
 #include "app/gui/Commands.h"
 #include "app/gui/MainFrame.h"
@@ -147,9 +146,13 @@ TEST_F(SketchFrames, ANewModelFromTheTablesIsAnalysedAndTheSketchFollowsEachEdit
     EXPECT_EQ(Sketch(TplPileProps), nullptr);
     boxes.messages.clear();
 
-    // The section (width 0.6 m, EI 200 MNm2) and its hint, as a stored section sends it.
-    model.m_vSections.emplace_back("Pipe", 0.6, 2.0e8, 0);
-    doc->UpdateAllViewsHint(nullptr, HintSections);
+    // The section, typed into the section table: width 0.6 m, EI 200 MNm2.
+    Command(Cmd::DataSections);
+    auto* sections = Table(TplSection);
+    ASSERT_NE(sections, nullptr);
+    TypeRow(*sections, 0, {"Pipe", "Explicit", "0.6", "None", "200000"});
+    ASSERT_EQ(model.m_vSections.size(), 1u);
+    EXPECT_DOUBLE_EQ(model.GetSectionEI(0), 2.0e8);
 
     // Node Levels: by level, the generated nodes, read-only, beside the sketch.
     Command(Cmd::DataNodes);
