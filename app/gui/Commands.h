@@ -29,6 +29,8 @@ enum : int
     EditUndo = FromNumber(32901),
     EditRedo = FromNumber(32902),
     ViewExplorers = FromNumber(32921),
+    ViewInputExplorer = FromNumber(32919),
+    ViewOutputExplorer = FromNumber(32920),
     ResetLayout = FromNumber(32958),
     CustomFont = FromNumber(32999),
     QuickFont = FromNumber(33000),
@@ -57,6 +59,10 @@ enum : int
     ExportText = FromNumber(31797),
     FileSendTo = FromNumber(31798),
     PrintPreview = FromNumber(49023),
+
+    // Tools.
+    ToolsBatchTest = FromNumber(32795),
+    ToolsHistory = FromNumber(32827),
 
     // Graphics page.
     PlotSetScale = FromNumber(49702),

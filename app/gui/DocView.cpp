@@ -50,6 +50,8 @@ void RefreshExplorersLater()
 CXebWxDoc::~CXebWxDoc()
 {
     if (m_onGone) m_onGone();
+    // No pane keeps a document that is gone, even one that never closed properly.
+    wxGetApp().ForgetDocumentInPanes(this);
     RefreshExplorersLater();
 }
 
@@ -252,12 +254,14 @@ void CXebWxDoc::UpdateAllViewsAndPanes(const void* sender, long hint, const void
 
 void CXebWxDoc::RefreshInputExplorerItem(int code)
 {
-    wxGetApp().RefreshExplorers(this);
+    if (auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()))
+        frame->RefreshExplorerItem(this, false, code);
 }
 
 void CXebWxDoc::RefreshOutputExplorer(int code)
 {
-    wxGetApp().RefreshExplorers(this);
+    if (auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()))
+        frame->RefreshExplorerItem(this, true, code);
 }
 
 void CXebWxDoc::RefreshMainWindow()

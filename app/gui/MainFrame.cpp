@@ -200,6 +200,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
     }
     BindModelEditCommands();
     BindChartAndFactorCommands();
+    BindToolCommands();
     Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpContents, Cmd::About);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpReleaseNotes);
     Bind(wxEVT_HELP, &CMainFrame::OnHelpKey, this);
@@ -273,6 +274,8 @@ void CMainFrame::BuildMenus()
 
     auto* view = new wxMenu;
     view->Append(Cmd::ViewExplorers, "&Explorer");
+    view->AppendCheckItem(Cmd::ViewInputExplorer, "&Input Explorer");
+    view->AppendCheckItem(Cmd::ViewOutputExplorer, "&Output Explorer");
     view->Append(Cmd::ResetLayout, "&Reset Layout");
     view->AppendSubMenu(MakeStyleMenu(), "&Style");
 
@@ -329,6 +332,10 @@ void CMainFrame::BuildMenus()
     bar->Append(data, "&Data");
     bar->Append(analysis, "&Analysis");
     bar->Append(graphics, "&Graphics");
+    auto* tools = new wxMenu;
+    tools->Append(Cmd::ToolsBatchTest, "&Batch testing");
+    tools->Append(Cmd::ToolsHistory, "&History");
+    bar->Append(tools, "&Tools");
     bar->Append(MakeHelpMenu(), "&Help");
     SetMenuBar(bar);
 }
@@ -402,17 +409,19 @@ void CMainFrame::BuildRibbon()
 
 void CMainFrame::BuildPanes()
 {
-    auto makeExplorer = [this](const wxString& title, const wxString& name)
-    {
-        auto* t = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(220, 300),
-                                 wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT);
-        t->SetName(name);
-        wxTreeItemId root = t->AddRoot(title);
-        t->AppendItem(root, "(no model open)");
-        return t;
-    };
-    m_pInputExplorer = makeExplorer("Input Explorer", "205");
-    m_pOutputExplorer = makeExplorer("Output Explorer", "59");
+    using Explorers::CExplorerPane;
+    using Explorers::PaneKind;
+    m_pInputExplorer = new CExplorerPane(this, PaneKind::Input, "205");
+    m_pOutputExplorer = new CExplorerPane(this, PaneKind::Output, "59");
+    // A double-click sends its command to this window, as the menus do.
+    for (CExplorerPane* pane : {m_pInputExplorer, m_pOutputExplorer})
+        pane->m_sendCommand = [this](int number)
+        {
+            wxCommandEvent cmd(wxEVT_MENU, Cmd::FromNumber(number));
+            cmd.SetEventObject(this);
+            ProcessWindowEvent(cmd);
+        };
+    m_pOutputExplorer->m_openChart = [this](int item) { OpenPushoverChart(item); };
     m_aui.AddPane(m_pInputExplorer, wxAuiPaneInfo()
                                         .Name("205")
                                         .Caption("Input Explorer")
@@ -546,6 +555,8 @@ void CMainFrame::NotifyPropertyPanes(CViewDocument* doc, long hint)
 
 void CMainFrame::ForgetDocumentInPanes(CViewDocument* doc)
 {
+    // The explorers never keep a closing document (its address may come back).
+    if (doc && m_pInputExplorer->Document() == &doc->Doc()) RefreshExplorers(nullptr);
     for (int kind = 0; kind < kPropertyPaneCount; ++kind)
         if (auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(
                 m_aui.GetPane(wxString::Format("pane%d", kind)).window))
@@ -556,6 +567,7 @@ void CMainFrame::OnIdleSyncPanes(wxIdleEvent& event)
 {
     // The panes follow the active document.
     CXebWxDoc* active = GetActiveDoc();
+    if (active && m_pInputExplorer->Document() != &active->Doc()) RefreshExplorers(active);
     for (int kind = 0; kind < kPropertyPaneCount; ++kind)
         if (auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(
                 m_aui.GetPane(wxString::Format("pane%d", kind)).window))
@@ -759,7 +771,20 @@ void CMainFrame::OnDataView(wxCommandEvent& event)
     if (!doc) return;
     for (const auto& v : kDataViews)
         if (v.command == event.GetId())
+        {
+            CXebDoc& d = doc->Doc();
+            if (v.templateNo == TplPileProps && d.m_model.m_vSections.empty())
+            {
+                d.Message("Enter atleast one section.");
+                return;
+            }
+            // The data-view selector that the split frames and the section view read.
+            if (v.templateNo == TplNodeLevels || v.templateNo == TplGraphics)
+                d.m_nDataViewMode = 0;
+            else if (v.templateNo == TplPileProps || v.templateNo == TplSection)
+                d.m_nDataViewMode = 1;
             if (CXebDocTemplate* t = wxGetApp().Template(v.templateNo)) t->OpenView(doc);
+        }
 }
 
 void CMainFrame::OnTextOutput(wxCommandEvent& event)
@@ -835,22 +860,27 @@ void CMainFrame::OnAnalyse(wxCommandEvent&)
     if (!wdoc || wdoc->AnalysisRunning()) return;
     if (!ViewHost().CanCloseActiveTable(wdoc)) return;
     CXebDoc& doc = wdoc->Doc();
-    if (!doc.m_model.IsInputByNode()) doc.RegenerateNodes();
+    if (!doc.m_model.IsInputByNode() && doc.RegenerateNodes())
+        doc.UpdateInputExplorerItem(Vexal::Data::ToStored(Vexal::Data::ExplorerItem::NodeLevels));
     doc.m_model.UpdateWidthAndEI();
     doc.WriteBackup();
     doc.m_model.m_vResults.clear();
+    // The output explorer offers no results until the run has made them.
+    doc.RebuildOutputExplorer(Vexal::Data::ToStored(Vexal::Data::ExplorerItem::RebuildOutput));
     if (CXebDocTemplate* t = wxGetApp().Template(TplCalcView)) t->OpenView(wdoc);
 }
 
 void CMainFrame::RefreshExplorers(CXebWxDoc* doc)
 {
-    for (wxTreeCtrl* t : {m_pInputExplorer, m_pOutputExplorer})
-    {
-        wxTreeItemId root = t->GetRootItem();
-        t->DeleteChildren(root);
-        t->AppendItem(root, doc ? doc->GetUserReadableName() : wxString("(no model open)"));
-    }
-    m_aui.Update();
+    CXebDoc* core = doc ? &doc->Doc() : nullptr;
+    m_pInputExplorer->SetDocument(core);
+    m_pOutputExplorer->SetDocument(core);
+}
+
+void CMainFrame::RefreshExplorerItem(CXebWxDoc* doc, bool output, int code)
+{
+    Explorers::CExplorerPane* pane = output ? m_pOutputExplorer : m_pInputExplorer;
+    if (doc && pane->Document() == &doc->Doc()) pane->RefreshItem(code);
 }
 
 void CMainFrame::OnNeedsDocUI(wxUpdateUIEvent& event)

@@ -5,6 +5,7 @@
 
 #include "app/core/AppRules.h"
 #include "app/gui/DocView.h"
+#include "views/input/explorers/wx/ExplorerPane.h"
 #include "views/input/forms/wx/FormsWx.h"
 
 #include <wx/defs.h>
@@ -77,11 +78,19 @@ public:
 
     // Reloads the explorers for a document (null: none open).
     void RefreshExplorers(CXebWxDoc* doc);
+    // doc asks its explorer items to refresh (codes as the explorers take them); only
+    // the explorers showing doc act on it.
+    void RefreshExplorerItem(CXebWxDoc* doc, bool output, int code);
 
     wxRibbonBar* Ribbon() const { return m_pRibbon; }
     wxAuiManager& Aui() { return m_aui; }
-    wxTreeCtrl* InputExplorer() const { return m_pInputExplorer; }
-    wxTreeCtrl* OutputExplorer() const { return m_pOutputExplorer; }
+    wxTreeCtrl* InputExplorer() const { return m_pInputExplorer->Tree(); }
+    wxTreeCtrl* OutputExplorer() const { return m_pOutputExplorer->Tree(); }
+    Explorers::CExplorerPane* InputExplorerPane() const { return m_pInputExplorer; }
+    Explorers::CExplorerPane* OutputExplorerPane() const { return m_pOutputExplorer; }
+
+    // The batch regression test: its dialog, then the run and a message on the outcome.
+    void RunBatchTest();
 
     // Saves the placement, then lets the framework close (which may still be vetoed:
     // the autosave timer is only stopped when the close goes on).
@@ -111,6 +120,9 @@ private:
     // The partial-factor command and the pushover chart commands (MainFrameCharts.cpp).
     void BindChartAndFactorCommands();
     void OnNeedsDocUI(wxUpdateUIEvent& event);
+    // The explorers one by one, batch testing (also Alt+B), the model's file history.
+    void BindToolCommands();
+    void OnCharHook(wxKeyEvent& event);
     void OnHelpMenu(wxCommandEvent& event);
     void OnHelpKey(wxHelpEvent& event);
     // The help context for a help request from window: the view or pane it belongs to.
@@ -120,8 +132,8 @@ private:
 
     wxAuiManager m_aui;
     wxRibbonBar* m_pRibbon = nullptr;
-    wxTreeCtrl* m_pInputExplorer = nullptr;
-    wxTreeCtrl* m_pOutputExplorer = nullptr;
+    Explorers::CExplorerPane* m_pInputExplorer = nullptr;
+    Explorers::CExplorerPane* m_pOutputExplorer = nullptr;
     wxTimer m_autosave;
     int m_nAppLook = kAppLookDefault;
     wxString m_sDefaultLayout;

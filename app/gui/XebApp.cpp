@@ -16,6 +16,7 @@
 #include "views/input/tables/wx/TableView.h"
 #include "views/output/charts/wx/PushoverChartView.h"
 #include "views/output/graphics/wx/GraphicsView.h"
+#include "views/output/graphics/wx/SketchView.h"
 #include "views/output/report/wx/ResultsView.h"
 
 #include <wx/display.h>
@@ -193,8 +194,8 @@ void CXebApp::CreateTemplates()
          [] { return MakeTableView(TplLoadDisp); }},
         {TplSection, 31105, "Section Properties", [] { return MakeTableView(TplSection); }},
         {TplGridOutput, 83, "Grid Output", [] { return new GridOutputView; }},
-        {TplNodeLevels, 31125, "Node Levels", {}},
-        {TplPileProps, 31125, "Pile Properties", {}},
+        {TplNodeLevels, 31125, "Node Levels", [] { return MakeSketchView(TplNodeLevels); }},
+        {TplPileProps, 31125, "Pile Properties", [] { return MakeSketchView(TplPileProps); }},
         {TplCalcView, 129, "Solution Progress", [] { return new CProgressView; }},
         {TplResults, 129, "Tabular Output", [] { return new ResultsView(TplResults); }},
         {TplPushover, 31105, "Pushover data", [] { return MakeTableView(TplPushover); }},

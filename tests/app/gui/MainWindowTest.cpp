@@ -362,9 +362,7 @@ TEST(MainWindow, AnalyseThroughTheProgressView)
     EXPECT_TRUE(doc->Model().m_vResults.empty());
     EXPECT_TRUE(fs::exists(doc->Doc().m_sBackupPath));
 
-    CProgressView* view = nullptr;
-    for (wxView* v : doc->GetViewsVector())
-        if (auto* p = dynamic_cast<CProgressView*>(v)) view = p;
+    CProgressView* view = GuiTest::ViewOf<CProgressView>(doc);
     ASSERT_NE(view, nullptr);
     auto* progressFrame = dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame());
     ASSERT_NE(progressFrame, nullptr);
@@ -433,9 +431,7 @@ TEST(MainWindow, TextOutputViewsShowPrintExportAndGridTheReport)
     wxCommandEvent analyse(wxEVT_MENU, Cmd::Analyse);
     Frame().ProcessWindowEvent(analyse);
     Pump();
-    CProgressView* progress = nullptr;
-    for (wxView* v : doc->GetViewsVector())
-        if (auto* p = dynamic_cast<CProgressView*>(v)) progress = p;
+    CProgressView* progress = GuiTest::ViewOf<CProgressView>(doc);
     ASSERT_NE(progress, nullptr);
     progress->Proceed();
     Pump();
@@ -690,7 +686,7 @@ wxString ExplorerText(wxTreeCtrl* t)
     return first.IsOk() ? t->GetItemText(first) : wxString();
 }
 
-// Window > Close All leaves no model named in the explorers; a new model is named there;
+// Window > Close All leaves no model in the explorers; a new model shows its items there;
 // a model opened afterwards analyses.
 TEST(Desktop, ExplorersFollowCloseAllAndNew)
 {
@@ -707,7 +703,8 @@ TEST(Desktop, ExplorersFollowCloseAllAndNew)
     Pump(300);
     ASSERT_EQ(App().DocManager()->GetDocumentsVector().size(), 1u);
     wxDocument* fresh = App().DocManager()->GetDocumentsVector().front();
-    EXPECT_EQ(ExplorerText(Frame().InputExplorer()), fresh->GetUserReadableName());
+    EXPECT_EQ(ExplorerText(Frame().InputExplorer()), "Titles");
+    EXPECT_EQ(ExplorerText(Frame().OutputExplorer()), "Text");
     CloseDocument(fresh);
     EXPECT_EQ(ExplorerText(Frame().InputExplorer()), "(no model open)");
 
@@ -715,7 +712,8 @@ TEST(Desktop, ExplorersFollowCloseAllAndNew)
     auto* doc = dynamic_cast<CXebWxDoc*>(App().OpenDocumentFile(Example()));
     ASSERT_NE(doc, nullptr);
     Pump(300);
-    EXPECT_EQ(ExplorerText(Frame().InputExplorer()), doc->GetUserReadableName());
+    EXPECT_EQ(ExplorerText(Frame().InputExplorer()), "Titles");
+    EXPECT_EQ(Frame().InputExplorerPane()->Document(), &doc->Doc());
     EXPECT_EQ(Frame().GetActiveDoc(), doc);
     wxUpdateUIEvent ui(Cmd::Analyse);
     Frame().ProcessWindowEvent(ui);
@@ -730,9 +728,7 @@ CProgressView* AnalyseActive()
     wxCommandEvent analyse(wxEVT_MENU, Cmd::Analyse);
     Frame().ProcessWindowEvent(analyse);
     Pump();
-    for (wxView* v : doc->GetViewsVector())
-        if (auto* p = dynamic_cast<CProgressView*>(v)) return p;
-    return nullptr;
+    return GuiTest::ViewOf<CProgressView>(doc);
 }
 
 // A run whose increments stopped at the iteration limit ends by naming them, never with

@@ -5,6 +5,7 @@
 #include "views/input/tables/GeneratePYTable.h"
 #include "views/input/tables/LevelValueTables.h"
 #include "views/input/tables/MomCurvTable.h"
+#include "views/input/tables/PileTables.h"
 #include "views/input/tables/PushOverTable.h"
 #include "views/input/tables/SectionTable.h"
 #include "views/input/tables/SoilTable.h"
@@ -30,8 +31,6 @@ std::unique_ptr<TableCore> MakeTable(int templateNo, CXebDoc& doc)
         return std::make_unique<LoadDispTable>(doc);
     case TplRestraint:
         return std::make_unique<RestraintTable>(doc);
-    case TplSection:
-        return std::make_unique<CSectionTab>(doc);
     case TplGeneratePY:
         return std::make_unique<GeneratePYTable>(doc);
     case TplSpecPY:
@@ -40,6 +39,12 @@ std::unique_ptr<TableCore> MakeTable(int templateNo, CXebDoc& doc)
         return std::make_unique<PushOverTable>(doc);
     case TplMomCurv:
         return std::make_unique<CTableMomCurv>(doc);
+    case TplNodeLevels:
+        return std::make_unique<NodeDataTable>(doc);
+    case TplPileProps:
+        return std::make_unique<PileDataTable>(doc);
+    case TplSection:
+        return std::make_unique<CSectionTab>(doc);
     default:
         return nullptr;
     }

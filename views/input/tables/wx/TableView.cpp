@@ -204,18 +204,11 @@ bool CTableView::OnCreate(wxDocument* doc, long)
 {
     CViewDocument* vd = dynamic_cast<CViewDocument*>(doc);
     if (!vd) return false;
-    m_pCore = Tables::MakeTable(m_nTemplate, vd->Doc());
-    if (!m_pCore) return false;
-    m_pCore->m_onChanged = [this](bool redefined) { QueueSync(redefined); };
-    m_pCore->Initialise();
+    if (!MakeCore(vd)) return false;
     CXebChildFrame* frame = MakeChildFrame(doc, this, wxString::FromUTF8(m_pCore->Title()));
     if (!frame) return false;
     SetFrame(frame);
-    m_pGrid = new wxGrid(frame, wxID_ANY);
-    m_pGrid->SetName("table");
-    m_pGrid->SetTable(new CGridTable(*m_pCore), true);
-    m_pGrid->SetDefaultCellOverflow(false);
-    DefineColumns();
+    CreateGrid(frame);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     if (auto* sections = dynamic_cast<Tables::CSectionTab*>(m_pCore.get()))
     {
@@ -237,6 +230,38 @@ bool CTableView::OnCreate(wxDocument* doc, long)
     }
     sizer->Add(m_pGrid, 1, wxEXPAND);
     frame->SetSizer(sizer);
+    // F1 on any window of the view arrives here as a help request.
+    frame->Bind(wxEVT_HELP,
+                [this](wxHelpEvent&) { ViewHost().ShowHelp(m_pCore->HelpContextId()); });
+    frame->Show();
+    return true;
+}
+
+bool CTableView::CreateIn(wxDocument* doc, wxWindow* parent, wxWindow* frame)
+{
+    CViewDocument* vd = dynamic_cast<CViewDocument*>(doc);
+    if (!vd || !parent || !MakeCore(vd)) return false;
+    SetFrame(frame);
+    CreateGrid(parent);
+    return true;
+}
+
+bool CTableView::MakeCore(CViewDocument* doc)
+{
+    m_pCore = Tables::MakeTable(m_nTemplate, doc->Doc());
+    if (!m_pCore) return false;
+    m_pCore->m_onChanged = [this](bool redefined) { QueueSync(redefined); };
+    m_pCore->Initialise();
+    return true;
+}
+
+void CTableView::CreateGrid(wxWindow* parent)
+{
+    m_pGrid = new wxGrid(parent, wxID_ANY);
+    m_pGrid->SetName("table");
+    m_pGrid->SetTable(new CGridTable(*m_pCore), true);
+    m_pGrid->SetDefaultCellOverflow(false);
+    DefineColumns();
 
     m_pGrid->Bind(wxEVT_GRID_CELL_CHANGING, &CTableView::OnCellChanging, this);
     m_pGrid->Bind(wxEVT_GRID_SELECT_CELL, &CTableView::OnSelectCell, this);
@@ -259,12 +284,9 @@ bool CTableView::OnCreate(wxDocument* doc, long)
     // Edit Copy and Paste of the main window reach the active view.
     Bind(wxEVT_MENU, &CTableView::OnMenu, this, wxID_COPY);
     Bind(wxEVT_MENU, &CTableView::OnMenu, this, wxID_PASTE);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, wxID_COPY, wxID_PASTE);
     m_pGrid->GetGridColLabelWindow()->Bind(wxEVT_MOTION, &CTableView::OnLabelMotion, this);
-    // F1 on any window of the view arrives here as a help request.
-    frame->Bind(wxEVT_HELP,
-                [this](wxHelpEvent&) { ViewHost().ShowHelp(m_pCore->HelpContextId()); });
-    frame->Show();
-    return true;
 }
 
 void CTableView::DefineColumns()

@@ -6,6 +6,7 @@
 #include "views/output/report/ReportWriter.h"
 
 #include <wx/app.h>
+#include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -127,10 +128,29 @@ bool ResultsView::OnCreate(wxDocument* doc, long)
     Bind(wxEVT_MENU, &ResultsView::OnPrint, this, wxID_PRINT);
     Bind(wxEVT_MENU, &ResultsView::OnPreview, this, wxID_PREVIEW);
     Bind(wxEVT_MENU, &ResultsView::OnPreview, this, ReportCmd::PrintPreview);
-    for (int id :
-         {ReportCmd::Export, ReportCmd::ExportText, ReportCmd::CustomFont, ReportCmd::QuickFont})
+    for (int id : {ReportCmd::Export, ReportCmd::ExportText, ReportCmd::CustomFont,
+                   ReportCmd::QuickFont, ReportCmd::PrintPreview})
         Bind(
             wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, id);
+    // Edit Copy takes the selected text of the report; Select All selects all of it.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&)
+        {
+            const wxString text = m_pHtml->SelectionToText();
+            if (!text.empty() && wxTheClipboard->Open())
+            {
+                wxTheClipboard->SetData(new wxTextDataObject(text));
+                wxTheClipboard->Close();
+            }
+        },
+        wxID_COPY);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { m_pHtml->SelectAll(); }, wxID_SELECTALL);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, wxID_COPY);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, wxID_SELECTALL);
     frame->Bind(wxEVT_HELP, &ResultsView::OnHelp, this);
     wxAcceleratorEntry accel(wxACCEL_CTRL | wxACCEL_ALT, 'G', ReportCmd::GridView);
     frame->SetAcceleratorTable(wxAcceleratorTable(1, &accel));

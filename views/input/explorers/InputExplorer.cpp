@@ -1,0 +1,124 @@
+#include "views/input/explorers/InputExplorer.h"
+
+#include "document/XebDoc.h"
+#include "model/Codes.h"
+
+namespace Xeb::Explorers
+{
+
+namespace
+{
+using Vexal::Data::ExplorerItem;
+
+constexpr int kFirstItem = 1;
+constexpr int kLastItem = 16;
+
+// Item code → data command number, in code order.
+constexpr int kCommands[kLastItem] = {
+    32794, // Titles
+    32789, // Units
+    32782, // General Data
+    32772, // Convergence Control
+    32770, // Partial Factors
+    32773, // Node Levels
+    32783, // Soil Data
+    32916, // Modification Factors
+    32915, // Moment Curvature
+    32769, // Sections
+    32777, // Pile Properties
+    32778, // Groundwater
+    32840, // Pushover Data
+    32779, // App. Loads and Disp.
+    32780, // Restraints
+    32781, // Surcharges
+};
+
+bool IsRebuildCode(int code)
+{
+    return code == 0 || code == Vexal::Data::ToStored(ExplorerItem::GeneralData) || code == 1257;
+}
+} // namespace
+
+std::optional<int> InputCommandOfWord(std::uint32_t word)
+{
+    if (word < kFirstItem || word > kLastItem) return std::nullopt;
+    return kCommands[word - 1];
+}
+
+void CInputExplorerItems::SetDocument(const CXebDoc* doc)
+{
+    if (doc == m_pDoc && (doc || !m_tree.Children(nullptr).empty())) return;
+    m_pDoc = doc;
+    m_tree.DeleteAll();
+    m_items.clear();
+    if (doc)
+        InsertItems(kFirstItem, kLastItem);
+    else
+        m_tree.Append(nullptr, kNoModelOpen, ImageBlankPage, -1, 0);
+}
+
+std::string CInputExplorerItems::ItemText(int code) const
+{
+    std::string text = Vexal::Data::GetModuleTitle(code);
+    const int count = m_pDoc ? m_pDoc->m_model.GetRecordCount(code) : 0;
+    if (count > 0) text += " (" + std::to_string(count) + ")";
+    return text;
+}
+
+int CInputExplorerItems::ItemImage(int code) const
+{
+    return m_pDoc && m_pDoc->HasItemRecords(code) ? ImageLinedPage : ImageBlankPage;
+}
+
+TreeItem CInputExplorerItems::ItemOf(int code) const
+{
+    auto it = m_items.find(code);
+    return it == m_items.end() ? nullptr : it->second;
+}
+
+void CInputExplorerItems::InsertItems(int first, int last)
+{
+    if (!m_pDoc) return;
+    for (int code = first; code <= last; ++code)
+    {
+        if (!m_pDoc->IsExplorerItemAvailable(code) || m_items.count(code)) continue;
+        TreeItem item = m_tree.Append(nullptr, ItemText(code), ItemImage(code), -1,
+                                      static_cast<std::uint32_t>(code));
+        if (m_bEnsureVisible) m_tree.EnsureVisible(item);
+        m_items[code] = item;
+    }
+}
+
+void CInputExplorerItems::Rebuild()
+{
+    m_bEnsureVisible = true;
+    m_tree.DeleteAll();
+    m_items.clear();
+    InsertItems(kFirstItem, kLastItem);
+    m_bEnsureVisible = false;
+}
+
+void CInputExplorerItems::RefreshItem(int code)
+{
+    if (!m_pDoc) return;
+    if (IsRebuildCode(code))
+    {
+        Rebuild();
+        return;
+    }
+    TreeItem item = ItemOf(code);
+    if (!item || !m_pDoc->IsExplorerItemAvailable(code)) return;
+    m_tree.SetText(item, ItemText(code));
+    // The image says whether the module holds data, as at insertion (the single
+    // records, titles to partial factors, always do).
+    m_tree.SetImage(item, ItemImage(code));
+}
+
+std::optional<int> CInputExplorerItems::DoubleClick() const
+{
+    TreeItem item = m_tree.Selected();
+    if (!item || !m_pDoc) return std::nullopt;
+    return InputCommandOfWord(m_tree.Data(item));
+}
+
+} // namespace Xeb::Explorers

@@ -1,0 +1,216 @@
+#include "views/input/explorers/OutputExplorer.h"
+
+#include "document/XebDoc.h"
+#include "views/input/explorers/InputExplorer.h"
+
+#include <algorithm>
+
+namespace Xeb::Explorers
+{
+
+namespace
+{
+constexpr int kFirstCode = 18;
+constexpr int kLastCode = 48;
+constexpr int kFirstChart = 42;
+constexpr int kLastChart = 48;
+
+struct Group
+{
+    const char* title;
+    int first, last;
+};
+constexpr Group kGroups[] = {
+    {"Text", 19, 38},
+    {"Input", 21, 37},
+    {"Charts", 41, 48},
+    {"Pushover Data", 42, 48},
+};
+constexpr int kGroupCount = static_cast<int>(std::size(kGroups));
+
+// Titles of the codes 18..48 (empty: none).
+constexpr const char* kTitles[kLastCode - kFirstCode + 1] = {
+    "Text",                        // 18
+    "All Input Data & Results",    // 19
+    "",                            // 20
+    "All Input Data",              // 21
+    "Titles",                      // 22
+    "General Data",                // 23
+    "Convergence Control",         // 24
+    "Partial Factors",             // 25
+    "Node Levels",                 // 26
+    "Soil Data",                   // 27
+    "Modification Factors",        // 28
+    "Moment Curvature",            // 29
+    "Sections",                    // 30
+    "Pile Properties",             // 31
+    "Groundwater",                 // 32
+    "Pushover Data",               // 33
+    "App. Loads and Disp.",        // 34
+    "Restraints",                  // 35
+    "Surcharges",                  // 36
+    "Geometry and Initial state",  // 37
+    "Results",                     // 38
+    "Graphics",                    // 39
+    "Charts",                      // 40
+    "",                            // 41
+    "Force vs Displacement",       // 42
+    "Max. Moment vs Displacement", // 43
+    "Rotation vs Displacement",    // 44
+    "Force vs Max. Moment",        // 45
+    "Max. Moment vs Lateral Load", // 46
+    "Rotation vs Lateral Load",    // 47
+    "Displacement vs Max. Moment", // 48
+};
+
+int ImageOf(int code)
+{
+    if (code == 39) return ImageGraphics;
+    if (code >= 41 && code <= kLastChart) return ImageChart;
+    return ImageTextPage;
+}
+
+constexpr int kCommandTextResults = 3899;
+constexpr int kCommandTextInput = 31775;
+constexpr int kCommandGraphics = 32825;
+} // namespace
+
+std::string OutputItemTitle(int code)
+{
+    if (code < kFirstCode || code > kLastCode) return {};
+    return kTitles[code - kFirstCode];
+}
+
+OutputAction OutputActionOfWord(std::uint32_t word)
+{
+    using K = OutputAction::Kind;
+    if (word == 19 || word == 38) return {K::Command, kCommandTextResults};
+    if (word >= 21 && word <= 37) return {K::Command, kCommandTextInput};
+    if (word == 39) return {K::Command, kCommandGraphics};
+    if (word >= 41 && word <= kLastChart) return {K::Chart, static_cast<int>(word)};
+    return {};
+}
+
+bool COutputExplorerTree::Offered(int code) const
+{
+    return m_pDoc && m_pDoc->IsExplorerItemAvailable(code);
+}
+
+TreeItem COutputExplorerTree::ItemOf(int code) const
+{
+    auto it = m_items.find(code);
+    return it == m_items.end() ? nullptr : it->second;
+}
+
+void COutputExplorerTree::SetDocument(CXebDoc* doc)
+{
+    if (doc == m_pDoc && (doc || !m_tree.Children(nullptr).empty())) return;
+    m_pDoc = doc;
+    m_tree.DeleteAll();
+    m_items.clear();
+    if (doc)
+    {
+        int g = 0;
+        InsertItems(g, nullptr, kFirstCode, kLastCode);
+    }
+    else
+        m_tree.Append(nullptr, kNoModelOpen, ImageTextPage, -1, 0);
+}
+
+void COutputExplorerTree::RebuildTree()
+{
+    m_bEnsureVisible = true;
+    m_tree.DeleteAll();
+    m_items.clear();
+    int g = 0;
+    InsertItems(g, nullptr, kFirstCode, kLastCode);
+    m_bEnsureVisible = false;
+}
+
+void COutputExplorerTree::InsertItems(int& g, TreeItem parent, int first, int last)
+{
+    TreeItem previous = nullptr;
+    for (int code = first; code <= last; ++code)
+    {
+        if (g < kGroupCount && code == kGroups[g].first)
+        {
+            const Group& group = kGroups[g];
+            // The folder after the previous item is reused when it has the group's title.
+            const auto children = m_tree.Children(parent);
+            TreeItem next = nullptr;
+            if (!previous)
+                next = children.empty() ? nullptr : children.front();
+            else if (auto it = std::find(children.begin(), children.end(), previous);
+                     it != children.end() && it + 1 != children.end())
+                next = *(it + 1);
+            TreeItem folder = next && m_tree.Text(next) == group.title ? next : nullptr;
+            if (!folder)
+            {
+                folder = m_tree.Append(parent, group.title, ImageFolderClosed, ImageFolderOpen,
+                                       kFolderWord);
+                if (m_bEnsureVisible) m_tree.EnsureVisible(folder);
+            }
+            ++g;
+            InsertItems(g, folder, code, group.last);
+            if (m_tree.Children(folder).empty())
+                m_tree.Delete(folder);
+            else
+                previous = folder;
+            // The group's codes are met again at this level: they are in the tree by now.
+        }
+        if (!Offered(code)) continue;
+        if (TreeItem item = ItemOf(code))
+            previous = item;
+        else if (const std::string title = OutputItemTitle(code); !title.empty())
+        {
+            item =
+                m_tree.Append(parent, title, ImageOf(code), -1, static_cast<std::uint32_t>(code));
+            if (m_bEnsureVisible) m_tree.EnsureVisible(item);
+            m_items[code] = item;
+            previous = item;
+        }
+        UpdateItemState(code);
+    }
+}
+
+void COutputExplorerTree::UpdateItemState(int code)
+{
+    TreeItem item = ItemOf(code);
+    if (!item || !Offered(code)) return;
+    const bool chart = code >= kFirstChart && code <= kLastChart;
+    const bool charted =
+        !m_pDoc->m_model.m_vPushoverData.empty() && !m_pDoc->m_model.m_vPushoverResults.empty();
+    EnableItem(m_tree, item, !chart || charted);
+}
+
+void COutputExplorerTree::RefreshItem(int code)
+{
+    if (!m_pDoc) return;
+    if (code == 3 || code == 17 || code == 49)
+    {
+        RebuildTree();
+        return;
+    }
+    if (TreeItem item = ItemOf(code))
+    {
+        if (!Offered(code)) return;
+        std::string text = OutputItemTitle(code);
+        const int count = m_pDoc->m_model.GetRecordCount(code);
+        if (count > 0) text += " (" + std::to_string(count) + ")";
+        m_tree.SetText(item, text);
+        UpdateItemState(code);
+        return;
+    }
+    if (Offered(code)) RebuildTree();
+}
+
+OutputAction COutputExplorerTree::DoubleClick()
+{
+    TreeItem item = m_tree.Selected();
+    if (!item || !m_pDoc) return {};
+    const std::uint32_t word = m_tree.Data(item);
+    if (word >= 19 && word <= 38) m_pDoc->m_nOutputItem = static_cast<std::int32_t>(word);
+    return OutputActionOfWord(word);
+}
+
+} // namespace Xeb::Explorers
