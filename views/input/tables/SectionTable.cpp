@@ -308,6 +308,8 @@ bool CSectionTab::RunWizard(RuzPileSect& section, const std::string& name)
 
 void CSectionTab::WizardOnRow(int row)
 {
+    // A typed row is stored first, so that the wizard works on what the row shows.
+    if (PendingRow() != 0 && StorePending() != StoreResult::Stored) return;
     std::vector<RuzPileSect>& list = List();
     const int count = static_cast<int>(list.size());
     if (row < 1 || row > count + 1) return;

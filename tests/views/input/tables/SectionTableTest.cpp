@@ -300,6 +300,32 @@ TEST_F(Sections, WizardEntries)
     EXPECT_NEAR(Model().GetSectionWidth(2), 1.2, 1e-12);
 }
 
+TEST_F(Sections, ATypedRowIsStoredBeforeTheWizardOpensOnIt)
+{
+    AddConcrete();
+    auto& t = OpenTable();
+    wizard->runs = {Circle(0.8), Circle(0.7)};
+    t.OnWizard(1, 1);
+    ASSERT_EQ(Model().m_vSections.size(), 1u);
+
+    // A new name typed into the generated row, then a double click on it.
+    ASSERT_EQ(t.EditCell(1, CSectionTab::FName, "Bored"), Edit::Accepted);
+    t.DoubleClick(1, CSectionTab::FWidth);
+    EXPECT_EQ(wizard->names.back(), "Bored");
+    EXPECT_EQ(Model().m_vSections[0].Name(), "Bored");
+    EXPECT_FALSE(t.HasPending());
+    EXPECT_NEAR(Model().GetSectionWidth(0), 0.7, 1e-12);
+
+    // A typed row that is not stored (the results question cancelled) keeps it closed.
+    ASSERT_EQ(t.EditCell(2, CSectionTab::FName, "Half"), Edit::Accepted);
+    ASSERT_EQ(t.EditCell(2, CSectionTab::FWidth, "5"), Edit::Accepted);
+    host.answers = {MessageAnswer::Cancel}; // the results question of the typed row
+    WithResults();
+    wizard->names.clear();
+    t.MenuCommand(CSectionTab::CmdPopupWizard, 1);
+    EXPECT_TRUE(wizard->names.empty());
+}
+
 TEST_F(Sections, AWizardResultAsksTheResultsQuestion)
 {
     AddConcrete();
