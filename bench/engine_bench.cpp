@@ -2,13 +2,16 @@
 // (10 increments), with a constant EI and with a moment-curvature table, it prints
 // the band solver's time, the dense reference's time (where it finishes in
 // reasonable time), and the "limit": one band factorisation plus one band solve per
-// iteration of the same run, the least any solver of these equations could spend.
+// iteration of the same run, the least any solver of these equations could spend;
+// with a table also "limit+R", which adds the rotation block's factorisation that the
+// iteration needs after every stiffness update.
 // Then the growth exponent between 200 and 2,000 nodes and the figures of a few
 // whole-program cases: a 400-node pile with a table, a 10-point pushover, the batch
 // tool on a 3,000-node model, and a 20,000-node model.
 //
 // Usage: engine_bench [--full]   (--full also times the dense solver at 2,000 nodes)
-// All figures are the median of a few runs, measured in one run of this program.
+// The engine figures are the best of a few runs (the run and its limits taken in turn),
+// measured in one run of this program.
 
 #include "document/DocumentHost.h"
 #include "document/XebDoc.h"
@@ -44,10 +47,9 @@ double Ms(Clock::time_point a, Clock::time_point b)
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-double Median(std::vector<double> v)
+double Best(const std::vector<double>& v)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return *std::min_element(v.begin(), v.end());
 }
 
 // A 30 m pile, 1 m wide, EI 1e9 N·m², in soft clay (generated curves), pushed by
@@ -119,7 +121,7 @@ Run Analyse(const PileProblem& problem)
     return r;
 }
 
-Run Median(const PileProblem& problem, int repeats)
+Run Best(const PileProblem& problem, int repeats)
 {
     std::vector<double> times;
     Run r;
@@ -128,18 +130,17 @@ Run Median(const PileProblem& problem, int repeats)
         r = Analyse(problem);
         times.push_back(r.ms);
     }
-    r.ms = Median(times);
+    r.ms = Best(times);
     return r;
 }
 
 // One band factorisation and one band solve per iteration of the same model, with the
 // factorisation's own scaling and tests. With withRotationBlock, also one factorisation
-// and one solve of the rotation block (tridiagonal) per iteration: what an iteration with
-// a moment-curvature table cannot do without, since the pile's stiffness is rebuilt,
+// of the rotation block (tridiagonal) per iteration: what an iteration with a
+// moment-curvature table cannot do without, since the pile's stiffness is rebuilt,
 // inverted and tested on its own after every iteration (a singular pile stiffness has its
-// own termination code), and the iterate's rotations, which give the moments the table is
-// read at, come from the rotation block's inverse.
-double Limit(const PileProblem& problem, int iterations, int repeats, bool withRotationBlock)
+// own termination code).
+double Limit(const PileProblem& problem, int iterations, bool withRotationBlock)
 {
     PileProblem p = problem;
     p.solver = SolverKind::Band;
@@ -148,25 +149,17 @@ double Limit(const PileProblem& problem, int iterations, int repeats, bool withR
     s.BuildTotalStiffness();
     const CBandMatrix k = s.LastBandMatrix();
     const CBandMatrix r = s.LastRotationBlock();
-    std::vector<double> x(k.Dim()), y(r.Dim());
-    std::vector<double> times;
-    for (int rep = 0; rep < repeats; ++rep)
+    std::vector<double> x(k.Dim());
+    CBandFactor f, g;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < iterations; ++i)
     {
-        CBandFactor f, g;
-        const auto t0 = Clock::now();
-        for (int i = 0; i < iterations; ++i)
-        {
-            f.Factorise(k, -1.0, true);
-            std::fill(x.begin(), x.end(), 1.0);
-            f.Solve(x);
-            if (!withRotationBlock) continue;
-            g.Factorise(r);
-            std::fill(y.begin(), y.end(), 1.0);
-            g.Solve(y);
-        }
-        times.push_back(Ms(t0, Clock::now()));
+        f.Factorise(k, -1.0, true);
+        std::fill(x.begin(), x.end(), 1.0);
+        f.Solve(x);
+        if (withRotationBlock) g.Factorise(r);
     }
-    return Median(times);
+    return Ms(t0, Clock::now());
 }
 
 // The same soft clay pile as a model in stored units, nodes as entered.
@@ -270,27 +263,37 @@ int main(int argc, char** argv)
     double batchSeconds = 0, batchMegabytes = 0;
     const bool batch = fs::exists(tool) && BatchTool(tool, 3000, batchSeconds, batchMegabytes);
 
-    std::printf("Soft clay, 30 m pile, 10 increments; times in ms (median)\n"
+    std::printf("Soft clay, 30 m pile, 10 increments; times in ms (best of several runs)\n"
                 "limit: one band factorisation and one band solve of the total stiffness per "
                 "iteration\n"
-                "limit+R: with a moment-curvature table also one factorisation and one solve "
-                "of the\n"
-                "  rotation block (tridiagonal) per iteration, which the iteration requires: the "
-                "pile\n"
-                "  stiffness is rebuilt and tested on its own (its own termination code) and the "
-                "moments\n"
-                "  the table is read at need the iterate's rotations from its inverse\n\n");
+                "limit+R: with a moment-curvature table also one factorisation of the "
+                "rotation block\n"
+                "  (tridiagonal) per iteration, which the iteration requires: the pile "
+                "stiffness is\n"
+                "  rebuilt, inverted and tested on its own (its own termination code)\n\n");
     std::printf("%-6s %-4s %9s %9s %8s %8s %8s %9s %10s %6s %6s\n", "nodes", "M-k", "band", "dense",
                 "limit", "band/lim", "limit+R", "band/lim+R", "dense/lim", "iter", "run");
     double band200[2] = {0, 0}, band2000[2] = {0, 0}, limit200[2] = {0, 0}, limit2000[2] = {0, 0};
     for (int nodes : {200, 800, 2000})
         for (bool mk : {false, true})
         {
-            const int repeats = nodes >= 2000 ? 5 : 9;
+            // The run and its limits in turn, the best of several rounds of each: the
+            // machine may be busy, and what each costs is its time when left alone.
+            const int repeats = nodes >= 2000 ? 7 : 11;
             const PileProblem problem = SoftClayPile(nodes, mk, SolverKind::Band);
-            const Run band = Median(problem, repeats);
-            const double limit = Limit(problem, band.iterations, repeats, false);
-            const double limitR = mk ? Limit(problem, band.iterations, repeats, true) : limit;
+            Run band;
+            band.ms = 1e300;
+            double limit = 1e300, limitR = 1e300;
+            for (int rep = 0; rep < repeats; ++rep)
+            {
+                const Run r = Analyse(problem);
+                band.iterations = r.iterations;
+                band.regular = r.regular;
+                band.ms = std::min(band.ms, r.ms);
+                limit = std::min(limit, Limit(problem, r.iterations, false));
+                if (mk) limitR = std::min(limitR, Limit(problem, r.iterations, true));
+            }
+            if (!mk) limitR = limit;
             // The dense reference costs n³ per build (and a build per iteration with a table).
             const bool dense = full || (mk ? nodes <= 200 : nodes <= 800);
             double denseMs = 0;
@@ -321,7 +324,7 @@ int main(int argc, char** argv)
 
     std::printf("\nWhole cases\n");
     {
-        const Run r = Median(SoftClayPile(400, true, SolverKind::Band), 5);
+        const Run r = Best(SoftClayPile(400, true, SolverKind::Band), 5);
         std::printf("Soft clay with a moment-curvature table, 400 nodes: %.1f ms (%s)\n", r.ms,
                     r.regular ? "every increment converged" : "the run ended early");
     }

@@ -36,6 +36,9 @@ struct CDocumentPreferences
     bool useNewModelWizard = false;
     bool undoEnabled = true;
     int undoSetting = 0; // steps kept by the undo manager; 0 keeps all
+    // The number formats of the reports: fixed decimals and significant figures.
+    int reportDecimalPlaces = 3;
+    int reportSignificantFigures = 6;
 };
 
 // What the application shares with its documents. One object serves every

@@ -183,6 +183,12 @@ bool CBandFactor::FactoriseByRows(const CBandMatrix& m, double& largestEntry)
         FactoriseLU(m);
         return true;
     }
+    // The pass may have stopped before the last rows: their scales are taken here.
+    for (int i = 0; i < n; ++i)
+    {
+        const double d = std::abs(m.m_vLower[static_cast<std::size_t>(i) * stride]);
+        m_vScale[i] = d > 0.0 ? 1.0 / std::sqrt(d) : 1.0;
+    }
     m_mScaled.m_nDim = n;
     m_mScaled.m_nHalf = p;
     m_mScaled.m_vLower.assign(m.m_vLower.size(), 0.0);

@@ -87,6 +87,13 @@ public:
     void Solve(double* x) const;
     void Solve(std::vector<double>& x) const { Solve(x.data()); }
 
+    // The same solution, streamed: the right-hand side is asked row by row, in(i), as the
+    // forward sweep reaches each row, and out(i, x_i) receives each entry of the solution
+    // as the backward sweep settles it, from the last row up; work holds Dim() values.
+    // The arithmetic is that of Solve, so the results are the same to the bit; the
+    // callers' own work per row runs beside the sweeps.
+    template <class In, class Out> void SolveStreamed(double* work, In&& in, Out&& out) const;
+
 private:
     enum class Pass
     {
@@ -123,5 +130,57 @@ private:
     std::vector<double> m_vLU;
     std::vector<int> m_vPivot;
 };
+
+template <class In, class Out> void CBandFactor::SolveStreamed(double* x, In&& in, Out&& out) const
+{
+    const int n = m_nDim;
+    constexpr int p = 3;
+    if (m_bLU || m_nHalf != p)
+    {
+        for (int i = 0; i < n; ++i)
+            x[i] = in(i);
+        Solve(x);
+        for (int i = n - 1; i >= 0; --i)
+            out(i, x[i]);
+        return;
+    }
+    constexpr int stride = p + 1;
+    const double* f = m_vLDL.data();
+    const double* scale = m_bScaled ? m_vScale.data() : nullptr;
+    for (int i = 0; i < n; ++i) // L·y = S·b
+    {
+        double s = in(i);
+        if (scale) s *= scale[i];
+        const double* row = f + static_cast<std::size_t>(i) * stride;
+        if (i >= p)
+        {
+            for (int b = p; b >= 1; --b)
+                s -= row[b] * x[i - b];
+        }
+        else
+        {
+            for (int b = i; b >= 1; --b)
+                s -= row[b] * x[i - b];
+        }
+        x[i] = s;
+    }
+    for (int i = n - 1; i >= 0; --i) // Lᵀ·z = D⁻¹·y, x = S·z
+    {
+        const double* below = f + static_cast<std::size_t>(i) * stride;
+        double s = x[i] / below[0];
+        if (i + p <= n - 1)
+        {
+            for (int a = 1; a <= p; ++a)
+                s -= below[static_cast<std::size_t>(a) * stride + a] * x[i + a];
+        }
+        else
+        {
+            for (int a = 1; a <= n - 1 - i; ++a)
+                s -= below[static_cast<std::size_t>(a) * stride + a] * x[i + a];
+        }
+        x[i] = s;
+        out(i, scale ? s * scale[i] : s);
+    }
+}
 
 } // namespace Vexal::Engine

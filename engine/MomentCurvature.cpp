@@ -43,14 +43,18 @@ CMomentCurvatureLaw::CMomentCurvatureLaw(const std::vector<double>& kappa,
     const auto [lo, hi] = std::minmax_element(moment.begin(), moment.begin() + m);
     m_dMomentMin = *lo;
     m_dMomentMax = *hi;
+    m_bRising = true;
+    for (std::size_t j = 1; j < m; ++j)
+        if (!(moment[j] - moment[j - 1] >= kNarrow)) m_bRising = false;
 }
 
-double CMomentCurvatureLaw::CurvatureAtMoment(double y) const
+double CMomentCurvatureLaw::CurvatureAtMomentSearched(double y) const
 {
     if (y < m_dMomentMin) throw Range(Range::BelowRange, m_dMomentMin);
     if (y > m_dMomentMax) throw Range(Range::AboveRange, m_dMomentMax);
     if (!(y == y)) return 0.0; // as the table answers a moment that is not a number
     const auto& p = m_tTable.m_vPoints;
+    if (m_bRising) return p.back().x; // the largest moment: the last point answers for itself
     int found = 0;
     double x = 0.0;
     for (std::size_t k = 0; k + 1 < p.size(); ++k)

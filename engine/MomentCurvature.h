@@ -25,7 +25,22 @@ public:
     // κ at moment m (m ≥ 0): the table's curvature at a moment, with the same answers
     // and range errors, without building the list of candidates (it runs for every
     // node in every iteration).
-    double CurvatureAtMoment(double m) const;
+    double CurvatureAtMoment(double m) const
+    {
+        if (m_bRising && m >= m_dMomentMin && m < m_dMomentMax)
+        {
+            // Every interval counts and holds its lower end only: the first one whose upper
+            // end lies above the moment is the one answer.
+            const auto& p = m_tTable.m_vPoints;
+            std::size_t k = 0;
+            while (!(m < p[k + 1].y))
+                ++k;
+            const auto& a = p[k];
+            const auto& b = p[k + 1];
+            return a.x + (b.x - a.x) * (m - a.y) / (b.y - a.y);
+        }
+        return CurvatureAtMomentSearched(m);
+    }
     // dM/dκ at moment m.
     double SlopeAtMoment(double m) const { return m_tSlope.GetYAtX(m); }
 
@@ -33,9 +48,13 @@ public:
     const Data::CTableD& SlopeTable() const { return m_tSlope; }
 
 private:
+    // The general look-up: every interval that holds the moment, and the last point.
+    double CurvatureAtMomentSearched(double m) const;
+
     Data::CTableD m_tTable; // x curvature, y moment
     Data::CTableD m_tSlope; // x moment, y slope
     double m_dMomentMin = 0.0, m_dMomentMax = 0.0;
+    bool m_bRising = false; // moments strictly rising, no interval narrower than the limit
 };
 
 } // namespace Vexal::Engine

@@ -104,6 +104,20 @@ CPileSolver::CPileSolver(PileProblem problem) : m_problem(std::move(problem))
     m_vRestraintForce.assign(m_problem.restraints.size(), 0.0);
     m_vRestraintMoment.assign(m_problem.restraints.size(), 0.0);
     m_vCurveForce = m_problem.curveForce;
+    m_vArea.resize(n);
+    m_vApiSandNode.resize(n);
+    for (int i = 0; i < n; ++i)
+        m_vApiSandNode[i] = m_problem.apiSand[i].has_value();
+    m_vCurveSlope.assign(6 * static_cast<std::size_t>(n), 0.0);
+    for (int i = 0; i < n; ++i)
+    {
+        m_vArea[i] = WidthTimesTributary(i);
+        const double* yy = &m_problem.curveDisp[6 * i];
+        const double* pp = &m_problem.curvePressure[6 * i];
+        const int used = std::clamp(m_problem.curveCounts[i], 1, 6);
+        for (int j = 0; j + 1 < used; ++j)
+            m_vCurveSlope[6 * i + j] = (pp[j] - pp[j + 1]) / (yy[j] - yy[j + 1]);
+    }
     if (m_problem.solver == SolverKind::Dense)
     {
         m_mRotationInverse = Matrix::Zero(n, n);
@@ -131,6 +145,24 @@ CPileSolver::CPileSolver(PileProblem problem) : m_problem(std::move(problem))
         m_vTwoOverLength[k] = 2.0 / h;
         if (m_problem.momentCurvature[k] > 0) m_bMomentCurvature = true;
     }
+    for (const PileRestraint& rs : m_problem.restraints)
+        if (rs.rotational != 0.0) m_bRotationalRestraint = true;
+    // What the rigid-body test of the band solver reads: the support of each node and
+    // the mean level of the pile.
+    if (m_problem.solver == SolverKind::Band)
+    {
+        m_vLateralSupport = m_problem.soilStiffness;
+        m_vRotationalSupport.assign(n, 0.0);
+        for (const PileRestraint& rs : m_problem.restraints)
+        {
+            m_vLateralSupport[rs.node] += rs.lateral;
+            m_vRotationalSupport[rs.node] += rs.rotational;
+        }
+        m_dPileMeanLevel = 0.0;
+        for (int i = 0; i < n; ++i)
+            m_dPileMeanLevel += m_problem.levels[i];
+        if (n > 0) m_dPileMeanLevel /= n;
+    }
     m_dStep = m_problem.increments > 0 ? 1.0 / m_problem.increments : 1.0;
 }
 
@@ -145,8 +177,8 @@ bool CPileSolver::InvertMatrix(const Matrix& source, Matrix& target)
     return true;
 }
 
-void CPileSolver::ElementStiffness(int i, bool fromElementEI, double& ea, double& eb,
-                                   double& ec) const
+inline void CPileSolver::ElementStiffness(int i, bool fromElementEI, double& ea, double& eb,
+                                          double& ec) const
 {
     const bool fromUpdate = fromElementEI && i < static_cast<int>(m_vElementEI.size());
     const double ei = fromUpdate ? m_vElementEI[i] : m_problem.bendingStiffness[i];
@@ -294,43 +326,45 @@ double CPileSolver::WidthTimesTributary(int i) const
     return m_problem.widths[i] * m_problem.tributaryLength[i];
 }
 
-void CPileSolver::CalcSoilPressures(int mode, double& pressureError)
+inline void CPileSolver::SoilPressureAt(int i, int mode, double& pressureError)
 {
-    const double f = m_problem.limits.damping;
-    const double tolerance = m_problem.limits.pressureTolerance;
-    for (int i = 0; i < m_nNodes; ++i)
+    const double s = m_problem.soilDisplacement[i];
+    const double g0 = (m_vIncDeflection[i] - s * m_dSoilDispStep) * m_problem.soilStiffness[i];
+    const double g = g0 + m_vSoilForceStart[i];
+    if (i < m_problem.firstSoilNode - 1) return;
+    const double h = m_vCurveForce[i];
+    double l = 0.0;
+    if (g > h)
+        l = h - g;
+    else if (g < -h)
+        l = -h - g;
+    const double area = m_vArea[i];
+    const double change = std::abs(l - m_vCorrection[i]);
+    const double nodeError = area != 0.0 && change != 0.0 ? change / area : 0.0;
+    pressureError = std::max(pressureError, nodeError);
+    if (!std::isfinite(nodeError)) pressureError = nodeError;
+    if (mode == 2)
     {
-        const double s = m_problem.soilDisplacement[i];
-        const double g0 = (m_vIncDeflection[i] - s * m_dSoilDispStep) * m_problem.soilStiffness[i];
-        const double g = g0 + m_vSoilForceStart[i];
-        if (i < m_problem.firstSoilNode - 1) continue;
-        const double h = m_vCurveForce[i];
-        double l = 0.0;
-        if (g > h)
-            l = h - g;
-        else if (g < -h)
-            l = -h - g;
-        const double area = WidthTimesTributary(i);
-        const double nodeError = area != 0.0 ? std::abs(l - m_vCorrection[i]) / area : 0.0;
-        pressureError = std::max(pressureError, nodeError);
-        if (!std::isfinite(nodeError)) pressureError = nodeError;
-        if (mode == 2)
-        {
-            m_vState[i] = 0;
-            if (std::abs(g) > 1.01 * h) m_vState[i] = 1;
-            if (nodeError > tolerance) m_vState[i] = 2;
-        }
-        m_vCorrection[i] += f * (l - m_vCorrection[i]);
-        m_vSoilForce[i] = (mode == 1) ? m_vCorrection[i] : m_vCorrection[i] + g;
+        m_vState[i] = 0;
+        if (std::abs(g) > 1.01 * h) m_vState[i] = 1;
+        if (nodeError > m_problem.limits.pressureTolerance) m_vState[i] = 2;
     }
+    m_vCorrection[i] += m_problem.limits.damping * (l - m_vCorrection[i]);
+    m_vSoilForce[i] = (mode == 1) ? m_vCorrection[i] : m_vCorrection[i] + g;
 }
 
-void CPileSolver::CalcNodeSoilPressure(int i)
+void CPileSolver::CalcSoilPressures(int mode, double& pressureError)
+{
+    for (int i = 0; i < m_nNodes; ++i)
+        SoilPressureAt(i, mode, pressureError);
+}
+
+inline void CPileSolver::CalcNodeSoilPressure(int i)
 {
     const double s = m_problem.soilDisplacement[i];
     const double y = std::abs(m_vDeflection[i] + m_vIncDeflection[i] - s * m_dSoilDispFactor);
     double p = 0.0;
-    if (m_problem.apiSand[i])
+    if (m_vApiSandNode[i])
     {
         p = ApiSandPressure(*m_problem.apiSand[i], y);
     }
@@ -348,10 +382,18 @@ void CPileSolver::CalcNodeSoilPressure(int i)
             int j = 0;
             while (j + 1 < m - 1 && !(y < yy[j + 1]))
                 ++j;
-            p = pp[j] + (pp[j] - pp[j + 1]) / (yy[j] - yy[j + 1]) * (y - yy[j]);
+            p = pp[j] + m_vCurveSlope[6 * i + j] * (y - yy[j]);
         }
     }
     m_vCurveForce[i] = p * m_problem.tributaryLength[i];
+}
+
+inline void CPileSolver::TakeIterate(int j, double d, double& displacementError)
+{
+    const double old = m_vIncDeflection[j];
+    displacementError = std::max(displacementError, Data::Units::ToMillimetres(std::abs(d - old)));
+    m_vIncDeflection[j] = d;
+    if (m_problem.curvesActive) CalcNodeSoilPressure(j);
 }
 
 void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&)>& onLine)
@@ -363,39 +405,74 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
     std::fill(m_vState.begin(), m_vState.end(), 0);
     m_status = {SolverStatus::Kind::Failed};
 
-    Eigen::VectorXd r(n), d(n);
+    Eigen::VectorXd r, d;
+    if (m_problem.solver == SolverKind::Dense)
+    {
+        r.resize(n);
+        d.resize(n);
+    }
     IterationLine line;
     for (int it = 1;; ++it)
     {
         m_nIteration = it;
         double ep = 0.0;
-        CalcSoilPressures(1, ep);
-        for (int j = 0; j < n; ++j)
-            r[j] = m_vLoad[j] - m_vSoilForce[j];
-        if (m_problem.solver == SolverKind::Dense)
-            d.noalias() = m_mTotalInverse * r;
-        else
-            SolveTotal(r.data(), d.data());
-
+        // The largest deflection of the previous iterate (the first node of the largest
+        // magnitude), the displacement error and whether the new iterate is finite.
         double largest = 0.0;
         int largestNode = 0;
         double ed = 0.0;
-        for (int j = 0; j < n; ++j)
+        bool finite = true;
+        if (m_problem.solver == SolverKind::Dense)
         {
-            const double old = m_vIncDeflection[j];
-            if (std::abs(old) > std::abs(largest))
+            CalcSoilPressures(1, ep);
+            for (int j = 0; j < n; ++j)
+                r[j] = m_vLoad[j] - m_vSoilForce[j];
+            d.noalias() = m_mTotalInverse * r;
+            for (int j = 0; j < n; ++j)
             {
-                largest = old;
-                largestNode = j + 1;
+                const double old = m_vIncDeflection[j];
+                if (std::abs(old) > std::abs(largest))
+                {
+                    largest = old;
+                    largestNode = j + 1;
+                }
+                TakeIterate(j, d[j], ed);
             }
-            ed = std::max(ed, Data::Units::ToMillimetres(std::abs(d[j] - old)));
-            m_vIncDeflection[j] = d[j];
-            if (m_problem.curvesActive) CalcNodeSoilPressure(j);
+            finite = d.allFinite();
+        }
+        else
+        {
+            // Each node's soil update gives its residual as the forward sweep reaches it,
+            // and each deflection is taken as the backward sweep settles it, from the toe
+            // up (so a tie for the largest deflection goes to the upper node, as in a scan
+            // from the head).
+            m_fTotal.SolveStreamed(
+                m_vWork2.data(),
+                [&](int row)
+                {
+                    if (row % 2 != 0) return 0.0;
+                    const int i = row / 2;
+                    SoilPressureAt(i, 1, ep);
+                    return m_vLoad[i] - m_vSoilForce[i];
+                },
+                [&](int row, double v)
+                {
+                    if (row % 2 != 0) return;
+                    const int j = row / 2;
+                    const double size = std::abs(m_vIncDeflection[j]);
+                    if (size > std::abs(largest) || (size == std::abs(largest) && size > 0.0))
+                    {
+                        largest = m_vIncDeflection[j];
+                        largestNode = j + 1;
+                    }
+                    finite = finite && std::isfinite(v);
+                    TakeIterate(j, v, ed);
+                });
         }
         line = {it, largest, largestNode, ed, ep};
 
         // An iterate that is not finite can never converge: end the increment as failed.
-        if (!d.allFinite() || !std::isfinite(ed) || !std::isfinite(ep))
+        if (!finite || !std::isfinite(ed) || !std::isfinite(ep))
         {
             m_status = {SolverStatus::Kind::Failed};
             onLine(line);
@@ -544,15 +621,22 @@ void CPileSolver::UpdateBendingStiffness()
     u.resize(n);
     nodal.resize(n);
     torque.assign(n, 0.0);
-    moment.assign(n, 0.0);
-    IncrementRotations(theta);
+    moment.resize(n); // summed down the pile below
+    if (n > 0) moment[0] = 0.0;
+    // The rotations reach the moments only through rotational restraints: without one
+    // they are not needed (a zero stiffness adds nothing to a moment).
+    if (m_bRotationalRestraint)
+    {
+        IncrementRotations(theta);
+        for (int i = 0; i < n; ++i)
+            theta[i] += m_vRotation[i];
+    }
     for (int i = 0; i < n; ++i)
     {
         u[i] = m_vDeflection[i] + m_vIncDeflection[i];
         const double s = m_problem.soilDisplacement[i];
         const double q = m_vSoilForce[i] + m_vSoilForceStart[i] +
                          (m_vIncDeflection[i] - s * m_dSoilDispStep) * m_problem.soilStiffness[i];
-        theta[i] += m_vRotation[i];
         nodal[i] = -q;
     }
     for (const PileLoad& l : m_problem.loads)
@@ -563,19 +647,9 @@ void CPileSolver::UpdateBendingStiffness()
     for (const PileRestraint& rs : m_problem.restraints)
     {
         nodal[rs.node] -= rs.lateral * u[rs.node];
-        torque[rs.node] += -rs.rotational * theta[rs.node];
+        if (rs.rotational != 0.0) torque[rs.node] += -rs.rotational * theta[rs.node];
     }
-    double sumAbove = 0.0;
-    for (int k = 1; k < n; ++k)
-    {
-        sumAbove += nodal[k - 1];
-        moment[k] = moment[k - 1] - torque[k - 1] - len[k - 1] * sumAbove;
-    }
-
     // Secant stiffness over the increment, the softer end of each element.
-    m_vElementEI.assign(n, 0.0);
-    for (int k = 0; k + 1 < n; ++k)
-        m_vElementEI[k] = m_problem.bendingStiffness[k];
     auto kappa = [](const CMomentCurvatureLaw& law, double x)
     {
         if (x == 0.0) return 0.0;
@@ -604,28 +678,36 @@ void CPileSolver::UpdateBendingStiffness()
         }
         m_nKappaIncrement = m_nIncrement;
     }
-    // The curvature at node k + 1 serves the element below as well when it follows the
-    // same law.
+    // The moments down the pile, each element's as it is reached (so that the sum runs
+    // beside the look-ups). The secant stiffness at node k + 1 serves the element below
+    // as well when it follows the same law: it is the same look-up of the same moments.
+    m_vElementEI.resize(n);
+    if (n > 0) m_vElementEI[n - 1] = 0.0;
+    double sumAbove = 0.0;
     int lawBelow = 0;
-    double kappaBelow = 0.0;
+    double secantBelow = 0.0;
     for (int k = 0; k + 1 < n; ++k)
     {
+        sumAbove += nodal[k];
+        moment[k + 1] = moment[k] - torque[k] - len[k] * sumAbove;
         const int m = m_problem.momentCurvature[k];
         if (m <= 0)
         {
+            m_vElementEI[k] = m_problem.bendingStiffness[k];
             lawBelow = 0;
             continue;
         }
         const CMomentCurvatureLaw& law = m_problem.laws.at(m - 1);
         const double fk = first ? 0.0 : m_vMoment[k];
         const double fk1 = first ? 0.0 : m_vMoment[k + 1];
-        const double kUpper = lawBelow == m ? kappaBelow : kappa(law, moment[k]);
-        const double x = secant(law, moment[k], kUpper, fk, m_vKappaBefore[2 * k]);
+        const double x = lawBelow == m ? secantBelow
+                                       : secant(law, moment[k], kappa(law, moment[k]), fk,
+                                                m_vKappaBefore[2 * k]);
         const double kLower = kappa(law, moment[k + 1]);
         const double w = secant(law, moment[k + 1], kLower, fk1, m_vKappaBefore[2 * k + 1]);
         m_vElementEI[k] = (w < x) ? w : x;
         lawBelow = m;
-        kappaBelow = kLower;
+        secantBelow = w;
     }
 
     // A singular matrix keeps the previous inverses and is reported: 2 for the pile,
@@ -644,19 +726,24 @@ void CPileSolver::UpdateBendingStiffness()
 // Unknowns interleaved by node: deflection of node i at 2i, rotation at 2i + 1. The
 // element between nodes i and i + 1 couples 2i .. 2i + 3, so the band has half-width 3.
 
-void CPileSolver::BuildPileStiffnessBand(bool fromElementEI)
+void CPileSolver::TrialElementStiffness(bool fromElementEI)
 {
-    const int n = m_nNodes;
-    const int elements = std::max(n - 1, 0);
+    const int elements = std::max(m_nNodes - 1, 0);
     m_vTrialA.resize(elements);
     m_vTrialB.resize(elements);
     m_vTrialC.resize(elements);
     for (int i = 0; i < elements; ++i)
         ElementStiffness(i, fromElementEI, m_vTrialA[i], m_vTrialB[i], m_vTrialC[i]);
-    // The rotation block R: tridiagonal, written row by row in place. Every entry is the
-    // sum of its element terms in element order, then the restraints in list order.
+}
+
+void CPileSolver::AssembleRotationBlock(const std::vector<double>& ea)
+{
+    // Tridiagonal, written row by row in place. Every entry is the sum of its element
+    // terms in element order, then the restraints in list order.
+    const int n = m_nNodes;
+    const int elements = std::max(n - 1, 0);
     m_mRotationBand.Resize(n, 1);
-    const double* a = m_vTrialA.data();
+    const double* a = ea.data();
     for (int i = 0; i < n; ++i)
     {
         double* row = m_mRotationBand.Row(i);
@@ -668,26 +755,16 @@ void CPileSolver::BuildPileStiffnessBand(bool fromElementEI)
     }
     for (const PileRestraint& rs : m_problem.restraints)
         m_mRotationBand.Row(rs.node)[0] += rs.rotational;
-    // The rotation block alone is tested as the full-pivot LU tests it.
-    if (!m_fTrial.Factorise(m_mRotationBand))
-    {
-        m_status = {SolverStatus::Kind::Failed};
-        return;
-    }
-    std::swap(m_fRotation, m_fTrial);
-    std::swap(m_vElemA, m_vTrialA);
-    std::swap(m_vElemB, m_vTrialB);
-    std::swap(m_vElemC, m_vTrialC);
-    m_status = {SolverStatus::Kind::Regular};
 }
 
-void CPileSolver::BuildTotalStiffnessBand()
+void CPileSolver::AssembleTotal(const std::vector<double>& ea, const std::vector<double>& eb,
+                                const std::vector<double>& ec)
 {
     const int n = m_nNodes;
     const int elements = std::max(n - 1, 0);
-    const double* a = m_vElemA.data();
-    const double* b = m_vElemB.data();
-    const double* c = m_vElemC.data();
+    const double* a = ea.data();
+    const double* b = eb.data();
+    const double* c = ec.data();
     const double* soil = m_problem.soilStiffness.data();
     // Written row by row in place; every entry is the sum of its element terms in element
     // order, then the soil spring, then the restraints in list order. Row of the
@@ -729,7 +806,34 @@ void CPileSolver::BuildTotalStiffnessBand()
         m_mBand.Row(2 * rs.node)[0] += rs.lateral;
         m_mBand.Row(2 * rs.node + 1)[0] += rs.rotational;
     }
-    if (!m_fTrial.Factorise(m_mBand, SingularTolerance(n), true) || RigidModeUnsupported())
+}
+
+void CPileSolver::AcceptPileTrial()
+{
+    std::swap(m_fRotation, m_fTrial);
+    std::swap(m_vElemA, m_vTrialA);
+    std::swap(m_vElemB, m_vTrialB);
+    std::swap(m_vElemC, m_vTrialC);
+}
+
+void CPileSolver::BuildPileStiffnessBand(bool fromElementEI)
+{
+    TrialElementStiffness(fromElementEI);
+    AssembleRotationBlock(m_vTrialA);
+    // The rotation block alone is tested as the full-pivot LU tests it.
+    if (!m_fTrial.Factorise(m_mRotationBand))
+    {
+        m_status = {SolverStatus::Kind::Failed};
+        return;
+    }
+    AcceptPileTrial();
+    m_status = {SolverStatus::Kind::Regular};
+}
+
+void CPileSolver::BuildTotalStiffnessBand()
+{
+    AssembleTotal(m_vElemA, m_vElemB, m_vElemC);
+    if (!m_fTrial.Factorise(m_mBand, SingularTolerance(m_nNodes), true) || RigidModeUnsupported())
     {
         m_status = {SolverStatus::Kind::Failed};
         return;
@@ -747,17 +851,8 @@ bool CPileSolver::RigidModeUnsupported() const
     // stiffness, relative to the band's diagonal as the factorisation weighs it, must
     // pass the same tolerance.
     const int n = m_nNodes;
-    std::vector<double>& su = m_vWork;  // lateral springs and restraints per node
-    std::vector<double>& sr = m_vWork2; // rotational restraints per node
-    std::fill(su.begin(), su.begin() + n, 0.0);
-    std::fill(sr.begin(), sr.begin() + n, 0.0);
-    for (int i = 0; i < n; ++i)
-        su[i] = m_problem.soilStiffness[i];
-    for (const PileRestraint& rs : m_problem.restraints)
-    {
-        su[rs.node] += rs.lateral;
-        sr[rs.node] += rs.rotational;
-    }
+    const std::vector<double>& su = m_vLateralSupport;
+    const std::vector<double>& sr = m_vRotationalSupport;
     double largestA = 0.0;
     for (double a : m_vElemA)
         largestA = std::max(largestA, std::abs(a));
@@ -771,10 +866,14 @@ bool CPileSolver::RigidModeUnsupported() const
         int last = first;
         while (last + 1 < n && std::abs(m_vElemA[last]) > joint)
             ++last;
-        double mean = 0.0;
-        for (int i = first; i <= last; ++i)
-            mean += z[i];
-        mean /= (last - first + 1);
+        double mean = m_dPileMeanLevel; // the whole pile's, the usual single piece
+        if (first != 0 || last != n - 1)
+        {
+            mean = 0.0;
+            for (int i = first; i <= last; ++i)
+                mean += z[i];
+            mean /= (last - first + 1);
+        }
         double g11 = 0, g12 = 0, g22 = 0, h11 = 0, h12 = 0, h22 = 0;
         for (int i = first; i <= last; ++i)
         {

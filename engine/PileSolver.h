@@ -227,6 +227,10 @@ public:
 
 private:
     void CalcSoilPressures(int mode, double& pressureError);
+    // One node of CalcSoilPressures; one node of the new iterate taken (its deflection,
+    // the displacement error, its curve force).
+    void SoilPressureAt(int i, int mode, double& pressureError);
+    void TakeIterate(int j, double d, double& displacementError);
     void CalcNodeSoilPressure(int i);
     double WidthTimesTributary(int i) const;
     // Rotation of node i over the current increment for the current iterate.
@@ -235,7 +239,13 @@ private:
     void IncrementRotations(std::vector<double>& out) const;
     // 2EI'/h, 6EI'/h² and 12EI'/h³ of element i (EI' = EI in the engine's force unit).
     void ElementStiffness(int i, bool fromElementEI, double& ea, double& eb, double& ec) const;
-    // Band solver: element stiffness, the rotation block and the total stiffness.
+    // Band solver: element stiffness (a trial set until the rotation block is regular),
+    // the rotation block and the total stiffness.
+    void TrialElementStiffness(bool fromElementEI);
+    void AssembleRotationBlock(const std::vector<double>& ea);
+    void AssembleTotal(const std::vector<double>& ea, const std::vector<double>& eb,
+                       const std::vector<double>& ec);
+    void AcceptPileTrial();
     void BuildPileStiffnessBand(bool fromElementEI);
     void BuildTotalStiffnessBand();
     // Whether a piece of the pile can move as a rigid body against (almost) no support.
@@ -253,6 +263,7 @@ private:
     SolverStatus m_status;
     int m_nIteration = 0;
     bool m_bMomentCurvature = false;
+    bool m_bRotationalRestraint = false; // a restraint with a rotational stiffness
     double m_dStep = 1.0;
     double m_dLoadFactor = 0;
     double m_dSoilDispStep = 0;
@@ -265,6 +276,9 @@ private:
     std::vector<double> m_vSoilForce, m_vLoad, m_vNodalForce, m_vRotation, m_vIncRotation;
     std::vector<double> m_vCurveForce, m_vSoilForceStart, m_vCorrection;
     std::vector<double> m_vElementEI;
+    // Per node: width times tributary length; the slope of each interval of its curve.
+    std::vector<double> m_vArea, m_vCurveSlope;
+    std::vector<unsigned char> m_vApiSandNode; // whether the node is in API sand
     // Moment-curvature update: the working statics, and the curvatures at the previous
     // increment's moments (two per element) for increment m_nKappaIncrement.
     std::vector<double> m_vStaticsU, m_vStaticsTheta, m_vStaticsNodal, m_vStaticsTorque,
@@ -281,6 +295,10 @@ private:
     std::vector<double> m_vTrialA, m_vTrialB, m_vTrialC;
     std::vector<double> m_vThreeOverLength, m_vTwoOverLength; // 3/h and 2/h per element
     CBandMatrix m_mRotationBand, m_mBand;
+    // Per node the lateral springs and restraints and the rotational restraints, and the
+    // mean level of the nodes (for RigidModeUnsupported).
+    std::vector<double> m_vLateralSupport, m_vRotationalSupport;
+    double m_dPileMeanLevel = 0.0;
     CBandFactor m_fRotation, m_fTotal, m_fTrial;
     mutable std::vector<double> m_vWork, m_vWork2;
 };

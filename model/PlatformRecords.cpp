@@ -48,6 +48,8 @@ void RegisterModelJsonNames()
             {DateSaved, "DateSaved"},
             {ProgramName, "ProgramName"},
             {ProgramVersion, "ProgramVersion"},
+            {Checker, "Checker"},
+            {DateChecked, "DateChecked"},
             {HistoryRecords, "HistoryRecords"},
             {HistoryCode, "HistoryCode"},
             {HistoryText, "HistoryText"},
@@ -219,6 +221,20 @@ void CTitles::Read(FileIO::CDataFile& file)
     RegisterModelJsonNames();
     ForEachTitle(*this,
                  [&](std::string& text, JsonNameID id) { file.ReadString(text, StorageName(id)); });
+}
+
+void CTitles::WriteCheck(FileIO::CDataFile& file) const
+{
+    RegisterModelJsonNames();
+    file.WriteString(m_sChecker, StorageName(ModelJsonId::Checker));
+    file.WriteString(m_sDateChecked, StorageName(ModelJsonId::DateChecked));
+}
+
+void CTitles::ReadCheck(FileIO::CDataFile& file)
+{
+    RegisterModelJsonNames();
+    file.ReadString(m_sChecker, StorageName(ModelJsonId::Checker));
+    file.ReadString(m_sDateChecked, StorageName(ModelJsonId::DateChecked));
 }
 
 CProgTitles::CProgTitles() : m_sProgramName("Xeb"), m_sProgramVersion("20.0.0") {}

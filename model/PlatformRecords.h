@@ -47,6 +47,8 @@ inline constexpr JsonNameID FilePath = 30027;
 inline constexpr JsonNameID DateSaved = 30028;
 inline constexpr JsonNameID ProgramName = 30030;
 inline constexpr JsonNameID ProgramVersion = 30031;
+inline constexpr JsonNameID Checker = 30032;
+inline constexpr JsonNameID DateChecked = 30033;
 inline constexpr JsonNameID HistoryRecords = 30040;
 inline constexpr JsonNameID HistoryCode = 30041;
 inline constexpr JsonNameID HistoryText = 30042;
@@ -194,6 +196,8 @@ public:
     const std::string& FileName() const { return m_sFileName; }
     const std::string& FilePath() const { return m_sFilePath; }
     const std::string& DateSaved() const { return m_sDateSaved; }
+    const std::string& Checker() const { return m_sChecker; }
+    const std::string& DateChecked() const { return m_sDateChecked; }
     void SetJobNumber(const std::string& s) { m_sJobNumber = s; }
     void SetJobTitle(const std::string& s) { m_sJobTitle = s; }
     void SetInitials(const std::string& s) { m_sInitials = s; }
@@ -203,10 +207,18 @@ public:
     void SetFileName(const std::string& s) { m_sFileName = s; }
     void SetFilePath(const std::string& s) { m_sFilePath = s; }
     void SetDateSaved(const std::string& s) { m_sDateSaved = s; }
+    void SetChecker(const std::string& s) { m_sChecker = s; }
+    void SetDateChecked(const std::string& s) { m_sDateChecked = s; }
 
     // JSON: members of the current object; text: the texts in order.
     void Read(FileIO::CDataFile& file);
     void Write(FileIO::CDataFile& file) const;
+    // The checker and the date checked, which files of older versions lack: written
+    // (when either is set) after everything else of the titles record, where a reader
+    // that does not know them skips them. Read when the record holds them.
+    bool HasCheck() const { return !m_sChecker.empty() || !m_sDateChecked.empty(); }
+    void WriteCheck(FileIO::CDataFile& file) const;
+    void ReadCheck(FileIO::CDataFile& file);
     bool operator==(const CTitles&) const = default;
 
 private:
@@ -215,6 +227,7 @@ private:
 
     std::string m_sJobNumber, m_sJobTitle, m_sInitials, m_sSubTitle, m_sCalcHeading, m_sNotes;
     std::string m_sFileName, m_sFilePath, m_sDateSaved;
+    std::string m_sChecker, m_sDateChecked;
 };
 
 // Name and version of the program that wrote a model.

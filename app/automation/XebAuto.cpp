@@ -3,8 +3,8 @@
 #include "app/automation/TextImport.h"
 #include "engine/nodegen/NodeGenerator.h"
 #include "platform/core/Dimension.h"
-#include "views/output/report/ReportExport.h"
 #include "views/output/graphics/PlotExport.h"
+#include "views/output/report/ReportExport.h"
 
 #include <cmath>
 #include <exception>
@@ -1088,11 +1088,15 @@ namespace
 // Writes the report of an output item and report switches to path. The
 // document's own output item and switches stay as they are, so nothing of one
 // export carries into the next call or into a view.
-void ExportReport(const XebData& m, const std::string& path, int item,
+void ExportReport(IAutoDocument& doc, const std::string& path, int item,
                   const ReportSwitches& switches)
 {
     std::string reason;
-    const std::string markup = WriteReport(MakeAutomationReportContext(m, item, switches));
+    const XebData& m = doc.Model();
+    // In the number formats the user has chosen for reports.
+    const Vexal::ReportNumberPrefs numbers{doc.Preferences().reportDecimalPlaces,
+                                           doc.Preferences().reportSignificantFigures};
+    const std::string markup = WriteReport(MakeAutomationReportContext(m, item, switches, numbers));
     const std::string title =
         m.Titles().JobTitle().empty() ? m.Titles().FileName() : m.Titles().JobTitle();
     if (!WriteReportFile(path, markup, title, reason)) Refuse(reason);
@@ -1104,11 +1108,11 @@ AutoResult CXebAuto::ExportTextOutput(const std::string& path)
     // The results with every section of the report.
     ReportSwitches all;
     all.fill(1);
-    return Run([&](CCall& c) { ExportReport(c.Model(), path, ReportResults, all); });
+    return Run([&](CCall& c) { ExportReport(c.Doc(), path, ReportResults, all); });
 }
 AutoResult CXebAuto::ExportTabularOutput(const std::string& path)
 {
-    return Run([&](CCall& c) { ExportReport(c.Model(), path, ReportResults, ReportSwitches{}); });
+    return Run([&](CCall& c) { ExportReport(c.Doc(), path, ReportResults, ReportSwitches{}); });
 }
 AutoResult CXebAuto::ExportResultCurve(const std::string& path, std::int16_t quantity,
                                        std::int16_t increment)
@@ -1166,7 +1170,7 @@ AutoResult CXebAuto::ExportOutputSelection(const std::string& path, std::int32_t
     ReportSwitches switches{};
     for (const auto& [number, on] : flags)
         switches[static_cast<size_t>(number - 1)] = on != 0;
-    return Run([&](CCall& c) { ExportReport(c.Model(), path, ReportNone, switches); });
+    return Run([&](CCall& c) { ExportReport(c.Doc(), path, ReportNone, switches); });
 }
 AutoResult CXebAuto::ExportGraphicalOutput(const std::string& path, std::int32_t displacements,
                                            std::int32_t rotations, std::int32_t pressure,

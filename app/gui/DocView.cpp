@@ -2,6 +2,7 @@
 
 #include "app/gui/MainFrame.h"
 #include "app/gui/XebApp.h"
+#include "views/input/forms/wx/NewModelWizard.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -298,10 +299,9 @@ void CXebWxDoc::LogUsageEvent(const std::string& name)
     wxGetApp().LogUsageEvent(name);
 }
 
-std::optional<CNewModelAnswers> CXebWxDoc::RunNewModelWizard(Vexal::Data::CUnit&)
+std::optional<CNewModelAnswers> CXebWxDoc::RunNewModelWizard(Vexal::Data::CUnit& modelUnits)
 {
-    // The wizard comes with the input views.
-    return std::nullopt;
+    return Forms::RunNewModelWizard(wxTheApp->GetTopWindow(), m_pDoc->m_model, modelUnits);
 }
 
 CXebDocTemplate::CXebDocTemplate(wxDocManager* manager, int number, int resourceId,

@@ -70,8 +70,8 @@ public:
     bool AutosaveTick();
 
     // Opens the pushover chart of an output-explorer item (42 to 48) for the active
-    // document, captioned as the item says; any other item, or no document, opens
-    // nothing. The chart view, or null.
+    // document, captioned as the item says; any other item, no document or a document
+    // without pushover results opens nothing. The chart view, or null.
     wxView* OpenPushoverChart(int item);
     // The partial-factor dialog of the active document (command 32770).
     void OnDataPartialFactors();

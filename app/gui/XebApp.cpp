@@ -11,6 +11,7 @@
 #include "support/Prerelease.h"
 #include "support/UiHooks.h"
 #include "views/input/forms/wx/FormsWx.h"
+#include "views/input/tables/wx/CurveDialog.h"
 #include "views/input/tables/wx/TableView.h"
 #include "views/output/charts/wx/PushoverChartView.h"
 #include "views/output/graphics/wx/GraphicsView.h"
@@ -23,10 +24,14 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
+#include <glib.h>
+
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 wxIMPLEMENT_APP_NO_MAIN(Xeb::CXebApp);
 
@@ -83,6 +88,69 @@ wxBEGIN_EVENT_TABLE(CXebDocManager, wxDocManager) EVT_MENU(wxID_NEW, CXebDocMana
 
 } // namespace
 
+namespace
+{
+// The toolkit holds a new window back until the window manager has told it the size of
+// the window's frame, and the window then comes up without the place it asked for: the
+// window manager puts it in the top left corner. When the window has just come on the
+// screen somewhere else than where(), it moves there; a move by the user later stays.
+void PlaceOnceShown(wxTopLevelWindow& window, std::function<wxPoint()> where)
+{
+    struct Placing
+    {
+        std::function<wxPoint()> where;
+        wxLongLong shownAt = 0;
+        bool done = false;
+    };
+    auto placing = std::make_shared<Placing>();
+    placing->where = std::move(where);
+    window.Bind(wxEVT_SHOW,
+                [placing](wxShowEvent& e)
+                {
+                    e.Skip();
+                    if (e.IsShown() && !placing->done) placing->shownAt = wxGetLocalTimeMillis();
+                });
+    window.Bind(wxEVT_MOVE,
+                [placing, &window](wxMoveEvent& e)
+                {
+                    e.Skip();
+                    if (placing->done || placing->shownAt == 0) return;
+                    placing->done = true;
+                    const wxPoint at = window.GetPosition(), wanted = placing->where();
+                    if (wxGetLocalTimeMillis() - placing->shownAt > 2000 || window.IsMaximized() ||
+                        (std::abs(at.x - wanted.x) < 8 && std::abs(at.y - wanted.y) < 8))
+                        return;
+                    window.Move(wanted);
+                });
+}
+
+// The toolkit shows a main window only once the window manager has told it the size of
+// the window's frame, and then first lays the window out with no room for its menu bar:
+// "gtk_distribute_natural_allocation: assertion 'extra_space >= 0' failed", though the
+// real layout follows at once. That one message is dropped until the main window stands
+// on the screen; every other goes on as usual.
+void QuietUntilShown(wxFrame& frame)
+{
+    const guint id = g_log_set_handler(
+        "Gtk", G_LOG_LEVEL_CRITICAL,
+        [](const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer)
+        {
+            if (message && std::strstr(message, "gtk_distribute_natural_allocation")) return;
+            g_log_default_handler(domain, level, message, nullptr);
+        },
+        nullptr);
+    auto removed = std::make_shared<bool>(false);
+    frame.Bind(wxEVT_SIZE,
+               [&frame, id, removed](wxSizeEvent& e)
+               {
+                   e.Skip();
+                   if (*removed || !frame.IsShown()) return;
+                   *removed = true;
+                   frame.CallAfter([id] { g_log_remove_handler("Gtk", id); });
+               });
+}
+} // namespace
+
 CXebApp::CXebApp()
 {
     m_launch = [](const std::vector<std::string>& argv)
@@ -114,8 +182,8 @@ void CXebApp::CreateTemplates()
         {TplGenData, 129, "General Data", Forms::NewGenDataFormView},
         {TplConverge, 129, "Convergence Control", Forms::NewConvergeFormView},
         {TplSoil, 31105, "Elastic-plastic soils", [] { return MakeTableView(TplSoil); }},
-        {TplGeneratePY, 31105, "Generated P-Y curves", {}},
-        {TplSpecPY, 31105, "Specified P-Y curves", {}},
+        {TplGeneratePY, 31105, "Generated P-Y curves", [] { return MakeTableView(TplGeneratePY); }},
+        {TplSpecPY, 31105, "Specified P-Y curves", [] { return MakeTableView(TplSpecPY); }},
         {TplWater, 31105, "Groundwater", [] { return MakeTableView(TplWater); }},
         {TplRestraint, 31105, "Restraints", [] { return MakeTableView(TplRestraint); }},
         {TplSurcharge, 31105, "Surcharges", [] { return MakeTableView(TplSurcharge); }},
@@ -127,8 +195,8 @@ void CXebApp::CreateTemplates()
         {TplPileProps, 31125, "Pile Properties", {}},
         {TplCalcView, 129, "Solution Progress", [] { return new CProgressView; }},
         {TplResults, 129, "Tabular Output", [] { return new ResultsView(TplResults); }},
-        {TplPushover, 31105, "Pushover data", {}},
-        {TplMomCurv, 31105, "Moment Curvature", {}},
+        {TplPushover, 31105, "Pushover data", [] { return MakeTableView(TplPushover); }},
+        {TplMomCurv, 31105, "Moment Curvature", [] { return new CMomCurvTableView; }},
         {TplModFactors, 31105, "Modification Factors", [] { return MakeTableView(TplModFactors); }},
         {TplTextInput, 129, "Text Output - Input", [] { return new ResultsView(TplTextInput); }},
         {TplTextResults, 129, "Text Output - Results",
@@ -259,13 +327,20 @@ CMainFrame* CXebApp::CreateMainFrame()
     m_pFrame = new CMainFrame(m_pDocManager, g);
     SetTopWindow(m_pFrame);
     ApplyGeometry(*m_pFrame, g);
+    QuietUntilShown(*m_pFrame);
     return m_pFrame;
 }
 
 void CXebApp::ApplyGeometry(wxFrame& frame, const InitialGeometry& g)
 {
     frame.SetSize(g.rect.x, g.rect.y, g.rect.width, g.rect.height);
-    if (g.maximised) frame.Maximize(true);
+    if (g.maximised)
+    {
+        frame.Maximize(true);
+        return;
+    }
+    const wxPoint wanted(g.rect.x, g.rect.y);
+    PlaceOnceShown(frame, [wanted] { return wanted; });
 }
 
 void CXebApp::LoadProfileAndLibrary()
@@ -284,6 +359,8 @@ void CXebApp::SyncDocumentContext()
     m_docContext.prefs.undoEnabled = m_prefs.undoOn;
     m_docContext.prefs.undoSetting = m_prefs.undoSetting;
     m_docContext.prefs.useNewModelWizard = m_prefs.useNewModelWizard;
+    m_docContext.prefs.reportDecimalPlaces = m_prefs.reportDecimalPlaces;
+    m_docContext.prefs.reportSignificantFigures = m_prefs.reportSignificantFigures;
     m_docContext.units = m_units;
     m_docContext.partialFactors = m_partialFactors.m_sets;
 }
@@ -389,6 +466,19 @@ void CXebApp::ShowStartDialog()
     if (!frame) return;
     CTipDialog dlg(frame, RecentFiles());
     dlg.SetName("StartDialog");
+    // Centred on the main window (where it is meant to stand: it may still be on its
+    // way there), wherever the window manager first puts the dialog.
+    wxRect parent = frame->GetRect();
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(frame); top && !top->IsMaximized())
+    {
+        const wxSize screen = wxGetDisplaySize();
+        const Rect meant = GeometryAtStart(Settings::LoadPlacement(), screen.x, screen.y).rect;
+        parent = wxRect(meant.x, meant.y, meant.width, meant.height);
+    }
+    const wxPoint centre(parent.x + (parent.width - dlg.GetSize().x) / 2,
+                         parent.y + (parent.height - dlg.GetSize().y) / 2);
+    dlg.Move(centre);
+    PlaceOnceShown(dlg, [centre] { return centre; });
     dlg.SetShowAtStart(true);
     // Modal to the main window and raised above it once it is shown.
     dlg.Bind(wxEVT_SHOW,
@@ -431,7 +521,9 @@ bool CXebApp::StartAutomation()
             frame->Raise();
         },
         [this] { ExitMainLoop(); });
+    // The user's units and preferences (report number formats included).
     m_pAutomation->Host().Context().units = m_units;
+    m_pAutomation->Host().Context().prefs = m_docContext.prefs;
     std::string error;
     if (!m_pAutomation->Start(ExecutablePath(), error))
     {

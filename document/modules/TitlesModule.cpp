@@ -11,6 +11,7 @@ bool WriteVexalHeader(FileIO::CDataFile& file, const CModelData& model)
     file.WriteObjectStart(0);
     model.Titles().Write(file);
     model.ProgTitles().Write(file);
+    if (model.Titles().HasCheck()) model.Titles().WriteCheck(file);
     file.WriteObjectEnd(0);
     file.WriteEnd(false);
     file.WriteArrayEnd(0);
@@ -30,6 +31,7 @@ bool ReadVexalHeader(FileIO::CDataFile& file, CModelData& model)
         file.SetBaseArrayRJItem();
         model.Titles().Read(file);
         model.ProgTitles().Read(file);
+        model.Titles().ReadCheck(file);
         file.FinishCurrentObject(true);
         file.FinishCurrentArray(true);
         return true;
@@ -40,6 +42,7 @@ bool ReadVexalHeader(FileIO::CDataFile& file, CModelData& model)
         throw FileIO::DataFileError("the file holds no model (its first module is not the titles)");
     model.Titles().Read(file);
     model.ProgTitles().Read(file);
+    if (file.TextBeforeRecordEnd()) model.Titles().ReadCheck(file);
     file.ReadEnd(false, false);
     return true;
 }

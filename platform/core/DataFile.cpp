@@ -1303,6 +1303,27 @@ void CDataFile::WriteEnd(bool)
     }
 }
 
+bool CDataFile::TextBeforeRecordEnd()
+{
+    Impl& d = *m_pImpl;
+    d.RequireReading("TextBeforeRecordEnd");
+    if (d.bParsedJson) return true;
+    d.Start();
+    const std::size_t nSavePos = d.nPos;
+    const int nSaveLine = d.nLine;
+    bool text = false;
+    try
+    {
+        text = d.Next().kind == Impl::Tok::Text;
+    }
+    catch (const DataFileError&)
+    {
+    }
+    d.nPos = nSavePos;
+    d.nLine = nSaveLine;
+    return text;
+}
+
 bool CDataFile::ReadEnd(bool, bool)
 {
     Impl& d = *m_pImpl;

@@ -136,6 +136,10 @@ public:
     // Text: skips to just past the next record end mark, never past a module
     // end or header; false when none comes first. JSON: true.
     bool ReadEnd(bool bUnused1, bool bUnused2);
+    // Text: true when a text in quotes comes before the record end mark (fields that
+    // newer writers append to a record); the position does not move. JSON: true (a
+    // member is read by its name, and a missing one reads as nothing).
+    bool TextBeforeRecordEnd();
 
     // Scope 2: skips to just past the end of the current module; false when
     // the file ends or another module header comes first (the position then

@@ -169,3 +169,16 @@ TEST_F(Exports, PYCurveOfANodeFromTheCurveListOrTheApiSandFormula)
     ASSERT_EQ(lines.size(), 5u + 6u);
     EXPECT_EQ(lines[6], "2,4");
 }
+
+TEST_F(Exports, ReportsTakeTheUsersNumberFormats)
+{
+    // The head's deflection of the first increment: six significant figures by default,
+    // three when the user's preferences say so.
+    ASSERT_TRUE(Ok(object.ExportTabularOutput(dir / "default.txt")));
+    EXPECT_NE(Slurp(dir / "default.txt").find(" -2.17711 "), std::string::npos);
+    host.Context().prefs.reportSignificantFigures = 3;
+    ASSERT_TRUE(Ok(object.ExportTabularOutput(dir / "short.txt")));
+    const std::string shorter = Slurp(dir / "short.txt");
+    EXPECT_NE(shorter.find(" -2.18 "), std::string::npos);
+    EXPECT_EQ(shorter.find("-2.17711"), std::string::npos);
+}

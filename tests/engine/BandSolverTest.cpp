@@ -60,29 +60,77 @@ class BandFactorSolves : public ::testing::TestWithParam<FactorCase>
 
 TEST_P(BandFactorSolves, AgreesWithADenseSolve)
 {
+    // As it stands and scaled to a unit diagonal (where the fall-back to LU must scale
+    // every row, also those after the pivot that stopped L·D·Lᵀ).
     const FactorCase c = GetParam();
     const CBandMatrix m = RandomBand(c.dim, c.p, c.shift, 7u + c.dim);
-    CBandFactor f;
-    ASSERT_TRUE(f.Factorise(m));
-    EXPECT_EQ(f.UsedLU(), c.lu);
-    std::vector<double> x(c.dim);
-    for (int i = 0; i < c.dim; ++i)
-        x[i] = std::sin(1.0 + i);
-    const Eigen::VectorXd b = Eigen::Map<Eigen::VectorXd>(x.data(), c.dim);
-    f.Solve(x);
-    const Eigen::VectorXd expected = Dense(m).fullPivLu().solve(b);
-    for (int i = 0; i < c.dim; ++i)
-        EXPECT_NEAR(x[i], expected[i], 1e-10 * expected.cwiseAbs().maxCoeff()) << i;
-    // The product back gives the right-hand side.
-    std::vector<double> back(c.dim);
-    m.Multiply(x.data(), back.data());
-    for (int i = 0; i < c.dim; ++i)
-        EXPECT_NEAR(back[i], b[i], 1e-10 * b.cwiseAbs().maxCoeff());
+    for (bool unitDiagonal : {false, true})
+    {
+        SCOPED_TRACE(unitDiagonal ? "unit diagonal" : "as it stands");
+        CBandFactor f;
+        ASSERT_TRUE(f.Factorise(m, -1.0, unitDiagonal));
+        EXPECT_EQ(f.UsedLU(), c.lu);
+        std::vector<double> x(c.dim);
+        for (int i = 0; i < c.dim; ++i)
+            x[i] = std::sin(1.0 + i);
+        const Eigen::VectorXd b = Eigen::Map<Eigen::VectorXd>(x.data(), c.dim);
+        f.Solve(x);
+        const Eigen::VectorXd expected = Dense(m).fullPivLu().solve(b);
+        for (int i = 0; i < c.dim; ++i)
+            EXPECT_NEAR(x[i], expected[i], 1e-10 * expected.cwiseAbs().maxCoeff()) << i;
+        // The product back gives the right-hand side.
+        std::vector<double> back(c.dim);
+        m.Multiply(x.data(), back.data());
+        for (int i = 0; i < c.dim; ++i)
+            EXPECT_NEAR(back[i], b[i], 1e-10 * b.cwiseAbs().maxCoeff());
+    }
+}
+
+TEST_P(BandFactorSolves, StreamedSolveGivesTheSameBits)
+{
+    // Asked for each row of the right-hand side in order, answering each entry of the
+    // solution from the last row up, with and without the unit-diagonal scaling.
+    const FactorCase c = GetParam();
+    const CBandMatrix m = RandomBand(c.dim, c.p, c.shift, 7u + c.dim);
+    for (bool unitDiagonal : {false, true})
+    {
+        CBandFactor f;
+        ASSERT_TRUE(f.Factorise(m, -1.0, unitDiagonal));
+        std::vector<double> expected(c.dim);
+        for (int i = 0; i < c.dim; ++i)
+            expected[i] = std::cos(2.0 + 3.0 * i);
+        const std::vector<double> b = expected;
+        f.Solve(expected);
+        std::vector<double> work(c.dim), got(c.dim, std::nan(""));
+        std::vector<int> asked, answered;
+        f.SolveStreamed(
+            work.data(),
+            [&](int i)
+            {
+                asked.push_back(i);
+                return b[i];
+            },
+            [&](int i, double v)
+            {
+                answered.push_back(i);
+                got[i] = v;
+            });
+        std::vector<int> down(c.dim), up(c.dim);
+        for (int i = 0; i < c.dim; ++i)
+        {
+            down[i] = i;
+            up[i] = c.dim - 1 - i;
+        }
+        EXPECT_EQ(asked, down);
+        EXPECT_EQ(answered, up);
+        EXPECT_EQ(got, expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BandFactorSolves,
                          ::testing::Values(FactorCase{"Tridiagonal", 40, 1, 4.0, false},
                                            FactorCase{"HalfWidthThree", 60, 3, 8.0, false},
+                                           FactorCase{"HalfWidthTwo", 50, 2, 6.0, false},
                                            FactorCase{"OneByOne", 1, 3, 2.0, false},
                                            FactorCase{"IndefiniteTridiagonal", 40, 1, -0.3, true},
                                            FactorCase{"IndefiniteBand", 60, 3, 0.2, true}),
@@ -301,6 +349,15 @@ PileProblem MomentCurvatureLaw()
     return p;
 }
 
+PileProblem MomentCurvatureLawFixedHead()
+{
+    // The head's rotational restraint turns the iterate's rotations into a moment that
+    // the table is read at; a lateral restraint down the pile adds no rotation.
+    PileProblem p = MomentCurvatureLaw();
+    p.restraints = {{0, 0.0, 2e5}, {12, 50.0, 0.0}};
+    return p;
+}
+
 PileProblem NearlyRigidLongElements()
 {
     // Few long, very stiff elements: the rotation entries dwarf the deflection ones.
@@ -332,6 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"FixedHeadImposedSoilDisplacement", FixedHeadImposedSoilDisplacement},
                       RunCase{"SpecifiedCurves", SpecifiedCurves},
                       RunCase{"MomentCurvatureLaw", MomentCurvatureLaw},
+                      RunCase{"MomentCurvatureLawFixedHead", MomentCurvatureLawFixedHead},
                       RunCase{"NearlyRigidLongElements", NearlyRigidLongElements}),
     [](const auto& info) { return std::string(info.param.name); });
 

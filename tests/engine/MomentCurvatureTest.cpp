@@ -68,10 +68,12 @@ TEST(MomentCurvatureLaw, CurvatureLookupAnswersAsTheTable)
         std::vector<double> kappa, moment;
     };
     const Law laws[] = {
-        {{0.0, 2e-3, 1.0}, {0.0, 2e6, 2e6 + 1e8 * (1.0 - 2e-3)}}, // bilinear
-        {{0.0, 1e-3, 2e-3, 3e-3}, {0.0, 100.0, 100.0, 150.0}},    // a flat step
-        {{0.0, 1e-3, 2e-3, 3e-3}, {0.0, 100.0, 80.0, 150.0}},     // softening: two answers
-        {{0.0, 1e-3, 2e-3}, {0.0, 100.0, 100.0 + 1e-11}},         // a sliver
+        {{0.0, 2e-3, 1.0}, {0.0, 2e6, 2e6 + 1e8 * (1.0 - 2e-3)}},          // bilinear
+        {{0.0, 1e-3, 2e-3, 3e-3}, {0.0, 100.0, 100.0, 150.0}},             // a flat step
+        {{0.0, 1e-3, 2e-3, 3e-3}, {0.0, 100.0, 80.0, 150.0}},              // softening: two answers
+        {{0.0, 1e-3, 2e-3}, {0.0, 100.0, 100.0 + 1e-11}},                  // a sliver
+        {{0.0, 1e-4, 5e-4, 2e-3, 8e-3}, {0.0, 40.0, 150.0, 210.0, 230.0}}, // rising, four spans
+        {{-1e-3, 0.0, 1e-3}, {-50.0, 0.0, 50.0}},                          // rising through zero
     };
     for (const Law& l : laws)
     {

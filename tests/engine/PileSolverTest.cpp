@@ -244,6 +244,34 @@ TEST(PileSolverIteration, LinesAtEveryTwentiethIterationAndTheLimit)
     EXPECT_EQ(lines[3].iteration, 45);
 }
 
+TEST(PileSolverIteration, LargestDeflectionIsThePreviousIterates)
+{
+    // Iteration 1 measures a previous iterate of zeros: no node. Later lines name the
+    // head, where a head force deflects the pile most.
+    for (int limit : {1, 2, 3})
+    {
+        SCOPED_TRACE(limit);
+        PileProblem p = BeamOnSprings(30, 31, kEI, 1e4, 5.0);
+        p.loads = {{0, 100.0, 0.0}};
+        p.limits.maxIterations = limit;
+        p.limits.deflectionLimit = 1e6;
+        CPileSolver s(p);
+        std::vector<IterationLine> lines;
+        RunIncrements(s, &lines);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front().iteration, limit);
+        EXPECT_EQ(lines.front().node, limit == 1 ? 0 : 1);
+        if (limit == 1)
+        {
+            EXPECT_EQ(lines.front().largestDeflection, 0.0);
+        }
+        else
+        {
+            EXPECT_LT(lines.front().largestDeflection, 0.0); // a positive force, sign kept
+        }
+    }
+}
+
 TEST(PileSolverIteration, DeflectionLimitTripsFromIterationTwo)
 {
     PileProblem p = BeamOnSprings(10, 11, kEI, 1.0);

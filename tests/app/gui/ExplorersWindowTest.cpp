@@ -95,7 +95,6 @@ struct AnalysedCopy : ::testing::Test
     std::vector<std::string> recent;
     std::vector<wxDocument*> before; // the documents open before the test, and their state
     std::vector<bool> beforeModified;
-    wxRect placement;
 
     void Open(const char* example)
     {
@@ -142,8 +141,6 @@ struct AnalysedCopy : ::testing::Test
                 h->AddFileToHistory(wxString::FromUTF8(*it));
         }
         Settings::SaveRecentFiles(recent);
-        Frame().SetSize(placement);
-        Pump(100);
         std::error_code ec;
         fs::remove_all(folder, ec);
     }

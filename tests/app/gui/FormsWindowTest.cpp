@@ -164,6 +164,10 @@ TEST_F(FormsWindow, TheFivePanesShowAndEditTheActiveModel)
     ChangeItem(Pane(0), Xeb::Forms::TitlesPropGridUtils::ItemJobTitle, wxVariant("Jetty pile P4"));
     EXPECT_EQ(model.Titles().JobTitle(), "Jetty pile P4");
     EXPECT_TRUE(doc->IsModified());
+    ChangeItem(Pane(0), Xeb::Forms::TitlesPropGridUtils::ItemChecker, wxVariant("A.B."));
+    ChangeItem(Pane(0), Xeb::Forms::TitlesPropGridUtils::ItemDateChecked, wxVariant("01-Jan-2026"));
+    EXPECT_EQ(model.Titles().Checker(), "A.B.");
+    EXPECT_EQ(model.Titles().DateChecked(), "01-Jan-2026");
 
     // Convergence: damping stored as typed.
     OpenPane(Cmd::DataConvergence);

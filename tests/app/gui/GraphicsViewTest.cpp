@@ -4,6 +4,8 @@
 // Screenshots go to $XEB_SCREENSHOT_DIR when it is set.
 
 #include "views/output/graphics/wx/GraphicsView.h"
+#include "ExampleDoc.h"
+#include "FrameCommands.h"
 #include "GuiTestSupport.h"
 #include "app/core/AppSettings.h"
 #include "app/gui/Commands.h"
@@ -27,21 +29,14 @@ using namespace Xeb;
 namespace
 {
 
+using GuiTest::Command;
+using GuiTest::Enabled;
+using GuiTest::ExampleDoc;
+using GuiTest::MainFrame;
 using GuiTest::Screenshot;
 void Settle(int ms = 200)
 {
     GuiTest::Pump(ms);
-}
-
-std::string ExamplePath(const std::string& name)
-{
-    const char* src = std::getenv("XEB_SOURCE_DIR");
-    return (fs::path(src ? src : XEB_SOURCE_DIR) / "examples" / name).string();
-}
-
-CMainFrame& MainFrame()
-{
-    return *static_cast<CMainFrame*>(wxGetApp().GetTopWindow());
 }
 
 CGraphicsView* PlotOf(wxDocument* doc)
@@ -51,86 +46,12 @@ CGraphicsView* PlotOf(wxDocument* doc)
     return nullptr;
 }
 
-void Command(int id)
-{
-    wxCommandEvent e(wxEVT_MENU, id);
-    MainFrame().ProcessWindowEvent(e);
-}
-
-// Enabled state of a command as the main window's menus would show it.
-bool Enabled(int id, bool* checked = nullptr)
-{
-    wxUpdateUIEvent ui(id);
-    ui.SetEventObject(&MainFrame());
-    MainFrame().ProcessWindowEvent(ui);
-    if (checked) *checked = ui.GetChecked();
-    return ui.GetEnabled();
-}
-
 // Pixels of a colour in the plot drawn on a bitmap the size of the canvas.
 int PixelsOf(CGraphicsView& view, unsigned rgb)
 {
-    const wxSize size = view.Canvas()->GetClientSize();
-    wxBitmap bmp(size, 24);
-    {
-        wxMemoryDC dc(bmp);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        view.DrawOn(dc, size, 1.0 / 3.0);
-    }
-    const wxImage img = bmp.ConvertToImage();
-    const unsigned char r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    int n = 0;
-    for (int y = 0; y < img.GetHeight(); ++y)
-        for (int x = 0; x < img.GetWidth(); ++x)
-            if (img.GetRed(x, y) == r && img.GetGreen(x, y) == g && img.GetBlue(x, y) == b) ++n;
-    return n;
+    return GuiTest::PixelsOf([&view](wxDC& dc, wxSize size, double k) { view.DrawOn(dc, size, k); },
+                             view.Canvas()->GetClientSize(), rgb);
 }
-
-// Opens a copy of an example (never the document the other tests use) for one test;
-// closed without saving.
-class ExampleDoc
-{
-public:
-    explicit ExampleDoc(const std::string& name)
-    {
-        m_savedRecent = Settings::LoadRecentFiles();
-        m_dir = fs::temp_directory_path() / ("xeb-plot-ex-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-        fs::copy_file(ExamplePath(name), m_dir / name, fs::copy_options::overwrite_existing);
-        doc = dynamic_cast<CXebWxDoc*>(wxGetApp().OpenDocumentFile((m_dir / name).string()));
-        // A second view keeps the document open while a test closes its plot.
-        if (doc) ViewHost().OpenView(doc, TplNodeLevels);
-        Settle();
-    }
-    ~ExampleDoc()
-    {
-        if (!doc) return;
-        doc->Modify(false);
-        doc->DeleteAllViews();
-        Settle();
-        // The recent files as they were before the copy was opened.
-        if (wxFileHistory* h = wxGetApp().DocManager()->GetFileHistory())
-            for (size_t i = h->GetCount(); i-- > 0;)
-                if (h->GetHistoryFile(i).utf8_string().rfind(m_dir.string(), 0) == 0)
-                    h->RemoveFileFromHistory(i);
-        Settings::SaveRecentFiles(m_savedRecent);
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-    bool Analyse()
-    {
-        const bool ok = doc->Doc().RunAnalysis();
-        doc->UpdateAllViewsHint(nullptr, 0);
-        Settle();
-        return ok && !doc->Model().m_vResults.empty();
-    }
-    CXebWxDoc* doc = nullptr;
-
-private:
-    fs::path m_dir;
-    std::vector<std::string> m_savedRecent;
-};
 
 std::string ReadAll(const fs::path& p)
 {

@@ -191,6 +191,10 @@ TEST(MainWindow, NarrowSavedPlacementGivesDefaultGeometry)
     wxSize size = Frame().GetSize();
     EXPECT_NEAR(size.x, def.width, 40);
     EXPECT_NEAR(size.y, def.height, 80);
+    // Centred, wherever the window manager first put it.
+    const wxPoint at = Frame().GetPosition();
+    EXPECT_NEAR(at.x, def.x, 8);
+    EXPECT_NEAR(at.y, def.y, 8);
 }
 
 TEST(MainWindow, OpensTheFileOfTheCommandLine)

@@ -6,22 +6,29 @@
 
 #include "app/gui/Commands.h"
 #include "app/gui/MainFrame.h"
+#include "app/gui/ProgressView.h"
 #include "app/gui/XebApp.h"
 #include "views/input/forms/wx/FormsWx.h"
 #include "views/input/forms/wx/WxPropGrid.h"
 #include "views/input/tables/ActionTables.h"
+#include "views/input/tables/GeneratePYTable.h"
+#include "views/input/tables/MomCurvTable.h"
 #include "views/input/tables/SoilTable.h"
+#include "views/input/tables/SpecPYTable.h"
+#include "views/input/tables/wx/CurveDialog.h"
 #include "views/input/tables/wx/TableView.h"
 
 #include "tests/app/gui/GuiTestUtil.h"
 #include <gtest/gtest.h>
 
 #include <wx/combobox.h>
+#include <wx/modalhook.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using namespace Xeb;
@@ -486,6 +493,165 @@ TEST_F(TableViews, AUnitChangedInTheUnitsPaneReachesEveryOpenTable)
     pick("kN");
     EXPECT_EQ(UnitLine(*loads, force), "[kN]");
     EXPECT_NEAR(Shown(*loads, 0, force), 2.5, 1e-9);
+}
+
+// The curve tables: generated p-y, pushover and moment-curvature (with its dialog) edited
+// through their grids and the model analysed; then the specified p-y table.
+TEST_F(TableViews, CurveTablesEditTheirCellsAndTheCurveDialogAppendsItsCurve)
+{
+    auto& m = doc->Doc().m_model;
+    const wxSize size = TheFrame().GetSize();
+    TheFrame().SetSize(1400, 560);
+
+    CTableView* gen = Command(Cmd::DataSoils, TplGeneratePY, doc);
+    ASSERT_NE(gen, nullptr);
+    EXPECT_EQ(gen->GetFrame()->GetLabel().utf8_string(),
+              doc->GetUserReadableName().utf8_string() + " : Generated P-Y curves");
+    const int cu = Tables::GeneratePYTable::FCuTop - 1;
+    const double cuBefore = m.m_vSoils.at(0).m_dCohesionTop;
+    Type(*gen, 0, cu, "30");
+    gen->Grid()->SetGridCursor(1, 0);
+    Pump();
+    EXPECT_DOUBLE_EQ(m.m_vSoils[0].m_dCohesionTop, 30000.0);
+    EXPECT_TRUE(gen->Grid()->IsReadOnly(0, Tables::GeneratePYTable::FKrm - 1));
+    EXPECT_FALSE(gen->Grid()->IsReadOnly(0, cu));
+    Screenshot(&TheFrame(), "table-generated-py");
+
+    CTableView* push = Command(Cmd::DataPushover, TplPushover, doc);
+    ASSERT_NE(push, nullptr);
+    doc->Doc().SetModifiedFlag(false);
+    Type(*push, 0, 0, "20");
+    push->Grid()->SetGridCursor(1, 0);
+    Pump();
+    ASSERT_EQ(m.m_vPushoverData.size(), 1u);
+    EXPECT_TRUE(doc->Doc().IsModified());
+    Screenshot(&TheFrame(), "table-pushover");
+
+    CTableView* mc = Command(Cmd::DataMomentCurvature, TplMomCurv, doc);
+    ASSERT_NE(mc, nullptr);
+    const size_t curves = m.m_vMomentCurvature.size();
+    Type(*mc, int(curves), 1, "(0,0) (0.001,150) (0.003,200)");
+    mc->Grid()->SetGridCursor(int(curves) + 1, 0);
+    Pump();
+    ASSERT_EQ(m.m_vMomentCurvature.size(), curves + 1);
+    EXPECT_EQ(m.m_vMomentCurvature.back().m_vPoints.size(), 3u);
+    EXPECT_EQ(m.m_vMomentCurvature.back().Name(), "Moment Curvature " + std::to_string(curves + 1));
+
+    // A double click on the append row opens the dialog; a point typed into its grid and
+    // OK append the dialog's curve. (The program's tests answer modal dialogs through a
+    // hook: this one shows the curve dialog and works it as a user would.)
+    struct WorkTheDialog : wxModalDialogHook
+    {
+        bool saw = false;
+        int Enter(wxDialog* dialog) override
+        {
+            auto* dlg = dynamic_cast<CMomentCurvatureDialog*>(dialog);
+            if (!dlg) return wxID_NONE;
+            saw = true;
+            dlg->Show();
+            Pump();
+            dlg->NameCtrl()->SetValue("From the dialog");
+            wxGrid* g = dlg->Points();
+            for (const auto& [row, col, text] :
+                 {std::tuple{0, 0, "0"}, std::tuple{0, 1, "0"}, std::tuple{1, 0, "0.002"},
+                  std::tuple{1, 1, "320"}})
+            {
+                g->SetGridCursor(row, col);
+                g->EnableCellEditControl();
+                wxGridCellEditor* ed = g->GetCellEditor(row, col);
+                if (auto* tc = dynamic_cast<wxTextCtrl*>(ed->GetControl())) tc->SetValue(text);
+                ed->DecRef();
+                g->DisableCellEditControl();
+                Pump(50);
+            }
+            EXPECT_EQ(g->GetNumberRows(), 3);
+            Screenshot(dlg, "curve-dialog");
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(dlg->FindWindow(wxID_OK));
+            dlg->ProcessWindowEvent(ok);
+            return dlg->GetReturnCode();
+        }
+        void Exit(wxDialog*) override {}
+    } work;
+    work.Register();
+    wxGrid* grid = mc->Grid();
+    grid->SetGridCursor(0, 1);
+    wxGridEvent dclick(grid->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, grid, int(curves) + 1, 0);
+    grid->ProcessWindowEvent(dclick);
+    Pump();
+    work.Unregister();
+    EXPECT_TRUE(work.saw);
+    ASSERT_EQ(m.m_vMomentCurvature.size(), curves + 2);
+    EXPECT_EQ(m.m_vMomentCurvature.back().Name(), "From the dialog");
+    ASSERT_EQ(m.m_vMomentCurvature.back().m_vPoints.size(), 2u);
+    EXPECT_DOUBLE_EQ(m.m_vMomentCurvature.back().m_vPoints[1].first,
+                     0.002 / m.Units().Conversion(Vexal::DIM_CURVATURE));
+    EXPECT_EQ(grid->GetNumberRows(), int(curves) + 3);
+    EXPECT_EQ(grid->GetGridCursorRow(), int(curves) + 1); // on the new curve
+    Screenshot(&TheFrame(), "table-moment-curvature");
+
+    // The edited model analyses from the Analyse command through the progress view.
+    wxCommandEvent analyse(wxEVT_MENU, Cmd::Analyse);
+    TheFrame().ProcessWindowEvent(analyse);
+    Pump();
+    CProgressView* progress = nullptr;
+    for (wxView* v : doc->GetViewsVector())
+        if (auto* p = dynamic_cast<CProgressView*>(v)) progress = p;
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->CheckStatus()->GetLabel(), "OK");
+    progress->Proceed();
+    Pump();
+    EXPECT_FALSE(m.m_vResults.empty());
+    EXPECT_NE(progress->Log()->GetValue().Find("Analysis Complete"), wxNOT_FOUND);
+    progress->Proceed(); // closes it
+    Pump();
+    EXPECT_NE(m.m_vSoils[0].m_dCohesionTop, cuBefore);
+
+    // With results, Tab in the moment-curvature grid asks the results question first: the
+    // tests' answer (Cancel) swallows the key and keeps the results. F1 shows no help.
+    static_cast<wxAuiMDIChildFrame*>(mc->GetFrame())->Activate();
+    mc->Grid()->SetGridCursor(0, 0);
+    Pump();
+    wxKeyEvent tab(wxEVT_KEY_DOWN);
+    tab.m_keyCode = WXK_TAB;
+    tab.SetEventObject(mc->Grid());
+    mc->Grid()->ProcessWindowEvent(tab);
+    Pump();
+    EXPECT_EQ(mc->Grid()->GetGridCursorCol(), 0);
+    EXPECT_FALSE(m.m_vResults.empty());
+    struct HelpSpy : CNoViewHost
+    {
+        int asked = 0;
+        void ShowHelp(int) override { ++asked; }
+    } spy;
+    IViewHost* host = &ViewHost();
+    SetViewHost(&spy);
+    wxHelpEvent f1(wxEVT_HELP, mc->Grid()->GetId(), wxDefaultPosition,
+                   wxHelpEvent::Origin_Keyboard);
+    f1.SetEventObject(mc->Grid());
+    mc->Grid()->ProcessWindowEvent(f1);
+    SetViewHost(host);
+    EXPECT_EQ(spy.asked, 0);
+
+    // The specified p-y table by node: the first node's curve typed with its first point
+    // at zero.
+    doc->Doc().DeleteResults();
+    m.m_General.SetPileInput(Vexal::Data::PileInput::ByNode);
+    m.m_General.SetSoilModel(Vexal::Data::SoilModel::SpecifiedPY);
+    CTableView* spec = Command(Cmd::DataSoils, TplSpecPY, doc);
+    ASSERT_NE(spec, nullptr);
+    const size_t pyCurves = m.m_vPYCurves.size();
+    for (const auto& [col, text] : {std::pair{0, "0"}, std::pair{1, "0"}, std::pair{2, "40"},
+                                    std::pair{3, "5"}, std::pair{4, "60"}, std::pair{5, "20"}})
+        Type(*spec, 0, col, text);
+    spec->Grid()->SetGridCursor(1, 0);
+    Pump();
+    ASSERT_EQ(m.m_vPYCurves.size(), std::max<size_t>(pyCurves, 1));
+    EXPECT_EQ(m.m_vPYCurves[0].NumPoints(), 6);
+    EXPECT_DOUBLE_EQ(m.m_vPYCurves[0].Point(2).p, 60000.0);
+    EXPECT_EQ(spec->Grid()->GetColLabelValue(0).utf8_string(), "P1\n[kN/m]");
+    Screenshot(&TheFrame(), "table-specified-py");
+    TheFrame().SetSize(size);
 }
 
 } // namespace

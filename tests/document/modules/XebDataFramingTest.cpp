@@ -2,7 +2,9 @@
 // failed modules in JSON, and the record count of a text header.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <tuple>
 
 #include "document/modules/XebDataFile.h"
 #include "tests/document/modules/ModuleTestModel.h"
@@ -147,6 +149,44 @@ TEST(TextFraming, OlderGeneralAndConvergenceModulesSkipToTheirEnd)
         EXPECT_EQ(c.expectedIterations, model.m_Converge.m_nMaxIterations.Value());
         EXPECT_EQ(c.expectedMaxNodes, model.m_General.m_nMaxNodes.Value());
         EXPECT_EQ(1u, model.m_vModificationFactors.size()) << "the next module is read";
+    }
+}
+
+TEST(TextFraming, TheCheckerAndDateCheckedFollowTheProgramInTheTitlesRecord)
+{
+    // Files of older versions end the record after the program; newer ones may add the
+    // checker and the date checked there, and the modules after it are read alike.
+    const std::string checked = "XEBDATA 3\n"
+                                "MODULE 1 1 0 1 \"Titles\"\n"
+                                "\"\" \"Job\" \"\" \"\" \"\" \"\" \"\" \"\" \"\" \"Xeb\" "
+                                "\"20.0.0\" \"A.B.\" \"01-Jan-2026\" ;\n"
+                                "END\n";
+    for (const auto& [titles, checker, date] :
+         {std::tuple{kTitles, "", ""}, std::tuple{checked, "A.B.", "01-Jan-2026"}})
+    {
+        XebData model;
+        const XebFileResult result = ReadText(titles + kConverge + kFactors, model);
+        EXPECT_TRUE(result.ok);
+        EXPECT_EQ(model.Titles().JobTitle(), "Job");
+        EXPECT_EQ(model.Titles().Checker(), checker);
+        EXPECT_EQ(model.Titles().DateChecked(), date);
+        EXPECT_EQ(model.m_vModificationFactors.size(), 1u);
+    }
+    // Written and read back in both forms; a model without them writes nothing new.
+    for (const bool json : {false, true})
+    {
+        XebData model;
+        model.Titles().SetJobTitle("Job");
+        std::ostringstream plain;
+        ASSERT_TRUE(WriteXebData(plain, model, json).ok);
+        if (json) EXPECT_EQ(plain.str().find("Checker"), std::string::npos);
+        model.Titles().SetChecker("A.B.");
+        model.Titles().SetDateChecked("01-Jan-2026");
+        std::ostringstream out;
+        ASSERT_TRUE(WriteXebData(out, model, json).ok);
+        XebData back;
+        ASSERT_TRUE(ReadXebData(out.str(), json, back).ok) << json;
+        EXPECT_EQ(back.Titles(), model.Titles()) << json;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "views/input/forms/NewModelWizardPages.h"
 
+#include "engine/nodegen/NodeGenerator.h"
 #include "model/Keywords.h"
 #include "views/input/forms/FormText.h"
 
@@ -227,6 +228,29 @@ std::optional<std::string> WizardPileSoilPage::Check() const
     if (!(spacingRatio >= 1.0))
         return "The ratio of maximum node spacing to minimum node spacing must be at least 1.";
     return std::nullopt;
+}
+
+std::optional<std::string> WizardPileSoilPage::CheckNodes(const CUnit& u) const
+{
+    auto length = [&u](double v) { return v / u.Conversion(DIM_LENGTH); };
+    XebData m;
+    m.m_General.m_nMaxNodes = maxNodes;
+    m.m_General.m_dSpacingRatio = spacingRatio;
+    RuzXebPile head, toe;
+    head.SetLevel(length(topLevel));
+    toe.SetLevel(length(bottomLevel));
+    m.m_vPileLevels = {head, toe};
+    RuzLoadData load;
+    load.m_dLevel = length(loadLevel);
+    m.m_vLoads.assign(1, load);
+    RuzXebSoil soil;
+    soil.m_dTopLevel = length(soilTopLevel);
+    m.m_vSoils.assign(1, soil);
+    Vexal::Engine::CNodeGenerator generator(m, nullptr);
+    if (generator.BuildSegments() && generator.DistributeNodes() && generator.WriteNodeLevels())
+        return std::nullopt;
+    return "The nodes of this pile cannot be generated within the maximum number of nodes and "
+           "the spacing ratio given.\nPlease allow more nodes or a larger ratio.";
 }
 
 CNewModelAnswers MakeNewModelAnswers(const WizardTitles& t, const WizardGeneralPage& g,

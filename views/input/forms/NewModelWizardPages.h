@@ -134,6 +134,9 @@ public:
     // What stops Finish: levels that do not make a pile with its load and soil on it,
     // sizes that are not positive, too few nodes. Nothing when the values are sound.
     std::optional<std::string> Check() const;
+    // Whether nodes can be generated for the pile, its load and its stratum as the
+    // document will make them (the values read in the units u); a message when not.
+    std::optional<std::string> CheckNodes(const Vexal::Data::CUnit& u) const;
 };
 
 // The document's answers from the three pages.

@@ -139,14 +139,18 @@ int ModelPartialFactorIndex(const CXebDoc& doc)
     return doc.m_model.m_PartialFactor.m_nLibraryIndex.Value();
 }
 
-void ApplyPartialFactorSet(CXebDoc& doc, RuzXebPartialFactor set, int libraryIndex,
+bool ApplyPartialFactorSet(CXebDoc& doc, RuzXebPartialFactor set, int libraryIndex,
                            const void* sender)
 {
+    const RuzXebPartialFactor& used = doc.m_model.m_PartialFactor;
+    if (!(used == set) || !used.IsUsed())
+        if (!doc.ConfirmResultsInvalidation()) return false;
     set.m_nUse = 1;
     set.m_nLibraryIndex = libraryIndex;
     doc.m_model.m_PartialFactor = set;
     doc.SetModifiedFlag(true);
     doc.UpdateAllViewsAndPanes(sender, HintUnits);
+    return true;
 }
 
 } // namespace Xeb::Forms

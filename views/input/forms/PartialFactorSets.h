@@ -94,8 +94,10 @@ std::optional<std::string> PartialFactorsRefusal(const CXebDoc& doc);
 // The model's set as a library index (0 when it is none of the library's).
 int ModelPartialFactorIndex(const CXebDoc& doc);
 // Applies a set chosen in the dialog: marked used, copied into the model with its
-// library index, the document marked modified, hint 7 to every view and pane.
-void ApplyPartialFactorSet(CXebDoc& doc, Vexal::Data::RuzXebPartialFactor set, int libraryIndex,
+// library index, the document marked modified, hint 7 to every view and pane. Other
+// factors than the model's invalidate its results: the document's results question
+// comes first, and a refusal applies nothing (false).
+bool ApplyPartialFactorSet(CXebDoc& doc, Vexal::Data::RuzXebPartialFactor set, int libraryIndex,
                            const void* sender = nullptr);
 
 } // namespace Xeb::Forms

@@ -148,6 +148,10 @@ const TitleItem kTitleItems[] = {
      &CTitles::CalcHeading, &CTitles::SetCalcHeading},
     {TitlesPropGridUtils::ItemInitials, "Initials", "The initials of the engineer",
      &CTitles::Initials, &CTitles::SetInitials},
+    {TitlesPropGridUtils::ItemChecker, "Checker",
+     "The initials of the engineer who checked the model", &CTitles::Checker, &CTitles::SetChecker},
+    {TitlesPropGridUtils::ItemDateChecked, "Date checked", "The date the model was checked",
+     &CTitles::DateChecked, &CTitles::SetDateChecked},
     {TitlesPropGridUtils::ItemNotes, "Notes", "Notes on the model", &CTitles::Notes,
      &CTitles::SetNotes},
 };

@@ -95,6 +95,8 @@ public:
         ItemCalcHeading,
         ItemInitials,
         ItemNotes,
+        ItemChecker,
+        ItemDateChecked,
         GroupTitles = 100,
     };
     void AddProperties() override;

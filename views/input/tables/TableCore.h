@@ -216,6 +216,9 @@ protected:
     void SetFieldText(int field, const std::string& text);
     void SetDisplayFlag(int row, int field, int state);
     bool IsPasting() const { return m_bPasting; }
+    // Stores the pending row from inside one of the table's own operations (before a
+    // dialog over the row opens).
+    StoreResult StorePending() { return m_nDirty ? StoreRow(m_nDirty) : StoreResult::Nothing; }
     // True inside lo..hi; otherwise says so when show.
     bool RangeCheck(double value, int field, double lo, double hi, bool show);
     MessageAnswer Message(const std::string& text, MessageButtons buttons = MessageButtons::Ok,

@@ -2,8 +2,12 @@
 
 #include "views/common/ViewKinds.h"
 #include "views/input/tables/ActionTables.h"
+#include "views/input/tables/GeneratePYTable.h"
 #include "views/input/tables/LevelValueTables.h"
+#include "views/input/tables/MomCurvTable.h"
+#include "views/input/tables/PushOverTable.h"
 #include "views/input/tables/SoilTable.h"
+#include "views/input/tables/SpecPYTable.h"
 #include "views/input/tables/WaterTable.h"
 
 namespace Xeb::Tables
@@ -25,6 +29,14 @@ std::unique_ptr<TableCore> MakeTable(int templateNo, CXebDoc& doc)
         return std::make_unique<LoadDispTable>(doc);
     case TplRestraint:
         return std::make_unique<RestraintTable>(doc);
+    case TplGeneratePY:
+        return std::make_unique<GeneratePYTable>(doc);
+    case TplSpecPY:
+        return std::make_unique<SpecPYTable>(doc);
+    case TplPushover:
+        return std::make_unique<PushOverTable>(doc);
+    case TplMomCurv:
+        return std::make_unique<CTableMomCurv>(doc);
     default:
         return nullptr;
     }

@@ -82,7 +82,7 @@ public:
     // Curves are cut at the plot area.
     void SetClip(bool on) { m_bClip = on; }
     bool Clip() const { return m_bClip; }
-    // Room around the data, as a fraction of its range (half on each side).
+    // Room around the data, as a fraction of its range (a quarter of it on each side).
     void SetMargin(double m) { m_dMargin = m; }
     double Margin() const { return m_dMargin; }
     // The title's character height in points.

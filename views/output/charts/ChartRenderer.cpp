@@ -17,7 +17,7 @@ namespace
 {
 constexpr int kMargin = 60;     // round the page
 constexpr int kTextHeight = 32; // tick values, axis labels, legend
-constexpr int kLegendTextHeight = 26;
+constexpr int kLegendTextHeight = 30;
 constexpr int kGap = 20;
 constexpr int kMarker = 12; // half the side of a point marker
 constexpr int kMinorTick = 12;
@@ -48,7 +48,7 @@ Range RangeOf(double lo, double hi, double margin)
         lo -= d;
         hi += d;
     }
-    const double pad = (hi - lo) * std::clamp(margin, 0.0, 2.0) / 2.0;
+    const double pad = (hi - lo) * std::clamp(margin, 0.0, 2.0) / 4.0;
     lo -= pad;
     hi += pad;
     double step = PlotFrame::NiceStep(hi - lo, 6);

@@ -210,8 +210,8 @@ void ReportWriter::WriteTitles()
     const std::pair<const char*, std::string> rows[] = {
         {"Job No.:", t.JobNumber()},    {"Job Title:", t.JobTitle()},
         {"Sub-title:", t.SubTitle()},   {"Calculation Heading:", t.CalcHeading()},
-        {"Initials:", t.Initials()},    {"Checker:", ""},
-        {"Date Saved:", t.DateSaved()}, {"Date Checked:", ""},
+        {"Initials:", t.Initials()},    {"Checker:", t.Checker()},
+        {"Date Saved:", t.DateSaved()}, {"Date Checked:", t.DateChecked()},
         {"Notes:", t.Notes()},          {"File Name:", t.FileName()},
         {"File Path:", t.FilePath()},
     };

@@ -126,6 +126,18 @@ TEST(WizardPileSoilPage, FinishIsRefusedOnLevelsOrSizesThatMakeNoPile)
     }
 }
 
+TEST(WizardPileSoilPage, FinishIsRefusedWhenTheNodesCannotBeGenerated)
+{
+    WizardPileSoilPage page;
+    CUnit u;
+    EXPECT_FALSE(page.CheckNodes(u));
+    page.maxNodes = 3; // fewer than the levels of the head, load, soil top and toe
+    ASSERT_TRUE(page.Check() == std::nullopt);
+    const auto msg = page.CheckNodes(u);
+    ASSERT_TRUE(msg);
+    EXPECT_NE(msg->find("maximum number of nodes"), std::string::npos);
+}
+
 struct WizardModel : FormsFixture
 {
     // A new document through the wizard with the pages' answers.

@@ -145,4 +145,25 @@ TEST_F(PartialFactorCommand, IsRefusedWithoutPartialFactorsAndAppliesTheChosenSe
     EXPECT_TRUE(Called("hint 7"));
 }
 
+TEST_F(PartialFactorCommand, OtherFactorsThanTheModelsAskBeforeTheResultsGo)
+{
+    std::vector<RuzXebPartialFactor> library = Vexal::Data::BuiltInPartialFactorSets();
+    doc->m_model.m_PartialFactor = library[1];
+    doc->m_model.m_PartialFactor.m_nUse = 1;
+    AddResults();
+    // The same set again changes no result.
+    EXPECT_TRUE(Xeb::Forms::ApplyPartialFactorSet(*doc, library[1], 1));
+    EXPECT_EQ(M().m_vResults.size(), 1u);
+    EXPECT_FALSE(
+        Called("show: This change will invalidate your results and they will be deleted."));
+    // Another set: the question first; Cancel applies nothing.
+    host.answers.push_back(Xeb::MessageAnswer::Cancel);
+    EXPECT_FALSE(Xeb::Forms::ApplyPartialFactorSet(*doc, library[2], 2));
+    EXPECT_EQ(M().m_PartialFactor.Name(), library[1].Name());
+    EXPECT_EQ(M().m_vResults.size(), 1u);
+    EXPECT_TRUE(Xeb::Forms::ApplyPartialFactorSet(*doc, library[2], 2));
+    EXPECT_EQ(M().m_PartialFactor.Name(), library[2].Name());
+    EXPECT_TRUE(M().m_vResults.empty());
+}
+
 } // namespace

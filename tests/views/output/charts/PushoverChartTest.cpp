@@ -272,3 +272,29 @@ TEST(PushoverChartItems, EachChartItemOpensItsTemplateWithItsCaption)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(PushoverChartCommands, NodeDisplacementAndNodeLoadAreNeverOfferedTogether)
+{
+    using Vexal::Data::PushoverCurveType;
+    for (PushoverCurveType t : {PushoverCurveType::Loads, PushoverCurveType::Displacements})
+    {
+        Vexal::Data::XebData m;
+        m.m_General.SetPushoverCurveType(t);
+        const bool loadControl = t == PushoverCurveType::Loads;
+        EXPECT_EQ(ChartCommandEnabled(32907, m), loadControl);
+        EXPECT_EQ(ChartCommandEnabled(32910, m), !loadControl);
+        EXPECT_TRUE(ChartCommandEnabled(32906, m));
+        EXPECT_TRUE(ChartCommandEnabled(32908, m));
+        EXPECT_FALSE(ChartCommandEnabled(32909, m));
+    }
+    EXPECT_EQ(ChartQuantityOfCommand(32906), kQuantityMaxMoment);
+    EXPECT_EQ(ChartQuantityOfCommand(32907), 0);
+    EXPECT_EQ(ChartQuantityOfCommand(32908), 2);
+    EXPECT_EQ(ChartQuantityOfCommand(32910), 0);
+    EXPECT_EQ(ChartQuantityOfCommand(32909), -1);
+}
+
+} // namespace

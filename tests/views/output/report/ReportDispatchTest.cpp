@@ -1,5 +1,6 @@
 #include "tests/views/output/report/ReportFixture.h"
 #include "views/output/report/ReportFormat.h"
+#include <map>
 
 using namespace Vexal;
 using Strings = std::vector<std::string>;
@@ -115,4 +116,20 @@ TEST_F(ReportModel, HostileTitlesAndNamesShowLiterally)
     EXPECT_EQ(html.find("<b>Pier"), std::string::npos);
     // The geometry table still follows: nothing broke the structure.
     EXPECT_EQ(Headings(d).back(), "Geometry and Initial state");
+}
+
+TEST_F(ReportModel, TheTitlesTableGivesTheCheckerAndTheDateChecked)
+{
+    m.m_Titles.SetInitials("C.D.");
+    m.m_Titles.SetChecker("A.B.");
+    m.m_Titles.SetDateChecked("01-Jan-2026");
+    const ReportDoc d = Doc(Ctx(ReportAllInput));
+    const auto* titles = TableAfter(d, "Titles");
+    ASSERT_NE(titles, nullptr);
+    std::map<std::string, std::string> rows;
+    for (const auto& r : titles->rows)
+        if (r.cells.size() == 2) rows[r.cells[0].Text()] = r.cells[1].Text();
+    EXPECT_EQ(rows["Initials:"], "C.D.");
+    EXPECT_EQ(rows["Checker:"], "A.B.");
+    EXPECT_EQ(rows["Date Checked:"], "01-Jan-2026");
 }

@@ -266,10 +266,12 @@ void CTableView::DefineColumns()
             while (pos <= text.size())
             {
                 size_t nl = text.find('\n', pos);
-                w = std::max(w, dc.GetTextExtent(wxString::FromUTF8(text.substr(
-                                                     pos, nl == std::string::npos ? nl : nl - pos)))
-                                        .x +
-                                    16);
+                // The line as drawn: its mark-up turned into runs.
+                std::string shown;
+                for (const auto& run :
+                     Tables::HeadingRuns(text.substr(pos, nl == std::string::npos ? nl : nl - pos)))
+                    shown += run.text;
+                w = std::max(w, dc.GetTextExtent(wxString::FromUTF8(shown)).x + 16);
                 if (nl == std::string::npos) break;
                 pos = nl + 1;
             }

@@ -180,19 +180,21 @@ void CViewPushoverChart::ScheduleClose()
     if (m_bClosePending) return;
     m_bClosePending = true;
     wxWeakRef<wxWindow> frame(GetFrame());
-    wxWeakRef<wxWindow> canvas(m_pCanvas);
     wxTheApp->CallAfter(
-        [this, frame, canvas]
+        [frame]
         {
-            // The view lives as long as its canvas.
-            if (!frame || !canvas) return;
-            m_bClosePending = false;
-            if (HasPushoverResults(ViewDoc()))
+            // The view is reached through its frame, which may have gone meanwhile.
+            auto* f = dynamic_cast<CXebChildFrame*>(frame.get());
+            if (!f || f->IsBeingDeleted()) return;
+            auto* view = dynamic_cast<CViewPushoverChart*>(f->GetView());
+            if (!view) return;
+            view->m_bClosePending = false;
+            if (HasPushoverResults(view->ViewDoc()))
             {
-                UpdateChart(true); // results came back in the meantime
+                view->UpdateChart(true); // results came back in the meantime
                 return;
             }
-            frame->Close(true);
+            f->Close(true);
         });
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+// The main window's commands as the GUI tests send them: a menu command, and the
+// enabled and checked state its menus would show.
+
+#include "app/gui/MainFrame.h"
+#include "app/gui/XebApp.h"
+
+namespace GuiTest
+{
+
+inline Xeb::CMainFrame& MainFrame()
+{
+    return *static_cast<Xeb::CMainFrame*>(wxGetApp().GetTopWindow());
+}
+
+inline void Command(int id)
+{
+    wxCommandEvent e(wxEVT_MENU, id);
+    MainFrame().ProcessWindowEvent(e);
+}
+
+// Enabled state of a command as the main window's menus would show it.
+inline bool Enabled(int id, bool* checked = nullptr)
+{
+    wxUpdateUIEvent ui(id);
+    ui.SetEventObject(&MainFrame());
+    MainFrame().ProcessWindowEvent(ui);
+    if (checked) *checked = ui.GetChecked();
+    return ui.GetEnabled();
+}
+
+} // namespace GuiTest
