@@ -771,7 +771,20 @@ void CMainFrame::OnDataView(wxCommandEvent& event)
     if (!doc) return;
     for (const auto& v : kDataViews)
         if (v.command == event.GetId())
+        {
+            CXebDoc& d = doc->Doc();
+            if (v.templateNo == TplPileProps && d.m_model.m_vSections.empty())
+            {
+                d.Message("Enter atleast one section.");
+                return;
+            }
+            // The data-view selector that the split frames and the section view read.
+            if (v.templateNo == TplNodeLevels || v.templateNo == TplGraphics)
+                d.m_nDataViewMode = 0;
+            else if (v.templateNo == TplPileProps || v.templateNo == TplSection)
+                d.m_nDataViewMode = 1;
             if (CXebDocTemplate* t = wxGetApp().Template(v.templateNo)) t->OpenView(doc);
+        }
 }
 
 void CMainFrame::OnTextOutput(wxCommandEvent& event)

@@ -11,10 +11,12 @@
 #include "support/Prerelease.h"
 #include "support/UiHooks.h"
 #include "views/input/forms/wx/FormsWx.h"
+#include "views/input/sections/wx/SectionDialogs.h"
 #include "views/input/tables/wx/CurveDialog.h"
 #include "views/input/tables/wx/TableView.h"
 #include "views/output/charts/wx/PushoverChartView.h"
 #include "views/output/graphics/wx/GraphicsView.h"
+#include "views/output/graphics/wx/SketchView.h"
 #include "views/output/report/wx/ResultsView.h"
 
 #include <wx/display.h>
@@ -171,6 +173,7 @@ CXebApp::~CXebApp()
 void CXebApp::CreateTemplates()
 {
     m_pDocManager = new CXebDocManager;
+    Sections::InstallSectionWizard();
     struct Row
     {
         int number, resource;
@@ -189,10 +192,10 @@ void CXebApp::CreateTemplates()
         {TplSurcharge, 31105, "Surcharges", [] { return MakeTableView(TplSurcharge); }},
         {TplLoadDisp, 31105, "Applied Loads and Soil Displacements",
          [] { return MakeTableView(TplLoadDisp); }},
-        {TplSection, 31105, "Section Properties", {}},
+        {TplSection, 31105, "Section Properties", [] { return MakeTableView(TplSection); }},
         {TplGridOutput, 83, "Grid Output", [] { return new GridOutputView; }},
-        {TplNodeLevels, 31125, "Node Levels", {}},
-        {TplPileProps, 31125, "Pile Properties", {}},
+        {TplNodeLevels, 31125, "Node Levels", [] { return MakeSketchView(TplNodeLevels); }},
+        {TplPileProps, 31125, "Pile Properties", [] { return MakeSketchView(TplPileProps); }},
         {TplCalcView, 129, "Solution Progress", [] { return new CProgressView; }},
         {TplResults, 129, "Tabular Output", [] { return new ResultsView(TplResults); }},
         {TplPushover, 31105, "Pushover data", [] { return MakeTableView(TplPushover); }},

@@ -3,9 +3,12 @@
 // (to $XEB_SCREENSHOT_DIR when it is set).
 
 #include <wx/app.h>
+#include <wx/combobox.h>
 #include <wx/docview.h>
+#include <wx/grid.h>
 #include <wx/init.h>
 #include <wx/stopwatch.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -40,6 +43,19 @@ inline void Pump(int ms = 100)
     }
 }
 
+// Closes, without asking, every document whose file lies in dir.
+inline void CloseDocumentsIn(const std::filesystem::path& dir)
+{
+    for (wxDocument* d : wxDocManager::GetDocumentManager()->GetDocumentsVector())
+        if (d->GetFilename().utf8_string().rfind(dir.string(), 0) == 0)
+        {
+            d->Modify(false);
+            d->Close();
+            d->DeleteAllViews();
+        }
+    Pump();
+}
+
 // Ends the program as the end of its message loop does: documents and main window gone,
 // then exit.
 inline void CloseProgram(wxDocManager* documents)
@@ -67,6 +83,36 @@ inline void Screenshot(wxWindow* w, const std::string& name)
     gdk_pixbuf_save(shot, (std::filesystem::path(dir) / (name + ".png")).c_str(), "png", nullptr,
                     nullptr);
     g_object_unref(shot);
+}
+
+// The (last) view of doc that is a T; null when there is none.
+template <class T> T* ViewOf(wxDocument* doc)
+{
+    T* found = nullptr;
+    for (wxView* v : doc->GetViewsVector())
+        if (auto* t = dynamic_cast<T*>(v)) found = t;
+    return found;
+}
+
+// Types text into a grid cell through its editor (a text field or a choice), as the user
+// does, and leaves the cell. False when the cell has no such editor.
+inline bool TypeInCell(wxGrid* g, int row, int col, const std::string& text)
+{
+    g->SetGridCursor(row, col);
+    g->EnableCellEditControl();
+    wxGridCellEditor* ed = g->GetCellEditor(row, col);
+    if (!ed) return false;
+    bool typed = true;
+    if (auto* tc = dynamic_cast<wxTextCtrl*>(ed->GetControl()))
+        tc->SetValue(wxString::FromUTF8(text));
+    else if (auto* cb = dynamic_cast<wxComboBox*>(ed->GetControl()))
+        cb->SetValue(wxString::FromUTF8(text));
+    else
+        typed = false;
+    ed->DecRef();
+    g->DisableCellEditControl();
+    Pump(50);
+    return typed;
 }
 
 } // namespace GuiTest

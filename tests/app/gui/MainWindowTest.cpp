@@ -362,9 +362,7 @@ TEST(MainWindow, AnalyseThroughTheProgressView)
     EXPECT_TRUE(doc->Model().m_vResults.empty());
     EXPECT_TRUE(fs::exists(doc->Doc().m_sBackupPath));
 
-    CProgressView* view = nullptr;
-    for (wxView* v : doc->GetViewsVector())
-        if (auto* p = dynamic_cast<CProgressView*>(v)) view = p;
+    CProgressView* view = GuiTest::ViewOf<CProgressView>(doc);
     ASSERT_NE(view, nullptr);
     auto* progressFrame = dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame());
     ASSERT_NE(progressFrame, nullptr);
@@ -433,9 +431,7 @@ TEST(MainWindow, TextOutputViewsShowPrintExportAndGridTheReport)
     wxCommandEvent analyse(wxEVT_MENU, Cmd::Analyse);
     Frame().ProcessWindowEvent(analyse);
     Pump();
-    CProgressView* progress = nullptr;
-    for (wxView* v : doc->GetViewsVector())
-        if (auto* p = dynamic_cast<CProgressView*>(v)) progress = p;
+    CProgressView* progress = GuiTest::ViewOf<CProgressView>(doc);
     ASSERT_NE(progress, nullptr);
     progress->Proceed();
     Pump();
@@ -732,9 +728,7 @@ CProgressView* AnalyseActive()
     wxCommandEvent analyse(wxEVT_MENU, Cmd::Analyse);
     Frame().ProcessWindowEvent(analyse);
     Pump();
-    for (wxView* v : doc->GetViewsVector())
-        if (auto* p = dynamic_cast<CProgressView*>(v)) return p;
-    return nullptr;
+    return GuiTest::ViewOf<CProgressView>(doc);
 }
 
 // A run whose increments stopped at the iteration limit ends by naming them, never with

@@ -69,14 +69,7 @@ struct TableViews : ::testing::Test
     }
     void TearDown() override
     {
-        for (wxDocument* d : TheApp().DocManager()->GetDocumentsVector())
-            if (d->GetFilename().utf8_string().rfind(dir.string(), 0) == 0)
-            {
-                d->Modify(false);
-                d->Close();
-                d->DeleteAllViews();
-            }
-        Pump();
+        GuiTest::CloseDocumentsIn(dir);
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -106,17 +99,7 @@ struct TableViews : ::testing::Test
     // Types text into a cell through the grid's editor and leaves it.
     static void Type(CTableView& v, int row, int col, const std::string& text)
     {
-        wxGrid* g = v.Grid();
-        g->SetGridCursor(row, col);
-        g->EnableCellEditControl();
-        wxGridCellEditor* ed = g->GetCellEditor(row, col);
-        ASSERT_NE(ed, nullptr);
-        auto* tc = dynamic_cast<wxTextCtrl*>(ed->GetControl());
-        ASSERT_NE(tc, nullptr);
-        tc->SetValue(wxString::FromUTF8(text));
-        ed->DecRef();
-        g->DisableCellEditControl();
-        Pump(50);
+        ASSERT_TRUE(GuiTest::TypeInCell(v.Grid(), row, col, text));
     }
 };
 

@@ -5,7 +5,9 @@
 #include "views/input/tables/GeneratePYTable.h"
 #include "views/input/tables/LevelValueTables.h"
 #include "views/input/tables/MomCurvTable.h"
+#include "views/input/tables/PileTables.h"
 #include "views/input/tables/PushOverTable.h"
+#include "views/input/tables/SectionTable.h"
 #include "views/input/tables/SoilTable.h"
 #include "views/input/tables/SpecPYTable.h"
 #include "views/input/tables/WaterTable.h"
@@ -37,6 +39,12 @@ std::unique_ptr<TableCore> MakeTable(int templateNo, CXebDoc& doc)
         return std::make_unique<PushOverTable>(doc);
     case TplMomCurv:
         return std::make_unique<CTableMomCurv>(doc);
+    case TplNodeLevels:
+        return std::make_unique<NodeDataTable>(doc);
+    case TplPileProps:
+        return std::make_unique<PileDataTable>(doc);
+    case TplSection:
+        return std::make_unique<CSectionTab>(doc);
     default:
         return nullptr;
     }

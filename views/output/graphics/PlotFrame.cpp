@@ -10,11 +10,6 @@ namespace Xeb::Plot
 
 namespace
 {
-// Margins in character heights.
-constexpr double kLeftMargin = 5.5;
-constexpr double kRightMargin = 11.0;
-constexpr double kTopMargin = 2.5;
-constexpr double kBottomMargin = 10.0; // the x-axis rows, then the title 7 title heights down
 constexpr double kRowGap = 1.35;
 
 bool Positive(double v)
@@ -42,8 +37,8 @@ double PlotFrame::NiceStep(double range, int n)
 void PlotFrame::Layout(int pageWidth, int pageHeight)
 {
     const double fh = FontHeight();
-    const double left = kLeftMargin * fh, right = kRightMargin * fh;
-    const double top = kTopMargin * fh, bottom = kBottomMargin * fh;
+    const double left = leftMargin * fh, right = rightMargin * fh;
+    const double top = topMargin * fh, bottom = bottomMargin * fh;
     const double w = xmax - xmin, h = ymax - ymin;
     double s = 1.0;
     if (Positive(w) && Positive(h))
@@ -69,7 +64,7 @@ void PlotFrame::Layout(int pageWidth, int pageHeight)
 std::vector<double> PlotFrame::LevelTicks(double* stepOut) const
 {
     std::vector<double> ticks;
-    const double step = NiceStep(ymax - ymin, 8);
+    const double step = levelStep > 0.0 ? levelStep : NiceStep(ymax - ymin, 8);
     if (stepOut) *stepOut = step;
     if (step <= 0.0) return ticks;
     for (double k = std::ceil(ymin / step - 1e-9);
@@ -86,7 +81,8 @@ std::vector<double> PlotFrame::SlotTicks(int slot, double* stepOut) const
     const double vpu = slots[static_cast<size_t>(slot)].valuePerWorldUnit;
     if (!Positive(vpu)) return ticks;
     const double lo = xmin * vpu, hi = xmax * vpu;
-    const double step = NiceStep(hi - lo, 6);
+    const double fixed = slots[static_cast<size_t>(slot)].step;
+    const double step = fixed > 0.0 ? fixed : NiceStep(hi - lo, 6);
     if (stepOut) *stepOut = step;
     if (step <= 0.0) return ticks;
     for (double k = std::ceil(lo / step - 1e-9); k * step <= hi + step * 1e-9 && ticks.size() < 200;
@@ -116,8 +112,7 @@ void PlotFrame::DrawAxes(PlotDC& dc) const
     if (!yTitle.empty())
     {
         dc.SetTextAlign(AlignLeft | AlignBottom);
-        dc.Text(plotRect.left - ToLogical(kLeftMargin * fh) + fh / 2, plotRect.top + fh / 2,
-                yTitle);
+        dc.Text(plotRect.left - ToLogical(leftMargin * fh) + fh / 2, plotRect.top + fh / 2, yTitle);
     }
 
     // One row per slot in use below the plot; only the first four are printed.

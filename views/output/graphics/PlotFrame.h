@@ -19,6 +19,7 @@ struct AxisSlot
     std::string title;
     double valuePerWorldUnit = 1.0; // display value of the quantity per world x unit
     int colour = 0;                 // colour index of the tick labels and title
+    double step = 0.0;              // a fixed tick step (display values); 0: chosen
 };
 
 class PlotFrame
@@ -35,9 +36,15 @@ public:
     // Logical units per world unit.
     double xscale = 1.0;
     double yscale = 1.0;
-    int fontSize = 90;  // tenths of a point
-    bool grid = false;  // grid lines at the ticks
-    std::string yTitle; // e.g. "Level [m]"
+    int fontSize = 90;      // tenths of a point
+    bool grid = false;      // grid lines at the ticks
+    std::string yTitle;     // e.g. "Level [m]"
+    double levelStep = 0.0; // a fixed step of the level ticks (world); 0: chosen
+    // Room around the plot area, in character heights.
+    double leftMargin = 5.5;
+    double rightMargin = 11.0;
+    double topMargin = 2.5;
+    double bottomMargin = 10.0; // the x-axis rows, then the title 7 title heights down
     std::array<AxisSlot, kSlots> slots;
 
     // After Layout: the plot area (the world window) and the whole page, logical.

@@ -1,8 +1,10 @@
 #include "views/input/tables/wx/TableView.h"
 
+#include "views/input/tables/SectionTable.h"
 #include "views/input/tables/TableFactory.h"
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
@@ -202,21 +204,64 @@ bool CTableView::OnCreate(wxDocument* doc, long)
 {
     CViewDocument* vd = dynamic_cast<CViewDocument*>(doc);
     if (!vd) return false;
-    m_pCore = Tables::MakeTable(m_nTemplate, vd->Doc());
-    if (!m_pCore) return false;
-    m_pCore->m_onChanged = [this](bool redefined) { QueueSync(redefined); };
-    m_pCore->Initialise();
+    if (!MakeCore(vd)) return false;
     CXebChildFrame* frame = MakeChildFrame(doc, this, wxString::FromUTF8(m_pCore->Title()));
     if (!frame) return false;
     SetFrame(frame);
-    m_pGrid = new wxGrid(frame, wxID_ANY);
+    CreateGrid(frame);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    if (auto* sections = dynamic_cast<Tables::CSectionTab*>(m_pCore.get()))
+    {
+        // The section table's toolbar: its wizard on the current record.
+        auto* bar = new wxBoxSizer(wxHORIZONTAL);
+        auto* wizard = new wxButton(frame, MenuId(Tables::CSectionTab::CmdWizard), "Wizard...");
+        wizard->SetToolTip("Compose the section of the current record");
+        wizard->Bind(wxEVT_BUTTON,
+                     [this, sections](wxCommandEvent&)
+                     {
+                         // A typed row is stored first, so that the wizard sees it.
+                         if (!CommitPendingRow()) return;
+                         const int selected = static_cast<int>(m_pGrid->GetSelectedRows().size());
+                         sections->OnWizard(m_pGrid->GetGridCursorRow() + 1, selected);
+                         QueueSync(false);
+                     });
+        bar->Add(wizard, 0, wxALL, 2);
+        sizer->Add(bar, 0, wxEXPAND);
+    }
+    sizer->Add(m_pGrid, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    // F1 on any window of the view arrives here as a help request.
+    frame->Bind(wxEVT_HELP,
+                [this](wxHelpEvent&) { ViewHost().ShowHelp(m_pCore->HelpContextId()); });
+    frame->Show();
+    return true;
+}
+
+bool CTableView::CreateIn(wxDocument* doc, wxWindow* parent, wxWindow* frame)
+{
+    CViewDocument* vd = dynamic_cast<CViewDocument*>(doc);
+    if (!vd || !parent || !MakeCore(vd)) return false;
+    SetFrame(frame);
+    CreateGrid(parent);
+    return true;
+}
+
+bool CTableView::MakeCore(CViewDocument* doc)
+{
+    m_pCore = Tables::MakeTable(m_nTemplate, doc->Doc());
+    if (!m_pCore) return false;
+    m_pCore->m_onChanged = [this](bool redefined) { QueueSync(redefined); };
+    m_pCore->Initialise();
+    return true;
+}
+
+void CTableView::CreateGrid(wxWindow* parent)
+{
+    m_pGrid = new wxGrid(parent, wxID_ANY);
     m_pGrid->SetName("table");
     m_pGrid->SetTable(new CGridTable(*m_pCore), true);
     m_pGrid->SetDefaultCellOverflow(false);
     DefineColumns();
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_pGrid, 1, wxEXPAND);
-    frame->SetSizer(sizer);
 
     m_pGrid->Bind(wxEVT_GRID_CELL_CHANGING, &CTableView::OnCellChanging, this);
     m_pGrid->Bind(wxEVT_GRID_SELECT_CELL, &CTableView::OnSelectCell, this);
@@ -242,11 +287,6 @@ bool CTableView::OnCreate(wxDocument* doc, long)
     Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, wxID_COPY, wxID_PASTE);
     m_pGrid->GetGridColLabelWindow()->Bind(wxEVT_MOTION, &CTableView::OnLabelMotion, this);
-    // F1 on any window of the view arrives here as a help request.
-    frame->Bind(wxEVT_HELP,
-                [this](wxHelpEvent&) { ViewHost().ShowHelp(m_pCore->HelpContextId()); });
-    frame->Show();
-    return true;
 }
 
 void CTableView::DefineColumns()
@@ -501,6 +541,8 @@ void CTableView::OnMenu(wxCommandEvent& e)
         for (const auto& entry : m_pCore->MenuEntries(m_pGrid->GetGridCursorRow() + 1))
             if (MenuId(entry.id) == e.GetId())
             {
+                // A table's own command sees the typed row stored.
+                if (!CommitPendingRow()) return;
                 m_pCore->MenuCommand(entry.id, m_pGrid->GetGridCursorRow() + 1);
                 QueueSync(false);
                 return;

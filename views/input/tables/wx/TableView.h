@@ -27,6 +27,9 @@ public:
     explicit CTableView(int templateNo);
     ~CTableView() override;
     bool OnCreate(wxDocument* doc, long flags) override;
+    // Makes the table and its grid inside parent, for a view whose frame another view
+    // made (frame: the frame whose caption the table keeps).
+    bool CreateIn(wxDocument* doc, wxWindow* parent, wxWindow* frame);
     void OnDraw(wxDC*) override {}
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool deleteWindow) override;
@@ -49,6 +52,8 @@ private:
     void OnRightClick(wxGridEvent& e);
     void OnMenu(wxCommandEvent& e);
     void OnLabelMotion(wxMouseEvent& e);
+    bool MakeCore(CViewDocument* doc);
+    void CreateGrid(wxWindow* parent);
     void DefineColumns();
     void Copy();
     void Paste();

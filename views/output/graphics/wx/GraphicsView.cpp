@@ -3,6 +3,7 @@
 #include "platform/core/NumberText.h"
 #include "views/output/graphics/PlotExport.h"
 #include "views/output/graphics/PlotText.h"
+#include "views/output/graphics/wx/PlotCanvas.h"
 #include "views/output/graphics/wx/PictureFiles.h"
 #include "views/output/graphics/wx/WxPlotDC.h"
 
@@ -66,36 +67,6 @@ private:
     CGraphicsView& m_view;
 };
 
-class CPlotCanvas : public wxWindow
-{
-public:
-    CPlotCanvas(wxWindow* parent, CGraphicsView& view)
-        : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE),
-          m_view(view)
-    {
-        SetName("GraphicalOutputCanvas");
-        SetBackgroundStyle(wxBG_STYLE_PAINT);
-        Bind(wxEVT_PAINT, &CPlotCanvas::OnPaint, this);
-        Bind(wxEVT_SIZE,
-             [this](wxSizeEvent& e)
-             {
-                 Refresh();
-                 e.Skip();
-             });
-    }
-
-private:
-    void OnPaint(wxPaintEvent&)
-    {
-        wxAutoBufferedPaintDC dc(this);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        const int ppi = std::max(1, dc.GetPPI().y);
-        m_view.DrawOn(dc, GetClientSize(), 1.0 / LogicalPerPixel(ppi));
-    }
-    CGraphicsView& m_view;
-};
-
 } // namespace
 
 // clang-format off
@@ -139,7 +110,8 @@ wxEND_EVENT_TABLE()
     SetFrame(frame);
     SetViewName("Graphical Output");
     frame->SetName("GraphicalOutput");
-    m_pCanvas = new CPlotCanvas(frame, *this);
+    m_pCanvas = new CPlotCanvas(frame, "GraphicalOutputCanvas",
+                                [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); });
     m_pCanvas->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(kHelpContext); });
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pCanvas, 1, wxEXPAND);

@@ -1,0 +1,25 @@
+#pragma once
+// The window a plot is drawn in: white, double-buffered, drawn whole again when resized.
+// The owner draws through a function given the device context, its size in device units
+// and the device units per logical unit.
+
+#include <wx/window.h>
+
+#include <functional>
+
+namespace Xeb::Plot
+{
+
+class CPlotCanvas : public wxWindow
+{
+public:
+    using DrawFunction = std::function<void(wxDC& dc, wxSize size, double k)>;
+    CPlotCanvas(wxWindow* parent, const wxString& name, DrawFunction draw,
+                wxSize size = wxDefaultSize);
+
+private:
+    void OnPaint(wxPaintEvent&);
+    DrawFunction m_draw;
+};
+
+} // namespace Xeb::Plot

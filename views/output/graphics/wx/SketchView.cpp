@@ -1,0 +1,213 @@
+#include "views/output/graphics/wx/SketchView.h"
+
+#include "views/output/graphics/wx/PlotCanvas.h"
+#include "views/output/graphics/wx/WxPlotDC.h"
+
+#include <wx/aui/tabmdi.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+
+#include <algorithm>
+
+namespace Xeb
+{
+
+using Tables::PileViewRequest;
+
+namespace
+{
+// The update hint after which the general-data form reads the document again.
+constexpr long kHintReloadGeneralData = 32782;
+
+const char* TitleOf(int tpl)
+{
+    return tpl == TplNodeLevels ? "Node Levels" : "Pile Properties";
+}
+
+// The table of a split frame: owned by the sketch view and kept out of the document's
+// list of views, so that the frame's one view (the sketch) decides whether closing the
+// frame closes the document.
+class CSplitTableView : public CTableView
+{
+public:
+    CSplitTableView(int tpl, wxDocument* doc) : CTableView(tpl) { m_viewDocument = doc; }
+    ~CSplitTableView() override { m_viewDocument = nullptr; }
+};
+
+} // namespace
+
+CSketchView::CSketchView(int tpl) : m_nTemplate(tpl), m_sTitle(TitleOf(tpl)) {}
+
+CSketchView::~CSketchView()
+{
+    // The panes first: the grid draws from the table, and the canvas from this view.
+    if (m_pSplitter) m_pSplitter->Destroy();
+    m_pSplitter = nullptr;
+    m_pCanvas = nullptr;
+    m_pTable.reset();
+}
+
+wxView* MakeSketchView(int tpl)
+{
+    return new CSketchView(tpl);
+}
+
+bool CSketchView::OnCreate(wxDocument* doc, long)
+{
+    if (!ViewDocumentOf(this)) return false;
+    CXebChildFrame* frame = MakeChildFrame(doc, this, m_sTitle);
+    if (!frame) return false;
+    SetFrame(frame);
+    m_pSplitter = new wxSplitterWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                       wxSP_3D | wxSP_LIVE_UPDATE);
+    m_pSplitter->SetName("SketchSplitter");
+    m_pCanvas = new Plot::CPlotCanvas(
+        m_pSplitter, "ModelSketchCanvas",
+        [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); },
+        wxSize(kSketchWidth, 300));
+    m_pTable = std::make_unique<CSplitTableView>(m_nTemplate, doc);
+    // Without its table the frame is not made (the template deletes this view and the
+    // frame goes with it).
+    if (!m_pTable->CreateIn(doc, m_pSplitter, frame)) return false;
+    if (auto* t = dynamic_cast<Tables::DataTable*>(&m_pTable->Core()))
+        t->m_request = [this](PileViewRequest r) { CallAfter([this, r] { Carry(r); }); };
+    m_pTable->Grid()->SetSize(kTableWidth, 300);
+    m_pSplitter->SetMinimumPaneSize(kMinimumPaneWidth);
+    m_pSplitter->SetSashGravity(0.0);
+    m_pSplitter->SplitVertically(m_pCanvas, m_pTable->Grid(), kSketchWidth);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_pSplitter, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+
+    // Edit Copy and Paste of the main window reach the table.
+    for (int id : {wxID_COPY, wxID_PASTE})
+        Bind(
+            wxEVT_MENU,
+            [this](wxCommandEvent& e)
+            {
+                if (m_pTable) m_pTable->ProcessEvent(e);
+            },
+            id);
+    frame->Bind(wxEVT_HELP,
+                [this](wxHelpEvent&)
+                {
+                    if (const int context = HelpContext()) ViewHost().ShowHelp(context);
+                });
+    frame->Show();
+    return true;
+}
+
+int CSketchView::HelpContext() const
+{
+    auto* vd = dynamic_cast<CViewDocument*>(GetDocument());
+    if (!vd) return 0;
+    const int selector = vd->Doc().m_nDataViewMode;
+    if (selector >= 0 && selector <= 2) return 35;
+    return selector == 3 ? 6 : 0;
+}
+
+void CSketchView::DrawOn(wxDC& dc, wxSize size, double k)
+{
+    CViewDocument* vd = ViewDocumentOf(this);
+    if (!vd || k <= 0.0) return;
+    const CXebDoc& doc = vd->Doc();
+    const auto& model = doc.m_model;
+    m_sketch.Prepare(model, model.Units(), doc.m_fLowestLevel, doc.m_fHighestLevel, m_frame,
+                     static_cast<int>(size.x / k), static_cast<int>(size.y / k));
+    Plot::WxPlotDC pdc(dc, m_frame.page, k);
+    m_sketch.DrawPlot(pdc, model, model.Units(), m_frame);
+    ++m_nDraws;
+}
+
+void CSketchView::OnDraw(wxDC* dc)
+{
+    if (!dc) return;
+    const int ppi = std::max(1, dc->GetPPI().y);
+    DrawOn(*dc, dc->GetSize(), 1.0 / Plot::LogicalPerPixel(ppi));
+}
+
+void CSketchView::Redraw()
+{
+    if (m_pCanvas) m_pCanvas->Refresh();
+}
+
+void CSketchView::OnUpdate(wxView* sender, wxObject* hint)
+{
+    auto* h = dynamic_cast<CUpdateHint*>(hint);
+    const long n = h ? h->m_nHint : long(HintAll);
+    if (m_pTable) m_pTable->OnUpdate(sender, hint);
+    // What this view sent itself redraws it only after a change of units or general data.
+    if (sender != this || n == HintUnits || n == HintGeneral) Redraw();
+}
+
+void CSketchView::Carry(PileViewRequest r)
+{
+    wxDocument* doc = GetDocument();
+    if (!doc) return;
+    IViewHost& host = ViewHost();
+    auto raise = [&](const char* title)
+    {
+        wxView* v = host.FindViewByTitle(doc, title);
+        if (auto* f = v ? dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame()) : nullptr)
+        {
+            f->Activate();
+            // Typing goes on in the table.
+            if (auto* sketch = dynamic_cast<CSketchView*>(v); sketch && sketch->Table())
+                sketch->Table()->Grid()->SetFocus();
+        }
+    };
+    switch (r)
+    {
+    case PileViewRequest::RepaintSketch:
+        Redraw();
+        break;
+    case PileViewRequest::ReloadGeneralData:
+        if (wxView* v = host.FindViewByTitle(doc, "General Data"))
+        {
+            CUpdateHint h(kHintReloadGeneralData);
+            v->OnUpdate(this, &h);
+        }
+        break;
+    case PileViewRequest::ReopenNodeLevels:
+        if (host.FindViewByTitle(doc, TitleOf(TplNodeLevels))) host.ReopenView(doc, TplNodeLevels);
+        break;
+    case PileViewRequest::CloseNodeLevels:
+        host.CloseView(doc, TitleOf(TplNodeLevels));
+        break;
+    case PileViewRequest::RaiseNodeLevels:
+        raise(TitleOf(TplNodeLevels));
+        break;
+    case PileViewRequest::ReopenPileProperties:
+        if (host.FindViewByTitle(doc, TitleOf(TplPileProps))) host.ReopenView(doc, TplPileProps);
+        break;
+    case PileViewRequest::RaisePileProperties:
+        raise(TitleOf(TplPileProps));
+        break;
+    }
+}
+
+bool CSketchView::CommitPendingRow()
+{
+    return m_pTable ? m_pTable->CommitPendingRow() : true;
+}
+
+bool CSketchView::OnClose(bool deleteWindow)
+{
+    if (!CommitPendingRow()) return false;
+    return CloseViewOfDocument(*this, deleteWindow);
+}
+
+void CSketchView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView)
+{
+    // Leaving the frame stores the table's pending row.
+    if (m_pTable) m_pTable->OnActivateView(activate, activeView, deactiveView);
+}
+
+void CSketchView::OnChangeFilename()
+{
+    auto* frame = dynamic_cast<CXebChildFrame*>(GetFrame());
+    if (frame && GetDocument())
+        frame->SetTitle(GetDocument()->GetUserReadableName() + " : " + m_sTitle);
+}
+
+} // namespace Xeb

@@ -1,0 +1,75 @@
+#pragma once
+// The split views "Node Levels" and "Pile Properties": one child frame split in two, the
+// model sketch on the left and the node or pile table on the right.
+//
+// The sketch view is the frame's view (the document's view list holds it); it owns the
+// table view, which lives outside that list: the sketch passes the document's updates,
+// its activation and its closing on to the table, and stores the table's pending row
+// when asked. The table's requests (repaint the sketch, reload the general-data form,
+// reopen or raise the other table's view) are carried out once its action has returned.
+
+#include "views/common/wx/ViewDocument.h"
+#include "views/input/tables/PileTables.h"
+#include "views/input/tables/wx/TableView.h"
+#include "views/output/graphics/ModelSketch.h"
+#include "views/output/graphics/PlotFrame.h"
+
+#include <wx/docview.h>
+
+#include <memory>
+
+class wxSplitterWindow;
+
+namespace Xeb
+{
+
+class CSketchView : public wxView, public IPendingRow
+{
+public:
+    // The sketch pane's width at creation, the table's, and the narrowest either may be.
+    static constexpr int kSketchWidth = 300;
+    static constexpr int kTableWidth = 900;
+    static constexpr int kMinimumPaneWidth = 100;
+
+    // tpl: TplNodeLevels or TplPileProps.
+    explicit CSketchView(int tpl);
+    ~CSketchView() override;
+    bool OnCreate(wxDocument* doc, long flags) override;
+    void OnDraw(wxDC* dc) override;
+    void OnUpdate(wxView* sender, wxObject* hint) override;
+    bool OnClose(bool deleteWindow) override;
+    void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
+    void OnChangeFilename() override;
+    bool CommitPendingRow() override;
+
+    const wxString& ViewTitle() const { return m_sTitle; }
+    CTableView* Table() const { return m_pTable.get(); }
+    wxWindow* Canvas() const { return m_pCanvas; }
+    wxSplitterWindow* Splitter() const { return m_pSplitter; }
+    const Plot::PlotFrame& Frame() const { return m_frame; }
+    const Plot::ModelSketch& Sketch() const { return m_sketch; }
+    // How often the sketch was drawn (a redraw follows each change of the model).
+    int DrawCount() const { return m_nDraws; }
+    // The sketch on a device of the given size, k device units per logical unit.
+    void DrawOn(wxDC& dc, wxSize size, double k);
+    // The help context of the frame by the document's data-view selector (0: none).
+    int HelpContext() const;
+
+private:
+    void Redraw();
+    void Carry(Tables::PileViewRequest r);
+
+    int m_nTemplate;
+    wxString m_sTitle;
+    std::unique_ptr<CTableView> m_pTable;
+    wxSplitterWindow* m_pSplitter = nullptr;
+    wxWindow* m_pCanvas = nullptr;
+    Plot::ModelSketch m_sketch;
+    Plot::PlotFrame m_frame;
+    int m_nDraws = 0;
+};
+
+// The view factory of "Node Levels" (TplNodeLevels) and "Pile Properties" (TplPileProps).
+wxView* MakeSketchView(int tpl);
+
+} // namespace Xeb
