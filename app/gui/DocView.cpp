@@ -329,6 +329,8 @@ wxView* CXebDocTemplate::OpenView(wxDocument* doc)
     for (wxList::compatibility_iterator n = doc->GetViews().GetFirst(); n; n = n->GetNext())
     {
         auto* v = static_cast<wxView*>(n->GetData());
+        // A view on its way out (its frame closed, not yet destroyed) is not reused.
+        if (v->GetFrame() && v->GetFrame()->IsBeingDeleted()) continue;
         if (v->GetDocumentManager() && v->GetViewName() == m_sCaption)
         {
             if (auto* f = v->GetFrame())

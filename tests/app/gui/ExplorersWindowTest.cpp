@@ -73,6 +73,7 @@ std::vector<wxString> RootTexts(wxTreeCtrl* t)
 // A double-click as the tree reports it.
 void DoubleClick(wxTreeCtrl* t, wxTreeItemId item)
 {
+    ASSERT_TRUE(item.IsOk());
     t->SelectItem(item);
     wxTreeEvent e(wxEVT_TREE_ITEM_ACTIVATED, t, item);
     t->ProcessWindowEvent(e);
@@ -94,7 +95,6 @@ struct AnalysedCopy : ::testing::Test
     std::vector<std::string> recent;
     std::vector<wxDocument*> before; // the documents open before the test, and their state
     std::vector<bool> beforeModified;
-    wxRect placement;
 
     void Open(const char* example)
     {
@@ -141,8 +141,6 @@ struct AnalysedCopy : ::testing::Test
                 h->AddFileToHistory(wxString::FromUTF8(*it));
         }
         Settings::SaveRecentFiles(recent);
-        Frame().SetSize(placement);
-        Pump(100);
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
@@ -272,16 +270,11 @@ TEST_F(AnalysedCopy, ExpansionMenuOfTheOutputExplorer)
     Screenshot(&Frame(), "output-explorer-expanded");
 }
 
-// Every command of the menus and the ribbon, with each main kind of view active: a
-// command that is enabled must have a handler. Commands that would leave the test
-// machine (a printer, the mail program) are left out.
-TEST_F(AnalysedCopy, EveryEnabledCommandHasAHandler)
+namespace
 {
-    Open("steel-pipe-soft-clay.xbw");
-    const auto results = doc->Model().m_vResults;
-    const auto pushover = doc->Model().m_vPushoverResults;
-
-    // The commands and their labels.
+// The commands of the menus and the ribbon with their labels.
+std::map<int, wxString> FrameCommands()
+{
     std::map<int, wxString> commands;
     std::function<void(wxMenu*)> walk = [&](wxMenu* m)
     {
@@ -304,36 +297,50 @@ TEST_F(AnalysedCopy, EveryEnabledCommandHasAHandler)
                 if (auto* bb = dynamic_cast<wxRibbonButtonBar*>(w))
                     for (size_t n = 0; n < bb->GetButtonCount(); ++n)
                         commands.emplace(bb->GetItemId(bb->GetItem(n)), "(ribbon)");
-    ASSERT_GT(commands.size(), 60u);
+    return commands;
+}
 
+// Runs every command of the menus and the ribbon with each view of views active (a
+// caption and the command, or explorer item, that opens it): a command that is enabled
+// must have a handler. Commands that would leave the test machine (a printer, the mail
+// program) are left out. Gives the faults; enabled collects (view, command) pairs.
+std::vector<std::string>
+WalkCommands(AnalysedCopy& t,
+             const std::vector<std::pair<std::string, std::function<void()>>>& views,
+             std::set<std::pair<std::string, int>>& enabled)
+{
+    const auto commands = FrameCommands();
+    EXPECT_GT(commands.size(), 60u);
+    const auto results = t.doc->Model().m_vResults;
+    const auto pushover = t.doc->Model().m_vPushoverResults;
     // Left out: the printer dialogs of the system and the programs of the desktop.
     const std::set<int> leftOut = {wxID_PRINT, wxID_PRINT_SETUP, Cmd::FileSendTo, Cmd::HelpMail};
-
     std::vector<std::string> faults;
-    std::set<std::pair<std::string, int>> enabled; // (active view, command)
-    int ran = 0;
-    const std::pair<int, const char*> views[] = {{Cmd::GraphicalOutput, "Graphical Output"},
-                                                 {Cmd::TextOutputResults, "Text Output - Results"},
-                                                 {Cmd::DataSurcharges, "Surcharges"}};
-    for (const auto& [viewCommand, caption] : views)
-    {
+    int last = 0; // the command run last
+    for (const auto& [caption, open] : views)
         for (const auto& [id, label] : commands)
         {
             if (leftOut.count(id)) continue;
             // The state of the menu as the user sees it: the view active (opened again
             // when a command closed it), the models changed (so that Close and Exit ask,
             // and the dialog hook cancels them).
-            wxCommandEvent open(wxEVT_MENU, viewCommand);
-            Frame().ProcessWindowEvent(open);
-            doc->Modify(true);
-            for (wxDocument* d : before)
+            open();
+            t.doc->Modify(true);
+            for (wxDocument* d : t.before)
                 d->Modify(true);
-            wxView* view = ViewHost().FindViewByTitle(doc, caption);
-            ASSERT_NE(view, nullptr) << caption;
+            Pump(50);
+            wxView* view = ViewHost().FindViewByTitle(t.doc, caption);
+            if (!view) // closed late (a chart goes after its results)
+            {
+                open();
+                Pump(50);
+                view = ViewHost().FindViewByTitle(t.doc, caption);
+            }
+            if (!view)
+                return {"no view " + caption + wxString::Format(" after %d", last).utf8_string()};
             if (auto* f = dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame())) f->Activate();
             Pump(20);
-            ASSERT_EQ(view->GetFrame(), Frame().GetActiveChild()) << caption;
-            const wxString viewName = view->GetViewName();
+            if (view->GetFrame() != Frame().GetActiveChild()) return {caption + " not active"};
             wxUpdateUIEvent ui(id);
             ui.SetEventObject(&Frame());
             Frame().ProcessWindowEvent(ui);
@@ -341,46 +348,104 @@ TEST_F(AnalysedCopy, EveryEnabledCommandHasAHandler)
             enabled.insert({caption, id});
             wxCommandEvent cmd(wxEVT_MENU, id);
             cmd.SetEventObject(&Frame());
+            last = Cmd::ToNumber(id);
             const bool handled = Frame().ProcessWindowEvent(cmd);
-            ++ran;
             Pump(50);
             if (!handled)
                 faults.push_back(
-                    wxString::Format("%d %s (with %s)", Cmd::ToNumber(id), label, viewName)
+                    wxString::Format("%d %s (with %s)", Cmd::ToNumber(id), label, caption)
                         .utf8_string());
             // Back to the analysed model: other documents, windows and lost results go.
-            CloseOthers();
+            t.CloseOthers();
             // Closed, not destroyed: a print preview gives the other windows back then.
             std::vector<wxWindow*> windows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
             for (wxWindow* w : windows)
                 if (w != &Frame() && !w->IsBeingDeleted()) w->Close(true);
             HelpBook().Close();
-            if (doc->Model().m_vResults.empty())
+            if (t.doc->Model().m_vResults.empty())
             {
-                doc->Model().m_vResults = results;
-                doc->Model().m_vPushoverResults = pushover;
-                doc->Doc().RebuildOutputExplorer(49);
+                t.doc->Model().m_vResults = results;
+                t.doc->Model().m_vPushoverResults = pushover;
+                t.doc->Doc().RebuildOutputExplorer(49);
             }
             Pump(50);
-            ASSERT_EQ(wxGetApp().GetTopWindow(), &Frame()) << "command " << Cmd::ToNumber(id);
+            if (wxGetApp().GetTopWindow() != &Frame())
+                return {wxString::Format("command %d took the main window", Cmd::ToNumber(id))
+                            .utf8_string()};
             bool stillOpen = false;
             for (wxDocument* d : wxGetApp().DocManager()->GetDocumentsVector())
-                stillOpen = stillOpen || d == doc;
-            ASSERT_TRUE(stillOpen) << "command " << Cmd::ToNumber(id) << " closed the model";
+                stillOpen = stillOpen || d == t.doc;
+            if (!stillOpen)
+                return {wxString::Format("command %d closed the model", Cmd::ToNumber(id))
+                            .utf8_string()};
         }
-    }
-    EXPECT_GT(ran, 60);
     EXPECT_TRUE(Frame().IsEnabled());
+    return faults;
+}
+
+std::function<void()> SendCommand(int id)
+{
+    return [id]
+    {
+        wxCommandEvent open(wxEVT_MENU, id);
+        Frame().ProcessWindowEvent(open);
+    };
+}
+} // namespace
+
+// Every command with the plot, a report and a table active in turn.
+TEST_F(AnalysedCopy, EveryEnabledCommandHasAHandler)
+{
+    Open("steel-pipe-soft-clay.xbw");
+    std::set<std::pair<std::string, int>> enabled;
+    const auto faults =
+        WalkCommands(*this,
+                     {{"Graphical Output", SendCommand(Cmd::GraphicalOutput)},
+                      {"Text Output - Results", SendCommand(Cmd::TextOutputResults)},
+                      {"Surcharges", SendCommand(Cmd::DataSurcharges)}},
+                     enabled);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
     // The views' own commands stay enabled where the view carries them out.
     const std::pair<std::string, int> offered[] = {{"Graphical Output", wxID_COPY},
                                                    {"Graphical Output", Cmd::PrintPreview},
                                                    {"Text Output - Results", Cmd::ExportText},
                                                    {"Text Output - Results", Cmd::CustomFont},
                                                    {"Text Output - Results", Cmd::PrintPreview},
+                                                   {"Text Output - Results", wxID_COPY},
+                                                   {"Text Output - Results", wxID_SELECTALL},
                                                    {"Surcharges", wxID_COPY},
                                                    {"Surcharges", wxID_PASTE}};
     for (const auto& o : offered)
         EXPECT_TRUE(enabled.count(o)) << o.first << " " << Cmd::ToNumber(o.second);
+}
+
+// A pushover model: the output explorer offers its charts, a double-click opens one,
+// and every command works or is disabled with the chart active.
+TEST_F(AnalysedCopy, PushoverChartsFromTheOutputExplorer)
+{
+    Open("pushover-bored-pile.xbw");
+    wxTreeCtrl* out = Frame().OutputExplorer();
+    wxTreeItemId charts = FindItem(out, "Charts");
+    ASSERT_TRUE(charts.IsOk());
+    wxTreeItemId folder = FindItem(out, "Pushover Data", charts);
+    ASSERT_TRUE(folder.IsOk());
+    wxTreeItemId force = FindItem(out, "Force vs Displacement", folder);
+    ASSERT_TRUE(force.IsOk());
+    out->ExpandAll();
+    Screenshot(&Frame(), "explorer-pushover-charts");
+    DoubleClick(out, force);
+    EXPECT_TRUE(ActiveCaption().EndsWith(" : Force vs Displacement")) << ActiveCaption();
+    Screenshot(&Frame(), "explorer-pushover-chart-open");
+
+    std::set<std::pair<std::string, int>> enabled;
+    const auto faults = WalkCommands(*this,
+                                     {{"Force vs Displacement",
+                                       [this]
+                                       {
+                                           Activate(); // the chart opens for the active model
+                                           Frame().OpenPushoverChart(42);
+                                       }}},
+                                     enabled);
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 

@@ -51,10 +51,12 @@ struct FormsWindow : ::testing::Test
     CXebWxDoc* doc = nullptr;
     std::vector<std::string> recent;
     wxRect placement;
+    Vexal::Data::CUnit units; // the program's units, given back at the end
 
     void SetUp() override
     {
         recent = Settings::LoadRecentFiles();
+        units = wxGetApp().m_units;
         // Room for the forms; the main window's own tests get their placement back.
         placement = Frame().GetRect();
         Frame().SetSize(20, 20, 1500, 940);
@@ -88,6 +90,8 @@ struct FormsWindow : ::testing::Test
             for (size_t i = h->GetCount(); i-- > 0;)
                 if (h->GetHistoryFile(i) == wxString(copy.string())) h->RemoveFileFromHistory(i);
         Settings::SaveRecentFiles(recent);
+        // The tests that follow start new models in the program's units as they were.
+        wxGetApp().SetUnits(units);
         Frame().SetSize(placement);
         Pump();
         std::error_code ec;
