@@ -15,19 +15,35 @@ status=0
 BUILD_DIR=build bash scripts/build.sh -DXEB_WARNINGS_AS_ERRORS=ON
 (cd build && ctest --output-on-failure -j "$JOBS" --timeout 600 -LE "gui|dbus") || status=1
 
-# GUI tests: a virtual X display with a window manager (maximise and placement need
-# one) and a settings folder of their own.
+# GUI tests: virtual X displays with a window manager (maximise and placement need
+# one), each with a settings folder of its own. They spend most of their time waiting
+# for the toolkit, so they run in shards side by side, one display each (a window
+# never shares its display, so keyboard focus stays where a test put it).
 if [ -x build/tests/test_app_gui ]; then
-  gui_config=$(mktemp -d)
-  XDG_CONFIG_HOME="$gui_config" xvfb-run -a -s "-screen 0 1600x1000x24" sh -c '
-    openbox >/dev/null 2>&1 & wm=$!
-    sleep 1
-    cd build && ctest --output-on-failure --timeout 600 -L gui; rc=$?
-    kill $wm 2>/dev/null
-    exit $rc' || status=1
-  rm -rf "$gui_config"
+  shards=${XEB_GUI_SHARDS:-4}
+  pids=()
+  for s in $(seq 1 "$shards"); do
+    (
+      gui_config=$(mktemp -d)
+      rc=0
+      XDG_CONFIG_HOME="$gui_config" xvfb-run -a -s "-screen 0 1600x1000x24" sh -c '
+        openbox >/dev/null 2>&1 & wm=$!
+        sleep 1
+        cd build && ctest --output-on-failure --timeout 600 -L gui -I "$1,,$2"; rc=$?
+        kill $wm 2>/dev/null
+        exit $rc' sh "$s" "$shards" || rc=$?
+      rm -rf "$gui_config"
+      exit $rc
+    ) >"build/gui-shard-$s.log" 2>&1 &
+    pids+=($!)
+    sleep 2 # xvfb-run -a picks a free display number; starts apart never pick the same
+  done
+  for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" || status=1
+    echo "---- GUI tests, shard $((i + 1)) of $shards"
+    cat "build/gui-shard-$((i + 1)).log"
+  done
 fi
-
 
 # ---- automation over the session bus -------------------------------------------------
 # The "dbus" tests start a private session bus (dbus-run-session) whose service
@@ -44,7 +60,11 @@ fi
 # ---- end of the automation bus block --------------------------------------------------
 
 if [ "${XEB_SKIP_SANITIZE:-0}" != "1" ]; then
-  BUILD_DIR=build-asan bash scripts/build.sh -DXEB_SANITIZE=ON -DXEB_HEADLESS_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  # -O1 with line tables only: half the compile time of -O2 -g, and the reports still
+  # name file and line.
+  BUILD_DIR=build-asan bash scripts/build.sh -DXEB_SANITIZE=ON -DXEB_HEADLESS_ONLY=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
      ctest --output-on-failure -j "$JOBS" --timeout 900 -L headless) || status=1
 fi

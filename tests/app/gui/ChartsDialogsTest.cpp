@@ -89,13 +89,7 @@ int PixelsOf(CViewPushoverChart& view, unsigned rgb)
 
 TEST(PushoverCharts, ThePushoverExampleShowsItsFourChartsAndTheyCloseWithItsResults)
 {
-    const wxRect placed = MainFrame().GetRect();
-    MainFrame().SetSize(wxRect(0, 0, 1500, 980));
-    struct Restore
-    {
-        wxRect rect;
-        ~Restore() { MainFrame().SetSize(rect); }
-    } restore{placed};
+    const GuiTest::ScopedLargeMainFrame large; // for the views and their screenshots
 
     PushoverDoc ex;
     ASSERT_NE(ex.doc, nullptr);

@@ -13,6 +13,17 @@ inline Xeb::CMainFrame& MainFrame()
     return *static_cast<Xeb::CMainFrame*>(wxGetApp().GetTopWindow());
 }
 
+// The main window at a large size, for views and their screenshots; back to where it
+// was at the end of the scope.
+struct ScopedLargeMainFrame
+{
+    wxRect placed = MainFrame().GetRect();
+    ScopedLargeMainFrame() { MainFrame().SetSize(wxRect(0, 0, 1500, 980)); }
+    ~ScopedLargeMainFrame() { MainFrame().SetSize(placed); }
+    ScopedLargeMainFrame(const ScopedLargeMainFrame&) = delete;
+    ScopedLargeMainFrame& operator=(const ScopedLargeMainFrame&) = delete;
+};
+
 inline void Command(int id)
 {
     wxCommandEvent e(wxEVT_MENU, id);

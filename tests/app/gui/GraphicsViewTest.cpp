@@ -63,14 +63,7 @@ std::string ReadAll(const fs::path& p)
 
 TEST(GraphicsView, EachExampleAnalysedShowsItsResultCurves)
 {
-    // A large window for the screenshots; back to its size at the end.
-    const wxRect placed = MainFrame().GetRect();
-    MainFrame().SetSize(wxRect(0, 0, 1500, 980));
-    struct Restore
-    {
-        wxRect rect;
-        ~Restore() { MainFrame().SetSize(rect); }
-    } restore{placed};
+    const GuiTest::ScopedLargeMainFrame large; // for the views and their screenshots
 
     for (const char* name :
          {"steel-pipe-soft-clay.xbw", "bored-concrete-sand.xbw", "rock-socket.xbw"})

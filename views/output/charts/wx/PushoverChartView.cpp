@@ -288,10 +288,10 @@ void CViewPushoverChart::OnSave(wxCommandEvent&)
 {
     CViewDocument* vd = ViewDoc();
     if (!vd) return;
-    const std::string path = AskPicturePath(GetFrame(), vd->GetUserReadableName());
-    if (path.empty()) return;
-    std::string error;
-    if (!SavePicture(path, error)) vd->Doc().Message("The picture was not saved: " + error);
+    AskAndSavePicture(
+        GetFrame(), vd->GetUserReadableName(),
+        [this](const std::string& path, std::string& error) { return SavePicture(path, error); },
+        [vd](const std::string& message) { vd->Doc().Message(message); });
 }
 
 void CViewPushoverChart::OnCopy(wxCommandEvent&)

@@ -3,8 +3,8 @@
 #include "platform/core/NumberText.h"
 #include "views/output/graphics/PlotExport.h"
 #include "views/output/graphics/PlotText.h"
-#include "views/output/graphics/wx/PlotCanvas.h"
 #include "views/output/graphics/wx/PictureFiles.h"
+#include "views/output/graphics/wx/PlotCanvas.h"
 #include "views/output/graphics/wx/WxPlotDC.h"
 
 #include <wx/app.h>
@@ -286,10 +286,10 @@ void CGraphicsView::OnSave(wxCommandEvent&)
 {
     CViewDocument* vd = ViewDoc();
     if (!vd) return;
-    const std::string path = AskPicturePath(GetFrame(), vd->GetUserReadableName());
-    if (path.empty()) return;
-    std::string error;
-    if (!SavePicture(path, error)) vd->Doc().Message("The picture was not saved: " + error);
+    AskAndSavePicture(
+        GetFrame(), vd->GetUserReadableName(),
+        [this](const std::string& path, std::string& error) { return SavePicture(path, error); },
+        [vd](const std::string& message) { vd->Doc().Message(message); });
 }
 
 void CGraphicsView::OnCopy(wxCommandEvent&)

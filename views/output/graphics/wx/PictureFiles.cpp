@@ -107,6 +107,15 @@ std::string AskPicturePath(wxWindow* parent, const wxString& defaultName)
     return path;
 }
 
+void AskAndSavePicture(wxWindow* parent, const wxString& defaultName, const SavePictureTo& save,
+                       const std::function<void(const std::string&)>& report)
+{
+    const std::string path = AskPicturePath(parent, defaultName);
+    if (path.empty()) return;
+    std::string error;
+    if (!save(path, error)) report("The picture was not saved: " + error);
+}
+
 void CopyPicture(wxWindow* canvas, const DrawPicture& draw)
 {
     if (!canvas) return;

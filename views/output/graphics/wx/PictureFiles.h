@@ -31,6 +31,11 @@ bool SaveSvgOrPng(const std::string& path, int pageWidth, int pageHeight, const 
 // Asks where to save a picture (WMF, SVG or PNG); a name without an extension takes the
 // chosen type's. Empty when cancelled.
 std::string AskPicturePath(wxWindow* parent, const wxString& defaultName);
+// Asks where to save a picture and writes it with `save`; when it was not written,
+// `report` gets "The picture was not saved: " and the reason.
+using SavePictureTo = std::function<bool(const std::string& path, std::string& error)>;
+void AskAndSavePicture(wxWindow* parent, const wxString& defaultName, const SavePictureTo& save,
+                       const std::function<void(const std::string&)>& report);
 // The canvas's picture, as shown, on the clipboard as a bitmap.
 void CopyPicture(wxWindow* canvas, const DrawPicture& draw);
 // A print preview frame of two printouts; false when previewing is not available.
