@@ -71,7 +71,7 @@ class IViewHost
 {
 public:
     virtual ~IViewHost() = default;
-    // Shows the help page of a help context (the Parts' HtmlHelp numbers).
+    // Shows the help page of a help context (the program's help context numbers).
     virtual void ShowHelp(int helpContext) = 0;
     // The open view of kind tpl for doc, brought forward; else a new one (null when it
     // could not be made).

@@ -108,7 +108,7 @@ protected:
     // What follows a store (kind 0) or a row operation (its kind): node regeneration,
     // explorer items, hints.
     virtual void Notify(int kind) = 0;
-    // Node regeneration after a store or a delete (by level, when the Part says so).
+    // Node regeneration after a store or a delete (by level, where the table asks for it).
     virtual void Regenerate(int kind) {}
 
     std::uint32_t Key() const { return m_key; }
