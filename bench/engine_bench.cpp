@@ -3,8 +3,8 @@
 // the band solver's time, the dense reference's time (where it finishes in
 // reasonable time), and the "limit": one band factorisation plus one band solve per
 // iteration of the same run, the least any solver of these equations could spend;
-// with a table also "limit+R", which adds the rotation block's factorisation that the
-// iteration needs after every stiffness update.
+// with a table also "limit+R", which adds a factorisation of the rotation block per
+// iteration, for comparison.
 // Then the growth exponent between 200 and 2,000 nodes and the figures of a few
 // whole-program cases: a 400-node pile with a table, a 10-point pushover, the batch
 // tool on a 3,000-node model, and a 20,000-node model.
@@ -137,9 +137,8 @@ Run Best(const PileProblem& problem, int repeats)
 // One band factorisation and one band solve per iteration of the same model, with the
 // factorisation's own scaling and tests. With withRotationBlock, also one factorisation
 // of the rotation block (tridiagonal) per iteration: what an iteration with a
-// moment-curvature table cannot do without, since the pile's stiffness is rebuilt,
-// inverted and tested on its own after every iteration (a singular pile stiffness has its
-// own termination code).
+// moment-curvature table would cost if the rebuilt pile stiffness were tested by
+// factorising it (the engine tests it by its diagonal dominance where that settles it).
 double Limit(const PileProblem& problem, int iterations, bool withRotationBlock)
 {
     PileProblem p = problem;
@@ -268,9 +267,10 @@ int main(int argc, char** argv)
                 "iteration\n"
                 "limit+R: with a moment-curvature table also one factorisation of the "
                 "rotation block\n"
-                "  (tridiagonal) per iteration, which the iteration requires: the pile "
-                "stiffness is\n"
-                "  rebuilt, inverted and tested on its own (its own termination code)\n\n");
+                "  (tridiagonal) per iteration, for comparison: the engine tests the "
+                "rebuilt block\n"
+                "  by its diagonal dominance and factorises it only when a solve needs "
+                "it\n\n");
     std::printf("%-6s %-4s %9s %9s %8s %8s %8s %9s %10s %6s %6s\n", "nodes", "M-k", "band", "dense",
                 "limit", "band/lim", "limit+R", "band/lim+R", "dense/lim", "iter", "run");
     double band200[2] = {0, 0}, band2000[2] = {0, 0}, limit200[2] = {0, 0}, limit2000[2] = {0, 0};

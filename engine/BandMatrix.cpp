@@ -362,4 +362,32 @@ void CBandFactor::SolveScaled(double* x) const
     }
 }
 
+bool TridiagonalSurelyRegular(const CBandMatrix& m)
+{
+    // Where every row is diagonally dominant with a positive diagonal, the pivots of
+    // L·D·Lᵀ satisfy diag_i - |sub_i| <= d_i <= diag_i (by induction: d_{i-1} >=
+    // diag_{i-1} - |sub_{i-1}| >= |sub_i|), and the largest entry is the largest
+    // diagonal. The rule calls the matrix singular when its smallest pivot is at most
+    // n·ε times the largest of these; a lower bound four times above that leaves rounding
+    // no say.
+    const int n = m.Dim();
+    if (n == 0 || m.HalfWidth() != 1) return false;
+    double largest = 0.0;
+    double smallestLower = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < n; ++i)
+    {
+        const double diagonal = m.Row(i)[0];
+        const double sub = i > 0 ? std::abs(m.Row(i)[1]) : 0.0;
+        const double super = i + 1 < n ? std::abs(m.Row(i + 1)[1]) : 0.0;
+        // Also false for a value that is not finite.
+        if (!(diagonal > 0.0 && diagonal < std::numeric_limits<double>::infinity() &&
+              diagonal - sub - super >= 0.0))
+            return false;
+        largest = std::max(largest, diagonal);
+        smallestLower = std::min(smallestLower, diagonal - sub);
+    }
+    const double tolerance = n * std::numeric_limits<double>::epsilon();
+    return smallestLower > 4.0 * tolerance * largest;
+}
+
 } // namespace Vexal::Engine

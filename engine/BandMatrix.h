@@ -131,6 +131,13 @@ private:
     std::vector<int> m_vPivot;
 };
 
+// Whether a symmetric tridiagonal matrix (half-width 1) is regular by CBandFactor's
+// rule with the default tolerance, told from its diagonal dominance alone: true only
+// when every row has a positive, finite diagonal at least the sum of its off-diagonal
+// magnitudes, and a lower bound of its pivots stands four times above the rule's
+// threshold. False says nothing: only the factorisation can tell.
+bool TridiagonalSurelyRegular(const CBandMatrix& m);
+
 template <class In, class Out> void CBandFactor::SolveStreamed(double* x, In&& in, Out&& out) const
 {
     const int n = m_nDim;

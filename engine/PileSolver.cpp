@@ -299,7 +299,7 @@ void CPileSolver::BuildIncrementLoads(int k)
         }
         if (moments && n > 0)
         {
-            m_fRotation.Solve(z.data());
+            RotationFactor().Solve(z.data());
             MultiplyBT(z.data(), m_vWork2.data());
             for (int j = 0; j < n; ++j)
                 m_vLoad[j] += m_vWork2[j];
@@ -536,7 +536,7 @@ void CPileSolver::IncrementRotations(std::vector<double>& out) const
     MultiplyB(m_vIncDeflection.data(), m_vWork2.data());
     for (int i = 0; i < n; ++i)
         out[i] = out[i] * m_dStep + m_vWork2[i];
-    m_fRotation.Solve(out.data());
+    RotationFactor().Solve(out.data());
 }
 
 void CPileSolver::AccumulateIncrementResults()
@@ -742,11 +742,11 @@ void CPileSolver::AssembleRotationBlock(const std::vector<double>& ea)
     // terms in element order, then the restraints in list order.
     const int n = m_nNodes;
     const int elements = std::max(n - 1, 0);
-    m_mRotationBand.Resize(n, 1);
+    m_mRotationTrial.Resize(n, 1);
     const double* a = ea.data();
     for (int i = 0; i < n; ++i)
     {
-        double* row = m_mRotationBand.Row(i);
+        double* row = m_mRotationTrial.Row(i);
         double diagonal = 0.0;
         if (i > 0) diagonal += 2.0 * a[i - 1];
         if (i < elements) diagonal += 2.0 * a[i];
@@ -754,7 +754,7 @@ void CPileSolver::AssembleRotationBlock(const std::vector<double>& ea)
         row[1] = i > 0 ? 0.0 + a[i - 1] : 0.0;
     }
     for (const PileRestraint& rs : m_problem.restraints)
-        m_mRotationBand.Row(rs.node)[0] += rs.rotational;
+        m_mRotationTrial.Row(rs.node)[0] += rs.rotational;
 }
 
 void CPileSolver::AssembleTotal(const std::vector<double>& ea, const std::vector<double>& eb,
@@ -808,26 +808,38 @@ void CPileSolver::AssembleTotal(const std::vector<double>& ea, const std::vector
     }
 }
 
-void CPileSolver::AcceptPileTrial()
-{
-    std::swap(m_fRotation, m_fTrial);
-    std::swap(m_vElemA, m_vTrialA);
-    std::swap(m_vElemB, m_vTrialB);
-    std::swap(m_vElemC, m_vTrialC);
-}
-
 void CPileSolver::BuildPileStiffnessBand(bool fromElementEI)
 {
     TrialElementStiffness(fromElementEI);
     AssembleRotationBlock(m_vTrialA);
-    // The rotation block alone is tested as the full-pivot LU tests it.
-    if (!m_fTrial.Factorise(m_mRotationBand))
+    // The rotation block alone is tested as the full-pivot LU tests it. A block whose
+    // dominance already settles the test is factorised only when a solve needs it (with
+    // a moment-curvature law the pile is rebuilt every iteration, and most iterations
+    // never solve with it).
+    const bool sure = TridiagonalSurelyRegular(m_mRotationTrial);
+    if (!sure && !m_fTrial.Factorise(m_mRotationTrial))
     {
         m_status = {SolverStatus::Kind::Failed};
         return;
     }
-    AcceptPileTrial();
+    std::swap(m_vElemA, m_vTrialA);
+    std::swap(m_vElemB, m_vTrialB);
+    std::swap(m_vElemC, m_vTrialC);
+    std::swap(m_mRotationBand, m_mRotationTrial);
+    if (!sure) std::swap(m_fRotation, m_fTrial);
+    m_bRotationPending = sure;
     m_status = {SolverStatus::Kind::Regular};
+}
+
+const CBandFactor& CPileSolver::RotationFactor() const
+{
+    if (m_bRotationPending)
+    {
+        // Regular by TridiagonalSurelyRegular, so the factorisation succeeds.
+        m_fRotation.Factorise(m_mRotationBand);
+        m_bRotationPending = false;
+    }
+    return m_fRotation;
 }
 
 void CPileSolver::BuildTotalStiffnessBand()
@@ -974,13 +986,13 @@ CPileSolver::Matrix CPileSolver::RotationInverse() const
     if (m_problem.solver == SolverKind::Dense) return m_mRotationInverse;
     const int n = m_nNodes;
     Matrix m = Matrix::Zero(n, n);
-    if (m_fRotation.Dim() != n) return m;
+    if (RotationFactor().Dim() != n) return m;
     std::vector<double> e(n);
     for (int j = 0; j < n; ++j)
     {
         std::fill(e.begin(), e.end(), 0.0);
         e[j] = 1.0;
-        m_fRotation.Solve(e);
+        RotationFactor().Solve(e);
         for (int i = 0; i < n; ++i)
             m(i, j) = e[i];
     }
@@ -1010,13 +1022,13 @@ CPileSolver::Matrix CPileSolver::PileStiffness() const
     // P = A - Bᵀ·R⁻¹·B, column by column.
     const int n = m_nNodes;
     Matrix m = Matrix::Zero(n, n);
-    if (m_fRotation.Dim() != n) return m;
+    if (RotationFactor().Dim() != n) return m;
     std::vector<double> e(n, 0.0), bx(n), col(n);
     for (int j = 0; j < n; ++j)
     {
         e[j] = 1.0;
         MultiplyB(e.data(), bx.data());
-        m_fRotation.Solve(bx);
+        RotationFactor().Solve(bx);
         MultiplyBT(bx.data(), col.data());
         e[j] = 0.0;
         for (int i = 0; i < n; ++i)

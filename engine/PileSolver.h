@@ -218,8 +218,8 @@ public:
     Matrix TotalInverse() const;
     Matrix RotationInverse() const;
     Matrix Coupling() const;
-    // Band solver: the interleaved total stiffness and the rotation block assembled last;
-    // for timing and checks.
+    // Band solver: the interleaved total stiffness assembled last and the rotation block
+    // of the last regular pile build; for timing and checks.
     const CBandMatrix& LastBandMatrix() const { return m_mBand; }
     const CBandMatrix& LastRotationBlock() const { return m_mRotationBand; }
     // T⁻¹·r with the current total stiffness (r of n values).
@@ -245,8 +245,9 @@ private:
     void AssembleRotationBlock(const std::vector<double>& ea);
     void AssembleTotal(const std::vector<double>& ea, const std::vector<double>& eb,
                        const std::vector<double>& ec);
-    void AcceptPileTrial();
     void BuildPileStiffnessBand(bool fromElementEI);
+    // The factors of the last regular rotation block, factorised on first use.
+    const CBandFactor& RotationFactor() const;
     void BuildTotalStiffnessBand();
     // Whether a piece of the pile can move as a rigid body against (almost) no support.
     bool RigidModeUnsupported() const;
@@ -295,11 +296,16 @@ private:
     std::vector<double> m_vTrialA, m_vTrialB, m_vTrialC;
     std::vector<double> m_vThreeOverLength, m_vTwoOverLength; // 3/h and 2/h per element
     CBandMatrix m_mRotationBand, m_mBand;
+    // The rotation block of a pile build, m_mRotationBand once found regular; the factors
+    // of m_mRotationBand are computed on first use when m_bRotationPending.
+    CBandMatrix m_mRotationTrial;
+    mutable bool m_bRotationPending = false;
     // Per node the lateral springs and restraints and the rotational restraints, and the
     // mean level of the nodes (for RigidModeUnsupported).
     std::vector<double> m_vLateralSupport, m_vRotationalSupport;
     double m_dPileMeanLevel = 0.0;
-    CBandFactor m_fRotation, m_fTotal, m_fTrial;
+    mutable CBandFactor m_fRotation;
+    CBandFactor m_fTotal, m_fTrial;
     mutable std::vector<double> m_vWork, m_vWork2;
 };
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -148,6 +149,81 @@ TEST(BandFactor, ZeroPivotFallsBackToRowInterchanges)
     f.Solve(x);
     EXPECT_DOUBLE_EQ(x[0], 5.0);
     EXPECT_DOUBLE_EQ(x[1], 3.0);
+}
+
+// The rotation block's shortcut: where the dominance test says regular, the factorisation
+// agrees (with positive pivots); the cases it leaves to the factorisation include every
+// singular one.
+TEST(BandFactor, TheDominanceTestNeverCallsASingularTridiagonalRegular)
+{
+    // Blocks built as a pile's: diagonal 2a(i-1) + 2a(i) (+ a rotational restraint),
+    // off-diagonal a(i-1), from element terms a(i).
+    auto block = [](const std::vector<double>& a, double restraint)
+    {
+        const int n = static_cast<int>(a.size()) + 1;
+        CBandMatrix m(n, 1);
+        for (int i = 0; i + 1 < n; ++i)
+        {
+            m.Add(i, i, 2.0 * a[i]);
+            m.Add(i + 1, i + 1, 2.0 * a[i]);
+            m.Add(i + 1, i, a[i]);
+        }
+        m.Add(0, 0, restraint);
+        return m;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<double> a;
+        double restraint;
+        bool sure;
+        bool regular;
+    };
+    const double eps = std::numeric_limits<double>::epsilon();
+    const Case cases[] = {
+        {"uniform", std::vector<double>(50, 1e5), 0.0, true, true},
+        {"a fixed head", std::vector<double>(50, 1e5), 1e15, true, true},
+        {"one soft element", {1e5, 1e5, 1e-6, 1e5}, 0.0, true, true},
+        // A tiny element only parts the pile in two: both pieces stay regular.
+        {"one element near the threshold", {1.0, 1.0, 4.0 * 5.0 * eps, 1.0}, 0.0, true, true},
+        // A restraint that dwarfs the element: within four times the rule's threshold
+        // the factorisation decides, and beyond it the rule calls the block singular.
+        {"a restraint near the threshold", {1.0}, 1.0 / (4.0 * eps), false, true},
+        {"a restraint beyond the threshold", {1.0}, 10.0 / eps, false, false},
+        {"an element of no stiffness parts it too", {1e5, 0.0, 1e5}, 0.0, true, true},
+        {"no elements at all", {0.0, 0.0}, 0.0, false, false},
+        {"a negative element", {1e5, -1e5, 1e5}, 0.0, false, true},
+        {"a value that is not finite", {1e5, std::nan(""), 1e5}, 0.0, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const CBandMatrix m = block(c.a, c.restraint);
+        CBandFactor f;
+        EXPECT_EQ(TridiagonalSurelyRegular(m), c.sure);
+        EXPECT_EQ(f.Factorise(m), c.regular);
+    }
+    // Random piles whose element stiffness spans up to 18 decades: never a "sure" block
+    // that the factorisation refuses or factorises with a row interchange.
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<double> decades(-18.0, 0.0);
+    std::uniform_int_distribution<int> length(1, 300);
+    int sure = 0;
+    for (int trial = 0; trial < 400; ++trial)
+    {
+        std::vector<double> a(length(gen));
+        const double spread = decades(gen);
+        std::uniform_real_distribution<double> exponent(spread, 0.0);
+        for (double& v : a)
+            v = 1e6 * std::pow(10.0, exponent(gen));
+        const CBandMatrix m = block(a, trial % 3 == 0 ? 1e12 : 0.0);
+        if (!TridiagonalSurelyRegular(m)) continue;
+        ++sure;
+        CBandFactor f;
+        ASSERT_TRUE(f.Factorise(m)) << "trial " << trial;
+        EXPECT_FALSE(f.UsedLU()) << "trial " << trial;
+    }
+    EXPECT_GT(sure, 100); // the shortcut is taken on most piles
 }
 
 TEST(BandFactor, SingularAndNonFiniteMatricesAreRefused)
