@@ -9,6 +9,7 @@
 #include "support/UiHooks.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
@@ -86,23 +87,38 @@ void CProgressView::AppendProgressLine(const std::string& text)
     // The log takes plain line ends.
     for (size_t p; (p = t.find("\r\n")) != std::string::npos;)
         t.erase(p, 1);
-    m_pLog->AppendText(wxString::FromUTF8(t) + "\n");
+    m_sPendingLog += wxString::FromUTF8(t) + "\n";
+    if (!m_bGatherLog) FlushLog();
+}
+
+void CProgressView::FlushLog()
+{
+    if (m_sPendingLog.empty()) return;
+    m_pLog->AppendText(m_sPendingLog);
+    m_sPendingLog.clear();
     m_pLog->ShowPosition(m_pLog->GetLastPosition());
 }
 
 void CProgressView::KeepScreenCurrent(bool now)
 {
     if (!now && m_sinceYield.Time() < kYieldPeriodMs) return;
-    m_sinceYield.Start();
     ++m_nYields;
+    FlushLog();
     GetFrame()->Update();
-    wxSafeYield(nullptr, true);
+    // Painting only: disabling every window for a safe yield would repaint the whole
+    // main window twice each time, which costs more than most runs.
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        loop->YieldFor(wxEVT_CATEGORY_UI);
+    else
+        wxSafeYield(nullptr, true);
+    // The period counts work, not the time the screen took.
+    m_sinceYield.Start();
 }
 
 void CProgressView::OnIncrementStart(int increment)
 {
     m_pIncrement->SetLabel(wxString::Format("%d", increment));
-    KeepScreenCurrent(true);
+    KeepScreenCurrent(false);
     if (m_onIncrement) m_onIncrement(increment);
 }
 
@@ -164,6 +180,7 @@ void CProgressView::Proceed()
         AppendProgressLine("");
         AppendProgressLine(IterationLogHeading(LogUnits()));
         wdoc->SetAnalysisRunning(true);
+        m_bGatherLog = true;
         m_sinceYield.Start();
         doc.WriteBackup();
         auto& model = doc.m_model;
@@ -181,6 +198,8 @@ void CProgressView::Proceed()
             // The model is back in stored units; the view stays closable.
             AppendProgressLine(std::string("Analysis failed: ") + e.what());
         }
+        m_bGatherLog = false;
+        FlushLog();
         wdoc->SetAnalysisRunning(false);
         wdoc->Modify(true);
         if (!model.m_vResults.empty()) doc.m_reportSwitches[CXebDoc::kResultsSwitch] = 1;

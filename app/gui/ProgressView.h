@@ -54,19 +54,22 @@ public:
     wxButton* ProceedButton() const { return m_pProceed; }
     wxStaticText* CheckStatus() const { return m_pStatus; }
     wxStaticText* IncrementLabel() const { return m_pIncrement; }
-    // Called at each increment after the screen was brought up to date (tests).
+    // Called at the start of each increment (tests).
     std::function<void(int)> m_onIncrement;
-    // Events are processed at most this often during a run (ms).
-    static constexpr long kYieldPeriodMs = 50;
+    // During a run the screen catches up after at least this much work (ms).
+    static constexpr long kYieldPeriodMs = 100;
     int m_nYields = 0;
 
 private:
     IterationLogUnits LogUnits() const;
     CXebWxDoc* Doc() const { return static_cast<CXebWxDoc*>(GetDocument()); }
     void CheckAnalysisData();
-    // Lets the screen catch up while the run holds the user-interface thread: every
-    // other window is disabled meanwhile, so no command can re-enter.
+    // Lets the screen catch up while the run holds the user-interface thread: the log
+    // lines gathered since the last time go in, and only painting and layout events are
+    // processed (input waits for the end of the run), so no command can re-enter. Unless
+    // now, only after kYieldPeriodMs of work since the screen last caught up.
     void KeepScreenCurrent(bool now);
+    void FlushLog();
 
     wxButton* m_pProceed = nullptr;
     wxTextCtrl* m_pLog = nullptr;
@@ -75,6 +78,9 @@ private:
     bool m_bDataError = false;
     bool m_bMessageBox = true;
     wxStopWatch m_sinceYield;
+    // While a run goes on, log lines wait here for the next catch-up.
+    bool m_bGatherLog = false;
+    wxString m_sPendingLog;
 };
 
 } // namespace Xeb

@@ -929,6 +929,41 @@ TEST(Desktop, UnstablePushoverReachesTheUser)
     CloseDocument(doc);
 }
 
+// A pushover run starts hundreds of increments in a fraction of a second: the screen
+// catches up now and then, not at each increment (each catch-up repainted the whole main
+// window, which made a run of 30 ms take 20 s on screen), and every log line still
+// arrives, in order.
+TEST(Desktop, APushoverRunCatchesTheScreenUpNowAndThen)
+{
+    const fs::path source = fs::path(Example()).parent_path() / "pushover-bored-pile.xbw";
+    const fs::path path = g_root / "pushover-progress.xbw";
+    fs::copy_file(source, path, fs::copy_options::overwrite_existing);
+    auto* doc = dynamic_cast<CXebWxDoc*>(App().OpenDocumentFile(path.string()));
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    CProgressView* view = AnalyseActive();
+    ASSERT_NE(view, nullptr);
+    int increments = 0;
+    view->m_onIncrement = [&](int) { ++increments; };
+    view->m_nYields = 0;
+    view->Proceed();
+    Pump();
+    const std::string log = view->Log()->GetValue().utf8_string();
+    ASSERT_FALSE(doc->Model().m_vPushoverResults.empty()) << log;
+    ASSERT_GT(increments, 100);
+    EXPECT_LT(view->m_nYields, increments / 4);
+    // One "finished" line per increment started, the last line of the run at the end.
+    int finished = 0;
+    for (size_t p = 0; (p = log.find("Analysis finished for increment", p)) != std::string::npos;
+         ++p)
+        ++finished;
+    EXPECT_EQ(finished, increments) << log;
+    EXPECT_LT(log.rfind("Analysis finished for increment"), log.find("Analysis Complete")) << log;
+    view->Proceed();
+    Pump();
+    CloseDocument(doc);
+}
+
 // Opening a view writes no toolkit warning (a tab's widget was taken for a window).
 TEST(Desktop, OpeningAViewWarnsNothing)
 {
