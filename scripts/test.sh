@@ -20,7 +20,12 @@ BUILD_DIR=build bash scripts/build.sh -DXEB_WARNINGS_AS_ERRORS=ON
 # for the toolkit, so they run in shards side by side, one display each (a window
 # never shares its display, so keyboard focus stays where a test put it).
 if [ -x build/tests/test_app_gui ]; then
-  shards=${XEB_GUI_SHARDS:-4}
+  # Two cores a shard: on a small machine one shard, so that the tests' waits for the
+  # toolkit stay as long as they expect.
+  shards=$((JOBS / 2))
+  if [ "$shards" -gt 4 ]; then shards=4; fi
+  if [ "$shards" -lt 1 ]; then shards=1; fi
+  shards=${XEB_GUI_SHARDS:-$shards}
   pids=()
   for s in $(seq 1 "$shards"); do
     (
