@@ -65,6 +65,9 @@ enum UpdateHint : long
     HintSections = 9,
     HintSoil = 10,
     HintTitles = 146,
+    // The general data changed outside the general-data form (a text-file import, the
+    // pile tables): the form reads the document again.
+    HintReloadGeneralData = 32782,
     HintHistory = 200090,
 };
 

@@ -68,7 +68,7 @@ void CAutoDocument::ModelImported()
 {
     for (int item : {6, 7, 10, 12, 14, 15, 16})
         m_doc.UpdateInputExplorerItem(item);
-    m_doc.UpdateAllViewsAndPanes(nullptr, 32782, nullptr);
+    m_doc.UpdateAllViewsAndPanes(nullptr, HintReloadGeneralData, nullptr);
 }
 
 void CAutoDocument::UpdateAllViewsAndPanes(const void* sender, long hint, const void* object)

@@ -88,7 +88,8 @@ void CProgressView::AppendProgressLine(const std::string& text)
     for (size_t p; (p = t.find("\r\n")) != std::string::npos;)
         t.erase(p, 1);
     m_sPendingLog += wxString::FromUTF8(t) + "\n";
-    if (!m_bGatherLog) FlushLog();
+    // While a run goes on, lines wait for the next catch-up.
+    if (!Doc() || !Doc()->AnalysisRunning()) FlushLog();
 }
 
 void CProgressView::FlushLog()
@@ -180,7 +181,6 @@ void CProgressView::Proceed()
         AppendProgressLine("");
         AppendProgressLine(IterationLogHeading(LogUnits()));
         wdoc->SetAnalysisRunning(true);
-        m_bGatherLog = true;
         m_sinceYield.Start();
         doc.WriteBackup();
         auto& model = doc.m_model;
@@ -198,7 +198,6 @@ void CProgressView::Proceed()
             // The model is back in stored units; the view stays closable.
             AppendProgressLine(std::string("Analysis failed: ") + e.what());
         }
-        m_bGatherLog = false;
         FlushLog();
         wdoc->SetAnalysisRunning(false);
         wdoc->Modify(true);

@@ -79,7 +79,6 @@ private:
     bool m_bMessageBox = true;
     wxStopWatch m_sinceYield;
     // While a run goes on, log lines wait here for the next catch-up.
-    bool m_bGatherLog = false;
     wxString m_sPendingLog;
 };
 

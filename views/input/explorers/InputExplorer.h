@@ -40,12 +40,6 @@ public:
     // kNoModelOpen.
     void SetDocument(const CXebDoc* doc);
     const CXebDoc* Document() const { return m_pDoc; }
-    // Forgets the document without touching the tree (it is being destroyed).
-    void Forget()
-    {
-        m_pDoc = nullptr;
-        m_items.clear();
-    }
 
     // Inserts the available items first..last not in the tree yet.
     void InsertItems(int first, int last);

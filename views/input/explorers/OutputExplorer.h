@@ -52,11 +52,6 @@ public:
     // "(no model open)".
     void SetDocument(CXebDoc* doc);
     const CXebDoc* Document() const { return m_pDoc; }
-    void Forget()
-    {
-        m_pDoc = nullptr;
-        m_items.clear();
-    }
 
     void RebuildTree();
     // 3, 17 (results deleted, general data changed) and 49 (an analysis ended)

@@ -127,6 +127,8 @@ void PushoverChart::BuildCurves(const ChartSource& src)
     const double fM = u.Conversion(DIM_MOMENT);
     const auto& targets = model.m_vPushoverData;
 
+    const bool needsMoment =
+        m_kind == ChartKind::MaxMomVsDispForce || m_kind == ChartKind::DispForceVsMaxMoment;
     int c = 0;
     for (int s = 0; s < sets; ++s)
         for (int j = 0; j < pairs; ++j)
@@ -145,8 +147,6 @@ void PushoverChart::BuildCurves(const ChartSource& src)
                 const double D = r.m_dDisplacement.Value() * fD;
                 const double F = r.m_dLoad.Value() * fF;
                 const double R = r.m_dRotation.Value() * fR;
-                const bool needsMoment = m_kind == ChartKind::MaxMomVsDispForce ||
-                                         m_kind == ChartKind::DispForceVsMaxMoment;
                 // A point without the moment of its section cannot be drawn.
                 if (needsMoment && s >= static_cast<int>(r.m_vSectionValues.size())) continue;
                 const double M =
@@ -184,25 +184,29 @@ std::optional<ChartOfItem> ChartForOutputItem(int item)
     switch (item)
     {
     case 42:
-        return ChartOfItem{ChartKind::ForceVsDisp, TplPushoverForceDisp, 62,
+        return ChartOfItem{ChartKind::ForceVsDisp, TemplateOfChart(ChartKind::ForceVsDisp),
                            "Force vs Displacement"};
     case 43:
-        return ChartOfItem{ChartKind::MaxMomVsDispForce, TplPushoverMaxMom, 63,
+        return ChartOfItem{ChartKind::MaxMomVsDispForce,
+                           TemplateOfChart(ChartKind::MaxMomVsDispForce),
                            "Max. Moment vs Displacement"};
     case 44:
-        return ChartOfItem{ChartKind::RotVsDispForce, TplPushoverRot, 64,
+        return ChartOfItem{ChartKind::RotVsDispForce, TemplateOfChart(ChartKind::RotVsDispForce),
                            "Rotation vs Displacement"};
     case 45:
-        return ChartOfItem{ChartKind::DispForceVsMaxMoment, TplPushoverDispForceMom, 65,
+        return ChartOfItem{ChartKind::DispForceVsMaxMoment,
+                           TemplateOfChart(ChartKind::DispForceVsMaxMoment),
                            "Force vs Max. Moment"};
     case 46:
-        return ChartOfItem{ChartKind::MaxMomVsDispForce, TplPushoverMaxMom, 69,
+        return ChartOfItem{ChartKind::MaxMomVsDispForce,
+                           TemplateOfChart(ChartKind::MaxMomVsDispForce),
                            "Max. Moment vs Lateral Load"};
     case 47:
-        return ChartOfItem{ChartKind::RotVsDispForce, TplPushoverRot, 70,
+        return ChartOfItem{ChartKind::RotVsDispForce, TemplateOfChart(ChartKind::RotVsDispForce),
                            "Rotation vs Lateral Load"};
     case 48:
-        return ChartOfItem{ChartKind::DispForceVsMaxMoment, TplPushoverDispForceMom, 71,
+        return ChartOfItem{ChartKind::DispForceVsMaxMoment,
+                           TemplateOfChart(ChartKind::DispForceVsMaxMoment),
                            "Displacement vs Max. Moment"};
     default:
         return std::nullopt;

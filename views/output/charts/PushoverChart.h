@@ -85,7 +85,6 @@ struct ChartOfItem
 {
     ChartKind kind;
     int templateNo;
-    int captionId;
     const char* caption;
 };
 std::optional<ChartOfItem> ChartForOutputItem(int item);

@@ -19,7 +19,6 @@ namespace Xeb::Forms
 
 namespace
 {
-constexpr long kHintImported = 32782;
 
 wxString W(const std::string& s)
 {
@@ -93,7 +92,7 @@ public:
     void OnUpdate(wxView*, wxObject* hint) override
     {
         auto* h = dynamic_cast<CUpdateHint*>(hint);
-        if (h && (h->m_nHint == HintUnits || h->m_nHint == kHintImported))
+        if (h && (h->m_nHint == HintUnits || h->m_nHint == HintReloadGeneralData))
         {
             SetUnitLabels();
             Load();

@@ -1,24 +1,16 @@
 #include "views/output/charts/wx/PushoverChartView.h"
 
 #include "views/output/graphics/wx/PictureFiles.h"
+#include "views/output/graphics/wx/PlotCanvas.h"
 #include "views/output/graphics/wx/WxPlotDC.h"
 
 #include <wx/app.h>
-#include <wx/bitmap.h>
-#include <wx/clipbrd.h>
-#include <wx/dcbuffer.h>
-#include <wx/dcmemory.h>
-#include <wx/dcsvg.h>
-#include <wx/filedlg.h>
-#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/print.h>
 #include <wx/sizer.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace Xeb
 {
@@ -50,30 +42,6 @@ public:
     }
 
 private:
-    CViewPushoverChart& m_view;
-};
-
-class CChartCanvas : public wxWindow
-{
-public:
-    CChartCanvas(wxWindow* parent, CViewPushoverChart& view)
-        : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE),
-          m_view(view)
-    {
-        SetName("PushoverChartCanvas");
-        SetBackgroundStyle(wxBG_STYLE_PAINT);
-        Bind(wxEVT_PAINT, &CChartCanvas::OnPaint, this);
-    }
-
-private:
-    void OnPaint(wxPaintEvent&)
-    {
-        wxAutoBufferedPaintDC dc(this);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        const int ppi = std::max(1, dc.GetPPI().y);
-        m_view.DrawOn(dc, GetClientSize(), 1.0 / LogicalPerPixel(ppi));
-    }
     CViewPushoverChart& m_view;
 };
 
@@ -110,9 +78,10 @@ wxEND_EVENT_TABLE()
     CXebChildFrame* frame = MakeChildFrame(doc, this, m_sCaption);
     if (!frame) return false;
     SetFrame(frame);
-    SetViewName(ViewNameOfChart(m_chart.Kind()));
+    SetViewName(m_sCaption);
     frame->SetName("PushoverChart");
-    m_pCanvas = new CChartCanvas(frame, *this);
+    m_pCanvas = new CPlotCanvas(frame, "PushoverChartCanvas",
+                                [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); });
     m_pCanvas->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(kHelpContext); });
     m_pCanvas->Bind(wxEVT_CONTEXT_MENU, &CViewPushoverChart::OnContextMenu, this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);

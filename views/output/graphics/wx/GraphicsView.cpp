@@ -8,15 +8,8 @@
 #include "views/output/graphics/wx/WxPlotDC.h"
 
 #include <wx/app.h>
-#include <wx/bitmap.h>
 #include <wx/button.h>
-#include <wx/clipbrd.h>
-#include <wx/dcbuffer.h>
-#include <wx/dcmemory.h>
-#include <wx/dcsvg.h>
 #include <wx/dialog.h>
-#include <wx/filedlg.h>
-#include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
 #include <wx/sizer.h>
@@ -26,8 +19,6 @@
 #include <wx/window.h>
 
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 namespace Xeb
 {

@@ -3,9 +3,9 @@
 // The owner draws through a function given the device context, its size in device units
 // and the device units per logical unit.
 
-#include <wx/window.h>
+#include "views/output/graphics/wx/PictureFiles.h"
 
-#include <functional>
+#include <wx/window.h>
 
 namespace Xeb::Plot
 {
@@ -13,7 +13,7 @@ namespace Xeb::Plot
 class CPlotCanvas : public wxWindow
 {
 public:
-    using DrawFunction = std::function<void(wxDC& dc, wxSize size, double k)>;
+    using DrawFunction = DrawPicture;
     CPlotCanvas(wxWindow* parent, const wxString& name, DrawFunction draw,
                 wxSize size = wxDefaultSize);
 
