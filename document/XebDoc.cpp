@@ -239,7 +239,14 @@ bool CXebDoc::NewModelFromAnswers(const Xeb::CNewModelAnswers& a)
     g.m_nMaxNodes = a.maxNodes;
     g.m_dSpacingRatio = a.nodeSpacingRatio;
 
-    m_model.m_vLoads.assign(1, RuzLoadData());
+    // The load record takes its values before the nodes are generated, so that a node
+    // stands at its level.
+    RuzLoadData newLoad;
+    newLoad.m_dLevel = loadLevel;
+    newLoad.SetForce(force);
+    newLoad.SetMoment(moment);
+    newLoad.SetSoilDisplacement(soilDisp);
+    m_model.m_vLoads.assign(1, newLoad);
     RuzXebPile head, toePile;
     head.SetLevel(top);
     toePile.SetLevel(toe);

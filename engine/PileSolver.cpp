@@ -115,7 +115,8 @@ CPileSolver::CPileSolver(PileProblem problem) : m_problem(std::move(problem))
         const double* yy = &m_problem.curveDisp[6 * i];
         const double* pp = &m_problem.curvePressure[6 * i];
         const int used = std::clamp(m_problem.curveCounts[i], 1, 6);
-        for (int j = 0; j + 1 < used; ++j)
+        // Below the first point a one-point curve still follows its first interval.
+        for (int j = 0; j + 1 < std::max(used, 2); ++j)
             m_vCurveSlope[6 * i + j] = (pp[j] - pp[j + 1]) / (yy[j] - yy[j + 1]);
     }
     if (m_problem.solver == SolverKind::Dense)
@@ -549,7 +550,7 @@ void CPileSolver::AccumulateIncrementResults()
         m_vIncRotation[i] = rot;
         m_vRotation[i] += rot;
         m_vDeflection[i] += m_vIncDeflection[i];
-        const double area = WidthTimesTributary(i);
+        const double area = m_vArea[i];
         m_vPressure[i] = area != 0.0 ? m_vSoilForce[i] / area : 0.0;
         m_vSoilForceStart[i] = m_vSoilForce[i];
         m_vSoilForce[i] = -m_vSoilForce[i];

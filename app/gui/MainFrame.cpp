@@ -873,8 +873,18 @@ void CMainFrame::OnAnalyse(wxCommandEvent&)
 void CMainFrame::RefreshExplorers(CXebWxDoc* doc)
 {
     CXebDoc* core = doc ? &doc->Doc() : nullptr;
-    m_pInputExplorer->SetDocument(core);
-    m_pOutputExplorer->SetDocument(core);
+    // A pane already showing the document builds its items anew: the model may have
+    // changed whole meanwhile (the new-model wizard runs after the first view opened).
+    for (Explorers::CExplorerPane* pane : {m_pInputExplorer, m_pOutputExplorer})
+    {
+        if (core && pane->Document() == core)
+            pane->RefreshItem(
+                pane == m_pInputExplorer
+                    ? 0
+                    : Vexal::Data::ToStored(Vexal::Data::ExplorerItem::RebuildOutput));
+        else
+            pane->SetDocument(core);
+    }
 }
 
 void CMainFrame::RefreshExplorerItem(CXebWxDoc* doc, bool output, int code)

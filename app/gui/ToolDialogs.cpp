@@ -27,16 +27,17 @@ CBatchTestDialog::CBatchTestDialog(wxWindow* parent, const std::string& folder)
                                     wxDIRP_DEFAULT_STYLE | wxDIRP_DIR_MUST_EXIST);
     sizer->Add(m_pFolder, 0, wxEXPAND | wxALL, 8);
     sizer->Add(new wxStaticText(this, wxID_ANY, "&Report (HTML):"), 0, wxLEFT | wxRIGHT, 8);
-    const std::string report = folder.empty()
-                                   ? std::string()
-                                   : (std::filesystem::path(folder) / "batch-report.html").string();
-    m_pReport = new wxFilePickerCtrl(this, wxID_ANY, wxString::FromUTF8(report), "Report",
-                                     "HTML files (*.html)|*.html", wxDefaultPosition,
-                                     wxSize(420, -1), wxFLP_SAVE | wxFLP_USE_TEXTCTRL);
+    m_pReport =
+        new wxFilePickerCtrl(this, wxID_ANY, wxString(), "Report", "HTML files (*.html)|*.html",
+                             wxDefaultPosition, wxSize(420, -1), wxFLP_SAVE | wxFLP_USE_TEXTCTRL);
     sizer->Add(m_pReport, 0, wxEXPAND | wxALL, 8);
     m_pUpdate = new wxCheckBox(this, wxID_ANY, "&Update: store the new results in the files");
     sizer->Add(m_pUpdate, 0, wxALL, 8);
     SetFolder(folder, false);
+    // A folder chosen takes its report along (the report stays where the user put it
+    // only until the folder changes).
+    m_pFolder->Bind(wxEVT_DIRPICKER_CHANGED,
+                    [this](wxFileDirPickerEvent&) { SetFolder(Folder(), Update()); });
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(sizer);
     Bind(

@@ -156,6 +156,24 @@ TEST_F(File, ANewModelFromTheWizardsAnswers)
               (std::vector<std::string>{"event file::new", "event file::new::wizard"}));
 }
 
+// A load between the pile's levels: a node is generated at its level and the load is
+// attached to it (not to a node at level 0).
+TEST_F(File, ANewModelsLoadBetweenThePileLevelsHasANodeAtItsLevel)
+{
+    ctx.prefs.useNewModelWizard = true;
+    host.wizard = PipeInClay();
+    host.wizard->loadLevel = -2.5;
+    auto d = Another();
+    ASSERT_TRUE(d->OnNewDocument());
+    const XebData& m = d->m_model;
+    ASSERT_EQ(m.m_vLoads.size(), 1u);
+    const int node = m.m_vLoads[0].GetNode();
+    ASSERT_GE(node, 1);
+    ASSERT_LE(node, static_cast<int>(m.m_vNodes.size()));
+    EXPECT_NEAR(m.m_vNodes[static_cast<std::size_t>(node - 1)].GetLevel(), -2.5, 0.001);
+    EXPECT_DOUBLE_EQ(m.m_vLoads[0].m_dLevel.Value(), -2.5);
+}
+
 TEST_F(File, SpecifiedCurvesForceInputByNode)
 {
     ctx.prefs.useNewModelWizard = true;

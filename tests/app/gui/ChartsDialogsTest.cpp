@@ -25,6 +25,7 @@
 #include <wx/msgdlg.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -282,6 +283,8 @@ TEST(NewModelWizard, FileNewRunsTheWizardAndTheNewModelAnalyses)
         Pump(300);
         EXPECT_EQ(w->PileSoilLabel(1179)->GetLabel(), "Pile top level [ft]");
         EXPECT_EQ(w->PileSoilEdit(1160)->GetValue(), "10");
+        // A pile long enough to carry the page's load, which stands 8.5 ft up.
+        w->PileSoilEdit(1159)->ChangeValue("-40");
         w->NoGroundwater()->SetValue(true);
         wxCommandEvent tick(wxEVT_CHECKBOX, w->NoGroundwater()->GetId());
         tick.SetInt(1);
@@ -326,6 +329,19 @@ TEST(NewModelWizard, FileNewRunsTheWizardAndTheNewModelAnalyses)
     ASSERT_EQ(m.m_vPileLevels.size(), 2u);
     EXPECT_NEAR(m.m_vPileLevels[0].GetLevel(), 10.0 * 0.3048, 1e-9); // 10 ft
     EXPECT_TRUE(m.m_vWater.empty());
+    // The explorer names the new model's records (it was first filled while the wizard
+    // ran, on the empty model).
+    Pump(300);
+    {
+        wxTreeCtrl* in = MainFrame().InputExplorer();
+        const std::string nodes = "Node Levels (" + std::to_string(m.m_vNodes.size()) + ")";
+        bool named = false;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = in->GetFirstChild(in->GetRootItem(), cookie); c.IsOk();
+             c = in->GetNextChild(in->GetRootItem(), cookie))
+            named = named || in->GetItemText(c).utf8_string() == nodes;
+        EXPECT_TRUE(named) << nodes;
+    }
     // The new model analyses.
     EXPECT_TRUE(doc->Doc().RunAnalysis());
     EXPECT_FALSE(doc->Model().m_vResults.empty());

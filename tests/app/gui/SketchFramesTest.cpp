@@ -9,6 +9,7 @@
 #include "views/input/tables/wx/TableView.h"
 #include "views/output/graphics/wx/SketchView.h"
 
+#include "tests/app/gui/FrameCommands.h"
 #include "tests/app/gui/GuiTestUtil.h"
 #include <gtest/gtest.h>
 
@@ -323,6 +324,9 @@ TEST_F(SketchFrames, ByNodeTheNodeTableEditsTheNodesAndReopensThePileTable)
     }
     ASSERT_EQ(model.m_vNodes.size(), 3u);
     EXPECT_DOUBLE_EQ(model.m_vNodes[2].GetLevel(), -10.0);
+    // Edit Copy and Paste of the main window are offered in the split frame, as in a table.
+    EXPECT_TRUE(GuiTest::Enabled(wxID_COPY));
+    EXPECT_TRUE(GuiTest::Enabled(wxID_PASTE));
     EXPECT_EQ(Sketch(TplPileProps)->Table()->Core().RecordCount(), 3);
 
     // A restraint at the last node: deleting it from the grid is refused with the reason.

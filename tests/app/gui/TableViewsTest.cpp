@@ -22,12 +22,15 @@
 #include <gtest/gtest.h>
 
 #include <wx/combobox.h>
+#include <wx/filedlg.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <tuple>
 
 namespace fs = std::filesystem;
@@ -526,13 +529,41 @@ TEST_F(TableViews, CurveTablesEditTheirCellsAndTheCurveDialogAppendsItsCurve)
     struct WorkTheDialog : wxModalDialogHook
     {
         bool saw = false;
+        bool askedForFile = false;
+        int refusals = 0;
+        fs::path dir;
         int Enter(wxDialog* dialog) override
         {
+            if (dynamic_cast<wxFileDialog*>(dialog))
+            {
+                askedForFile = true;
+                return wxID_CANCEL;
+            }
+            if (dynamic_cast<wxMessageDialogBase*>(dialog))
+            {
+                ++refusals;
+                return wxID_OK;
+            }
             auto* dlg = dynamic_cast<CMomentCurvatureDialog*>(dialog);
             if (!dlg) return wxID_NONE;
             saw = true;
             dlg->Show();
             Pump();
+            // "Import..." asks for a file; a list of points replaces the grid's, anything
+            // else is refused and changes nothing.
+            wxCommandEvent import(wxEVT_BUTTON, CMomentCurvatureDialog::ImportButtonId());
+            dlg->ProcessWindowEvent(import);
+            EXPECT_TRUE(askedForFile);
+            std::ofstream(dir / "points.csv") << "0,0\n0.002,320\n";
+            std::ofstream(dir / "not-points.txt") << "curvature moment\n";
+            dlg->ImportPoints(dir / "points.csv");
+            EXPECT_EQ(dlg->Points()->GetNumberRows(), 3);
+            double moment = 0.0;
+            EXPECT_TRUE(dlg->Points()->GetCellValue(1, 1).ToCDouble(&moment));
+            EXPECT_DOUBLE_EQ(moment, 320.0);
+            dlg->ImportPoints(dir / "not-points.txt");
+            EXPECT_EQ(refusals, 1);
+            EXPECT_EQ(dlg->Points()->GetNumberRows(), 3);
             dlg->NameCtrl()->SetValue("From the dialog");
             wxGrid* g = dlg->Points();
             for (const auto& [row, col, text] :
@@ -556,6 +587,7 @@ TEST_F(TableViews, CurveTablesEditTheirCellsAndTheCurveDialogAppendsItsCurve)
         }
         void Exit(wxDialog*) override {}
     } work;
+    work.dir = dir;
     work.Register();
     wxGrid* grid = mc->Grid();
     grid->SetGridCursor(0, 1);

@@ -16,8 +16,12 @@ using namespace Vexal::Data;
 
 void WizardGeneralPage::Load(const XebData& model)
 {
+    Load(model, model.Units());
+}
+
+void WizardGeneralPage::Load(const XebData& model, const CUnit& u)
+{
     const RuzXebGeneral& g = model.m_General;
-    const CUnit& u = model.Units();
     soilModel = g.m_nSoilModel;
     factorSoilE = g.m_dFactorSoilE;
     loadCase = g.m_nLoadCase;

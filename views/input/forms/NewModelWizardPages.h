@@ -71,8 +71,10 @@ public:
         bool initialLoads = true;
     } states;
 
-    // The document's values, once (the page's first showing): in the user's units.
+    // The document's values, once (the page's first showing): in the given units (the
+    // model's own when none are given).
     void Load(const Vexal::Data::XebData& model);
+    void Load(const Vexal::Data::XebData& model, const Vexal::Data::CUnit& units);
     bool Loaded() const { return m_bLoaded; }
     void UpdateControls();
 

@@ -103,7 +103,7 @@ public:
     bool GetValues() override;
     void SetValues() override;
     PropId FirstGridFieldID() const override { return 1; }
-    PropId LastGridFieldID() const override { return 6; }
+    PropId LastGridFieldID() const override { return ItemDateChecked; }
     std::string CreatePropertyDesc(PropId id) const override;
 };
 

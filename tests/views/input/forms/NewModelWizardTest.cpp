@@ -32,6 +32,15 @@ TEST(WizardGeneralPage, LoadsTheDocumentsValuesInItsUnitsAndNeverOffersPYCurves)
     EXPECT_FALSE(page.states.loadCase); // elastic-plastic soil: no static/cyclic
     EXPECT_EQ(WizardGeneralPage::ToleranceLabel(m.Units()), "Pushover tolerance [mm]:");
     EXPECT_EQ(WizardGeneralPage::InitialLoadsLabel(m.Units()), "Initial loads [kN]:");
+
+    // Units chosen on the first page: the values come in them, as the labels say.
+    CUnit chosen = m.Units();
+    chosen.SetUnitString(Vexal::DIM_DISPLACEMENT, "m");
+    chosen.SetUnitString(Vexal::DIM_FORCE, "N");
+    page.Load(m, chosen);
+    EXPECT_DOUBLE_EQ(page.tolerance, 0.002);
+    EXPECT_DOUBLE_EQ(page.initialLoad1, 2000.0);
+    EXPECT_EQ(WizardGeneralPage::ToleranceLabel(chosen), "Pushover tolerance [m]:");
 }
 
 TEST(WizardGeneralPage, PushoverEnablesTheCurveListAndDisplacementsTheToleranceAndLoads)

@@ -56,13 +56,13 @@ const std::pair<int, const char*> kTitleFields[] = {{1, "Job number"}, {2, "Job 
 } // namespace
 
 CNewModelWizard::CNewModelWizard(wxWindow* parent, const XebData& model, CUnit& units)
-    : m_units(units)
+    : m_model(model), m_units(units)
 {
     // The help button asks for the page's help (two-step creation: the style first).
     SetExtraStyle(wxWIZARD_EX_HELPBUTTON);
     Create(parent, wxID_ANY, "New Model Wizard");
     SetName("NewModelWizard");
-    m_general.Load(model);
+    m_general.Load(model, m_units);
     m_pTitles = new wxWizardPageSimple(this);
     m_pGeneral = new wxWizardPageSimple(this);
     m_pPileSoil = new wxWizardPageSimple(this);
@@ -389,7 +389,14 @@ bool CNewModelWizard::ReadPage(wxWizardPage* page, bool finishing)
             const int i = choice->GetSelection();
             if (i >= 0 && i < static_cast<int>(texts.size())) m_units.SetUnitString(dim, texts[i]);
         }
-        // The general data page shows its values in these units from now on.
+        // The general data page shows its values in these units from now on: loaded in
+        // them before it is first shown.
+        if (!m_bGeneralShown)
+        {
+            m_general.Load(m_model, m_units);
+            ShowGeneralValues();
+            m_bGeneralShown = true;
+        }
         m_pToleranceLabel->SetLabel(W(WizardGeneralPage::ToleranceLabel(m_units)));
         m_pLoadsLabel->SetLabel(W(WizardGeneralPage::InitialLoadsLabel(m_units)));
         return true;

@@ -59,7 +59,10 @@ private:
     void ReadGeneralChoices();
     bool Warn(const std::string& text);
 
+    const Vexal::Data::XebData& m_model;
     Vexal::Data::CUnit& m_units;
+    // Whether the general data page has shown its values (in the units of the first page).
+    bool m_bGeneralShown = false;
     WizardTitles m_titles;
     WizardGeneralPage m_general;
     WizardPileSoilPage m_pile;

@@ -506,7 +506,8 @@ CTemplateSheet::CTemplateSheet(wxWindow* parent, const CSection& section, int in
         grid->Add(w, 1, wxEXPAND);
     };
     m_pNum = new wxSpinCtrl(this, IdNumBars, "", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
-                            m_values.circular ? 1 : 4, 200, std::max(m_values.numBars, 4));
+                            m_values.circular ? 1 : 4, 200,
+                            std::max(m_values.numBars, m_values.circular ? 1 : 4));
     add(m_values.circular ? "Bundles per layer:" : "Bar positions:", m_pNum);
     m_pArrangement = new wxSpinCtrl(this, IdArrangement, "", wxDefaultPosition, wxDefaultSize,
                                     wxSP_ARROW_KEYS, 0, 11, m_values.arrangement);

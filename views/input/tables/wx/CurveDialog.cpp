@@ -95,9 +95,16 @@ CMomentCurvatureDialog::CMomentCurvatureDialog(wxWindow* parent,
         IdDeletePoint);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { PasteFromClipboard(); }, IdPastePoints);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { ImportFile(); }, IdImportPoints);
     Bind(wxEVT_BUTTON, &CMomentCurvatureDialog::OnOk, this, wxID_OK);
     Fill();
     CentreOnParent();
+}
+
+int CMomentCurvatureDialog::ImportButtonId()
+{
+    return IdImportPoints;
 }
 
 void CMomentCurvatureDialog::Fill()
@@ -143,7 +150,11 @@ void CMomentCurvatureDialog::ImportFile()
                      "Text and CSV files (*.txt;*.csv)|*.txt;*.csv|All files (*)|*",
                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dlg.ShowModal() != wxID_OK) return;
-    const std::filesystem::path path(dlg.GetPath().utf8_string());
+    ImportPoints(dlg.GetPath().utf8_string());
+}
+
+void CMomentCurvatureDialog::ImportPoints(const std::filesystem::path& path)
+{
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     std::string text;

@@ -9,6 +9,8 @@
 #include <wx/grid.h>
 #include <wx/textctrl.h>
 
+#include <filesystem>
+
 namespace Xeb
 {
 
@@ -21,6 +23,11 @@ public:
     wxTextCtrl* NameCtrl() const { return m_pName; }
     // Fills the grid from the model again (after a change of its rows).
     void Fill();
+    // The points of a text or CSV file, two numbers a line, in place of the dialog's; a
+    // file that is not such a list is refused with a message and changes nothing.
+    void ImportPoints(const std::filesystem::path& path);
+    // The id of the "Import..." button (it asks for the file).
+    static int ImportButtonId();
 
 private:
     void OnCellChanging(wxGridEvent& e);

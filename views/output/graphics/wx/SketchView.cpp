@@ -16,8 +16,6 @@ using Tables::PileViewRequest;
 
 namespace
 {
-// The update hint after which the general-data form reads the document again.
-constexpr long kHintReloadGeneralData = 32782;
 
 const char* TitleOf(int tpl)
 {
@@ -79,8 +77,10 @@ bool CSketchView::OnCreate(wxDocument* doc, long)
     sizer->Add(m_pSplitter, 1, wxEXPAND);
     frame->SetSizer(sizer);
 
-    // Edit Copy and Paste of the main window reach the table.
+    // Edit Copy and Paste of the main window reach the table, and are offered as the
+    // table offers them.
     for (int id : {wxID_COPY, wxID_PASTE})
+    {
         Bind(
             wxEVT_MENU,
             [this](wxCommandEvent& e)
@@ -88,6 +88,14 @@ bool CSketchView::OnCreate(wxDocument* doc, long)
                 if (m_pTable) m_pTable->ProcessEvent(e);
             },
             id);
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this](wxUpdateUIEvent& e)
+            {
+                if (m_pTable) m_pTable->ProcessEvent(e);
+            },
+            id);
+    }
     frame->Bind(wxEVT_HELP,
                 [this](wxHelpEvent&)
                 {
@@ -164,7 +172,7 @@ void CSketchView::Carry(PileViewRequest r)
     case PileViewRequest::ReloadGeneralData:
         if (wxView* v = host.FindViewByTitle(doc, "General Data"))
         {
-            CUpdateHint h(kHintReloadGeneralData);
+            CUpdateHint h(HintReloadGeneralData);
             v->OnUpdate(this, &h);
         }
         break;
