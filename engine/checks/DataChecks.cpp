@@ -57,19 +57,36 @@ public:
         StratumTopNodes();
         FiniteLoadsAndRestraints();
         StrataParameters();
+        StrataLevels();
         SpecifiedCurvePoints();
         PushoverSettings();
         WorkLimits();
+        WaterAndSurcharges();
+        GeneralFactors();
+        LoadKinds();
+        NodeSections();
+        if (m_nUnlisted > 0)
+            m_report.vLines.push_back(
+                {m_bUnlistedError, std::string(m_bUnlistedError ? "ERROR" : "WARNING") + ": " +
+                                       Int(m_nUnlisted) + " further finding(s) are not listed"});
         return std::move(m_report);
     }
 
 private:
-    void Error(std::string text)
+    // At most kMaxCheckLines lines are kept; the rest are counted in one last line.
+    void Add(bool bError, std::string text)
     {
-        m_report.vLines.push_back({true, std::move(text)});
-        m_report.bErrors = true;
+        m_report.bErrors = m_report.bErrors || bError;
+        if (static_cast<int>(m_report.vLines.size()) < kMaxCheckLines)
+        {
+            m_report.vLines.push_back({bError, std::move(text)});
+            return;
+        }
+        ++m_nUnlisted;
+        m_bUnlistedError = m_bUnlistedError || bError;
     }
-    void Warning(std::string text) { m_report.vLines.push_back({false, std::move(text)}); }
+    void Error(std::string text) { Add(true, std::move(text)); }
+    void Warning(std::string text) { Add(false, std::move(text)); }
 
     void NodeOrder()
     {
@@ -288,30 +305,40 @@ private:
         const Data::SoilModel mode = m.SoilMode();
         if (mode != Data::SoilModel::ElasticPlastic && mode != Data::SoilModel::GeneratedPY) return;
         const int nStrata = Count(m.m_vSoils);
+        // The first stratum with a top node outside the pile ends the check of the order:
+        // only the strata above it are compared with the later ones.
+        int valid = nStrata;
         for (int s = 0; s < nStrata; ++s)
         {
             const int top = m.m_vSoils[s].m_nTopNode.Value();
             if (top > n)
-            {
                 Warning("WARNING: Soil Data table references node " + Int(top) +
                         " which is deleted");
-                return;
-            }
-            if (top <= 0)
-            {
+            else if (top <= 0)
                 Error("ERROR: Soil Data table references node " + Int(top) + " which is invalid");
-                return;
-            }
-            for (int u = s + 1; u < nStrata; ++u)
-            {
-                const int other = m.m_vSoils[u].m_nTopNode.Value();
-                if (other == top)
-                    Error("ERROR: Layer " + Int(u + 1) + "'s top node is the same as layer " +
-                          Int(s + 1) + "'s top node");
-                else if (top > other)
-                    Error("ERROR: Layer " + Int(u + 1) + "'s top node is above layer " +
-                          Int(s + 1) + "'s top node");
-            }
+            else
+                continue;
+            valid = s;
+            break;
+        }
+        m_bStrataReported = valid < nStrata;
+        if (valid == 0) return;
+        // One line per stratum whose top node is not below every earlier valid one, naming
+        // the earlier stratum with the lowest top node: linear in the number of strata.
+        int lowest = 0;
+        for (int u = 1; u < nStrata; ++u)
+        {
+            const int deepest = m.m_vSoils[lowest].m_nTopNode.Value();
+            const int top = m.m_vSoils[u].m_nTopNode.Value();
+            if (top <= deepest) m_bStrataReported = true;
+            if (top == deepest)
+                Error("ERROR: Layer " + Int(u + 1) + "'s top node is the same as layer " +
+                      Int(lowest + 1) + "'s top node");
+            else if (top < deepest)
+                Error("ERROR: Layer " + Int(u + 1) + "'s top node is above layer " +
+                      Int(lowest + 1) + "'s top node");
+            else if (u < valid)
+                lowest = u;
         }
     }
 
@@ -325,7 +352,8 @@ private:
         return std::string(buf, res.ptr);
     }
 
-    void FieldError(const std::string& record, const char* field, double value, const char* rule)
+    void FieldError(const std::string& record, const char* field, double value,
+                    const std::string& rule)
     {
         Error("ERROR: " + record + ": " + field + " is " + Num(value) + "; " + rule);
     }
@@ -409,8 +437,18 @@ private:
                 continue;
             }
             // The origin has its own check.
+            bool reported = false;
             for (int j = 1; j < c.NumPoints(); ++j)
             {
+                // The curve is a pressure for each deflection: along the points it uses
+                // (those with a pressure; the run skips zero ones), y must never fall.
+                if (!reported && std::fabs(c.Point(j).p) > 1e-12 && c.Point(j).y < c.Point(j - 1).y)
+                {
+                    reported = true;
+                    FieldError(rec, ("Y" + Int(j + 1)).c_str(), c.Point(j).y,
+                               "it must not be smaller than Y" + Int(j) + " (" +
+                                   Num(c.Point(j - 1).y) + ")");
+                }
                 if (!std::isfinite(c.Point(j).p))
                     FieldError(rec, ("P" + Int(j + 1)).c_str(), c.Point(j).p,
                                "it must be a finite number");
@@ -458,12 +496,97 @@ private:
         }
     }
 
+    // Strata entered by level lie one below the other: each top below the one before
+    // (unless their top nodes have told of it already).
+    void StrataLevels()
+    {
+        const Data::SoilModel mode = m.SoilMode();
+        if (m_bStrataReported || m.IsInputByNode() ||
+            (mode != Data::SoilModel::ElasticPlastic && mode != Data::SoilModel::GeneratedPY))
+            return;
+        for (int k = 1; k < Count(m.m_vSoils); ++k)
+        {
+            const double above = m.m_vSoils[k - 1].m_dTopLevel.Value();
+            const double top = m.m_vSoils[k].m_dTopLevel.Value();
+            if (std::isfinite(above) && std::isfinite(top) && !(top < above))
+                FieldError("Soil stratum " + Int(k + 1), "the top level", top,
+                           "it must lie below the top level of stratum " + Int(k) + " (" +
+                               Num(above) + "): the strata overlap");
+        }
+    }
+
+    void WaterAndSurcharges()
+    {
+        for (int k = 0; k < Count(m.m_vWater); ++k)
+        {
+            const Data::CRuzWater& w = m.m_vWater[k];
+            const std::string rec = "Water point " + Int(k + 1);
+            if (!std::isfinite(w.GetLevel()))
+                FieldError(rec, "the level", w.GetLevel(), "it must be a finite number");
+            const std::pair<const char*, double> nonNegative[] = {
+                {"the pressure", w.GetPressure()}, {"the unit weight", w.GetUnitWeight()}};
+            for (const auto& [name, v] : nonNegative)
+                if (!(std::isfinite(v) && v >= 0.0))
+                    FieldError(rec, name, v, "it must be a finite number, not negative");
+        }
+        for (int k = 0; k < Count(m.m_vSurcharges); ++k)
+        {
+            const Data::RuzXebSurcharge& c = m.m_vSurcharges[k];
+            const std::string rec = "Surcharge " + Int(k + 1);
+            if (!std::isfinite(c.GetLevel()))
+                FieldError(rec, "the level", c.GetLevel(), "it must be a finite number");
+            const double p = c.GetPressure();
+            if (!(std::isfinite(p) && std::fabs(p) <= kMaxSurcharge))
+                FieldError(rec, "the pressure", p,
+                           "it must be a finite number no larger than 1 GPa");
+        }
+    }
+
+    void GeneralFactors()
+    {
+        const double f = m.m_General.m_dFactorSoilE.Value();
+        if (!(std::isfinite(f) && f > 0.0))
+            FieldError("General data", "the factor on soil E", f,
+                       "it must be a finite number above zero");
+    }
+
+    void LoadKinds()
+    {
+        for (int k = 0; k < Count(m.m_vLoads); ++k)
+        {
+            const Data::RuzLoadData& l = m.m_vLoads[k];
+            const std::string rec = "Load " + Int(k + 1);
+            const int type = l.m_nLoadType.Value(), effect = l.m_nLoadEffect.Value();
+            if (type != Data::ToStored(Data::LoadType::Permanent) &&
+                type != Data::ToStored(Data::LoadType::Variable))
+                FieldError(rec, "the load type", type, "it must be 1 (permanent) or 2 (variable)");
+            if (effect != Data::ToStored(Data::LoadEffect::Disturbing) &&
+                effect != Data::ToStored(Data::LoadEffect::Restoring))
+                FieldError(rec, "the load effect", effect,
+                           "it must be 1 (disturbing) or 2 (restoring)");
+        }
+    }
+
+    void NodeSections()
+    {
+        const int nSections = Count(m.m_vSections);
+        if (nSections == 0) return; // "No pile sections" says it
+        for (int i = 0; i < n; ++i)
+        {
+            const int section = m.m_vNodes[i].GetSection();
+            if (!m.FindSection(section))
+                FieldError("Node " + Int(i + 1), "the section", section,
+                           "no section of that number exists");
+        }
+    }
+
     void WorkLimits()
     {
         const int increments = m.m_General.m_nIncrements.Value();
-        if (increments < 0 || increments > kMaxIncrements)
+        // No increment analyses nothing.
+        if (increments < 1 || increments > kMaxIncrements)
             Error("ERROR: General data: the number of increments is " + Int(increments) +
-                  "; it must lie from 0 to " + Int(kMaxIncrements));
+                  "; it must lie from 1 to " + Int(kMaxIncrements));
         const int iterations = m.m_Converge.m_nMaxIterations.Value();
         if (iterations > kMaxIterations)
             Error("ERROR: Convergence data: the maximum number of iterations is " +
@@ -480,6 +603,9 @@ private:
     const Data::XebData& m;
     const int n;
     CheckReport m_report;
+    int m_nUnlisted = 0;
+    bool m_bStrataReported = false; // the order of the strata's top nodes was faulted
+    bool m_bUnlistedError = false;
 };
 
 } // namespace

@@ -45,10 +45,12 @@ RuzPointData Restraint(int node, double z, double lateral = 0.0, double rotation
     return r;
 }
 
+// Its top level is that of its top node in the clean model (nodes 1 m apart from 0).
 RuzXebSoil Stratum(int topNode, int type = ToStored(SoilType::ElasticPlastic), double phi = 30.0)
 {
     RuzXebSoil s;
     s.m_nTopNode = topNode;
+    s.m_dTopLevel = 1.0 - topNode;
     s.m_nSoilType = type;
     s.m_dFrictionAngle = phi;
     return s;
@@ -154,8 +156,12 @@ std::vector<Row> Rows()
         {"node names a missing section",
          [](XebData& m) { m.m_vNodes[1].SetSection(3); },
          {E("ERROR : Pile is not continuous. Please check the diameter and EI values for the "
-            "sections in use.")}},
-        {"last node is not examined", [](XebData& m) { m.m_vNodes[4].SetSection(3); }, {}},
+            "sections in use."),
+          E("ERROR: Node 2: the section is 3; no section of that number exists")}},
+        // The continuity check stops short of the last node; the sections' check does not.
+        {"last node names a missing section",
+         [](XebData& m) { m.m_vNodes[4].SetSection(3); },
+         {E("ERROR: Node 5: the section is 3; no section of that number exists")}},
         {"no sections",
          [](XebData& m) { m.m_vSections.clear(); },
          {E("ERROR : Pile is not continuous. Please check the diameter and EI values for the "
@@ -366,11 +372,98 @@ std::vector<Row> Rows()
              m.m_General.m_nIncrements = 2147483647;
              m.m_Converge.m_nMaxIterations = 1000000;
          },
-         {E("ERROR: General data: the number of increments is 2147483647; it must lie from 0 "
+         {E("ERROR: General data: the number of increments is 2147483647; it must lie from 1 "
             "to 1000"),
           E("ERROR: Convergence data: the maximum number of iterations is 1000000; it must "
             "not exceed 10000")}},
+        {"no increment: nothing would be analysed",
+         [](XebData& m) { m.m_General.m_nIncrements = 0; },
+         {E("ERROR: General data: the number of increments is 0; it must lie from 1 to 1000")}},
+        // Data that a run would take and answer with plainly wrong numbers.
+        {"water unit weight not a number, negative water pressure",
+         [nan](XebData& m) {
+             m.m_vWater = {CRuzWater(0.0, 0.0, nan), CRuzWater(-2.0, -5.0, 1e4)};
+         },
+         {E("ERROR: Water point 1: the unit weight is nan; it must be a finite number, not "
+            "negative"),
+          E("ERROR: Water point 2: the pressure is -5; it must be a finite number, not "
+            "negative")}},
+        {"surcharge of 1e308 Pa and one at no level",
+         [nan](XebData& m)
+         {
+             m.m_vSurcharges.resize(2);
+             m.m_vSurcharges[0].SetLevel(0.0);
+             m.m_vSurcharges[0].SetPressure(1e308);
+             m.m_vSurcharges[1].SetLevel(nan);
+             m.m_vSurcharges[1].SetPressure(1e4);
+         },
+         {E("ERROR: Surcharge 1: the pressure is 1e+308; it must be a finite number no larger "
+            "than 1 GPa"),
+          E("ERROR: Surcharge 2: the level is nan; it must be a finite number")}},
+        {"factor on soil E of 0",
+         [](XebData& m) { m.m_General.m_dFactorSoilE = 0.0; },
+         {E("ERROR: General data: the factor on soil E is 0; it must be a finite number above "
+            "zero")}},
+        {"factor on soil E not a number",
+         [nan](XebData& m) { m.m_General.m_dFactorSoilE = nan; },
+         {E("ERROR: General data: the factor on soil E is nan; it must be a finite number "
+            "above zero")}},
+        {"load of an unknown type and effect",
+         [](XebData& m)
+         {
+             m.m_vLoads[0].m_nLoadType = 7;
+             m.m_vLoads[0].m_nLoadEffect = 0;
+         },
+         {E("ERROR: Load 1: the load type is 7; it must be 1 (permanent) or 2 (variable)"),
+          E("ERROR: Load 1: the load effect is 0; it must be 1 (disturbing) or 2 (restoring)")}},
+        {"node of a section that does not exist",
+         [](XebData& m) { m.m_vNodes[4].SetSection(9); },
+         {E("ERROR: Node 5: the section is 9; no section of that number exists")}},
+        {"specified curve whose deflection falls while its pressure rises",
+         [](XebData& m)
+         {
+             m.m_General.m_nSoilModel = 1;
+             m.m_General.m_nInputByNode = 1;
+             m.m_vPYCurves.assign(5, Curve(0.0, 0.0));
+             m.m_vPYCurves[2].Point(3).y = 0.005; // below Y3 = 0.02
+         },
+         {E("ERROR: Specified P-y curve 3: Y4 is 0.005; it must not be smaller than Y3 "
+            "(0.02)")}},
+        {"unused curve points of zero pressure may lie anywhere",
+         [](XebData& m)
+         {
+             m.m_General.m_nSoilModel = 1;
+             m.m_General.m_nInputByNode = 1;
+             m.m_vPYCurves.assign(5, Curve(0.0, 0.0));
+             m.m_vPYCurves[0].Point(5) = RuzCurvePoint(0.0, 0.0);
+         },
+         {}},
+        {"strata whose levels overlap",
+         [](XebData& m)
+         {
+             m.m_vSoils = {Stratum(1), Stratum(3)};
+             m.m_vSoils[0].m_dTopLevel = 0.0;
+             m.m_vSoils[1].m_dTopLevel = 0.5;
+         },
+         {E("ERROR: Soil stratum 2: the top level is 0.5; it must lie below the top level of "
+            "stratum 1 (0): the strata overlap")}},
     };
+}
+
+// Many strata with one top node: one line per offending stratum, and no more lines kept
+// than the bound, whatever the number of strata (each pair of them once gave a line).
+TEST(DataChecks, ManyOffendingRecordsGiveBoundedLines)
+{
+    XebData model;
+    MakeClean(model);
+    model.m_General.m_nInputByNode = 1;
+    model.m_vSoils.assign(20001, Stratum(1));
+    const CheckReport report = CheckAnalysisData(model);
+    EXPECT_FALSE(report.Ok());
+    ASSERT_EQ(report.vLines.size(), static_cast<size_t>(kMaxCheckLines) + 1);
+    EXPECT_EQ(report.vLines[0], E("ERROR: Layer 2's top node is the same as layer 1's top node"));
+    EXPECT_EQ(report.vLines.back(), E("ERROR: " + std::to_string(20000 - kMaxCheckLines) +
+                                      " further finding(s) are not listed"));
 }
 
 TEST(DataChecks, EachRowGivesExactlyItsLines)
