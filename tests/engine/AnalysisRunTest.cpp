@@ -1,5 +1,7 @@
 #include "engine/AnalysisRun.h"
 
+#include "engine/PileSolver.h"
+#include "engine/checks/DataChecks.h"
 #include "model/XebData.h"
 
 #include <gtest/gtest.h>
@@ -363,6 +365,68 @@ TEST(AnalysisRunCurves, NoIncrementsWritesNothing)
 
 namespace
 {
+
+// Piles of very many nodes (the band solver: the dense reference cannot hold them): the
+// head deflection of the closed form, or termination code 3 with the reason; never a
+// wrong answer reported as sound. Long 30 m piles (λL from 6.7 to 21).
+TEST(AnalysisRunPrecision, LargePilesMatchTheClosedFormOrStopWithTheReason)
+{
+    const SolverKind before = DefaultSolverKind();
+    SetDefaultSolverKind(SolverKind::Band);
+    enum Expect
+    {
+        Sound,     // the run gives the closed form's head deflection
+        Precision, // it stops: the precision check
+        Stops,     // it stops with code 3, by the precision check or the singularity test
+    };
+    struct Case
+    {
+        double eiKNm2, ksKPa;
+        int nodes;
+        Expect expect;
+    };
+    const Case cases[] = {
+        {1e6, 1e4, kMaxAnalysisNodes, Sound},
+        {1e6, 1e4, 10000, Precision},
+        {1e6, 1e4, 25000, Stops},
+        {1e6, 1e4, 40000, Stops},
+        {1e6, 1e4, 100000, Stops},
+        {1e5, 1e5, 10000, Sound},
+        {1e5, 1e5, 40000, Precision},
+        {1e5, 1e5, 100000, Stops},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.nodes) + " nodes, EI " + std::to_string(c.eiKNm2));
+        XebData m;
+        MakePile(m, 30.0, c.nodes, c.eiKNm2 * 1e3);
+        AddElasticSoil(m, c.ksKPa * 1e3);
+        AddLoad(m, 1, 100e3, 0.0);
+        const int code = AnalyseModel(m, nullptr);
+        ASSERT_EQ(m.m_vResults.size(), 1u);
+        const RuzXebResult& r = m.m_vResults[0];
+        if (c.expect == Sound)
+        {
+            ASSERT_EQ(code, 0);
+            ASSERT_EQ(r.m_vNodeResults.size(), static_cast<size_t>(c.nodes));
+            const double lambda = std::pow(c.ksKPa / (4 * c.eiKNm2), 0.25);
+            const double y0 = 2 * 100 * lambda / c.ksKPa; // m
+            EXPECT_NEAR(-r.m_vNodeResults[0].m_dDeflection.Value(), y0, 1e-3 * y0);
+            continue;
+        }
+        EXPECT_EQ(code, 3);
+        EXPECT_EQ(r.m_nTermination.Value(), 3);
+        ASSERT_FALSE(r.m_vMessages.empty());
+        const std::string precision =
+            "cannot be solved to sound precision with " + std::to_string(c.nodes) + " nodes";
+        if (c.expect == Precision)
+        {
+            EXPECT_NE(r.m_vMessages.back().find(precision), std::string::npos)
+                << r.m_vMessages.back();
+        }
+    }
+    SetDefaultSolverKind(before);
+}
 
 TEST(AnalysisRunTermination, SingularStiffnessInARebuildEndsTheRun)
 {
