@@ -32,7 +32,8 @@ struct CAnalyseFileResult
 std::string AnalysedFilePath(const std::string& path);
 
 // Messages (and what went wrong) go to log. A file read only up to a broken module is
-// neither analysed nor saved.
-CAnalyseFileResult AnalyseFileWithoutWindow(const std::string& path, std::ostream& log);
+// neither analysed nor saved. progress, when given, hears the run as it goes.
+CAnalyseFileResult AnalyseFileWithoutWindow(const std::string& path, std::ostream& log,
+                                            Vexal::Engine::IAnalysisProgress* progress = nullptr);
 
 } // namespace Xeb
