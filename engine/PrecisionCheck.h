@@ -15,8 +15,8 @@ namespace Vexal::Engine
 
 // The largest 1-norm condition estimate of the scaled total stiffness a run accepts. On
 // beams on springs the rounding error of the deflections stays below 2.5e-17 times the
-// estimate (measured from 121 to 40,000 nodes): at the limit, a few parts in 10,000.
-inline constexpr double kMaxConditionEstimate = 1e13;
+// estimate (measured from 121 to 40,000 nodes): at the limit, 1e-3 of their size.
+inline constexpr double kMaxConditionEstimate = 4e13;
 
 // An estimate (a lower bound, in practice within a small factor) of the 1-norm
 // condition number of S·M·S, S the scaling of M to a unit diagonal (entries of a
