@@ -14,6 +14,8 @@
 #include "app/gui/XebApp.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/stopwatch.h>
@@ -180,6 +182,23 @@ TEST(GraphicsView, PicturesOpenAndTheCommandsAreOffWithoutAPlot)
     EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_NE(svg.find("Output for load increment 1"), std::string::npos);
     EXPECT_FALSE(view->SavePicture((dir / "missing" / "p.png").string(), error));
+    // As a model's save: a FIFO at the target is refused with the reason, and a link
+    // planted at the name a picture save once wrote first is not written through.
+    const fs::path victim = dir / "victim";
+    std::ofstream(victim) << "keep";
+    for (const std::string ext : {".png", ".svg"})
+    {
+        const fs::path fifo = dir / ("fifo" + ext);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        EXPECT_FALSE(view->SavePicture(fifo.string(), error)) << ext;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+        EXPECT_TRUE(fs::is_fifo(fifo));
+        const fs::path target = dir / ("planted" + ext);
+        fs::create_symlink(victim, target.string() + ".tmp-picture");
+        ASSERT_TRUE(view->SavePicture(target.string(), error)) << error;
+        EXPECT_EQ(ReadAll(victim), "keep") << ext;
+        EXPECT_FALSE(fs::is_symlink(target));
+    }
     std::error_code ec;
     fs::remove_all(dir, ec);
 
