@@ -7,6 +7,7 @@
 #include "app/gui/MainFrame.h"
 #include "app/gui/ProgressView.h"
 #include "app/gui/TipDialog.h"
+#include "document/WorkingFiles.h"
 #include "support/Maintenance.h"
 #include "support/Prerelease.h"
 #include "support/UiHooks.h"
@@ -446,6 +447,10 @@ bool CXebApp::OnInit()
     InstallHelpKey();
     if (m_bAutomation) return StartAutomation();
     SyncDocumentContext();
+    // What a run that was killed (SIGTERM, a crash) left in the working folder goes at
+    // start: its working copies and lock files, not the backups.
+    std::error_code folderError;
+    Xeb::PrepareWorkingFolder(m_docContext.workingFolder, folderError);
     CreateTemplates();
     CMainFrame* frame = CreateMainFrame();
     frame->Show(true);
