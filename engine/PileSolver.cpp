@@ -667,6 +667,17 @@ void CPileSolver::UpdateBendingStiffness()
         if (kNow == kBefore) return law.SlopeAtMoment(Data::Units::FromKilo(std::abs(now)));
         return std::abs(Data::Units::FromKilo(now - before) / (kNow - kBefore));
     };
+    // Where the moment and the one before lie on one straight piece of the table, the
+    // secant is that piece's slope (the look-up and the quotient would give it up to
+    // rounding): most of a pile stays on one piece from one increment to the next.
+    auto secantFrom = [&](const CMomentCurvatureLaw& law, double now, double before, double kBefore)
+    {
+        double slope;
+        if (now != before &&
+            law.OnOnePiece(Data::Units::FromKilo(now), Data::Units::FromKilo(before), slope))
+            return slope;
+        return secant(law, now, kappa(law, now), before, kBefore);
+    };
     // The moments of the previous increment of this run (0 in the first increment) and
     // their curvatures, looked up once per increment.
     const bool first = m_nIncrement <= 1;
@@ -705,11 +716,9 @@ void CPileSolver::UpdateBendingStiffness()
         const CMomentCurvatureLaw& law = m_problem.laws.at(m - 1);
         const double fk = first ? 0.0 : m_vMoment[k];
         const double fk1 = first ? 0.0 : m_vMoment[k + 1];
-        const double x = lawBelow == m ? secantBelow
-                                       : secant(law, moment[k], kappa(law, moment[k]), fk,
-                                                m_vKappaBefore[2 * k]);
-        const double kLower = kappa(law, moment[k + 1]);
-        const double w = secant(law, moment[k + 1], kLower, fk1, m_vKappaBefore[2 * k + 1]);
+        const double x =
+            lawBelow == m ? secantBelow : secantFrom(law, moment[k], fk, m_vKappaBefore[2 * k]);
+        const double w = secantFrom(law, moment[k + 1], fk1, m_vKappaBefore[2 * k + 1]);
         m_vElementEI[k] = (w < x) ? w : x;
         lawBelow = m;
         secantBelow = w;
