@@ -144,7 +144,7 @@ enum class FileStep
 void InjectFileFault(FileStep step, int skip = 0);
 
 // Writes target through a temporary file in target's folder: write(stream) fills
-// it, then every byte is written (a short write is an error), flushed to disk and
+// it, every byte written (a short write goes on, an error fails), flushed to disk and
 // closed, each step checked, and the file is renamed over target. The temporary file
 // is created exclusively and written through the descriptor that created it. A target
 // that exists and is not a regular file is refused; a symbolic link is followed only
@@ -152,11 +152,29 @@ void InjectFileFault(FileStep step, int skip = 0);
 // target's permission bits are kept; a new target gets modeFrom's bits when given
 // (and existing), else what the umask allows. On any failure the temporary file is
 // removed, target is untouched, and ec says why (ENOSPC, EACCES, ... as such).
+// What write(stream) gives goes to the file in pieces as it comes (the stream holds one
+// buffer of it, never the whole file); a failed write sets the stream bad, and ec says
+// why.
+// durable: the file is flushed to disk before the rename and its folder after it (one
+// fsync each); without, neither (for files that no crash must keep: working copies).
 bool WriteFileSafely(const fs::path& target, const std::function<bool(std::ostream&)>& write,
-                     std::error_code& ec, const fs::path& modeFrom = {});
+                     std::error_code& ec, const fs::path& modeFrom = {}, bool durable = true);
 
-// Copies source over target the same way.
+// Copies source over target the same way: a clone of its blocks where the file system
+// allows, else a copy of the bytes (never a second formatting of the content).
 bool ReplaceFileSafely(const fs::path& source, const fs::path& target, std::error_code& ec,
-                       const fs::path& modeFrom = {});
+                       const fs::path& modeFrom = {}, bool durable = true);
+
+// What the safe writes of this process did so far: fsyncs and the time they took,
+// files formatted (WriteFileSafely) and files copied (ReplaceFileSafely). For the
+// bench and the tests that count them.
+struct FileWriteCounts
+{
+    long syncs = 0;
+    double syncSeconds = 0;
+    long formatted = 0;
+    long copied = 0;
+};
+FileWriteCounts CountedFileWrites();
 
 } // namespace Xeb

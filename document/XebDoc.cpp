@@ -462,6 +462,8 @@ Xeb::WriteStatus CXebDoc::WriteModel(std::ostream& out, bool json, const std::st
     file->SetMode(1);
     file->SetVersion(3, false);
     file->SetRealFilePath(target);
+    // Formatted once, straight into the file: never the whole file as text in memory.
+    file->StreamTo(out);
     const bool quiet = m_ctx.automation;
     auto sink = [this, quiet](const std::string& text)
     {
@@ -485,8 +487,6 @@ Xeb::WriteStatus CXebDoc::WriteModel(std::ostream& out, bool json, const std::st
         Err() << target << ": " << e.what() << '\n';
         return Xeb::WriteStatus::DataFailed;
     }
-    const std::string& text = file->Output();
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
     return out ? Xeb::WriteStatus::Ok : Xeb::WriteStatus::DataFailed;
 }
 
@@ -517,8 +517,19 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
     }
     if (!automation) m_model.ProgTitles() = m_ctx.program;
 
-    const Xeb::SaveResult r = m_files.Save(
-        target, [&](std::ostream& out) { return WriteModel(out, json, target); }, !automation);
+    Xeb::SaveResult r;
+    try
+    {
+        r = m_files.Save(
+            target, [&](std::ostream& out) { return WriteModel(out, json, target); }, !automation);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Short of memory: the save fails as such (the files are as they were).
+        r.outcome = Xeb::SaveOutcome::WriteFailed;
+        r.writer = Xeb::WriteStatus::DataFailed;
+        r.error = std::make_error_code(std::errc::not_enough_memory);
+    }
     SyncPaths();
     if (automation)
     {

@@ -619,9 +619,10 @@ void CAnalysisRun::StoreIncrementResults(int k)
     Data::RuzXebResult& result = LastResult();
     result.m_vNodeResults.reserve(n);
     result.m_vRestForces.reserve(restraints);
+    // Each record is made in place in the model's results: no copy of it is made.
     for (int i = 0; i < n; ++i)
     {
-        Data::RuzXebNodeResult r;
+        Data::RuzXebNodeResult& r = result.m_vNodeResults.emplace_back();
         r.m_dLevel = m_model.m_vNodes[i].GetLevel();
         r.m_dDeflection = Units::ToMillimetres(s.Deflection()[i]);
         r.m_dMoment = s.Moment()[i];
@@ -640,23 +641,20 @@ void CAnalysisRun::StoreIncrementResults(int k)
         }
         r.m_nState = state;
         r.m_dRotation = s.Rotation()[i];
-        result.m_vNodeResults.push_back(r);
         if (static_cast<std::size_t>(i) < restraints)
         {
-            Data::RuzXebRestForce f;
+            Data::RuzXebRestForce& f = result.m_vRestForces.emplace_back();
             f.m_dForce = s.RestraintForce()[i];
             f.m_dMoment = s.RestraintMoment()[i];
-            result.m_vRestForces.push_back(f);
         }
         if (m_pProgress) m_pProgress->OnNodeDone(i);
     }
     // More restraints than nodes: every restraint still has its force.
     for (std::size_t j = n; j < restraints; ++j)
     {
-        Data::RuzXebRestForce f;
+        Data::RuzXebRestForce& f = result.m_vRestForces.emplace_back();
         f.m_dForce = s.RestraintForce()[j];
         f.m_dMoment = s.RestraintMoment()[j];
-        result.m_vRestForces.push_back(f);
     }
 }
 
