@@ -81,6 +81,8 @@ CAnalyseFileResult AnalyseFileWithoutWindow(const std::string& path, std::ostrea
         return result;
     }
     result.increments = static_cast<int>(doc.m_model.m_vResults.size());
+    result.pushover =
+        doc.m_model.m_General.GetAnalysisType() == Vexal::Data::AnalysisType::Pushover;
     result.savedPath = AnalysedFilePath(path);
     if (!doc.OnSaveDocument(result.savedPath))
     {

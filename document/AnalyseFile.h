@@ -24,7 +24,8 @@ struct CAnalyseFileResult
     AnalyseFileStatus status = AnalyseFileStatus::FileProblem;
     bool ok = false;       // status == Sound
     std::string savedPath; // where the analysed model went (empty when not saved)
-    int increments = 0;    // result records stored
+    int increments = 0;    // result records stored: load increments, or pushover points
+    bool pushover = false; // a pushover analysis (one result record per pushover point)
     Vexal::Engine::AnalysisOutcome outcome;
 };
 

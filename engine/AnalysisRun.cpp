@@ -551,6 +551,11 @@ void CAnalysisRun::RunIncrements()
                                               static_cast<double>(l.node), l.displacementError,
                                               l.pressureError};
                     if (m_pProgress) m_pProgress->OnIterationLine(values);
+                    Data::RuzXebResult& r = LastResult();
+                    r.m_vIterations.push_back({l.iteration, l.largestDeflection, l.node,
+                                               Units::ToMetres(l.displacementError),
+                                               Units::FromKilo(l.pressureError),
+                                               static_cast<int>(r.m_vMessages.size())});
                     AppendMessage(Fixed(l.iteration, 4, 0) + "\t" +
                                   Fixed(l.largestDeflection * displacementFactor, 7, 2) + "\t" +
                                   Int(l.node) + "\t" + Fixed(l.displacementError, 7, 4) + "\t" +

@@ -119,9 +119,9 @@ int main(int argc, char** argv)
         std::printf("%s\n", line.c_str());
     if (r.status == Xeb::AnalyseFileStatus::Sound)
     {
-        std::printf("%s: analysed, %d load increment(s) stored.\nThe analysed model was saved as "
-                    "%s\n",
-                    path.c_str(), r.increments, r.savedPath.c_str());
+        std::printf("%s: analysed, %d %s stored.\nThe analysed model was saved as %s\n",
+                    path.c_str(), r.increments,
+                    r.pushover ? "pushover point(s)" : "load increment(s)", r.savedPath.c_str());
         return kSound;
     }
     std::printf("%s: analysed, but the results are not sound (see above).\nThe analysed model "

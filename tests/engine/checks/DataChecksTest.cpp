@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -257,7 +258,7 @@ std::vector<Row> Rows()
          {E("ERROR: Pushover data table references node outside pile length")}},
         {"pushover displacement beyond the limit",
          pushover(0.0, 0.0, 1, -2.5),
-         {E("ERROR: Pushover data table includes displacements greater than 2.00")}},
+         {E("ERROR: Pushover data table includes displacements greater than 2000 mm")}},
         {"restraint beyond the last node",
          [](XebData& m) {
              m.m_vRestraints = {Restraint(6, -4.0), Restraint(7, -4.0)};
@@ -310,18 +311,18 @@ std::vector<Row> Rows()
         // Numbers no analysis can use: each named with its record, field and value.
         {"force not a number",
          [nan](XebData& m) { m.m_vLoads[0].SetForce(nan); },
-         {E("ERROR: Load 1: the horizontal force is nan; it must be a finite number")}},
+         {E("ERROR: Load 1: the horizontal force is nan kN; it must be a finite number")}},
         {"infinite moment and soil displacement",
          [](XebData& m)
          {
              m.m_vLoads[0].SetMoment(-HUGE_VAL);
              m.m_vLoads[0].SetSoilDisplacement(HUGE_VAL);
          },
-         {E("ERROR: Load 1: the moment is -inf; it must be a finite number"),
-          E("ERROR: Load 1: the soil displacement is inf; it must be a finite number")}},
+         {E("ERROR: Load 1: the moment is -inf kNm; it must be a finite number"),
+          E("ERROR: Load 1: the soil displacement is inf mm; it must be a finite number")}},
         {"restraint stiffness not a number",
          [nan](XebData& m) { m.m_vRestraints = {Restraint(1, 0.0, nan, 0.0)}; },
-         {E("ERROR: Restraint 1: the lateral stiffness is nan; it must be a finite number")}},
+         {E("ERROR: Restraint 1: the lateral stiffness is nan kN/m; it must be a finite number")}},
         {"load far above the pile",
          [](XebData& m) { m.m_vLoads[0].m_dLevel = 1000.0; },
          {E("ERROR: Load/displacement 1 is outside the length of the pile.")}},
@@ -335,9 +336,9 @@ std::vector<Row> Rows()
              m.m_vSoils[0].m_dUnitWeight = nan;
              m.m_vSoils[0].m_dE = -1.0;
          },
-         {E("ERROR: Soil stratum 1: the modulus is -1; it must be a finite number, not "
+         {E("ERROR: Soil stratum 1: the modulus is -0.001 kPa; it must be a finite number, not "
             "negative"),
-          E("ERROR: Soil stratum 1: the unit weight is nan; it must be a finite number, not "
+          E("ERROR: Soil stratum 1: the unit weight is nan kN/m³; it must be a finite number, not "
             "negative")}},
         {"specified curve with only its origin and one with a point not a number",
          [nan](XebData& m)
@@ -350,7 +351,7 @@ std::vector<Row> Rows()
          },
          {E("ERROR: Specified P-y curve 2: it has 1 point(s); it needs the origin and at "
             "least one more"),
-          E("ERROR: Specified P-y curve 4: Y3 is nan; it must be a finite number")}},
+          E("ERROR: Specified P-y curve 4: Y3 is nan mm; it must be a finite number")}},
         {"pushover with initial loads and tolerance stored as 0",
          [](XebData& m)
          {
@@ -360,11 +361,11 @@ std::vector<Row> Rows()
              m.m_General.m_dPushoverTolerance = 0.0;
              m.m_vPushoverData.emplace_back(0.0, 0.0, 0.0, 0.01, 1, 1);
          },
-         {E("ERROR: General data: the first initial pushover load is 0; it must be a finite "
+         {E("ERROR: General data: the first initial pushover load is 0 kN; it must be a finite "
             "number, not zero"),
-          E("ERROR: General data: the second initial pushover load is 0; it must be a finite "
+          E("ERROR: General data: the second initial pushover load is 0 kN; it must be a finite "
             "number, not zero"),
-          E("ERROR: General data: the pushover tolerance is 0; it must be a finite number "
+          E("ERROR: General data: the pushover tolerance is 0 mm; it must be a finite number "
             "above zero")}},
         {"work beyond the limits",
          [](XebData& m)
@@ -480,6 +481,35 @@ TEST(DataChecks, EachRowGivesExactlyItsLines)
             bError = bError || line.bError;
         EXPECT_EQ(report.Ok(), !bError) << row.name;
     }
+}
+
+// The checks run on the stored values; their messages show them in the user's units.
+TEST(DataChecks, MessagesShowValuesInTheUsersUnits)
+{
+    XebData model;
+    MakeClean(model);
+    for (auto [dim, unit] : {std::pair{Vexal::DIM_FORCE, "kip"},
+                             {Vexal::DIM_LENGTH, "ft"},
+                             {Vexal::DIM_DISPLACEMENT, "in"},
+                             {Vexal::DIM_STRESS, "psf"},
+                             {Vexal::DIM_UNIT_WEIGHT, "pcf"}})
+        ASSERT_TRUE(model.Units().SetUnitString(dim, unit));
+    model.m_vSoils[0].m_dUnitWeight = -157.087464 * 17.0;  // -17 pcf, stored in N/m³
+    model.m_vSoils[0].m_dCohesionTop = -47.880258 * 100.0; // -100 psf
+    model.m_vLoads[0].SetForce(std::numeric_limits<double>::quiet_NaN());
+    model.m_General.m_nAnalysisType = 1;
+    model.m_vPushoverData.emplace_back(0.0, 0.0, 0.0, -2.54, 1, 1); // 100 in beyond 2 m
+    std::vector<std::string> texts;
+    for (const CheckLine& l : CheckAnalysisData(model).vLines)
+        texts.push_back(l.sText);
+    auto has = [&](const std::string& s)
+    { return std::find(texts.begin(), texts.end(), s) != texts.end(); };
+    EXPECT_TRUE(has("ERROR: Soil stratum 1: the unit weight is -17 pcf; it must be a finite "
+                    "number, not negative"));
+    EXPECT_TRUE(has("ERROR: Soil stratum 1: the cohesion at the top is -100 psf; it must be a "
+                    "finite number, not negative"));
+    EXPECT_TRUE(has("ERROR: Load 1: the horizontal force is nan kip; it must be a finite number"));
+    EXPECT_TRUE(has("ERROR: Pushover data table includes displacements greater than 78.7402 in"));
 }
 
 } // namespace
