@@ -89,6 +89,11 @@ enum UndoKey : std::uint32_t
     // by node (see CXebDoc::PileListUndoKey), so that a step always returns to the
     // list it was logged for.
     UndoKeyNodes = 206030,
+    // Whole records edited in the property panes: the titles, the model's units and the
+    // convergence control (row 1, the old record).
+    UndoKeyTitles = 206001,
+    UndoKeyUnits = 206002,
+    UndoKeyConverge = 206003,
     UndoBatchBegin = 320,
     UndoBatchEnd = 321,
 };

@@ -6,10 +6,12 @@
 #include "app/gui/Commands.h"
 #include "app/gui/HelpBook.h"
 #include "app/gui/OwnIcons.h"
+#include "app/gui/ProgressView.h"
 #include "app/gui/RibbonPopups.h"
 #include "app/gui/XebApp.h"
 #include "support/UiHooks.h"
 #include "views/input/tables/TableFactory.h"
+#include "views/input/tables/wx/TableView.h"
 #include "views/output/report/wx/ResultsView.h"
 
 #include <wx/artprov.h>
@@ -270,7 +272,20 @@ void CMainFrame::BuildMenus()
     edit->Append(wxID_CUT, "Cu&t\tCtrl+X");
     edit->Append(wxID_COPY, "&Copy\tCtrl+C");
     edit->Append(wxID_PASTE, "&Paste\tCtrl+V");
+    // The table commands: greyed unless the active view is a table.
+    edit->Append(CTableView::IdDeleteRows, "&Delete Rows");
+    edit->Append(CTableView::IdInsertRows, "&Insert Rows");
+    edit->AppendSeparator();
+    edit->Append(wxID_FIND, "&Find...\tCtrl+F");
+    edit->Append(CTableView::IdGoTo, "&Go To...");
+    edit->Append(wxID_REPLACE, "R&eplace...");
+    edit->AppendSeparator();
     edit->Append(wxID_SELECTALL, "Select &All\tCtrl+A");
+    edit->Append(CTableView::IdSelectNone, "Select &None");
+    auto* autoFit = new wxMenu;
+    autoFit->Append(CTableView::IdAutoFitColumns, "&Columns");
+    autoFit->Append(CTableView::IdAutoFitRows, "&Rows");
+    edit->AppendSubMenu(autoFit, "AutoFit");
 
     auto* view = new wxMenu;
     view->Append(Cmd::ViewExplorers, "&Explorer");
@@ -867,7 +882,10 @@ void CMainFrame::OnAnalyse(wxCommandEvent&)
     doc.m_model.m_vResults.clear();
     // The output explorer offers no results until the run has made them.
     doc.RebuildOutputExplorer(Vexal::Data::ToStored(Vexal::Data::ExplorerItem::RebuildOutput));
+    // A progress view left open from an earlier run checks the model as it is now.
+    auto* open = dynamic_cast<CProgressView*>(ViewHost().FindView(wdoc, TplCalcView));
     if (CXebDocTemplate* t = wxGetApp().Template(TplCalcView)) t->OpenView(wdoc);
+    if (open && ViewHost().FindView(wdoc, TplCalcView) == open) open->CheckAgain();
 }
 
 void CMainFrame::RefreshExplorers(CXebWxDoc* doc)

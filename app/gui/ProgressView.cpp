@@ -101,6 +101,18 @@ bool CProgressView::ConfirmAnalysisSize()
                         wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, GetFrame()) == wxYES;
 }
 
+void CProgressView::CheckAgain()
+{
+    if (!Doc() || Doc()->AnalysisRunning()) return;
+    Doc()->Doc().m_bAnalysisFinished = false;
+    m_sPendingLog.clear();
+    m_pLog->Clear();
+    m_pIncrement->SetLabel("");
+    m_pProceed->SetLabel("Proceed");
+    m_pProceed->Enable();
+    CheckAnalysisData();
+}
+
 void CProgressView::AppendProgressLine(const std::string& text)
 {
     std::string t = text;

@@ -36,6 +36,9 @@ public:
     void OnDraw(wxDC*) override {}
     bool OnClose(bool deleteWindow) override;
 
+    // Analyse again while the view is open: the log starts afresh, the model is checked
+    // as it stands now and Proceed runs it.
+    void CheckAgain();
     // Proceed: runs the analysis; a second press closes the view.
     void Proceed();
     void AppendProgressLine(const std::string& text);

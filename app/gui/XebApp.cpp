@@ -63,8 +63,30 @@ public:
     {
         return new wxFileHistory(Settings::kRecentFiles);
     }
+    // The view the document commands (Save, Save As, Close, Print) and the active view's
+    // own commands go to: the one the framework last activated, else the view of the
+    // main window's active tab (a tab whose widgets took the focus without activating
+    // its view, a grid table among them).
+    wxView* GetCurrentView() const override
+    {
+        if (wxView* v = wxDocManager::GetCurrentView()) return v;
+        auto* frame = dynamic_cast<CMainFrame*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+        wxAuiMDIChildFrame* child = frame ? frame->GetActiveChild() : nullptr;
+        if (!child) return nullptr;
+        for (wxDocument* d : GetDocumentsVector())
+            for (wxView* v : d->GetViewsVector())
+                if (v->GetFrame() == child) return v;
+        return nullptr;
+    }
 
 private:
+    // Save is offered whenever there is a model, modified or not: a row typed into a
+    // table is not yet in the model, and Save stores it first.
+    void OnUpdateSave(wxUpdateUIEvent& e)
+    {
+        auto* doc = dynamic_cast<CXebWxDoc*>(GetCurrentDocument());
+        e.Enable(doc && !doc->AnalysisRunning());
+    }
     void OnNew(wxCommandEvent&) { wxGetApp().OnFileNew(); }
     void OnOpen(wxCommandEvent&) { wxGetApp().OnFileOpen(); }
     void OnRecent(wxCommandEvent& e)
@@ -85,9 +107,10 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-wxBEGIN_EVENT_TABLE(CXebDocManager, wxDocManager) EVT_MENU(wxID_NEW, CXebDocManager::OnNew)
-    EVT_MENU(wxID_OPEN, CXebDocManager::OnOpen)
-        EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, CXebDocManager::OnRecent) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(CXebDocManager, wxDocManager)
+    EVT_UPDATE_UI(wxID_SAVE, CXebDocManager::OnUpdateSave) EVT_MENU(wxID_NEW, CXebDocManager::OnNew)
+        EVT_MENU(wxID_OPEN, CXebDocManager::OnOpen)
+            EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, CXebDocManager::OnRecent) wxEND_EVENT_TABLE()
 
 } // namespace
 

@@ -191,12 +191,22 @@ TEST_F(FormsWindow, TheFivePanesShowAndEditTheActiveModel)
     ChangeItem(gd, 4, wxVariant(7L));
     EXPECT_EQ(model.m_General.m_nIncrements.Value(), 7);
 
-    // A new soil model deletes the strata and closes the soil table.
+    // A new soil model deletes the strata and closes the soil table, once the user said
+    // yes to that.
     ASSERT_FALSE(model.m_vSoils.empty());
     ASSERT_NE(View(TplGeneratePY), nullptr);
     OpenPane(Cmd::DataGeneral);
     const auto viewsBefore = doc->GetViewsVector().size();
+    struct SayYes : wxModalDialogHook
+    {
+        int asked = 0;
+        int Enter(wxDialog*) override { return ++asked, wxID_OK; }
+        void Exit(wxDialog*) override {}
+    } yes;
+    yes.Register();
     ChangeItem(gd, 1, wxVariant(0L));
+    yes.Unregister();
+    EXPECT_EQ(yes.asked, 1);
     EXPECT_EQ(model.m_General.m_nSoilModel, 0);
     EXPECT_TRUE(model.m_vSoils.empty());
     EXPECT_EQ(ViewHost().FindView(doc, TplGeneratePY), nullptr);

@@ -624,7 +624,7 @@ TEST_F(TableViews, CurveTablesEditTheirCellsAndTheCurveDialogAppendsItsCurve)
     EXPECT_NE(m.m_vSoils[0].m_dCohesionTop, cuBefore);
 
     // With results, Tab in the moment-curvature grid asks the results question first: the
-    // tests' answer (Cancel) swallows the key and keeps the results. F1 shows no help.
+    // tests' answer (Cancel) swallows the key and keeps the results. F1 shows its help page.
     static_cast<wxAuiMDIChildFrame*>(mc->GetFrame())->Activate();
     mc->Grid()->SetGridCursor(0, 0);
     Pump();
@@ -647,7 +647,7 @@ TEST_F(TableViews, CurveTablesEditTheirCellsAndTheCurveDialogAppendsItsCurve)
     f1.SetEventObject(mc->Grid());
     mc->Grid()->ProcessWindowEvent(f1);
     SetViewHost(host);
-    EXPECT_EQ(spy.asked, 0);
+    EXPECT_EQ(spy.asked, 1);
 
     // The specified p-y table by node: the first node's curve typed with its first point
     // at zero.

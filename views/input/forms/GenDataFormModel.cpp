@@ -227,6 +227,7 @@ GenDataFormModel::ApplyOutcome GenDataFormModel::Apply(CXebDoc& doc,
     switch (r.outcome)
     {
     case StoreOutcome::RefusedSpecPYByLevel:
+    case StoreOutcome::RefusedToeLevel:
         return ApplyOutcome::Refused;
     case StoreOutcome::ResultsKept:
         LoadFromDocument(doc);

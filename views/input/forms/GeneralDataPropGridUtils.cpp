@@ -195,7 +195,12 @@ bool GeneralDataPropGridUtils::GetValues()
     e.bendingAxisY = m_grid.GetChoice(ItemBendingAxis) == 0;
 
     const StoreResult r = StoreGeneralData(*m_pDoc, e, m_applied, Editor::Grid, m_views, nullptr);
-    if (r.outcome != StoreOutcome::Stored) return false;
+    if (r.outcome != StoreOutcome::Stored)
+    {
+        // A refused value is not kept: the items show the model again.
+        SetValues();
+        return false;
+    }
     if (r.inputByNodeRefused) m_grid.SetChoice(ItemInput, 0);
     return true;
 }

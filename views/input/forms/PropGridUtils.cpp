@@ -111,9 +111,12 @@ bool ConvergencePropGridUtils::GetValues()
 {
     if (!HasModelData() || !CanEdit()) return false;
     RuzXebConverge& c = m_pDoc->m_model.m_Converge;
+    const RuzXebConverge before = c;
     c.m_nMaxIterations = m_grid.GetInt(ItemIterations);
     for (const auto& item : kConvergenceReals)
         ConvergenceValue(c, item.id) = Stored(m_grid.GetDouble(item.id), item.dimension);
+    if (c == before) return false;
+    m_pDoc->m_undo.Log(UndoKeyConverge, 1, 0, &before);
     m_pDoc->SetModifiedFlag(true);
     return true;
 }
@@ -186,6 +189,7 @@ bool TitlesPropGridUtils::GetValues()
     for (const auto& item : kTitleItems)
         (t.*item.set)(m_grid.GetString(item.id));
     if (t == before) return false;
+    m_pDoc->m_undo.Log(UndoKeyTitles, 1, 0, &before);
     m_pDoc->SetModifiedFlag(true);
     return true;
 }
@@ -270,6 +274,7 @@ bool UnitsPropGridUtils::GetValues()
         if (i >= 0 && i < static_cast<int>(texts.size())) units.SetUnitString(dim, texts[i]);
     }
     if (units == before) return false;
+    m_pDoc->m_undo.Log(UndoKeyUnits, 1, 0, &before);
     // The program's current units follow the model's.
     m_pDoc->Context().units = units;
     m_pDoc->SetModifiedFlag(true);

@@ -51,6 +51,8 @@ void DataTable::DefineTable()
     PileText(45100); // the tooltip's text
     Heading(FSection, "Section Type", "");
     AddComboField(20, state, m_sectionNames, 0);
+    // Nor does it take a typed row: it shows none to type into.
+    SetNoAppendRow(NodeTableByLevel());
     SetUp(PileText(m_nKind == KindNodes ? 255 : 257),
           [this]
           {

@@ -146,6 +146,7 @@ void TableCore::Redefine()
     m_rows.clear();
     m_nDirty = 0;
     m_nCur = 0;
+    m_bNoAppend = false;
     DefineTable();
     m_bDefined = true;
 }
@@ -681,6 +682,85 @@ int TableCore::OnEditPaste(int row, int field, const std::vector<std::vector<std
         ++stored;
     }
     return stored;
+}
+
+namespace
+{
+// Where needle stands in hay from pos on (npos: nowhere), ignoring the case of ASCII
+// letters unless matchCase.
+size_t FindIn(const std::string& hay, const std::string& needle, bool matchCase, size_t pos = 0)
+{
+    if (needle.empty()) return std::string::npos;
+    if (matchCase) return hay.find(needle, pos);
+    auto it = std::search(hay.begin() + static_cast<std::ptrdiff_t>(std::min(pos, hay.size())),
+                          hay.end(), needle.begin(), needle.end(),
+                          [](char a, char b)
+                          { return std::tolower(uint8_t(a)) == std::tolower(uint8_t(b)); });
+    return it == hay.end() ? std::string::npos : static_cast<size_t>(it - hay.begin());
+}
+} // namespace
+
+std::pair<int, int> TableCore::FindCell(const std::string& text, int row, int field, bool forward,
+                                        bool matchCase)
+{
+    const int rows = RecordCount(), fields = FieldCount();
+    if (text.empty() || rows < 1 || fields < 1) return {0, 0};
+    // Cells numbered 0..rows*fields-1 row by row; the start cell is searched last.
+    const int cells = rows * fields;
+    const int start = (std::clamp(row, 1, rows) - 1) * fields + std::clamp(field, 1, fields) - 1;
+    for (int step = 1; step <= cells; ++step)
+    {
+        const int i = ((forward ? start + step : start - step) % cells + cells) % cells;
+        const int r = i / fields + 1, f = i % fields + 1;
+        if (FindIn(DisplayText(r, f), text, matchCase) != std::string::npos) return {r, f};
+    }
+    return {0, 0};
+}
+
+int TableCore::ReplaceAll(const std::string& text, const std::string& with, bool matchCase)
+{
+    if (m_nDepth > 0 || m_bReadOnly || text.empty()) return 0;
+    Guard g(*this);
+    if (m_nDirty && StoreRow(m_nDirty) == StoreResult::Refused) return 0;
+    int changed = 0;
+    m_doc.m_undo.LogBegin();
+    for (int r = 1; r <= RecordCount(); ++r)
+    {
+        Row& cells = LoadRow(r);
+        std::vector<std::pair<int, std::string>> edits;
+        for (int f = 1; f <= FieldCount(); ++f)
+        {
+            if (cells[static_cast<size_t>(f - 1)].state != StateEditable) continue;
+            std::string shown = CellText(cells[static_cast<size_t>(f - 1)], Field(f), false);
+            size_t at = FindIn(shown, text, matchCase);
+            if (at == std::string::npos) continue;
+            for (; at != std::string::npos; at = FindIn(shown, text, matchCase, at + with.size()))
+                shown.replace(at, text.size(), with);
+            edits.emplace_back(f, shown);
+        }
+        if (edits.empty()) continue;
+        m_nCur = r;
+        m_nDirty = r;
+        bool refused = false;
+        for (const auto& [f, shown] : edits)
+            if (!SetCellFromText(m_rows[r][static_cast<size_t>(f - 1)], Field(f), shown) ||
+                !ValidateCell(r, f))
+            {
+                refused = true;
+                break;
+            }
+        const StoreResult stored = refused ? StoreResult::Refused : StoreRow(r);
+        if (stored == StoreResult::Refused)
+        {
+            m_rows.erase(r);
+            m_nDirty = 0;
+            m_bReloadPending = true;
+        }
+        if (stored != StoreResult::Stored) break;
+        changed += static_cast<int>(edits.size());
+    }
+    m_doc.m_undo.LogEnd();
+    return changed;
 }
 
 std::string TableCore::Copy(int row1, int field1, int row2, int field2)

@@ -78,6 +78,51 @@ TEST_F(Panes, EachPaneSendsItsHintAfterAnEdit)
     EXPECT_EQ(grid.At(PreferencesPropGridUtils::GroupWizard).label, "New Model Wizard");
 }
 
+TEST_F(Panes, TitlesUnitsAndConvergenceEditsAreUndoneAndRedoneInTurn)
+{
+    PileByLevel();
+    const std::string title = M().Titles().JobTitle();
+    const std::string force = M().Units().UnitString(Vexal::DIM_FORCE);
+    const int iterations = M().m_Converge.m_nMaxIterations.Value();
+    const struct
+    {
+        PaneKind kind;
+        PropId item;
+        FakePropGrid::Value value;
+    } edits[] = {
+        {PaneKind::Titles, TitlesPropGridUtils::ItemJobTitle, std::string("Quay wall")},
+        {PaneKind::Units, Vexal::DIM_FORCE, 1},
+        {PaneKind::Convergence, ConvergencePropGridUtils::ItemIterations, iterations + 5},
+    };
+    for (const auto& e : edits)
+    {
+        auto pane = Pane(e.kind);
+        pane.Rebuild(doc.get());
+        ASSERT_TRUE(grid.Edit(e.item, e.value));
+        ASSERT_TRUE(pane.ItemChanged(e.item));
+    }
+    // An unchanged value is no edit: nothing to undo.
+    auto titles = Pane(PaneKind::Titles);
+    titles.Rebuild(doc.get());
+    EXPECT_FALSE(titles.ItemChanged(TitlesPropGridUtils::ItemJobTitle));
+
+    host.calls.clear();
+    ASSERT_TRUE(doc->OnEditUndo());
+    EXPECT_EQ(M().m_Converge.m_nMaxIterations.Value(), iterations);
+    EXPECT_EQ(host.Calls("hint"), std::vector<std::string>{"hint 8"});
+    ASSERT_TRUE(doc->OnEditUndo());
+    EXPECT_EQ(M().Units().UnitString(Vexal::DIM_FORCE), force);
+    EXPECT_EQ(ctx.units.UnitString(Vexal::DIM_FORCE), force) << "the program's units follow";
+    EXPECT_EQ(M().Titles().JobTitle(), "Quay wall");
+    ASSERT_TRUE(doc->OnEditUndo());
+    EXPECT_EQ(M().Titles().JobTitle(), title);
+    EXPECT_FALSE(doc->OnUpdateEditUndo());
+    ASSERT_TRUE(doc->OnEditRedo());
+    EXPECT_EQ(M().Titles().JobTitle(), "Quay wall");
+    ASSERT_TRUE(doc->OnEditRedo());
+    EXPECT_EQ(M().Units().UnitString(Vexal::DIM_FORCE), "N");
+}
+
 TEST_F(Panes, ModelItemsAreReadOnlyWhileResultsExist)
 {
     PileByLevel();

@@ -1,3 +1,4 @@
+#include "views/input/forms/GeneralDataStore.h"
 #include "views/input/forms/wx/FormsWx.h"
 #include "views/input/forms/wx/WxPropGrid.h"
 
@@ -69,6 +70,10 @@ CPropertyPaneWindow::CPropertyPaneWindow(wxWindow* parent, PaneKind kind)
     SetName(wxString::Format("pane%d", static_cast<int>(kind)));
     m_pManager->AddPage();
     m_pManager->SetDescBoxHeight(64);
+    // The description box shows an item's help; the status bar stays the program's (the
+    // grid would write each help there and wipe it again).
+    m_pManager->GetGrid()->SetExtraStyle(m_pManager->GetGrid()->GetExtraStyle() |
+                                         wxPG_EX_HELP_AS_TOOLTIPS);
     m_pManager->SetName("grid");
     auto* s = new wxBoxSizer(wxVERTICAL);
     s->Add(m_pManager, 1, wxEXPAND);
@@ -108,6 +113,26 @@ void CPropertyPaneWindow::OnChanging(wxPropertyGridEvent& event)
     const wxVariant v = event.GetValue();
     if (id == 1 && v.GetLong() == 1 && m_pGrid->GetChoice(21) == 0) event.Veto();
     if (id == 21 && v.GetLong() == 0 && m_pGrid->GetChoice(1) == 1) event.Veto();
+    // Another soil model deletes the soil data: asked first.
+    if (id == 1 && !event.WasVetoed())
+    {
+        const std::string question =
+            SoilModelChangeQuestion(m_pDoc->Model(), static_cast<int>(v.GetLong()));
+        if (!question.empty() &&
+            m_pDoc->Doc().Message(question, MessageButtons::OkCancel, MessageIcon::Question,
+                                  MessageAnswer::Ok) != MessageAnswer::Ok)
+        {
+            // The user said no: the list shows the model's soil model again, quietly.
+            event.Veto();
+            event.SetValidationFailureBehavior(0);
+            CallAfter(
+                [this]
+                {
+                    m_model.Refresh();
+                    m_pManager->GetGrid()->RefreshEditor();
+                });
+        }
+    }
 }
 
 void CPropertyPaneWindow::OnChanged(wxPropertyGridEvent& event)
