@@ -189,6 +189,19 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
     DragAcceptFiles(true);
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    // The normal size and place, kept for the next start when the window closes
+    // maximised or minimised.
+    auto keepNormal = [this](wxEvent& e)
+    {
+        e.Skip();
+        if (IsShown() && !IsMaximized() && !IsIconized() && !IsFullScreen())
+        {
+            const wxRect r = GetRect();
+            m_normalRect = Rect{r.x, r.y, r.width, r.height};
+        }
+    };
+    Bind(wxEVT_SIZE, keepNormal);
+    Bind(wxEVT_MOVE, keepNormal);
     Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kAutosaveTimerId);
     Bind(wxEVT_MENU, &CMainFrame::OnStyle, this, Cmd::StyleFirst, Cmd::StyleLast);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnStyleUI, this, Cmd::StyleFirst, Cmd::StyleLast);
@@ -757,6 +770,8 @@ void CMainFrame::OnClose(wxCloseEvent& event)
         wxRect r = GetRect();
         normal = {r.x, r.y, r.width, r.height};
     }
+    else if (m_normalRect)
+        normal = *m_normalRect; // where it stood before it was maximised or minimised
     else
     {
         auto saved = Settings::LoadPlacement();

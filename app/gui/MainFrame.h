@@ -142,6 +142,7 @@ private:
     wxTimer m_autosave;
     int m_nAppLook = kAppLookDefault;
     wxString m_sDefaultLayout;
+    std::optional<Rect> m_normalRect; // the last normal size and place on the screen
 };
 
 } // namespace Xeb

@@ -487,3 +487,31 @@ TEST(FrameWindow, FirstStartSizeAndTheRibbonAndExplorersAt1280By800)
         << "the longest label is cut off";
     Screenshot(&MainFrame(), "main-window-1280x800-general-data");
 }
+
+// Closed maximised, the window keeps for the next start the size and place it had before
+// it was maximised.
+TEST(FrameWindow, ClosedMaximisedKeepsTheNormalPlaceForTheNextStart)
+{
+    MainFrame().SetSize(90, 70, 1100, 720);
+    Pump(800);
+    const wxRect normal = MainFrame().GetRect();
+    MainFrame().Maximize(true);
+    Pump(800);
+    ASSERT_TRUE(MainFrame().IsMaximized());
+    // Exit, with the question about the changed model cancelled: the placement is saved
+    // and the program goes on.
+    CXebWxDoc* doc = MainFrame().GetActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    doc->Modify(true);
+    EXPECT_FALSE(MainFrame().Close(false));
+    const auto saved = Settings::LoadPlacement();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->show, ShowState::Maximised);
+    EXPECT_EQ(
+        (Rect{saved->left, saved->top, saved->right - saved->left, saved->bottom - saved->top}),
+        (Rect{normal.x, normal.y, normal.width, normal.height}));
+    const InitialGeometry next = GeometryAtStart(saved, 1600, 1000);
+    EXPECT_TRUE(next.maximised);
+    EXPECT_EQ(next.rect.width, normal.width);
+    doc->Modify(false);
+}
