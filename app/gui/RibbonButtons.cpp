@@ -3,21 +3,26 @@
 namespace Xeb
 {
 
+namespace
+{
+void Mark(std::set<int>& ids, int id, bool in)
+{
+    if (in)
+        ids.insert(id);
+    else
+        ids.erase(id);
+}
+} // namespace
+
 void CRibbonButtonBar::EnableButton(int buttonId, bool enable)
 {
-    if (enable)
-        m_disabled.erase(buttonId);
-    else
-        m_disabled.insert(buttonId);
+    Mark(m_disabled, buttonId, !enable);
     wxRibbonButtonBar::EnableButton(buttonId, enable);
 }
 
 void CRibbonButtonBar::ToggleButton(int buttonId, bool checked)
 {
-    if (checked)
-        m_checked.insert(buttonId);
-    else
-        m_checked.erase(buttonId);
+    Mark(m_checked, buttonId, checked);
     wxRibbonButtonBar::ToggleButton(buttonId, checked);
 }
 
