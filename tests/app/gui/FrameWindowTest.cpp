@@ -515,3 +515,27 @@ TEST(FrameWindow, ClosedMaximisedKeepsTheNormalPlaceForTheNextStart)
     EXPECT_EQ(next.rect.width, normal.width);
     doc->Modify(false);
 }
+
+// The start dialog over the main window at its first-start place: centred on it.
+TEST(FrameWindow, StartDialogOpensCentredOnTheMainWindow)
+{
+    Pump(500);
+    GuiTest::ShowDialogs(true);
+    bool seen = false;
+    int ticks = 0;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER,
+               [&](wxTimerEvent&)
+               {
+                   auto* d = dynamic_cast<wxDialog*>(wxWindow::FindWindowByName("StartDialog"));
+                   if (!d || !d->IsShown() || ++ticks < 12) return;
+                   seen = true;
+                   ExpectCentredOn(*d, MainFrame());
+                   d->EndModal(wxID_CANCEL);
+               });
+    watch.Start(100);
+    wxGetApp().ShowStartDialog();
+    watch.Stop();
+    GuiTest::ShowDialogs(false);
+    EXPECT_TRUE(seen);
+}
