@@ -8,6 +8,7 @@
 #include "app/gui/ProgressView.h"
 #include "app/gui/TipDialog.h"
 #include "document/WorkingFiles.h"
+#include "app/gui/WindowPlacement.h"
 #include "support/Maintenance.h"
 #include "support/Prerelease.h"
 #include "support/UiHooks.h"
@@ -23,6 +24,7 @@
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
@@ -116,40 +118,6 @@ wxBEGIN_EVENT_TABLE(CXebDocManager, wxDocManager)
 
 namespace
 {
-// The toolkit holds a new window back until the window manager has told it the size of
-// the window's frame, and the window then comes up without the place it asked for: the
-// window manager puts it in the top left corner. When the window has just come on the
-// screen somewhere else than where(), it moves there; a move by the user later stays.
-void PlaceOnceShown(wxTopLevelWindow& window, std::function<wxPoint()> where)
-{
-    struct Placing
-    {
-        std::function<wxPoint()> where;
-        wxLongLong shownAt = 0;
-        bool done = false;
-    };
-    auto placing = std::make_shared<Placing>();
-    placing->where = std::move(where);
-    window.Bind(wxEVT_SHOW,
-                [placing](wxShowEvent& e)
-                {
-                    e.Skip();
-                    if (e.IsShown() && !placing->done) placing->shownAt = wxGetLocalTimeMillis();
-                });
-    window.Bind(wxEVT_MOVE,
-                [placing, &window](wxMoveEvent& e)
-                {
-                    e.Skip();
-                    if (placing->done || placing->shownAt == 0) return;
-                    placing->done = true;
-                    const wxPoint at = window.GetPosition(), wanted = placing->where();
-                    if (wxGetLocalTimeMillis() - placing->shownAt > 2000 || window.IsMaximized() ||
-                        (std::abs(at.x - wanted.x) < 8 && std::abs(at.y - wanted.y) < 8))
-                        return;
-                    window.Move(wanted);
-                });
-}
-
 // The toolkit shows a main window only once the window manager has told it the size of
 // the window's frame, and then first lays the window out with no room for its menu bar:
 // "gtk_distribute_natural_allocation: assertion 'extra_space >= 0' failed", though the
@@ -303,6 +271,7 @@ wxView* CAppViewHost::ReopenView(wxDocument* doc, int tpl)
     if (!v) return nullptr;
     v->SetViewName(t->Caption());
     if (wxWindow* f = old->GetFrame()) f->Close(true);
+    v->Activate(true);
     return v;
 }
 
@@ -452,6 +421,9 @@ bool CXebApp::OnInit()
     m_pStartupController = std::make_unique<CStartupController>("Xeb");
     SetAppName("Xeb");
     SetVendorName("Vexal");
+    // Pictures on the clipboard, in files and in the help go through the image handlers.
+    wxInitAllImageHandlers();
+    CentreNewWindowsOnOwner();
     Zarn::UiHooks hooks;
     hooks.messageBox =
         [](const std::string& caption, const std::string& text, Zarn::MessageKind kind)
@@ -509,6 +481,7 @@ void CXebApp::ShowStartDialog()
     const wxPoint centre(parent.x + (parent.width - dlg.GetSize().x) / 2,
                          parent.y + (parent.height - dlg.GetSize().y) / 2);
     dlg.Move(centre);
+    LeaveInPlace(dlg);
     PlaceOnceShown(dlg, [centre] { return centre; });
     dlg.SetShowAtStart(true);
     // Modal to the main window and raised above it once it is shown.

@@ -90,7 +90,8 @@ void CPropertyPaneWindow::SetDocument(CViewDocument* doc)
     m_views.SetDocument(doc);
     m_bRebuildPending = false;
     m_model.Rebuild(doc ? &doc->Doc() : nullptr);
-    m_pManager->GetGrid()->CenterSplitter(true);
+    // Labels whole, the values the rest.
+    m_pManager->GetGrid()->SetSplitterLeft(true);
     m_pManager->Refresh();
 }
 
