@@ -111,6 +111,7 @@ AnalysisOutcome AnalyseModelChecked(Data::XebData& model, const AnalysisOptions&
         else
         {
             CPushoverDriver driver(&model, standard, options.notifier);
+            driver.SetProgress(options.progress);
             driver.LoadTargetsFromModel();
             driver.RunPushover();
             for (const auto& f : driver.FailedPoints())

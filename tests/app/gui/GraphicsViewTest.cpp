@@ -114,6 +114,8 @@ TEST(GraphicsView, EachExampleAnalysedShowsItsResultCurves)
         EXPECT_EQ(view->Plot().PlotTitle(), "Results envelope");
         Screenshot(&MainFrame(), std::string("plot-envelope-") + fs::path(name).stem().string());
     }
+    // The next plots of the other tests start as a new user's would.
+    Settings::SaveViewChoices("Graphical Output", "");
 }
 
 TEST(GraphicsView, APendingExportWritesPicturesOnlyAndNeverOverATextFile)

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 
 namespace Xeb::Plot
 {
@@ -140,6 +141,8 @@ void ResultsPlot::SetExtents(const XebData& model, const CUnit& units, PlotFrame
     frame.ymin = ymin * lf;
     frame.ymax = ymax * lf;
     frame.yTitle = "Level " + units.Label(Vexal::DIM_LENGTH, true, false);
+    frame.rulerUnit = units.Label(Vexal::DIM_LENGTH, false, false);
+    frame.ApplyZoom();
 }
 
 std::string ResultsPlot::ScaleFieldLabel(Quantity q, const CUnit& units)
@@ -189,7 +192,9 @@ void ResultsPlot::SetUpResultAxes(const CUnit& units, PlotFrame& frame)
         if (!shown[q]) continue;
         const float m = static_cast<float>(maxima[static_cast<size_t>(q)] *
                                            units.Conversion(kInfo[q].dimension));
-        const float f = NiceAxisScale(m, static_cast<float>(frame.xmax));
+        // The scales of the full extents, so that zooming magnifies the curves.
+        const double halfWidth = frame.IsZoomed() ? frame.full.xmax : frame.xmax;
+        const float f = NiceAxisScale(m, static_cast<float>(halfWidth));
         axisFactors[static_cast<size_t>(q)] = f;
         AxisSlot& s = frame.slots[static_cast<size_t>(slot++)];
         s.inUse = true;
@@ -319,20 +324,23 @@ void ResultsPlot::DrawCurves(PlotDC& dc, const XebData& model, const CUnit& unit
     }
 }
 
-std::string ResultsPlot::TitleText() const
+std::string ResultsPlot::TitleText(const XebData& model) const
 {
+    if (model.m_vResults.empty()) return kNoResultsTitle;
     if (envelope) return kEnvelopeTitle;
     return "Output for load increment " + std::to_string(currentIncrement + 1);
 }
 
-void ResultsPlot::DrawTitle(PlotDC& dc, const PlotFrame& frame)
+void ResultsPlot::DrawTitle(PlotDC& dc, const XebData& model, const PlotFrame& frame)
 {
     const int fh = PlotFrame::FontHeightOf(static_cast<int>(1.25 * frame.fontSize));
     dc.SetFont(kPlotFontFace, fh);
     dc.SetTextColour(0);
     dc.SetTextAlign(AlignCentre | AlignTop);
-    m_sPlotTitle = TitleText();
-    dc.Text(0, frame.Y(frame.ymin) - 7 * fh, m_sPlotTitle);
+    m_sPlotTitle = TitleText(model);
+    // Centred under the plot area (x = 0 until the user zooms to one side).
+    const int centre = (frame.plotRect.left + frame.plotRect.right) / 2;
+    dc.Text(frame.IsZoomed() ? centre : 0, frame.Y(frame.ymin) - 7 * fh, m_sPlotTitle);
 }
 
 void ResultsPlot::DrawLegend(PlotDC& dc, const XebData& model, const PlotFrame& frame) const
@@ -364,6 +372,12 @@ void ResultsPlot::DrawLegend(PlotDC& dc, const XebData& model, const PlotFrame& 
         entry(2, y + 50, model.m_vWater.size() < 2 ? "Water Table" : "Water Pressure");
         y += 100;
     }
+    else if (!model.m_vWater.empty())
+    {
+        // The groundwater line is drawn whatever is shown.
+        entry(2, y, "Water Table");
+        y += 50;
+    }
     if (showBending)
     {
         entry(3, y, "Bending Moment");
@@ -392,8 +406,9 @@ void ResultsPlot::DrawPlot(PlotDC& dc, const XebData& model, const CUnit& units,
     DrawCurves(dc, model, units, frame);
     dc.Unclip();
     dc.SetTextColour(0);
-    DrawTitle(dc, frame);
+    DrawTitle(dc, model, frame);
     DrawLegend(dc, model, frame);
+    if (frame.ruler) frame.DrawRuler(dc);
 }
 
 void ResultsPlot::Render(PlotDC& dc, const XebData& model, const CUnit& units, PlotFrame& frame,
@@ -477,6 +492,63 @@ void ResultsPlot::SetShown(bool displacements, bool rotations, bool pressure, bo
     showPressure = pressure;
     showBending = bending;
     showShear = shear;
+}
+
+namespace
+{
+// The choices with their names, in the order they are written.
+template <class Plot, class Frame, class F> void EachChoice(Plot& plot, Frame& frame, F f)
+{
+    f("displacements", plot.showDisplacements);
+    f("pressure", plot.showPressure);
+    f("bending", plot.showBending);
+    f("shear", plot.showShear);
+    f("rotations", plot.showRotations);
+    f("envelope", plot.envelope);
+    f("grid", frame.grid);
+}
+} // namespace
+
+std::string ResultsPlot::ChoicesText(const PlotFrame& frame) const
+{
+    std::string text;
+    EachChoice(*this, frame,
+               [&text](const char* name, const bool& on)
+               {
+                   if (!text.empty()) text += ' ';
+                   text += std::string(name) + (on ? "=1" : "=0");
+               });
+    return text;
+}
+
+void ResultsPlot::ApplyChoices(const std::string& text, const XebData& model, PlotFrame& frame)
+{
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word)
+    {
+        const auto eq = word.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string name = word.substr(0, eq), value = word.substr(eq + 1);
+        if (value != "0" && value != "1") continue;
+        EachChoice(*this, frame,
+                   [&](const char* n, bool& on)
+                   {
+                       if (name == n) on = value == "1";
+                   });
+    }
+    if (envelope) currentIncrement = EnvelopeIncrement(model);
+}
+
+std::string PicturePathForType(const std::string& path, const std::string& extension)
+{
+    if (path.empty()) return path;
+    std::filesystem::path p(path);
+    if (IsPicturePath(path))
+        p.replace_extension(extension);
+    else
+        p += extension;
+    return p.string();
 }
 
 bool IsPicturePath(const std::string& path)

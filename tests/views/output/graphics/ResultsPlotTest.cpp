@@ -107,7 +107,10 @@ TEST(ResultsPlotDrawing, ModelsWithoutNodesOrResultsDrawFiniteAndWithoutCurves)
             for (const auto& op : dc.OpsOf(PlotOp::Polyline, 1))
                 EXPECT_EQ(op.points.size(), 2u); // one point per node
         }
-        EXPECT_EQ(dc.TextsEqual("Output for load increment 1").size(), 1u) << c.name;
+        // A model without results does not claim an increment.
+        const char* title = c.results ? "Output for load increment 1" : kNoResultsTitle;
+        EXPECT_EQ(dc.TextsEqual(title).size(), 1u) << c.name;
+        EXPECT_EQ(plot.PlotTitle(), title) << c.name;
     }
 }
 

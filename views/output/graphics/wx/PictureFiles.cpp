@@ -2,6 +2,7 @@
 
 #include "views/output/graphics/PictureWrite.h"
 #include "views/output/graphics/PlotDC.h"
+#include "views/output/graphics/ResultsPlot.h"
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
@@ -138,15 +139,21 @@ bool SaveSvgOrPng(const std::string& path, int pageWidth, int pageHeight, const 
 
 std::string AskPicturePath(wxWindow* parent, const wxString& defaultName)
 {
-    wxFileDialog dlg(parent, "Save picture", "", defaultName,
-                     "Windows metafile (*.wmf)|*.wmf|SVG picture (*.svg)|*.svg|PNG picture "
-                     "(*.png)|*.png",
+    // The document's name with the default type's extension.
+    wxString name = defaultName;
+    if (!name.empty())
+        name = wxString::FromUTF8(std::filesystem::path(name.utf8_string())
+                                      .replace_extension(kPictureExtensions[0])
+                                      .string());
+    wxFileDialog dlg(parent, "Save picture", "", name,
+                     "SVG picture (*.svg)|*.svg|PNG picture (*.png)|*.png|Windows metafile "
+                     "(*.wmf)|*.wmf",
                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    dlg.SetName("SavePicture");
+    dlg.SetFilterIndex(0);
     if (dlg.ShowModal() != wxID_OK) return {};
-    std::string path = dlg.GetPath().utf8_string();
-    static const char* const kExt[] = {".wmf", ".svg", ".png"};
-    if (LowerExtension(path).empty()) path += kExt[std::clamp(dlg.GetFilterIndex(), 0, 2)];
-    return path;
+    const int type = std::clamp(dlg.GetFilterIndex(), 0, 2);
+    return PicturePathForType(dlg.GetPath().utf8_string(), kPictureExtensions[type]);
 }
 
 void AskAndSavePicture(wxWindow* parent, const wxString& defaultName, const SavePictureTo& save,
