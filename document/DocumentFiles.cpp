@@ -22,30 +22,28 @@ CDocumentFiles::~CDocumentFiles()
     Close();
 }
 
+bool CDocumentFiles::PrepareFolder(std::error_code& ec)
+{
+    m_bFolderFailed = !PrepareWorkingFolder(m_workingFolder, ec);
+    return !m_bFolderFailed;
+}
+
 bool CDocumentFiles::StartNew(std::error_code& ec)
 {
     Close();
     m_path.clear();
-    if (!PrepareWorkingFolder(m_workingFolder, ec)) return false;
-    if (!CWorkingNames::Claim(m_workingFolder, "", m_names))
-    {
-        ec = std::make_error_code(std::errc::permission_denied);
-        return false;
-    }
+    if (!PrepareFolder(ec)) return false;
+    if (!CWorkingNames::Claim(m_workingFolder, "", m_names, ec)) return false;
     return true;
 }
 
 bool CDocumentFiles::OpenCopy(const fs::path& path, std::error_code& ec)
 {
     Close();
-    if (!PrepareWorkingFolder(m_workingFolder, ec)) return false;
+    if (!PrepareFolder(ec)) return false;
     CleanStaleTemporaries(path);
     CWorkingNames names;
-    if (!CWorkingNames::Claim(m_workingFolder, path, names))
-    {
-        ec = std::make_error_code(std::errc::permission_denied);
-        return false;
-    }
+    if (!CWorkingNames::Claim(m_workingFolder, path, names, ec)) return false;
     if (!fs::is_regular_file(path, ec))
     {
         if (!ec) ec = std::make_error_code(std::errc::no_such_file_or_directory);
@@ -118,7 +116,7 @@ SaveResult CDocumentFiles::Save(const fs::path& target, const Writer& write, boo
     if (IsOwnFile(target) || IsHeldWorkingName(target)) return r;
 
     std::error_code ec;
-    if (!PrepareWorkingFolder(m_workingFolder, ec))
+    if (!PrepareFolder(ec))
     {
         r.error = ec;
         return r;
@@ -135,11 +133,7 @@ SaveResult CDocumentFiles::Save(const fs::path& target, const Writer& write, boo
         return r;
     }
     CWorkingNames fresh;
-    if (!sameFile && !CWorkingNames::Claim(m_workingFolder, target, fresh))
-    {
-        r.error = std::make_error_code(std::errc::permission_denied);
-        return r;
-    }
+    if (!sameFile && !CWorkingNames::Claim(m_workingFolder, target, fresh, r.error)) return r;
     const fs::path working = sameFile ? m_names.WorkingCopy() : fresh.WorkingCopy();
     bool freshCreated = false;
     bool& created = sameFile ? m_bWorkingCreated : freshCreated;

@@ -87,8 +87,15 @@ public:
     bool CreatedWorkingCopy() const { return m_bWorkingCreated; }
     bool CreatedBackup() const { return m_bBackupCreated; }
 
-private:
+    // Whether the last StartNew, OpenCopy or Save failed because the working folder could
+    // not be made or used.
+    bool WorkingFolderFailed() const { return m_bFolderFailed; }
+
+    // The document's working copy or backup.
     bool IsOwnFile(const fs::path& path) const;
+
+private:
+    bool PrepareFolder(std::error_code& ec);
     void DeleteOwn(const fs::path& path, bool& created, const fs::path& keep);
 
     fs::path m_workingFolder;
@@ -96,6 +103,7 @@ private:
     CWorkingNames m_names;
     bool m_bWorkingCreated = false;
     bool m_bBackupCreated = false;
+    bool m_bFolderFailed = false;
 };
 
 // Same file: equal paths, or two names of one existing file.

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -374,9 +375,17 @@ bool CopyInto(const fs::path& source, FileOut& out)
     return ok;
 }
 
-// True for ".<name>.XXXXXX": a temporary file of a safe write to name.
-bool IsTemporaryOf(const std::string& file, const std::string& name)
+// The part of a temporary file's name ".<part>.XXXXXX" that stands for the target's name:
+// the name itself, or a shorter form of it when the whole would not fit in a folder entry.
+std::string TemporaryPart(const std::string& name)
 {
+    return FitFileName(name, kMaxFileNameLength - 8);
+}
+
+// True for ".<name>.XXXXXX": a temporary file of a safe write to name.
+bool IsTemporaryOf(const std::string& file, const std::string& target)
+{
+    const std::string name = TemporaryPart(target);
     if (file.size() != name.size() + 8 || file[0] != '.' ||
         file.compare(1, name.size(), name) != 0 || file[name.size() + 1] != '.')
         return false;
@@ -420,7 +429,8 @@ bool WriteThroughTemporary(const fs::path& target, const std::function<bool(File
     }
     CleanStaleTemporaries(real);
     const fs::path folder = real.has_parent_path() ? real.parent_path() : fs::path(".");
-    std::string pattern = (folder / ("." + real.filename().string() + ".XXXXXX")).string();
+    std::string pattern =
+        (folder / ("." + TemporaryPart(real.filename().string()) + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (Faulted(FileStep::CreateTemporary, ec)) return false;
@@ -623,6 +633,25 @@ std::string FolderPart(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+std::string FitFileName(const std::string& name, std::size_t room)
+{
+    if (name.size() <= room) return name;
+    // FNV-1a over the whole name: names that differ only past the cut stay apart.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : name)
+        hash = (hash ^ c) * 1099511628211ull;
+    static const char digits[] = "0123456789abcdef";
+    std::string mark = "~";
+    for (int shift = 60; shift >= 0; shift -= 4)
+        mark += digits[(hash >> shift) & 0xf];
+    if (room < mark.size()) return mark.substr(0, room);
+    std::size_t keep = room - mark.size();
+    // Never cut a character of several bytes in two.
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    return name.substr(0, keep) + mark;
+}
+
 fs::path WorkingFilePath(const fs::path& folder, const std::string& path, const std::string& infix,
                          int serial)
 {
@@ -631,29 +660,36 @@ fs::path WorkingFilePath(const fs::path& folder, const std::string& path, const 
     const std::string name = FileNamePart(path);
     const auto dot = name.rfind('.');
     std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-    if (serial > 1) stem += "(" + std::to_string(serial) + ")";
-    return folder / (stem + infix + "." + ext);
+    const std::string tail =
+        (serial > 1 ? "(" + std::to_string(serial) + ")" : std::string()) + infix + "." + ext;
+    // The name and its ".lock" must fit in one folder entry.
+    const std::size_t lockLength = std::string(".lock").size();
+    if (tail.size() + lockLength < kMaxFileNameLength)
+        stem = FitFileName(stem, kMaxFileNameLength - lockLength - tail.size());
+    return folder / (stem + tail);
+}
+
+std::string AccountHomeFolder()
+{
+    if (const char* h = std::getenv("HOME"); h && *h == '/') return h;
+    // No HOME: the account's home folder.
+    struct passwd pw
+    {
+    };
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::geteuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return {};
 }
 
 fs::path DefaultWorkingFolder()
 {
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state && *state == '/') return fs::path(state) / "xeb" / "work";
-    std::string home;
-    if (const char* h = std::getenv("HOME"); h && *h == '/') home = h;
-    if (home.empty())
-    {
-        // No HOME: the account's home folder.
-        struct passwd pw
-        {
-        };
-        struct passwd* found = nullptr;
-        std::vector<char> buffer(16384);
-        if (::getpwuid_r(::geteuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found &&
-            found->pw_dir && found->pw_dir[0] == '/')
-            home = found->pw_dir;
-    }
-    if (!home.empty()) return fs::path(home) / ".local" / "state" / "xeb" / "work";
+    if (const std::string home = AccountHomeFolder(); !home.empty())
+        return fs::path(home) / ".local" / "state" / "xeb" / "work";
     // Nothing of the user's own: a per-user name in the temporary folder, which
     // MakePrivateFolder refuses when someone else made it first.
     return fs::temp_directory_path() / ("xeb-" + std::to_string(::geteuid())) / "work";
@@ -695,6 +731,16 @@ bool OwnFolder(const fs::path& folder, std::error_code& ec)
 }
 
 } // namespace
+
+bool IsReadOnlyFile(const fs::path& path)
+{
+    struct stat st
+    {
+    };
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+    return ::access(path.c_str(), W_OK) != 0 && errno == EACCES;
+}
 
 bool MakePrivateFolder(const fs::path& folder, std::error_code& ec)
 {
@@ -771,6 +817,14 @@ void CWorkingNames::Release()
 
 bool CWorkingNames::Claim(const fs::path& folder, const fs::path& path, CWorkingNames& out)
 {
+    std::error_code ec;
+    return Claim(folder, path, out, ec);
+}
+
+bool CWorkingNames::Claim(const fs::path& folder, const fs::path& path, CWorkingNames& out,
+                          std::error_code& why)
+{
+    why.clear();
     out.Release();
     for (int serial = 1; serial < 10000; ++serial)
     {
@@ -778,13 +832,21 @@ bool CWorkingNames::Claim(const fs::path& folder, const fs::path& path, CWorking
         const fs::path backup = WorkingFilePath(folder, path.string(), kBackupInfix, serial);
         std::error_code ec;
         int fdW = LockName(working, ec);
-        if (ec) return false;
+        if (ec)
+        {
+            why = ec;
+            return false;
+        }
         if (fdW < 0) continue;
         int fdB = LockName(backup, ec);
         if (fdB < 0)
         {
             Unlock(working, fdW);
-            if (ec) return false;
+            if (ec)
+            {
+                why = ec;
+                return false;
+            }
             continue;
         }
         std::error_code e1, e2;
@@ -802,6 +864,7 @@ bool CWorkingNames::Claim(const fs::path& folder, const fs::path& path, CWorking
         out.m_fdBackup = fdB;
         return true;
     }
+    why = std::make_error_code(std::errc::resource_unavailable_try_again);
     return false;
 }
 

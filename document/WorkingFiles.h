@@ -30,9 +30,17 @@ std::string FileNamePart(const std::string& path);
 std::string FolderPart(const std::string& path);
 
 // folder / (stem + infix + "." + extension), where the stem is the file name up to its
-// last "." and an empty extension becomes "xbw". infix is "_M" or "_bak".
+// last "." and an empty extension becomes "xbw". infix is "_M" or "_bak". A stem too long
+// for the name and its ".lock" to fit in a folder entry is shortened (FitFileName).
 fs::path WorkingFilePath(const fs::path& folder, const std::string& path, const std::string& infix,
                          int serial = 1);
+
+// The longest name of one folder entry.
+inline constexpr std::size_t kMaxFileNameLength = 255;
+
+// name when it has at most room bytes; else its start (whole characters) and "~" with a
+// hash of the whole name, room bytes in all. Long names so keep names of their own.
+std::string FitFileName(const std::string& name, std::size_t room);
 
 inline constexpr const char* kWorkingCopyInfix = "_M";
 inline constexpr const char* kBackupInfix = "_bak";
@@ -52,6 +60,14 @@ std::error_code MakeErrorCode(FileRefusal why);
 // where home is $HOME or the account's home folder; without either, a folder in the
 // temporary folder named after the user id (never a shared name).
 fs::path DefaultWorkingFolder();
+
+// The user's home folder: $HOME when it is an absolute path, else the account's home
+// folder from the user database; empty when neither gives one.
+std::string AccountHomeFolder();
+
+// True when path is an existing regular file (or a link to one) that nobody may write,
+// or that the running user may not write: a file the user made read-only.
+bool IsReadOnlyFile(const fs::path& path);
 
 // Creates folder (and its parents) when missing and makes it private to its owner
 // (mode 0700). False with ec set when it is not a folder, cannot be made, is a link or
@@ -89,6 +105,10 @@ public:
     // Claims the first free pair for the file path. False (and nothing held) when the
     // working folder cannot hold the lock files.
     static bool Claim(const fs::path& folder, const fs::path& path, CWorkingNames& out);
+    // The same, with the reason when nothing could be claimed (a name too long for the
+    // folder, a folder that cannot be written, ...).
+    static bool Claim(const fs::path& folder, const fs::path& path, CWorkingNames& out,
+                      std::error_code& why);
 
     bool IsHeld() const { return m_fdWorking >= 0; }
     const fs::path& WorkingCopy() const { return m_working; }

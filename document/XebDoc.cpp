@@ -310,8 +310,12 @@ std::string CXebDoc::MakeWorkingCopy(const std::string& openedPath)
     std::error_code ec;
     if (!m_files.OpenCopy(openedPath, ec))
     {
-        Message(WithCode(Text::CopyToWorking, ec.value(), ec.message()), MessageButtons::Ok,
-                MessageIcon::Error);
+        std::string text = WithCode(Text::CopyToWorking, ec.value(), ec.message());
+        // Say which folder could not be used (a missing or read-only home, say).
+        if (m_files.WorkingFolderFailed())
+            text += "\nThe working folder " + m_files.WorkingFolder().string() +
+                    " cannot be used: " + ec.message();
+        Message(text, MessageButtons::Ok, MessageIcon::Error);
         SyncPaths();
         return {};
     }
@@ -496,6 +500,21 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
     }
     const bool json = Xeb::FileExtensionLower(target) == "json";
     const bool automation = m_ctx.automation;
+    // A file the user made read-only is replaced only when the user says so: the batch
+    // tool and automation refuse, the desktop asks.
+    if (Xeb::IsReadOnlyFile(target) && !m_files.IsOwnFile(target))
+    {
+        const bool unattended =
+            m_ctx.runMode == Xeb::RunBatchTest || m_ctx.runMode == Xeb::RunAutomation;
+        if (unattended)
+        {
+            m_host.LogMessage(target + ": the file is read-only; it was not replaced");
+            return false;
+        }
+        if (Message(target + " is read-only.\nReplace it?", MessageButtons::YesNo,
+                    MessageIcon::Warning, MessageAnswer::No) != MessageAnswer::Yes)
+            return false;
+    }
     if (!automation) m_model.ProgTitles() = m_ctx.program;
 
     Xeb::SaveResult r;

@@ -227,6 +227,9 @@ public:
     long TotalRowsFactorised() const { return m_nTotalRows; }
     int RotationFactorisations() const { return m_nRotationFactorisations; }
     const CBandMatrix& LastRotationBlock() const { return m_mRotationBand; }
+    // Band solver: the condition estimate of the total stiffness as last factorised
+    // (EstimateScaledCondition, engine/PrecisionCheck.h); 0 for the dense reference.
+    double TotalConditionEstimate() const;
     // T⁻¹·r with the current total stiffness (r of n values).
     std::vector<double> ApplyTotalInverse(const std::vector<double>& r) const;
 
