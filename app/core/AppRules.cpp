@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 std::string UsageText()
 {
-    return "Usage: xeb [file.xbw|file.json]\n"
+    return "Usage: xeb [--no-splash] [file.xbw|file.json]\n"
            "       xeb --batch-test <folder|file> [--report <report.html>] [--update]\n"
            "       xeb --summary <file>  print the results of an analysed model: convergence\n"
            "                            per increment, largest deflection, moment and shear\n"
@@ -63,6 +63,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             cl.action = CommandLine::Action::Summary;
             cl.file = args[++i];
             return cl;
+        }
+        if (a == "--no-splash")
+        {
+            cl.showSplash = false;
+            continue;
         }
         if (a == "--update")
         {
@@ -181,10 +186,16 @@ bool AutosaveMayWrite(int runMode, bool hasDocument, bool analysisRunning)
     return runMode == Zarn::RUNMODE_INTERACTIVE && hasDocument && !analysisRunning;
 }
 
+bool ShowsSplash(const CommandLine& cl, bool automation)
+{
+    return cl.action == CommandLine::Action::Run && cl.showSplash && !automation;
+}
+
 std::vector<std::string> SecondInstanceArgs(const std::string& executable,
                                             const std::string& documentPath)
 {
-    std::vector<std::string> argv{executable};
+    // A second instance shows no splash window.
+    std::vector<std::string> argv{executable, "--no-splash"};
     if (!documentPath.empty())
     {
         // A path that looks like an option must still be taken as a file.

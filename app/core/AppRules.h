@@ -26,7 +26,7 @@ struct CommandLine
     std::string batchInput; // BatchTest: folder or file
     std::string reportPath; // BatchTest: report file ("" standard output)
     bool update = false;    // BatchTest: store the new results in the files instead
-    bool showSplash = true; // cleared by the automation switches
+    bool showSplash = true; // cleared by the automation switches and --no-splash
     std::string message;    // Refused / Error / Help text
 };
 
@@ -110,6 +110,9 @@ bool AutosaveMayWrite(int runMode, bool hasDocument, bool analysisRunning);
 // executable and the document path (never a command string for a shell).
 std::vector<std::string> SecondInstanceArgs(const std::string& executable,
                                             const std::string& documentPath = {});
+// The splash window shows in an ordinary interactive start only: not in an automation
+// run, a batch run or a second instance (whose command line says --no-splash).
+bool ShowsSplash(const CommandLine& cl, bool automation);
 // One model per instance: true when a second instance must take the model.
 bool NeedsSecondInstance(bool oneModelPerInstance, int openDocuments);
 

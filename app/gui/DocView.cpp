@@ -118,6 +118,8 @@ bool CXebWxDoc::OnSaveDocument(const wxString& filename)
 
 bool CXebWxDoc::Save()
 {
+    // A cell still being edited and a typed row go into the model first.
+    if (!ViewHost().CanCloseActiveTable(this)) return false;
     if (m_pDoc->NeedsSaveAs()) return SaveAs();
     if (!m_pDoc->Save()) return false;
     wxDocument::Modify(false);
@@ -127,6 +129,7 @@ bool CXebWxDoc::Save()
 
 bool CXebWxDoc::SaveAs()
 {
+    if (!ViewHost().CanCloseActiveTable(this)) return false;
     // The document's filter names the form it has now first; the dialog needs no
     // closing separator.
     wxString filter = wxString::FromUTF8(m_pDoc->SaveAsFilter());
@@ -280,6 +283,12 @@ void CXebWxDoc::RefreshOutputExplorer(int code)
 void CXebWxDoc::RefreshMainWindow()
 {
     if (wxWindow* w = wxTheApp->GetTopWindow()) w->Refresh();
+}
+
+void CXebWxDoc::ShowStatus(const std::string& text)
+{
+    if (auto* frame = dynamic_cast<wxFrame*>(wxTheApp->GetTopWindow()))
+        if (frame->GetStatusBar()) frame->SetStatusText(wxString::FromUTF8(text), 0);
 }
 
 void CXebWxDoc::UpdateViewTitles(const std::string& fileName)

@@ -72,6 +72,7 @@ public:
     void RefreshOutputExplorer(int code) override;
     void ClosePropertyPanes() override {}
     void RefreshMainWindow() override;
+    void ShowStatus(const std::string& text) override;
     void UpdateViewTitles(const std::string& fileName) override;
     void SetDocumentTitle(const std::string& title) override;
     void DocumentPathChanged(const std::string& path) override;

@@ -6,11 +6,14 @@
 #include "app/gui/Commands.h"
 #include "app/gui/HelpBook.h"
 #include "app/gui/OwnIcons.h"
+#include "app/gui/ProgressView.h"
 #include "app/gui/RibbonButtons.h"
 #include "app/gui/RibbonPopups.h"
 #include "app/gui/XebApp.h"
+#include "support/MiniDumper.h"
 #include "support/UiHooks.h"
 #include "views/input/tables/TableFactory.h"
+#include "views/input/tables/wx/TableView.h"
 #include "views/output/report/wx/ResultsView.h"
 
 #include <wx/artprov.h>
@@ -235,8 +238,9 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
     BindModelEditCommands();
     BindChartAndFactorCommands();
     BindToolCommands();
-    Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpContents, Cmd::About);
-    Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpReleaseNotes);
+    for (int id : {Cmd::HelpContents, Cmd::About, Cmd::HelpReleaseNotes})
+        Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, id);
+    BindHelpCommands();
     Bind(wxEVT_HELP, &CMainFrame::OnHelpKey, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleSyncPanes, this);
     Bind(wxEVT_DROP_FILES,
@@ -257,13 +261,22 @@ wxMenu* CMainFrame::MakeHelpMenu() const
 {
     auto* m = new wxMenu;
     m->Append(Cmd::HelpContents, "Xeb &Help");
+    m->Append(Cmd::HelpManual, "&Manual...", "The whole help book, to print or save as PDF");
+    m->Append(Cmd::HelpDocumentation, "&Documentation", "The contents of the help book");
+    m->Append(Cmd::HelpTutorials, "&Tutorials", "Your first model, from File New to the plot");
     m->Append(Cmd::HelpReleaseNotes, "&Release Notes");
+    m->Append(Cmd::HelpChangeLog, "&Change Log", "What changed from release to release");
     m->AppendSeparator();
+    m->Append(Cmd::HelpMakerHome, "Vexal &Home Page");
+    m->Append(Cmd::HelpProgramHome, "Xeb Home &Page");
+    m->Append(Cmd::HelpProductPage, "Xeb &Product Page");
+    m->Append(Cmd::HelpTechSupport, "&Technical Support");
     m->Append(Cmd::HelpMail, "&E-mail the support team...");
     m->AppendSeparator();
     m->Append(Cmd::HelpUpdates, "Check for &updates");
     m->AppendSeparator();
     m->Append(Cmd::About, "&About Xeb");
+    DescribeWebItems(m);
     return m;
 }
 
@@ -304,7 +317,20 @@ void CMainFrame::BuildMenus()
     edit->Append(wxID_CUT, "Cu&t\tCtrl+X");
     edit->Append(wxID_COPY, "&Copy\tCtrl+C");
     edit->Append(wxID_PASTE, "&Paste\tCtrl+V");
+    // The table commands: greyed unless the active view is a table.
+    edit->Append(CTableView::IdDeleteRows, "&Delete Rows");
+    edit->Append(CTableView::IdInsertRows, "&Insert Rows");
+    edit->AppendSeparator();
+    edit->Append(wxID_FIND, "&Find...\tCtrl+F");
+    edit->Append(CTableView::IdGoTo, "&Go To...");
+    edit->Append(wxID_REPLACE, "R&eplace...");
+    edit->AppendSeparator();
     edit->Append(wxID_SELECTALL, "Select &All\tCtrl+A");
+    edit->Append(CTableView::IdSelectNone, "Select &None");
+    auto* autoFit = new wxMenu;
+    autoFit->Append(CTableView::IdAutoFitColumns, "&Columns");
+    autoFit->Append(CTableView::IdAutoFitRows, "&Rows");
+    edit->AppendSubMenu(autoFit, "AutoFit");
 
     auto* view = new wxMenu;
     view->Append(Cmd::ViewExplorers, "&Explorer");
@@ -342,6 +368,11 @@ void CMainFrame::BuildMenus()
     graphics->AppendSeparator();
     graphics->Append(Cmd::PlotScales, "Change scales on horizontal axes");
     graphics->AppendCheckItem(Cmd::PlotGrid, "&Grid");
+    graphics->Append(Cmd::PlotUnzoom, "&Unzoom", "Show the whole plot again");
+    graphics->Append(Cmd::PlotFontBigger, "Font &Bigger", "Larger plot texts");
+    graphics->Append(Cmd::PlotFontSmaller, "Font &Smaller", "Smaller plot texts");
+    graphics->AppendCheckItem(Cmd::PlotRuler, "&Ruler", "A ruler along the top of the plot");
+    graphics->Append(Cmd::PlotEditColours, "Edit &Colours...", "The colours of every plot");
     graphics->Append(Cmd::PlotSave, "Save &Picture...");
     graphics->Append(Cmd::PrintPreview, "Print Pre&view");
     // The pushover charts' quantity (the active chart handles them).
@@ -667,6 +698,8 @@ void CMainFrame::PreferencesChanged(const Forms::PreferenceValues& p)
     prefs.reportSignificantFigures = p.reportSignificantFigures;
     RestartAutosave(prefs.autosaveOn, prefs.autosaveMinutes);
     prefs.SaveToRegistry();
+    // Crash reports follow their preference at once, with or without a model open.
+    Zarn::EnableCrashReports(prefs.crashReporting);
     app.SyncDocumentContext();
     if (CXebWxDoc* doc = GetActiveDoc())
     {
@@ -950,7 +983,10 @@ void CMainFrame::OnAnalyse(wxCommandEvent&)
     doc.m_model.m_vResults.clear();
     // The output explorer offers no results until the run has made them.
     doc.RebuildOutputExplorer(Vexal::Data::ToStored(Vexal::Data::ExplorerItem::RebuildOutput));
+    // A progress view left open from an earlier run checks the model as it is now.
+    auto* open = dynamic_cast<CProgressView*>(ViewHost().FindView(wdoc, TplCalcView));
     if (CXebDocTemplate* t = wxGetApp().Template(TplCalcView)) t->OpenView(wdoc);
+    if (open && ViewHost().FindView(wdoc, TplCalcView) == open) open->CheckAgain();
 }
 
 void CMainFrame::RefreshExplorers(CXebWxDoc* doc)
@@ -1014,9 +1050,6 @@ void CMainFrame::OnHelpMenu(wxCommandEvent& event)
         about.ShowModal();
         break;
     }
-    case Cmd::HelpMail:
-        wxLaunchDefaultBrowser("mailto:support@example.invalid");
-        break;
     case Cmd::HelpReleaseNotes:
         HelpBook().ShowReleaseNotes();
         break;

@@ -136,13 +136,27 @@ TEST(AutosaveTest, PeriodAndWhenItWrites)
 
 TEST(SecondInstanceTest, ArgumentListNeverACommandString)
 {
-    EXPECT_EQ(SecondInstanceArgs("/opt/x y/xeb"), (std::vector<std::string>{"/opt/x y/xeb"}));
+    EXPECT_EQ(SecondInstanceArgs("/opt/x y/xeb"),
+              (std::vector<std::string>{"/opt/x y/xeb", "--no-splash"}));
     EXPECT_EQ(SecondInstanceArgs("/opt/xeb", "/m/a \"b\"; rm -rf x.xbw"),
-              (std::vector<std::string>{"/opt/xeb", "/m/a \"b\"; rm -rf x.xbw"}));
+              (std::vector<std::string>{"/opt/xeb", "--no-splash", "/m/a \"b\"; rm -rf x.xbw"}));
     EXPECT_EQ(SecondInstanceArgs("/opt/xeb", "-x.xbw"),
-              (std::vector<std::string>{"/opt/xeb", "--", "-x.xbw"}));
-    // What the second instance makes of it.
-    EXPECT_EQ(ParseCommandLine({"--", "-x.xbw"}).file, "-x.xbw");
+              (std::vector<std::string>{"/opt/xeb", "--no-splash", "--", "-x.xbw"}));
+    // What the second instance makes of it: the file, and no splash window.
+    for (const auto& [args, file] :
+         {std::pair{SecondInstanceArgs("/opt/xeb", "-x.xbw"), "-x.xbw"},
+          std::pair{SecondInstanceArgs("/opt/xeb", "/m/a.xbw"), "/m/a.xbw"},
+          std::pair{SecondInstanceArgs("/opt/xeb"), ""}})
+    {
+        const CommandLine cl = ParseCommandLine({args.begin() + 1, args.end()});
+        EXPECT_EQ(cl.action, CommandLine::Action::Run) << file;
+        EXPECT_EQ(cl.file, file);
+        EXPECT_FALSE(cl.showSplash) << file;
+        EXPECT_FALSE(ShowsSplash(cl, false)) << file;
+    }
+    EXPECT_TRUE(ShowsSplash(ParseCommandLine({"/m/a.xbw"}), false));
+    EXPECT_FALSE(ShowsSplash(ParseCommandLine({"/m/a.xbw"}), true)); // automation
+    EXPECT_FALSE(ShowsSplash(ParseCommandLine({"--batch-test", "/m"}), false));
 
     EXPECT_FALSE(NeedsSecondInstance(false, 1));
     EXPECT_FALSE(NeedsSecondInstance(true, 0));
