@@ -274,6 +274,7 @@ void CopyFrom(wxView* view, wxWindow* window)
 // the tables and the report their text; the toolkit asserts nothing.
 TEST(FrameWindow, CopyWorksInEveryKindOfView)
 {
+    const GuiTest::ScopedLargeMainFrame large; // Analyse a button of its own on the ribbon
     GuiTest::Assertions().clear();
     GuiTest::ExampleDoc ex("steel-pipe-soft-clay.xbw");
     ASSERT_NE(ex.doc, nullptr);
@@ -328,7 +329,8 @@ TEST(FrameWindow, CopyWorksInEveryKindOfView)
     ClickAt(wxPoint(proceed.x + proceed.width / 2, proceed.y + proceed.height / 2));
     for (int i = 0; i < 50 && (ex.doc->AnalysisRunning() || progress->Log()->IsEmpty()); ++i)
         Pump(100);
-    CopyFrom(progress, progress->Log());
+    // (In the log itself the text field's own Ctrl+C copies what is selected there.)
+    CopyFrom(progress, progress->ProceedButton());
     EXPECT_FALSE(ClipboardText().empty()) << "analysis log";
     EXPECT_EQ(ClipboardText(), progress->Log()->GetValue());
     EXPECT_TRUE(GuiTest::Assertions().empty());
