@@ -62,6 +62,17 @@ bool CProgressView::OnCreate(wxDocument* doc, long)
 
     m_pProceed->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Proceed(); });
     frame->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(kHelpContextProgress); });
+    // Edit Copy: the log's selection, or the whole log.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&)
+        {
+            const wxString selected = m_pLog->GetStringSelection();
+            PutTextOnClipboard(selected.empty() ? m_pLog->GetValue() : selected);
+        },
+        wxID_COPY);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!m_pLog->IsEmpty()); }, wxID_COPY);
     frame->Show();
     CheckAnalysisData();
     return true;

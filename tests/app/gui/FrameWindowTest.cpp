@@ -8,6 +8,7 @@
 #include "GuiTestSupport.h"
 #include "app/gui/Commands.h"
 #include "app/gui/MainFrame.h"
+#include "app/gui/ProgressView.h"
 #include "app/gui/RibbonButtons.h"
 #include "app/gui/XebApp.h"
 #include "views/input/forms/wx/FormsWx.h"
@@ -273,6 +274,7 @@ void CopyFrom(wxView* view, wxWindow* window)
 // the tables and the report their text; the toolkit asserts nothing.
 TEST(FrameWindow, CopyWorksInEveryKindOfView)
 {
+    const GuiTest::ScopedLargeMainFrame large; // Analyse a button of its own on the ribbon
     GuiTest::Assertions().clear();
     GuiTest::ExampleDoc ex("steel-pipe-soft-clay.xbw");
     ASSERT_NE(ex.doc, nullptr);
@@ -311,6 +313,26 @@ TEST(FrameWindow, CopyWorksInEveryKindOfView)
     Keys('a', wxMOD_CONTROL);
     CopyFrom(report, report->Html());
     EXPECT_NE(ClipboardText().Find("Titles"), wxNOT_FOUND) << ClipboardText();
+
+    // The report as a grid: its cells, a tab between them.
+    auto* grid = dynamic_cast<GridOutputView*>(report->ShowGridView());
+    ASSERT_NE(grid, nullptr);
+    Pump(300);
+    CopyFrom(grid, grid->Grid());
+    EXPECT_NE(ClipboardText().Find("Titles"), wxNOT_FOUND) << "grid output";
+
+    // The analysis log: Analyse and Proceed clicked, then the whole log copied.
+    ASSERT_TRUE(ClickRibbon(Cmd::Analyse));
+    auto* progress = GuiTest::ViewOf<CProgressView>(ex.doc);
+    ASSERT_NE(progress, nullptr);
+    const wxRect proceed = progress->ProceedButton()->GetScreenRect();
+    ClickAt(wxPoint(proceed.x + proceed.width / 2, proceed.y + proceed.height / 2));
+    for (int i = 0; i < 50 && (ex.doc->AnalysisRunning() || progress->Log()->IsEmpty()); ++i)
+        Pump(100);
+    // (In the log itself the text field's own Ctrl+C copies what is selected there.)
+    CopyFrom(progress, progress->ProceedButton());
+    EXPECT_FALSE(ClipboardText().empty()) << "analysis log";
+    EXPECT_EQ(ClipboardText(), progress->Log()->GetValue());
     EXPECT_TRUE(GuiTest::Assertions().empty());
 }
 

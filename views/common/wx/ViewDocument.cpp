@@ -1,6 +1,7 @@
 #include "views/common/wx/ViewDocument.h"
 
 #include <wx/app.h>
+#include <wx/clipbrd.h>
 
 #include <string>
 
@@ -82,6 +83,13 @@ CXebChildFrame* MakeChildFrame(wxDocument* doc, wxView* view, const wxString& ca
     CTabCreationLog quiet;
 #endif
     return new CXebChildFrame(doc, view, parent, wxID_ANY, title);
+}
+
+void PutTextOnClipboard(const wxString& text)
+{
+    if (text.empty() || !wxTheClipboard->Open()) return;
+    wxTheClipboard->SetData(new wxTextDataObject(text));
+    wxTheClipboard->Close();
 }
 
 bool CloseViewOfDocument(wxView& view, bool deleteWindow)

@@ -134,6 +134,9 @@ void SetViewHost(IViewHost* host);
 // asks to save it). False when the document refused.
 bool CloseViewOfDocument(wxView& view, bool deleteWindow);
 
+// Puts text on the clipboard (Edit Copy of the text views).
+void PutTextOnClipboard(const wxString& text);
+
 // The child frame of a view, captioned "<document> : <caption>".
 CXebChildFrame* MakeChildFrame(wxDocument* doc, wxView* view, const wxString& caption);
 

@@ -6,7 +6,6 @@
 #include "views/output/report/ReportWriter.h"
 
 #include <wx/app.h>
-#include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -134,16 +133,7 @@ bool ResultsView::OnCreate(wxDocument* doc, long)
             wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, id);
     // Edit Copy takes the selected text of the report; Select All selects all of it.
     Bind(
-        wxEVT_MENU,
-        [this](wxCommandEvent&)
-        {
-            const wxString text = m_pHtml->SelectionToText();
-            if (!text.empty() && wxTheClipboard->Open())
-            {
-                wxTheClipboard->SetData(new wxTextDataObject(text));
-                wxTheClipboard->Close();
-            }
-        },
+        wxEVT_MENU, [this](wxCommandEvent&) { PutTextOnClipboard(m_pHtml->SelectionToText()); },
         wxID_COPY);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { m_pHtml->SelectAll(); }, wxID_SELECTALL);
@@ -388,9 +378,33 @@ bool GridOutputView::OnCreate(wxDocument* doc, long)
     sizer->Add(m_pGrid, 1, wxEXPAND);
     frame->SetSizer(sizer);
     RecreateOutputView();
+    // Edit Copy: the selected cells (all of them when none is selected), a tab between
+    // the cells of a row.
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { PutTextOnClipboard(SelectedText()); }, wxID_COPY);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_pGrid->GetNumberRows() > 0); },
+        wxID_COPY);
     frame->Show();
     Activate(true);
     return true;
+}
+
+wxString GridOutputView::SelectedText() const
+{
+    int r1 = 0, c1 = 0, r2 = m_pGrid->GetNumberRows() - 1, c2 = m_pGrid->GetNumberCols() - 1;
+    const wxGridCellCoordsArray tl = m_pGrid->GetSelectionBlockTopLeft();
+    const wxGridCellCoordsArray br = m_pGrid->GetSelectionBlockBottomRight();
+    if (!tl.IsEmpty() && !br.IsEmpty())
+        r1 = tl[0].GetRow(), c1 = tl[0].GetCol(), r2 = br[0].GetRow(), c2 = br[0].GetCol();
+    wxString text;
+    for (int r = r1; r <= r2; ++r)
+    {
+        for (int c = c1; c <= c2; ++c)
+            text << (c > c1 ? "\t" : "") << m_pGrid->GetCellValue(r, c);
+        text << "\n";
+    }
+    return text;
 }
 
 void GridOutputView::SetSource(int outputItem, bool stripes)

@@ -109,6 +109,8 @@ public:
     void SetSource(int outputItem, bool stripes);
     void RecreateOutputView();
     wxGrid* Grid() const { return m_pGrid; }
+    // What Edit Copy puts on the clipboard: the selected cells, else all.
+    wxString SelectedText() const;
 
     // The source the next grid view created takes (set by the report view that asks for it).
     static void SetPendingSource(int outputItem, bool stripes);
