@@ -385,9 +385,9 @@ std::vector<Row> Rows()
          [nan](XebData& m) {
              m.m_vWater = {CRuzWater(0.0, 0.0, nan), CRuzWater(-2.0, -5.0, 1e4)};
          },
-         {E("ERROR: Water point 1: the unit weight is nan; it must be a finite number, not "
-            "negative"),
-          E("ERROR: Water point 2: the pressure is -5; it must be a finite number, not "
+         {E("ERROR: Water point 1: the unit weight is nan kN/m³; it must be a finite "
+            "number, not negative"),
+          E("ERROR: Water point 2: the pressure is -0.005 kPa; it must be a finite number, not "
             "negative")}},
         {"surcharge of 1e308 Pa and one at no level",
          [nan](XebData& m)
@@ -398,9 +398,9 @@ std::vector<Row> Rows()
              m.m_vSurcharges[1].SetLevel(nan);
              m.m_vSurcharges[1].SetPressure(1e4);
          },
-         {E("ERROR: Surcharge 1: the pressure is 1e+308; it must be a finite number no larger "
-            "than 1 GPa"),
-          E("ERROR: Surcharge 2: the level is nan; it must be a finite number")}},
+         {E("ERROR: Surcharge 1: the pressure is 1e+305 kPa; it must be a finite number no "
+            "larger than 1e+06 kPa"),
+          E("ERROR: Surcharge 2: the level is nan m; it must be a finite number")}},
         {"factor on soil E of 0",
          [](XebData& m) { m.m_General.m_dFactorSoilE = 0.0; },
          {E("ERROR: General data: the factor on soil E is 0; it must be a finite number above "
@@ -428,8 +428,8 @@ std::vector<Row> Rows()
              m.m_vPYCurves.assign(5, Curve(0.0, 0.0));
              m.m_vPYCurves[2].Point(3).y = 0.005; // below Y3 = 0.02
          },
-         {E("ERROR: Specified P-y curve 3: Y4 is 0.005; it must not be smaller than Y3 "
-            "(0.02)")}},
+         {E("ERROR: Specified P-y curve 3: Y4 is 5 mm; it must not be smaller than Y3 "
+            "(20 mm)")}},
         {"unused curve points of zero pressure may lie anywhere",
          [](XebData& m)
          {
@@ -446,8 +446,8 @@ std::vector<Row> Rows()
              m.m_vSoils[0].m_dTopLevel = 0.0;
              m.m_vSoils[1].m_dTopLevel = 0.5;
          },
-         {E("ERROR: Soil stratum 2: the top level is 0.5; it must lie below the top level of "
-            "stratum 1 (0): the strata overlap")}},
+         {E("ERROR: Soil stratum 2: the top level is 0.5 m; it must lie below the top level "
+            "of stratum 1 (0 m): the strata overlap")}},
     };
 }
 
