@@ -385,8 +385,8 @@ std::vector<Row> Rows()
          [nan](XebData& m) {
              m.m_vWater = {CRuzWater(0.0, 0.0, nan), CRuzWater(-2.0, -5.0, 1e4)};
          },
-         {E("ERROR: Water point 1: the unit weight is nan kN/m³; it must be a finite number, "
-            "not negative"),
+         {E("ERROR: Water point 1: the unit weight is nan kN/m³; it must be a finite "
+            "number, not negative"),
           E("ERROR: Water point 2: the pressure is -0.005 kPa; it must be a finite number, not "
             "negative")}},
         {"surcharge of 1e308 Pa and one at no level",
@@ -446,8 +446,8 @@ std::vector<Row> Rows()
              m.m_vSoils[0].m_dTopLevel = 0.0;
              m.m_vSoils[1].m_dTopLevel = 0.5;
          },
-         {E("ERROR: Soil stratum 2: the top level is 0.5 m; it must lie below the top level of "
-            "stratum 1 (0 m): the strata overlap")}},
+         {E("ERROR: Soil stratum 2: the top level is 0.5 m; it must lie below the top level "
+            "of stratum 1 (0 m): the strata overlap")}},
     };
 }
 
