@@ -1324,6 +1324,28 @@ bool CDataFile::TextBeforeRecordEnd()
     return text;
 }
 
+bool CDataFile::NextTextIs(std::string_view word)
+{
+    Impl& d = *m_pImpl;
+    d.RequireReading("NextTextIs");
+    if (d.bParsedJson) return false;
+    d.Start();
+    const std::size_t nSavePos = d.nPos;
+    const int nSaveLine = d.nLine;
+    bool same = false;
+    try
+    {
+        const Impl::Token t = d.Next();
+        same = t.kind == Impl::Tok::Text && t.text == word;
+    }
+    catch (const DataFileError&)
+    {
+    }
+    d.nPos = nSavePos;
+    d.nLine = nSaveLine;
+    return same;
+}
+
 bool CDataFile::ReadEnd(bool, bool)
 {
     Impl& d = *m_pImpl;
