@@ -533,21 +533,15 @@ std::array<double, 2> CSecGeom::PlasticModuli() const
         z[0] = z[1] = (std::pow(d[0], 3) - std::pow(d[0] - 2.0 * d[2], 3)) / 6.0;
         break;
     case ShapeRectSolid:
-        z = {d[1] * d[0] * d[0] / 4.0, d[0] * d[1] * d[1] / 4.0};
-        break;
     case ShapeRectHollow:
-    {
-        const double hi = d[0] - 2.0 * d[2], wi = d[1] - 2.0 * d[2];
-        z = {(d[1] * d[0] * d[0] - wi * hi * hi) / 4.0, (d[0] * d[1] * d[1] - hi * wi * wi) / 4.0};
-        break;
-    }
     case ShapeEllipse:
-        z = {d[1] * d[0] * d[0] / 6.0, d[0] * d[1] * d[1] / 6.0};
-        break;
     case ShapeEllipseHollow:
     {
-        const double hi = d[0] - 2.0 * d[2], wi = d[1] - 2.0 * d[2];
-        z = {(d[1] * d[0] * d[0] - wi * hi * hi) / 6.0, (d[0] * d[1] * d[1] - hi * wi * wi) / 6.0};
+        // The outline less its hole: b h^2 / 4 for a rectangle, b h^2 / 6 for an ellipse.
+        const double k = m_nShape == ShapeEllipse || m_nShape == ShapeEllipseHollow ? 6.0 : 4.0;
+        const bool hollow = IsHollow();
+        const double hi = hollow ? d[0] - 2.0 * d[2] : 0.0, wi = hollow ? d[1] - 2.0 * d[2] : 0.0;
+        z = {(d[1] * d[0] * d[0] - wi * hi * hi) / k, (d[0] * d[1] * d[1] - hi * wi * wi) / k};
         break;
     }
     case ShapeISection:
