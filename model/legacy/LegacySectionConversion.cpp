@@ -1,7 +1,8 @@
 // The nested layout of the oldest sections modules (module versions 1 to 3): materials and
-// sections as records inside records, each with its own record version and end mark. Only the
-// names and elastic moduli of the materials, the sections with their components and the
-// concrete design code are kept; everything else is read to stay in step and dropped.
+// sections as records inside records, each with its own record version and end mark. The
+// names and elastic moduli of the materials, the sections with their components (and what the
+// sections kit keeps of them) and the concrete design code are kept; the other material values
+// are read to stay in step and dropped.
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -301,10 +302,10 @@ CBarGroup ReadBarGroup(Reader& r)
     CBarGroup group;
     group.SetTag(v > 1 ? r.Text() : std::string());
     group.SetBar(r.Number());
-    r.Number(); // slab factor
+    group.SetSlabFactor(r.Number());
     group.SetNumBundles(r.Int());
     group.SetNumInBundle(r.Int());
-    r.Number(); // pitch
+    group.SetPitch(r.Number());
     group.SetGrade(r.Int());
     group.SetDefinition(WithDefault(LookUp(kRebarDefinitions, r.Text()), 0));
     group.SetCode(r.Char());
@@ -322,8 +323,7 @@ CBarGroup ReadBarGroup(Reader& r)
         r.Flag();
     const int pv = r.Int();
     CPreStress pre{-1, 0.0, 1.0, true};
-    r.Text(); // the load action: every keyword stands for load action 1
-    pre.loadAction = 1;
+    pre.loadAction = LoadActionID(r.Text());
     pre.value = r.Number();
     pre.xi = r.Number();
     pre.exclude = pv > 1 ? r.Flag() : true;
@@ -345,37 +345,42 @@ CRebar ReadRebar(Reader& r)
             groups.push_back(ReadBarGroup(r));
         rebar.SetGroup(groups);
     }
-    r.Int(); // arrangement
+    rebar.SetArrange(r.Int());
     r.End();
     return rebar;
 }
 
-// The main bar size of a layer.
-double ReadBarLayer(Reader& r)
+CBarLayer ReadBarLayer(Reader& r)
 {
+    CBarLayer layer(true);
     r.Int();
-    r.Flag(); // defined by number or by pitch
-    const double bar = r.Number();
-    r.Int();
-    r.Int();
-    r.Int();
-    r.Number();
-    r.Number();
+    if (r.Flag())
+        layer.SetDefineNum();
+    else
+        layer.SetDefinePitch();
+    layer.bar = r.Number();
+    layer.numBars = r.Int();
+    layer.numLayers = r.Int();
+    layer.perBundle = r.Int();
+    layer.space = r.Number();
+    layer.pitch = r.Number();
     r.End();
-    return bar;
+    return layer;
 }
 
 void ReadBeamBars(Reader& r, CBarBeam& beam)
 {
     r.Int();
-    beam.SetMain(0, ReadBarLayer(r));
-    beam.SetMain(1, ReadBarLayer(r));
+    beam.SetLayer(0, ReadBarLayer(r));
+    beam.SetLayer(1, ReadBarLayer(r));
     r.Int();
-    r.Number(); // side bars: bar, number in a bundle, number of bars, pitch
-    r.Int();
-    r.Int();
-    r.Number();
+    CBarSide side;
+    side.bar = r.Number();
+    side.perBundle = r.Int();
+    side.numBars = r.Int();
+    side.pitch = r.Number();
     r.End();
+    beam.SetSide(side);
     for (int i = 0; i < 4; ++i)
         ReadBarLayer(r);
     r.End();
@@ -451,38 +456,49 @@ void ReadConcretePart(Reader& r, CSecComp& comp)
             comp.SetGeneralRebar(generalSet, which);
         }
     comp.SetAggregate(r.Number());
-    r.Int(); // smeared bars: fraction, bar, pitch, rebar
-    r.Numbers(3);
     r.Int();
+    CSmeared smeared;
+    smeared.fraction = r.Number();
+    smeared.bar = r.Number();
+    smeared.pitch = r.Number();
+    smeared.rebar = r.Int();
     r.End();
-    r.Number(); // zeta
+    comp.SetSmeared(smeared);
+    comp.SetZeta(r.Number());
     r.End();
 }
 
-// The steel part of a component: factors, section and plate types; none is kept.
-void ReadSteelPart(Reader& r)
+// The steel part of a component: factors, section and plate types.
+void ReadSteelPart(Reader& r, CSecComp& comp)
 {
     const int v = r.Int();
-    r.Numbers(3);
-    r.Flag();
-    r.Text();
-    if (v > 1) r.Text();
+    comp.SetPlasElas(r.Number());
+    comp.SetNetGross(r.Number());
+    comp.SetBeta(r.Number());
+    comp.SetTypeLocked(r.Flag());
+    comp.SetSecType(SecTypeID(r.Text()));
+    comp.SetPlateType(v > 1 ? PlateTypeID(r.Text()) : 0);
     r.Int();
     r.End();
 }
 
-// Environment parameters of a component's material: read, not kept.
-void ReadComponentMaterial(Reader& r)
+// Environment parameters of a component's material.
+void ReadComponentMaterial(Reader& r, CSecComp& comp)
 {
     r.Int();
-    r.Text();
+    CEnvParam env;
+    env.name = r.Text();
     r.CountedSingles();
     r.CountedSingles();
     r.Single();
-    r.Texts(4); // country, material type, variant, grade
+    env.country = CCountry::GetCode(r.Text());
+    env.materialType = WithDefault(LookUp(kMaterialTypes, r.Text()), 0);
+    env.variant = r.Text();
+    env.grade = r.Text();
     r.Texts(3);
-    r.Text(); // date
+    env.date = r.Text();
     r.End();
+    comp.SetEnvParameter(env);
 }
 
 CSecComp ReadComponent(Reader& r)
@@ -517,13 +533,13 @@ CSecComp ReadComponent(Reader& r)
     comp.SetMemberType(WithDefault(LookUp(kMemberTypes, r.Text()), 0));
     const int matType = WithDefault(LookUp(kMaterialTypes, r.Text()), 0);
     const int analysisMaterial = r.Int();
-    r.Int(); // grade
+    comp.SetMaterialGrade(r.Int());
     comp.SetMaterialDesign(matType, analysisMaterial);
     r.Flag();
     r.Flag();
-    ReadComponentMaterial(r);
+    ReadComponentMaterial(r, comp);
     if (r.Flag()) ReadConcretePart(r, comp);
-    if (r.Flag()) ReadSteelPart(r);
+    if (r.Flag()) ReadSteelPart(r, comp);
     r.End();
     return comp;
 }
@@ -539,16 +555,18 @@ CSection ReadSection(Reader& r)
     r.CountedNumbers();
     r.Number();
     if (v > 1) r.Number();
-    r.Single(); // cost
+    section.SetCost(r.Single());
     r.CountedTextNumbers();
     const int components = r.Count();
     for (int i = 0; i < components; ++i)
         section.SetComponent(i, ReadComponent(r));
     r.Flag();
     r.Text();
-    r.Int(); // reference point definition and offset
+    CSecRefPoint ref;
+    ref.defn = r.Int();
     r.Int();
-    r.NumberPair();
+    ref.offset = r.NumberPair();
+    section.SetRefPoint(ref);
     for (int n = r.Count(); n > 0; --n)
     {
         r.Int();

@@ -257,7 +257,13 @@ bool CXebReinfGen::RunDefinition(int defn)
             return GenCircle();
         if (shape == 1027 || shape == 1033) return GenEllipse();
         if (shape == CSecGeom::ShapeRounded) return GenShape1028Bars();
-        return generatePerims(false);
+        if (shape == CSecGeom::ShapeRectHollow || shape == CSecGeom::ShapeRectSolid)
+            return generatePerims(false);
+        // The beams and steel profiles have no perimeter rule: bars round their box would
+        // lie outside the material.
+        m_sFailure = "bars round the perimeter need a circular, round-ended or rectangular "
+                     "outline";
+        return false;
     default:
         return true;
     }

@@ -527,6 +527,25 @@ struct CDataFile::Impl
         }
     }
 
+    // The next token without moving past it (none when it cannot be read).
+    std::optional<Token> Peek()
+    {
+        Start();
+        const std::size_t nSavePos = nPos;
+        const int nSaveLine = nLine;
+        std::optional<Token> t;
+        try
+        {
+            t = Next();
+        }
+        catch (const DataFileError&)
+        {
+        }
+        nPos = nSavePos;
+        nLine = nSaveLine;
+        return t;
+    }
+
     Token Next()
     {
         SkipWhitespace();
@@ -1391,20 +1410,17 @@ bool CDataFile::TextBeforeRecordEnd()
     Impl& d = *m_pImpl;
     d.RequireReading("TextBeforeRecordEnd");
     if (d.bParsedJson) return true;
-    d.Start();
-    const std::size_t nSavePos = d.nPos;
-    const int nSaveLine = d.nLine;
-    bool text = false;
-    try
-    {
-        text = d.Next().kind == Impl::Tok::Text;
-    }
-    catch (const DataFileError&)
-    {
-    }
-    d.nPos = nSavePos;
-    d.nLine = nSaveLine;
-    return text;
+    const auto t = d.Peek();
+    return t && t->kind == Impl::Tok::Text;
+}
+
+bool CDataFile::NextTextIs(std::string_view word)
+{
+    Impl& d = *m_pImpl;
+    d.RequireReading("NextTextIs");
+    if (d.bParsedJson) return false;
+    const auto t = d.Peek();
+    return t && t->kind == Impl::Tok::Text && t->text == word;
 }
 
 bool CDataFile::ReadEnd(bool, bool)

@@ -147,6 +147,9 @@ public:
     // newer writers append to a record); the position does not move. JSON: true (a
     // member is read by its name, and a missing one reads as nothing).
     bool TextBeforeRecordEnd();
+    // Text: true when the next value is the text `word` (the position does not move).
+    // JSON: false.
+    bool NextTextIs(std::string_view word);
 
     // Scope 2: skips to just past the end of the current module; false when
     // the file ends or another module header comes first (the position then

@@ -189,6 +189,11 @@ public:
     void SetRelPos(std::pair<double, double> r) { m_relPos = r; }
     const CPreStress& PreStress() const { return m_preStress; }
     void SetPreStress(const CPreStress& p) { m_preStress = p; }
+    // Kept from older files: the slab factor and the pitch of the group's bundles.
+    double SlabFactor() const { return m_dSlab; }
+    void SetSlabFactor(double f) { m_dSlab = f; }
+    double Pitch() const { return m_dPitch; }
+    void SetPitch(double p) { m_dPitch = p; }
 
     // Computes the bar coordinates from the definition and reference points:
     // point: every bundle at point 0 (bundle turned along point 1 when it is not zero);
@@ -225,6 +230,8 @@ private:
     std::pair<double, double> m_relPos{0.0, 0.0};
     CPreStress m_preStress;
     std::vector<CPoint2> m_coor;
+    double m_dSlab = 0.0;
+    double m_dPitch = 0.0;
 };
 
 // Bars placed around a bundle centre, turned so that the bundle's first axis follows dir.
@@ -243,11 +250,15 @@ public:
     const std::vector<CBarGroup>& Groups() const { return m_groups; }
     // Every bar of every group, group by group.
     std::vector<CBar> Bars() const;
+    // Kept from older files: the arrangement of the set.
+    int Arrange() const { return m_nArrange; }
+    void SetArrange(int a) { m_nArrange = a; }
 
     bool operator==(const CRebar&) const = default;
 
 private:
     std::vector<CBarGroup> m_groups;
+    int m_nArrange = 0;
 };
 
 // One set of circular layers of a circular column template.
@@ -312,16 +323,52 @@ private:
     double m_dTrans = 0.0;
 };
 
-// Beam main bars (kept for the link corner rule; beams generate nothing here).
+// One layer of beam bars: defined by its number of bars or by their pitch.
+class CBarLayer
+{
+public:
+    explicit CBarLayer(bool defineByNumber = true) : m_bByNumber(defineByNumber) {}
+    bool DefineNum() const { return m_bByNumber; }
+    void SetDefineNum() { m_bByNumber = true; }
+    void SetDefinePitch() { m_bByNumber = false; }
+    double bar = 0.0;
+    int numBars = 0;
+    int numLayers = 0;
+    int perBundle = 0;
+    double space = 0.0;
+    double pitch = 0.0;
+    bool operator==(const CBarLayer&) const = default;
+
+private:
+    bool m_bByNumber = true;
+};
+
+// Side bars of a beam.
+struct CBarSide
+{
+    double bar = 0.0;
+    int perBundle = 0;
+    int numBars = 0;
+    double pitch = 0.0;
+    bool operator==(const CBarSide&) const = default;
+};
+
+// Beam bars: the main layers of the two faces (their bar size serves the link corner rule;
+// beams generate nothing here) and the side bars.
 class CBarBeam
 {
 public:
-    double Main(int face) const { return face == 1 ? m_dMain[1] : m_dMain[0]; }
-    void SetMain(int face, double d) { m_dMain[face == 1 ? 1 : 0] = d; }
+    double Main(int face) const { return Layer(face).bar; }
+    void SetMain(int face, double d) { m_main[face == 1 ? 1 : 0].bar = d; }
+    const CBarLayer& Layer(int face) const { return m_main[face == 1 ? 1 : 0]; }
+    void SetLayer(int face, const CBarLayer& l) { m_main[face == 1 ? 1 : 0] = l; }
+    const CBarSide& Side() const { return m_side; }
+    void SetSide(const CBarSide& s) { m_side = s; }
     bool operator==(const CBarBeam&) const = default;
 
 private:
-    double m_dMain[2] = {0.0, 0.0};
+    CBarLayer m_main[2];
+    CBarSide m_side;
 };
 
 // The template chosen for a component: type 0 none, 15 beam, 16 and 17 column, 19 beam

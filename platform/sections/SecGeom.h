@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Vexal::Data
 {
@@ -16,11 +17,19 @@ class CSecGeom
 public:
     // Shape codes.
     static constexpr int ShapeNone = 0;
-    static constexpr int ShapeCircHollow = 7; // "TUBE D t"
-    static constexpr int ShapeCircSolid = 8;  // "CIRCLE D"
-    static constexpr int ShapeRectHollow = 9; // "BOX H W t"
-    static constexpr int ShapeRectSolid = 10; // "RECT H W"
-    static constexpr int ShapeRounded = 1028; // "ROUNDED D0 D1"
+    static constexpr int ShapeTBeam = 1;            // "TBEAM H B tf tw"
+    static constexpr int ShapeISection = 4;         // "ISECTION H B tw tf r [MINOR]"
+    static constexpr int ShapeCircHollow = 7;       // "TUBE D t"
+    static constexpr int ShapeCircSolid = 8;        // "CIRCLE D"
+    static constexpr int ShapeRectHollow = 9;       // "BOX H W t"
+    static constexpr int ShapeRectSolid = 10;       // "RECT H W"
+    static constexpr int ShapeTaper = 11;           // "TAPER H Wb Wt"
+    static constexpr int ShapeEllipse = 1027;       // "ELLIPSE H W"
+    static constexpr int ShapeRounded = 1028;       // "ROUNDED D0 D1"
+    static constexpr int ShapeEllipseHollow = 1033; // "ELLIPTUBE H W t"
+    static constexpr int ShapeUSheet = 1041;        // "USHEET H B t s A I [MINOR]"
+    static constexpr int ShapeZSheet = 1042;        // "ZSHEET H B t s A I [MINOR]"
+    static constexpr int MaxDims = 6;
 
     // Definition codes: a parametric outline, or none (text that did not parse).
     static constexpr int DefnParametric = 1;
@@ -33,17 +42,37 @@ public:
     static CSecGeom Rect(double h, double w);
     static CSecGeom Box(double h, double w, double t);
     static CSecGeom Rounded(double d0, double d1);
+    static CSecGeom Ellipse(double h, double w);
+    static CSecGeom EllipseHollow(double h, double w, double t);
+    static CSecGeom TBeam(double h, double b, double tf, double tw);
+    static CSecGeom Taper(double h, double wb, double wt);
+    // A rolled or welded I or H: depth, flange width, web and flange thickness, root radius.
+    static CSecGeom ISection(double h, double b, double tw, double tf, double r,
+                             bool minor = false);
+    // One sheet pile of width b (see docs/sections.md): height, width, flange and web
+    // thickness, and the pile's area and second moment about the wall's axis.
+    static CSecGeom Sheet(bool z, double h, double b, double t, double s, double area,
+                          double second, bool minor = false);
 
     int Shape() const { return m_nShape; }
     int Defn() const { return m_nDefn; }
     bool IsDefined() const { return m_nDefn == DefnParametric && m_nShape != ShapeNone; }
     bool IsCircular() const { return m_nShape == ShapeCircHollow || m_nShape == ShapeCircSolid; }
     bool IsRectangular() const { return m_nShape == ShapeRectHollow || m_nShape == ShapeRectSolid; }
-    bool IsHollow() const { return m_nShape == ShapeCircHollow || m_nShape == ShapeRectHollow; }
+    bool IsHollow() const
+    {
+        return m_nShape == ShapeCircHollow || m_nShape == ShapeRectHollow ||
+               m_nShape == ShapeEllipseHollow;
+    }
+    bool IsSheet() const { return m_nShape == ShapeUSheet || m_nShape == ShapeZSheet; }
+    // Turned a quarter turn, so that the section bends about its minor axis (I sections
+    // and sheet piles only).
+    bool Minor() const { return m_bMinor; }
 
     // Dimension i at a position along the member (the outline does not vary along it):
     // 0 depth H or diameter D (D0 of the round-ended shape), 1 width W (D for circles,
-    // D1 for the round-ended shape), 2 wall thickness (0 for solid shapes); 0 otherwise.
+    // D1 for the round-ended shape), 2 wall thickness (0 for solid shapes); the further
+    // dimensions of the other shapes in the order of their description; 0 otherwise.
     double Dimension(double pos, int i) const;
 
     // The description in the grammar of docs/sections.md, lengths multiplied by
@@ -59,10 +88,19 @@ public:
     // nothing) when the text is not valid.
     void SetFromDesc(const std::string& text, double lengthFactor = 1.0);
 
-    // Area properties about the outline's centre (every shape here is doubly symmetric,
-    // so the centre is the centroid).
+    // Area properties about the outline's centroid, which is the origin of its
+    // coordinates (outlines symmetric about one axis only are placed so).
     double Area() const;
     CTensor2 SecondMoments() const; // [0] = integral y^2 dA, [3] = integral x^2 dA
+    // Plastic section moduli: twice the first moment of area of either half about the
+    // axis through the centroid, {about x (integral |y| dA), about y (integral |x| dA)};
+    // 0 where the outline does not define them (sheet piles, the asymmetric beams).
+    std::array<double, 2> PlasticModuli() const;
+
+    // The boundary as closed polygons in section coordinates: the outer boundary first,
+    // then the holes. Curves are drawn with short chords; a sheet pile is its wall of
+    // nominal thickness round a schematic centre line.
+    std::vector<std::vector<CPoint2>> Boundary() const;
 
     // Extents of the outline: xmin, xmax, ymin, ymax.
     std::array<double, 4> Extent() const;
@@ -74,11 +112,18 @@ public:
 
 private:
     // Throws std::invalid_argument when the dimensions describe no outline.
-    static CSecGeom MakeChecked(int shape, const std::array<double, 3>& d);
+    static CSecGeom MakeChecked(int shape, const std::array<double, MaxDims>& d,
+                                bool minor = false);
+    // Extents and containment of the outline before the minor-axis turn.
+    std::array<double, 4> OwnExtent() const;
+    bool OwnContains(const CPoint2& p) const;
+    // Height of the centroid above the bottom of the asymmetric beams (0 otherwise).
+    double CentroidHeight() const;
 
     int m_nShape = ShapeNone;
     int m_nDefn = DefnUndefined;
-    std::array<double, 3> m_d{0.0, 0.0, 0.0};
+    std::array<double, MaxDims> m_d{};
+    bool m_bMinor = false;
 };
 
 // Text of a number (no locale): exact gives the shortest text that reads back to the same

@@ -1,7 +1,9 @@
 #include "platform/sections/Section.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
+#include <string_view>
 
 namespace Vexal::Data
 {
@@ -126,6 +128,62 @@ double CSection::Width(bool bendingAxisFlag) const
         return m_comps[0].Dimension(0.0, 0);
     const auto b = EnclosingBox(0.0, 0);
     return bendingAxisFlag ? b[3] - b[2] : b[0] - b[1];
+}
+
+} // namespace Vexal::Data
+
+namespace Vexal::Data
+{
+
+namespace
+{
+struct Keyword
+{
+    std::string_view word;
+    int code;
+};
+
+// The code of a keyword, read without regard to case and surrounding blanks; `unknown` for
+// a keyword not in the table or an empty one.
+template <std::size_t N> int Code(const Keyword (&table)[N], const std::string& text, int unknown)
+{
+    std::string word;
+    for (char c : text)
+        word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto b = word.find_first_not_of(" \t");
+    if (b == std::string::npos) return unknown;
+    word = word.substr(b, word.find_last_not_of(" \t") - b + 1);
+    for (const Keyword& k : table)
+        if (k.word == word) return k.code;
+    return unknown;
+}
+
+constexpr Keyword kSectionTypes[] = {{"I", 1},   {"H", 2},      {"CHANNEL", 3},     {"ANGLE", 4},
+                                     {"TEE", 5}, {"CHS", 6},    {"RHS", 7},         {"SHS", 8},
+                                     {"BOX", 9}, {"PLATE", 10}, {"SHEET_PILE", 11}, {"BAR", 12}};
+constexpr Keyword kPlateTypes[] = {{"PLATE", 1}, {"FLAT", 2}, {"BULB", 3}};
+constexpr Keyword kLoadActions[] = {
+    {"NONE", 1}, {"TRANSFER", 2}, {"SHORT_TERM", 3}, {"LONG_TERM", 4}, {"SERVICE", 5}};
+constexpr Keyword kCountries[] = {{"UK", 1},        {"EUROPE", 2},    {"USA", 3},
+                                  {"CANADA", 4},    {"AUSTRALIA", 5}, {"INDIA", 6},
+                                  {"HONG KONG", 7}, {"NORWAY", 8},    {"GERMANY", 9}};
+} // namespace
+
+int SecTypeID(const std::string& keyword)
+{
+    return Code(kSectionTypes, keyword, 0);
+}
+int PlateTypeID(const std::string& keyword)
+{
+    return Code(kPlateTypes, keyword, 0);
+}
+int LoadActionID(const std::string& keyword)
+{
+    return Code(kLoadActions, keyword, 1);
+}
+int CCountry::GetCode(const std::string& name)
+{
+    return Code(kCountries, name, 0);
 }
 
 } // namespace Vexal::Data

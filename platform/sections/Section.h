@@ -26,6 +26,57 @@ constexpr int MemberUndefined = 0;
 constexpr int MemberExplicit = 1; // width and EI given by the user
 constexpr int MemberComposed = 9; // derived from the components
 
+// The reference point of a section: its definition and the offset from it.
+struct CSecRefPoint
+{
+    int defn = 0;
+    CPoint2 offset;
+    bool operator==(const CSecRefPoint&) const = default;
+};
+
+// The environment parameters of a component's material.
+struct CEnvParam
+{
+    std::string name = "none";
+    int country = 0; // CCountry::GetCode
+    int materialType = 0;
+    std::string variant;
+    std::string grade;
+    std::string date;
+    bool operator==(const CEnvParam&) const = default;
+};
+
+// Smeared reinforcement of a concrete component.
+struct CSmeared
+{
+    double fraction = 0.0;
+    double bar = 0.0;
+    double pitch = 0.0;
+    int rebar = 0;
+    bool operator==(const CSmeared&) const = default;
+};
+
+// The steel part of a component: its design factors and the section and plate types.
+struct CSteelPart
+{
+    double plasElas = 0.0; // plastic to elastic modulus
+    double netGross = 0.0; // net to gross area
+    double beta = 0.0;
+    bool typeLocked = false;
+    int sectionType = 0; // SecTypeID
+    int plateType = 0;   // PlateTypeID
+    bool operator==(const CSteelPart&) const = default;
+};
+
+// Codes of the keywords of older files (0 for an unknown or empty keyword).
+int SecTypeID(const std::string& keyword);
+int PlateTypeID(const std::string& keyword);
+int LoadActionID(const std::string& keyword); // 1 for an unknown one
+struct CCountry
+{
+    static int GetCode(const std::string& name);
+};
+
 // One component: outline, material reference and, for concrete, cover, links, bar
 // layout, general rebar (from bar inputs), template rebar (from the layout), the bars and
 // the aggregate size.
@@ -86,6 +137,24 @@ public:
     double Aggregate() const { return m_dAggregate; }
     void SetAggregate(double a) { m_dAggregate = a; }
 
+    // Values kept from older files and written back (docs/file-format.md).
+    int MaterialGrade() const { return m_nGrade; }
+    void SetMaterialGrade(int g) { m_nGrade = g; }
+    const CEnvParam& EnvParameter() const { return m_env; }
+    void SetEnvParameter(const CEnvParam& e) { m_env = e; }
+    const CSteelPart& Steel() const { return m_steel; }
+    void SetSteel(const CSteelPart& s) { m_steel = s; }
+    void SetPlasElas(double v) { m_steel.plasElas = v; }
+    void SetNetGross(double v) { m_steel.netGross = v; }
+    void SetBeta(double v) { m_steel.beta = v; }
+    void SetTypeLocked(bool b) { m_steel.typeLocked = b; }
+    void SetSecType(int t) { m_steel.sectionType = t; }
+    void SetPlateType(int t) { m_steel.plateType = t; }
+    const CSmeared& Smeared() const { return m_smeared; }
+    void SetSmeared(const CSmeared& s) { m_smeared = s; }
+    double Zeta() const { return m_dZeta; }
+    void SetZeta(double z) { m_dZeta = z; }
+
     bool operator==(const CSecComp&) const = default;
 
 private:
@@ -100,6 +169,11 @@ private:
     CRebar m_template;
     std::vector<CBar> m_bars;
     double m_dAggregate = 0.020;
+    int m_nGrade = 0;
+    CEnvParam m_env;
+    CSteelPart m_steel;
+    CSmeared m_smeared;
+    double m_dZeta = 0.0;
 };
 
 class CSection
@@ -124,6 +198,11 @@ public:
     void SetName(const std::string& s) { m_sName = s; }
     int MemberType() const { return m_nMemberType; }
     void SetMemberType(int t) { m_nMemberType = t; }
+    // Kept from older files and written back: the cost and the reference point.
+    double Cost() const { return m_dCost; }
+    void SetCost(double c) { m_dCost = c; }
+    const CSecRefPoint& RefPoint() const { return m_ref; }
+    void SetRefPoint(const CSecRefPoint& r) { m_ref = r; }
 
     int NumComponents() const { return static_cast<int>(m_comps.size()); }
     bool ComponentExist(int i) const { return i >= 0 && i < NumComponents(); }
@@ -172,6 +251,8 @@ private:
     std::string m_sName;
     int m_nMemberType = MemberComposed;
     std::vector<CSecComp> m_comps;
+    double m_dCost = 0.0;
+    CSecRefPoint m_ref;
 };
 
 // JSON forms of sections, bar inputs and materials: each writes its members into the

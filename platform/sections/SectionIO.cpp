@@ -66,6 +66,24 @@ enum SecId : JsonNameID
     kMatLabel,
     kMatBarType,
     kMatStrain,
+    // Values kept from older files.
+    kSecKept = 12100,
+    kSecCost,
+    kSecRefPoint,
+    kSecKeptComponents,
+    kSecGrade,
+    kSecEnvName,
+    kSecEnvCodes,
+    kSecEnvVariant,
+    kSecEnvGrade,
+    kSecEnvDate,
+    kSecSteelPart,
+    kSecSmeared,
+    kSecZeta,
+    kSecBeamBars,
+    kSecGeneralKept,
+    kSecTemplateKept,
+    kSecUniformFaceBar,
 };
 
 constexpr std::pair<SecId, const char*> kNames[] = {
@@ -117,6 +135,23 @@ constexpr std::pair<SecId, const char*> kNames[] = {
     {kMatLabel, "MatLabel"},
     {kMatBarType, "MatBarType"},
     {kMatStrain, "MatStrain"},
+    {kSecKept, "SecKept"},
+    {kSecCost, "SecCost"},
+    {kSecRefPoint, "SecRefPoint"},
+    {kSecKeptComponents, "SecKeptComponents"},
+    {kSecGrade, "SecGrade"},
+    {kSecEnvName, "SecEnvName"},
+    {kSecEnvCodes, "SecEnvCodes"},
+    {kSecEnvVariant, "SecEnvVariant"},
+    {kSecEnvGrade, "SecEnvGrade"},
+    {kSecEnvDate, "SecEnvDate"},
+    {kSecSteelPart, "SecSteelPart"},
+    {kSecSmeared, "SecSmeared"},
+    {kSecZeta, "SecZeta"},
+    {kSecBeamBars, "SecBeamBars"},
+    {kSecGeneralKept, "SecGeneralKept"},
+    {kSecTemplateKept, "SecTemplateKept"},
+    {kSecUniformFaceBar, "SecUniformFaceBar"},
 };
 
 void EnsureNames()
@@ -531,6 +566,195 @@ void ReadMatCommon(CDataFile& f, Design::CMat& m, bool withName)
     m.SetThermal(v);
 }
 
+// ---- values kept from older files -------------------------------------------------------
+// Written after the components only when a section holds any of them, so that the files of
+// sections without them stay as they were. The text form marks them with a text that no
+// value of that position can hold.
+constexpr const char* kKeptMarker = "#kept-values";
+
+bool BeamKept(const CBarBeam& b)
+{
+    CBarBeam plain;
+    plain.SetMain(0, b.Main(0));
+    plain.SetMain(1, b.Main(1));
+    return !(b == plain);
+}
+
+bool RebarKept(const CRebar& r)
+{
+    if (r.Arrange() != 0) return true;
+    for (const auto& g : r.Groups())
+        if (g.SlabFactor() != 0.0 || g.Pitch() != 0.0) return true;
+    return false;
+}
+
+// The face bar a uniform column layout holds besides its corner bar (the layout record
+// writes the corner bar for both then).
+double UniformFaceBar(const CBarRectCol& r)
+{
+    if (!r.Uniform()) return 0.0;
+    CBarRectCol raw = r;
+    raw.SetUniform(false);
+    return raw.Bar(false);
+}
+
+bool ComponentKept(const CSecComp& c)
+{
+    return c.MaterialGrade() != 0 || !(c.EnvParameter() == CEnvParam()) ||
+           !(c.Steel() == CSteelPart()) || !(c.Smeared() == CSmeared()) || c.Zeta() != 0.0 ||
+           BeamKept(c.BarLayout().Beam()) || UniformFaceBar(c.BarLayout().RectCol()) != 0.0 ||
+           RebarKept(c.GeneralRebar()) ||
+           RebarKept(c.TemplateRebar());
+}
+
+std::vector<double> RebarKeptValues(const CRebar& r)
+{
+    std::vector<double> v{double(r.Arrange())};
+    for (const auto& g : r.Groups())
+    {
+        v.push_back(g.SlabFactor());
+        v.push_back(g.Pitch());
+    }
+    return v;
+}
+
+void ReadRebarKept(CDataFile& f, SecId name, CRebar& r)
+{
+    const auto v = ReadNumbers(f, name);
+    if (v.size() != 1 + 2 * static_cast<size_t>(r.NumGroups()))
+        throw DataFileError("the kept values do not match the bar groups");
+    r.SetArrange(ToInt(v[0], "arrangement"));
+    for (int i = 0; i < r.NumGroups(); ++i)
+    {
+        r.Group(i).SetSlabFactor(v[1 + 2 * i]);
+        r.Group(i).SetPitch(v[2 + 2 * i]);
+    }
+}
+
+std::array<double, 6> LayerValues(const CBarLayer& l)
+{
+    return {l.DefineNum() ? 1.0 : 0.0, double(l.numBars), double(l.numLayers),
+            double(l.perBundle),       l.space,           l.pitch};
+}
+
+void WriteComponentKept(CDataFile& f, const CSecComp& c)
+{
+    f.WriteInt(c.MaterialGrade(), kSecGrade);
+    const CEnvParam& e = c.EnvParameter();
+    f.WriteString(e.name, kSecEnvName);
+    WriteGroup<2>(f, kSecEnvCodes, {double(e.country), double(e.materialType)});
+    f.WriteString(e.variant, kSecEnvVariant);
+    f.WriteString(e.grade, kSecEnvGrade);
+    f.WriteString(e.date, kSecEnvDate);
+    const CSteelPart& s = c.Steel();
+    WriteGroup<6>(f, kSecSteelPart,
+                  {s.plasElas, s.netGross, s.beta, s.typeLocked ? 1.0 : 0.0, double(s.sectionType),
+                   double(s.plateType)});
+    const CSmeared& m = c.Smeared();
+    WriteGroup<4>(f, kSecSmeared, {m.fraction, m.bar, m.pitch, double(m.rebar)});
+    f.WriteDouble(c.Zeta(), kSecZeta);
+    const CBarBeam& b = c.BarLayout().Beam();
+    std::array<double, 16> beam{};
+    const auto l0 = LayerValues(b.Layer(0)), l1 = LayerValues(b.Layer(1));
+    std::copy(l0.begin(), l0.end(), beam.begin());
+    std::copy(l1.begin(), l1.end(), beam.begin() + 6);
+    beam[12] = b.Side().bar;
+    beam[13] = b.Side().perBundle;
+    beam[14] = b.Side().numBars;
+    beam[15] = b.Side().pitch;
+    WriteGroup<16>(f, kSecBeamBars, beam);
+    f.WriteDouble(UniformFaceBar(c.BarLayout().RectCol()), kSecUniformFaceBar);
+    WriteNumbers(f, kSecGeneralKept, RebarKeptValues(c.GeneralRebar()));
+    WriteNumbers(f, kSecTemplateKept, RebarKeptValues(c.TemplateRebar()));
+}
+
+void ReadComponentKept(CDataFile& f, CSecComp& c)
+{
+    int grade = 0;
+    f.ReadInt(grade, kSecGrade);
+    c.SetMaterialGrade(grade);
+    CEnvParam e;
+    f.ReadString(e.name, kSecEnvName);
+    const auto codes = ReadGroup<2>(f, kSecEnvCodes);
+    e.country = ToInt(codes[0], "country");
+    e.materialType = ToInt(codes[1], "material type");
+    f.ReadString(e.variant, kSecEnvVariant);
+    f.ReadString(e.grade, kSecEnvGrade);
+    f.ReadString(e.date, kSecEnvDate);
+    c.SetEnvParameter(e);
+    const auto s = ReadGroup<6>(f, kSecSteelPart);
+    c.SetSteel(CSteelPart{s[0], s[1], s[2], s[3] != 0.0, ToInt(s[4], "section type"),
+                          ToInt(s[5], "plate type")});
+    const auto m = ReadGroup<4>(f, kSecSmeared);
+    c.SetSmeared(CSmeared{m[0], m[1], m[2], ToInt(m[3], "smeared bars")});
+    double zeta = 0.0;
+    f.ReadDouble(zeta, kSecZeta);
+    c.SetZeta(zeta);
+    const auto b = ReadGroup<16>(f, kSecBeamBars);
+    CBarBeam& beam = c.BarLayout().Beam();
+    for (int k = 0; k < 2; ++k)
+    {
+        const double* v = b.data() + 6 * k;
+        CBarLayer l(v[0] != 0.0);
+        l.bar = beam.Main(k);
+        l.numBars = ToInt(v[1], "beam bars");
+        l.numLayers = ToInt(v[2], "beam bars");
+        l.perBundle = ToInt(v[3], "beam bars");
+        l.space = v[4];
+        l.pitch = v[5];
+        beam.SetLayer(k, l);
+    }
+    beam.SetSide(CBarSide{b[12], ToInt(b[13], "side bars"), ToInt(b[14], "side bars"), b[15]});
+    double face = 0.0;
+    f.ReadDouble(face, kSecUniformFaceBar);
+    if (c.BarLayout().RectCol().Uniform()) c.BarLayout().RectCol().SetBar(face, false);
+    ReadRebarKept(f, kSecGeneralKept, c.GeneralRebar());
+    ReadRebarKept(f, kSecTemplateKept, c.TemplateRebar());
+}
+
+void WriteSectionKept(CDataFile& f, const CSection& s)
+{
+    bool any = s.Cost() != 0.0 || !(s.RefPoint() == CSecRefPoint());
+    for (int i = 0; i < s.NumComponents() && !any; ++i)
+        any = ComponentKept(s.Component(i));
+    if (!any) return;
+    if (!f.IsJson()) f.WriteString(kKeptMarker);
+    f.WriteObjectStart(kSecKept);
+    f.WriteDouble(s.Cost(), kSecCost);
+    const CSecRefPoint& r = s.RefPoint();
+    WriteGroup<3>(f, kSecRefPoint, {double(r.defn), r.offset.x, r.offset.y});
+    WriteList(f, kSecKeptComponents, s.NumComponents(),
+              [&](int i) { WriteComponentKept(f, s.Component(i)); });
+    f.WriteObjectEnd(kSecKept);
+}
+
+// Reads the kept values into s when they follow.
+void ReadSectionKept(CDataFile& f, CSection& s)
+{
+    if (f.IsJson() ? !f.SelectCurrentObject(kSecKept) : !f.NextTextIs(kKeptMarker)) return;
+    std::optional<Entered> object;
+    if (f.IsJson())
+        object.emplace(f, true);
+    else
+    {
+        std::string marker;
+        f.ReadString(marker);
+    }
+    double cost = 0.0;
+    f.ReadDouble(cost, kSecCost);
+    s.SetCost(cost);
+    const auto r = ReadGroup<3>(f, kSecRefPoint);
+    s.SetRefPoint(CSecRefPoint{ToInt(r[0], "reference point"), {r[1], r[2]}});
+    int i = 0;
+    ReadList(f, kSecKeptComponents,
+             [&]
+             {
+                 if (!s.ComponentExist(i))
+                     throw DataFileError("kept values of a component the section does not hold");
+                 ReadComponentKept(f, s.Component(i++));
+             });
+}
+
 } // namespace
 
 void CSection::Write(FileIO::CDataFile& f, bool withName) const
@@ -539,6 +763,7 @@ void CSection::Write(FileIO::CDataFile& f, bool withName) const
     if (withName) f.WriteString(m_sName, kSecName);
     f.WriteInt(m_nMemberType, kSecMemberType);
     WriteList(f, kSecComponents, NumComponents(), [&](int i) { WriteComponent(f, m_comps[i]); });
+    WriteSectionKept(f, *this);
 }
 
 void CSection::Read(FileIO::CDataFile& f, bool withName)
@@ -549,9 +774,12 @@ void CSection::Read(FileIO::CDataFile& f, bool withName)
     if (withName) f.ReadString(s.m_sName, kSecName);
     f.ReadInt(s.m_nMemberType, kSecMemberType);
     ReadList(f, kSecComponents, [&] { s.m_comps.push_back(ReadComponent(f)); });
+    ReadSectionKept(f, s);
     m_sName = s.m_sName;
     m_nMemberType = s.m_nMemberType;
     m_comps = std::move(s.m_comps);
+    m_dCost = s.m_dCost;
+    m_ref = s.m_ref;
 }
 
 void CBarInput::Write(FileIO::CDataFile& f, bool withName) const

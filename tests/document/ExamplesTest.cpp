@@ -266,6 +266,37 @@ TEST_F(Examples_, EachBundledExampleAnalysesWithoutAWindowAndSavesItsResults)
     }
 }
 
+// A text data file without its titles and file history modules.
+std::string WithoutTitles(std::string text)
+{
+    for (const char* header : {"MODULE 1 ", "MODULE 10 "})
+    {
+        const auto b = text.find(header);
+        if (b == std::string::npos) continue;
+        const auto e = text.find("\nEND\n", b);
+        if (e != std::string::npos) text.erase(b, e + 5 - b);
+    }
+    return text;
+}
+
+// Opening a bundled example and saving it again writes the same bytes: values that only
+// older files hold add nothing to the files of models without them.
+TEST_F(Examples_, ResavingABundledExampleKeepsItsBytes)
+{
+    for (const Example& e : Examples())
+    {
+        auto d = Another();
+        ASSERT_TRUE(d->OnOpenDocument((ExamplesFolder() / e.file).string())) << e.file;
+        const fs::path copy = tmp.path / e.file;
+        ASSERT_TRUE(d->OnSaveDocument(copy.string())) << e.file;
+        // The titles name the file's place and the history gains the save; every other
+        // module is as it was.
+        EXPECT_EQ(WithoutTitles(Slurp(copy)), WithoutTitles(Slurp(ExamplesFolder() / e.file)))
+            << e.file;
+        d->OnCloseDocument();
+    }
+}
+
 TEST(AnalysedFilePath, SitsBesideTheModel)
 {
     EXPECT_EQ(Xeb::AnalysedFilePath("/a/Pile A.xbw"), "/a/Pile A_analysed.xbw");

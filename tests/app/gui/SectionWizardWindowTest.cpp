@@ -7,6 +7,7 @@
 #include "app/gui/MainFrame.h"
 #include "app/gui/XebApp.h"
 #include "platform/sections/SecGeom.h"
+#include "platform/sections/SteelCatalogue.h"
 #include "views/input/sections/wx/SectionDialogs.h"
 #include "views/input/tables/SectionTable.h"
 #include "views/input/tables/wx/TableView.h"
@@ -21,6 +22,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <cstdlib>
@@ -102,6 +104,21 @@ template <class T> T* Control(wxWindow* dialog, int id)
     auto* c = dynamic_cast<T*>(dialog->FindWindow(id));
     EXPECT_NE(c, nullptr) << id;
     return c;
+}
+
+// Picks an item of a drop list as the user does.
+void Choose(wxWindow* dialog, int id, const std::string& item)
+{
+    auto* c = Control<wxChoice>(dialog, id);
+    ASSERT_NE(c, nullptr);
+    const int i = c->FindString(wxString::FromUTF8(item));
+    ASSERT_NE(i, wxNOT_FOUND) << item;
+    c->SetSelection(i);
+    wxCommandEvent e(wxEVT_CHOICE, id);
+    e.SetEventObject(c);
+    e.SetInt(i);
+    c->GetEventHandler()->ProcessEvent(e);
+    Pump(50);
 }
 
 std::string Num(double v)
@@ -274,6 +291,74 @@ TEST_F(SectionWizardWindows, ABoredPileComposedInTheWizardIsUsedByTheAnalysis)
         EXPECT_DOUBLE_EQ(got[n].m_dMoment, same[n].m_dMoment) << n;
     }
     EXPECT_NE(got.at(0).m_dDeflection, pipeHead);
+}
+
+// Steel profiles from the shape page's catalogue: an HP bearing pile about its major axis and
+// a Z sheet pile element; each becomes a steel section with the profile's width and EI.
+TEST_F(SectionWizardWindows, AnHPProfileAndASheetPileFromTheCatalogue)
+{
+    auto& model = doc->Doc().m_model;
+    doc->Doc().DeleteResults();
+    CTableView* view = SectionTable();
+    ASSERT_NE(view, nullptr);
+    struct Case
+    {
+        const char* family;
+        const char* profile;
+        const char* axis;
+        const char* shot;
+        double width;
+    };
+    const Case cases[] = {
+        {"HP bearing piles (EN 10365)", "HP 305x110", "Major axis", "section-catalogue-hp", 0.3107},
+        {"Z sheet piles (per pile)", "Z 630x380x9.5", "Major axis", "section-catalogue-sheet-pile",
+         0.63},
+        {"U sheet piles (per pile)", "U 600x430x11.2", "Major axis",
+         "section-catalogue-u-sheet-pile", 0.6},
+    };
+    int row = 1;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.profile);
+        user.seen.clear();
+        user.scripts["SectionWizard"] = [&](wxDialog* d)
+        {
+            Choose(d, IdShape, "Steel catalogue");
+            EXPECT_TRUE(d->FindWindow(IdFamily)->IsShownOnScreen());
+            EXPECT_FALSE(d->FindWindow(IdDim1)->IsShown());
+            Choose(d, IdFamily, c.family);
+            Choose(d, IdProfile, c.profile);
+            Choose(d, IdAxis, c.axis);
+            const std::string props =
+                Control<wxStaticText>(d, IdProperties)->GetLabel().utf8_string();
+            EXPECT_NE(props.find("Area"), std::string::npos) << props;
+            EXPECT_NE(props.find("Plastic modulus"), std::string::npos) << props;
+            Screenshot(d, c.shot);
+            Click(d, wxID_OK);
+        };
+        user.scripts["SectionComposition"] = [&](wxDialog* d)
+        {
+            Click(d, IdShapePage);
+            EXPECT_EQ(Control<wxChoice>(d, IdMaterial)->GetStringSelection(), "Steel");
+            EXPECT_FALSE(d->FindWindow(IdComponentAttributes)->IsEnabled());
+            Screenshot(d, std::string(c.shot) + "-composition");
+            Click(d, wxID_OK);
+        };
+        view->Grid()->SetGridCursor(row, 0);
+        Click(view->GetFrame(), Tables::CSectionTab::CmdWizard - 20000);
+        Pump(300);
+        EXPECT_EQ(user.seen, (std::vector<std::string>{"SectionComposition", "SectionWizard"}));
+        ASSERT_EQ(model.m_vSections.size(), static_cast<size_t>(row + 1));
+        const auto& s = model.m_vSections[row];
+        EXPECT_EQ(s.MaterialType(0), Vexal::Data::Design::MatSteel);
+        EXPECT_NEAR(model.GetSectionWidth(row), c.width, 1e-12);
+        const auto* p = Vexal::Data::CSteelCatalogue::Standard().Find(c.profile);
+        ASSERT_NE(p, nullptr);
+        const double ei = model.m_vSteelMaterials.at(0).E() * p->Properties().second[0];
+        EXPECT_NEAR(model.GetSectionEI(row), ei, 1e-9 * ei);
+        ++row;
+    }
+    Screenshot(view->GetFrame(), "section-table-catalogue");
 }
 
 // The popup's "&Wizard" on a row with a typed name: the row is stored first and the wizard

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 
 #include "document/modules/TitlesModule.h"
 #include "document/modules/XebDataFile.h"
@@ -383,15 +384,17 @@ public:
         End();
     }
 
-    void Layer()
+    // A layer of beam bars; the main layers carry values that are kept.
+    void Layer(bool byNumber = true, double bar = 0.5)
     {
         Int(1);
-        Flag(true);
-        Nums(1);
+        Flag(byNumber);
+        m_f.WriteDouble(bar);
         Int(2);
         Int(1);
         Int(1);
-        Nums(2);
+        m_f.WriteDouble(0.04);
+        m_f.WriteDouble(0.15);
         End();
     }
     void Link()
@@ -419,13 +422,13 @@ public:
         Int(0);
         Int(1); // one set of beam bars
         Int(1);
-        Layer();
-        Layer();
+        Layer(true, 0.02);
+        Layer(false, 0.025);
         Int(0);
-        Nums(1);
-        Int(1);
+        m_f.WriteDouble(0.016); // side bars: bar, in a bundle, number, pitch
         Int(2);
-        Nums(1);
+        Int(3);
+        m_f.WriteDouble(0.15);
         End();
         for (int i = 0; i < 4; ++i)
             Layer();
@@ -445,10 +448,10 @@ public:
         Int(v);
         if (v > 1) Text("tag");
         m_f.WriteDouble(0.025);
-        Nums(1);
+        m_f.WriteDouble(0.75); // slab factor
         Int(4);
         Int(1);
-        Nums(1);
+        m_f.WriteDouble(0.125); // pitch
         Int(material);
         Text("LINE");
         m_f.WriteChar('B');
@@ -460,7 +463,7 @@ public:
         Int(1);
         Flag(false);
         Int(2); // prestress
-        Text("NONE");
+        Text(" transfer ");
         Nums(2);
         Flag(true);
         End();
@@ -475,7 +478,7 @@ public:
             Int(1);
             Group(groupMaterial);
         }
-        Int(0);
+        Int(3); // arrangement
         End();
     }
     void ConcretePart(const std::string& layout, int groupMaterial)
@@ -495,17 +498,21 @@ public:
         RebarSet("POINT", groupMaterial);
         Int(0);
         m_f.WriteDouble(0.032);
-        Int(1);
-        Nums(3);
-        Int(0);
+        Int(1); // smeared bars: fraction, bar, pitch, rebar
+        m_f.WriteDouble(0.02);
+        m_f.WriteDouble(0.012);
+        m_f.WriteDouble(0.3);
+        Int(4);
         End();
-        Nums(1);
+        m_f.WriteDouble(0.85); // zeta
         End();
     }
     void SteelPart()
     {
         Int(m_v);
-        Nums(3);
+        m_f.WriteDouble(1.14); // plastic to elastic, net to gross, beta
+        m_f.WriteDouble(0.9);
+        m_f.WriteDouble(0.5);
         Flag(true);
         Text("I");
         if (m_v > 1) Text("PLATE");
@@ -538,16 +545,21 @@ public:
         Text("COMPOSED");
         Text(c.material);
         Int(c.number);
-        Int(1);
+        Int(3); // grade
         Flag(false);
         Flag(false);
         Int(1); // component material
-        Text("none");
+        Text("env");
         Int(1);
         Singles(1);
         Int(0);
         Singles(1);
-        Texts(4 + 3 + 1);
+        Text("UK");
+        Text(c.material);
+        Text("variant A");
+        Text("grade B");
+        Texts(3);
+        Text("2001-02-03");
         End();
         Flag(c.material == "CONCRETE");
         if (c.material == "CONCRETE") ConcretePart(c.layout, c.groupMaterial);
@@ -564,7 +576,7 @@ public:
         Int(1);
         Nums(1);
         Nums(m_v > 1 ? 2 : 1);
-        Singles(1);
+        m_f.WriteFloat(250.5f); // cost
         Int(1);
         Text("x");
         Nums(1);
@@ -573,9 +585,9 @@ public:
             Component(c);
         Flag(false);
         Text("x");
+        Int(2); // reference point definition
         Int(0);
-        Int(0);
-        m_f.WriteVdouble2(0.0, 0.0);
+        m_f.WriteVdouble2(0.1, -0.2); // and offset
         Int(1);
         Int(0);
         Text("x");
@@ -725,6 +737,83 @@ TEST_P(NestedLegacySections, BecomeSectionsMaterialsAndCodes)
     ASSERT_EQ(1u, model.m_vSteelMaterials.size());
     EXPECT_EQ("Default BS5950", model.m_vSteelMaterials[0].Name());
     EXPECT_EQ("EC2_04", model.m_General.GetConcreteCodeName());
+}
+
+TEST_P(NestedLegacySections, SavedAndReadAgainKeepEveryValueTheyHeld)
+{
+    XebData first;
+    const XebFileResult result = Read(first);
+    ASSERT_TRUE(result.ok) << (result.messages.empty() ? "" : result.messages[0]);
+    ASSERT_EQ(4u, first.m_vSections.size());
+
+    // What the old records held, now in the sections kit.
+    const RuzPileSect& concrete = first.m_vSections[0];
+    EXPECT_FLOAT_EQ(250.5f, static_cast<float>(concrete.Cost()));
+    EXPECT_EQ(2, concrete.RefPoint().defn);
+    EXPECT_EQ(CPoint2(0.1, -0.2), concrete.RefPoint().offset);
+    const CSecComp& c = concrete.Component(0);
+    EXPECT_EQ(3, c.MaterialGrade());
+    EXPECT_EQ("env", c.EnvParameter().name);
+    EXPECT_EQ(CCountry::GetCode("UK"), c.EnvParameter().country);
+    EXPECT_NE(0, c.EnvParameter().country);
+    EXPECT_EQ(Design::MatConcrete, c.EnvParameter().materialType);
+    EXPECT_EQ("variant A", c.EnvParameter().variant);
+    EXPECT_EQ("grade B", c.EnvParameter().grade);
+    EXPECT_EQ("2001-02-03", c.EnvParameter().date);
+    EXPECT_EQ((CSmeared{0.02, 0.012, 0.3, 4}), c.Smeared());
+    EXPECT_EQ(0.85, c.Zeta());
+    const CBarBeam& beam = c.BarLayout().Beam();
+    EXPECT_TRUE(beam.Layer(0).DefineNum());
+    EXPECT_FALSE(beam.Layer(1).DefineNum());
+    EXPECT_EQ(0.025, beam.Main(1));
+    EXPECT_EQ(2, beam.Layer(1).numBars);
+    EXPECT_EQ(0.04, beam.Layer(1).space);
+    EXPECT_EQ(0.15, beam.Layer(1).pitch);
+    EXPECT_EQ((CBarSide{0.016, 2, 3, 0.15}), beam.Side());
+    EXPECT_EQ(3, c.GeneralRebar().Arrange());
+    EXPECT_EQ(3, c.TemplateRebar().Arrange());
+    const CBarGroup& group = c.GeneralRebar().Group(0);
+    EXPECT_EQ(0.75, group.SlabFactor());
+    EXPECT_EQ(0.125, group.Pitch());
+    EXPECT_EQ(LoadActionID("TRANSFER"), group.PreStress().loadAction);
+    EXPECT_NE(1, group.PreStress().loadAction);
+    const CSteelPart& steel = first.m_vSections[1].Component(0).Steel();
+    EXPECT_EQ((CSteelPart{1.14, 0.9, 0.5, true, SecTypeID("I"), GetParam() > 1 ? 1 : 0}), steel);
+    EXPECT_NE(0, steel.sectionType);
+
+    // Saved in either form and read again, every section compares equal field by field.
+    for (bool json : {false, true})
+    {
+        std::ostringstream out;
+        ASSERT_TRUE(WriteXebData(out, first, json).ok) << json;
+        XebData again;
+        const XebFileResult back = ReadXebData(out.str(), json, again);
+        ASSERT_TRUE(back.ok) << (back.messages.empty() ? "" : back.messages[0]);
+        ASSERT_EQ(first.m_vSections.size(), again.m_vSections.size()) << json;
+        for (size_t i = 0; i < first.m_vSections.size(); ++i)
+        {
+            const RuzPileSect& a = first.m_vSections[i];
+            const RuzPileSect& b = again.m_vSections[i];
+            EXPECT_EQ(a.Cost(), b.Cost()) << json << i;
+            EXPECT_EQ(a.RefPoint(), b.RefPoint()) << json << i;
+            ASSERT_EQ(a.NumComponents(), b.NumComponents()) << json << i;
+            for (int k = 0; k < a.NumComponents(); ++k)
+            {
+                const CSecComp& x = a.Component(k);
+                const CSecComp& y = b.Component(k);
+                EXPECT_EQ(x.MaterialGrade(), y.MaterialGrade()) << json << i;
+                EXPECT_EQ(x.EnvParameter(), y.EnvParameter()) << json << i;
+                EXPECT_EQ(x.Steel(), y.Steel()) << json << i;
+                EXPECT_EQ(x.Smeared(), y.Smeared()) << json << i;
+                EXPECT_EQ(x.Zeta(), y.Zeta()) << json << i;
+                EXPECT_EQ(x.BarLayout(), y.BarLayout()) << json << i;
+                EXPECT_EQ(x.GeneralRebar(), y.GeneralRebar()) << json << i;
+                EXPECT_EQ(x.TemplateRebar(), y.TemplateRebar()) << json << i;
+                EXPECT_TRUE(x == y) << json << i;
+            }
+            EXPECT_TRUE(a == b) << json << i;
+        }
+    }
 }
 
 TEST_P(NestedLegacySections, MalformedModulesAreReadErrors)

@@ -409,6 +409,22 @@ TEST(BarInputs, AFailingInputKeepsTheOthersAndReportsFailure)
     ASSERT_TRUE(gen.ResetSecComp(Concrete("RECT 0.6 0.4")));
     gen.setBarInput({Input("RING 12*0.025")});
     EXPECT_FALSE(gen.GenerateFromBarInput());
+    // The beam outlines have no perimeter rule: bars round their box would lie in the air
+    // beside the web. Bars placed by points or lines still work on them.
+    for (const char* beam :
+         {"TBEAM 0.8 1.2 0.2 0.3", "ISECTION 0.8 0.5 0.2 0.15 0", "TAPER 0.8 0.3 0.6"})
+    {
+        ASSERT_TRUE(gen.ResetSecComp(Concrete(beam))) << beam;
+        gen.setBarInput({Input("PERIMETER 12*0.025")});
+        EXPECT_FALSE(gen.GenerateFromBarInput()) << beam;
+        EXPECT_TRUE(gen.GeneralGroups().empty()) << beam;
+        gen.setBarInput({Input("LINE -0.05 -0.3 0.05 -0.3 2*0.025")});
+        EXPECT_TRUE(gen.GenerateFromBarInput()) << beam;
+        int bundles = 0;
+        for (const auto& g : gen.GeneralGroups())
+            bundles += g.NumBundles();
+        EXPECT_EQ(bundles, 2) << beam;
+    }
 }
 
 TEST(BarInputs, PerimeterAndLinkZone)

@@ -9,9 +9,22 @@ namespace D = Vexal::Data::Design;
 
 TEST(SecGeomGrammar, CanonicalDescriptionsPrintBackIdentically)
 {
-    const char* texts[] = {"CIRCLE 1",        "CIRCLE 0.75",      "TUBE 0.5 0.01",
-                           "RECT 0.6 0.4",    "BOX 0.8 0.6 0.05", "ROUNDED 1.5 0.9",
-                           "ROUNDED 0.9 1.5", "RECT 1e-05 2000"};
+    const char* texts[] = {"CIRCLE 1",
+                           "CIRCLE 0.75",
+                           "TUBE 0.5 0.01",
+                           "RECT 0.6 0.4",
+                           "BOX 0.8 0.6 0.05",
+                           "ROUNDED 1.5 0.9",
+                           "ROUNDED 0.9 1.5",
+                           "RECT 1e-05 2000",
+                           "ELLIPSE 0.9 0.6",
+                           "ELLIPTUBE 0.9 0.6 0.02",
+                           "TBEAM 0.8 1.2 0.2 0.3",
+                           "TAPER 0.8 0.3 0.6",
+                           "ISECTION 0.308 0.31 0.015 0.016 0.015",
+                           "ISECTION 0.6 0.3 0.02 0.03 0 MINOR",
+                           "USHEET 0.43 0.6 0.0112 0.009 0.009798 0.0002319",
+                           "ZSHEET 0.38 0.63 0.0095 0.0095 0.009475 0.00021546 MINOR"};
     for (const char* t : texts)
     {
         std::string err;
@@ -38,10 +51,16 @@ TEST(SecGeomGrammar, ReadsLooseSpellingAndPrintsCanonical)
 
 TEST(SecGeomGrammar, InvalidTextIsRefusedWithAReason)
 {
-    const char* bad[] = {"",           "HEXAGON 1",        "CIRCLE",      "CIRCLE 1 2",
-                         "CIRCLE 0",   "CIRCLE -1",        "CIRCLE 1,5",  "CIRCLE nan",
-                         "CIRCLE inf", "TUBE 0.5 0.25",    "TUBE 0.5 0",  "BOX 0.6 0.4 0.2",
-                         "RECT 0.6 x", "RECT 0.6 0.4 0.1", "ROUNDED 1 0", "I-BEAM 0.3 0.2"};
+    const char* bad[] = {"", "HEXAGON 1", "CIRCLE", "CIRCLE 1 2", "CIRCLE 0", "CIRCLE -1",
+                         "CIRCLE 1,5", "CIRCLE nan", "CIRCLE inf", "TUBE 0.5 0.25", "TUBE 0.5 0",
+                         "BOX 0.6 0.4 0.2", "RECT 0.6 x", "RECT 0.6 0.4 0.1", "ROUNDED 1 0",
+                         "I-BEAM 0.3 0.2",
+                         // flanges and root radii that leave no web, a web wider than the
+                         // flanges, a flange as deep as the T, a hollow ellipse with no hole
+                         "ISECTION 0.3 0.3 0.02 0.14 0.02", "ISECTION 0.3 0.2 0.1 0.02 0.06",
+                         "TBEAM 0.5 0.3 0.5 0.1", "ELLIPTUBE 0.5 0.3 0.15", "RECT 0.6 0.4 MINOR",
+                         "ISECTION 0.3 0.3 0.02 0.02 0.01 MAJOR",
+                         "USHEET 0.43 0.6 0.0112 0.009 0.0098", "ZSHEET 0.4 0.6 0.25 0.01 1 1"};
     for (const char* t : bad)
     {
         std::string err;

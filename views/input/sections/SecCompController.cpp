@@ -116,6 +116,12 @@ void CSecCompController::ChangeDescription(const std::string& text)
     }
 }
 
+void CSecCompController::TakeShape(const std::string& text, bool steelProfile)
+{
+    if (steelProfile) SetMaterialType(Design::MatSteel);
+    ChangeDescription(text);
+}
+
 void CSecCompController::SetMaterialType(int type)
 {
     if (type == m_working.MaterialType()) return;

@@ -29,6 +29,9 @@ public:
     std::string Description() const { return m_working.Description(LengthFactor()); }
     // Every change of the description text.
     void ChangeDescription(const std::string& text);
+    // The outline the shape page wrote; a profile of the steel catalogue makes the component
+    // steel (of the first steel grade) before its outline is taken.
+    void TakeShape(const std::string& text, bool steelProfile);
     // The reason the last description did not parse (empty when it did).
     const std::string& DescriptionError() const { return m_sError; }
 

@@ -1,11 +1,16 @@
 #include "views/input/sections/ShapePage.h"
 
+#include "platform/core/Dimension.h"
 #include "platform/sections/SecGeom.h"
+
+#include <charconv>
+#include <cmath>
 
 namespace Xeb::Sections
 {
 
 using Vexal::Data::CSecGeom;
+using Vexal::Data::CSteelCatalogue;
 
 const std::vector<ShapeChoice>& ShapeChoices()
 {
@@ -15,17 +20,30 @@ const std::vector<ShapeChoice>& ShapeChoices()
         {"Rectangle", "RECT", {"Depth", "Width"}},
         {"Rectangular hollow", "BOX", {"Depth", "Width", "Wall"}},
         {"Round-ended", "ROUNDED", {"Length", "Breadth"}},
+        {"Ellipse", "ELLIPSE", {"Depth", "Width"}},
+        {"Elliptical hollow", "ELLIPTUBE", {"Depth", "Width", "Wall"}},
+        {"T beam", "TBEAM", {"Depth", "Flange width", "Flange thickness", "Web thickness"}},
+        {"I beam",
+         "ISECTION",
+         {"Depth", "Flange width", "Web thickness", "Flange thickness", "Root radius"}},
+        {"Tapered beam", "TAPER", {"Depth", "Bottom width", "Top width"}},
+        {"Steel catalogue", "", {}},
     };
     return shapes;
 }
 
-std::string ShapeDescription(int shape, const std::array<double, 3>& dims, double lengthFactor,
-                             std::string* why)
+int CatalogueShape()
+{
+    return static_cast<int>(ShapeChoices().size()) - 1;
+}
+
+std::string ShapeDescription(int shape, const std::array<double, kMaxShapeDims>& dims,
+                             double lengthFactor, std::string* why)
 {
     const auto& shapes = ShapeChoices();
-    if (shape < 0 || shape >= static_cast<int>(shapes.size()))
+    if (shape < 0 || shape >= CatalogueShape())
     {
-        if (why) *why = "choose a shape";
+        if (why) *why = shape == CatalogueShape() ? "choose a profile" : "choose a shape";
         return {};
     }
     std::string text = shapes[static_cast<size_t>(shape)].keyword;
@@ -35,32 +53,82 @@ std::string ShapeDescription(int shape, const std::array<double, 3>& dims, doubl
     return geom ? geom->Description(lengthFactor) : std::string();
 }
 
-int ShapeOfDescription(const std::string& text, double lengthFactor, std::array<double, 3>& dims)
+int ShapeOfDescription(const std::string& text, double lengthFactor,
+                       std::array<double, kMaxShapeDims>& dims)
 {
-    dims = {0.0, 0.0, 0.0};
+    dims = {};
     auto geom = CSecGeom::Parse(text, lengthFactor);
     if (!geom) return 0;
-    const double f = lengthFactor;
-    switch (geom->Shape())
+    if (CatalogueOfDescription(text, lengthFactor).profile) return CatalogueShape();
+    const auto& shapes = ShapeChoices();
+    const std::string keyword = geom->Description().substr(0, geom->Description().find(' '));
+    for (size_t s = 0; s + 1 < shapes.size(); ++s)
     {
-    case CSecGeom::ShapeCircSolid:
-        dims = {geom->Dimension(0, 0) * f, 0.0, 0.0};
-        return 0;
-    case CSecGeom::ShapeCircHollow:
-        dims = {geom->Dimension(0, 0) * f, geom->Dimension(0, 2) * f, 0.0};
-        return 1;
-    case CSecGeom::ShapeRectSolid:
-        dims = {geom->Dimension(0, 0) * f, geom->Dimension(0, 1) * f, 0.0};
-        return 2;
-    case CSecGeom::ShapeRectHollow:
-        dims = {geom->Dimension(0, 0) * f, geom->Dimension(0, 1) * f, geom->Dimension(0, 2) * f};
-        return 3;
-    case CSecGeom::ShapeRounded:
-        dims = {geom->Dimension(0, 0) * f, geom->Dimension(0, 1) * f, 0.0};
-        return 4;
-    default:
-        return 0;
+        if (keyword != shapes[s].keyword) continue;
+        // The dimensions in the order of the grammar (a tube's wall is its second).
+        for (size_t i = 0; i < shapes[s].dimensions.size(); ++i)
+            dims[i] = geom->Dimension(0.0, geom->Shape() == CSecGeom::ShapeCircHollow && i == 1
+                                               ? 2
+                                               : static_cast<int>(i)) *
+                      lengthFactor;
+        return static_cast<int>(s);
     }
+    return 0;
+}
+
+CatalogueChoice CatalogueOfDescription(const std::string& text, double lengthFactor)
+{
+    auto geom = CSecGeom::Parse(text, lengthFactor);
+    if (!geom) return {};
+    const std::string canonical = geom->Description();
+    for (const auto& p : CSteelCatalogue::Standard().Profiles())
+        for (bool minor : {false, true})
+        {
+            if (minor && p.kind == Vexal::Data::CSteelProfile::KindTube) continue;
+            // Typed in another unit the text is rounded: compare the outlines' values.
+            const CSecGeom g = p.Outline(minor);
+            if (g.Description() == canonical) return {&p, minor};
+            if (g.Shape() != geom->Shape() || g.Minor() != geom->Minor()) continue;
+            bool same = true;
+            for (int i = 0; i < CSecGeom::MaxDims && same; ++i)
+                same = std::fabs(g.Dimension(0, i) - geom->Dimension(0, i)) <=
+                       1e-9 * std::fabs(g.Dimension(0, i));
+            if (same) return {&p, minor};
+        }
+    return {};
+}
+
+std::string CatalogueDescription(const CatalogueChoice& choice, double lengthFactor)
+{
+    if (!choice.profile) return {};
+    return choice.profile->Outline(choice.minor).Description(lengthFactor);
+}
+
+std::string CatalogueSummary(const CatalogueChoice& choice, const Vexal::Data::CUnit& units)
+{
+    if (!choice.profile) return {};
+    const double f = units.Conversion(Vexal::DIM_DISPLACEMENT);
+    const std::string u = units.Label(Vexal::DIM_DISPLACEMENT);
+    const auto p = choice.profile->Properties(choice.minor);
+    const auto e = choice.profile->Outline(choice.minor).Extent();
+    std::string text;
+    auto line = [&](const char* what, double v, int power)
+    {
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v * std::pow(f, power),
+                                     std::chars_format::general, 4);
+        text += std::string(what) + ": " + std::string(buf, r.ptr) + " " + u +
+                (power > 1 ? std::to_string(power) : "") + "\n";
+    };
+    line("Width", e[1] - e[0], 1);
+    line("Area", p.area, 2);
+    line("Second moment", p.second[0], 4);
+    line("Elastic modulus", p.elastic[0], 3);
+    line("Plastic modulus", p.plastic[0], 3);
+    if (choice.profile->kind == Vexal::Data::CSteelProfile::KindUSheet ||
+        choice.profile->kind == Vexal::Data::CSteelProfile::KindZSheet)
+        text += "One pile of the wall\n";
+    return text;
 }
 
 } // namespace Xeb::Sections

@@ -6,10 +6,12 @@
 #include "views/input/sections/ConcAttribController.h"
 #include "views/input/sections/SecCompController.h"
 #include "views/input/sections/SectionWizard.h"
+#include "views/input/sections/ShapePage.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 
@@ -163,6 +165,82 @@ TEST_F(Wizard, ASteelTubeTakesTheModelsSteel)
     EXPECT_DOUBLE_EQ(Model().GetSectionWidth(0), 0.5);
     const double i = 3.141592653589793 * (std::pow(0.5, 4) - std::pow(0.48, 4)) / 64;
     EXPECT_NEAR(Model().GetSectionEI(0), 2.05e11 * i, 1e-6 * 2.05e11 * i);
+}
+
+// A profile of the steel catalogue taken on the shape page: the component turns steel with
+// the width and EI of the profile about the axis chosen, the model analyses, and the section
+// comes back from its file.
+TEST_F(Wizard, ACatalogueProfileBecomesASteelComponentThatAnalysesSavesAndReopens)
+{
+    struct Case
+    {
+        const char* profile;
+        bool minor;
+        double width; // m
+    };
+    const Case cases[] = {{"HP 305x110", false, 0.3107},
+                          {"HP 305x110", true, 0.3079},
+                          {"Z 630x380x9.5", false, 0.63}};
+    const auto example =
+        std::filesystem::path(XEB_SOURCE_DIR) / "examples" / "steel-pipe-soft-clay.xbw";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.profile) + (c.minor ? " minor" : " major"));
+        auto d = Another();
+        const auto copy = tmp.path / "steel.xbw";
+        std::filesystem::copy_file(example, copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(d->OnOpenDocument(copy.string()));
+        CSectionWizard w(*d,
+                         [&]
+                         {
+                             auto dlg = std::make_unique<ScriptedDialog>();
+                             dlg->script = [&](SecCompSetup& s)
+                             {
+                                 CSecCompController comp(s);
+                                 const CatalogueChoice pick{
+                                     CSteelCatalogue::Standard().Find(c.profile), c.minor};
+                                 EXPECT_NE(pick.profile, nullptr);
+                                 // Starts concrete; the catalogue makes it steel.
+                                 comp.TakeShape(CatalogueDescription(pick, comp.LengthFactor()),
+                                                true);
+                                 EXPECT_FALSE(comp.AttributesEnabled());
+                                 return true;
+                             };
+                             return dlg;
+                         });
+        XebData& m = d->m_model;
+        ASSERT_FALSE(m.m_vSections.empty());
+        RuzPileSect section = m.m_vSections[0];
+        ASSERT_TRUE(w.Run(section, section.Name()));
+        EXPECT_EQ(section.MaterialType(0), Design::MatSteel);
+        m.m_vSections[0] = section;
+        m.UpdateWidthAndEI();
+
+        const CSteelProfile& p = *CSteelCatalogue::Standard().Find(c.profile);
+        const double e = m.m_vSteelMaterials.at(0).E();
+        const double ei = e * p.Properties(c.minor).second[0];
+        EXPECT_NEAR(m.GetSectionWidth(0), c.width, 1e-12);
+        EXPECT_NEAR(m.GetSectionEI(0), ei, 1e-9 * ei);
+
+        const auto outcome = d->Analyse();
+        ASSERT_FALSE(outcome.refused) << outcome.Problems().front();
+        EXPECT_TRUE(outcome.Sound());
+        EXPECT_FALSE(m.m_vResults.empty());
+
+        for (const char* ext : {".xbw", ".json"})
+        {
+            const auto path = tmp.path / (std::string("catalogue") + ext);
+            ASSERT_TRUE(d->OnSaveDocument(path.string())) << ext;
+            auto back = Another();
+            ASSERT_TRUE(back->OnOpenDocument(path.string())) << ext;
+            EXPECT_EQ(back->m_model.m_vSections.at(0).Component(0).Description(),
+                      section.Component(0).Description())
+                << ext;
+            EXPECT_NEAR(back->m_model.GetSectionWidth(0), c.width, 1e-12) << ext;
+            EXPECT_NEAR(back->m_model.GetSectionEI(0), ei, 1e-9 * ei) << ext;
+        }
+    }
 }
 
 TEST_F(Wizard, ADialogThatFailsChangesNothingAndSaysSo)
@@ -342,6 +420,54 @@ TEST_F(Composition, TheDeleteTemplateQuestion)
                               return Answer::Yes;
                           });
     EXPECT_EQ(asked, 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(ShapePage, EveryShapeAndEveryCatalogueProfileComesBackToThePage)
+{
+    using Dims = std::array<double, kMaxShapeDims>;
+    const Dims dims[] = {{1200},
+                         {900, 20},
+                         {600, 400},
+                         {800, 600, 50},
+                         {1500, 900},
+                         {900, 600},
+                         {900, 600, 50},
+                         {800, 1200, 200, 300},
+                         {400, 300, 12, 24, 20},
+                         {800, 300, 600}};
+    ASSERT_EQ(std::size(dims), static_cast<size_t>(CatalogueShape()));
+    for (int s = 0; s < CatalogueShape(); ++s)
+    {
+        std::string why;
+        const std::string text = ShapeDescription(s, dims[s], 1000.0, &why);
+        ASSERT_FALSE(text.empty()) << ShapeChoices()[s].name << ": " << why;
+        Dims back{};
+        EXPECT_EQ(ShapeOfDescription(text, 1000.0, back), s) << text;
+        EXPECT_EQ(back, dims[s]) << text;
+    }
+    std::string why;
+    EXPECT_TRUE(ShapeDescription(CatalogueShape(), {}, 1000.0, &why).empty());
+    EXPECT_EQ(why, "choose a profile");
+
+    // A profile, written in millimetres or inches, is found again with its axis.
+    for (const CSteelProfile& p : CSteelCatalogue::Standard().Profiles())
+        for (bool minor : {false, true})
+            for (double f : {1000.0, 1.0 / 0.0254})
+            {
+                if (minor && p.kind == CSteelProfile::KindTube) continue;
+                const std::string text = CatalogueDescription({&p, minor}, f);
+                const CatalogueChoice back = CatalogueOfDescription(text, f);
+                EXPECT_EQ(back.profile, &p) << text;
+                EXPECT_EQ(back.minor, minor) << text;
+                Dims none{};
+                EXPECT_EQ(ShapeOfDescription(text, f, none), CatalogueShape()) << text;
+            }
+    EXPECT_EQ(CatalogueOfDescription("ISECTION 300 300 10 10 10", 1000.0).profile, nullptr);
 }
 
 } // namespace

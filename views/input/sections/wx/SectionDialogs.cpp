@@ -108,36 +108,24 @@ private:
         const auto e = g.Extent(); // xmin, xmax, ymin, ymax
         const double w = e[1] - e[0], h = e[3] - e[2];
         const double scale = 0.85 * std::min(size.x / w, size.y / h);
-        const double cx = size.x / 2.0, cy = size.y / 2.0;
+        // The middle of the extent in the middle of the panel (outlines lie about their
+        // centroid, which need not be the middle).
+        const double cx = size.x / 2.0 - (e[0] + e[1]) / 2.0 * scale;
+        const double cy = size.y / 2.0 + (e[2] + e[3]) / 2.0 * scale;
         auto px = [&](double x) { return static_cast<int>(std::lround(cx + x * scale)); };
         auto py = [&](double y) { return static_cast<int>(std::lround(cy - y * scale)); };
         auto len = [&](double d) { return std::max(1, static_cast<int>(std::lround(d * scale))); };
 
         dc.SetPen(wxPen(wxColour(60, 60, 60), 2));
-        dc.SetBrush(wxBrush(wxColour(215, 215, 205)));
-        const double wall = g.Dimension(0, 2);
-        switch (g.Shape())
+        // The outer boundary filled, the holes white.
+        const auto rings = g.Boundary();
+        for (size_t k = 0; k < rings.size(); ++k)
         {
-        case CSecGeom::ShapeCircSolid:
-        case CSecGeom::ShapeCircHollow:
-            dc.DrawCircle(px(0), py(0), len(w / 2));
-            if (wall > 0)
-            {
-                dc.SetBrush(*wxWHITE_BRUSH);
-                dc.DrawCircle(px(0), py(0), len(w / 2 - wall));
-            }
-            break;
-        case CSecGeom::ShapeRounded:
-            dc.DrawRoundedRectangle(px(e[0]), py(e[3]), len(w), len(h), std::min(w, h) / 2 * scale);
-            break;
-        default:
-            dc.DrawRectangle(px(e[0]), py(e[3]), len(w), len(h));
-            if (wall > 0)
-            {
-                dc.SetBrush(*wxWHITE_BRUSH);
-                dc.DrawRectangle(px(e[0] + wall), py(e[3] - wall), len(w - 2 * wall),
-                                 len(h - 2 * wall));
-            }
+            dc.SetBrush(k == 0 ? wxBrush(wxColour(215, 215, 205)) : *wxWHITE_BRUSH);
+            std::vector<wxPoint> pts;
+            for (const CPoint2& p : rings[k])
+                pts.emplace_back(px(p.x), py(p.y));
+            dc.DrawPolygon(static_cast<int>(pts.size()), pts.data());
         }
 
         // Link loops.
@@ -310,12 +298,16 @@ void CSecCompDialog::OnAttributes(wxCommandEvent&)
 
 void CSecCompDialog::OnShapePage(wxCommandEvent&)
 {
-    CShapePage page(this, m_pDesc->GetValue().utf8_string(), m_ctl.LengthFactor(),
-                    m_ctl.LengthLabel());
+    CShapePage page(this, m_pDesc->GetValue().utf8_string(), m_ctl.Setup().units);
     if (page.ShowModal() != wxID_OK) return;
-    // The description written by the page is read like typed text.
+    // The description written by the page is read like typed text; a catalogue profile is
+    // steel.
     m_pDesc->ChangeValue(W(page.Description()));
-    m_ctl.ChangeDescription(page.Description());
+    m_ctl.TakeShape(page.Description(), page.FromCatalogue());
+    const auto& types = m_ctl.Setup().materialTypes;
+    const auto it = std::find(types.begin(), types.end(), m_ctl.Working().MaterialType());
+    if (it != types.end()) m_pMaterial->SetSelection(static_cast<int>(it - types.begin()));
+    FillGrades();
     EnableDisable();
     Redraw();
 }
@@ -595,62 +587,170 @@ bool CTemplateSheet::TransferDataFromWindow()
 // ---- the shape page
 // --------------------------------------------------------------------------------
 
-CShapePage::CShapePage(wxWindow* parent, const std::string& description, double lengthFactor,
-                       const std::string& unit)
-    : wxDialog(parent, wxID_ANY, "Section Wizard"), m_dFactor(lengthFactor)
+CShapePage::CShapePage(wxWindow* parent, const std::string& description, const CUnit& units)
+    : wxDialog(parent, wxID_ANY, "Section Wizard", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_units(units), m_dFactor(units.Conversion(Vexal::DIM_DISPLACEMENT))
 {
     SetName("SectionWizard");
-    std::array<double, 3> dims{};
-    const int shape = ShapeOfDescription(description, lengthFactor, dims);
+    const std::string unit = units.Label(Vexal::DIM_DISPLACEMENT);
+    std::array<double, kMaxShapeDims> dims{};
+    const int shape = ShapeOfDescription(description, m_dFactor, dims);
     auto* s = new wxBoxSizer(wxVERTICAL);
     m_pShape = new wxChoice(this, IdShape);
     for (const auto& c : ShapeChoices())
         m_pShape->Append(c.name);
     m_pShape->SetSelection(shape);
     s->Add(Labelled(this, "Shape:", m_pShape), 0, wxEXPAND | wxBOTTOM, 8);
+
     auto* grid = new wxFlexGridSizer(3, 6, 8);
-    for (int i = 0; i < 3; ++i)
+    const int ids[kMaxShapeDims] = {IdDim1, IdDim2, IdDim3, IdDim4, IdDim5};
+    for (int i = 0; i < kMaxShapeDims; ++i)
     {
         m_pLabels[i] = new wxStaticText(this, wxID_ANY, "");
-        m_pDims[i] = new wxTextCtrl(this, IdDim1 + i, dims[i] > 0 ? W(FormatNumber(dims[i])) : "");
+        m_pDims[i] = new wxTextCtrl(this, ids[i], dims[i] > 0 ? W(FormatNumber(dims[i])) : "");
         grid->Add(m_pLabels[i], 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(m_pDims[i], 1, wxEXPAND);
         m_pUnits[i] = new wxStaticText(this, wxID_ANY, W(unit));
         grid->Add(m_pUnits[i], 0, wxALIGN_CENTER_VERTICAL);
+        m_pDims[i]->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { Preview(); });
     }
     grid->AddGrowableCol(1);
     s->Add(grid, 0, wxEXPAND | wxBOTTOM, 10);
+
+    // The steel catalogue: a family, a profile and the axis it bends about.
+    auto* cat = new wxPanel(this);
+    m_pCatalogue = cat;
+    auto* cs = new wxBoxSizer(wxVERTICAL);
+    m_pFamily = new wxChoice(cat, IdFamily);
+    for (const std::string& f : Vexal::Data::CSteelCatalogue::Standard().Families())
+        m_pFamily->Append(W(f));
+    m_pProfile = new wxChoice(cat, IdProfile);
+    m_pAxis = new wxChoice(cat, IdAxis);
+    m_pAxis->Append("Major axis");
+    m_pAxis->Append("Minor axis");
+    cs->Add(Labelled(cat, "Family:", m_pFamily), 0, wxEXPAND | wxBOTTOM, 6);
+    cs->Add(Labelled(cat, "Profile:", m_pProfile), 0, wxEXPAND | wxBOTTOM, 6);
+    cs->Add(Labelled(cat, "Bending about:", m_pAxis), 0, wxEXPAND | wxBOTTOM, 6);
+    m_pProperties = new wxStaticText(cat, IdProperties, "");
+    cs->Add(m_pProperties, 0, wxEXPAND | wxBOTTOM, 6);
+    cat->SetSizer(cs);
+    s->Add(cat, 0, wxEXPAND | wxBOTTOM, 6);
+    const CatalogueChoice start = CatalogueOfDescription(description, m_dFactor);
+    const auto& families = Vexal::Data::CSteelCatalogue::Standard().Families();
+    int family = 0;
+    if (start.profile)
+        family = static_cast<int>(
+            std::find(families.begin(), families.end(), start.profile->family) - families.begin());
+    m_pFamily->SetSelection(family);
+    FillProfiles(start.profile);
+    m_pAxis->SetSelection(start.minor ? 1 : 0);
+
+    s->AddStretchSpacer();
     s->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND);
-    auto* outer = new wxBoxSizer(wxVERTICAL);
+    m_pDrawing = new COutlinePanel(this);
+    auto* outer = new wxBoxSizer(wxHORIZONTAL);
     outer->Add(s, 1, wxEXPAND | wxALL, 10);
+    outer->Add(m_pDrawing, 1, wxEXPAND | wxALL, 10);
     SetSizer(outer);
+
     m_pShape->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ShowDimensions(); });
+    m_pFamily->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { FillProfiles(nullptr); });
+    m_pProfile->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { Preview(); });
+    m_pAxis->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { Preview(); });
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Accept(this); }, wxID_OK);
     ShowDimensions();
-    SetMinSize(wxSize(320, -1));
-    Fit();
+    SetMinSize(wxSize(640, 380));
+    SetSize(wxSize(680, 420));
     CentreOnParent();
+}
+
+void CShapePage::FillProfiles(const Vexal::Data::CSteelProfile* select)
+{
+    const auto& families = Vexal::Data::CSteelCatalogue::Standard().Families();
+    const int f = m_pFamily->GetSelection();
+    m_profiles = f >= 0 && f < static_cast<int>(families.size())
+                     ? Vexal::Data::CSteelCatalogue::Standard().InFamily(families[f])
+                     : std::vector<const Vexal::Data::CSteelProfile*>();
+    m_pProfile->Clear();
+    int sel = 0;
+    for (size_t i = 0; i < m_profiles.size(); ++i)
+    {
+        m_pProfile->Append(W(m_profiles[i]->designation));
+        if (m_profiles[i] == select) sel = static_cast<int>(i);
+    }
+    if (!m_profiles.empty()) m_pProfile->SetSelection(sel);
+    Preview();
+}
+
+CatalogueChoice CShapePage::Choice() const
+{
+    const int p = m_pProfile->GetSelection();
+    if (p < 0 || p >= static_cast<int>(m_profiles.size())) return {};
+    const bool tube = m_profiles[p]->kind == Vexal::Data::CSteelProfile::KindTube;
+    return {m_profiles[p], !tube && m_pAxis->GetSelection() == 1};
 }
 
 void CShapePage::ShowDimensions()
 {
-    const auto& c = ShapeChoices()[static_cast<size_t>(std::max(0, m_pShape->GetSelection()))];
-    for (size_t i = 0; i < 3; ++i)
+    const int shape = std::max(0, m_pShape->GetSelection());
+    const auto& c = ShapeChoices()[static_cast<size_t>(shape)];
+    for (size_t i = 0; i < kMaxShapeDims; ++i)
     {
         const bool used = i < c.dimensions.size();
         m_pLabels[i]->SetLabel(used ? W(std::string(c.dimensions[i]) + ":") : "");
+        m_pLabels[i]->Show(used);
         m_pDims[i]->Show(used);
         m_pUnits[i]->Show(used);
     }
+    m_pCatalogue->Show(shape == CatalogueShape());
     Layout();
-    Fit();
+    Preview();
+}
+
+// The outline as it stands, drawn beside the page (nothing while it describes none).
+void CShapePage::Preview()
+{
+    if (!m_pDrawing) return;
+    std::string text;
+    const int shape = m_pShape->GetSelection();
+    if (shape == CatalogueShape())
+    {
+        const CatalogueChoice choice = Choice();
+        text = CatalogueDescription(choice, m_dFactor);
+        m_pAxis->Enable(choice.profile &&
+                        choice.profile->kind != Vexal::Data::CSteelProfile::KindTube);
+        m_pProperties->SetLabel(W(CatalogueSummary(choice, m_units)));
+        m_pCatalogue->Layout();
+    }
+    else
+    {
+        std::array<double, kMaxShapeDims> dims{};
+        const auto& c = ShapeChoices()[static_cast<size_t>(std::max(0, shape))];
+        for (size_t i = 0; i < c.dimensions.size(); ++i)
+            ParseNumber(m_pDims[i]->GetValue().utf8_string(), dims[i]);
+        text = ShapeDescription(shape, dims, m_dFactor);
+    }
+    CSecComp comp;
+    if (auto g = CSecGeom::Parse(text, m_dFactor)) comp.SetGeometry(*g);
+    m_pDrawing->SetComponent(comp);
 }
 
 bool CShapePage::TransferDataFromWindow()
 {
-    std::array<double, 3> dims{};
     const int shape = m_pShape->GetSelection();
+    if (shape == CatalogueShape())
+    {
+        m_sDesc = CatalogueDescription(Choice(), m_dFactor);
+        m_bCatalogue = !m_sDesc.empty();
+        if (!m_bCatalogue)
+            wxMessageBox("Choose a profile of the catalogue.", "Section Wizard",
+                         wxOK | wxICON_ERROR, this);
+        return m_bCatalogue;
+    }
+    m_bCatalogue = false;
+    std::array<double, kMaxShapeDims> dims{};
     const auto& c = ShapeChoices()[static_cast<size_t>(std::max(0, shape))];
     for (size_t i = 0; i < c.dimensions.size(); ++i)
         if (!ParseNumber(m_pDims[i]->GetValue().utf8_string(), dims[i]))

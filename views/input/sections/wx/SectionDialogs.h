@@ -6,6 +6,7 @@
 
 #include "views/input/sections/ConcAttribController.h"
 #include "views/input/sections/SecCompController.h"
+#include "views/input/sections/ShapePage.h"
 
 #include <wx/dialog.h>
 
@@ -50,6 +51,12 @@ enum SectionDialogIds
     IdFaceBar,
     IdPerBundle,
     IdLayers,
+    IdDim4,
+    IdDim5,
+    IdFamily,
+    IdProfile,
+    IdAxis,
+    IdProperties,
 };
 
 // A drawing of a section component: outline, link loops and bars.
@@ -135,24 +142,38 @@ private:
     wxChoice* m_pLinkBar = nullptr;
 };
 
-// "Section Wizard": a shape and its dimensions, written as a description.
+// "Section Wizard": a shape and its dimensions, or a profile of the steel catalogue with the
+// axis it bends about, written as a description.
 class CShapePage : public wxDialog
 {
 public:
-    CShapePage(wxWindow* parent, const std::string& description, double lengthFactor,
-               const std::string& unit);
+    CShapePage(wxWindow* parent, const std::string& description, const Vexal::Data::CUnit& units);
     const std::string& Description() const { return m_sDesc; }
+    // Whether the description is a profile of the steel catalogue.
+    bool FromCatalogue() const { return m_bCatalogue; }
 
 private:
     bool TransferDataFromWindow() override;
     void ShowDimensions();
+    void FillProfiles(const Vexal::Data::CSteelProfile* select);
+    CatalogueChoice Choice() const;
+    void Preview();
 
+    Vexal::Data::CUnit m_units;
     double m_dFactor;
     std::string m_sDesc;
+    bool m_bCatalogue = false;
     wxChoice* m_pShape = nullptr;
-    wxStaticText* m_pLabels[3] = {};
-    wxTextCtrl* m_pDims[3] = {};
-    wxStaticText* m_pUnits[3] = {};
+    wxStaticText* m_pLabels[kMaxShapeDims] = {};
+    wxTextCtrl* m_pDims[kMaxShapeDims] = {};
+    wxStaticText* m_pUnits[kMaxShapeDims] = {};
+    wxWindow* m_pCatalogue = nullptr;
+    wxChoice* m_pFamily = nullptr;
+    wxChoice* m_pProfile = nullptr;
+    wxChoice* m_pAxis = nullptr;
+    wxStaticText* m_pProperties = nullptr;
+    COutlinePanel* m_pDrawing = nullptr;
+    std::vector<const Vexal::Data::CSteelProfile*> m_profiles;
 };
 
 // The composition dialog behind the section wizard.
