@@ -3,6 +3,7 @@
 #include "support/FileUtilities.h"
 #include "support/UiHooks.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -112,10 +113,10 @@ std::optional<std::string> NoDisplayMessage(const char* display, const char* way
 Rect DefaultGeometry(int screenWidth, int screenHeight)
 {
     Rect r;
-    r.width = screenWidth / 2;
-    r.height = screenHeight / 2;
-    r.x = screenWidth / 4;
-    r.y = r.height / 2;
+    r.width = std::max(screenWidth / 2, std::min(kMinDefaultWidth, screenWidth));
+    r.height = std::max(screenHeight / 2, std::min(kMinDefaultHeight, screenHeight));
+    r.x = (screenWidth - r.width) / 2;
+    r.y = (screenHeight - r.height) / 2;
     return r;
 }
 
@@ -152,6 +153,20 @@ Placement PlacementAtClose(const Rect& normalRect, bool maximised, bool minimise
     p.show =
         maximised ? ShowState::Maximised : (minimised ? ShowState::Minimised : ShowState::Normal);
     return p;
+}
+
+Rect CentredOn(const Rect& over, int width, int height, const Rect& screen)
+{
+    Rect r{over.x + (over.width - width) / 2, over.y + (over.height - height) / 2, width, height};
+    r.x = std::max(screen.x, std::min(r.x, screen.x + screen.width - width));
+    r.y = std::max(screen.y, std::min(r.y, screen.y + screen.height - height));
+    return r;
+}
+
+std::string MainWindowTitle(const std::string& modelName, bool modified)
+{
+    if (modelName.empty()) return "Xeb";
+    return "Xeb - " + modelName + (modified ? "*" : "");
 }
 
 int NormaliseAppLook(int id)

@@ -111,6 +111,11 @@ private:
     void BuildMenus();
     void BuildRibbon();
     void BuildPanes();
+    // Widens the explorers' dock until their labels show whole (at most two fifths of
+    // the window); never narrows it.
+    void FitExplorerWidths();
+    // Widens a docked property pane until its labels show whole beside their values.
+    void FitPropertyPane(wxAuiPaneInfo& pane);
     void OnIdleSyncPanes(wxIdleEvent& event);
     // An edit in the Preferences pane: kept, saved and applied.
     void PreferencesChanged(const Forms::PreferenceValues& prefs);
@@ -152,6 +157,7 @@ private:
     wxTimer m_autosave;
     int m_nAppLook = kAppLookDefault;
     wxString m_sDefaultLayout;
+    std::optional<Rect> m_normalRect; // the last normal size and place on the screen
     std::map<int, std::string> m_webUrls; // command id -> address to open (usable only)
 };
 

@@ -9,6 +9,8 @@
 #include "app/gui/ProgressView.h"
 #include "app/gui/SplashWindow.h"
 #include "app/gui/TipDialog.h"
+#include "document/WorkingFiles.h"
+#include "app/gui/WindowPlacement.h"
 #include "support/Maintenance.h"
 #include "support/MiniDumper.h"
 #include "support/Prerelease.h"
@@ -26,6 +28,7 @@
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
@@ -66,8 +69,30 @@ public:
     {
         return new wxFileHistory(Settings::kRecentFiles);
     }
+    // The view the document commands (Save, Save As, Close, Print) and the active view's
+    // own commands go to: the one the framework last activated, else the view of the
+    // main window's active tab (a tab whose widgets took the focus without activating
+    // its view, a grid table among them).
+    wxView* GetCurrentView() const override
+    {
+        if (wxView* v = wxDocManager::GetCurrentView()) return v;
+        auto* frame = dynamic_cast<CMainFrame*>(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+        wxAuiMDIChildFrame* child = frame ? frame->GetActiveChild() : nullptr;
+        if (!child) return nullptr;
+        for (wxDocument* d : GetDocumentsVector())
+            for (wxView* v : d->GetViewsVector())
+                if (v->GetFrame() == child) return v;
+        return nullptr;
+    }
 
 private:
+    // Save is offered whenever there is a model, modified or not: a row typed into a
+    // table is not yet in the model, and Save stores it first.
+    void OnUpdateSave(wxUpdateUIEvent& e)
+    {
+        auto* doc = dynamic_cast<CXebWxDoc*>(GetCurrentDocument());
+        e.Enable(doc && !doc->AnalysisRunning());
+    }
     void OnNew(wxCommandEvent&) { wxGetApp().OnFileNew(); }
     void OnOpen(wxCommandEvent&) { wxGetApp().OnFileOpen(); }
     void OnRecent(wxCommandEvent& e)
@@ -88,48 +113,15 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-wxBEGIN_EVENT_TABLE(CXebDocManager, wxDocManager) EVT_MENU(wxID_NEW, CXebDocManager::OnNew)
-    EVT_MENU(wxID_OPEN, CXebDocManager::OnOpen)
-        EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, CXebDocManager::OnRecent) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(CXebDocManager, wxDocManager)
+    EVT_UPDATE_UI(wxID_SAVE, CXebDocManager::OnUpdateSave) EVT_MENU(wxID_NEW, CXebDocManager::OnNew)
+        EVT_MENU(wxID_OPEN, CXebDocManager::OnOpen)
+            EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, CXebDocManager::OnRecent) wxEND_EVENT_TABLE()
 
 } // namespace
 
 namespace
 {
-// The toolkit holds a new window back until the window manager has told it the size of
-// the window's frame, and the window then comes up without the place it asked for: the
-// window manager puts it in the top left corner. When the window has just come on the
-// screen somewhere else than where(), it moves there; a move by the user later stays.
-void PlaceOnceShown(wxTopLevelWindow& window, std::function<wxPoint()> where)
-{
-    struct Placing
-    {
-        std::function<wxPoint()> where;
-        wxLongLong shownAt = 0;
-        bool done = false;
-    };
-    auto placing = std::make_shared<Placing>();
-    placing->where = std::move(where);
-    window.Bind(wxEVT_SHOW,
-                [placing](wxShowEvent& e)
-                {
-                    e.Skip();
-                    if (e.IsShown() && !placing->done) placing->shownAt = wxGetLocalTimeMillis();
-                });
-    window.Bind(wxEVT_MOVE,
-                [placing, &window](wxMoveEvent& e)
-                {
-                    e.Skip();
-                    if (placing->done || placing->shownAt == 0) return;
-                    placing->done = true;
-                    const wxPoint at = window.GetPosition(), wanted = placing->where();
-                    if (wxGetLocalTimeMillis() - placing->shownAt > 2000 || window.IsMaximized() ||
-                        (std::abs(at.x - wanted.x) < 8 && std::abs(at.y - wanted.y) < 8))
-                        return;
-                    window.Move(wanted);
-                });
-}
-
 // The toolkit shows a main window only once the window manager has told it the size of
 // the window's frame, and then first lays the window out with no room for its menu bar:
 // "gtk_distribute_natural_allocation: assertion 'extra_space >= 0' failed", though the
@@ -300,6 +292,7 @@ wxView* CAppViewHost::ReopenView(wxDocument* doc, int tpl)
     if (!v) return nullptr;
     v->SetViewName(t->Caption());
     if (wxWindow* f = old->GetFrame()) f->Close(true);
+    v->Activate(true);
     return v;
 }
 
@@ -478,6 +471,9 @@ bool CXebApp::OnInit()
     m_pStartupController = std::make_unique<CStartupController>("Xeb");
     SetAppName("Xeb");
     SetVendorName("Vexal");
+    // Pictures on the clipboard, in files and in the help go through the image handlers.
+    wxInitAllImageHandlers();
+    CentreNewWindowsOnOwner();
     Zarn::UiHooks hooks;
     hooks.messageBox =
         [](const std::string& caption, const std::string& text, Zarn::MessageKind kind)
@@ -504,6 +500,10 @@ bool CXebApp::OnInit()
         splash->Update();
     }
     SyncDocumentContext();
+    // What a run that was killed (SIGTERM, a crash) left in the working folder goes at
+    // start: its working copies and lock files, not the backups.
+    std::error_code folderError;
+    Xeb::PrepareWorkingFolder(m_docContext.workingFolder, folderError);
     CreateTemplates();
     CMainFrame* frame = CreateMainFrame();
     frame->Show(true);
@@ -547,6 +547,7 @@ void CXebApp::ShowStartDialog()
     const wxPoint centre(parent.x + (parent.width - dlg.GetSize().x) / 2,
                          parent.y + (parent.height - dlg.GetSize().y) / 2);
     dlg.Move(centre);
+    LeaveInPlace(dlg);
     PlaceOnceShown(dlg, [centre] { return centre; });
     dlg.SetShowAtStart(true);
     // Modal to the main window and raised above it once it is shown.

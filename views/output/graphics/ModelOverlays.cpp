@@ -302,7 +302,7 @@ void DrawRestraints(PlotDC& dc, const OverlayContext& c)
             const double k = r.GetLateralStiffness() * u.Conversion(DIM_FORCE_PER_LENGTH);
             std::string value = sketch ? Fixed(k, 2) : Zarn::StringFrom(k, kSpringFormat);
             if (sketch && value.size() < 7) value.insert(0, 7 - value.size(), ' ');
-            dc.Text(125, y, value + " " + u.Label(DIM_FORCE) + "/" + u.Label(DIM_LENGTH));
+            dc.Text(125, y, value + " " + u.Label(DIM_FORCE_PER_LENGTH));
         }
         if (static_cast<float>(r.GetRotationalStiffness()) > 0.0f)
         {
@@ -318,8 +318,7 @@ void DrawRestraints(PlotDC& dc, const OverlayContext& c)
                     Zarn::StringFrom(r.GetRotationalStiffness() *
                                          u.Conversion(DIM_ROTATIONAL_STIFFNESS),
                                      kSpringFormat) +
-                        " " + u.Label(DIM_FORCE) + " " + u.Label(DIM_LENGTH) + "/" +
-                        u.Label(DIM_ROTATION));
+                        " " + u.Label(DIM_ROTATIONAL_STIFFNESS));
         }
     }
     dc.SetTextColour(0);

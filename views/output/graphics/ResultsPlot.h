@@ -85,6 +85,12 @@ public:
                     PlotFrame& frame);
     // Slots for the quantities shown, with their titles and scales.
     void SetUpResultAxes(const Vexal::Data::CUnit& units, PlotFrame& frame);
+    // The fields of the "Maximum plot values" dialog: each quantity's name with its unit
+    // ("Bending Moment [kNm]") and its maximum in that unit; SetShownMaxima takes values
+    // in those units back into the stored maxima.
+    static std::string ScaleFieldLabel(Quantity q, const Vexal::Data::CUnit& units);
+    std::array<double, QCount> ShownMaxima(const Vexal::Data::CUnit& units) const;
+    void SetShownMaxima(const std::array<double, QCount>& shown, const Vexal::Data::CUnit& units);
     // World x units per display unit that keeps a maximum m inside a half width xmax.
     // A maximum that is not positive and finite gives 1 / xmax (or 1).
     static float NiceAxisScale(float m, float xmax);

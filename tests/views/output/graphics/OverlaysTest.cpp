@@ -126,7 +126,7 @@ TEST(RestraintOverlay, RotationalLabelGoesBelowTheArcAtALoadsLevel)
         ResultsPlot plot;
         PlotFrame frame;
         auto dc = pm.Draw(plot, frame);
-        const auto label = dc.TextsStartingWith("2.5 kN m/");
+        const auto label = dc.TextsEqual("2.5 kNm/rad");
         ASSERT_EQ(label.size(), 1u) << c.name;
         EXPECT_EQ(label[0].points[0], (PlotPoint{50, frame.Y(-2.0f) + c.offset})) << c.name;
         EXPECT_EQ(label[0].align & AlignVerticalMask, AlignBottom);
@@ -135,6 +135,25 @@ TEST(RestraintOverlay, RotationalLabelGoesBelowTheArcAtALoadsLevel)
         EXPECT_EQ(arcs[0].points[2], (PlotPoint{0, frame.Y(-2.0f) - 50})); // from below
         EXPECT_EQ(arcs[0].points[3], (PlotPoint{0, frame.Y(-2.0f) + 50}));
     }
+}
+
+// Each stiffness is labelled with its own unit and scaled by that unit's factor, not
+// built from the force, length and rotation units.
+TEST(RestraintOverlay, StiffnessLabelsAndValuesFollowTheirOwnUnits)
+{
+    PlotModel pm;
+    pm.Nodes({0.0, -2.0});
+    ASSERT_TRUE(pm.u.SetUnitString(Vexal::DIM_FORCE, "kip"));
+    ASSERT_TRUE(pm.u.SetUnitString(Vexal::DIM_LENGTH, "ft"));
+    ASSERT_TRUE(pm.u.SetUnitString(Vexal::DIM_ROTATION, "mrad"));
+    ASSERT_TRUE(pm.u.SetUnitString(Vexal::DIM_FORCE_PER_LENGTH, "N/mm"));
+    ASSERT_TRUE(pm.u.SetUnitString(Vexal::DIM_ROTATIONAL_STIFFNESS, "N.m/rad"));
+    pm.Restraint(2, -2.0, 3000.0, 2500.0); // N/m and N.m/rad
+    ResultsPlot plot;
+    PlotFrame frame;
+    auto dc = pm.Draw(plot, frame);
+    EXPECT_EQ(dc.TextsEqual("3 N/mm").size(), 1u);
+    EXPECT_EQ(dc.TextsEqual("2500 Nm/rad").size(), 1u);
 }
 
 TEST(RestraintOverlay, OnlyRestraintsAtNodesInRangeAreDrawn)
@@ -366,7 +385,7 @@ TEST_F(SketchTest, LabelsOfSurchargesAndRotationalSprings)
     DrawRestraints(dc, Sketch());
     EXPECT_EQ(dc.TextsEqual("5.000kPa").size(), 1u);
     EXPECT_EQ(dc.TextsEqual("-5.00kPa").size(), 1u);
-    const auto label = dc.TextsStartingWith("2.5 kN m/");
+    const auto label = dc.TextsEqual("2.5 kNm/rad");
     ASSERT_EQ(label.size(), 1u);
     EXPECT_EQ(label[0].points[0], (PlotPoint{50, frame.Y(-2.0f) - 50})); // no load there
 }

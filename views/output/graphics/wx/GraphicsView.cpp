@@ -275,9 +275,8 @@ void CGraphicsView::OnStepUI(wxUpdateUIEvent& e)
 
 void CGraphicsView::OnScales(wxCommandEvent&)
 {
-    std::array<float, QCount> maxima = m_plot.maxima;
-    if (!EditPlotMaxima(GetFrame(), maxima)) return;
-    m_plot.maxima = maxima;
+    CViewDocument* vd = ViewDoc();
+    if (!vd || !EditPlotMaxima(GetFrame(), m_plot, vd->Model().Units())) return;
     Redraw();
 }
 
@@ -331,24 +330,24 @@ void CGraphicsView::OnPreview(wxCommandEvent&)
 
 // ---- "Maximum plot values" -------------------------------------------------------------------
 
-CPlotMaximaDialog::CPlotMaximaDialog(wxWindow* parent, const std::array<float, QCount>& maxima)
-    : wxDialog(parent, wxID_ANY, "Maximum plot values"), m_values(maxima)
+CPlotMaximaDialog::CPlotMaximaDialog(wxWindow* parent, const std::array<double, QCount>& shown,
+                                     const std::array<std::string, QCount>& labels)
+    : wxDialog(parent, wxID_ANY, "Maximum plot values"), m_values(shown)
 {
     SetName("MaximumPlotValues");
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Maximum values for each parameter: ");
     auto* grid = new wxFlexGridSizer(2, 6, 10);
     grid->AddGrowableCol(1);
-    static const char* const kLabels[QCount] = {"Pressure", "Displacement", "Bending Moment",
-                                                "Shear force", "Rotation"};
     for (int q = 0; q < QCount; ++q)
     {
-        grid->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, kLabels[q]), 0,
-                  wxALIGN_CENTER_VERTICAL);
+        grid->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY,
+                                   wxString::FromUTF8(labels[static_cast<size_t>(q)])),
+                  0, wxALIGN_CENTER_VERTICAL);
         auto*& edit = m_edits[static_cast<size_t>(q)];
-        edit = new wxTextCtrl(
-            box->GetStaticBox(), wxID_ANY,
-            wxString::FromUTF8(Vexal::FileIO::FormatFloat(maxima[static_cast<size_t>(q)])),
-            wxDefaultPosition, wxSize(160, -1));
+        edit = new wxTextCtrl(box->GetStaticBox(), wxID_ANY,
+                              wxString::FromUTF8(Vexal::FileIO::FormatFloat(
+                                  static_cast<float>(shown[static_cast<size_t>(q)]))),
+                              wxDefaultPosition, wxSize(160, -1));
         grid->Add(edit, 1, wxEXPAND);
     }
     box->Add(grid, 1, wxALL | wxEXPAND, 8);
@@ -367,14 +366,14 @@ CPlotMaximaDialog::CPlotMaximaDialog(wxWindow* parent, const std::array<float, Q
 
 bool CPlotMaximaDialog::Accept()
 {
-    std::array<float, QCount> values{};
+    std::array<double, QCount> values{};
     for (int q = 0; q < QCount; ++q)
     {
         wxTextCtrl* t = m_edits[static_cast<size_t>(q)];
         std::string text = t->GetValue().utf8_string();
         text.erase(0, text.find_first_not_of(" \t"));
         text.erase(text.find_last_not_of(" \t") + 1);
-        const auto v = Vexal::FileIO::ParseFloat(text);
+        const auto v = Vexal::FileIO::ParseDouble(text);
         if (!v || !std::isfinite(*v))
         {
             wxMessageBox("Please enter a number.", "Maximum plot values", wxOK | wxICON_EXCLAMATION,
@@ -389,11 +388,15 @@ bool CPlotMaximaDialog::Accept()
     return true;
 }
 
-bool EditPlotMaxima(wxWindow* parent, std::array<float, QCount>& maxima)
+bool EditPlotMaxima(wxWindow* parent, Plot::ResultsPlot& plot, const Vexal::Data::CUnit& units)
 {
-    CPlotMaximaDialog dlg(parent, maxima);
+    std::array<std::string, QCount> labels;
+    for (int q = 0; q < QCount; ++q)
+        labels[static_cast<size_t>(q)] =
+            Plot::ResultsPlot::ScaleFieldLabel(static_cast<Plot::Quantity>(q), units);
+    CPlotMaximaDialog dlg(parent, plot.ShownMaxima(units), labels);
     if (dlg.ShowModal() != wxID_OK) return false;
-    maxima = dlg.Values();
+    plot.SetShownMaxima(dlg.Values(), units);
     return true;
 }
 

@@ -85,19 +85,23 @@ private:
 class CPlotMaximaDialog : public wxDialog
 {
 public:
-    CPlotMaximaDialog(wxWindow* parent, const std::array<float, Plot::QCount>& maxima);
+    // The maxima and the field labels in the user's units (ResultsPlot::ShownMaxima and
+    // ScaleFieldLabel).
+    CPlotMaximaDialog(wxWindow* parent, const std::array<double, Plot::QCount>& shown,
+                      const std::array<std::string, Plot::QCount>& labels);
     wxTextCtrl* Edit(int quantity) const { return m_edits[static_cast<size_t>(quantity)]; }
     // Reads the five texts; false (with the message "Please enter a number." and the
     // offending text selected) when one is not a number.
     bool Accept();
-    const std::array<float, Plot::QCount>& Values() const { return m_values; }
+    const std::array<double, Plot::QCount>& Values() const { return m_values; }
 
 private:
     std::array<wxTextCtrl*, Plot::QCount> m_edits{};
-    std::array<float, Plot::QCount> m_values{};
+    std::array<double, Plot::QCount> m_values{};
 };
 
-// Shows the dialog; true, with the new values, on OK.
-bool EditPlotMaxima(wxWindow* parent, std::array<float, Plot::QCount>& maxima);
+// Shows the dialog over a plot's maxima in the user's units; true, with the plot's
+// maxima set from the values, on OK.
+bool EditPlotMaxima(wxWindow* parent, Plot::ResultsPlot& plot, const Vexal::Data::CUnit& units);
 
 } // namespace Xeb

@@ -84,9 +84,9 @@ bool CSketchView::OnCreate(wxDocument* doc, long)
     sizer->Add(m_pSplitter, 1, wxEXPAND);
     frame->SetSizer(sizer);
 
-    // Edit Copy and Paste of the main window reach the table, and are offered as the
-    // table offers them.
-    for (int id : {wxID_COPY, wxID_PASTE})
+    // The Edit menu of the main window reaches the table, and is offered as the table
+    // offers it.
+    for (int id : CTableView::CommandIds())
     {
         Bind(
             wxEVT_MENU,
