@@ -71,6 +71,8 @@ TEST(GraphicsView, EachExampleAnalysedShowsItsResultCurves)
     for (const char* name :
          {"steel-pipe-soft-clay.xbw", "bored-concrete-sand.xbw", "rock-socket.xbw"})
     {
+        // Each model's first plot starts as a new user's does.
+        Settings::SaveViewChoices("Graphical Output", "");
         ExampleDoc ex(name);
         ASSERT_NE(ex.doc, nullptr) << name;
         ASSERT_TRUE(ex.Analyse()) << name;
@@ -169,7 +171,7 @@ TEST(GraphicsView, PicturesOpenAndTheCommandsAreOffWithoutAPlot)
         PixelsOf(*view, 0);
         const auto& nodes = ex.doc->Model().m_vNodes;
         ASSERT_FALSE(nodes.empty());
-        EXPECT_NEAR(view->Frame().ymin,
+        EXPECT_NEAR(view->LastDrawnFrame().ymin,
                     nodes.back().GetLevel() * ex.doc->Model().Units().Conversion(Vexal::DIM_LENGTH),
                     1e-6);
     }

@@ -64,6 +64,7 @@ struct WebCase
 
 TEST(HelpCommands, PagesOfTheHelpBook)
 {
+    HelpBook().SetFolder((fs::path(XEB_SOURCE_DIR) / "app" / "help").string());
     struct Case
     {
         int command;

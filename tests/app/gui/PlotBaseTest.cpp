@@ -126,6 +126,14 @@ private:
     std::function<int(D&)> m_answer;
 };
 
+// The plot choices kept in the settings, cleared for one test and after it, so that every
+// test's first plot starts as a new user's does.
+struct FreshPlotChoices
+{
+    FreshPlotChoices() { Settings::SaveViewChoices("Graphical Output", ""); }
+    ~FreshPlotChoices() { Settings::SaveViewChoices("Graphical Output", ""); }
+};
+
 } // namespace
 
 TEST(PlotBase, ZoomWithTheMouseFollowsInPicturesAndUnzoomShowsTheWholePlot)
@@ -312,6 +320,7 @@ TEST(PlotBase, TheSketchZoomsWithTheMouseAndUnzooms)
     auto* sketch = GuiTest::ViewOf<CSketchView>(ex.doc);
     ASSERT_NE(sketch, nullptr);
     ViewHost().OpenView(ex.doc, TplNodeLevels);
+    if (auto* f = dynamic_cast<wxAuiMDIChildFrame*>(sketch->GetFrame())) f->Activate();
     Pump(300);
     wxWindow* canvas = sketch->Canvas();
     canvas->Refresh();
@@ -319,7 +328,11 @@ TEST(PlotBase, TheSketchZoomsWithTheMouseAndUnzooms)
     const Plot::PlotFrame full = sketch->Frame();
     const double k = ScreenK(canvas);
     Drag(canvas, DeviceAt(full, -2.0, -2.0, k), DeviceAt(full, 2.0, -8.0, k));
-    ASSERT_TRUE(sketch->Frame().IsZoomed());
+    ASSERT_TRUE(sketch->Frame().IsZoomed())
+        << "page " << full.page.left << "," << full.page.top << " k " << k << " from "
+        << DeviceAt(full, -2.0, -2.0, k).x << "," << DeviceAt(full, -2.0, -2.0, k).y << " canvas "
+        << canvas->GetScreenRect().x << "," << canvas->GetScreenRect().y << " "
+        << canvas->GetSize().x << "x" << canvas->GetSize().y;
     EXPECT_NEAR(sketch->Frame().zoom->ymin, -8.0, 0.3);
     EXPECT_TRUE(Enabled(Cmd::PlotUnzoom));
     Screenshot(&MainFrame(), "plotbase-sketch-zoomed");
@@ -329,6 +342,7 @@ TEST(PlotBase, TheSketchZoomsWithTheMouseAndUnzooms)
 
 TEST(PlotShows, NoResultsTitleBeforeAnalysisAndTheWaterTableAfterEnvelope)
 {
+    const FreshPlotChoices fresh;
     const GuiTest::ScopedLargeMainFrame large;
     ExampleDoc ex("steel-pipe-soft-clay.xbw");
     ASSERT_NE(ex.doc, nullptr);
@@ -382,15 +396,18 @@ TEST(PlotShows, SavedPictureHoldsTheScreenInTheChosenTypeWithSvgFirst)
                          Case{"plot.png", 2, "plot.wmf"}, Case{"plot.v2", 0, "plot.v2.svg"}})
     {
         int offered = -1;
-        std::string wildcard;
+        std::string wildcard, path;
         AnswerDialog<wxFileDialog> answer(
             [&](wxFileDialog& d)
             {
                 offered = d.GetFilterIndex();
                 wildcard = d.GetWildcard().utf8_string();
+                // The user picks the folder, types the name and chooses the type.
                 d.SetDirectory(wxString::FromUTF8(dir.string()));
                 d.SetFilename(c.typed);
                 if (c.filter >= 0) d.SetFilterIndex(c.filter);
+                Pump(300);
+                path = d.GetPath().utf8_string();
                 return wxID_OK;
             });
         Command(Cmd::PlotSave);
@@ -399,7 +416,8 @@ TEST(PlotShows, SavedPictureHoldsTheScreenInTheChosenTypeWithSvgFirst)
         EXPECT_EQ(offered, 0) << "SVG is offered first";
         EXPECT_EQ(wildcard.rfind("SVG", 0), 0u) << wildcard;
         EXPECT_NE(wildcard.find("*.wmf"), std::string::npos);
-        EXPECT_TRUE(fs::exists(dir / c.written)) << c.typed << " -> " << c.written;
+        EXPECT_TRUE(fs::exists(dir / c.written))
+            << c.typed << " -> " << c.written << " (" << path << ")";
     }
     // What the screen shows, labels included.
     const std::string svg = ReadAll(dir / "plot.svg");
@@ -426,6 +444,7 @@ TEST(PlotShows, SavedPictureHoldsTheScreenInTheChosenTypeWithSvgFirst)
 
 TEST(PlotShows, PlotChoicesAreKeptForTheModelAndForTheNextPlot)
 {
+    const FreshPlotChoices fresh;
     const GuiTest::ScopedLargeMainFrame large;
     ExampleDoc ex("steel-pipe-soft-clay.xbw");
     ASSERT_NE(ex.doc, nullptr);
@@ -458,10 +477,8 @@ TEST(PlotShows, PlotChoicesAreKeptForTheModelAndForTheNextPlot)
     EXPECT_EQ(second->Plot().showPressure, !pressure);
     EXPECT_EQ(second->Frame().grid, grid);
 
-    // Back to the program's start for the other tests.
-    Command(Cmd::PlotDeflection);
-    Command(Cmd::PlotPressure);
-    Command(Cmd::PlotGrid);
+    // What the settings keep, as the plot wrote it.
     EXPECT_EQ(Settings::LoadViewChoices("Graphical Output"),
-              "displacements=0 pressure=1 bending=0 shear=0 rotations=0 envelope=0 grid=0");
+              std::string("displacements=1 pressure=") + (pressure ? "0" : "1") +
+                  " bending=0 shear=0 rotations=0 envelope=0 grid=" + (grid ? "1" : "0"));
 }

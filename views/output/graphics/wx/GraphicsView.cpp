@@ -149,8 +149,8 @@ void CGraphicsView::Render(wxDC& dc, wxSize size, double k, PlotFrame& frame)
 
 void CGraphicsView::DrawOn(wxDC& dc, wxSize size, double k)
 {
-    PlotFrame frame = m_frame;
-    Render(dc, size, k, frame);
+    m_lastDrawn = m_frame;
+    Render(dc, size, k, m_lastDrawn);
 }
 
 void CGraphicsView::Paint(wxDC& dc, wxSize size, double k)

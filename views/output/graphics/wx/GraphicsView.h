@@ -48,6 +48,8 @@ public:
     Plot::ResultsPlot& Plot() { return m_plot; }
     const Plot::PlotFrame& Frame() const { return m_frame; }
     Plot::PlotFrame& Frame() { return m_frame; }
+    // The frame of the last drawing made with DrawOn (a copy, a picture, a print).
+    const Plot::PlotFrame& LastDrawnFrame() const { return m_lastDrawn; }
     wxWindow* Canvas() const { return m_pCanvas; }
     // Runs a switch as the user's command does (with the four-titles warning).
     void Toggle(Plot::Switch s);
@@ -75,6 +77,7 @@ private:
 
     Plot::ResultsPlot m_plot;
     Plot::PlotFrame m_frame;
+    Plot::PlotFrame m_lastDrawn;
     Plot::CPlotCanvas* m_pCanvas = nullptr;
     std::unique_ptr<Plot::CPlotBase> m_pBase;
     wxDECLARE_EVENT_TABLE();

@@ -47,14 +47,27 @@ bool EditPlotColours(wxWindow* parent)
     return true;
 }
 
-CPlotBase::CPlotBase(wxEvtHandler& view, CPlotCanvas& canvas, PlotFrame& frame,
+CPlotBase::CPlotBase(wxView& view, CPlotCanvas& canvas, PlotFrame& frame,
                      std::function<void()> changed)
     : m_frame(frame), m_canvas(canvas), m_changed(std::move(changed))
 {
+    // A click on the plot makes its view the one the main window's commands go to.
+    auto activate = [&view](wxMouseEvent& e)
+    {
+        e.Skip();
+        wxDocManager* manager = wxDocManager::GetDocumentManager();
+        if (manager && manager->GetCurrentView() != &view) view.Activate(true);
+    };
+    canvas.Bind(wxEVT_LEFT_DOWN, activate);
+    canvas.Bind(wxEVT_RIGHT_DOWN, activate);
     canvas.SetZoomGestures({[this](wxPoint a, wxPoint b) { ZoomToRect(a, b); },
                             [this](wxPoint at, int steps) { ZoomWheel(at, steps); }});
     canvas.SetContextMenu([] { return MakeMenu(); });
+    BindTo(view);
+}
 
+void CPlotBase::BindTo(wxEvtHandler& view)
+{
     view.Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&)

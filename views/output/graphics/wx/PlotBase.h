@@ -7,6 +7,7 @@
 #include "views/output/graphics/PlotFrame.h"
 #include "views/output/graphics/wx/PlotCanvas.h"
 
+#include <wx/docview.h>
 #include <wx/event.h>
 
 #include <functional>
@@ -58,10 +59,13 @@ void RefreshAllPlots();
 class CPlotBase
 {
 public:
-    // The view's handler takes the commands; frame is the view's frame on the screen
-    // (zoom, font, ruler and grid live there); changed runs after each change.
-    CPlotBase(wxEvtHandler& view, CPlotCanvas& canvas, PlotFrame& frame,
-              std::function<void()> changed);
+    // The view takes the commands (and becomes the active view when the canvas is
+    // clicked); frame is the view's frame on the screen (zoom, font, ruler and grid live
+    // there); changed runs after each change.
+    CPlotBase(wxView& view, CPlotCanvas& canvas, PlotFrame& frame, std::function<void()> changed);
+    // Another handler that takes the commands too (the table beside a sketch, which is
+    // the active view of its frame while it has the focus).
+    void BindTo(wxEvtHandler& handler);
     // The device units per logical unit of the last drawing on the screen.
     void Painted(double k) { m_k = k; }
     // The right-click menu: Unzoom, font bigger and smaller, ruler, grid, colours.

@@ -73,6 +73,7 @@ bool CSketchView::OnCreate(wxDocument* doc, long)
     // Without its table the frame is not made (the template deletes this view and the
     // frame goes with it).
     if (!m_pTable->CreateIn(doc, m_pSplitter, frame)) return false;
+    m_pBase->BindTo(*m_pTable);
     if (auto* t = dynamic_cast<Tables::DataTable*>(&m_pTable->Core()))
         t->m_request = [this](PileViewRequest r) { CallAfter([this, r] { Carry(r); }); };
     m_pTable->Grid()->SetSize(kTableWidth, 300);
