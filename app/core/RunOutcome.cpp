@@ -1,5 +1,6 @@
 #include "app/core/RunOutcome.h"
 
+#include "model/Codes.h"
 #include "model/XebData.h"
 
 #include <charconv>
@@ -103,7 +104,7 @@ std::vector<std::string> RunOutcome::Lines() const
                             " iterations (its results are those of the last iteration)");
             continue;
         }
-        line += p.termination == 4
+        line += p.termination == Vexal::Data::ToStored(Vexal::Data::Termination::NoConvergence)
                     ? " did not converge"
                     : " ended with termination code " + std::to_string(p.termination);
         if (!p.message.empty()) line += ": " + p.message;

@@ -131,7 +131,7 @@ void SoilTable::Notify(int kind)
 {
     Doc().UpdateInputExplorerItem(Item(Vexal::Data::ExplorerItem::SoilData));
     Doc().UpdateInputExplorerItem(Item(Vexal::Data::ExplorerItem::NodeLevels));
-    if (kind == 0) Doc().UpdateAllViewsAndPanes(nullptr, HintSoil);
+    if (kind == MoveStore) Doc().UpdateAllViewsAndPanes(nullptr, HintSoil);
 }
 
 } // namespace Xeb::Tables

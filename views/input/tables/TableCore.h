@@ -43,9 +43,11 @@ enum DisplayState : int
     StateEditable = 3,
 };
 
-// Row operations of ValidateMove and MoveRecs.
+// Row operations of ValidateMove and MoveRecs (MoveStore: a row stored, no move; what
+// follows a store is told this kind).
 enum MoveKind : int
 {
+    MoveStore = 0,
     MoveDelete = 1,
     MoveMove = 2,
     MoveAppend = 3,
@@ -144,8 +146,6 @@ public:
     // Tab- and newline-separated text from (row, field) on; the number of rows stored.
     int Paste(int row, int field, const std::string& text);
     std::string Copy(int row1, int field1, int row2, int field2);
-    // Asks for the help of the table.
-    int HelpContextId() const { return HelpContext(); }
 
     // ---- what the grid shows ---------------------------------------------------------
     const std::string& Title() const { return m_sTitle; }
@@ -188,7 +188,6 @@ protected:
     virtual void OnMenuCommand(int id, int row) {}
     // Runs the paste; tables wrap it (one undo step).
     virtual int OnEditPaste(int row, int field, const std::vector<std::vector<std::string>>& cells);
-    virtual int HelpContext() const = 0;
 
     // ---- services for the tables ------------------------------------------------------
     CXebDoc& Doc() { return m_doc; }

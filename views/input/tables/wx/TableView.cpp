@@ -1,5 +1,6 @@
 #include "views/input/tables/wx/TableView.h"
 
+#include "views/common/ViewKinds.h"
 #include "views/input/tables/SectionTable.h"
 #include "views/input/tables/TableFactory.h"
 
@@ -232,7 +233,11 @@ bool CTableView::OnCreate(wxDocument* doc, long)
     frame->SetSizer(sizer);
     // F1 on any window of the view arrives here as a help request.
     frame->Bind(wxEVT_HELP,
-                [this](wxHelpEvent&) { ViewHost().ShowHelp(m_pCore->HelpContextId()); });
+                [this](wxHelpEvent&)
+                {
+                    const ViewKind* kind = FindViewKind(m_nTemplate);
+                    ViewHost().ShowHelp(kind ? kind->helpContext : 0);
+                });
     frame->Show();
     return true;
 }

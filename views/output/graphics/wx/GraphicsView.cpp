@@ -1,17 +1,15 @@
 #include "views/output/graphics/wx/GraphicsView.h"
 
 #include "platform/core/NumberText.h"
+#include "views/common/ViewKinds.h"
 #include "views/output/graphics/PlotExport.h"
 #include "views/output/graphics/PlotText.h"
-#include "views/output/graphics/wx/PictureFiles.h"
-#include "views/output/graphics/wx/PlotCanvas.h"
 #include "views/output/graphics/wx/WxPlotDC.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
-#include <wx/print.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -25,43 +23,8 @@ namespace Xeb
 
 using namespace Plot;
 
-namespace
-{
-constexpr int kHelpContext = 38;
-
-// A printer or preview page: the export page fitted to the paper.
-class CPlotPrintout : public wxPrintout
-{
-public:
-    explicit CPlotPrintout(CGraphicsView& view) : wxPrintout("Graphical Output"), m_view(view) {}
-    bool HasPage(int page) override { return page == 1; }
-    void GetPageInfo(int* minPage, int* maxPage, int* from, int* to) override
-    {
-        *minPage = *maxPage = *from = *to = 1;
-    }
-    bool OnPrintPage(int page) override
-    {
-        wxDC* dc = GetDC();
-        if (page != 1 || !dc) return false;
-        FitThisSizeToPageMargins(wxSize(kExportPageWidth, kExportPageHeight), PageSetup());
-        dc->SetBackground(*wxWHITE_BRUSH);
-        m_view.DrawOn(*dc, wxSize(kExportPageWidth, kExportPageHeight), 1.0);
-        return true;
-    }
-
-private:
-    static wxPageSetupDialogData& PageSetup()
-    {
-        static wxPageSetupDialogData data;
-        return data;
-    }
-    CGraphicsView& m_view;
-};
-
-} // namespace
-
 // clang-format off
-wxBEGIN_EVENT_TABLE(CGraphicsView, wxView)
+wxBEGIN_EVENT_TABLE(CGraphicsView, CPictureView)
     EVT_MENU(PlotCmd::Displacements, CGraphicsView::OnToggle)
     EVT_MENU(PlotCmd::Pressure, CGraphicsView::OnToggle)
     EVT_MENU(PlotCmd::Bending, CGraphicsView::OnToggle)
@@ -84,37 +47,22 @@ wxBEGIN_EVENT_TABLE(CGraphicsView, wxView)
     EVT_UPDATE_UI(PlotCmd::SetScale, CGraphicsView::OnEnableUI)
     EVT_MENU(PlotCmd::Grid, CGraphicsView::OnGrid)
     EVT_UPDATE_UI(PlotCmd::Grid, CGraphicsView::OnGridUI)
-    EVT_MENU(PlotCmd::Save, CGraphicsView::OnSave)
-    EVT_UPDATE_UI(PlotCmd::Save, CGraphicsView::OnEnableUI)
-    EVT_MENU(wxID_COPY, CGraphicsView::OnCopy)
-    EVT_UPDATE_UI(wxID_COPY, CGraphicsView::OnEnableUI)
-    EVT_MENU(PlotCmd::PrintPreview, CGraphicsView::OnPreview)
-    EVT_MENU(wxID_PREVIEW, CGraphicsView::OnPreview)
-    EVT_UPDATE_UI(PlotCmd::PrintPreview, CGraphicsView::OnEnableUI)
 wxEND_EVENT_TABLE()
     // clang-format on
 
-    bool CGraphicsView::OnCreate(wxDocument* doc, long)
+    CGraphicsView::CGraphicsView()
+    : CPictureView({kExportPageWidth, kExportPageHeight, "GraphicalOutput", "GraphicalOutputCanvas",
+                    "GraphicalOutputPreview", wxSize(800, 900),
+                    FindViewKind(TplGraphics)->helpContext})
 {
-    CXebChildFrame* frame = MakeChildFrame(doc, this, "Graphical Output");
-    if (!frame) return false;
-    SetFrame(frame);
-    SetViewName("Graphical Output");
-    frame->SetName("GraphicalOutput");
-    m_pCanvas = new CPlotCanvas(frame, "GraphicalOutputCanvas",
-                                [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); });
-    m_pCanvas->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(kHelpContext); });
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_pCanvas, 1, wxEXPAND);
-    frame->SetSizer(sizer);
-    frame->Show();
-    ExportOnShow();
-    return true;
 }
 
-CViewDocument* CGraphicsView::ViewDoc()
+bool CGraphicsView::OnCreate(wxDocument* doc, long)
 {
-    return ViewDocumentOf(this);
+    if (!CreatePictureFrame(doc, FindViewKind(TplGraphics)->caption)) return false;
+    GetFrame()->Show();
+    ExportOnShow();
+    return true;
 }
 
 void CGraphicsView::ExportOnShow()
@@ -144,38 +92,9 @@ void CGraphicsView::DrawOn(wxDC& dc, wxSize size, double k)
     m_plot.DrawPlot(pdc, model, units, m_frame);
 }
 
-void CGraphicsView::OnDraw(wxDC* dc)
-{
-    if (!dc) return;
-    const int ppi = std::max(1, dc->GetPPI().y);
-    DrawOn(*dc, dc->GetSize(), 1.0 / LogicalPerPixel(ppi));
-}
-
 void CGraphicsView::OnUpdate(wxView*, wxObject*)
 {
     Redraw();
-}
-
-void CGraphicsView::Redraw()
-{
-    if (m_pCanvas) m_pCanvas->Refresh();
-}
-
-bool CGraphicsView::OnClose(bool deleteWindow)
-{
-    return CloseViewOfDocument(*this, deleteWindow);
-}
-
-void CGraphicsView::OnChangeFilename()
-{
-    auto* frame = dynamic_cast<CXebChildFrame*>(GetFrame());
-    if (frame && GetDocument())
-        frame->SetTitle(GetDocument()->GetUserReadableName() + " : Graphical Output");
-}
-
-wxPrintout* CGraphicsView::OnCreatePrintout()
-{
-    return new CPlotPrintout(*this);
 }
 
 void CGraphicsView::Toggle(Switch s)
@@ -258,41 +177,10 @@ void CGraphicsView::OnGridUI(wxUpdateUIEvent& e)
     e.Check(m_frame.grid);
 }
 
-bool CGraphicsView::SavePicture(const std::string& path, std::string& error)
+bool CGraphicsView::SaveMetafile(const std::string& path, std::string& error)
 {
     CViewDocument* vd = ViewDoc();
-    if (!vd)
-    {
-        error = "no document";
-        return false;
-    }
-    if (!IsSvgOrPng(path))
-        return SaveResultsMetafile(m_plot, vd->Model(), vd->Model().Units(), path, error);
-    return SaveSvgOrPng(
-        path, kExportPageWidth, kExportPageHeight, "Graphical Output",
-        [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); }, error);
-}
-
-void CGraphicsView::OnSave(wxCommandEvent&)
-{
-    CViewDocument* vd = ViewDoc();
-    if (!vd) return;
-    AskAndSavePicture(
-        GetFrame(), vd->GetUserReadableName(),
-        [this](const std::string& path, std::string& error) { return SavePicture(path, error); },
-        [vd](const std::string& message) { vd->Doc().Message(message); });
-}
-
-void CGraphicsView::OnCopy(wxCommandEvent&)
-{
-    CopyPicture(m_pCanvas, [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); });
-}
-
-void CGraphicsView::OnPreview(wxCommandEvent&)
-{
-    if (!ShowPrintPreview(new CPlotPrintout(*this), new CPlotPrintout(*this),
-                          "Print Preview - Graphical Output", "GraphicalOutputPreview", 800, 900))
-        if (CViewDocument* vd = ViewDoc()) vd->Doc().Message("The print preview is not available.");
+    return vd && SaveResultsMetafile(m_plot, vd->Model(), vd->Model().Units(), path, error);
 }
 
 // ---- "Maximum plot values" -------------------------------------------------------------------

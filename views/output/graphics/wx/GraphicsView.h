@@ -3,12 +3,11 @@
 // the display switches, Previous/Next increment, the "Maximum plot values" dialog,
 // printing and print preview, picture export (WMF, SVG, PNG) and copy as a bitmap.
 
-#include "views/common/wx/ViewDocument.h"
 #include "views/output/graphics/PlotFrame.h"
 #include "views/output/graphics/ResultsPlot.h"
+#include "views/output/graphics/wx/PictureView.h"
 
 #include <wx/dialog.h>
-#include <wx/docview.h>
 
 #include <array>
 #include <string>
@@ -19,58 +18,22 @@ class wxTextCtrl;
 namespace Xeb
 {
 
-// Command ids of the plot (the number a command has elsewhere, as a menu id).
-namespace PlotCmd
-{
-constexpr int Id(int number)
-{
-    return number >= 30000 ? number - 20000 : number;
-}
-enum : int
-{
-    Displacements = Id(32799),
-    Pressure = Id(32800),
-    Bending = Id(32801),
-    Shear = Id(32802),
-    Envelope = Id(32803),
-    Rotations = Id(32851),
-    Previous = Id(32796),
-    Next = Id(32797),
-    Scales = Id(32811),
-    SetScale = Id(49702),
-    Save = Id(49703),
-    Grid = Id(49700),
-    PrintPreview = Id(49023),
-};
-} // namespace PlotCmd
-
-class CGraphicsView : public wxView
+class CGraphicsView : public CPictureView
 {
 public:
-    CGraphicsView() = default;
+    CGraphicsView();
     bool OnCreate(wxDocument* doc, long flags) override;
-    void OnDraw(wxDC* dc) override;
     void OnUpdate(wxView* sender, wxObject* hint) override;
-    bool OnClose(bool deleteWindow) override;
-    wxPrintout* OnCreatePrintout() override;
-    // Keeps the caption "<document> : Graphical Output" when the file name changes.
-    void OnChangeFilename() override;
 
-    // The plot on a device of the given size, k device units per logical unit.
-    void DrawOn(wxDC& dc, wxSize size, double k);
-    // Writes the picture by the path's extension (.svg, .png, else a placeable
-    // metafile). False with the reason when the file could not be written.
-    bool SavePicture(const std::string& path, std::string& error);
+    void DrawOn(wxDC& dc, wxSize size, double k) override;
 
     Plot::ResultsPlot& Plot() { return m_plot; }
     const Plot::PlotFrame& Frame() const { return m_frame; }
-    wxWindow* Canvas() const { return m_pCanvas; }
     // Runs a switch as the user's command does (with the four-titles warning).
     void Toggle(Plot::Switch s);
 
 private:
-    CViewDocument* ViewDoc();
-    void Redraw();
+    bool SaveMetafile(const std::string& path, std::string& error) override;
     void OnToggle(wxCommandEvent& e);
     void OnToggleUI(wxUpdateUIEvent& e);
     void OnPrevious(wxCommandEvent&);
@@ -79,15 +42,10 @@ private:
     void OnScales(wxCommandEvent&);
     void OnGrid(wxCommandEvent&);
     void OnGridUI(wxUpdateUIEvent& e);
-    void OnSave(wxCommandEvent&);
-    void OnCopy(wxCommandEvent&);
-    void OnPreview(wxCommandEvent&);
-    void OnEnableUI(wxUpdateUIEvent& e) { e.Enable(true); }
     void ExportOnShow();
 
     Plot::ResultsPlot m_plot;
     Plot::PlotFrame m_frame;
-    wxWindow* m_pCanvas = nullptr;
     wxDECLARE_EVENT_TABLE();
 };
 
