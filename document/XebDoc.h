@@ -89,6 +89,11 @@ enum UndoKey : std::uint32_t
     // by node (see CXebDoc::PileListUndoKey), so that a step always returns to the
     // list it was logged for.
     UndoKeyNodes = 206030,
+    // Whole records edited in the property panes: the titles, the model's units and the
+    // convergence control (row 1, the old record).
+    UndoKeyTitles = 206001,
+    UndoKeyUnits = 206002,
+    UndoKeyConverge = 206003,
     UndoBatchBegin = 320,
     UndoBatchEnd = 321,
 };
@@ -154,8 +159,9 @@ public:
     bool RunAnalysis();
     // The same with the data checks first (refused, changing nothing, when they find an
     // error) and the whole outcome: the checks' lines, each increment's status, the
-    // pushover points not solved.
-    Vexal::Engine::AnalysisOutcome Analyse(bool check = true);
+    // pushover points not solved. progress, when given, hears the run as it goes.
+    Vexal::Engine::AnalysisOutcome Analyse(bool check = true,
+                                           Vexal::Engine::IAnalysisProgress* progress = nullptr);
     // The analysis pass that RunAnalysis runs on the scaled model (tests put a stub
     // here); empty: the engine's.
     std::function<void(Vexal::Data::XebData&)> m_analysisPass;

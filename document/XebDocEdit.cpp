@@ -13,6 +13,7 @@
 #include <cmath>
 #include <iostream>
 #include <stdexcept>
+#include <type_traits>
 
 using namespace Vexal;
 using namespace Vexal::Data;
@@ -69,8 +70,30 @@ void CXebDoc::ApplyUndoRecord(const Vexal::CUndoRecord& r)
 {
     using namespace Xeb;
     auto apply = [&](auto& list) { Vexal::ApplyUndoRecordToList(m_undo, r, list); };
+    // A whole record goes back; the one it replaces is logged for the other way.
+    auto swap = [&](auto& record)
+    {
+        using T = std::decay_t<decltype(record)>;
+        const T* old = r.Entity<T>();
+        if (!old) return false;
+        const T current = record;
+        m_undo.Log(r.key, 1, 0, &current);
+        record = *old;
+        return true;
+    };
     switch (r.key)
     {
+    case UndoKeyTitles:
+        if (!swap(m_model.Titles())) return;
+        break;
+    case UndoKeyUnits:
+        if (!swap(m_model.Units())) return;
+        // The program's current units follow the model's, as after the pane's edit.
+        m_ctx.units = m_model.Units();
+        break;
+    case UndoKeyConverge:
+        if (!swap(m_model.m_Converge)) return;
+        break;
     case UndoKeyWater:
         apply(m_model.m_vWater);
         break;
@@ -133,6 +156,9 @@ void CXebDoc::Refresh(std::uint32_t key)
         {UndoKeyPileLevels, {11, 6}, HintGeneral},
         {UndoKeyNodes, {11, 6}, HintGeneral},
         {UndoKeySections, {10, 11, 6}, HintSections},
+        {UndoKeyTitles, {1}, HintTitles},
+        {UndoKeyUnits, {}, HintUnits},
+        {UndoKeyConverge, {}, HintGeneral},
     };
     for (const Row& row : table)
         if (row.key == key)
@@ -495,10 +521,12 @@ bool CXebDoc::RunAnalysis()
     return !Analyse(false).failed;
 }
 
-Vexal::Engine::AnalysisOutcome CXebDoc::Analyse(bool check)
+Vexal::Engine::AnalysisOutcome CXebDoc::Analyse(bool check,
+                                                Vexal::Engine::IAnalysisProgress* progress)
 {
     Vexal::Engine::AnalysisOptions options;
     options.check = check;
+    options.progress = progress;
     options.pass = m_analysisPass;
     Vexal::Engine::AnalysisOutcome outcome = Vexal::Engine::AnalyseModelChecked(m_model, options);
     if (outcome.failed) Err() << outcome.failure << '\n';

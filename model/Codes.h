@@ -37,14 +37,6 @@ enum class SoilType : int
     StrongRock = 6,
 };
 
-// Whether a stratum's strength is drained (its cohesion takes the drained partial
-// factor) or undrained.
-enum class Drainage : int
-{
-    Undrained = 0,
-    Drained = 1,
-};
-
 enum class AnalysisType : int
 {
     Standard = 0,

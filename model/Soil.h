@@ -46,7 +46,6 @@ public:
 
     SoilType GetSoilType() const { return FromStored<SoilType>(m_nSoilType); }
     void SetSoilType(SoilType t) { m_nSoilType = ToStored(t); }
-    Drainage GetDrainage() const { return FromStored<Drainage>(m_nDrained.Value()); }
 
     // Every field equal; NaN matches NaN.
     bool operator==(const RuzXebSoil& o) const;

@@ -19,6 +19,8 @@ const std::vector<HelpTopic>& HelpTopics()
         {24, "data.html#restraints"},
         {35, "data.html#nodes"},
         {38, "results.html#graphics"},
+        {kHelpContextPushoverData, "pushover-data.html"},
+        {kHelpContextMomentCurvature, "moment-curvature.html"},
         {41, "soils.html#generated"},
         {45, "soils.html#elastic-plastic"},
         {47, "soils.html#specified"},

@@ -22,6 +22,8 @@ std::string HelpPageFor(int context);
 int HelpContextOfView(int templateNo);
 
 constexpr int kHelpContextNoView = 3;
+constexpr int kHelpContextPushoverData = 39;
+constexpr int kHelpContextMomentCurvature = 40;
 constexpr const char* kHelpProjectFile = "xeb.hhp";
 constexpr const char* kHelpContentsPage = "index.html";
 constexpr const char* kReleaseNotesPage = "ReleaseNotes.htm";

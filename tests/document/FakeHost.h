@@ -50,6 +50,8 @@ struct FakeHost : Xeb::IDocumentHost
     }
     void ClosePropertyPanes() override { calls.push_back("close panes"); }
     void RefreshMainWindow() override { calls.push_back("refresh main window"); }
+    std::vector<std::string> statuses; // the notes for the status bar
+    void ShowStatus(const std::string& text) override { statuses.push_back(text); }
     void UpdateViewTitles(const std::string& name) override
     {
         calls.push_back("view titles " + name);

@@ -6,6 +6,7 @@
 #include "app/gui/Commands.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/XebApp.h"
+#include "views/input/forms/GeneralDataPropGridUtils.h"
 #include "views/input/forms/wx/FormsWx.h"
 #include "views/input/forms/wx/WxPropGrid.h"
 
@@ -15,6 +16,8 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/filehistory.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/stopwatch.h>
@@ -188,12 +191,22 @@ TEST_F(FormsWindow, TheFivePanesShowAndEditTheActiveModel)
     ChangeItem(gd, 4, wxVariant(7L));
     EXPECT_EQ(model.m_General.m_nIncrements.Value(), 7);
 
-    // A new soil model deletes the strata and closes the soil table.
+    // A new soil model deletes the strata and closes the soil table, once the user said
+    // yes to that.
     ASSERT_FALSE(model.m_vSoils.empty());
     ASSERT_NE(View(TplGeneratePY), nullptr);
     OpenPane(Cmd::DataGeneral);
     const auto viewsBefore = doc->GetViewsVector().size();
+    struct SayYes : wxModalDialogHook
+    {
+        int asked = 0;
+        int Enter(wxDialog*) override { return ++asked, wxID_OK; }
+        void Exit(wxDialog*) override {}
+    } yes;
+    yes.Register();
     ChangeItem(gd, 1, wxVariant(0L));
+    yes.Unregister();
+    EXPECT_EQ(yes.asked, 1);
     EXPECT_EQ(model.m_General.m_nSoilModel, 0);
     EXPECT_TRUE(model.m_vSoils.empty());
     EXPECT_EQ(ViewHost().FindView(doc, TplGeneratePY), nullptr);
@@ -306,4 +319,49 @@ TEST_F(FormsWindow, GeneralDataAndConvergenceFormsApplyAndFollowTheUnits)
     EXPECT_NEAR(shown, toeLevel * 1000.0, 1e-3);
     Shot(&Frame(), "forms-general-data-mm");
     EXPECT_NE(Find<wxTextCtrl>(View(TplConverge)->GetFrame(), "maxIncrementalDisp"), nullptr);
+}
+
+// Text that is no number is refused in the program's words, naming the row and its unit;
+// the toolkit's own "You have entered invalid value." never shows, and nothing changes.
+TEST_F(FormsWindow, APaneRefusesTextThatIsNoNumberNamingTheRowAndItsUnit)
+{
+    struct Messages : wxModalDialogHook
+    {
+        std::vector<std::string> texts;
+        int Enter(wxDialog* dialog) override
+        {
+            if (auto* m = dynamic_cast<wxMessageDialogBase*>(dialog))
+            {
+                texts.push_back(m->GetMessage().utf8_string());
+                return wxID_OK;
+            }
+            return wxID_NONE;
+        }
+        void Exit(wxDialog*) override {}
+    } messages;
+    messages.Register();
+    OpenPane(Cmd::DataGeneral);
+    auto* gd = Pane(3);
+    ASSERT_NE(gd, nullptr);
+    wxPropertyGrid* grid = gd->Grid().Grid();
+    wxPGProperty* spacing =
+        gd->Grid().Property(Xeb::Forms::GeneralDataPropGridUtils::ItemMaxSpacing);
+    ASSERT_NE(spacing, nullptr);
+    EXPECT_EQ(spacing->GetLabel(), "Max spacing [m]");
+    const double before = doc->Model().m_General.m_dMaxNodeSpacing.Value();
+    grid->SelectProperty(spacing, true);
+    Pump();
+    auto* edit = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+    ASSERT_NE(edit, nullptr);
+    edit->SetValue("two metres");
+    grid->CommitChangesFromEditor();
+    Pump(100);
+    Shot(&Frame(), "forms-pane-refusal");
+    messages.Unregister();
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"Max spacing [m]: enter a number."});
+    EXPECT_EQ(doc->Model().m_General.m_dMaxNodeSpacing.Value(), before);
+    // Escape leaves the refused text.
+    edit->SetValue(wxString::FromDouble(before));
+    grid->CommitChangesFromEditor();
+    Pump();
 }

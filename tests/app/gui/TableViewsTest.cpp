@@ -449,14 +449,15 @@ TEST_F(TableViews, AUnitChangedInTheUnitsPaneReachesEveryOpenTable)
     pick("N");
     ASSERT_EQ(doc->Doc().m_model.Units().UnitString(Vexal::DIM_FORCE), "N");
 
-    // Both tables redraw their unit row and show the stored values in the new unit; what
-    // is stored stays as it was.
+    // The loads redraw their unit row and show the stored values in the new unit; the
+    // stiffnesses have units of their own, which a new force unit leaves as they were.
+    // What is stored stays as it was.
     EXPECT_EQ(UnitLine(*loads, force), "[N]");
-    EXPECT_EQ(UnitLine(*springs, lateral), "[N/m]");
-    EXPECT_EQ(UnitLine(*springs, rotational), "[N m/radian]");
+    EXPECT_EQ(UnitLine(*springs, lateral), "[kN/m]");
+    EXPECT_EQ(UnitLine(*springs, rotational), "[kNm/rad]");
     EXPECT_NEAR(Shown(*loads, 0, force), 150000.0, 1e-6);
-    EXPECT_NEAR(Shown(*springs, 0, lateral), 2.0e6, 1e-6);
-    EXPECT_NEAR(Shown(*springs, 0, rotational), 3.0e7, 1e-6);
+    EXPECT_NEAR(Shown(*springs, 0, lateral), 2.0e3, 1e-9);
+    EXPECT_NEAR(Shown(*springs, 0, rotational), 3.0e4, 1e-9);
     EXPECT_DOUBLE_EQ(doc->Doc().m_model.m_vLoads[0].GetForce(), 150000.0);
     EXPECT_EQ(loads->Grid()->GetNumberCols(), loads->Core().FieldCount());
     EXPECT_EQ(loads->Grid()->GetNumberRows(), loads->Core().RecordCount() + 1);
@@ -623,7 +624,7 @@ TEST_F(TableViews, CurveTablesEditTheirCellsAndTheCurveDialogAppendsItsCurve)
     EXPECT_NE(m.m_vSoils[0].m_dCohesionTop, cuBefore);
 
     // With results, Tab in the moment-curvature grid asks the results question first: the
-    // tests' answer (Cancel) swallows the key and keeps the results. F1 shows no help.
+    // tests' answer (Cancel) swallows the key and keeps the results. F1 shows its help page.
     static_cast<wxAuiMDIChildFrame*>(mc->GetFrame())->Activate();
     mc->Grid()->SetGridCursor(0, 0);
     Pump();
@@ -646,7 +647,7 @@ TEST_F(TableViews, CurveTablesEditTheirCellsAndTheCurveDialogAppendsItsCurve)
     f1.SetEventObject(mc->Grid());
     mc->Grid()->ProcessWindowEvent(f1);
     SetViewHost(host);
-    EXPECT_EQ(spy.asked, 0);
+    EXPECT_EQ(spy.asked, 1);
 
     // The specified p-y table by node: the first node's curve typed with its first point
     // at zero.

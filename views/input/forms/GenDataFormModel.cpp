@@ -1,5 +1,6 @@
 #include "views/input/forms/GenDataFormModel.h"
 
+#include "model/Codes.h"
 #include "views/input/forms/FormText.h"
 
 #include "platform/sections/ConcCode.h"
@@ -17,14 +18,16 @@ GenDataControlStates GenDataStates(int soilModel, int inputMode, int analysisTyp
                                    int curveSelection, bool modified)
 {
     GenDataControlStates s;
-    s.factorSoilE = soilModel == 0;
-    s.loadCase = s.layeredSoil = soilModel == 2;
-    s.toeLevel = inputMode != 1;
+    const auto model = FromStored<SoilModel>(soilModel);
+    const auto analysis = FromStored<AnalysisType>(analysisType);
+    s.factorSoilE = model == SoilModel::ElasticPlastic;
+    s.loadCase = s.layeredSoil = model == SoilModel::GeneratedPY;
+    s.toeLevel = FromStored<PileInput>(inputMode) != PileInput::ByNode;
     // A list without selection (-1) counts as not on its first item.
-    if (analysisType != 0 && curveSelection != 0)
+    if (analysis != AnalysisType::Standard && curveSelection != 0)
         s.curveList = s.tolerance = s.initialLoads = true;
     else
-        s.curveList = analysisType == 1;
+        s.curveList = analysis == AnalysisType::Pushover;
     s.apply = modified;
     return s;
 }
@@ -77,7 +80,7 @@ void GenDataFormModel::LoadFromDocument(CXebDoc& doc)
     m_dInitialLoad2 = g.m_dInitialLoad2 * Conversion(m, DIM_FORCE);
     m_dTolerance = g.m_dPushoverTolerance * Conversion(m, DIM_DISPLACEMENT);
     m_dSteelE = g.m_SteelCode.GetE();
-    m_dSteelStiffness = m_dSteelE * Conversion(m, DIM_PRESSURE);
+    m_dSteelStiffness = m_dSteelE * Conversion(m, DIM_STRESS);
     m_bLayeredSoil = g.m_bLayeredSoil;
 
     CConcCode code;
@@ -100,7 +103,7 @@ GenDataUnitLabels GenDataFormModel::UnitLabels(const CXebDoc& doc) const
     l.toeLevel = "Pile toe level " + u.Label(DIM_LENGTH, true) + ":";
     l.tolerance = "Pushover tolerance " + u.Label(DIM_DISPLACEMENT, true) + ":";
     l.initialLoads = "Initial loads " + u.Label(DIM_FORCE, true) + ":";
-    l.steelStiffness = "User defined steel stiffness " + u.Label(DIM_PRESSURE, true) + ":";
+    l.steelStiffness = "User defined steel stiffness " + u.Label(DIM_STRESS, true) + ":";
     return l;
 }
 
@@ -227,6 +230,7 @@ GenDataFormModel::ApplyOutcome GenDataFormModel::Apply(CXebDoc& doc,
     switch (r.outcome)
     {
     case StoreOutcome::RefusedSpecPYByLevel:
+    case StoreOutcome::RefusedToeLevel:
         return ApplyOutcome::Refused;
     case StoreOutcome::ResultsKept:
         LoadFromDocument(doc);

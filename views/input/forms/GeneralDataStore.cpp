@@ -1,5 +1,6 @@
 #include "views/input/forms/GeneralDataStore.h"
 
+#include "platform/core/NumberText.h"
 #include "platform/sections/ConcCode.h"
 
 namespace Xeb::Forms
@@ -10,6 +11,19 @@ using namespace Vexal::Data;
 double Conversion(const XebData& model, int dimension)
 {
     return model.Units().Conversion(dimension);
+}
+
+std::string SoilModelChangeQuestion(const XebData& m, int newSoilModel)
+{
+    if (newSoilModel == m.m_General.m_nSoilModel) return {};
+    const size_t strata = m.m_vSoils.size(), curves = m.m_vPYCurves.size();
+    if (strata == 0 && curves == 0) return {};
+    std::string what;
+    if (strata) what = std::to_string(strata) + (strata == 1 ? " soil stratum" : " soil strata");
+    if (curves)
+        what += (what.empty() ? "" : " and ") + std::to_string(curves) +
+                (curves == 1 ? " specified p-y curve" : " specified p-y curves");
+    return "Changing the soil model deletes the " + what + " of the model. Change it?";
 }
 
 bool LoadsWithinPileLength(const XebData& m)
@@ -93,6 +107,26 @@ StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedS
     }
     const int oldSoilModel = g.m_nSoilModel;
     bool regenerate = false;
+    const double length = Conversion(m, Vexal::DIM_LENGTH);
+    const bool byLevel = form ? edit.inputMode == 0 : !m.IsInputByNode();
+
+    // By level the toe is the last pile level: it must lie below the level above it, or
+    // no node could be generated between them.
+    if (byLevel && m.m_vPileLevels.size() >= 2)
+    {
+        const double toe = InStoredUnits(edit.toeLevel, length, editor);
+        const double above = m.m_vPileLevels[m.m_vPileLevels.size() - 2].GetLevel();
+        if (!(toe < above))
+        {
+            doc.Message("Pile toe level " + m.Units().Label(Vexal::DIM_LENGTH, true) +
+                            ": enter a level below " +
+                            Vexal::FileIO::FormatFixed(above * length, 3) +
+                            ", the pile level above the toe.",
+                        MessageButtons::Ok, MessageIcon::Warning);
+            result.outcome = StoreOutcome::RefusedToeLevel;
+            return result;
+        }
+    }
 
     // The grid's items are read-only with results; the form asks.
     if (form ? !doc.ConfirmResultsInvalidation() : !m.m_vResults.empty())
@@ -108,7 +142,6 @@ StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedS
         m.m_vSoils.clear();
         views.CloseSoilViews();
     }
-    const double length = Conversion(m, Vexal::DIM_LENGTH);
     g.m_nSoilModel = edit.soilModel;
     g.m_dFactorSoilE = edit.factorSoilE;
     g.m_nLoadCase = edit.loadCase;
@@ -135,7 +168,6 @@ StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedS
         }
     }
 
-    const bool byLevel = form ? edit.inputMode == 0 : !m.IsInputByNode();
     if (byLevel)
     {
         const double toe = InStoredUnits(edit.toeLevel, length, editor);
@@ -208,6 +240,8 @@ StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedS
     }
     if (inputMode == 0 && m.m_vNodes.size() <= 1) views.CloseNodeLevelsView();
 
+    // The edits before a general data change cannot be undone: the user is told so.
+    if (doc.m_undo.CanUndo() || doc.m_undo.CanRedo()) doc.Host().ShowStatus(kUndoHistoryCleared);
     doc.m_undo.ClearUndoRedo();
     if (form)
     {

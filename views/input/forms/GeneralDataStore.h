@@ -26,6 +26,9 @@ inline constexpr const char* kLoadsOutsidePile =
     "the pile.  To allow input by node either these must be removed or the pile extended such "
     "that they fall between the pile top and toe levels.";
 
+inline constexpr const char* kUndoHistoryCleared =
+    "General data changed: the edits made before it can no longer be undone.";
+
 // Which editor stores.
 enum class Editor
 {
@@ -91,6 +94,7 @@ enum class StoreOutcome
 {
     Stored,
     RefusedSpecPYByLevel, // nothing stored
+    RefusedToeLevel,      // the toe is not below the pile level above it: nothing stored
     ResultsKept,          // the user kept the results (or the grid met results): nothing stored
 };
 
@@ -107,6 +111,11 @@ struct StoreResult
 // reach it); the grid passes null. applied is updated to the model's new state.
 StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedState& applied,
                              Editor editor, IGeneralDataViews& views, const void* sender);
+
+// The question asked before a change of soil model to newSoilModel deletes the model's
+// soil strata and specified p-y curves; empty when the model holds none or the model
+// stays.
+std::string SoilModelChangeQuestion(const Vexal::Data::XebData& model, int newSoilModel);
 
 // May the model switch to input by node: every load, restraint and soil-stratum top
 // lies between the lowest and highest node (both sides in single precision, so that

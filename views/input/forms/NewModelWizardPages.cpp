@@ -1,6 +1,7 @@
 #include "views/input/forms/NewModelWizardPages.h"
 
 #include "engine/nodegen/NodeGenerator.h"
+#include "model/Codes.h"
 #include "model/Keywords.h"
 #include "views/input/forms/FormText.h"
 
@@ -47,14 +48,16 @@ void WizardGeneralPage::UpdateControls()
         states.factorSoilE = true;
         states.loadCase = false;
     }
-    if (analysisType != 0 && curveType != 0)
+    const auto analysis = FromStored<AnalysisType>(analysisType);
+    if (analysis != AnalysisType::Standard &&
+        FromStored<PushoverCurveType>(curveType) != PushoverCurveType::Loads)
     {
         states.curveList = states.tolerance = states.initialLoads = true;
     }
     else
     {
         states.tolerance = states.initialLoads = false;
-        states.curveList = analysisType == 1;
+        states.curveList = analysis == AnalysisType::Pushover;
     }
 }
 
@@ -175,7 +178,7 @@ std::map<int, std::string> WizardPileSoilPage::Labels(const CUnit& u)
         {1190, "k<sub>q</sub> "},
         {1191, "k<sub>c</sub> "},
         {1192, "c " + L(DIM_STRESS)},
-        {1193, "dc/dz [" + u.Label(DIM_STRESS) + "/" + u.Label(DIM_LENGTH) + "]"},
+        {1193, "dc/dz " + u.Label(Vexal::Data::Quantity(DIM_STRESS, DIM_LENGTH), true)},
         {1194, "Water level " + L(DIM_LENGTH)},
         {1196, "Unit weight " + L(DIM_UNIT_WEIGHT)},
     };

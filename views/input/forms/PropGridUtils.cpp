@@ -62,7 +62,7 @@ constexpr ConvergenceItem kConvergenceReals[] = {
      DIM_PRESSURE},
     {ConvergencePropGridUtils::ItemDamping, "Damping coefficient", DIM_NONE},
     {ConvergencePropGridUtils::ItemMaxIncrementalDisp, "Maximum incremental displacement",
-     DIM_LENGTH},
+     DIM_DISPLACEMENT},
 };
 
 StoredDouble& ConvergenceValue(RuzXebConverge& c, PropId id)
@@ -90,9 +90,11 @@ void ConvergencePropGridUtils::AddProperties()
     m_grid.AddIntItem(ItemIterations, GroupConvergence, "Max number of iterations",
                       c.m_nMaxIterations, editable);
     for (const auto& item : kConvergenceReals)
-        m_grid.AddDoubleItem(item.id, GroupConvergence, item.label,
-                             Shown(ConvergenceValue(c, item.id), item.dimension), 1e-12, kMax,
-                             editable);
+        m_grid.AddDoubleItem(
+            item.id, GroupConvergence,
+            item.dimension == DIM_NONE ? std::string(item.label)
+                                       : AppendUnitsSuffix(item.label, item.dimension),
+            Shown(ConvergenceValue(c, item.id), item.dimension), 1e-12, kMax, editable);
     AddDescriptions();
 }
 
@@ -109,9 +111,12 @@ bool ConvergencePropGridUtils::GetValues()
 {
     if (!HasModelData() || !CanEdit()) return false;
     RuzXebConverge& c = m_pDoc->m_model.m_Converge;
+    const RuzXebConverge before = c;
     c.m_nMaxIterations = m_grid.GetInt(ItemIterations);
     for (const auto& item : kConvergenceReals)
         ConvergenceValue(c, item.id) = Stored(m_grid.GetDouble(item.id), item.dimension);
+    if (c == before) return false;
+    m_pDoc->m_undo.Log(UndoKeyConverge, 1, 0, &before);
     m_pDoc->SetModifiedFlag(true);
     return true;
 }
@@ -184,6 +189,7 @@ bool TitlesPropGridUtils::GetValues()
     for (const auto& item : kTitleItems)
         (t.*item.set)(m_grid.GetString(item.id));
     if (t == before) return false;
+    m_pDoc->m_undo.Log(UndoKeyTitles, 1, 0, &before);
     m_pDoc->SetModifiedFlag(true);
     return true;
 }
@@ -268,6 +274,7 @@ bool UnitsPropGridUtils::GetValues()
         if (i >= 0 && i < static_cast<int>(texts.size())) units.SetUnitString(dim, texts[i]);
     }
     if (units == before) return false;
+    m_pDoc->m_undo.Log(UndoKeyUnits, 1, 0, &before);
     // The program's current units follow the model's.
     m_pDoc->Context().units = units;
     m_pDoc->SetModifiedFlag(true);

@@ -18,6 +18,11 @@ using Vexal::Data::RuzXebPile;
 namespace
 {
 
+// The entries of the input type column (none chosen yet: blank).
+constexpr int kTypeBlank = 0;
+constexpr int kTypeExplicit = 1;
+constexpr int kTypeComposed = 2;
+
 SectionWizardFactory& Factory()
 {
     static SectionWizardFactory factory;
@@ -70,14 +75,14 @@ void CSectionTab::DefineTable()
     m_typeEntries = {"Explicit", "Generated"};
     Heading(FType, "Input Type", "");
     AddComboField(12, StateEditable, m_typeEntries, 45201);
-    Heading(FWidth, "Effective Width", UnitLabel(DIM_LENGTH));
+    Heading(FWidth, "Effective Width", Quantity(DIM_LENGTH));
     AddDoubleField(12, 3, StateEditable, 45202);
     m_curveEntries = {"None"};
     for (const CRuzMomentCurvature& c : Model().m_vMomentCurvature)
         m_curveEntries.push_back(c.Name());
     Heading(FCurve, "Moment Curvature", "");
     AddComboField(18, StateEditable, m_curveEntries, 0);
-    Heading(FEI, "EI", UnitLabel(DIM_BENDING_STIFFNESS));
+    Heading(FEI, "EI", Quantity(DIM_BENDING_STIFFNESS));
     AddDoubleField(12, 1, StateEditable, 45203);
     SetUp("Section Properties", [this] { return static_cast<int>(Model().m_vSections.size()); });
 }
@@ -104,9 +109,9 @@ void CSectionTab::LoadRec(int row)
     if (row < 1 || Model().m_vSections.empty()) return;
     const RuzPileSect& s = Model().m_vSections.at(static_cast<size_t>(row - 1));
     SetFieldText(FName, s.Name());
-    SetFieldValue(FType, s.IsExplicit() ? 1 : 2);
-    SetFieldValue(FWidth, Model().GetSectionWidth(row - 1) * Factor(DIM_LENGTH));
-    SetFieldValue(FEI, Model().GetSectionEI(row - 1) * Factor(DIM_BENDING_STIFFNESS));
+    SetFieldValue(FType, s.IsExplicit() ? kTypeExplicit : kTypeComposed);
+    Show(FWidth, Model().GetSectionWidth(row - 1));
+    Show(FEI, Model().GetSectionEI(row - 1));
     const int curve = CurveOf(s);
     SetFieldValue(FCurve, curve + 1);
     SetValueStates(row, s.IsExplicit(), curve);
@@ -122,8 +127,8 @@ bool CSectionTab::CheckField(int row, int field, bool show)
     {
         // The value cells follow the input type and the curve while the user edits.
         const int type = GetComboFieldValue(FType);
-        if (type == 0) return true;
-        SetValueStates(row, type == 1, GetComboFieldValue(FCurve) > 1 ? 1 : 0);
+        if (type == kTypeBlank) return true;
+        SetValueStates(row, type == kTypeExplicit, GetComboFieldValue(FCurve) > 1 ? 1 : 0);
         return true;
     }
     case FWidth:
@@ -182,7 +187,7 @@ bool CSectionTab::SaveRec(int row)
 
     const bool wasExplicit = s.MemberType() == MemberExplicit;
     const int type = GetComboFieldValue(FType);
-    const bool explicitRow = type == 0 ? wasExplicit : type == 1;
+    const bool explicitRow = type == kTypeBlank ? wasExplicit : type == kTypeExplicit;
     if (explicitRow && !wasExplicit)
         s.SetMemberType(MemberExplicit);
     else if (!explicitRow && wasExplicit)
@@ -193,13 +198,13 @@ bool CSectionTab::SaveRec(int row)
     else if (explicitRow)
     {
         double width = s.GetUserWidth();
-        if (Read(FWidth, width, Factor(DIM_LENGTH))) s.SetWidth(width);
+        if (Read(FWidth, width)) s.SetWidth(width);
         int curve = CurveOf(s);
         if (!IsFieldBlank(FCurve)) curve = GetComboFieldValue(FCurve) - 1;
         if (curve < 0 || curve > static_cast<int>(Model().m_vMomentCurvature.size())) curve = 0;
         s.SetMomentCurvature(curve);
         double ei = s.GetUserEI();
-        Read(FEI, ei, Factor(DIM_BENDING_STIFFNESS));
+        Read(FEI, ei);
         if (curve > 0 && !CurveSlope(curve, ei))
             Message("The moment-curvature curve \"" +
                         Model().m_vMomentCurvature[static_cast<size_t>(curve - 1)].Name() +

@@ -5,13 +5,20 @@ namespace Xeb::Tables
 
 using Vexal::Data::RuzXebSoil;
 
+namespace
+{
+// The entries of the coefficients column: Kq and Kc given, or calculated.
+constexpr int kCoefficientsGiven = 1;
+constexpr int kCoefficientsCalculated = 2;
+} // namespace
+
 void SoilTable::DefineTable()
 {
     Heading(0, Text(35001), "");
     DefineNodeOrLevelField(Text(35002), Text(35011), 7, 45010);
-    Heading(FE, Text(35003), UnitLabel(DIM_STRESS));
+    Heading(FE, Text(35003), Quantity(DIM_STRESS));
     AddDoubleField(12, 2, StateEditable, 45011);
-    Heading(FUnitWeight, Text(35004), UnitLabel(DIM_UNIT_WEIGHT));
+    Heading(FUnitWeight, Text(35004), Quantity(DIM_UNIT_WEIGHT));
     AddDoubleField(7, 2, StateEditable, 45012);
     m_coeffEntries = {"User Spec", "Calculated"};
     Heading(FCoeffMode, "Passive Res. Coeffs.", "");
@@ -22,9 +29,9 @@ void SoilTable::DefineTable()
     AddDoubleField(7, 2, StateEditable, 45013);
     Heading(FKc, PartialFactors() ? "Factored Kc" : Text(35007), "");
     AddDoubleField(7, 2, StateEditable, 45014);
-    Heading(FCohesion, Text(35008), UnitLabel(DIM_STRESS));
+    Heading(FCohesion, Text(35008), Quantity(DIM_STRESS));
     AddDoubleField(7, 2, StateEditable, 45015);
-    Heading(FGradient, Text(35009), CompoundLabel(DIM_STRESS, DIM_LENGTH));
+    Heading(FGradient, Text(35009), Quantity(DIM_STRESS, DIM_LENGTH));
     AddDoubleField(10, 2, StateEditable, 45016);
     if (PartialFactors()) DefineDrainedField();
     SetUp(Text(35000), [this] { return static_cast<int>(Model().m_vSoils.size()); });
@@ -32,7 +39,7 @@ void SoilTable::DefineTable()
 
 void SoilTable::SetCoefficientStates(int row, int mode)
 {
-    const bool calculated = mode == 2;
+    const bool calculated = mode == kCoefficientsCalculated;
     SetDisplayFlag(row, FPhi, calculated ? StateEditable : StateNotApplicable);
     SetDisplayFlag(row, FKq, calculated ? StateNotApplicable : StateEditable);
     SetDisplayFlag(row, FKc, calculated ? StateNotApplicable : StateEditable);
@@ -42,16 +49,16 @@ void SoilTable::LoadRec(int row)
 {
     const RuzXebSoil& s = Model().m_vSoils.at(static_cast<size_t>(row - 1));
     LoadNodeOrLevel(FTop, s.m_nTopNode, s.m_dTopLevel);
-    SetFieldValue(FE, s.m_dE * Factor(DIM_STRESS));
-    SetFieldValue(FUnitWeight, s.m_dUnitWeight * Factor(DIM_UNIT_WEIGHT));
-    const int mode = s.m_bCalcKqKc.Value() ? 2 : 1;
+    Show(FE, s.m_dE);
+    Show(FUnitWeight, s.m_dUnitWeight);
+    const int mode = s.m_bCalcKqKc.Value() ? kCoefficientsCalculated : kCoefficientsGiven;
     SetFieldValue(FCoeffMode, mode);
     SetFieldValue(FPhi, s.m_dFrictionAngle);
     SetFieldValue(FKq, s.m_dKq);
     SetFieldValue(FKc, s.m_dKc);
     SetCoefficientStates(row, mode);
-    SetFieldValue(FCohesion, s.m_dCohesionTop * Factor(DIM_STRESS));
-    SetFieldValue(FGradient, s.m_dCohesionGradient * Factor(DIM_STRESS) / Factor(DIM_LENGTH));
+    Show(FCohesion, s.m_dCohesionTop);
+    Show(FGradient, s.m_dCohesionGradient);
     if (PartialFactors()) SetFieldValue(FDrained, s.m_nDrained.Value());
 }
 
@@ -68,7 +75,7 @@ bool SoilTable::CheckField(int row, int field, bool show)
         return true;
     case FPhi:
     {
-        if (GetComboFieldValue(FCoeffMode) != 2) return true;
+        if (GetComboFieldValue(FCoeffMode) != kCoefficientsCalculated) return true;
         // The angle is held at single precision; the lower bound is compared in double
         // precision, so 0.005 itself (just below it as a float) is refused.
         const float phi = GetFloatFieldValue(FPhi);
@@ -104,12 +111,12 @@ void SoilTable::WriteRecord(int row, RuzXebSoil& s)
 {
     s.SetSoilType(Vexal::Data::SoilType::ElasticPlastic);
     ReadNodeOrLevel(FTop, s.m_nTopNode, s.m_dTopLevel);
-    Read(FE, s.m_dE, Factor(DIM_STRESS));
-    Read(FUnitWeight, s.m_dUnitWeight, Factor(DIM_UNIT_WEIGHT));
-    int mode = s.m_bCalcKqKc.Value() ? 2 : 1;
+    Read(FE, s.m_dE);
+    Read(FUnitWeight, s.m_dUnitWeight);
+    int mode = s.m_bCalcKqKc.Value() ? kCoefficientsCalculated : kCoefficientsGiven;
     ReadInt(FCoeffMode, mode);
-    s.m_bCalcKqKc = mode == 2;
-    if (mode == 2)
+    s.m_bCalcKqKc = mode == kCoefficientsCalculated;
+    if (mode == kCoefficientsCalculated)
         Read(FPhi, s.m_dFrictionAngle);
     else
     {
@@ -117,8 +124,8 @@ void SoilTable::WriteRecord(int row, RuzXebSoil& s)
         Read(FKc, s.m_dKc);
     }
     SetCoefficientStates(row, mode);
-    Read(FCohesion, s.m_dCohesionTop, Factor(DIM_STRESS));
-    Read(FGradient, s.m_dCohesionGradient, Factor(DIM_STRESS) / Factor(DIM_LENGTH));
+    Read(FCohesion, s.m_dCohesionTop);
+    Read(FGradient, s.m_dCohesionGradient);
     if (PartialFactors()) ReadInt(FDrained, s.m_nDrained);
 }
 

@@ -3,6 +3,7 @@
 #include "document/MarkupToRtf.h"
 #include "platform/core/NumberText.h"
 #include "platform/core/StringTable.h"
+#include "views/common/Refusal.h"
 
 #include <algorithm>
 #include <charconv>
@@ -145,6 +146,7 @@ void TableCore::Redefine()
     m_rows.clear();
     m_nDirty = 0;
     m_nCur = 0;
+    m_bNoAppend = false;
     DefineTable();
     m_bDefined = true;
 }
@@ -370,8 +372,14 @@ int TableCore::BlankRule(int field)
     return a == MessageAnswer::Cancel ? -1 : 0;
 }
 
-bool TableCore::SetCellFromText(Cell& cell, const FieldDef& def, const std::string& text)
+std::string TableCore::Refusal(int field, std::string_view what) const
 {
+    return RefusalText(ColumnName(field), ColumnUnit(field), what);
+}
+
+bool TableCore::SetCellFromText(Cell& cell, int field, const std::string& text)
+{
+    const FieldDef& def = Field(field);
     const bool empty = text.find_first_not_of(" \t\r\n") == std::string::npos;
     cell.edited = true;
     if (empty)
@@ -410,7 +418,8 @@ bool TableCore::SetCellFromText(Cell& cell, const FieldDef& def, const std::stri
         std::string list;
         for (const auto& e : def.entries)
             list += (list.empty() ? "\"" : ", \"") + e + "\"";
-        Message("Choose one of " + list + ".", MessageButtons::Ok, MessageIcon::Error);
+        Message(Refusal(field, "choose one of " + list + "."), MessageButtons::Ok,
+                MessageIcon::Error);
         return false;
     }
     case FieldKind::Int:
@@ -418,7 +427,7 @@ bool TableCore::SetCellFromText(Cell& cell, const FieldDef& def, const std::stri
         auto v = ParseCellNumber(text);
         if (!v || *v != std::floor(*v) || std::abs(*v) > 2e9)
         {
-            Message("Enter a whole number.", MessageButtons::Ok, MessageIcon::Error);
+            Message(Refusal(field, kEnterAWholeNumber), MessageButtons::Ok, MessageIcon::Error);
             return false;
         }
         cell.value = *v;
@@ -430,7 +439,7 @@ bool TableCore::SetCellFromText(Cell& cell, const FieldDef& def, const std::stri
         auto v = ParseCellNumber(text);
         if (!v)
         {
-            Message("Enter a number.", MessageButtons::Ok, MessageIcon::Error);
+            Message(Refusal(field, kEnterANumber), MessageButtons::Ok, MessageIcon::Error);
             return false;
         }
         cell.value = def.kind == FieldKind::Float ? double(static_cast<float>(*v)) : *v;
@@ -497,7 +506,7 @@ TableCore::EditResult TableCore::EditCell(int row, int field, const std::string&
     Row& r = LoadRow(row);
     const Cell old = r[static_cast<size_t>(field - 1)];
     const int savedCur = std::exchange(m_nCur, row);
-    if (!SetCellFromText(m_rows[row][static_cast<size_t>(field - 1)], Field(field), text) ||
+    if (!SetCellFromText(m_rows[row][static_cast<size_t>(field - 1)], field, text) ||
         !ValidateCell(row, field))
     {
         m_rows[row][static_cast<size_t>(field - 1)] = old;
@@ -654,7 +663,7 @@ int TableCore::OnEditPaste(int row, int field, const std::vector<std::vector<std
             const int f = field + static_cast<int>(j);
             if (f > FieldCount()) break;
             if (m_rows[r][static_cast<size_t>(f - 1)].state != StateEditable) continue;
-            if (!SetCellFromText(m_rows[r][static_cast<size_t>(f - 1)], Field(f), cells[i][j]) ||
+            if (!SetCellFromText(m_rows[r][static_cast<size_t>(f - 1)], f, cells[i][j]) ||
                 !ValidateCell(r, f))
             {
                 m_rows.erase(r);
@@ -673,6 +682,85 @@ int TableCore::OnEditPaste(int row, int field, const std::vector<std::vector<std
         ++stored;
     }
     return stored;
+}
+
+namespace
+{
+// Where needle stands in hay from pos on (npos: nowhere), ignoring the case of ASCII
+// letters unless matchCase.
+size_t FindIn(const std::string& hay, const std::string& needle, bool matchCase, size_t pos = 0)
+{
+    if (needle.empty()) return std::string::npos;
+    if (matchCase) return hay.find(needle, pos);
+    auto it = std::search(hay.begin() + static_cast<std::ptrdiff_t>(std::min(pos, hay.size())),
+                          hay.end(), needle.begin(), needle.end(),
+                          [](char a, char b)
+                          { return std::tolower(uint8_t(a)) == std::tolower(uint8_t(b)); });
+    return it == hay.end() ? std::string::npos : static_cast<size_t>(it - hay.begin());
+}
+} // namespace
+
+std::pair<int, int> TableCore::FindCell(const std::string& text, int row, int field, bool forward,
+                                        bool matchCase)
+{
+    const int rows = RecordCount(), fields = FieldCount();
+    if (text.empty() || rows < 1 || fields < 1) return {0, 0};
+    // Cells numbered 0..rows*fields-1 row by row; the start cell is searched last.
+    const int cells = rows * fields;
+    const int start = (std::clamp(row, 1, rows) - 1) * fields + std::clamp(field, 1, fields) - 1;
+    for (int step = 1; step <= cells; ++step)
+    {
+        const int i = ((forward ? start + step : start - step) % cells + cells) % cells;
+        const int r = i / fields + 1, f = i % fields + 1;
+        if (FindIn(DisplayText(r, f), text, matchCase) != std::string::npos) return {r, f};
+    }
+    return {0, 0};
+}
+
+int TableCore::ReplaceAll(const std::string& text, const std::string& with, bool matchCase)
+{
+    if (m_nDepth > 0 || m_bReadOnly || text.empty()) return 0;
+    Guard g(*this);
+    if (m_nDirty && StoreRow(m_nDirty) == StoreResult::Refused) return 0;
+    int changed = 0;
+    m_doc.m_undo.LogBegin();
+    for (int r = 1; r <= RecordCount(); ++r)
+    {
+        Row& cells = LoadRow(r);
+        std::vector<std::pair<int, std::string>> edits;
+        for (int f = 1; f <= FieldCount(); ++f)
+        {
+            if (cells[static_cast<size_t>(f - 1)].state != StateEditable) continue;
+            std::string shown = CellText(cells[static_cast<size_t>(f - 1)], Field(f), false);
+            size_t at = FindIn(shown, text, matchCase);
+            if (at == std::string::npos) continue;
+            for (; at != std::string::npos; at = FindIn(shown, text, matchCase, at + with.size()))
+                shown.replace(at, text.size(), with);
+            edits.emplace_back(f, shown);
+        }
+        if (edits.empty()) continue;
+        m_nCur = r;
+        m_nDirty = r;
+        bool refused = false;
+        for (const auto& [f, shown] : edits)
+            if (!SetCellFromText(m_rows[r][static_cast<size_t>(f - 1)], f, shown) ||
+                !ValidateCell(r, f))
+            {
+                refused = true;
+                break;
+            }
+        const StoreResult stored = refused ? StoreResult::Refused : StoreRow(r);
+        if (stored == StoreResult::Refused)
+        {
+            m_rows.erase(r);
+            m_nDirty = 0;
+            m_bReloadPending = true;
+        }
+        if (stored != StoreResult::Stored) break;
+        changed += static_cast<int>(edits.size());
+    }
+    m_doc.m_undo.LogEnd();
+    return changed;
 }
 
 std::string TableCore::Copy(int row1, int field1, int row2, int field2)

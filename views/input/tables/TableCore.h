@@ -21,6 +21,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Xeb::Tables
@@ -146,12 +148,26 @@ public:
     // Tab- and newline-separated text from (row, field) on; the number of rows stored.
     int Paste(int row, int field, const std::string& text);
     std::string Copy(int row1, int field1, int row2, int field2);
+    // The next cell after (row, field), row by row forwards (or backwards), whose shown
+    // text holds text; the search wraps round once and may end on the cell it started
+    // from. {0, 0} when no cell holds it.
+    std::pair<int, int> FindCell(const std::string& text, int row, int field, bool forward,
+                                 bool matchCase);
+    // Replaces text by with in the shown text of every editable cell of the records that
+    // holds it, storing row by row as a typed row is stored, all as one undo step. Stops
+    // at a value the table refuses (that row stays as it was). The number of cells
+    // changed.
+    int ReplaceAll(const std::string& text, const std::string& with, bool matchCase);
 
     // ---- what the grid shows ---------------------------------------------------------
     const std::string& Title() const { return m_sTitle; }
     int RecordCount() const;
-    // Records plus the append row.
-    int RowCount() const { return RecordCount() + (m_bReadOnly ? 0 : 1); }
+    // Records plus the append row (none in a read-only table or one that takes no new
+    // records).
+    int RowCount() const { return RecordCount() + (HasAppendRow() ? 1 : 0); }
+    bool HasAppendRow() const { return !m_bReadOnly && !m_bNoAppend; }
+    // Whether the table's rows may be edited at all.
+    bool IsReadOnly() const { return m_bReadOnly; }
     int FieldCount() const { return static_cast<int>(m_fields.size()); }
     const FieldDef& Field(int field) const { return m_fields.at(static_cast<size_t>(field - 1)); }
     const std::vector<HeaderCell>& Headers() const { return m_headers; }
@@ -193,6 +209,9 @@ protected:
     CXebDoc& Doc() { return m_doc; }
     const CXebDoc& Doc() const { return m_doc; }
     void SetUp(const std::string& title, std::function<int()> recordCount, bool readOnly = false);
+    // The table takes no new records by typing: it shows no append row (its rows may
+    // still be edited, inserted and deleted by the table's own rules).
+    void SetNoAppendRow(bool noAppend) { m_bNoAppend = noAppend; }
     void Header(int row1, int row2, int col1, int col2, const std::string& text);
     int AddIntField(int width, int state, int tooltipId);
     int AddFloatField(int width, int decimals, int state, int tooltipId);
@@ -245,7 +264,9 @@ private:
     void DropCache();
     // Sets a cell from typed or pasted text; false (with a message) when it is no value
     // of the field's kind.
-    bool SetCellFromText(Cell& cell, const FieldDef& def, const std::string& text);
+    bool SetCellFromText(Cell& cell, int field, const std::string& text);
+    // The refusal of a text typed into a field: its column's name and unit, then what.
+    std::string Refusal(int field, std::string_view what) const;
     std::string CellText(const Cell& cell, const FieldDef& def, bool full) const;
     // Protocol calls nest; updates inside them are deferred to the outermost end.
     struct Guard
@@ -261,6 +282,7 @@ private:
     std::string m_sTitle;
     std::function<int()> m_recordCount;
     bool m_bReadOnly = false;
+    bool m_bNoAppend = false;
     std::vector<FieldDef> m_fields;
     std::vector<HeaderCell> m_headers;
     std::map<int, Row> m_rows;

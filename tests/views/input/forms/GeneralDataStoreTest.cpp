@@ -361,6 +361,63 @@ TEST_F(Store, ApplyClearsTheUndoHistoryAndSendsTheFormsHints)
     EXPECT_EQ(host.calls, (std::vector<std::string>{"input item 0", "output item 17", "hint 8"}));
 }
 
+TEST_F(Store, ClearingAnUndoHistorySaysSoAndAnEmptyOneSaysNothing)
+{
+    PileByLevel();
+    OpenPane();
+    EXPECT_TRUE(PaneEdit(Item::ItemIncrements, 6));
+    EXPECT_TRUE(host.statuses.empty());
+    LogSomeUndo();
+    EXPECT_TRUE(PaneEdit(Item::ItemIncrements, 7));
+    EXPECT_EQ(host.statuses, std::vector<std::string>{kUndoHistoryCleared});
+}
+
+TEST_F(Store, AToeNotBelowThePileLevelAboveItIsRefusedAndNothingChanges)
+{
+    PileByLevel({0.0, -10.0, -20.0});
+    LogSomeUndo();
+    const auto nodes = M().m_vNodes;
+    for (const char* toe : {"5", "-10"})
+    {
+        host.messages.clear();
+        auto c = LoadForm();
+        c.toeLevel = toe;
+        c.increments = "9";
+        EXPECT_EQ(Apply(c), GenDataFormModel::ApplyOutcome::Refused) << toe;
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0], "Pile toe level [m]: enter a level below -10.000, the pile "
+                                    "level above the toe.");
+    }
+    EXPECT_EQ(M().m_vPileLevels.back().GetLevel(), -20.0);
+    EXPECT_NE(M().m_General.m_nIncrements.Value(), 9);
+    EXPECT_EQ(M().m_vNodes.size(), nodes.size());
+    EXPECT_TRUE(doc->m_undo.CanUndo());
+
+    // The pane shows the toe of the model again, and keeps Undo too.
+    OpenPane();
+    EXPECT_FALSE(PaneEdit(Item::ItemToeLevel, 5.0));
+    EXPECT_EQ(std::get<double>(grid.At(Item::ItemToeLevel).value), -20.0);
+    EXPECT_TRUE(doc->m_undo.CanUndo());
+    // Just below the level above it is a toe.
+    EXPECT_TRUE(PaneEdit(Item::ItemToeLevel, -10.5));
+    EXPECT_EQ(M().m_vPileLevels.back().GetLevel(), -10.5);
+}
+
+TEST_F(Store, TheQuestionBeforeASoilModelChangeCountsWhatGoes)
+{
+    EXPECT_EQ(SoilModelChangeQuestion(M(), M().m_General.m_nSoilModel), "");
+    const int other = M().m_General.m_nSoilModel == 0 ? 2 : 0;
+    EXPECT_EQ(SoilModelChangeQuestion(M(), other), "") << "no soil data: nothing to ask";
+    M().m_vSoils.resize(2);
+    EXPECT_EQ(SoilModelChangeQuestion(M(), other),
+              "Changing the soil model deletes the 2 soil strata of the model. Change it?");
+    M().m_vSoils.resize(1);
+    M().m_vPYCurves.resize(1);
+    EXPECT_EQ(SoilModelChangeQuestion(M(), other),
+              "Changing the soil model deletes the 1 soil stratum and 1 specified p-y curve "
+              "of the model. Change it?");
+}
+
 TEST_F(Store, ConcreteCodeMaterialsAreReloadedOnlyWhenTheCodeChanges)
 {
     PileByLevel();

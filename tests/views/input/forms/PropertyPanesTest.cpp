@@ -78,6 +78,51 @@ TEST_F(Panes, EachPaneSendsItsHintAfterAnEdit)
     EXPECT_EQ(grid.At(PreferencesPropGridUtils::GroupWizard).label, "New Model Wizard");
 }
 
+TEST_F(Panes, TitlesUnitsAndConvergenceEditsAreUndoneAndRedoneInTurn)
+{
+    PileByLevel();
+    const std::string title = M().Titles().JobTitle();
+    const std::string force = M().Units().UnitString(Vexal::DIM_FORCE);
+    const int iterations = M().m_Converge.m_nMaxIterations.Value();
+    const struct
+    {
+        PaneKind kind;
+        PropId item;
+        FakePropGrid::Value value;
+    } edits[] = {
+        {PaneKind::Titles, TitlesPropGridUtils::ItemJobTitle, std::string("Quay wall")},
+        {PaneKind::Units, Vexal::DIM_FORCE, 1},
+        {PaneKind::Convergence, ConvergencePropGridUtils::ItemIterations, iterations + 5},
+    };
+    for (const auto& e : edits)
+    {
+        auto pane = Pane(e.kind);
+        pane.Rebuild(doc.get());
+        ASSERT_TRUE(grid.Edit(e.item, e.value));
+        ASSERT_TRUE(pane.ItemChanged(e.item));
+    }
+    // An unchanged value is no edit: nothing to undo.
+    auto titles = Pane(PaneKind::Titles);
+    titles.Rebuild(doc.get());
+    EXPECT_FALSE(titles.ItemChanged(TitlesPropGridUtils::ItemJobTitle));
+
+    host.calls.clear();
+    ASSERT_TRUE(doc->OnEditUndo());
+    EXPECT_EQ(M().m_Converge.m_nMaxIterations.Value(), iterations);
+    EXPECT_EQ(host.Calls("hint"), std::vector<std::string>{"hint 8"});
+    ASSERT_TRUE(doc->OnEditUndo());
+    EXPECT_EQ(M().Units().UnitString(Vexal::DIM_FORCE), force);
+    EXPECT_EQ(ctx.units.UnitString(Vexal::DIM_FORCE), force) << "the program's units follow";
+    EXPECT_EQ(M().Titles().JobTitle(), "Quay wall");
+    ASSERT_TRUE(doc->OnEditUndo());
+    EXPECT_EQ(M().Titles().JobTitle(), title);
+    EXPECT_FALSE(doc->OnUpdateEditUndo());
+    ASSERT_TRUE(doc->OnEditRedo());
+    EXPECT_EQ(M().Titles().JobTitle(), "Quay wall");
+    ASSERT_TRUE(doc->OnEditRedo());
+    EXPECT_EQ(M().Units().UnitString(Vexal::DIM_FORCE), "N");
+}
+
 TEST_F(Panes, ModelItemsAreReadOnlyWhileResultsExist)
 {
     PileByLevel();
@@ -100,7 +145,7 @@ TEST_F(Panes, ModelItemsAreReadOnlyWhileResultsExist)
         pane.Rebuild(doc.get());
         for (const auto& item : Items())
             EXPECT_EQ(item.editable,
-                      item.label != "Steel Design Code" && item.label != "Steel Stiffness")
+                      item.label != "Steel Design Code" && item.label != "Steel Stiffness [kPa]")
                 << item.label;
     }
 }
@@ -114,6 +159,14 @@ TEST_F(Panes, ConvergenceItems)
     const auto items = Items();
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[0].label, "Max number of iterations");
+    // Each row with a unit names it; the maximum incremental displacement is a displacement.
+    EXPECT_EQ(grid.At(ConvergencePropGridUtils::ItemPressureTolerance).label,
+              "Tolerance for pressure convergence [MPa]");
+    EXPECT_EQ(grid.At(ConvergencePropGridUtils::ItemMaxIncrementalDisp).label,
+              "Maximum incremental displacement [mm]");
+    EXPECT_DOUBLE_EQ(grid.GetDouble(ConvergencePropGridUtils::ItemMaxIncrementalDisp),
+                     M().m_Converge.m_dMaxIncrementalDisp.Value() * 1000.0);
+    EXPECT_EQ(grid.At(ConvergencePropGridUtils::ItemDamping).label, "Damping coefficient");
     EXPECT_EQ(grid.At(ConvergencePropGridUtils::ItemDispTolerance).description,
               "Tolerance for displacement convergence [mm]");
     EXPECT_EQ(grid.At(ConvergencePropGridUtils::ItemDamping).description, "Damping coefficient");
@@ -153,6 +206,12 @@ TEST_F(Panes, GeneralDataGroupsAndShownItems)
     EXPECT_EQ(grid.At(GD::ItemIncrementType).description,
               "Increments are applied to noly loads or only displacements or to both");
     EXPECT_EQ(grid.At(GD::ItemToeLevel).description, "Specify the pile toe level [m]");
+    // The rows that hold a value in a unit name it.
+    EXPECT_EQ(grid.At(GD::ItemToeLevel).label, "Pile toe level [m]");
+    EXPECT_EQ(grid.At(GD::ItemMaxSpacing).label, "Max spacing [m]");
+    EXPECT_EQ(grid.At(GD::ItemSteelStiffness).label, "Steel Stiffness [kPa]");
+    EXPECT_EQ(grid.At(GD::ItemTolerance).label, "Tolerance [mm]");
+    EXPECT_EQ(grid.At(GD::ItemInitialLoad1).label, "Initial load 1 [kN]");
 
     // Shown items follow soil model, analysis type, curve and input mode.
     struct Case

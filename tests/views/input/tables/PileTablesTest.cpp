@@ -213,6 +213,8 @@ TEST_F(PileTables, NodeTableByLevelIsForInformationOnlyAndKeepsTheResults)
     WithResults();
     auto& t = OpenPile<NodeDataTable>();
     EXPECT_EQ(t.RecordCount(), static_cast<int>(Model().m_vNodes.size()));
+    // No row to type a new node into; by node the table has one.
+    EXPECT_EQ(t.RowCount(), t.RecordCount());
     EXPECT_EQ(t.State(1, 1), StateReadOnly);
     EXPECT_EQ(t.EditCell(1, 1, "3"), Edit::Refused);
     EXPECT_FALSE(t.DeleteRows(1, 1));
@@ -228,6 +230,7 @@ TEST_F(PileTables, ResultsQuestionComesOnceBeforeARowOperation)
     ByNode(4);
     WithResults();
     auto& t = OpenPile<NodeDataTable>();
+    EXPECT_EQ(t.RowCount(), t.RecordCount() + 1);
     host.answers = {MessageAnswer::Cancel};
     EXPECT_FALSE(t.DeleteRows(1, 2));
     EXPECT_EQ(Model().m_vNodes.size(), 4u);

@@ -128,10 +128,23 @@ TEST_F(Core, TextThatIsNoNumberIsRefusedWithoutTouchingTheCell)
     {
         host.messages.clear();
         EXPECT_EQ(t.EditCell(1, SurchargeTable::FLevel, bad), Edit::Refused) << bad;
-        EXPECT_EQ(host.messages, std::vector<std::string>{"Enter a number."}) << bad;
+        EXPECT_EQ(host.messages, std::vector<std::string>{"Level [m]: enter a number."}) << bad;
         EXPECT_EQ(t.DisplayText(1, SurchargeTable::FLevel), "-1.00");
     }
     EXPECT_FALSE(t.HasPending());
+}
+
+// The refusal names the column and the unit the user types in.
+TEST_F(Core, ARefusalNamesTheColumnWithTheUsersUnit)
+{
+    ASSERT_TRUE(Model().Units().SetUnitString(Vexal::DIM_PRESSURE, "psf"));
+    ASSERT_TRUE(Model().Units().SetUnitString(Vexal::DIM_LENGTH, "ft"));
+    Model().m_vSurcharges = {Surcharge(-1.0, 1000.0, 0.0)};
+    auto& t = Open<SurchargeTable>();
+    EXPECT_EQ(t.EditCell(1, SurchargeTable::FPressure, "x"), Edit::Refused);
+    EXPECT_EQ(host.messages.back(), "Pressure [psf]: enter a number.");
+    EXPECT_EQ(t.EditCell(1, SurchargeTable::FLevel, "1 ft"), Edit::Refused);
+    EXPECT_EQ(host.messages.back(), "Level [ft]: enter a number.");
 }
 
 TEST_F(Core, AThreeRowPasteIsOneUndoStep)
@@ -313,6 +326,45 @@ TEST_F(Core, CopyGivesTheCellsAsTabbedLines)
     Model().m_vSurcharges = {Surcharge(-1.25, 1000, 0), Surcharge(-2, 2500, 0)};
     auto& t = Open<SurchargeTable>();
     EXPECT_EQ(t.Copy(1, 1, 2, 2), "-1.25\t1\n-2\t2.5\n");
+}
+
+TEST_F(Core, FindWalksTheShownTextsRowByRowAndWrapsRound)
+{
+    Model().m_vSurcharges = {Surcharge(-10.0, 1000.0, 0.0), Surcharge(-20.0, 2500.0, 0.0),
+                             Surcharge(-30.0, 1000.0, 0.0)};
+    auto& t = Open<SurchargeTable>();
+    const int p = SurchargeTable::FPressure;
+    using Cell = std::pair<int, int>;
+    EXPECT_EQ(t.FindCell("1.00", 1, 1, true, false), Cell(1, p));  // after the start
+    EXPECT_EQ(t.FindCell("1.00", 1, p, true, false), Cell(3, p));  // the next one down
+    EXPECT_EQ(t.FindCell("1.00", 3, p, true, false), Cell(1, p));  // wrapped round
+    EXPECT_EQ(t.FindCell("1.00", 3, p, false, false), Cell(1, p)); // upwards
+    EXPECT_EQ(t.FindCell("2.50", 2, p, true, false), Cell(2, p));  // only itself
+    EXPECT_EQ(t.FindCell("7", 1, 1, true, false), Cell(0, 0));     // nowhere
+    EXPECT_EQ(t.FindCell("", 1, 1, true, false), Cell(0, 0));
+}
+
+TEST_F(Core, ReplaceAllStoresEveryChangedRowAsOneUndoStepAndStopsAtARefusal)
+{
+    Model().m_vSurcharges = {Surcharge(-10.0, 1000.0, 7.0), Surcharge(-20.0, 2500.0, 0.0),
+                             Surcharge(-30.0, 1000.0, 0.0)};
+    auto& t = Open<SurchargeTable>();
+    EXPECT_EQ(t.ReplaceAll("1.00", "4.25", true), 2);
+    EXPECT_EQ(Model().m_vSurcharges[0].GetPressure(), 4250.0);
+    EXPECT_EQ(Model().m_vSurcharges[0].m_v3[2], 7.0); // a value without a column stays
+    EXPECT_EQ(Model().m_vSurcharges[1].GetPressure(), 2500.0);
+    EXPECT_EQ(Model().m_vSurcharges[2].GetPressure(), 4250.0);
+    EXPECT_EQ(LastUndoStep(), (std::vector<std::string>{"206070 1 0 old", "206070 3 0 old"}));
+    ASSERT_TRUE(doc->OnEditUndo());
+    EXPECT_EQ(Model().m_vSurcharges[0].GetPressure(), 1000.0);
+    EXPECT_EQ(Model().m_vSurcharges[2].GetPressure(), 1000.0);
+
+    // A text that is no number stops it there: that row keeps its value, nothing pends.
+    host.messages.clear();
+    EXPECT_EQ(t.ReplaceAll("-20.00", "-20.x", true), 0);
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(Model().m_vSurcharges[1].GetLevel(), -20.0);
+    EXPECT_FALSE(t.HasPending());
 }
 
 TEST(HeadingRuns, MarkUpGivesRunsAndBrokenMarkUpTheErrorText)

@@ -1,6 +1,8 @@
+#include "views/input/forms/GeneralDataStore.h"
 #include "views/input/forms/wx/FormsWx.h"
 #include "views/input/forms/wx/WxPropGrid.h"
 
+#include <wx/msgdlg.h>
 #include <wx/propgrid/manager.h>
 #include <wx/sizer.h>
 
@@ -41,16 +43,37 @@ void CDocumentViewCloser::CloseNodeLevelsView()
     CloseUnlessLast(m_pDoc, "Node Levels");
 }
 
+namespace
+{
+wxPropertyGridManager* NewManager(wxWindow* parent)
+{
+    auto* m = new CRefusingPropGridManager();
+    m->Create(parent, wxID_ANY, wxDefaultPosition, wxSize(280, 360),
+              wxPG_DESCRIPTION | wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED);
+    return m;
+}
+} // namespace
+
 CPropertyPaneWindow::CPropertyPaneWindow(wxWindow* parent, PaneKind kind)
-    : wxPanel(parent, wxID_ANY),
-      m_pManager(new wxPropertyGridManager(this, wxID_ANY, wxDefaultPosition, wxSize(280, 360),
-                                           wxPG_DESCRIPTION | wxPG_SPLITTER_AUTO_CENTER |
-                                               wxPG_BOLD_MODIFIED)),
+    : wxPanel(parent, wxID_ANY), m_pManager(NewManager(this)),
       m_pGrid(std::make_unique<CWxPropGrid>(m_pManager)), m_model(kind, *m_pGrid, m_prefs, m_views)
 {
+    // A refused value is told through the document, as every message of the panes.
+    static_cast<CRefusingPropGridManager*>(m_pManager)->Refusing()->m_show =
+        [this](const std::string& text)
+    {
+        if (m_pDoc)
+            m_pDoc->Doc().Message(text, MessageButtons::Ok, MessageIcon::Warning);
+        else
+            wxMessageBox(wxString::FromUTF8(text), "Preferences", wxOK | wxICON_WARNING, this);
+    };
     SetName(wxString::Format("pane%d", static_cast<int>(kind)));
     m_pManager->AddPage();
     m_pManager->SetDescBoxHeight(64);
+    // The description box shows an item's help; the status bar stays the program's (the
+    // grid would write each help there and wipe it again).
+    m_pManager->GetGrid()->SetExtraStyle(m_pManager->GetGrid()->GetExtraStyle() |
+                                         wxPG_EX_HELP_AS_TOOLTIPS);
     m_pManager->SetName("grid");
     auto* s = new wxBoxSizer(wxVERTICAL);
     s->Add(m_pManager, 1, wxEXPAND);
@@ -67,7 +90,8 @@ void CPropertyPaneWindow::SetDocument(CViewDocument* doc)
     m_views.SetDocument(doc);
     m_bRebuildPending = false;
     m_model.Rebuild(doc ? &doc->Doc() : nullptr);
-    m_pManager->GetGrid()->CenterSplitter(true);
+    // Labels whole, the values the rest.
+    m_pManager->GetGrid()->SetSplitterLeft(true);
     m_pManager->Refresh();
 }
 
@@ -90,6 +114,26 @@ void CPropertyPaneWindow::OnChanging(wxPropertyGridEvent& event)
     const wxVariant v = event.GetValue();
     if (id == 1 && v.GetLong() == 1 && m_pGrid->GetChoice(21) == 0) event.Veto();
     if (id == 21 && v.GetLong() == 0 && m_pGrid->GetChoice(1) == 1) event.Veto();
+    // Another soil model deletes the soil data: asked first.
+    if (id == 1 && !event.WasVetoed())
+    {
+        const std::string question =
+            SoilModelChangeQuestion(m_pDoc->Model(), static_cast<int>(v.GetLong()));
+        if (!question.empty() &&
+            m_pDoc->Doc().Message(question, MessageButtons::OkCancel, MessageIcon::Question,
+                                  MessageAnswer::Ok) != MessageAnswer::Ok)
+        {
+            // The user said no: the list shows the model's soil model again, quietly.
+            event.Veto();
+            event.SetValidationFailureBehavior(0);
+            CallAfter(
+                [this]
+                {
+                    m_model.Refresh();
+                    m_pManager->GetGrid()->RefreshEditor();
+                });
+        }
+    }
 }
 
 void CPropertyPaneWindow::OnChanged(wxPropertyGridEvent& event)

@@ -210,9 +210,6 @@ bool CMomCurvTableView::OnCreate(wxDocument* doc, long flags)
                      if (e.GetKeyCode() == WXK_TAB && !table->TabKey()) return;
                      e.Skip();
                  });
-    // F1 is answered with no help (bound after the table's own handler, so it runs
-    // first and ends the request).
-    GetFrame()->Bind(wxEVT_HELP, [](wxHelpEvent&) {});
     return true;
 }
 

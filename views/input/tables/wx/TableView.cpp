@@ -8,8 +8,13 @@
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>
+#include <wx/ffile.h>
+#include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/html/htmprint.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/numdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -232,14 +237,15 @@ bool CTableView::OnCreate(wxDocument* doc, long)
     sizer->Add(m_pGrid, 1, wxEXPAND);
     frame->SetSizer(sizer);
     // F1 on any window of the view arrives here as a help request.
-    frame->Bind(wxEVT_HELP,
-                [this](wxHelpEvent&)
-                {
-                    const ViewKind* kind = FindViewKind(m_nTemplate);
-                    ViewHost().ShowHelp(kind ? kind->helpContext : 0);
-                });
+    frame->Bind(wxEVT_HELP, [this](wxHelpEvent&) { ViewHost().ShowHelp(HelpContext()); });
     frame->Show();
     return true;
+}
+
+int CTableView::HelpContext() const
+{
+    const ViewKind* kind = FindViewKind(m_nTemplate);
+    return kind ? kind->helpContext : 0;
 }
 
 bool CTableView::CreateIn(wxDocument* doc, wxWindow* parent, wxWindow* frame)
@@ -268,12 +274,43 @@ void CTableView::CreateGrid(wxWindow* parent)
     m_pGrid->SetDefaultCellOverflow(false);
     DefineColumns();
 
+    // Tab past the last column goes on to the next row, as Enter goes down.
+    m_pGrid->SetTabBehaviour(wxGrid::Tab_Wrap);
     m_pGrid->Bind(wxEVT_GRID_CELL_CHANGING, &CTableView::OnCellChanging, this);
     m_pGrid->Bind(wxEVT_GRID_SELECT_CELL, &CTableView::OnSelectCell, this);
+    m_pGrid->Bind(wxEVT_GRID_TABBING, &CTableView::OnTabbing, this);
     m_pGrid->Bind(wxEVT_KEY_DOWN, &CTableView::OnKey, this);
+    // Keys pressed after a click on a row or column label (rows selected by their
+    // labels) reach the same handler as those of the cells.
+    for (wxWindow* label : {m_pGrid->GetGridRowLabelWindow(), m_pGrid->GetGridColLabelWindow(),
+                            m_pGrid->GetGridCornerLabelWindow()})
+        label->Bind(wxEVT_KEY_DOWN, &CTableView::OnKey, this);
+    // Once a choice is made in a list cell (with the mouse, the list's popup took the
+    // focus), the grid has the keyboard again: Tab and typing go on from the cell.
+    m_pGrid->Bind(wxEVT_GRID_EDITOR_HIDDEN,
+                  [this](wxGridEvent& e)
+                  {
+                      e.Skip();
+                      const int field = e.GetCol() + 1;
+                      if (field < 1 || field > m_pCore->FieldCount() ||
+                          m_pCore->Field(field).kind != Tables::FieldKind::Combo)
+                          return;
+                      CallAfter(
+                          [this]
+                          {
+                              if (!m_pGrid || m_bClosing || m_pGrid->IsCellEditControlEnabled() ||
+                                  m_bEditRefused)
+                                  return;
+                              // Nothing has the focus, or a hidden editor still has it.
+                              wxWindow* focus = wxWindow::FindFocus();
+                              if (!focus || !focus->IsShownOnScreen())
+                                  m_pGrid->GetGridWindow()->SetFocus();
+                          });
+                  });
     m_pGrid->Bind(wxEVT_GRID_EDITOR_SHOWN,
                   [this](wxGridEvent& e)
                   {
+                      m_bEditRefused = false;
                       if (!m_pCore->StartEdit(e.GetRow() + 1, e.GetCol() + 1)) e.Veto();
                   });
     m_pGrid->Bind(wxEVT_GRID_CELL_LEFT_DCLICK,
@@ -286,11 +323,12 @@ void CTableView::CreateGrid(wxWindow* parent)
     m_pGrid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &CTableView::OnRightClick, this);
     m_pGrid->Bind(wxEVT_GRID_LABEL_RIGHT_CLICK, &CTableView::OnRightClick, this);
     m_pGrid->Bind(wxEVT_MENU, &CTableView::OnMenu, this);
-    // Edit Copy and Paste of the main window reach the active view.
-    Bind(wxEVT_MENU, &CTableView::OnMenu, this, wxID_COPY);
-    Bind(wxEVT_MENU, &CTableView::OnMenu, this, wxID_PASTE);
-    Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, wxID_COPY, wxID_PASTE);
+    // The Edit menu (and File Export) of the main window reach the active view.
+    for (int id : CommandIds())
+    {
+        Bind(wxEVT_MENU, &CTableView::OnMenu, this, id);
+        Bind(wxEVT_UPDATE_UI, &CTableView::OnCommandUI, this, id);
+    }
     m_pGrid->GetGridColLabelWindow()->Bind(wxEVT_MOTION, &CTableView::OnLabelMotion, this);
 }
 
@@ -346,7 +384,10 @@ void CTableView::SyncGrid(bool redefined)
     if (!m_pGrid || m_bClosing) return;
     const int row = std::max(0, m_pGrid->GetGridCursorRow());
     const int col = std::max(0, m_pGrid->GetGridCursorCol());
-    if (m_pGrid->IsCellEditControlEnabled()) m_pGrid->DisableCellEditControl();
+    // An editor the user has just opened stays open unless the rows change under it.
+    if (m_pGrid->IsCellEditControlEnabled() &&
+        (redefined || m_pGrid->GetNumberRows() != m_pCore->RowCount()))
+        m_pGrid->DisableCellEditControl();
     if (redefined)
     {
         m_pGrid->SetTable(new CGridTable(*m_pCore), true);
@@ -387,7 +428,14 @@ void CTableView::OnUpdate(wxView*, wxObject* hint)
 bool CTableView::CommitPendingRow()
 {
     if (!m_pCore) return true;
-    if (m_pGrid && m_pGrid->IsCellEditControlEnabled()) m_pGrid->SaveEditControlValue();
+    if (m_pGrid && m_pGrid->IsCellEditControlEnabled())
+    {
+        // The cell being edited first, its editor closed (so that its text does not come
+        // back as a new edit); a refused value stops here, its editor opens again on it.
+        m_bEditRefused = false;
+        m_pGrid->DisableCellEditControl();
+        if (m_bEditRefused) return false;
+    }
     const auto result = m_pCore->CommitPending();
     QueueSync(false);
     if (result != TableCore::StoreResult::Refused) return true;
@@ -427,6 +475,7 @@ void CTableView::OnCellChanging(wxGridEvent& e)
         return;
     }
     // Refused: the editor opens again on the rejected text.
+    m_bEditRefused = true;
     e.Veto();
     CallAfter(
         [this, row, col, text]
@@ -447,23 +496,28 @@ void CTableView::OnCellChanging(wxGridEvent& e)
         });
 }
 
+void CTableView::SayRowRefused()
+{
+    // The row cannot be stored as it stands: it stays, and the status bar of the main
+    // window says why.
+    wxBell();
+    if (auto* top = wxDynamicCast(wxTheApp->GetTopWindow(), wxFrame))
+        if (top->GetStatusBar())
+            top->SetStatusText(wxString::Format("Row %d cannot be stored as it stands: "
+                                                "correct it, or press Esc to drop the "
+                                                "changes.",
+                                                m_pCore->PendingRow()),
+                               0);
+}
+
 void CTableView::OnSelectCell(wxGridEvent& e)
 {
     if (m_pCore->HasPending() && e.GetRow() + 1 != m_pCore->PendingRow())
     {
         if (m_pCore->LeaveRow() == TableCore::StoreResult::Refused)
         {
-            // The row cannot be stored as it stands: stay on it, and say why on the
-            // status bar of the main window.
             e.Veto();
-            wxBell();
-            if (auto* top = wxDynamicCast(wxTheApp->GetTopWindow(), wxFrame))
-                if (top->GetStatusBar())
-                    top->SetStatusText(wxString::Format("Row %d cannot be stored as it stands: "
-                                                        "correct it, or press Esc to drop the "
-                                                        "changes.",
-                                                        m_pCore->PendingRow()),
-                                       0);
+            SayRowRefused();
             return;
         }
         QueueSync(false);
@@ -471,13 +525,52 @@ void CTableView::OnSelectCell(wxGridEvent& e)
     e.Skip();
 }
 
+bool CTableView::StoreAppendRow(int col)
+{
+    const int row = m_pGrid->GetGridCursorRow();
+    if (!m_pCore->HasAppendRow() || row + 1 != m_pCore->RowCount()) return false;
+    if (m_pGrid->IsCellEditControlEnabled())
+    {
+        // The cell's text first; a refused value keeps its editor (it opens again).
+        m_bEditRefused = false;
+        m_pGrid->DisableCellEditControl();
+        if (m_bEditRefused) return true;
+    }
+    if (m_pCore->PendingRow() != row + 1) return true; // nothing typed: nothing to store
+    if (m_pCore->LeaveRow() == TableCore::StoreResult::Refused)
+    {
+        SayRowRefused();
+        return true;
+    }
+    SyncGrid(std::exchange(m_bRedefineQueued, false));
+    const int rows = m_pGrid->GetNumberRows();
+    if (rows > 0)
+    {
+        const int to = std::min(row + 1, rows - 1);
+        m_pGrid->SetGridCursor(to, std::clamp(col, 0, m_pGrid->GetNumberCols() - 1));
+        m_pGrid->MakeCellVisible(to, m_pGrid->GetGridCursorCol());
+    }
+    return true;
+}
+
+void CTableView::OnTabbing(wxGridEvent& e)
+{
+    // Tab past the last column of the append row stores the row typed there.
+    if (!e.ShiftDown() && e.GetCol() + 1 == m_pGrid->GetNumberCols() && StoreAppendRow(0)) return;
+    e.Skip();
+}
+
 void CTableView::OnKey(wxKeyEvent& e)
 {
     const bool editing = m_pGrid->IsCellEditControlEnabled();
     const int key = e.GetKeyCode();
-    if (!editing && e.ControlDown() && (key == 'C' || key == 'V'))
+    const bool plain = !e.HasAnyModifiers();
+    if (plain && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_DOWN) &&
+        StoreAppendRow(m_pGrid->GetGridCursorCol()))
+        return;
+    if (!editing && e.ControlDown() && (key == 'C' || key == 'V' || key == 'X'))
     {
-        key == 'C' ? Copy() : Paste();
+        key == 'C' ? Copy() : key == 'V' ? Paste() : Cut();
         return;
     }
     if (!editing && key == WXK_DELETE && !m_pGrid->GetSelectedRows().IsEmpty())
@@ -499,22 +592,84 @@ void CTableView::OnKey(wxKeyEvent& e)
     e.Skip();
 }
 
+const std::vector<int>& CTableView::CommandIds()
+{
+    static const std::vector<int> ids = {
+        wxID_UNDO,    wxID_REDO,      wxID_CUT,     wxID_COPY,        wxID_PASTE,    wxID_FIND,
+        wxID_REPLACE, wxID_SELECTALL, wxID_HELP,    IdGoTo,           IdSelectRows,  IdDeleteRows,
+        IdModify,     IdInsertRows,   IdSelectNone, IdAutoFitColumns, IdAutoFitRows, IdExport,
+    };
+    return ids;
+}
+
+bool CTableView::IsCommandEnabled(int id)
+{
+    const bool editable = !m_pCore->IsReadOnly();
+    const bool rowsSelected = !m_pGrid->GetSelectedRows().IsEmpty();
+    CViewDocument* vd = dynamic_cast<CViewDocument*>(GetDocument());
+    const bool idle = vd && !vd->AnalysisRunning();
+    switch (id)
+    {
+    case wxID_UNDO:
+        return idle && vd->Doc().OnUpdateEditUndo();
+    case wxID_REDO:
+        return idle && vd->Doc().OnUpdateEditRedo();
+    case wxID_CUT:
+    case IdDeleteRows:
+        return idle && editable && rowsSelected;
+    case wxID_PASTE:
+    case IdInsertRows:
+    case wxID_REPLACE:
+        return idle && editable;
+    case IdModify:
+        return idle && m_pGrid->CanEnableCellControl();
+    case IdSelectNone:
+        return m_pGrid->IsSelection();
+    default:
+        return true;
+    }
+}
+
+void CTableView::OnCommandUI(wxUpdateUIEvent& e)
+{
+    e.Enable(m_pGrid && m_pCore && IsCommandEnabled(e.GetId()));
+}
+
 wxMenu* CTableView::MakePopupMenu()
 {
     auto* menu = new wxMenu;
-    menu->Append(IdInsertRows, "&Insert");
-    menu->Append(IdDeleteRows, "&Delete");
+    menu->Append(wxID_UNDO, "&Undo");
+    menu->Append(wxID_REDO, "&Redo");
     menu->AppendSeparator();
+    menu->Append(wxID_CUT, "Cu&t");
     menu->Append(wxID_COPY, "&Copy");
     menu->Append(wxID_PASTE, "&Paste");
-    menu->Enable(IdDeleteRows, !m_pGrid->GetSelectedRows().IsEmpty());
+    menu->Append(IdDeleteRows, "&Delete");
+    menu->Append(IdInsertRows, "&Insert");
+    menu->AppendSeparator();
+    menu->Append(wxID_FIND, "&Find...");
+    menu->Append(IdGoTo, "&Go To...");
+    menu->Append(wxID_REPLACE, "R&eplace...");
+    menu->Append(IdModify, "&Modify");
+    menu->AppendSeparator();
+    menu->Append(IdSelectRows, "&Select");
+    menu->Append(wxID_SELECTALL, "Select &All");
+    menu->Append(IdSelectNone, "Select &None");
     const auto entries = m_pCore->MenuEntries(m_pGrid->GetGridCursorRow() + 1);
-    if (!entries.empty()) menu->AppendSeparator();
+    menu->AppendSeparator();
     for (const auto& entry : entries)
     {
         menu->Append(MenuId(entry.id), wxString::FromUTF8(entry.text));
         menu->Enable(MenuId(entry.id), entry.enabled);
     }
+    auto* autoFit = new wxMenu;
+    autoFit->Append(IdAutoFitColumns, "&Columns");
+    autoFit->Append(IdAutoFitRows, "&Rows");
+    menu->AppendSubMenu(autoFit, "AutoFit");
+    menu->AppendSeparator();
+    menu->Append(wxID_HELP, "&Help\tF1");
+    for (int id : CommandIds())
+        if (menu->FindItem(id)) menu->Enable(id, IsCommandEnabled(id));
     return menu;
 }
 
@@ -528,13 +683,18 @@ void CTableView::OnRightClick(wxGridEvent& e)
 
 void CTableView::OnMenu(wxCommandEvent& e)
 {
-    switch (e.GetId())
+    if (!m_pGrid || !m_pCore) return;
+    const int id = e.GetId();
+    const auto& ids = CommandIds();
+    if (std::find(ids.begin(), ids.end(), id) != ids.end() && !IsCommandEnabled(id)) return;
+    switch (id)
     {
-    case IdDeleteRows:
-        DeleteSelectedRows();
+    case wxID_UNDO:
+    case wxID_REDO:
+        UndoRedo(id == wxID_UNDO);
         break;
-    case IdInsertRows:
-        InsertRowsAtCursor();
+    case wxID_CUT:
+        Cut();
         break;
     case wxID_COPY:
         Copy();
@@ -542,9 +702,49 @@ void CTableView::OnMenu(wxCommandEvent& e)
     case wxID_PASTE:
         Paste();
         break;
+    case IdDeleteRows:
+        DeleteSelectedRows();
+        break;
+    case IdInsertRows:
+        InsertRowsAtCursor();
+        break;
+    case wxID_FIND:
+    case wxID_REPLACE:
+        Find(id == wxID_REPLACE);
+        break;
+    case IdGoTo:
+        GoTo();
+        break;
+    case IdModify:
+        m_pGrid->EnableCellEditControl();
+        break;
+    case IdSelectRows:
+    {
+        const int row = m_pGrid->GetGridCursorRow();
+        if (row >= 0) m_pGrid->SelectRow(row, true);
+        break;
+    }
+    case wxID_SELECTALL:
+        m_pGrid->SelectAll();
+        break;
+    case IdSelectNone:
+        m_pGrid->ClearSelection();
+        break;
+    case IdAutoFitColumns:
+        m_pGrid->AutoSizeColumns(false);
+        break;
+    case IdAutoFitRows:
+        m_pGrid->AutoSizeRows(false);
+        break;
+    case wxID_HELP:
+        ViewHost().ShowHelp(HelpContext());
+        break;
+    case IdExport:
+        Export();
+        break;
     default:
         for (const auto& entry : m_pCore->MenuEntries(m_pGrid->GetGridCursorRow() + 1))
-            if (MenuId(entry.id) == e.GetId())
+            if (MenuId(entry.id) == id)
             {
                 // A table's own command sees the typed row stored.
                 if (!CommitPendingRow()) return;
@@ -554,6 +754,170 @@ void CTableView::OnMenu(wxCommandEvent& e)
             }
         e.Skip();
     }
+}
+
+void CTableView::UndoRedo(bool undo)
+{
+    CViewDocument* vd = dynamic_cast<CViewDocument*>(GetDocument());
+    if (!vd || vd->AnalysisRunning() || !ViewHost().CanCloseActiveTable(vd)) return;
+    undo ? vd->Doc().OnEditUndo() : vd->Doc().OnEditRedo();
+}
+
+void CTableView::Cut()
+{
+    // Cut takes whole records: they go to the clipboard and out of the table.
+    if (m_pGrid->GetSelectedRows().IsEmpty() || m_pCore->IsReadOnly()) return;
+    Copy();
+    DeleteSelectedRows();
+}
+
+void CTableView::Find(bool replace)
+{
+    if (m_pFindDialog) m_pFindDialog->Destroy();
+    m_find.SetFlags(m_find.GetFlags() | wxFR_DOWN);
+    m_pFindDialog = new wxFindReplaceDialog(m_pGrid, &m_find, replace ? "Replace" : "Find",
+                                            replace ? wxFR_REPLACEDIALOG : 0);
+    m_pFindDialog->SetName(replace ? "TableReplace" : "TableFind");
+    for (auto type : {wxEVT_FIND, wxEVT_FIND_NEXT, wxEVT_FIND_REPLACE, wxEVT_FIND_REPLACE_ALL,
+                      wxEVT_FIND_CLOSE})
+        m_pFindDialog->Bind(type, &CTableView::OnFindDialog, this);
+    m_pFindDialog->Show();
+}
+
+void CTableView::OnFindDialog(wxFindDialogEvent& e)
+{
+    const auto type = e.GetEventType();
+    if (type == wxEVT_FIND_CLOSE)
+    {
+        if (m_pFindDialog) m_pFindDialog->Destroy();
+        m_pFindDialog = nullptr;
+        return;
+    }
+    const std::string text = e.GetFindString().utf8_string();
+    const bool matchCase = (e.GetFlags() & wxFR_MATCHCASE) != 0;
+    const bool forward = (e.GetFlags() & wxFR_DOWN) != 0;
+    auto say = [](const wxString& what)
+    {
+        if (auto* top = wxDynamicCast(wxTheApp->GetTopWindow(), wxFrame))
+            if (top->GetStatusBar()) top->SetStatusText(what, 0);
+    };
+    if (type == wxEVT_FIND_REPLACE_ALL)
+    {
+        if (!CommitPendingRow()) return;
+        const int n = m_pCore->ReplaceAll(text, e.GetReplaceString().utf8_string(), matchCase);
+        SyncGrid(std::exchange(m_bRedefineQueued, false));
+        say(wxString::Format("%d cell(s) replaced.", n));
+        return;
+    }
+    int row = m_pGrid->GetGridCursorRow() + 1, col = m_pGrid->GetGridCursorCol() + 1;
+    if (type == wxEVT_FIND_REPLACE && row >= 1 && col >= 1 &&
+        m_pCore->DisplayText(row, col).find(text) != std::string::npos)
+    {
+        // The current cell holds the text: it is replaced there, as if typed.
+        std::string shown = m_pCore->DisplayText(row, col);
+        shown.replace(shown.find(text), text.size(), e.GetReplaceString().utf8_string());
+        if (m_pCore->EditCell(row, col, shown) == TableCore::EditResult::Accepted)
+            CommitPendingRow();
+        SyncGrid(std::exchange(m_bRedefineQueued, false));
+    }
+    const auto [r, c] = m_pCore->FindCell(text, row, col, forward, matchCase);
+    if (r == 0)
+    {
+        wxBell();
+        say("\"" + e.GetFindString() + "\" is not in the table.");
+        return;
+    }
+    m_pGrid->SetGridCursor(r - 1, c - 1);
+    m_pGrid->MakeCellVisible(r - 1, c - 1);
+    say({});
+}
+
+void CTableView::GoTo()
+{
+    const int rows = m_pCore->RecordCount();
+    if (rows < 1) return;
+    const long row = wxGetNumberFromUser("Row number:", "", "Go To",
+                                         std::max(1, m_pGrid->GetGridCursorRow() + 1), 1,
+                                         m_pCore->RowCount(), m_pGrid);
+    if (row < 1) return;
+    m_pGrid->SetGridCursor(static_cast<int>(row) - 1, std::max(0, m_pGrid->GetGridCursorCol()));
+    m_pGrid->MakeCellVisible(static_cast<int>(row) - 1, m_pGrid->GetGridCursorCol());
+}
+
+namespace
+{
+// The table's headings (name and unit on one line each column) and its records.
+std::vector<std::vector<std::string>> TableTexts(TableCore& core)
+{
+    std::vector<std::vector<std::string>> rows(1);
+    rows[0].push_back(core.ColumnName(0));
+    for (int f = 1; f <= core.FieldCount(); ++f)
+    {
+        std::string head;
+        for (const auto& run : Tables::HeadingRuns(core.ColumnName(f)))
+            head += run.text;
+        for (char& ch : head)
+            if (ch == '\n') ch = ' ';
+        const std::string unit = core.ColumnUnit(f);
+        rows[0].push_back(unit.empty() ? head : head + " " + unit);
+    }
+    for (int r = 1; r <= core.RecordCount(); ++r)
+    {
+        rows.emplace_back();
+        rows.back().push_back(std::to_string(r));
+        for (int f = 1; f <= core.FieldCount(); ++f)
+            rows.back().push_back(core.DisplayText(r, f));
+    }
+    return rows;
+}
+
+std::string HtmlEscaped(const std::string& text)
+{
+    std::string out;
+    for (char ch : text)
+        out += ch == '<' ? "&lt;" : ch == '>' ? "&gt;" : ch == '&' ? "&amp;" : std::string(1, ch);
+    return out;
+}
+} // namespace
+
+void CTableView::Export()
+{
+    if (!CommitPendingRow()) return;
+    wxFileDialog dlg(m_pGrid, "Export", "", wxString::FromUTF8(m_pCore->Title()) + ".txt",
+                     "Text (tab separated) (*.txt)|*.txt", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dlg.ShowModal() != wxID_OK) return;
+    std::string text;
+    for (const auto& row : TableTexts(*m_pCore))
+    {
+        for (size_t i = 0; i < row.size(); ++i)
+            text += (i ? "\t" : "") + row[i];
+        text += "\n";
+    }
+    wxFFile file(dlg.GetPath(), "wb");
+    if (!file.IsOpened() || !file.Write(text.data(), text.size()) || !file.Close())
+        wxMessageBox("The table could not be written to " + dlg.GetPath() + ".", "Export",
+                     wxOK | wxICON_ERROR, m_pGrid);
+}
+
+wxPrintout* CTableView::OnCreatePrintout()
+{
+    if (!m_pCore) return nullptr;
+    CommitPendingRow();
+    std::string html = "<html><body><h3>" + HtmlEscaped(m_pCore->Title()) +
+                       "</h3><table border=1 cellspacing=0 cellpadding=2>";
+    bool heading = true;
+    for (const auto& row : TableTexts(*m_pCore))
+    {
+        html += "<tr>";
+        for (const auto& cell : row)
+            html += (heading ? "<th>" : "<td>") + HtmlEscaped(cell) + (heading ? "</th>" : "</td>");
+        html += "</tr>";
+        heading = false;
+    }
+    html += "</table></body></html>";
+    auto* printout = new wxHtmlPrintout(wxString::FromUTF8(m_pCore->Title()));
+    printout->SetHtmlText(wxString::FromUTF8(html));
+    return printout;
 }
 
 void CTableView::OnLabelMotion(wxMouseEvent& e)

@@ -7,9 +7,11 @@
 #include "views/common/wx/ViewDocument.h"
 #include "views/input/tables/TableCore.h"
 
+#include <wx/fdrepdlg.h>
 #include <wx/grid.h>
 
 #include <memory>
+#include <vector>
 
 namespace Xeb
 {
@@ -17,12 +19,24 @@ namespace Xeb
 class CTableView : public wxView, public IPendingRow
 {
 public:
-    // Menu ids of the table's popup menu (the command numbers 49011 and 49014).
+    // Menu ids of the table's own commands (their command numbers less 20000); the
+    // popup and Edit menus also carry the stock Undo, Redo, Cut, Copy, Paste, Find,
+    // Replace, Select All and Help.
     enum
     {
+        IdGoTo = 49002 - 20000,
+        IdSelectRows = 49003 - 20000,
         IdDeleteRows = 49011 - 20000,
+        IdModify = 49012 - 20000,
         IdInsertRows = 49014 - 20000,
+        IdSelectNone = 49016 - 20000,
+        IdAutoFitColumns = 49032 - 20000,
+        IdAutoFitRows = 49033 - 20000,
+        IdExport = 31797 - 20000, // File Export: the table as text
     };
+    // Every command id the table takes from the main window's menus (a view that holds a
+    // table forwards these to it).
+    static const std::vector<int>& CommandIds();
 
     explicit CTableView(int templateNo);
     ~CTableView() override;
@@ -44,15 +58,35 @@ public:
     void SyncGrid(bool redefined);
     // The popup menu the table shows on a right click over (row, col) (0-based).
     wxMenu* MakePopupMenu();
+    // Whether a command of the table's menus is offered now.
+    bool IsCommandEnabled(int id);
+    // The printout of File Print: the table's headings and rows.
+    wxPrintout* OnCreatePrintout() override;
 
 private:
     void OnCellChanging(wxGridEvent& e);
     void OnSelectCell(wxGridEvent& e);
     void OnKey(wxKeyEvent& e);
+    void OnTabbing(wxGridEvent& e);
+    // Enter, Down or Tab past the last column on the append row: the typed row is
+    // stored and the cursor goes to the new append row, in column col.
+    bool StoreAppendRow(int col);
+    // The row a pending row could not be stored from: the status bar says so.
+    void SayRowRefused();
+    void OnCommandUI(wxUpdateUIEvent& e);
+    void Find(bool replace);
+    void OnFindDialog(wxFindDialogEvent& e);
+    void GoTo();
+    void Export();
+    void Cut();
+    // The document's undo or redo, after the typed row is stored.
+    void UndoRedo(bool undo);
     void OnRightClick(wxGridEvent& e);
     void OnMenu(wxCommandEvent& e);
     void OnLabelMotion(wxMouseEvent& e);
     bool MakeCore(CViewDocument* doc);
+    // The help context of the view kind (the registry's row).
+    int HelpContext() const;
     void CreateGrid(wxWindow* parent);
     void DefineColumns();
     void Copy();
@@ -68,6 +102,9 @@ private:
     bool m_bRedefineQueued = false;
     bool m_bClosing = false;
     int m_nTipCol = -2;
+    bool m_bEditRefused = false;
+    wxFindReplaceData m_find;
+    wxFindReplaceDialog* m_pFindDialog = nullptr;
 };
 
 // The view factory of a table kind (TplSoil, TplWater, ...).

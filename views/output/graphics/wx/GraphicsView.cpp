@@ -1,15 +1,18 @@
 #include "views/output/graphics/wx/GraphicsView.h"
 
 #include "platform/core/NumberText.h"
-#include "views/common/ViewKinds.h"
 #include "views/output/graphics/PlotExport.h"
 #include "views/output/graphics/PlotText.h"
+#include "views/output/graphics/wx/PictureFiles.h"
+#include "views/output/graphics/wx/PlotCanvas.h"
 #include "views/output/graphics/wx/WxPlotDC.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
+#include <wx/print.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -23,8 +26,44 @@ namespace Xeb
 
 using namespace Plot;
 
+namespace
+{
+constexpr int kHelpContext = 38;
+constexpr const char* kViewName = "Graphical Output";
+
+// A printer or preview page: the export page fitted to the paper.
+class CPlotPrintout : public wxPrintout
+{
+public:
+    explicit CPlotPrintout(CGraphicsView& view) : wxPrintout("Graphical Output"), m_view(view) {}
+    bool HasPage(int page) override { return page == 1; }
+    void GetPageInfo(int* minPage, int* maxPage, int* from, int* to) override
+    {
+        *minPage = *maxPage = *from = *to = 1;
+    }
+    bool OnPrintPage(int page) override
+    {
+        wxDC* dc = GetDC();
+        if (page != 1 || !dc) return false;
+        FitThisSizeToPageMargins(wxSize(kExportPageWidth, kExportPageHeight), PageSetup());
+        dc->SetBackground(*wxWHITE_BRUSH);
+        m_view.DrawOn(*dc, wxSize(kExportPageWidth, kExportPageHeight), 1.0);
+        return true;
+    }
+
+private:
+    static wxPageSetupDialogData& PageSetup()
+    {
+        static wxPageSetupDialogData data;
+        return data;
+    }
+    CGraphicsView& m_view;
+};
+
+} // namespace
+
 // clang-format off
-wxBEGIN_EVENT_TABLE(CGraphicsView, CPictureView)
+wxBEGIN_EVENT_TABLE(CGraphicsView, wxView)
     EVT_MENU(PlotCmd::Displacements, CGraphicsView::OnToggle)
     EVT_MENU(PlotCmd::Pressure, CGraphicsView::OnToggle)
     EVT_MENU(PlotCmd::Bending, CGraphicsView::OnToggle)
@@ -45,24 +84,40 @@ wxBEGIN_EVENT_TABLE(CGraphicsView, CPictureView)
     EVT_MENU(PlotCmd::SetScale, CGraphicsView::OnScales)
     EVT_UPDATE_UI(PlotCmd::Scales, CGraphicsView::OnEnableUI)
     EVT_UPDATE_UI(PlotCmd::SetScale, CGraphicsView::OnEnableUI)
-    EVT_MENU(PlotCmd::Grid, CGraphicsView::OnGrid)
-    EVT_UPDATE_UI(PlotCmd::Grid, CGraphicsView::OnGridUI)
+    EVT_MENU(PlotCmd::Save, CGraphicsView::OnSave)
+    EVT_UPDATE_UI(PlotCmd::Save, CGraphicsView::OnEnableUI)
+    EVT_MENU(wxID_COPY, CGraphicsView::OnCopy)
+    EVT_UPDATE_UI(wxID_COPY, CGraphicsView::OnEnableUI)
+    EVT_MENU(PlotCmd::PrintPreview, CGraphicsView::OnPreview)
+    EVT_MENU(wxID_PREVIEW, CGraphicsView::OnPreview)
+    EVT_UPDATE_UI(PlotCmd::PrintPreview, CGraphicsView::OnEnableUI)
 wxEND_EVENT_TABLE()
     // clang-format on
 
-    CGraphicsView::CGraphicsView()
-    : CPictureView({kExportPageWidth, kExportPageHeight, "GraphicalOutput", "GraphicalOutputCanvas",
-                    "GraphicalOutputPreview", wxSize(800, 900),
-                    FindViewKind(TplGraphics)->helpContext})
+    bool CGraphicsView::OnCreate(wxDocument* doc, long)
 {
-}
-
-bool CGraphicsView::OnCreate(wxDocument* doc, long)
-{
-    if (!CreatePictureFrame(doc, FindViewKind(TplGraphics)->caption)) return false;
-    GetFrame()->Show();
+    CXebChildFrame* frame = MakeChildFrame(doc, this, "Graphical Output");
+    if (!frame) return false;
+    SetFrame(frame);
+    SetViewName("Graphical Output");
+    frame->SetName("GraphicalOutput");
+    m_pCanvas = new CPlotCanvas(frame, "GraphicalOutputCanvas",
+                                [this](wxDC& dc, wxSize size, double k) { Paint(dc, size, k); });
+    m_pBase =
+        std::make_unique<CPlotBase>(*this, *m_pCanvas, m_frame, [this] { RememberChoices(); });
+    if (CViewDocument* vd = ViewDoc(); vd && !vd->Doc().m_bExportOnShow) RestoreChoices();
+    m_pCanvas->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(kHelpContext); });
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_pCanvas, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->Show();
     ExportOnShow();
     return true;
+}
+
+CViewDocument* CGraphicsView::ViewDoc()
+{
+    return ViewDocumentOf(this);
 }
 
 void CGraphicsView::ExportOnShow()
@@ -77,19 +132,57 @@ void CGraphicsView::ExportOnShow()
     const auto& sw = d.m_reportSwitches;
     m_plot.SetShown(sw[1] != 0, sw[7] != 0, sw[13] != 0, sw[10] != 0, sw[8] != 0);
     std::string error;
-    if (!SavePicture(d.m_sExportPath, error)) d.Message("The plot was not saved: " + error);
+    if (!SavePicture(d.m_sExportPath, error, true)) d.Message("The plot was not saved: " + error);
 }
 
-void CGraphicsView::DrawOn(wxDC& dc, wxSize size, double k)
+void CGraphicsView::Render(wxDC& dc, wxSize size, double k, PlotFrame& frame)
 {
     CViewDocument* vd = ViewDoc();
     if (!vd || k <= 0.0) return;
     const auto& model = vd->Model();
     const auto& units = vd->Model().Units();
-    m_plot.SetExtents(model, units, m_frame);
-    m_frame.Layout(static_cast<int>(size.x / k), static_cast<int>(size.y / k));
-    WxPlotDC pdc(dc, m_frame.page, k);
-    m_plot.DrawPlot(pdc, model, units, m_frame);
+    m_plot.SetExtents(model, units, frame);
+    frame.Layout(static_cast<int>(size.x / k), static_cast<int>(size.y / k));
+    WxPlotDC pdc(dc, frame.page, k);
+    m_plot.DrawPlot(pdc, model, units, frame);
+}
+
+void CGraphicsView::DrawOn(wxDC& dc, wxSize size, double k)
+{
+    PlotFrame frame = m_frame;
+    Render(dc, size, k, frame);
+}
+
+void CGraphicsView::Paint(wxDC& dc, wxSize size, double k)
+{
+    Render(dc, size, k, m_frame);
+    if (m_pBase) m_pBase->Painted(k);
+}
+
+void CGraphicsView::RestoreChoices()
+{
+    CViewDocument* vd = ViewDoc();
+    if (!vd) return;
+    const auto kept = vd->m_viewChoices.find(kViewName);
+    m_plot.ApplyChoices(kept != vd->m_viewChoices.end() ? kept->second
+                                                        : ViewHost().SavedViewChoices(kViewName),
+                        vd->Model(), m_frame);
+}
+
+void CGraphicsView::RememberChoices()
+{
+    CViewDocument* vd = ViewDoc();
+    if (!vd) return;
+    const std::string choices = m_plot.ChoicesText(m_frame);
+    vd->m_viewChoices[kViewName] = choices;
+    ViewHost().KeepViewChoices(kViewName, choices);
+}
+
+void CGraphicsView::OnDraw(wxDC* dc)
+{
+    if (!dc) return;
+    const int ppi = std::max(1, dc->GetPPI().y);
+    DrawOn(*dc, dc->GetSize(), 1.0 / LogicalPerPixel(ppi));
 }
 
 void CGraphicsView::OnUpdate(wxView*, wxObject*)
@@ -97,11 +190,34 @@ void CGraphicsView::OnUpdate(wxView*, wxObject*)
     Redraw();
 }
 
+void CGraphicsView::Redraw()
+{
+    if (m_pCanvas) m_pCanvas->Refresh();
+}
+
+bool CGraphicsView::OnClose(bool deleteWindow)
+{
+    return CloseViewOfDocument(*this, deleteWindow);
+}
+
+void CGraphicsView::OnChangeFilename()
+{
+    auto* frame = dynamic_cast<CXebChildFrame*>(GetFrame());
+    if (frame && GetDocument())
+        frame->SetTitle(GetDocument()->GetUserReadableName() + " : Graphical Output");
+}
+
+wxPrintout* CGraphicsView::OnCreatePrintout()
+{
+    return new CPlotPrintout(*this);
+}
+
 void CGraphicsView::Toggle(Switch s)
 {
     CViewDocument* vd = ViewDoc();
     if (!vd) return;
     if (m_plot.Toggle(s, vd->Model())) vd->Doc().Message(kFourTitlesWarning);
+    RememberChoices();
     Redraw();
 }
 
@@ -159,50 +275,79 @@ void CGraphicsView::OnStepUI(wxUpdateUIEvent& e)
 
 void CGraphicsView::OnScales(wxCommandEvent&)
 {
-    std::array<float, QCount> maxima = m_plot.maxima;
-    if (!EditPlotMaxima(GetFrame(), maxima)) return;
-    m_plot.maxima = maxima;
+    CViewDocument* vd = ViewDoc();
+    if (!vd || !EditPlotMaxima(GetFrame(), m_plot, vd->Model().Units())) return;
     Redraw();
 }
 
-void CGraphicsView::OnGrid(wxCommandEvent&)
+wxSize CGraphicsView::PicturePage() const
 {
-    m_frame.grid = !m_frame.grid;
-    Redraw();
+    // The shape of the plot on the screen, at the screen's size.
+    const wxSize c = m_pCanvas ? m_pCanvas->GetClientSize() : wxSize();
+    if (c.x < 100 || c.y < 100) return {kExportPageWidth, kExportPageHeight};
+    const int perPixel = LogicalPerPixel(std::max(1, wxScreenDC().GetPPI().y));
+    return {c.x * perPixel, c.y * perPixel};
 }
 
-void CGraphicsView::OnGridUI(wxUpdateUIEvent& e)
-{
-    e.Enable(true);
-    e.Check(m_frame.grid);
-}
-
-bool CGraphicsView::SaveMetafile(const std::string& path, std::string& error)
+bool CGraphicsView::SavePicture(const std::string& path, std::string& error, bool exportPage)
 {
     CViewDocument* vd = ViewDoc();
-    return vd && SaveResultsMetafile(m_plot, vd->Model(), vd->Model().Units(), path, error);
+    if (!vd)
+    {
+        error = "no document";
+        return false;
+    }
+    const wxSize page = exportPage ? wxSize(kExportPageWidth, kExportPageHeight) : PicturePage();
+    if (!IsSvgOrPng(path))
+        return SaveResultsMetafile(m_plot, vd->Model(), vd->Model().Units(), path, error, m_frame,
+                                   page.x, page.y);
+    return SaveSvgOrPng(
+        path, page.x, page.y, "Graphical Output",
+        [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); }, error);
+}
+
+void CGraphicsView::OnSave(wxCommandEvent&)
+{
+    CViewDocument* vd = ViewDoc();
+    if (!vd) return;
+    AskAndSavePicture(
+        GetFrame(), vd->GetUserReadableName(),
+        [this](const std::string& path, std::string& error) { return SavePicture(path, error); },
+        [vd](const std::string& message) { vd->Doc().Message(message); });
+}
+
+void CGraphicsView::OnCopy(wxCommandEvent&)
+{
+    CopyPicture(m_pCanvas, [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); });
+}
+
+void CGraphicsView::OnPreview(wxCommandEvent&)
+{
+    if (!ShowPrintPreview(new CPlotPrintout(*this), new CPlotPrintout(*this),
+                          "Print Preview - Graphical Output", "GraphicalOutputPreview", 800, 900))
+        if (CViewDocument* vd = ViewDoc()) vd->Doc().Message("The print preview is not available.");
 }
 
 // ---- "Maximum plot values" -------------------------------------------------------------------
 
-CPlotMaximaDialog::CPlotMaximaDialog(wxWindow* parent, const std::array<float, QCount>& maxima)
-    : wxDialog(parent, wxID_ANY, "Maximum plot values"), m_values(maxima)
+CPlotMaximaDialog::CPlotMaximaDialog(wxWindow* parent, const std::array<double, QCount>& shown,
+                                     const std::array<std::string, QCount>& labels)
+    : wxDialog(parent, wxID_ANY, "Maximum plot values"), m_values(shown)
 {
     SetName("MaximumPlotValues");
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Maximum values for each parameter: ");
     auto* grid = new wxFlexGridSizer(2, 6, 10);
     grid->AddGrowableCol(1);
-    static const char* const kLabels[QCount] = {"Pressure", "Displacement", "Bending Moment",
-                                                "Shear force", "Rotation"};
     for (int q = 0; q < QCount; ++q)
     {
-        grid->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, kLabels[q]), 0,
-                  wxALIGN_CENTER_VERTICAL);
+        grid->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY,
+                                   wxString::FromUTF8(labels[static_cast<size_t>(q)])),
+                  0, wxALIGN_CENTER_VERTICAL);
         auto*& edit = m_edits[static_cast<size_t>(q)];
-        edit = new wxTextCtrl(
-            box->GetStaticBox(), wxID_ANY,
-            wxString::FromUTF8(Vexal::FileIO::FormatFloat(maxima[static_cast<size_t>(q)])),
-            wxDefaultPosition, wxSize(160, -1));
+        edit = new wxTextCtrl(box->GetStaticBox(), wxID_ANY,
+                              wxString::FromUTF8(Vexal::FileIO::FormatFloat(
+                                  static_cast<float>(shown[static_cast<size_t>(q)]))),
+                              wxDefaultPosition, wxSize(160, -1));
         grid->Add(edit, 1, wxEXPAND);
     }
     box->Add(grid, 1, wxALL | wxEXPAND, 8);
@@ -221,14 +366,14 @@ CPlotMaximaDialog::CPlotMaximaDialog(wxWindow* parent, const std::array<float, Q
 
 bool CPlotMaximaDialog::Accept()
 {
-    std::array<float, QCount> values{};
+    std::array<double, QCount> values{};
     for (int q = 0; q < QCount; ++q)
     {
         wxTextCtrl* t = m_edits[static_cast<size_t>(q)];
         std::string text = t->GetValue().utf8_string();
         text.erase(0, text.find_first_not_of(" \t"));
         text.erase(text.find_last_not_of(" \t") + 1);
-        const auto v = Vexal::FileIO::ParseFloat(text);
+        const auto v = Vexal::FileIO::ParseDouble(text);
         if (!v || !std::isfinite(*v))
         {
             wxMessageBox("Please enter a number.", "Maximum plot values", wxOK | wxICON_EXCLAMATION,
@@ -243,11 +388,15 @@ bool CPlotMaximaDialog::Accept()
     return true;
 }
 
-bool EditPlotMaxima(wxWindow* parent, std::array<float, QCount>& maxima)
+bool EditPlotMaxima(wxWindow* parent, Plot::ResultsPlot& plot, const Vexal::Data::CUnit& units)
 {
-    CPlotMaximaDialog dlg(parent, maxima);
+    std::array<std::string, QCount> labels;
+    for (int q = 0; q < QCount; ++q)
+        labels[static_cast<size_t>(q)] =
+            Plot::ResultsPlot::ScaleFieldLabel(static_cast<Plot::Quantity>(q), units);
+    CPlotMaximaDialog dlg(parent, plot.ShownMaxima(units), labels);
     if (dlg.ShowModal() != wxID_OK) return false;
-    maxima = dlg.Values();
+    plot.SetShownMaxima(dlg.Values(), units);
     return true;
 }
 

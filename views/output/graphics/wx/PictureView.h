@@ -4,6 +4,7 @@
 // one page, and the Save Picture, Copy and Print Preview commands.
 
 #include "views/common/wx/ViewDocument.h"
+#include "views/output/graphics/wx/PlotBase.h" // PlotCmd
 
 #include <wx/docview.h>
 
@@ -13,31 +14,6 @@ class wxPrintout;
 
 namespace Xeb
 {
-
-// Command ids of the plot (the number a command has elsewhere, as a menu id).
-namespace PlotCmd
-{
-constexpr int Id(int number)
-{
-    return number >= 30000 ? number - 20000 : number;
-}
-enum : int
-{
-    Displacements = Id(32799),
-    Pressure = Id(32800),
-    Bending = Id(32801),
-    Shear = Id(32802),
-    Envelope = Id(32803),
-    Rotations = Id(32851),
-    Previous = Id(32796),
-    Next = Id(32797),
-    Scales = Id(32811),
-    SetScale = Id(49702),
-    Save = Id(49703),
-    Grid = Id(49700),
-    PrintPreview = Id(49023),
-};
-} // namespace PlotCmd
 
 class CPictureView : public wxView
 {

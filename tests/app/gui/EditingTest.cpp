@@ -1,0 +1,718 @@
+// Editing a model in the desktop as a user does it: keys and mouse clicks go through the
+// toolkit (the X server's test extension), never calls into the views. Saving from a
+// table, rows committed from the keyboard, a list cell chosen with the mouse, rows
+// deleted by their labels, Exit with a typed row, the panes' edits and their undo, a
+// refused toe level, Analyse after an earlier check, the soil model's question, the
+// tables' menus and help. Screenshots go to $XEB_SCREENSHOT_DIR when it is set.
+
+#include "FrameCommands.h"
+#include "GuiTestSupport.h"
+#include "app/core/HelpContexts.h"
+#include "app/gui/Commands.h"
+#include "app/gui/MainFrame.h"
+#include "app/gui/ProgressView.h"
+#include "app/gui/XebApp.h"
+#include "views/input/forms/GeneralDataPropGridUtils.h"
+#include "views/input/forms/GeneralDataStore.h"
+#include "views/input/forms/wx/FormsWx.h"
+#include "views/input/forms/wx/WxPropGrid.h"
+#include "views/input/tables/ActionTables.h"
+#include "views/input/tables/TableFactory.h"
+#include "views/input/tables/wx/TableView.h"
+#include "views/output/graphics/wx/SketchView.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/clipbrd.h>
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/uiaction.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace Xeb;
+using GuiTest::Pump;
+
+namespace
+{
+
+CMainFrame& Frame()
+{
+    return GuiTest::MainFrame();
+}
+
+// Answers the modal dialogs as the test says, and keeps the texts of the message boxes.
+struct Dialogs : wxModalDialogHook
+{
+    std::vector<std::string> messages;
+    int answer = wxID_OK; // of a message box
+    std::function<int(wxDialog*)> other = [](wxDialog*) { return wxID_CANCEL; };
+    Dialogs() { Register(); }
+    ~Dialogs() override { Unregister(); }
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* m = dynamic_cast<wxMessageDialogBase*>(dialog))
+        {
+            messages.push_back(m->GetMessage().utf8_string());
+            return answer;
+        }
+        return other(dialog);
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// The user's hands: the pointer and the keyboard through the X server.
+struct Hands
+{
+    wxUIActionSimulator sim;
+
+    void ClickAt(wxWindow* w, wxPoint client, bool twice = false)
+    {
+        sim.MouseMove(w->ClientToScreen(client));
+        Pump(60);
+        twice ? sim.MouseDblClick() : sim.MouseClick();
+        Pump(150);
+    }
+    void ClickCell(wxGrid* g, int row, int col, bool twice = false)
+    {
+        g->MakeCellVisible(row, col);
+        Pump(50);
+        const wxRect r = g->CellToRect(row, col);
+        ClickAt(g->GetGridWindow(),
+                g->CalcScrolledPosition(r.GetPosition()) + wxPoint(r.width / 2, r.height / 2),
+                twice);
+    }
+    void ClickRowLabel(wxGrid* g, int row)
+    {
+        g->MakeCellVisible(row, 0);
+        Pump(50);
+        const wxRect r = g->CellToRect(row, 0);
+        const int y = g->CalcScrolledPosition(wxPoint(0, r.y)).y + r.height / 2;
+        ClickAt(g->GetGridRowLabelWindow(), wxPoint(g->GetRowLabelSize() / 2, y));
+    }
+    void Type(const std::string& text)
+    {
+        sim.Text(text.c_str());
+        Pump(150);
+    }
+    void Key(int key, int modifiers = wxMOD_NONE)
+    {
+        sim.Char(key, modifiers);
+        Pump(200);
+    }
+};
+
+// A document of its own on a copy of the steel-pipe example, its window in front.
+struct Editing : ::testing::Test
+{
+    fs::path dir;
+    CXebWxDoc* doc = nullptr;
+    Hands hands;
+    std::unique_ptr<GuiTest::ScopedLargeMainFrame> large;
+
+    void SetUp() override
+    {
+        const char* src = std::getenv("XEB_SOURCE_DIR");
+        dir = fs::temp_directory_path() / ("xeb-editing-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        fs::copy_file(fs::path(src ? src : XEB_SOURCE_DIR) / "examples" /
+                          "steel-pipe-soft-clay.xbw",
+                      dir / "pipe.xbw", fs::copy_options::overwrite_existing);
+        large = std::make_unique<GuiTest::ScopedLargeMainFrame>();
+        doc = Open();
+        ASSERT_NE(doc, nullptr);
+        Frame().Raise();
+        Pump(300);
+    }
+    void TearDown() override
+    {
+        GuiTest::CloseDocumentsIn(dir);
+        large.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    CXebWxDoc* Open()
+    {
+        auto* d = dynamic_cast<CXebWxDoc*>(wxGetApp().DocManager()->CreateDocument(
+            wxString::FromUTF8((dir / "pipe.xbw").string()), wxDOC_SILENT));
+        if (d) ViewHost().OpenView(d, TplGraphics);
+        Pump();
+        return d;
+    }
+    Vexal::Data::XebData& Model() { return doc->Doc().m_model; }
+
+    // A table opened by its command, with the keyboard in its grid.
+    CTableView* Table(int command, int tpl)
+    {
+        for (wxView* v : doc->GetViewsVector())
+            if (auto* f = dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame())) f->Activate();
+        Pump();
+        GuiTest::Command(command);
+        Pump(300);
+        auto* v = dynamic_cast<CTableView*>(ViewHost().FindView(doc, tpl));
+        if (v) v->Grid()->SetFocus();
+        Pump();
+        return v;
+    }
+    // The texts of the input explorer's items.
+    std::vector<std::string> ExplorerTexts()
+    {
+        std::vector<std::string> texts;
+        wxTreeCtrl* t = Frame().InputExplorer();
+        std::function<void(wxTreeItemId)> walk = [&](wxTreeItemId item)
+        {
+            if (!item.IsOk()) return;
+            if (item != t->GetRootItem() || !(t->GetWindowStyle() & wxTR_HIDE_ROOT))
+                texts.push_back(t->GetItemText(item).utf8_string());
+            wxTreeItemIdValue cookie;
+            for (auto c = t->GetFirstChild(item, cookie); c.IsOk();
+                 c = t->GetNextChild(item, cookie))
+                walk(c);
+        };
+        walk(t->GetRootItem());
+        return texts;
+    }
+    bool ExplorerShows(const std::string& text)
+    {
+        for (const auto& t : ExplorerTexts())
+            if (t == text) return true;
+        return false;
+    }
+};
+
+const int kForce = Tables::LoadDispTable::FForce - 1;
+
+TEST_F(Editing, CtrlSInATableStoresTheCellBeingEditedAndItsRowThenSaves)
+{
+    CTableView* v = Table(Cmd::DataApplied, TplLoadDisp);
+    ASSERT_NE(v, nullptr);
+    wxGrid* g = v->Grid();
+    const size_t loads = Model().m_vLoads.size();
+    hands.ClickCell(g, g->GetNumberRows() - 1, 0);
+    hands.Type("-4");
+    hands.Key(WXK_TAB);
+    hands.Type("12");
+    ASSERT_TRUE(g->IsCellEditControlEnabled());
+    // A row typed but not stored is no change of the model yet: Save is offered anyway.
+    EXPECT_TRUE(GuiTest::Enabled(wxID_SAVE));
+    EXPECT_TRUE(GuiTest::Enabled(wxID_SAVEAS));
+    EXPECT_TRUE(GuiTest::Enabled(wxID_CLOSE));
+    EXPECT_TRUE(GuiTest::Enabled(wxID_PRINT));
+    EXPECT_TRUE(GuiTest::Enabled(Cmd::ExportText));
+    GuiTest::Screenshot(&Frame(), "editing-save-from-table");
+    hands.Key('S', wxMOD_CONTROL);
+    EXPECT_FALSE(v->Core().HasPending());
+    EXPECT_FALSE(doc->IsModified());
+    ASSERT_EQ(Model().m_vLoads.size(), loads + 1);
+
+    doc->Close();
+    doc->DeleteAllViews();
+    Pump();
+    doc = Open();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(Model().m_vLoads.size(), loads + 1);
+    EXPECT_DOUBLE_EQ(Model().m_vLoads.back().m_dLevel, -4.0);
+    EXPECT_DOUBLE_EQ(Model().m_vLoads.back().GetForce(), 12000.0);
+}
+
+TEST_F(Editing, EnterDownOrTabPastTheLastColumnCommitsTheStarRow)
+{
+    const struct
+    {
+        const char* how;
+        std::function<void(Hands&, int fields)> commit;
+    } cases[] = {
+        {"Enter in the editor", [](Hands& h, int) { h.Key(WXK_RETURN); }},
+        {"Down after leaving the editor",
+         [](Hands& h, int)
+         {
+             h.Key(WXK_TAB);
+             h.Key(WXK_DOWN);
+         }},
+        {"Tab past the last column",
+         [](Hands& h, int fields)
+         {
+             for (int i = 0; i < fields; ++i)
+                 h.Key(WXK_TAB);
+         }},
+    };
+    CTableView* v = Table(Cmd::DataRestraints, TplRestraint);
+    ASSERT_NE(v, nullptr);
+    wxGrid* g = v->Grid();
+    for (const auto& c : cases)
+    {
+        const int records = v->Core().RecordCount();
+        hands.ClickCell(g, g->GetNumberRows() - 1, 0);
+        hands.Type("-" + std::to_string(records + 2));
+        c.commit(hands, v->Core().FieldCount());
+        Pump(200);
+        EXPECT_FALSE(v->Core().HasPending()) << c.how;
+        ASSERT_EQ(v->Core().RecordCount(), records + 1) << c.how;
+        EXPECT_EQ(g->GetNumberRows(), records + 2) << c.how;
+        EXPECT_EQ(g->GetRowLabelValue(records), wxString::Format("%d", records + 1)) << c.how;
+        EXPECT_EQ(g->GetRowLabelValue(records + 1), "*") << c.how;
+        // The cursor stands in the new append row, ready for the next one.
+        EXPECT_EQ(g->GetGridCursorRow(), records + 1) << c.how;
+        EXPECT_TRUE(ExplorerShows("Restraints (" + std::to_string(records + 1) + ")")) << c.how;
+    }
+    GuiTest::Screenshot(&Frame(), "editing-rows-committed");
+}
+
+TEST_F(Editing, TheGeneratedNodeTableShowsNoRowToTypeInto)
+{
+    ASSERT_FALSE(Model().IsInputByNode());
+    GuiTest::Command(Cmd::DataNodes);
+    Pump(300);
+    auto* sketch = dynamic_cast<CSketchView*>(ViewHost().FindView(doc, TplNodeLevels));
+    ASSERT_NE(sketch, nullptr);
+    wxGrid* g = sketch->Table()->Grid();
+    EXPECT_EQ(g->GetNumberRows(), static_cast<int>(Model().m_vNodes.size()));
+    EXPECT_NE(g->GetRowLabelValue(g->GetNumberRows() - 1), "*");
+}
+
+TEST_F(Editing, AChoiceMadeWithTheMouseLeavesTheKeyboardInTheGrid)
+{
+    CTableView* v = Table(Cmd::DataSoils, Tables::SoilTemplateOfMode(Model().SoilMode()));
+    ASSERT_NE(v, nullptr);
+    wxGrid* g = v->Grid();
+    int combo = -1;
+    for (int f = 1; f <= v->Core().FieldCount() && combo < 0; ++f)
+        if (v->Core().Field(f).kind == Tables::FieldKind::Combo) combo = f - 1;
+    ASSERT_GE(combo, 0);
+    ASSERT_LT(combo + 1, g->GetNumberCols());
+    ASSERT_GE(v->Core().RecordCount(), 1);
+    // A click opens the list cell's editor; its list opens on the arrow and a click on
+    // an entry chooses it.
+    // A click on the current cell opens its editor.
+    hands.ClickCell(g, 0, combo);
+    Pump(700);
+    hands.ClickCell(g, 0, combo);
+    ASSERT_TRUE(g->IsCellEditControlEnabled())
+        << combo << " state " << v->Core().State(1, combo + 1) << " cursor "
+        << g->GetGridCursorRow() << "," << g->GetGridCursorCol() << " " << v->Core().Title();
+    wxGridCellEditor* ed = g->GetCellEditor(0, combo);
+    auto* cb = dynamic_cast<wxComboBox*>(ed->GetControl());
+    ed->DecRef();
+    ASSERT_NE(cb, nullptr);
+    const wxRect box = cb->GetScreenRect();
+    hands.sim.MouseMove(box.GetRight() - 8, box.GetTop() + box.height / 2);
+    Pump(60);
+    hands.sim.MouseClick();
+    Pump(500);
+    GuiTest::Screenshot(&Frame(), "editing-combo-open");
+    // The list opens below the box; its second line is the second entry.
+    hands.sim.MouseMove(box.GetLeft() + 30, box.GetBottom() + box.height + box.height / 2);
+    Pump(60);
+    hands.sim.MouseClick();
+    Pump(500);
+    // Tab goes on to the next cell, and typing enters a value there.
+    hands.Key(WXK_TAB);
+    EXPECT_EQ(g->GetGridCursorCol(), combo + 1);
+    hands.Type("7");
+    EXPECT_TRUE(g->IsCellEditControlEnabled());
+    hands.Key(WXK_RETURN);
+    Pump(200);
+    EXPECT_EQ(g->GetCellValue(0, combo + 1).Left(1), "7");
+    GuiTest::Screenshot(&Frame(), "editing-combo-chosen");
+}
+
+TEST_F(Editing, DelDeletesTheRowsSelectedByTheirLabels)
+{
+    CTableView* v = Table(Cmd::DataRestraints, TplRestraint);
+    ASSERT_NE(v, nullptr);
+    wxGrid* g = v->Grid();
+    // Two rows to choose from.
+    for (const char* level : {"-2", "-3"})
+    {
+        hands.ClickCell(g, g->GetNumberRows() - 1, 0);
+        hands.Type(level);
+        hands.Key(WXK_RETURN);
+    }
+    const int records = v->Core().RecordCount();
+    ASSERT_GE(records, 2);
+    const double second = Model().m_vRestraints[1].m_dLevel;
+    hands.ClickRowLabel(g, 0);
+    EXPECT_EQ(g->GetSelectedRows().size(), 1u);
+    hands.Key(WXK_DELETE);
+    EXPECT_EQ(v->Core().RecordCount(), records - 1);
+    EXPECT_DOUBLE_EQ(Model().m_vRestraints[0].m_dLevel, second);
+}
+
+TEST_F(Editing, ExitWithATypedRowAndCancelKeepsTheProgramAndTheRow)
+{
+    Dialogs dialogs;
+    dialogs.answer = wxID_CANCEL;
+    CTableView* v = Table(Cmd::DataRestraints, TplRestraint);
+    ASSERT_NE(v, nullptr);
+    wxGrid* g = v->Grid();
+    const int row = g->GetNumberRows() - 1;
+    hands.ClickCell(g, row, 0);
+    hands.Type("-6");
+    GuiTest::Command(wxID_EXIT);
+    Pump(300);
+    ASSERT_EQ(wxTheApp->GetTopWindow(), &Frame());
+    EXPECT_FALSE(Frame().IsBeingDeleted());
+    ASSERT_EQ(ViewHost().FindView(doc, TplRestraint), v);
+    EXPECT_EQ(g->GetCellValue(row, 0), "-6.00");
+    EXPECT_FALSE(dialogs.messages.empty());
+}
+
+// The grid of the property pane of a kind, opened by its command.
+wxPropertyGrid* PaneGrid(int command, int kind)
+{
+    GuiTest::Command(command);
+    Pump(300);
+    auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(
+        Frame().Aui().GetPane(wxString::Format("pane%d", kind)).window);
+    return pane ? pane->Grid().Grid() : nullptr;
+}
+
+wxPGProperty* Item(int kind, Forms::PropId id)
+{
+    auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(
+        Frame().Aui().GetPane(wxString::Format("pane%d", kind)).window);
+    return pane ? pane->Grid().Property(id) : nullptr;
+}
+
+// Types a new value into an item of a pane: a click on its value, the old text selected
+// and replaced, Enter.
+void TypeIntoItem(Hands& hands, wxPropertyGrid* pg, wxPGProperty* p, const std::string& text)
+{
+    ASSERT_NE(p, nullptr);
+    pg->EnsureVisible(p);
+    Pump(100);
+    const wxRect r = pg->GetPropertyRect(p, p);
+    hands.ClickAt(
+        pg, pg->CalcScrolledPosition(wxPoint(pg->GetSplitterPosition() + 40, r.y + r.height / 2)));
+    hands.Key('A', wxMOD_CONTROL);
+    hands.Type(text);
+    hands.Key(WXK_RETURN);
+    Pump(300);
+}
+
+enum
+{
+    kTitles = 0,
+    kUnits = 1,
+    kGeneral = 3,
+    kConvergence = 4,
+};
+
+TEST_F(Editing, PaneEditsAreUndoneAndRedoneLikeTableEdits)
+{
+    Dialogs dialogs;
+    const std::string title = Model().Titles().JobTitle();
+    wxPropertyGrid* pg = PaneGrid(Cmd::DataTitles, kTitles);
+    ASSERT_NE(pg, nullptr);
+    TypeIntoItem(hands, pg, Item(kTitles, Forms::TitlesPropGridUtils::ItemJobTitle),
+                 "Jetty pile P4");
+    ASSERT_EQ(Model().Titles().JobTitle(), "Jetty pile P4");
+    pg = PaneGrid(Cmd::DataConvergence, kConvergence);
+    ASSERT_NE(pg, nullptr);
+    const int iterations = Model().m_Converge.m_nMaxIterations.Value();
+    TypeIntoItem(hands, pg, Item(kConvergence, Forms::ConvergencePropGridUtils::ItemIterations),
+                 std::to_string(iterations + 7));
+    ASSERT_EQ(Model().m_Converge.m_nMaxIterations.Value(), iterations + 7);
+
+    // Ctrl+Z steps back through both, last first; Ctrl+Y forward again.
+    CTableView* v = Table(Cmd::DataRestraints, TplRestraint);
+    ASSERT_NE(v, nullptr);
+    hands.Key('Z', wxMOD_CONTROL);
+    EXPECT_EQ(Model().m_Converge.m_nMaxIterations.Value(), iterations);
+    EXPECT_EQ(Model().Titles().JobTitle(), "Jetty pile P4");
+    hands.Key('Z', wxMOD_CONTROL);
+    EXPECT_EQ(Model().Titles().JobTitle(), title);
+    hands.Key('Y', wxMOD_CONTROL);
+    EXPECT_EQ(Model().Titles().JobTitle(), "Jetty pile P4");
+    // The pane shows the model as it is now.
+    Pump(300);
+    EXPECT_EQ(Item(kTitles, Forms::TitlesPropGridUtils::ItemJobTitle)->GetValueAsString(),
+              "Jetty pile P4");
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(Editing, AGeneralDataChangeSaysTheUndoHistoryIsCleared)
+{
+    Dialogs dialogs;
+    CTableView* v = Table(Cmd::DataRestraints, TplRestraint);
+    ASSERT_NE(v, nullptr);
+    hands.ClickCell(v->Grid(), v->Grid()->GetNumberRows() - 1, 0);
+    hands.Type("-2");
+    hands.Key(WXK_RETURN);
+    ASSERT_TRUE(GuiTest::Enabled(Cmd::EditUndo));
+    wxPropertyGrid* pg = PaneGrid(Cmd::DataGeneral, kGeneral);
+    ASSERT_NE(pg, nullptr);
+    const int increments = Model().m_General.m_nIncrements.Value();
+    TypeIntoItem(hands, pg, Item(kGeneral, Forms::GeneralDataPropGridUtils::ItemIncrements),
+                 std::to_string(increments + 1));
+    ASSERT_EQ(Model().m_General.m_nIncrements.Value(), increments + 1);
+    EXPECT_FALSE(GuiTest::Enabled(Cmd::EditUndo));
+    EXPECT_EQ(Frame().GetStatusBar()->GetStatusText(0), Forms::kUndoHistoryCleared);
+}
+
+TEST_F(Editing, AToeAboveTheHeadIsRefusedAndTheOldToeStays)
+{
+    Dialogs dialogs;
+    ASSERT_FALSE(Model().IsInputByNode());
+    // An edit that Undo can take back.
+    CTableView* v = Table(Cmd::DataRestraints, TplRestraint);
+    ASSERT_NE(v, nullptr);
+    hands.ClickCell(v->Grid(), v->Grid()->GetNumberRows() - 1, 0);
+    hands.Type("-2");
+    hands.Key(WXK_RETURN);
+    const auto levels = Model().m_vPileLevels;
+    const auto nodes = Model().m_vNodes.size();
+    wxPropertyGrid* pg = PaneGrid(Cmd::DataGeneral, kGeneral);
+    ASSERT_NE(pg, nullptr);
+    wxPGProperty* toe = Item(kGeneral, Forms::GeneralDataPropGridUtils::ItemToeLevel);
+    ASSERT_NE(toe, nullptr);
+    const wxString before = toe->GetValueAsString();
+    TypeIntoItem(hands, pg, toe, "5");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].find("Pile toe level [m]"), std::string::npos)
+        << dialogs.messages[0];
+    EXPECT_EQ(Model().m_vPileLevels.back().GetLevel(), levels.back().GetLevel());
+    EXPECT_EQ(Model().m_vNodes.size(), nodes);
+    EXPECT_EQ(Item(kGeneral, Forms::GeneralDataPropGridUtils::ItemToeLevel)->GetValueAsString(),
+              before);
+    EXPECT_TRUE(GuiTest::Enabled(Cmd::EditUndo));
+    GuiTest::Screenshot(&Frame(), "editing-toe-refused");
+}
+
+// Chooses entry index of a list item of a pane with the keyboard: a click on its value,
+// the list opened (Alt+Down), Home, Down to the entry, Enter.
+void ChooseInItem(Hands& hands, wxPropertyGrid* pg, wxPGProperty* p, int index)
+{
+    ASSERT_NE(p, nullptr);
+    pg->EnsureVisible(p);
+    Pump(100);
+    const wxRect r = pg->GetPropertyRect(p, p);
+    hands.ClickAt(
+        pg, pg->CalcScrolledPosition(wxPoint(pg->GetSplitterPosition() + 40, r.y + r.height / 2)));
+    hands.Key(WXK_DOWN, wxMOD_ALT);
+    hands.Key(WXK_HOME);
+    for (int i = 0; i < index; ++i)
+        hands.Key(WXK_DOWN);
+    hands.Key(WXK_RETURN);
+    Pump(300);
+}
+
+TEST_F(Editing, ChangingTheSoilModelInThePaneAsksFirstWhenStrataExist)
+{
+    Dialogs dialogs;
+    ASSERT_FALSE(Model().m_vSoils.empty());
+    const size_t strata = Model().m_vSoils.size();
+    const int model = Model().m_General.m_nSoilModel;
+    const int other = model == 0 ? 2 : 0; // never specified p-y curves, refused by level
+    const std::string question = Forms::SoilModelChangeQuestion(Model(), other);
+    ASSERT_FALSE(question.empty());
+    wxPropertyGrid* pg = PaneGrid(Cmd::DataGeneral, kGeneral);
+    ASSERT_NE(pg, nullptr);
+    const Forms::PropId id = Forms::GeneralDataPropGridUtils::ItemSoilModel;
+    // Cancel: nothing changes, and the item shows the model's soil model again.
+    dialogs.answer = wxID_CANCEL;
+    ChooseInItem(hands, pg, Item(kGeneral, id), other);
+    ASSERT_EQ(dialogs.messages.size(), 1u) << ::testing::PrintToString(dialogs.messages);
+    EXPECT_EQ(dialogs.messages[0], question);
+    EXPECT_EQ(Model().m_General.m_nSoilModel, model);
+    EXPECT_EQ(Model().m_vSoils.size(), strata);
+    EXPECT_EQ(Item(kGeneral, id)->GetChoiceSelection(), model);
+    // OK: the strata go with the old soil model.
+    dialogs.answer = wxID_OK;
+    dialogs.messages.clear();
+    ChooseInItem(hands, pg, Item(kGeneral, id), other);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(Model().m_General.m_nSoilModel, other);
+    EXPECT_TRUE(Model().m_vSoils.empty());
+}
+
+TEST_F(Editing, AnalyseChecksTheDataAfreshWhileAnEarlierProgressTabIsOpen)
+{
+    Dialogs dialogs;
+    // A model the checks refuse: no soil.
+    const auto soils = Model().m_vSoils;
+    Model().m_vSoils.clear();
+    GuiTest::Command(Cmd::Analyse);
+    Pump(300);
+    auto* progress = dynamic_cast<CProgressView*>(ViewHost().FindView(doc, TplCalcView));
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(progress->DataError());
+    // The soil back, Analyse again with the progress tab still open.
+    Model().m_vSoils = soils;
+    GuiTest::Command(Cmd::Analyse);
+    Pump(300);
+    ASSERT_EQ(ViewHost().FindView(doc, TplCalcView), progress);
+    EXPECT_FALSE(progress->DataError());
+    EXPECT_EQ(progress->CheckStatus()->GetLabel(), "OK");
+    EXPECT_EQ(progress->ProceedButton()->GetLabel(), "Proceed");
+    // Proceed, clicked, runs it.
+    wxButton* proceed = progress->ProceedButton();
+    hands.ClickAt(proceed, wxPoint(proceed->GetSize().x / 2, proceed->GetSize().y / 2));
+    Pump(500);
+    EXPECT_FALSE(Model().m_vResults.empty());
+    EXPECT_EQ(proceed->GetLabel(), "OK");
+    GuiTest::Screenshot(&Frame(), "editing-analyse-again");
+}
+
+TEST_F(Editing, TheTablesMenusCarryTheirCommandsEachWorkingOrGreyed)
+{
+    Dialogs dialogs;
+    CTableView* v = Table(Cmd::DataRestraints, TplRestraint);
+    ASSERT_NE(v, nullptr);
+    wxGrid* g = v->Grid();
+    for (const char* level : {"-2", "-3"})
+    {
+        hands.ClickCell(g, g->GetNumberRows() - 1, 0);
+        hands.Type(level);
+        hands.Key(WXK_RETURN);
+    }
+    g->ClearSelection();
+    // The popup menu: every command, greyed by its rule.
+    std::unique_ptr<wxMenu> menu(v->MakePopupMenu());
+    const struct
+    {
+        int id;
+        const char* label;
+        bool enabled;
+    } items[] = {
+        {wxID_UNDO, "&Undo", true},
+        {wxID_REDO, "&Redo", false},
+        {wxID_CUT, "Cu&t", false}, // no rows selected
+        {wxID_COPY, "&Copy", true},
+        {wxID_PASTE, "&Paste", true},
+        {CTableView::IdDeleteRows, "&Delete", false},
+        {CTableView::IdInsertRows, "&Insert", true},
+        {wxID_FIND, "&Find...", true},
+        {CTableView::IdGoTo, "&Go To...", true},
+        {wxID_REPLACE, "R&eplace...", true},
+        {CTableView::IdModify, "&Modify", true},
+        {CTableView::IdSelectRows, "&Select", true},
+        {wxID_SELECTALL, "Select &All", true},
+        {CTableView::IdSelectNone, "Select &None", false},
+        {CTableView::IdAutoFitColumns, "&Columns", true},
+        {CTableView::IdAutoFitRows, "&Rows", true},
+        {wxID_HELP, "&Help\tF1", true},
+    };
+    for (const auto& item : items)
+    {
+        wxMenuItem* m = menu->FindItem(item.id);
+        ASSERT_NE(m, nullptr) << item.label;
+        EXPECT_EQ(m->GetItemLabel(), item.label);
+        EXPECT_EQ(m->IsEnabled(), item.enabled) << item.label;
+    }
+    // The Edit menu offers the same while the table is active ...
+    for (int id : std::initializer_list<int>{
+             CTableView::IdDeleteRows, CTableView::IdInsertRows, wxID_FIND, CTableView::IdGoTo,
+             wxID_REPLACE, wxID_SELECTALL, CTableView::IdSelectNone, CTableView::IdAutoFitColumns})
+        ASSERT_NE(Frame().GetMenuBar()->FindItem(id), nullptr) << id;
+    EXPECT_TRUE(GuiTest::Enabled(wxID_FIND));
+    EXPECT_TRUE(GuiTest::Enabled(CTableView::IdInsertRows));
+    EXPECT_FALSE(GuiTest::Enabled(CTableView::IdDeleteRows));
+
+    // Ctrl+A selects every row; Select None (Edit menu) none.
+    hands.ClickCell(g, 0, 0);
+    hands.Key('A', wxMOD_CONTROL);
+    EXPECT_EQ(static_cast<int>(g->GetSelectedRows().size()), g->GetNumberRows());
+    GuiTest::Command(CTableView::IdSelectNone);
+    EXPECT_FALSE(g->IsSelection());
+
+    // Ctrl+X on a row selected by its label: on the clipboard and out of the table; Ctrl+V
+    // on the append row brings it back.
+    const int records = v->Core().RecordCount();
+    const double first = Model().m_vRestraints[0].m_dLevel;
+    hands.ClickRowLabel(g, 0);
+    EXPECT_TRUE(GuiTest::Enabled(wxID_CUT));
+    hands.Key('X', wxMOD_CONTROL);
+    ASSERT_EQ(v->Core().RecordCount(), records - 1);
+    hands.ClickCell(g, g->GetNumberRows() - 1, 0);
+    hands.Key('V', wxMOD_CONTROL);
+    ASSERT_EQ(v->Core().RecordCount(), records);
+    EXPECT_DOUBLE_EQ(Model().m_vRestraints.back().m_dLevel, first);
+
+    // With the plot active, the table commands are greyed.
+    ViewHost().OpenView(doc, TplGraphics);
+    Pump(300);
+    EXPECT_FALSE(GuiTest::Enabled(wxID_FIND));
+    EXPECT_FALSE(GuiTest::Enabled(CTableView::IdInsertRows));
+}
+
+TEST_F(Editing, SelectAllAndCutWorkInEveryTable)
+{
+    Dialogs dialogs;
+    const struct
+    {
+        int command, tpl;
+    } tables[] = {
+        {Cmd::DataGroundwater, TplWater},
+        {Cmd::DataSurcharges, TplSurcharge},
+        {Cmd::DataModificationFactors, TplModFactors},
+        {Cmd::DataApplied, TplLoadDisp},
+        {Cmd::DataRestraints, TplRestraint},
+        {Cmd::DataMomentCurvature, TplMomCurv},
+        {Cmd::DataSections, TplSection},
+    };
+    for (const auto& t : tables)
+    {
+        CTableView* v = Table(t.command, t.tpl);
+        ASSERT_NE(v, nullptr) << t.tpl;
+        wxGrid* g = v->Grid();
+        // One row of its own to cut.
+        hands.ClickCell(g, g->GetNumberRows() - 1, 0);
+        hands.Type(t.tpl == TplSection || t.tpl == TplMomCurv ? "Cut me" : "-1");
+        hands.Key(WXK_RETURN);
+        const int records = v->Core().RecordCount();
+        ASSERT_GE(records, 1) << t.tpl;
+        hands.ClickCell(g, 0, 0);
+        hands.Key('A', wxMOD_CONTROL);
+        EXPECT_EQ(static_cast<int>(g->GetSelectedRows().size()), g->GetNumberRows()) << t.tpl;
+        hands.ClickRowLabel(g, records - 1);
+        hands.Key('X', wxMOD_CONTROL);
+        EXPECT_EQ(v->Core().RecordCount(), records - 1) << t.tpl;
+    }
+}
+
+TEST_F(Editing, F1OnThePushoverAndMomentCurvatureTablesOpensTheirOwnPage)
+{
+    struct HelpSpy : CNoViewHost
+    {
+        IViewHost& real = ViewHost();
+        std::vector<int> asked;
+        void ShowHelp(int context) override { asked.push_back(context); }
+        wxView* OpenView(wxDocument* d, int tpl) override { return real.OpenView(d, tpl); }
+        wxView* FindView(wxDocument* d, int tpl) override { return real.FindView(d, tpl); }
+    };
+    Model().m_General.SetAnalysisType(
+        Vexal::Data::AnalysisType::Pushover); // pushover: its table is offered
+    const struct
+    {
+        int command, tpl;
+        const char* page;
+    } tables[] = {
+        {Cmd::DataPushover, TplPushover, "pushover-data.html"},
+        {Cmd::DataMomentCurvature, TplMomCurv, "moment-curvature.html"},
+    };
+    for (const auto& t : tables)
+    {
+        CTableView* v = Table(t.command, t.tpl);
+        ASSERT_NE(v, nullptr) << t.page;
+        HelpSpy spy;
+        SetViewHost(&spy);
+        hands.ClickCell(v->Grid(), 0, 0);
+        hands.Key(WXK_F1);
+        SetViewHost(&spy.real);
+        ASSERT_EQ(spy.asked.size(), 1u) << t.page;
+        EXPECT_EQ(HelpPageFor(spy.asked[0]), t.page);
+        EXPECT_EQ(HelpPageFor(HelpContextOfView(t.tpl)), t.page);
+        const char* src = std::getenv("XEB_SOURCE_DIR");
+        EXPECT_TRUE(fs::exists(fs::path(src ? src : XEB_SOURCE_DIR) / "app" / "help" / t.page));
+    }
+}
+
+} // namespace
