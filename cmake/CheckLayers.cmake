@@ -22,6 +22,15 @@
 # app_core, tests/app/gui_bus app_gui, tests/automation app_automation) and may include
 # test helpers of a layer they may include. tests/layering holds the check's own
 # planted faults and is skipped.
+#
+# Within the views, the areas (views/<area>, rules and wx/ alike) are ordered too: an
+# area may include its own files and those of the areas on lower rows, never an area on
+# its own row or above:
+#   3  output/charts
+#   2  input/sections, output/graphics
+#   1  input/tables, input/forms, input/explorers, output/report
+#   0  common
+# A new area goes into view_area_rank below and into this table.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -72,6 +81,28 @@ function(layer_of path out)
   set(${out} "${layer}" PARENT_SCOPE)
 endfunction()
 
+# The view area of a path relative to ROOT ("common", "input/tables", ...; "" outside
+# the views) and its rank in the order of the areas (-1 for an unknown area).
+function(view_area_of path out_area out_rank)
+  string(REGEX REPLACE "^tests/" "" p "${path}")
+  set(area "")
+  set(rank -1)
+  if(p MATCHES "^views/(common|input/[^/]+|output/[^/]+)/")
+    set(area "${CMAKE_MATCH_1}")
+    if(area STREQUAL "common")
+      set(rank 0)
+    elseif(area MATCHES "^(input/tables|input/forms|input/explorers|output/report)$")
+      set(rank 1)
+    elseif(area MATCHES "^(input/sections|output/graphics)$")
+      set(rank 2)
+    elseif(area STREQUAL "output/charts")
+      set(rank 3)
+    endif()
+  endif()
+  set(${out_area} "${area}" PARENT_SCOPE)
+  set(${out_rank} "${rank}" PARENT_SCOPE)
+endfunction()
+
 # The library folder that owns a path ("support" for support/... and tests/support/...).
 function(owner_of path out)
   string(REGEX REPLACE "^tests/" "" p "${path}")
@@ -91,6 +122,10 @@ foreach(f IN LISTS files)
     continue()
   endif()
   owner_of("${f}" from_owner)
+  view_area_of("${f}" from_area from_rank)
+  if(NOT from_area STREQUAL "" AND from_rank EQUAL -1)
+    list(APPEND faults "${f}: views area ${from_area} has no place in the order of the areas")
+  endif()
   math(EXPR checked "${checked} + 1")
   file(STRINGS "${ROOT}/${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS lines)
@@ -99,8 +134,12 @@ foreach(f IN LISTS files)
     if(to STREQUAL "")
       continue() # a header beside the file, or not of the project
     endif()
+    view_area_of("${inc}" to_area to_rank)
     if(NOT to IN_LIST allowed_${from})
       list(APPEND faults "${f}: ${from} includes ${to}: \"${inc}\"")
+    elseif(NOT from_area STREQUAL "" AND NOT to_area STREQUAL ""
+           AND NOT from_area STREQUAL to_area AND NOT to_rank LESS from_rank)
+      list(APPEND faults "${f}: views area ${from_area} includes area ${to_area}: \"${inc}\"")
     elseif(inc MATCHES "(^|/)private/")
       owner_of("${inc}" to_owner)
       if(NOT to_owner STREQUAL from_owner)

@@ -90,10 +90,26 @@ Rect CentredOn(const Rect& over, int width, int height, const Rect& screen);
 std::string MainWindowTitle(const std::string& modelName, bool modified);
 
 // ---- Application look ---------------------------------------------------------------
-constexpr int kAppLookFirst = 177;
-constexpr int kAppLookLast = 188;
-constexpr int kAppLookDefault = 182;
-// An id outside 177..188 becomes 182.
+// The looks by their stored ids (the settings keep the id; the style menu's ids too).
+enum AppLook : int
+{
+    LookDefault = 177,
+    LookOfficeXP,
+    LookWindows,
+    LookOffice2003,
+    LookVS2005,
+    LookVS2008,
+    LookOfficeBlue,
+    LookOfficeBlack,
+    LookOfficeSilver,
+    LookOfficeAqua,
+    LookWindows7,
+    LookWindows10,
+};
+constexpr int kAppLookFirst = LookDefault;
+constexpr int kAppLookLast = LookWindows10;
+constexpr int kAppLookDefault = LookVS2008;
+// An id outside the looks becomes the default look.
 int NormaliseAppLook(int id);
 
 // ---- Autosave -----------------------------------------------------------------------

@@ -40,47 +40,8 @@ std::string HelpPageFor(int context)
 
 int HelpContextOfView(int templateNo)
 {
-    switch (templateNo)
-    {
-    case TplGraphics:
-        return 38;
-    case TplSoil:
-        return 45;
-    case TplGeneratePY:
-        return 41;
-    case TplSpecPY:
-        return 47;
-    case TplWater:
-    case TplModFactors:
-        return 6;
-    case TplRestraint:
-        return 24;
-    case TplSurcharge:
-        return 5;
-    case TplLoadDisp:
-        return 2;
-    case TplNodeLevels:
-    case TplPileProps:
-    case TplSection:
-        return 35;
-    case TplPushover:
-        return kHelpContextPushoverData;
-    case TplMomCurv:
-        return kHelpContextMomentCurvature;
-    case TplCalcView:
-        return 115;
-    case TplResults:
-    case TplTextInput:
-    case TplTextResults:
-        return 21;
-    case TplPushoverForceDisp:
-    case TplPushoverMaxMom:
-    case TplPushoverRot:
-    case TplPushoverDispForceMom:
-        return 80;
-    default:
-        return 0;
-    }
+    const ViewKind* kind = FindViewKind(templateNo);
+    return kind ? kind->helpContext : 0;
 }
 
 std::string HelpBookFolder(const std::string& programPath)

@@ -1,5 +1,6 @@
 #include "app/core/RunOutcome.h"
 
+#include "model/Codes.h"
 #include "model/XebData.h"
 
 #include <charconv>
@@ -67,16 +68,17 @@ RunOutcome OutcomeOfRun(const Vexal::Data::XebData& model)
     for (int i = 0; i < o.stored; ++i)
     {
         const auto& r = model.m_vResults[static_cast<size_t>(i)];
-        const int code = r.m_nTermination.Value();
+        const bool completed =
+            r.m_nTermination.Value() == Vexal::Data::ToStored(Vexal::Data::Termination::Completed);
         int linesAtLimit = 0;
         for (const auto& m : r.m_vMessages)
             if (IterationOfLine(m) == limit) ++linesAtLimit;
         // A converged increment has one line at the limit at most (its final pass).
-        const bool atLimit = code == 0 && linesAtLimit >= 2;
-        if (code == 0 && !atLimit) continue;
+        const bool atLimit = completed && linesAtLimit >= 2;
+        if (completed && !atLimit) continue;
         IncrementProblem p;
         p.increment = i + 1;
-        p.termination = code;
+        p.termination = r.m_nTermination.Value();
         if (atLimit)
         {
             p.iterationLimit = limit;
@@ -103,7 +105,7 @@ std::vector<std::string> RunOutcome::Lines() const
                             " iterations (its results are those of the last iteration)");
             continue;
         }
-        line += p.termination == 4
+        line += p.termination == Vexal::Data::ToStored(Vexal::Data::Termination::NoConvergence)
                     ? " did not converge"
                     : " ended with termination code " + std::to_string(p.termination);
         if (!p.message.empty()) line += ": " + p.message;

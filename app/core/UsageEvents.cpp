@@ -1,6 +1,7 @@
 #include "app/core/UsageEvents.h"
 
 #include "model/XebData.h"
+#include "platform/sections/Materials.h"
 
 #include <cmath>
 #include <sstream>
@@ -64,9 +65,9 @@ std::vector<std::string> AnalysisUsageEvents(const Vexal::Data::XebData& model)
         if (s.NumComponents() > 0)
         {
             const int material = s.Component(0).MaterialType();
-            if (material == 2)
+            if (material == Vexal::Data::Design::MatConcrete)
                 e.push_back("analyse::materialtype:concrete");
-            else if (material == 1)
+            else if (material == Vexal::Data::Design::MatSteel)
                 e.push_back("analyse::materialtype:steel");
         }
         switch (s.Shape())

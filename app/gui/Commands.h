@@ -2,6 +2,9 @@
 // Command ids of the desktop program. File, edit and print commands use the
 // framework's stock ids so that its document manager handles them.
 
+#include "app/core/AppRules.h"
+#include "views/common/ViewKinds.h"
+
 namespace Xeb::Cmd
 {
 // The framework's menu ids stop below 32768: a command number n from 30000 up has the
@@ -42,28 +45,28 @@ enum : int
     ResetLayout = FromNumber(32958),
     CustomFont = FromNumber(32999),
     QuickFont = FromNumber(33000),
-    DataTitles = FromNumber(32794),
-    DataUnits = FromNumber(32789),
-    DataPreferences = FromNumber(32937),
-    DataGeneral = FromNumber(32782),
-    DataConvergence = FromNumber(32772),
-    DataPartialFactors = FromNumber(32770),
-    DataNodes = FromNumber(32773),
-    DataSoils = FromNumber(32783),
-    DataModificationFactors = FromNumber(32916),
-    DataMomentCurvature = FromNumber(32915),
-    DataSections = FromNumber(32769),
-    DataPileProps = FromNumber(32777),
-    DataGroundwater = FromNumber(32778),
-    DataPushover = FromNumber(32840),
-    DataApplied = FromNumber(32779),
-    DataSurcharges = FromNumber(32781),
-    DataRestraints = FromNumber(32780),
+    DataTitles = FromNumber(DataCmd::Titles),
+    DataUnits = FromNumber(DataCmd::Units),
+    DataPreferences = FromNumber(DataCmd::Preferences),
+    DataGeneral = FromNumber(DataCmd::General),
+    DataConvergence = FromNumber(DataCmd::Convergence),
+    DataPartialFactors = FromNumber(DataCmd::PartialFactors),
+    DataNodes = FromNumber(DataCmd::Nodes),
+    DataSoils = FromNumber(DataCmd::Soils),
+    DataModificationFactors = FromNumber(DataCmd::ModificationFactors),
+    DataMomentCurvature = FromNumber(DataCmd::MomentCurvature),
+    DataSections = FromNumber(DataCmd::Sections),
+    DataPileProps = FromNumber(DataCmd::PileProps),
+    DataGroundwater = FromNumber(DataCmd::Groundwater),
+    DataPushover = FromNumber(DataCmd::Pushover),
+    DataApplied = FromNumber(DataCmd::Applied),
+    DataSurcharges = FromNumber(DataCmd::Surcharges),
+    DataRestraints = FromNumber(DataCmd::Restraints),
     Analyse = FromNumber(32830),
     DeleteResults = FromNumber(32826),
-    GraphicalOutput = FromNumber(32825),
-    TextOutputInput = FromNumber(31775),
-    TextOutputResults = 3899,
+    GraphicalOutput = FromNumber(DataCmd::GraphicalOutput),
+    TextOutputInput = FromNumber(DataCmd::TextOutputInput),
+    TextOutputResults = FromNumber(DataCmd::TextOutputResults),
     ExportText = FromNumber(31797),
     FileSendTo = FromNumber(31798),
     PrintPreview = FromNumber(49023),
@@ -97,8 +100,8 @@ enum : int
     ChartNodeLoad = FromNumber(32910),
 
     // Visual styles.
-    StyleFirst = 177,
-    StyleLast = 188,
+    StyleFirst = kAppLookFirst,
+    StyleLast = kAppLookLast,
 
     // Panes.
     InputExplorerPane = 205,

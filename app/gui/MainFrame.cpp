@@ -143,27 +143,6 @@ bool IsPlotSwitch(int id)
     }
 }
 
-// Views opened by the data commands: template and caption.
-struct DataView
-{
-    int command;
-    int templateNo;
-    const char* caption;
-};
-const DataView kDataViews[] = {
-    {Cmd::DataNodes, TplNodeLevels, "Node Levels"},
-    {Cmd::DataModificationFactors, TplModFactors, "Modification Factors"},
-    {Cmd::DataMomentCurvature, TplMomCurv, "Moment Curvature"},
-    {Cmd::DataSections, TplSection, "Section Properties"},
-    {Cmd::DataPileProps, TplPileProps, "Pile Properties"},
-    {Cmd::DataGroundwater, TplWater, "Groundwater"},
-    {Cmd::DataPushover, TplPushover, "Pushover data"},
-    {Cmd::DataApplied, TplLoadDisp, "Applied Loads and Soil Displacements"},
-    {Cmd::DataSurcharges, TplSurcharge, "Surcharges"},
-    {Cmd::DataRestraints, TplRestraint, "Restraints"},
-    {Cmd::GraphicalOutput, TplGraphics, "Graphical Output"},
-};
-
 const char* const kStyleNames[] = {"Default",       "Office XP",      "Windows",
                                    "Office 2003",   "VS 2005",        "VS 2008",
                                    "Office (Blue)", "Office (Black)", "Office (Silver)",
@@ -213,11 +192,12 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
     for (int id : {Cmd::DataTitles, Cmd::DataUnits, Cmd::DataPreferences, Cmd::DataGeneral,
                    Cmd::DataConvergence})
         Bind(wxEVT_MENU, &CMainFrame::OnDataPane, this, id);
-    for (const auto& v : kDataViews)
-    {
-        Bind(wxEVT_MENU, &CMainFrame::OnDataView, this, v.command);
-        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, v.command);
-    }
+    for (const ViewKind& v : ViewKinds())
+        if (v.openedBy == OpenedBy::DataView)
+        {
+            Bind(wxEVT_MENU, &CMainFrame::OnDataView, this, Cmd::FromNumber(v.command));
+            Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, Cmd::FromNumber(v.command));
+        }
     for (int id : {Cmd::DataTitles, Cmd::DataUnits, Cmd::DataGeneral, Cmd::DataConvergence,
                    Cmd::DataSoils, Cmd::DataPartialFactors, Cmd::Analyse})
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnNeedsDocUI, this, id);
@@ -283,7 +263,7 @@ wxMenu* CMainFrame::MakeHelpMenu() const
 wxMenu* CMainFrame::MakeStyleMenu() const
 {
     auto* m = new wxMenu;
-    for (int id = 182; id <= Cmd::StyleLast; ++id)
+    for (int id = kAppLookDefault; id <= Cmd::StyleLast; ++id)
         m->AppendRadioItem(id, kStyleNames[id - Cmd::StyleFirst]);
     return m;
 }
@@ -716,14 +696,14 @@ void CMainFrame::ApplyAppLook(int id, bool remember)
     wxRibbonArtProvider* art = nullptr;
     switch (id)
     {
-    case 177:
-    case 180:
+    case LookDefault:
+    case LookOffice2003:
         art = new wxRibbonDefaultArtProvider;
         break;
-    case 178:
-    case 179:
-    case 181:
-    case 182:
+    case LookOfficeXP:
+    case LookWindows:
+    case LookVS2005:
+    case LookVS2008:
         art = new wxRibbonAUIArtProvider;
         break;
     default:
@@ -736,13 +716,13 @@ void CMainFrame::ApplyAppLook(int id, bool remember)
         // Office blue, black, silver and aqua.
         const wxColour primary[] = {wxColour(194, 216, 241), wxColour(83, 83, 83),
                                     wxColour(208, 212, 221), wxColour(191, 219, 255)};
-        if (id >= 183 && id <= 186)
-            m_pRibbon->GetArtProvider()->SetColourScheme(primary[id - 183], wxColour(255, 223, 114),
-                                                         wxColour(0, 0, 0));
+        if (id >= LookOfficeBlue && id <= LookOfficeAqua)
+            m_pRibbon->GetArtProvider()->SetColourScheme(
+                primary[id - LookOfficeBlue], wxColour(255, 223, 114), wxColour(0, 0, 0));
         // A disabled command's label greys, as in the menus (the styles draw it black).
         m_pRibbon->GetArtProvider()->SetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_DISABLED_COLOUR,
-                                               id == 184 ? wxColour(160, 160, 160)
-                                                         : wxColour(128, 128, 128));
+                                               id == LookOfficeBlack ? wxColour(160, 160, 160)
+                                                                     : wxColour(128, 128, 128));
         m_pRibbon->Realize();
     }
     else
@@ -885,8 +865,8 @@ void CMainFrame::OnDataView(wxCommandEvent& event)
 {
     CXebWxDoc* doc = GetActiveDoc();
     if (!doc) return;
-    for (const auto& v : kDataViews)
-        if (v.command == event.GetId())
+    for (const ViewKind& v : ViewKinds())
+        if (v.openedBy == OpenedBy::DataView && Cmd::FromNumber(v.command) == event.GetId())
         {
             CXebDoc& d = doc->Doc();
             if (v.templateNo == TplPileProps && d.m_model.m_vSections.empty())

@@ -166,57 +166,48 @@ CXebApp::~CXebApp()
     SetViewHost(nullptr);
 }
 
+namespace
+{
+// How the desktop makes a view of a kind.
+CXebDocTemplate::ViewFactory ViewFactoryOf(const ViewKind& kind)
+{
+    const int tpl = kind.templateNo;
+    switch (kind.factory)
+    {
+    case ViewFactory::ResultsPlot:
+        return [] { return new CGraphicsView; };
+    case ViewFactory::Form:
+        return tpl == TplConverge ? Forms::NewConvergeFormView : Forms::NewGenDataFormView;
+    case ViewFactory::Table:
+        return [tpl] { return MakeTableView(tpl); };
+    case ViewFactory::Sketch:
+        return [tpl] { return MakeSketchView(tpl); };
+    case ViewFactory::GridOutput:
+        return [] { return new GridOutputView; };
+    case ViewFactory::Progress:
+        return [] { return new CProgressView; };
+    case ViewFactory::Report:
+        return [tpl] { return new ResultsView(tpl); };
+    case ViewFactory::CurveTable:
+        return [] { return new CMomCurvTableView; };
+    case ViewFactory::PushoverChart:
+        return [tpl] { return NewPushoverChartView(Charts::ChartOfTemplate(tpl)); };
+    }
+    return nullptr;
+}
+} // namespace
+
 void CXebApp::CreateTemplates()
 {
     m_pDocManager = new CXebDocManager;
     Sections::InstallSectionWizard();
-    struct Row
-    {
-        int number, resource;
-        const char* caption;
-        CXebDocTemplate::ViewFactory factory;
-    };
-    const Row rows[] = {
-        {TplGraphics, 31125, "Graphical Output", [] { return new CGraphicsView; }},
-        {TplGenData, 129, "General Data", Forms::NewGenDataFormView},
-        {TplConverge, 129, "Convergence Control", Forms::NewConvergeFormView},
-        {TplSoil, 31105, "Elastic-plastic soils", [] { return MakeTableView(TplSoil); }},
-        {TplGeneratePY, 31105, "Generated P-Y curves", [] { return MakeTableView(TplGeneratePY); }},
-        {TplSpecPY, 31105, "Specified P-Y curves", [] { return MakeTableView(TplSpecPY); }},
-        {TplWater, 31105, "Groundwater", [] { return MakeTableView(TplWater); }},
-        {TplRestraint, 31105, "Restraints", [] { return MakeTableView(TplRestraint); }},
-        {TplSurcharge, 31105, "Surcharges", [] { return MakeTableView(TplSurcharge); }},
-        {TplLoadDisp, 31105, "Applied Loads and Soil Displacements",
-         [] { return MakeTableView(TplLoadDisp); }},
-        {TplSection, 31105, "Section Properties", [] { return MakeTableView(TplSection); }},
-        {TplGridOutput, 83, "Grid Output", [] { return new GridOutputView; }},
-        {TplNodeLevels, 31125, "Node Levels", [] { return MakeSketchView(TplNodeLevels); }},
-        {TplPileProps, 31125, "Pile Properties", [] { return MakeSketchView(TplPileProps); }},
-        {TplCalcView, 129, "Solution Progress", [] { return new CProgressView; }},
-        {TplResults, 129, "Tabular Output", [] { return new ResultsView(TplResults); }},
-        {TplPushover, 31105, "Pushover data", [] { return MakeTableView(TplPushover); }},
-        {TplMomCurv, 31105, "Moment Curvature", [] { return new CMomCurvTableView; }},
-        {TplModFactors, 31105, "Modification Factors", [] { return MakeTableView(TplModFactors); }},
-        {TplTextInput, 129, "Text Output - Input", [] { return new ResultsView(TplTextInput); }},
-        {TplTextResults, 129, "Text Output - Results",
-         [] { return new ResultsView(TplTextResults); }},
-        {TplPushoverForceDisp, 292, "Force vs Displacement",
-         [] { return NewPushoverChartView(Charts::ChartKind::ForceVsDisp); }},
-        {TplPushoverMaxMom, 292, "Max. Moment vs Displacement",
-         [] { return NewPushoverChartView(Charts::ChartKind::MaxMomVsDispForce); }},
-        {TplPushoverRot, 292, "Rotation vs Displacement",
-         [] { return NewPushoverChartView(Charts::ChartKind::RotVsDispForce); }},
-        {TplPushoverDispForceMom, 292, "Force vs Max. Moment",
-         [] { return NewPushoverChartView(Charts::ChartKind::DispForceVsMaxMoment); }},
-
-    };
-    for (const auto& r : rows)
+    for (const ViewKind& kind : ViewKinds())
     {
         // Only the first is visible to the document manager; the manager owns and
         // deletes every template.
-        auto* t = new CXebDocTemplate(m_pDocManager, r.number, r.resource, r.caption, r.factory,
-                                      r.number == TplGraphics);
-        m_templates[static_cast<size_t>(r.number)] = t;
+        auto* t = new CXebDocTemplate(m_pDocManager, kind.templateNo, kind.resource, kind.caption,
+                                      ViewFactoryOf(kind), kind.templateNo == TplGraphics);
+        m_templates[static_cast<size_t>(kind.templateNo)] = t;
     }
     SetViewHost(&m_viewHost);
     const auto recent = Settings::LoadRecentFiles();

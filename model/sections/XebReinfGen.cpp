@@ -14,6 +14,19 @@ using namespace Vexal::Data;
 namespace
 {
 
+// The elliptical outline codes: stored sections may name them, though no outline of the
+// sections kit draws one; their bars are placed on an ellipse.
+constexpr int kShapeEllipse = 1027;
+constexpr int kShapeEllipseHollow = 1033;
+
+bool IsElliptical(int shape)
+{
+    return shape == kShapeEllipse || shape == kShapeEllipseHollow;
+}
+
+// The second definition of bars round a circular (or elliptical) outline.
+constexpr int kBarDefCircularOther = 10;
+
 const std::vector<RectColumnRow> kRectRows = {
     {6, 0, 1, {1, 0, 0}, {0, 0, 0}, false},   {6, 1, 1, {0, 0, 0}, {1, 0, 0}, false},
     {8, 0, 1, {2, 0, 0}, {0, 0, 0}, false},   {8, 1, 1, {0, 0, 0}, {2, 0, 0}, false},
@@ -162,7 +175,7 @@ std::pair<CPoint2, CPoint2> CXebReinfGen::LinkCornerPoints(int corner, int side,
     else if (lay.Type() == CBarLayout::TypeColumn || lay.Type() == CBarLayout::TypeColumnAlt)
     {
         if (shape == CSecGeom::ShapeCircHollow || shape == CSecGeom::ShapeCircSolid ||
-            shape == 1027 || shape == 1028 || shape == 1033)
+            IsElliptical(shape) || shape == CSecGeom::ShapeRounded)
             dm = lay.CircCol().Layer(0).bar;
         else if (shape == CSecGeom::ShapeRectHollow || shape == CSecGeom::ShapeRectSolid)
             dm = lay.RectCol().Bar(true);
@@ -238,24 +251,17 @@ bool CXebReinfGen::RunDefinition(int defn)
     case BarDefArc:
     case BarDefCircle:
         return RunPrimitive(defn);
-    case 7:
-    case 8:
-    case 11:
-    case 12:
-    case 13:
-        // Beams: no beam outline is supported, so nothing is made.
-        return true;
     case BarDefCircular:
-    case 10:
+    case kBarDefCircularOther:
         if (shape == CSecGeom::ShapeCircHollow || shape == CSecGeom::ShapeCircSolid)
             return GenCircle();
-        if (shape == 1027 || shape == 1033) return GenEllipse();
+        if (IsElliptical(shape)) return GenEllipse();
         m_sFailure = "bars round a circle need a circular outline";
         return false;
     case BarDefPerimeter:
         if (shape == CSecGeom::ShapeCircHollow || shape == CSecGeom::ShapeCircSolid)
             return GenCircle();
-        if (shape == 1027 || shape == 1033) return GenEllipse();
+        if (IsElliptical(shape)) return GenEllipse();
         if (shape == CSecGeom::ShapeRounded) return GenShape1028Bars();
         if (shape == CSecGeom::ShapeRectHollow || shape == CSecGeom::ShapeRectSolid)
             return generatePerims(false);
@@ -265,6 +271,8 @@ bool CXebReinfGen::RunDefinition(int defn)
                      "outline";
         return false;
     default:
+        // The beam definitions (7, 8, 11 to 13) make nothing either: no beam outline is
+        // supported.
         return true;
     }
 }
@@ -406,7 +414,7 @@ bool CXebReinfGen::GenerateTemplateRebar()
             GenCircularColumn();
         else if (shape == CSecGeom::ShapeRectHollow || shape == CSecGeom::ShapeRectSolid)
             GenRectColumn();
-        else if (shape == 1027 || shape == 1033)
+        else if (IsElliptical(shape))
             GenEllipse();
         else if (shape == CSecGeom::ShapeRounded &&
                  std::none_of(m_general.begin(), m_general.end(),

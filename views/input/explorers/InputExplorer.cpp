@@ -2,6 +2,7 @@
 
 #include "document/XebDoc.h"
 #include "model/Codes.h"
+#include "views/common/ViewKinds.h"
 
 namespace Xeb::Explorers
 {
@@ -10,28 +11,8 @@ namespace
 {
 using Vexal::Data::ExplorerItem;
 
-constexpr int kFirstItem = 1;
-constexpr int kLastItem = 16;
-
-// Item code → data command number, in code order.
-constexpr int kCommands[kLastItem] = {
-    32794, // Titles
-    32789, // Units
-    32782, // General Data
-    32772, // Convergence Control
-    32770, // Partial Factors
-    32773, // Node Levels
-    32783, // Soil Data
-    32916, // Modification Factors
-    32915, // Moment Curvature
-    32769, // Sections
-    32777, // Pile Properties
-    32778, // Groundwater
-    32840, // Pushover Data
-    32779, // App. Loads and Disp.
-    32780, // Restraints
-    32781, // Surcharges
-};
+constexpr int kFirstItem = Vexal::Data::ToStored(ExplorerItem::Titles);
+constexpr int kLastItem = Vexal::Data::ToStored(ExplorerItem::Surcharges);
 
 bool IsRebuildCode(int code)
 {
@@ -42,7 +23,9 @@ bool IsRebuildCode(int code)
 std::optional<int> InputCommandOfWord(std::uint32_t word)
 {
     if (word < kFirstItem || word > kLastItem) return std::nullopt;
-    return kCommands[word - 1];
+    const int command = DataCommandOfExplorerItem(static_cast<int>(word));
+    if (command == 0) return std::nullopt;
+    return command;
 }
 
 void CInputExplorerItems::SetDocument(const CXebDoc* doc)

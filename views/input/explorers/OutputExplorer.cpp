@@ -1,6 +1,8 @@
 #include "views/input/explorers/OutputExplorer.h"
 
 #include "document/XebDoc.h"
+#include "model/Codes.h"
+#include "views/common/ViewKinds.h"
 #include "views/input/explorers/InputExplorer.h"
 
 #include <algorithm>
@@ -10,10 +12,19 @@ namespace Xeb::Explorers
 
 namespace
 {
-constexpr int kFirstCode = 18;
-constexpr int kLastCode = 48;
-constexpr int kFirstChart = 42;
-constexpr int kLastChart = 48;
+using Vexal::Data::ExplorerItem;
+
+constexpr int Code(ExplorerItem item)
+{
+    return Vexal::Data::ToStored(item);
+}
+
+constexpr int kFirstCode = Code(ExplorerItem::TextGroup);
+constexpr int kLastCode = Code(ExplorerItem::DisplacementVsMaxMoment);
+constexpr int kFirstChart = Code(ExplorerItem::ForceVsDisplacement);
+constexpr int kLastChart = Code(ExplorerItem::DisplacementVsMaxMoment);
+// The code before the first chart: names nothing, opens the charts' group.
+constexpr int kChartsFolder = kFirstChart - 1;
 
 struct Group
 {
@@ -21,10 +32,10 @@ struct Group
     int first, last;
 };
 constexpr Group kGroups[] = {
-    {"Text", 19, 38},
-    {"Input", 21, 37},
-    {"Charts", 41, 48},
-    {"Pushover Data", 42, 48},
+    {"Text", Code(ExplorerItem::AllInputAndResults), Code(ExplorerItem::Results)},
+    {"Input", Code(ExplorerItem::AllInput), Code(ExplorerItem::GeometryAndInitialState)},
+    {"Charts", kChartsFolder, kLastChart},
+    {"Pushover Data", kFirstChart, kLastChart},
 };
 constexpr int kGroupCount = static_cast<int>(std::size(kGroups));
 
@@ -65,14 +76,16 @@ constexpr const char* kTitles[kLastCode - kFirstCode + 1] = {
 
 int ImageOf(int code)
 {
-    if (code == 39) return ImageGraphics;
-    if (code >= 41 && code <= kLastChart) return ImageChart;
+    if (code == Code(ExplorerItem::Graphics)) return ImageGraphics;
+    if (code >= kChartsFolder && code <= kLastChart) return ImageChart;
     return ImageTextPage;
 }
 
-constexpr int kCommandTextResults = 3899;
-constexpr int kCommandTextInput = 31775;
-constexpr int kCommandGraphics = 32825;
+// The codes of the text group: the report's output items.
+constexpr bool IsTextItem(std::uint32_t word)
+{
+    return word >= Code(ExplorerItem::AllInputAndResults) && word <= Code(ExplorerItem::Results);
+}
 } // namespace
 
 std::string OutputItemTitle(int code)
@@ -84,10 +97,12 @@ std::string OutputItemTitle(int code)
 OutputAction OutputActionOfWord(std::uint32_t word)
 {
     using K = OutputAction::Kind;
-    if (word == 19 || word == 38) return {K::Command, kCommandTextResults};
-    if (word >= 21 && word <= 37) return {K::Command, kCommandTextInput};
-    if (word == 39) return {K::Command, kCommandGraphics};
-    if (word >= 41 && word <= kLastChart) return {K::Chart, static_cast<int>(word)};
+    if (word == Code(ExplorerItem::AllInputAndResults) || word == Code(ExplorerItem::Results))
+        return {K::Command, DataCmd::TextOutputResults};
+    if (word >= Code(ExplorerItem::AllInput) && word <= Code(ExplorerItem::GeometryAndInitialState))
+        return {K::Command, DataCmd::TextOutputInput};
+    if (word == Code(ExplorerItem::Graphics)) return {K::Command, DataCmd::GraphicalOutput};
+    if (word >= kChartsFolder && word <= kLastChart) return {K::Chart, static_cast<int>(word)};
     return {};
 }
 
@@ -186,7 +201,8 @@ void COutputExplorerTree::UpdateItemState(int code)
 void COutputExplorerTree::RefreshItem(int code)
 {
     if (!m_pDoc) return;
-    if (code == 3 || code == 17 || code == 49)
+    if (code == Code(ExplorerItem::GeneralData) || code == Code(ExplorerItem::RebuildOutput) ||
+        code == Code(ExplorerItem::AnalysisFinished))
     {
         RebuildTree();
         return;
@@ -209,7 +225,7 @@ OutputAction COutputExplorerTree::DoubleClick()
     TreeItem item = m_tree.Selected();
     if (!item || !m_pDoc) return {};
     const std::uint32_t word = m_tree.Data(item);
-    if (word >= 19 && word <= 38) m_pDoc->m_nOutputItem = static_cast<std::int32_t>(word);
+    if (IsTextItem(word)) m_pDoc->m_nOutputItem = static_cast<std::int32_t>(word);
     return OutputActionOfWord(word);
 }
 

@@ -1,5 +1,6 @@
 #include "views/input/forms/GenDataFormModel.h"
 
+#include "model/Codes.h"
 #include "views/input/forms/FormText.h"
 
 #include "platform/sections/ConcCode.h"
@@ -17,14 +18,16 @@ GenDataControlStates GenDataStates(int soilModel, int inputMode, int analysisTyp
                                    int curveSelection, bool modified)
 {
     GenDataControlStates s;
-    s.factorSoilE = soilModel == 0;
-    s.loadCase = s.layeredSoil = soilModel == 2;
-    s.toeLevel = inputMode != 1;
+    const auto model = FromStored<SoilModel>(soilModel);
+    const auto analysis = FromStored<AnalysisType>(analysisType);
+    s.factorSoilE = model == SoilModel::ElasticPlastic;
+    s.loadCase = s.layeredSoil = model == SoilModel::GeneratedPY;
+    s.toeLevel = FromStored<PileInput>(inputMode) != PileInput::ByNode;
     // A list without selection (-1) counts as not on its first item.
-    if (analysisType != 0 && curveSelection != 0)
+    if (analysis != AnalysisType::Standard && curveSelection != 0)
         s.curveList = s.tolerance = s.initialLoads = true;
     else
-        s.curveList = analysisType == 1;
+        s.curveList = analysis == AnalysisType::Pushover;
     s.apply = modified;
     return s;
 }

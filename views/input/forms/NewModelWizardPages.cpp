@@ -1,6 +1,7 @@
 #include "views/input/forms/NewModelWizardPages.h"
 
 #include "engine/nodegen/NodeGenerator.h"
+#include "model/Codes.h"
 #include "model/Keywords.h"
 #include "views/input/forms/FormText.h"
 
@@ -47,14 +48,16 @@ void WizardGeneralPage::UpdateControls()
         states.factorSoilE = true;
         states.loadCase = false;
     }
-    if (analysisType != 0 && curveType != 0)
+    const auto analysis = FromStored<AnalysisType>(analysisType);
+    if (analysis != AnalysisType::Standard &&
+        FromStored<PushoverCurveType>(curveType) != PushoverCurveType::Loads)
     {
         states.curveList = states.tolerance = states.initialLoads = true;
     }
     else
     {
         states.tolerance = states.initialLoads = false;
-        states.curveList = analysisType == 1;
+        states.curveList = analysis == AnalysisType::Pushover;
     }
 }
 

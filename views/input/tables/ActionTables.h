@@ -25,7 +25,6 @@ protected:
     void LoadRec(int row) override;
     bool ValidateCell(int row, int field) override;
     bool ValidateRec(int row) override { return CheckNode(FAt, false); }
-    int HelpContext() const override { return 2; }
     std::vector<Vexal::Data::RuzLoadData>& List() override { return Model().m_vLoads; }
     Vexal::Data::RuzLoadData NewRecord() const override;
     void WriteRecord(int row, Vexal::Data::RuzLoadData& load) override;
@@ -52,7 +51,6 @@ protected:
     void LoadRec(int row) override;
     bool ValidateCell(int row, int field) override;
     bool ValidateRec(int row) override;
-    int HelpContext() const override { return 24; }
     std::vector<Vexal::Data::RuzPointData>& List() override { return Model().m_vRestraints; }
     void WriteRecord(int row, Vexal::Data::RuzPointData& point) override;
     void Regenerate(int kind) override;

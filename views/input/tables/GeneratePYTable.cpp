@@ -11,15 +11,15 @@ using Vexal::Data::SoilType;
 
 std::vector<int> GeneratePYTable::OpenColumns(int type)
 {
-    switch (type)
+    switch (static_cast<SoilType>(type))
     {
-    case 3:
+    case SoilType::SandReese:
         return {FK0, FK1, FPhi};
-    case 4:
+    case SoilType::SandApi:
         return {FPhi};
-    case 5:
+    case SoilType::WeakRock:
         return {FRockStrength, FAlphaR, FKrm, FEir};
-    case 6:
+    case SoilType::StrongRock:
         return {FRockStrength};
     default:
         return {FE50, FCuTop, FCuGradient};
@@ -74,27 +74,30 @@ void GeneratePYTable::LoadRec(int row)
 {
     const RuzXebSoil& s = Model().m_vSoils.at(static_cast<size_t>(row - 1));
     LoadNodeOrLevel(FTop, s.m_nTopNode, s.m_dTopLevel);
-    const int type = static_cast<int>(s.GetSoilType());
+    const SoilType soilType = s.GetSoilType();
+    const int type = Vexal::Data::ToStored(soilType);
     // A stratum without a generated type (one of the elastic-plastic model) shows a blank
     // type and the clay columns.
-    SetFieldValue(FType,
-                  type >= 1 && type <= 6 ? double(type) : std::numeric_limits<double>::quiet_NaN());
+    SetFieldValue(FType, type >= Vexal::Data::ToStored(SoilType::SoftClay) &&
+                                 type <= Vexal::Data::ToStored(SoilType::StrongRock)
+                             ? double(type)
+                             : std::numeric_limits<double>::quiet_NaN());
     Show(FUnitWeight, s.m_dUnitWeight);
-    switch (type)
+    switch (soilType)
     {
-    case 3:
-    case 4:
+    case SoilType::SandReese:
+    case SoilType::SandApi:
         SetFieldValue(FK0, s.m_dK0);
         Show(FK1, s.m_dK1);
         SetFieldValue(FPhi, s.m_dFrictionAngle);
         break;
-    case 5:
+    case SoilType::WeakRock:
         Show(FRockStrength, s.m_dRockStrength);
         SetFieldValue(FAlphaR, s.m_dAlphaR);
         SetFieldValue(FKrm, s.m_dKrm);
         Show(FEir, s.m_dEir);
         break;
-    case 6:
+    case SoilType::StrongRock:
         Show(FRockStrength, s.m_dRockStrength);
         break;
     default:
@@ -179,7 +182,7 @@ void GeneratePYTable::WriteRecord(int, RuzXebSoil& s)
 void GeneratePYTable::Regenerate(int kind)
 {
     // After the row is stored, so that the new nodes see its top level.
-    if (kind == 0) RegenerateByLevel(kind);
+    if (kind == MoveStore) RegenerateByLevel(kind);
 }
 
 void GeneratePYTable::Notify(int)

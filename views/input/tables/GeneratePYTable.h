@@ -39,7 +39,6 @@ protected:
     void LoadRec(int row) override;
     bool ValidateCell(int row, int field) override;
     bool ValidateRec(int row) override;
-    int HelpContext() const override { return 41; }
     std::vector<Vexal::Data::RuzXebSoil>& List() override { return Model().m_vSoils; }
     void WriteRecord(int row, Vexal::Data::RuzXebSoil& soil) override;
     void Regenerate(int kind) override;

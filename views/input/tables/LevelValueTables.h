@@ -20,7 +20,6 @@ protected:
     void DefineTable() override;
     void LoadRec(int row) override;
     bool ValidateCell(int row, int field) override { return BlankRule(field) != 0; }
-    int HelpContext() const override { return 5; }
     std::vector<Vexal::Data::RuzXebSurcharge>& List() override { return Model().m_vSurcharges; }
     Vexal::Data::RuzXebSurcharge NewRecord() const override;
     void WriteRecord(int row, Vexal::Data::RuzXebSurcharge& s) override;
@@ -45,7 +44,6 @@ protected:
     bool IsRedefineHint(long hint) const override { return hint == HintUnits; }
     void LoadRec(int row) override;
     bool ValidateCell(int row, int field) override { return BlankRule(field) != 0; }
-    int HelpContext() const override { return 6; }
     std::vector<Vexal::Data::CRuzXebModificationFactors>& List() override
     {
         return Model().m_vModificationFactors;

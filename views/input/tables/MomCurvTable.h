@@ -57,7 +57,6 @@ protected:
     void OnDoubleClick(int row, int field) override;
     void AddMenuEntries(int row, std::vector<MenuEntry>& entries) override;
     void OnMenuCommand(int id, int row) override;
-    int HelpContext() const override { return 40; } // the help book's moment-curvature page
     std::vector<Vexal::Data::CRuzMomentCurvature>& List() override
     {
         return Model().m_vMomentCurvature;

@@ -77,7 +77,6 @@ protected:
     bool ValidateRec(int row) override;
     bool ValidateMove(int kind, int first, int last, int count) override;
     // The split frame answers help requests.
-    int HelpContext() const override { return 35; }
 
 private:
     // The list the rows stand for: the pile levels for the pile table by level, else the

@@ -32,7 +32,6 @@ protected:
     bool MoveRecs(int kind, int first, int last, int count) override;
     bool ValidateCell(int row, int field) override;
     bool ValidateRec(int row) override;
-    int HelpContext() const override { return 39; } // the help book's pushover-data page
 
 private:
     bool Displacements() const;

@@ -51,7 +51,7 @@ int ModelTable::DefineDrainedField()
 void ModelTable::RegenerateByLevel(int kind)
 {
     if (ByNode()) return;
-    if (kind == 0 || Model().m_vPileLevels.size() > 1) Doc().RegenerateNodes();
+    if (kind == MoveStore || Model().m_vPileLevels.size() > 1) Doc().RegenerateNodes();
 }
 
 bool ModelTable::CheckNode(int field, bool show)

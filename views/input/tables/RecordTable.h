@@ -118,7 +118,7 @@ protected:
     virtual T NewRecord() const { return T{}; }
     // Step 3 of the store: the row's cells into the record.
     virtual void WriteRecord(int row, T& record) = 0;
-    // What follows a store (kind 0) or a row operation (its kind): node regeneration,
+    // What follows a store (MoveStore) or a row operation (its kind): node regeneration,
     // explorer items, hints.
     virtual void Notify(int kind) = 0;
     // Node regeneration after a store or a delete (by level, where the table asks for it).
@@ -136,8 +136,8 @@ protected:
         T record = row <= count ? list[static_cast<size_t>(row - 1)] : NewRecord();
         WriteRecord(row, record);
         Vexal::UndoableSetRow(Doc().m_undo, m_key, list, row, record);
-        Regenerate(0);
-        Notify(0);
+        Regenerate(MoveStore);
+        Notify(MoveStore);
         return true;
     }
 

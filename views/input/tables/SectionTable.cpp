@@ -18,6 +18,11 @@ using Vexal::Data::RuzXebPile;
 namespace
 {
 
+// The entries of the input type column (none chosen yet: blank).
+constexpr int kTypeBlank = 0;
+constexpr int kTypeExplicit = 1;
+constexpr int kTypeComposed = 2;
+
 SectionWizardFactory& Factory()
 {
     static SectionWizardFactory factory;
@@ -104,7 +109,7 @@ void CSectionTab::LoadRec(int row)
     if (row < 1 || Model().m_vSections.empty()) return;
     const RuzPileSect& s = Model().m_vSections.at(static_cast<size_t>(row - 1));
     SetFieldText(FName, s.Name());
-    SetFieldValue(FType, s.IsExplicit() ? 1 : 2);
+    SetFieldValue(FType, s.IsExplicit() ? kTypeExplicit : kTypeComposed);
     Show(FWidth, Model().GetSectionWidth(row - 1));
     Show(FEI, Model().GetSectionEI(row - 1));
     const int curve = CurveOf(s);
@@ -122,8 +127,8 @@ bool CSectionTab::CheckField(int row, int field, bool show)
     {
         // The value cells follow the input type and the curve while the user edits.
         const int type = GetComboFieldValue(FType);
-        if (type == 0) return true;
-        SetValueStates(row, type == 1, GetComboFieldValue(FCurve) > 1 ? 1 : 0);
+        if (type == kTypeBlank) return true;
+        SetValueStates(row, type == kTypeExplicit, GetComboFieldValue(FCurve) > 1 ? 1 : 0);
         return true;
     }
     case FWidth:
@@ -182,7 +187,7 @@ bool CSectionTab::SaveRec(int row)
 
     const bool wasExplicit = s.MemberType() == MemberExplicit;
     const int type = GetComboFieldValue(FType);
-    const bool explicitRow = type == 0 ? wasExplicit : type == 1;
+    const bool explicitRow = type == kTypeBlank ? wasExplicit : type == kTypeExplicit;
     if (explicitRow && !wasExplicit)
         s.SetMemberType(MemberExplicit);
     else if (!explicitRow && wasExplicit)

@@ -72,7 +72,6 @@ protected:
     void OnDoubleClick(int row, int field) override;
     void AddMenuEntries(int row, std::vector<MenuEntry>& entries) override;
     void OnMenuCommand(int id, int row) override;
-    int HelpContext() const override { return 35; } // the pile page of the help book
     std::vector<Vexal::Data::RuzPileSect>& List() override { return Model().m_vSections; }
     void WriteRecord(int, Vexal::Data::RuzPileSect&) override {}
     void Notify(int kind) override;

@@ -5,6 +5,13 @@ namespace Xeb::Tables
 
 using Vexal::Data::RuzXebSoil;
 
+namespace
+{
+// The entries of the coefficients column: Kq and Kc given, or calculated.
+constexpr int kCoefficientsGiven = 1;
+constexpr int kCoefficientsCalculated = 2;
+} // namespace
+
 void SoilTable::DefineTable()
 {
     Heading(0, Text(35001), "");
@@ -32,7 +39,7 @@ void SoilTable::DefineTable()
 
 void SoilTable::SetCoefficientStates(int row, int mode)
 {
-    const bool calculated = mode == 2;
+    const bool calculated = mode == kCoefficientsCalculated;
     SetDisplayFlag(row, FPhi, calculated ? StateEditable : StateNotApplicable);
     SetDisplayFlag(row, FKq, calculated ? StateNotApplicable : StateEditable);
     SetDisplayFlag(row, FKc, calculated ? StateNotApplicable : StateEditable);
@@ -44,7 +51,7 @@ void SoilTable::LoadRec(int row)
     LoadNodeOrLevel(FTop, s.m_nTopNode, s.m_dTopLevel);
     Show(FE, s.m_dE);
     Show(FUnitWeight, s.m_dUnitWeight);
-    const int mode = s.m_bCalcKqKc.Value() ? 2 : 1;
+    const int mode = s.m_bCalcKqKc.Value() ? kCoefficientsCalculated : kCoefficientsGiven;
     SetFieldValue(FCoeffMode, mode);
     SetFieldValue(FPhi, s.m_dFrictionAngle);
     SetFieldValue(FKq, s.m_dKq);
@@ -68,7 +75,7 @@ bool SoilTable::CheckField(int row, int field, bool show)
         return true;
     case FPhi:
     {
-        if (GetComboFieldValue(FCoeffMode) != 2) return true;
+        if (GetComboFieldValue(FCoeffMode) != kCoefficientsCalculated) return true;
         // The angle is held at single precision; the lower bound is compared in double
         // precision, so 0.005 itself (just below it as a float) is refused.
         const float phi = GetFloatFieldValue(FPhi);
@@ -106,10 +113,10 @@ void SoilTable::WriteRecord(int row, RuzXebSoil& s)
     ReadNodeOrLevel(FTop, s.m_nTopNode, s.m_dTopLevel);
     Read(FE, s.m_dE);
     Read(FUnitWeight, s.m_dUnitWeight);
-    int mode = s.m_bCalcKqKc.Value() ? 2 : 1;
+    int mode = s.m_bCalcKqKc.Value() ? kCoefficientsCalculated : kCoefficientsGiven;
     ReadInt(FCoeffMode, mode);
-    s.m_bCalcKqKc = mode == 2;
-    if (mode == 2)
+    s.m_bCalcKqKc = mode == kCoefficientsCalculated;
+    if (mode == kCoefficientsCalculated)
         Read(FPhi, s.m_dFrictionAngle);
     else
     {
@@ -131,7 +138,7 @@ void SoilTable::Notify(int kind)
 {
     Doc().UpdateInputExplorerItem(Item(Vexal::Data::ExplorerItem::SoilData));
     Doc().UpdateInputExplorerItem(Item(Vexal::Data::ExplorerItem::NodeLevels));
-    if (kind == 0) Doc().UpdateAllViewsAndPanes(nullptr, HintSoil);
+    if (kind == MoveStore) Doc().UpdateAllViewsAndPanes(nullptr, HintSoil);
 }
 
 } // namespace Xeb::Tables

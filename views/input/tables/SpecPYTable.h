@@ -21,7 +21,6 @@ protected:
     void LoadRec(int row) override;
     bool ValidateCell(int row, int field) override;
     bool ValidateRec(int row) override;
-    int HelpContext() const override { return 47; }
     std::vector<Vexal::Data::RuzCurve>& List() override { return Model().m_vPYCurves; }
     void WriteRecord(int row, Vexal::Data::RuzCurve& curve) override;
     void Notify(int kind) override;

@@ -45,9 +45,11 @@ enum DisplayState : int
     StateEditable = 3,
 };
 
-// Row operations of ValidateMove and MoveRecs.
+// Row operations of ValidateMove and MoveRecs (MoveStore: a row stored, no move; what
+// follows a store is told this kind).
 enum MoveKind : int
 {
+    MoveStore = 0,
     MoveDelete = 1,
     MoveMove = 2,
     MoveAppend = 3,
@@ -156,8 +158,6 @@ public:
     // at a value the table refuses (that row stays as it was). The number of cells
     // changed.
     int ReplaceAll(const std::string& text, const std::string& with, bool matchCase);
-    // Asks for the help of the table.
-    int HelpContextId() const { return HelpContext(); }
 
     // ---- what the grid shows ---------------------------------------------------------
     const std::string& Title() const { return m_sTitle; }
@@ -204,7 +204,6 @@ protected:
     virtual void OnMenuCommand(int id, int row) {}
     // Runs the paste; tables wrap it (one undo step).
     virtual int OnEditPaste(int row, int field, const std::vector<std::vector<std::string>>& cells);
-    virtual int HelpContext() const = 0;
 
     // ---- services for the tables ------------------------------------------------------
     CXebDoc& Doc() { return m_doc; }

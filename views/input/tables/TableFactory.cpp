@@ -17,6 +17,11 @@ namespace Xeb::Tables
 
 std::unique_ptr<TableCore> MakeTable(int templateNo, CXebDoc& doc)
 {
+    // The kinds with a grid table: the tables, the sketches' tables, the curve table.
+    const ViewKind* kind = FindViewKind(templateNo);
+    if (!kind || (kind->factory != ViewFactory::Table && kind->factory != ViewFactory::Sketch &&
+                  kind->factory != ViewFactory::CurveTable))
+        return nullptr;
     switch (templateNo)
     {
     case TplSoil:

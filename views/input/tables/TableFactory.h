@@ -9,7 +9,9 @@
 namespace Xeb::Tables
 {
 
-// The table of a view kind (TplSoil, TplWater, ...); null for a kind without one here.
+// The table of a view kind (TplSoil, TplWater, ...): every kind of the registry
+// (views/common/ViewKinds.h) made as a table, a sketch or the curve table has one; null
+// for any other kind.
 std::unique_ptr<TableCore> MakeTable(int templateNo, CXebDoc& doc);
 
 // The view kind of the soil table for a soil mode (elastic-plastic, specified p-y curves,

@@ -84,7 +84,8 @@ void WaterTable::WriteRecord(int row, CRuzWater& w)
 void WaterTable::Notify(int kind)
 {
     Doc().UpdateInputExplorerItem(Item(Vexal::Data::ExplorerItem::Groundwater));
-    if (kind == 0) Doc().RebuildOutputExplorer(Item(Vexal::Data::ExplorerItem::Groundwater));
+    if (kind == MoveStore)
+        Doc().RebuildOutputExplorer(Item(Vexal::Data::ExplorerItem::Groundwater));
 }
 
 } // namespace Xeb::Tables

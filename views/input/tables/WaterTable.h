@@ -24,7 +24,6 @@ protected:
     void LoadRec(int row) override;
     bool ValidateCell(int row, int field) override;
     bool ValidateRec(int row) override;
-    int HelpContext() const override { return 6; }
     std::vector<Vexal::Data::CRuzWater>& List() override { return Model().m_vWater; }
     void WriteRecord(int row, Vexal::Data::CRuzWater& water) override;
     void Notify(int kind) override;

@@ -181,78 +181,72 @@ void PushoverChart::BuildCurves(const ChartSource& src)
 
 std::optional<ChartOfItem> ChartForOutputItem(int item)
 {
-    switch (item)
+    struct Row
     {
-    case 42:
-        return ChartOfItem{ChartKind::ForceVsDisp, TemplateOfChart(ChartKind::ForceVsDisp),
-                           "Force vs Displacement"};
-    case 43:
-        return ChartOfItem{ChartKind::MaxMomVsDispForce,
-                           TemplateOfChart(ChartKind::MaxMomVsDispForce),
-                           "Max. Moment vs Displacement"};
-    case 44:
-        return ChartOfItem{ChartKind::RotVsDispForce, TemplateOfChart(ChartKind::RotVsDispForce),
-                           "Rotation vs Displacement"};
-    case 45:
-        return ChartOfItem{ChartKind::DispForceVsMaxMoment,
-                           TemplateOfChart(ChartKind::DispForceVsMaxMoment),
-                           "Force vs Max. Moment"};
-    case 46:
-        return ChartOfItem{ChartKind::MaxMomVsDispForce,
-                           TemplateOfChart(ChartKind::MaxMomVsDispForce),
-                           "Max. Moment vs Lateral Load"};
-    case 47:
-        return ChartOfItem{ChartKind::RotVsDispForce, TemplateOfChart(ChartKind::RotVsDispForce),
-                           "Rotation vs Lateral Load"};
-    case 48:
-        return ChartOfItem{ChartKind::DispForceVsMaxMoment,
-                           TemplateOfChart(ChartKind::DispForceVsMaxMoment),
-                           "Displacement vs Max. Moment"};
-    default:
-        return std::nullopt;
-    }
+        ExplorerItem item;
+        ChartKind kind;
+        const char* caption;
+    };
+    static constexpr Row kRows[] = {
+        {ExplorerItem::ForceVsDisplacement, ChartKind::ForceVsDisp, "Force vs Displacement"},
+        {ExplorerItem::MaxMomentVsDisplacement, ChartKind::MaxMomVsDispForce,
+         "Max. Moment vs Displacement"},
+        {ExplorerItem::RotationVsDisplacement, ChartKind::RotVsDispForce,
+         "Rotation vs Displacement"},
+        {ExplorerItem::ForceVsMaxMoment, ChartKind::DispForceVsMaxMoment, "Force vs Max. Moment"},
+        {ExplorerItem::MaxMomentVsLateralLoad, ChartKind::MaxMomVsDispForce,
+         "Max. Moment vs Lateral Load"},
+        {ExplorerItem::RotationVsLateralLoad, ChartKind::RotVsDispForce,
+         "Rotation vs Lateral Load"},
+        {ExplorerItem::DisplacementVsMaxMoment, ChartKind::DispForceVsMaxMoment,
+         "Displacement vs Max. Moment"},
+    };
+    for (const Row& r : kRows)
+        if (ToStored(r.item) == item)
+            return ChartOfItem{r.kind, TemplateOfChart(r.kind), r.caption};
+    return std::nullopt;
 }
+
+namespace
+{
+// The chart kinds with their templates.
+constexpr std::pair<ChartKind, int> kChartTemplates[] = {
+    {ChartKind::ForceVsDisp, TplPushoverForceDisp},
+    {ChartKind::MaxMomVsDispForce, TplPushoverMaxMom},
+    {ChartKind::RotVsDispForce, TplPushoverRot},
+    {ChartKind::DispForceVsMaxMoment, TplPushoverDispForceMom},
+};
+} // namespace
 
 int TemplateOfChart(ChartKind kind)
 {
-    switch (kind)
-    {
-    case ChartKind::ForceVsDisp:
-        return TplPushoverForceDisp;
-    case ChartKind::MaxMomVsDispForce:
-        return TplPushoverMaxMom;
-    case ChartKind::RotVsDispForce:
-        return TplPushoverRot;
-    default:
-        return TplPushoverDispForceMom;
-    }
+    for (const auto& [k, tpl] : kChartTemplates)
+        if (k == kind) return tpl;
+    return TplPushoverDispForceMom;
+}
+
+ChartKind ChartOfTemplate(int templateNo)
+{
+    for (const auto& [kind, tpl] : kChartTemplates)
+        if (tpl == templateNo) return kind;
+    return ChartKind::DispForceVsMaxMoment;
 }
 
 const char* ViewNameOfChart(ChartKind kind)
 {
-    switch (kind)
-    {
-    case ChartKind::ForceVsDisp:
-        return "Force vs Displacement";
-    case ChartKind::MaxMomVsDispForce:
-        return "Max. Moment vs Displacement";
-    case ChartKind::RotVsDispForce:
-        return "Rotation vs Displacement";
-    default:
-        return "Force vs Max. Moment";
-    }
+    return FindViewKind(TemplateOfChart(kind))->caption;
 }
 
 int ChartQuantityOfCommand(int command)
 {
     switch (command)
     {
-    case 32906:
+    case ChartCommand::MaxMoment:
         return 1;
-    case 32907:
-    case 32910:
+    case ChartCommand::NodeDisplacement:
+    case ChartCommand::NodeLoad:
         return 0;
-    case 32908:
+    case ChartCommand::NodeRotation:
         return 2;
     default:
         return -1;
@@ -262,9 +256,9 @@ int ChartQuantityOfCommand(int command)
 bool ChartCommandEnabled(int command, const XebData& model)
 {
     const PushoverCurveType t = model.m_General.GetPushoverCurveType();
-    if (command == 32907) return t != PushoverCurveType::Displacements;
-    if (command == 32910) return t != PushoverCurveType::Loads;
-    return command == 32906 || command == 32908;
+    if (command == ChartCommand::NodeDisplacement) return t != PushoverCurveType::Displacements;
+    if (command == ChartCommand::NodeLoad) return t != PushoverCurveType::Loads;
+    return command == ChartCommand::MaxMoment || command == ChartCommand::NodeRotation;
 }
 
 } // namespace Xeb::Charts

@@ -80,7 +80,7 @@ private:
 };
 
 // The chart an output-explorer item opens: its kind, the document template and the
-// caption. Nothing for items other than 42 to 48.
+// caption. Nothing for items other than the seven chart items.
 struct ChartOfItem
 {
     ChartKind kind;
@@ -89,16 +89,29 @@ struct ChartOfItem
 };
 std::optional<ChartOfItem> ChartForOutputItem(int item);
 
-// The template of a chart kind, and the caption that names its view (the template's).
+// The template of a chart kind (its inverse: the kind of a chart template), and the
+// caption that names its view (the template's).
 int TemplateOfChart(ChartKind kind);
+ChartKind ChartOfTemplate(int templateNo);
 const char* ViewNameOfChart(ChartKind kind);
 
-// The quantity a chart command sets (the document's chart quantity): 32906 maximum
-// moment 1, 32907 node displacement 0, 32908 node rotation 2, 32910 node load 0;
-// -1 for any other command number.
+// The chart quantity commands, by number.
+namespace ChartCommand
+{
+enum : int
+{
+    MaxMoment = 32906,
+    NodeDisplacement = 32907,
+    NodeRotation = 32908,
+    NodeLoad = 32910,
+};
+} // namespace ChartCommand
+
+// The quantity a chart command sets (the document's chart quantity): maximum moment 1,
+// node displacement 0, node rotation 2, node load 0; -1 for any other command number.
 int ChartQuantityOfCommand(int command);
-// Whether a chart command is offered for a model: 32907 not under displacement
-// control, 32910 not under load control, the other two always.
+// Whether a chart command is offered for a model: node displacement not under
+// displacement control, node load not under load control, the other two always.
 bool ChartCommandEnabled(int command, const Vexal::Data::XebData& model);
 
 } // namespace Xeb::Charts

@@ -1,5 +1,6 @@
 #include "views/input/tables/wx/TableView.h"
 
+#include "views/common/ViewKinds.h"
 #include "views/input/tables/SectionTable.h"
 #include "views/input/tables/TableFactory.h"
 
@@ -236,10 +237,15 @@ bool CTableView::OnCreate(wxDocument* doc, long)
     sizer->Add(m_pGrid, 1, wxEXPAND);
     frame->SetSizer(sizer);
     // F1 on any window of the view arrives here as a help request.
-    frame->Bind(wxEVT_HELP,
-                [this](wxHelpEvent&) { ViewHost().ShowHelp(m_pCore->HelpContextId()); });
+    frame->Bind(wxEVT_HELP, [this](wxHelpEvent&) { ViewHost().ShowHelp(HelpContext()); });
     frame->Show();
     return true;
+}
+
+int CTableView::HelpContext() const
+{
+    const ViewKind* kind = FindViewKind(m_nTemplate);
+    return kind ? kind->helpContext : 0;
 }
 
 bool CTableView::CreateIn(wxDocument* doc, wxWindow* parent, wxWindow* frame)
@@ -731,7 +737,7 @@ void CTableView::OnMenu(wxCommandEvent& e)
         m_pGrid->AutoSizeRows(false);
         break;
     case wxID_HELP:
-        ViewHost().ShowHelp(m_pCore->HelpContextId());
+        ViewHost().ShowHelp(HelpContext());
         break;
     case IdExport:
         Export();

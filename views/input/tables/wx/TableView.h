@@ -85,6 +85,8 @@ private:
     void OnMenu(wxCommandEvent& e);
     void OnLabelMotion(wxMouseEvent& e);
     bool MakeCore(CViewDocument* doc);
+    // The help context of the view kind (the registry's row).
+    int HelpContext() const;
     void CreateGrid(wxWindow* parent);
     void DefineColumns();
     void Copy();

@@ -1,13 +1,10 @@
 #include "views/output/charts/wx/PushoverChartView.h"
 
-#include "views/output/graphics/wx/PictureFiles.h"
-#include "views/output/graphics/wx/PlotCanvas.h"
+#include "views/common/ViewKinds.h"
 #include "views/output/graphics/wx/WxPlotDC.h"
 
 #include <wx/app.h>
 #include <wx/menu.h>
-#include <wx/print.h>
-#include <wx/sizer.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
@@ -20,31 +17,6 @@ using namespace Plot;
 
 namespace
 {
-constexpr int kHelpContext = 80;
-
-class CChartPrintout : public wxPrintout
-{
-public:
-    explicit CChartPrintout(CViewPushoverChart& view) : wxPrintout(view.Caption()), m_view(view) {}
-    bool HasPage(int page) override { return page == 1; }
-    void GetPageInfo(int* minPage, int* maxPage, int* from, int* to) override
-    {
-        *minPage = *maxPage = *from = *to = 1;
-    }
-    bool OnPrintPage(int page) override
-    {
-        wxDC* dc = GetDC();
-        if (page != 1 || !dc) return false;
-        static wxPageSetupDialogData setup;
-        FitThisSizeToPageMargins(wxSize(kChartPageWidth, kChartPageHeight), setup);
-        m_view.DrawOn(*dc, wxSize(kChartPageWidth, kChartPageHeight), 1.0);
-        return true;
-    }
-
-private:
-    CViewPushoverChart& m_view;
-};
-
 bool HasPushoverResults(CViewDocument* vd)
 {
     return vd && !vd->Model().m_vPushoverResults.empty();
@@ -52,7 +24,7 @@ bool HasPushoverResults(CViewDocument* vd)
 } // namespace
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(CViewPushoverChart, wxView)
+wxBEGIN_EVENT_TABLE(CViewPushoverChart, CPictureView)
     EVT_MENU(ChartCmd::MaxMoment, CViewPushoverChart::OnQuantity)
     EVT_MENU(ChartCmd::NodeDisplacement, CViewPushoverChart::OnQuantity)
     EVT_MENU(ChartCmd::NodeRotation, CViewPushoverChart::OnQuantity)
@@ -62,52 +34,30 @@ wxBEGIN_EVENT_TABLE(CViewPushoverChart, wxView)
     EVT_UPDATE_UI(ChartCmd::NodeRotation, CViewPushoverChart::OnQuantityUI)
     EVT_UPDATE_UI(ChartCmd::NodeLoad, CViewPushoverChart::OnQuantityUI)
     EVT_MENU(wxID_PRINT, CViewPushoverChart::OnPrint)
-    EVT_MENU(PlotCmd::Save, CViewPushoverChart::OnSave)
-    EVT_UPDATE_UI(PlotCmd::Save, CViewPushoverChart::OnEnableUI)
-    EVT_MENU(wxID_COPY, CViewPushoverChart::OnCopy)
-    EVT_UPDATE_UI(wxID_COPY, CViewPushoverChart::OnEnableUI)
-    EVT_MENU(PlotCmd::PrintPreview, CViewPushoverChart::OnPreview)
-    EVT_MENU(wxID_PREVIEW, CViewPushoverChart::OnPreview)
-    EVT_UPDATE_UI(PlotCmd::PrintPreview, CViewPushoverChart::OnEnableUI)
 wxEND_EVENT_TABLE()
     // clang-format on
 
-    bool CViewPushoverChart::OnCreate(wxDocument* doc, long)
+    CViewPushoverChart::CViewPushoverChart(ChartKind kind)
+    : CPictureView({kChartPageWidth, kChartPageHeight, "PushoverChart", "PushoverChartCanvas",
+                    "PushoverChartPreview", wxSize(900, 700),
+                    FindViewKind(TemplateOfChart(kind))->helpContext}),
+      m_chart(kind)
 {
-    m_sCaption = ViewNameOfChart(m_chart.Kind());
-    CXebChildFrame* frame = MakeChildFrame(doc, this, m_sCaption);
-    if (!frame) return false;
-    SetFrame(frame);
-    SetViewName(m_sCaption);
-    frame->SetName("PushoverChart");
-    m_pCanvas = new CPlotCanvas(frame, "PushoverChartCanvas",
-                                [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); });
-    m_pCanvas->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(kHelpContext); });
-    m_pCanvas->Bind(wxEVT_CONTEXT_MENU, &CViewPushoverChart::OnContextMenu, this);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_pCanvas, 1, wxEXPAND);
-    frame->SetSizer(sizer);
-    UpdateChart(true);
-    frame->Show();
-    return true;
 }
 
-CViewDocument* CViewPushoverChart::ViewDoc()
+bool CViewPushoverChart::OnCreate(wxDocument* doc, long)
 {
-    return ViewDocumentOf(this);
+    if (!CreatePictureFrame(doc, ViewNameOfChart(m_chart.Kind()))) return false;
+    m_pCanvas->Bind(wxEVT_CONTEXT_MENU, &CViewPushoverChart::OnContextMenu, this);
+    UpdateChart(true);
+    GetFrame()->Show();
+    return true;
 }
 
 void CViewPushoverChart::SetCaption(const wxString& caption)
 {
     m_sCaption = caption;
     OnChangeFilename();
-}
-
-void CViewPushoverChart::OnChangeFilename()
-{
-    auto* frame = dynamic_cast<CXebChildFrame*>(GetFrame());
-    if (frame && GetDocument())
-        frame->SetTitle(GetDocument()->GetUserReadableName() + " : " + m_sCaption);
 }
 
 void CViewPushoverChart::UpdateChart(bool reset)
@@ -122,11 +72,6 @@ bool CViewPushoverChart::RefreshChart()
 {
     UpdateChart(true);
     return true;
-}
-
-void CViewPushoverChart::Redraw()
-{
-    if (m_pCanvas) m_pCanvas->Refresh();
 }
 
 void CViewPushoverChart::OnUpdate(wxView*, wxObject* hint)
@@ -167,29 +112,12 @@ void CViewPushoverChart::ScheduleClose()
         });
 }
 
-bool CViewPushoverChart::OnClose(bool deleteWindow)
-{
-    return CloseViewOfDocument(*this, deleteWindow);
-}
-
 void CViewPushoverChart::DrawOn(wxDC& dc, wxSize size, double k)
 {
     if (k <= 0.0) return;
     const int w = static_cast<int>(size.x / k), h = static_cast<int>(size.y / k);
     WxPlotDC pdc(dc, PlotRect{0, h, w, 0}, k);
     DrawChart(pdc, m_chart.Data(), m_chart.Style(), w, h);
-}
-
-void CViewPushoverChart::OnDraw(wxDC* dc)
-{
-    if (!dc) return;
-    const int ppi = std::max(1, dc->GetPPI().y);
-    DrawOn(*dc, dc->GetSize(), 1.0 / LogicalPerPixel(ppi));
-}
-
-wxPrintout* CViewPushoverChart::OnCreatePrintout()
-{
-    return new CChartPrintout(*this);
 }
 
 void CViewPushoverChart::OnPrint(wxCommandEvent& e)
@@ -245,34 +173,9 @@ void CViewPushoverChart::OnContextMenu(wxContextMenuEvent&)
     ProcessEvent(cmd);
 }
 
-bool CViewPushoverChart::SavePicture(const std::string& path, std::string& error)
+bool CViewPushoverChart::SaveMetafile(const std::string& path, std::string& error)
 {
-    if (!IsSvgOrPng(path)) return SaveChartMetafile(m_chart.Data(), m_chart.Style(), path, error);
-    return SaveSvgOrPng(
-        path, kChartPageWidth, kChartPageHeight, m_sCaption,
-        [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); }, error);
-}
-
-void CViewPushoverChart::OnSave(wxCommandEvent&)
-{
-    CViewDocument* vd = ViewDoc();
-    if (!vd) return;
-    AskAndSavePicture(
-        GetFrame(), vd->GetUserReadableName(),
-        [this](const std::string& path, std::string& error) { return SavePicture(path, error); },
-        [vd](const std::string& message) { vd->Doc().Message(message); });
-}
-
-void CViewPushoverChart::OnCopy(wxCommandEvent&)
-{
-    CopyPicture(m_pCanvas, [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); });
-}
-
-void CViewPushoverChart::OnPreview(wxCommandEvent&)
-{
-    if (!ShowPrintPreview(new CChartPrintout(*this), new CChartPrintout(*this),
-                          "Print Preview - " + m_sCaption, "PushoverChartPreview", 900, 700))
-        if (CViewDocument* vd = ViewDoc()) vd->Doc().Message("The print preview is not available.");
+    return SaveChartMetafile(m_chart.Data(), m_chart.Style(), path, error);
 }
 
 wxView* NewPushoverChartView(ChartKind kind)

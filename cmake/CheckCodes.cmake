@@ -1,0 +1,78 @@
+# cmake -DROOT=<source tree> -P cmake/CheckCodes.cmake
+#
+# Stored codes are tested by name (model/Codes.h, the records' named constants), never
+# by their numbers. Checked on every source and header of views/ and app/core below
+# ROOT; fails (and lists each line) on
+#   - a switch label that is a bare number: "case 3:";
+#   - a comparison of a code with a bare number: "kind == 0", "type != 2",
+#     "m_nDrained.Value() == 1", where the left-hand side names a code (its last name
+#     ends in type, mode, kind, code, item, shape, look, material, termination,
+#     selector, drained, drainage, word, command or defn, or is a stored member m_n...).
+# A line that compares a number that is no code may carry the mark "not-a-code" in a
+# comment; the allow-list below holds the files where such numbers are many.
+
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT ROOT)
+  message(FATAL_ERROR "CheckCodes: give -DROOT=<source tree>")
+endif()
+
+# Files whose numbers are no codes (path relative to ROOT).
+set(allowed_files
+    "views/input/tables/TableCore.cpp" # heading rows and script order of the grid's header
+)
+
+set(code_words "(type|mode|kind|code|item|shape|look|material|termination|selector|drained|drainage|word|command|defn)$")
+
+file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/views/*.h" "${ROOT}/views/*.cpp"
+     "${ROOT}/app/core/*.h" "${ROOT}/app/core/*.cpp")
+set(faults "")
+set(checked 0)
+foreach(f IN LISTS files)
+  if(f IN_LIST allowed_files)
+    continue()
+  endif()
+  math(EXPR checked "${checked} + 1")
+  # The lines as a list (semicolons and brackets, which a list would take for its own,
+  # shown as commas and parentheses); only those with a label or a comparison with a
+  # number are looked at.
+  file(READ "${ROOT}/${f}" content)
+  string(REPLACE ";" "," content "${content}")
+  string(REPLACE "[" "(" content "${content}")
+  string(REPLACE "]" ")" content "${content}")
+  string(REPLACE "\n" ";" lines "${content}")
+  list(FILTER lines INCLUDE REGEX "(case|[!=]=)[ \t]*-?[0-9]")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "not-a-code")
+      continue()
+    endif()
+    string(REGEX REPLACE "//.*$" "" code "${line}")
+    string(REGEX REPLACE "\"([^\"\\\\]|\\\\.)*\"" "\"\"" code "${code}")
+    if(code MATCHES "(^|[^A-Za-z0-9_])case[ \t]+-?[0-9]+[ \t]*:")
+      list(APPEND faults "${f}: a number as a switch label: ${line}")
+      continue()
+    endif()
+    set(rest "${code}")
+    while(rest MATCHES "([A-Za-z_][A-Za-z0-9_]*)(\\(\\))?(\\.Value\\(\\))?[ \t]*[!=]=[ \t]*-?[0-9]+([^0-9.eE]|$)")
+      set(name "${CMAKE_MATCH_1}")
+      set(whole "${CMAKE_MATCH_0}")
+      string(TOLOWER "${name}" lower)
+      if(lower MATCHES "${code_words}" OR name MATCHES "^m_n[A-Z]")
+        list(APPEND faults "${f}: ${name} compared with a number: ${line}")
+        break()
+      endif()
+      string(FIND "${rest}" "${whole}" at)
+      string(LENGTH "${whole}" len)
+      math(EXPR at "${at} + ${len}")
+      string(SUBSTRING "${rest}" ${at} -1 rest)
+    endwhile()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(LENGTH faults count)
+  string(REPLACE ";" "\n  " text "${faults}")
+  message("Stored codes tested by number (${count}):\n  ${text}")
+  message(FATAL_ERROR "named-code check failed")
+endif()
+message(STATUS "named-code check: ${checked} files, every stored code tested by name")

@@ -1,0 +1,1 @@
+#include "views/input/tables/SoilTable.h"

@@ -1,0 +1,1 @@
+#include "views/output/graphics/PlotFrame.h"

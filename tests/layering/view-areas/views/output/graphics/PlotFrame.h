@@ -1,0 +1,2 @@
+#pragma once
+#include "views/output/report/NumberFormat.h"

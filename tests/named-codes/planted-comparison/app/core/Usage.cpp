@@ -1,0 +1,4 @@
+bool Drained(const Soil& s)
+{
+    return s.m_nDrained.Value() == 1;
+}

@@ -1,0 +1,10 @@
+int OpenColumns(int type)
+{
+    switch (type)
+    {
+    case 3:
+        return 1;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,154 @@
+#include "views/output/graphics/wx/PictureView.h"
+
+#include "views/output/graphics/PlotDC.h"
+#include "views/output/graphics/wx/PictureFiles.h"
+#include "views/output/graphics/wx/PlotCanvas.h"
+
+#include <wx/print.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+
+namespace Xeb
+{
+
+using namespace Plot;
+
+namespace
+{
+// A printer or preview page: the view's page fitted to the paper.
+class CPicturePrintout : public wxPrintout
+{
+public:
+    CPicturePrintout(CPictureView& view, wxSize page)
+        : wxPrintout(view.Caption()), m_view(view), m_page(page)
+    {
+    }
+    bool HasPage(int page) override { return page == 1; }
+    void GetPageInfo(int* minPage, int* maxPage, int* from, int* to) override
+    {
+        *minPage = *maxPage = *from = *to = 1;
+    }
+    bool OnPrintPage(int page) override
+    {
+        wxDC* dc = GetDC();
+        if (page != 1 || !dc) return false;
+        FitThisSizeToPageMargins(m_page, PageSetup());
+        dc->SetBackground(*wxWHITE_BRUSH);
+        m_view.DrawOn(*dc, m_page, 1.0);
+        return true;
+    }
+
+private:
+    static wxPageSetupDialogData& PageSetup()
+    {
+        static wxPageSetupDialogData data;
+        return data;
+    }
+    CPictureView& m_view;
+    wxSize m_page;
+};
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CPictureView, wxView)
+    EVT_MENU(PlotCmd::Save, CPictureView::OnSave)
+    EVT_UPDATE_UI(PlotCmd::Save, CPictureView::OnEnableUI)
+    EVT_MENU(wxID_COPY, CPictureView::OnCopy)
+    EVT_UPDATE_UI(wxID_COPY, CPictureView::OnEnableUI)
+    EVT_MENU(PlotCmd::PrintPreview, CPictureView::OnPreview)
+    EVT_MENU(wxID_PREVIEW, CPictureView::OnPreview)
+    EVT_UPDATE_UI(PlotCmd::PrintPreview, CPictureView::OnEnableUI)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    bool CPictureView::CreatePictureFrame(wxDocument* doc, const wxString& caption)
+{
+    m_sCaption = caption;
+    CXebChildFrame* frame = MakeChildFrame(doc, this, caption);
+    if (!frame) return false;
+    SetFrame(frame);
+    SetViewName(caption);
+    frame->SetName(m_layout.frameName);
+    m_pCanvas = new CPlotCanvas(frame, m_layout.canvasName,
+                                [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); });
+    m_pCanvas->Bind(wxEVT_HELP,
+                    [help = m_layout.helpContext](wxHelpEvent&) { ViewHost().ShowHelp(help); });
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_pCanvas, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    return true;
+}
+
+CViewDocument* CPictureView::ViewDoc()
+{
+    return ViewDocumentOf(this);
+}
+
+void CPictureView::Redraw()
+{
+    if (m_pCanvas) m_pCanvas->Refresh();
+}
+
+void CPictureView::OnDraw(wxDC* dc)
+{
+    if (!dc) return;
+    const int ppi = std::max(1, dc->GetPPI().y);
+    DrawOn(*dc, dc->GetSize(), 1.0 / LogicalPerPixel(ppi));
+}
+
+bool CPictureView::OnClose(bool deleteWindow)
+{
+    return CloseViewOfDocument(*this, deleteWindow);
+}
+
+void CPictureView::OnChangeFilename()
+{
+    auto* frame = dynamic_cast<CXebChildFrame*>(GetFrame());
+    if (frame && GetDocument())
+        frame->SetTitle(GetDocument()->GetUserReadableName() + " : " + m_sCaption);
+}
+
+wxPrintout* CPictureView::OnCreatePrintout()
+{
+    return new CPicturePrintout(*this, wxSize(m_layout.pageWidth, m_layout.pageHeight));
+}
+
+bool CPictureView::SavePicture(const std::string& path, std::string& error)
+{
+    if (!ViewDoc())
+    {
+        error = "no document";
+        return false;
+    }
+    if (!IsSvgOrPng(path)) return SaveMetafile(path, error);
+    return SaveSvgOrPng(
+        path, m_layout.pageWidth, m_layout.pageHeight, m_sCaption,
+        [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); }, error);
+}
+
+void CPictureView::OnSave(wxCommandEvent&)
+{
+    CViewDocument* vd = ViewDoc();
+    if (!vd) return;
+    AskAndSavePicture(
+        GetFrame(), vd->GetUserReadableName(),
+        [this](const std::string& path, std::string& error) { return SavePicture(path, error); },
+        [vd](const std::string& message) { vd->Doc().Message(message); });
+}
+
+void CPictureView::OnCopy(wxCommandEvent&)
+{
+    CopyPicture(m_pCanvas, [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); });
+}
+
+void CPictureView::OnPreview(wxCommandEvent&)
+{
+    const wxSize page(m_layout.pageWidth, m_layout.pageHeight);
+    if (!ShowPrintPreview(new CPicturePrintout(*this, page), new CPicturePrintout(*this, page),
+                          "Print Preview - " + m_sCaption, m_layout.previewName,
+                          m_layout.previewSize.x, m_layout.previewSize.y))
+        if (CViewDocument* vd = ViewDoc()) vd->Doc().Message("The print preview is not available.");
+}
+
+} // namespace Xeb
