@@ -30,6 +30,10 @@ extern "C"
 namespace GuiTest
 {
 
+// While set, the tests' default answer to modal dialogs steps aside: a test's own hook
+// answers them, or they run (a test that types into a dialog).
+inline bool g_letDialogsRun = false;
+
 // Lets the window manager and the toolkit's paint cycle catch up.
 inline void Pump(int ms = 100)
 {

@@ -80,6 +80,8 @@ public:
 protected:
     int Enter(wxDialog* dialog) override
     {
+        // A test that drives a dialog with the keyboard lets it run.
+        if (GuiTest::g_letDialogsRun) return wxID_NONE;
         ++asked;
         if (auto* m = dynamic_cast<wxMessageDialogBase*>(dialog))
             messages.push_back(m->GetMessage().utf8_string());
