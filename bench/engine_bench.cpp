@@ -1,19 +1,24 @@
-// Timing of the analysis core. For piles of 200, 800 and 2,000 nodes in soft clay
-// (10 increments), with a constant EI and with a moment-curvature table, it prints
-// the band solver's time, the dense reference's time (where it finishes in
-// reasonable time), and the "limit": one band factorisation plus one band solve per
-// iteration of the same run, the least any solver of these equations could spend;
-// with a table also "limit+R", which adds a factorisation of the rotation block per
-// iteration, for comparison.
-// Then the growth exponent between 200 and 2,000 nodes and the figures of a few
-// whole-program cases: a 400-node pile with a table, a 10-point pushover, the batch
-// tool on a 3,000-node model, and a 20,000-node model.
+// Timing of the analysis core and of the whole program around it. For piles of 200, 800
+// and 2,000 nodes in soft clay (10 increments), with a constant EI and with a
+// moment-curvature table, it prints the engine's time, the dense reference's time
+// (where it finishes in reasonable time) and the "floor": the engine's own band routines
+// doing the factorisations the run did (one per stiffness rebuild, and those of the
+// rotation block) and one band solve per iteration, the least any solver of these
+// equations could spend; then engine/floor without and with a table.
+// Then, per size, the whole program as the batch tool runs it, in this process: open,
+// check, analyse, save (the time of the fsyncs apart), against the engine alone; the
+// batch tool's CPU time on the 15-node example; and a few whole cases.
 //
-// Usage: engine_bench [--full]   (--full also times the dense solver at 2,000 nodes)
-// The engine figures are the best of a few runs (the run and its limits taken in turn),
-// measured in one run of this program.
+// Usage: engine_bench [--full] [--memory]
+//   --full    also times the dense solver at 2,000 nodes
+//   --memory  also runs the batch tool on a 3,000-node, 1,000-increment JSON model and
+//             prints its peak memory against the results' size in memory (minutes)
+// Every figure is the best of a few runs (the run and its floor taken in turn), and the
+// ratios are measured in one run of this program.
 
+#include "document/AnalyseFile.h"
 #include "document/DocumentHost.h"
+#include "document/WorkingFiles.h"
 #include "document/XebDoc.h"
 #include "engine/AnalysisRun.h"
 #include "engine/PileSolver.h"
@@ -29,7 +34,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,11 +52,6 @@ namespace
 double Ms(Clock::time_point a, Clock::time_point b)
 {
     return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-double Best(const std::vector<double>& v)
-{
-    return *std::min_element(v.begin(), v.end());
 }
 
 // A 30 m pile, 1 m wide, EI 1e9 N·m², in soft clay (generated curves), pushed by
@@ -98,6 +100,10 @@ struct Run
 {
     double ms = 0;
     int iterations = 0;
+    int totalFactorisations = 0;
+    long totalRows = 0; // rows of the total stiffness factorised (a rebuild from a row on
+                        // factorises the rows from there)
+    int rotationFactorisations = 0;
     bool regular = true;
 };
 
@@ -118,28 +124,17 @@ Run Analyse(const PileProblem& problem)
     }
     r.ms = Ms(t0, Clock::now());
     r.regular = s.Status().Regular();
+    r.totalFactorisations = s.TotalFactorisations();
+    r.totalRows = s.TotalRowsFactorised();
+    r.rotationFactorisations = s.RotationFactorisations();
     return r;
 }
 
-Run Best(const PileProblem& problem, int repeats)
-{
-    std::vector<double> times;
-    Run r;
-    for (int i = 0; i < repeats; ++i)
-    {
-        r = Analyse(problem);
-        times.push_back(r.ms);
-    }
-    r.ms = Best(times);
-    return r;
-}
-
-// One band factorisation and one band solve per iteration of the same model, with the
-// factorisation's own scaling and tests. With withRotationBlock, also one factorisation
-// of the rotation block (tridiagonal) per iteration: what an iteration with a
-// moment-curvature table would cost if the rebuilt pile stiffness were tested by
-// factorising it (the engine tests it by its diagonal dominance where that settles it).
-double Limit(const PileProblem& problem, int iterations, bool withRotationBlock)
+// The floor of a run: the engine's band routines with the run's factorisations of the
+// total stiffness (with its scaling and tests; as many rows as the run factorised, a
+// rebuild from a row on counting the rows from there) and of the rotation block, and
+// one band solve of the total stiffness per iteration.
+double Floor(const PileProblem& problem, const Run& run)
 {
     PileProblem p = problem;
     p.solver = SolverKind::Band;
@@ -150,19 +145,26 @@ double Limit(const PileProblem& problem, int iterations, bool withRotationBlock)
     const CBandMatrix r = s.LastRotationBlock();
     std::vector<double> x(k.Dim());
     CBandFactor f, g;
+    const long dim = k.Dim();
+    const long whole = dim > 0 ? run.totalRows / dim : 0;
+    const long part = dim > 0 ? run.totalRows % dim : 0;
+    if (whole == 0) f.Factorise(k, -1.0, true);
     const auto t0 = Clock::now();
-    for (int i = 0; i < iterations; ++i)
-    {
+    for (long i = 0; i < whole; ++i)
         f.Factorise(k, -1.0, true);
+    if (part > 0) f.Refactorise(k, static_cast<int>(dim - part), -1.0, true);
+    for (int i = 0; i < run.rotationFactorisations; ++i)
+        g.Factorise(r);
+    for (int i = 0; i < run.iterations; ++i)
+    {
         std::fill(x.begin(), x.end(), 1.0);
         f.Solve(x);
-        if (withRotationBlock) g.Factorise(r);
     }
     return Ms(t0, Clock::now());
 }
 
 // The same soft clay pile as a model in stored units, nodes as entered.
-void SoftClayModel(Vexal::Data::XebData& m, int nodes, double length)
+void SoftClayModel(Vexal::Data::XebData& m, int nodes, double length, int increments = 10)
 {
     using namespace Vexal::Data;
     m.m_vSections.emplace_back("pile", 1.0, 1e9, 0);
@@ -185,7 +187,7 @@ void SoftClayModel(Vexal::Data::XebData& m, int nodes, double length)
     s.m_dE = 0.01;
     m.m_vSoils.push_back(s);
     m.m_General.SetSoilModel(SoilModel::GeneratedPY);
-    m.m_General.m_nIncrements = 10;
+    m.m_General.m_nIncrements = increments;
     m.m_Converge.m_nMaxIterations = 300;
     RuzLoadData l;
     l.m_nNode = 1;
@@ -212,26 +214,86 @@ double PushoverSeconds(int nodes, int points)
     return s;
 }
 
-// The batch tool on a saved model of the given size: seconds and peak memory (MB).
-bool BatchTool(const fs::path& tool, int nodes, double& seconds, double& megabytes)
+// Saves the soft clay model of the given size as a model file in folder.
+fs::path SaveModel(const fs::path& folder, int nodes, int increments, const std::string& ext)
 {
-    const fs::path folder = fs::temp_directory_path() / "xeb-engine-bench";
-    fs::create_directories(folder);
-    const fs::path file = folder / ("pile-" + std::to_string(nodes) + ".xbw");
+    const fs::path file =
+        folder / ("pile-" + std::to_string(nodes) + "x" + std::to_string(increments) + "." + ext);
+    Xeb::CDocumentContext ctx;
+    Xeb::CSilentHost host;
+    CXebDoc doc(ctx, host);
+    if (!doc.OnNewDocument()) return {};
+    doc.m_model.m_vNodes.clear();
+    doc.m_model.m_vSections.clear();
+    doc.m_model.m_vSoils.clear();
+    doc.m_model.m_vLoads.clear();
+    SoftClayModel(doc.m_model, nodes, 30.0, increments);
+    const bool ok = doc.OnSaveDocument(file.string());
+    doc.OnCloseDocument();
+    return ok ? file : fs::path();
+}
+
+// The whole program as the batch tool runs it, in this process, against the engine
+// alone on the same model.
+void Whole(const fs::path& folder, int nodes)
+{
+    const fs::path file = SaveModel(folder, nodes, 10, "xbw");
+    if (file.empty())
     {
-        Xeb::CDocumentContext ctx;
-        ctx.workingFolder = folder / "work";
-        Xeb::CSilentHost host;
-        CXebDoc doc(ctx, host);
-        if (!doc.OnNewDocument()) return false;
-        doc.m_model.m_vNodes.clear();
-        doc.m_model.m_vSections.clear();
-        doc.m_model.m_vSoils.clear();
-        doc.m_model.m_vLoads.clear();
-        SoftClayModel(doc.m_model, nodes, 30.0);
-        if (!doc.OnSaveDocument(file.string())) return false;
-        doc.OnCloseDocument();
+        std::printf("whole %d nodes: the model could not be saved\n", nodes);
+        return;
     }
+    double batch = 1e300, engine = 1e300, syncMs = 0;
+    long syncs = 0, formatted = 0, copied = 0;
+    bool sound = true;
+    for (int rep = 0; rep < (nodes >= 2000 ? 7 : 11); ++rep)
+    {
+        {
+            // The engine alone on the model as the file gives it.
+            Xeb::CDocumentContext ctx;
+            Xeb::CSilentHost host;
+            CXebDoc doc(ctx, host);
+            if (!doc.OnOpenDocument(file.string())) return;
+            const auto t0 = Clock::now();
+            AnalyseModel(doc.m_model, nullptr);
+            engine = std::min(engine, Ms(t0, Clock::now()));
+            doc.OnCloseDocument();
+        }
+        std::ostringstream log;
+        const Xeb::FileWriteCounts before = Xeb::CountedFileWrites();
+        const auto t0 = Clock::now();
+        const Xeb::CAnalyseFileResult r = Xeb::AnalyseFileWithoutWindow(file.string(), log);
+        const double ms = Ms(t0, Clock::now());
+        const Xeb::FileWriteCounts after = Xeb::CountedFileWrites();
+        sound = sound && r.ok;
+        const double sync = (after.syncSeconds - before.syncSeconds) * 1000.0;
+        if (ms - sync < batch)
+        {
+            batch = ms - sync;
+            syncMs = sync;
+        }
+        syncs = after.syncs - before.syncs;
+        formatted = after.formatted - before.formatted;
+        copied = after.copied - before.copied;
+    }
+    std::printf("whole %d nodes: batch %.2f ms, engine %.2f ms, ratio %.2f%s\n", nodes, batch,
+                engine, batch / engine, sound ? "" : " (the run was not sound)");
+    std::printf("  apart: %ld fsyncs, %.2f ms; files formatted %ld, copied %ld\n", syncs, syncMs,
+                formatted, copied);
+}
+
+struct Child
+{
+    bool ok = false;
+    double wallMs = 0;
+    double cpuMs = 0;
+    double peakMegabytes = 0;
+};
+
+// Runs the batch tool on file: wall and CPU time and peak memory of the child.
+Child BatchTool(const fs::path& tool, const fs::path& file)
+{
+    Child c;
     const std::string toolText = tool.string(), fileText = file.string();
     char* args[] = {const_cast<char*>(toolText.c_str()), const_cast<char*>(fileText.c_str()),
                     nullptr};
@@ -240,93 +302,155 @@ bool BatchTool(const fs::path& tool, int nodes, double& seconds, double& megabyt
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 0x1 /* O_WRONLY */, 0);
     pid_t pid;
     const auto t0 = Clock::now();
-    if (posix_spawn(&pid, toolText.c_str(), &actions, nullptr, args, environ) != 0) return false;
+    const bool spawned = posix_spawn(&pid, toolText.c_str(), &actions, nullptr, args, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!spawned) return c;
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    seconds = Ms(t0, Clock::now()) / 1000.0;
-    posix_spawn_file_actions_destroy(&actions);
-    megabytes = usage.ru_maxrss / 1024.0; // kB on Linux
-    fs::remove_all(folder);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    c.wallMs = Ms(t0, Clock::now());
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    c.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+    c.peakMegabytes = usage.ru_maxrss / 1024.0; // kB on Linux
+    c.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return c;
+}
+
+// What the results of a model hold in memory.
+double ResultsMegabytes(const Vexal::Data::XebData& m)
+{
+    using namespace Vexal::Data;
+    std::size_t bytes = m.m_vResults.capacity() * sizeof(RuzXebResult);
+    for (const RuzXebResult& r : m.m_vResults)
+    {
+        bytes += r.m_vNodeResults.capacity() * sizeof(RuzXebNodeResult) +
+                 r.m_vRestForces.capacity() * sizeof(RuzXebRestForce) +
+                 r.m_vPYAdjustments.capacity() * sizeof(RuzXebPYAdjustmentData) +
+                 r.m_vMessages.capacity() * sizeof(std::string);
+        for (const std::string& s : r.m_vMessages)
+            bytes += s.capacity() > 15 ? s.capacity() + 1 : 0;
+    }
+    return bytes / (1024.0 * 1024.0);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool full = argc > 1 && std::string(argv[1]) == "--full";
-    // First, while this program is small: a child's peak memory counts the parent's
-    // memory at the time it starts.
+    bool full = false, memory = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        full = full || std::string(argv[i]) == "--full";
+        memory = memory || std::string(argv[i]) == "--memory";
+    }
     const fs::path tool = fs::path(argv[0]).parent_path() / ".." / "tools" / "xeb-batch";
-    double batchSeconds = 0, batchMegabytes = 0;
-    const bool batch = fs::exists(tool) && BatchTool(tool, 3000, batchSeconds, batchMegabytes);
+    const fs::path folder =
+        fs::temp_directory_path() / ("xeb-engine-bench-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "state");
+    // The documents' working files stay in the bench's own folder.
+    ::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
 
     std::printf("Soft clay, 30 m pile, 10 increments; times in ms (best of several runs)\n"
-                "limit: one band factorisation and one band solve of the total stiffness per "
-                "iteration\n"
-                "limit+R: with a moment-curvature table also one factorisation of the "
-                "rotation block\n"
-                "  (tridiagonal) per iteration, for comparison: the engine tests the "
-                "rebuilt block\n"
-                "  by its diagonal dominance and factorises it only when a solve needs "
-                "it\n\n");
-    std::printf("%-6s %-4s %9s %9s %8s %8s %8s %9s %10s %6s %6s\n", "nodes", "M-k", "band", "dense",
-                "limit", "band/lim", "limit+R", "band/lim+R", "dense/lim", "iter", "run");
-    double band200[2] = {0, 0}, band2000[2] = {0, 0}, limit200[2] = {0, 0}, limit2000[2] = {0, 0};
+                "floor: the engine's band routines with the run's factorisations (column "
+                "fact: of the\n"
+                "  total stiffness, in whole matrices' rows, + of the rotation block) and one "
+                "band solve\n  of the total stiffness per iteration\n\n");
+    std::printf("%-6s %-4s %9s %9s %9s %8s %10s %6s %9s %5s\n", "nodes", "M-k", "engine", "floor",
+                "dense", "eng/fl", "dense/fl", "iter", "fact", "run");
+    double ratio[2][3] = {};
+    double engine200[2] = {0, 0}, engine2000[2] = {0, 0};
+    int column = 0;
     for (int nodes : {200, 800, 2000})
+    {
         for (bool mk : {false, true})
         {
-            // The run and its limits in turn, the best of several rounds of each: the
+            // The run and its floor in turn, the best of several rounds of each: the
             // machine may be busy, and what each costs is its time when left alone.
             const int repeats = nodes >= 2000 ? 7 : 11;
             const PileProblem problem = SoftClayPile(nodes, mk, SolverKind::Band);
-            Run band;
-            band.ms = 1e300;
-            double limit = 1e300, limitR = 1e300;
+            Run engine;
+            engine.ms = 1e300;
+            double floor = 1e300;
             for (int rep = 0; rep < repeats; ++rep)
             {
                 const Run r = Analyse(problem);
-                band.iterations = r.iterations;
-                band.regular = r.regular;
-                band.ms = std::min(band.ms, r.ms);
-                limit = std::min(limit, Limit(problem, r.iterations, false));
-                if (mk) limitR = std::min(limitR, Limit(problem, r.iterations, true));
+                const double best = std::min(engine.ms, r.ms);
+                engine = r;
+                engine.ms = best;
+                floor = std::min(floor, Floor(problem, r));
             }
-            if (!mk) limitR = limit;
             // The dense reference costs n³ per build (and a build per iteration with a table).
             const bool dense = full || (mk ? nodes <= 200 : nodes <= 800);
-            double denseMs = 0;
-            if (dense) denseMs = Analyse(SoftClayPile(nodes, mk, SolverKind::Dense)).ms;
-            char denseText[32] = "skipped", ratioText[32] = "-", limitRText[32] = "-",
-                 ratioRText[32] = "-";
+            char denseText[32] = "skipped", denseRatio[32] = "-", factText[32];
             if (dense)
             {
+                const double denseMs = Analyse(SoftClayPile(nodes, mk, SolverKind::Dense)).ms;
                 std::snprintf(denseText, sizeof denseText, "%.1f", denseMs);
-                std::snprintf(ratioText, sizeof ratioText, "%.0f", denseMs / limit);
+                std::snprintf(denseRatio, sizeof denseRatio, "%.0f", denseMs / floor);
             }
-            if (mk)
-            {
-                std::snprintf(limitRText, sizeof limitRText, "%.2f", limitR);
-                std::snprintf(ratioRText, sizeof ratioRText, "%.2f", band.ms / limitR);
-            }
-            std::printf("%-6d %-4s %9.2f %9s %8.2f %8.2f %8s %9s %10s %6d %6s\n", nodes,
-                        mk ? "yes" : "no", band.ms, denseText, limit, band.ms / limit, limitRText,
-                        ratioRText, ratioText, band.iterations, band.regular ? "ok" : "ended");
+            std::snprintf(factText, sizeof factText, "%.1f+%d",
+                          static_cast<double>(engine.totalRows) / (2.0 * nodes),
+                          engine.rotationFactorisations);
+            std::printf("%-6d %-4s %9.2f %9.2f %9s %8.2f %10s %6d %9s %5s\n", nodes,
+                        mk ? "yes" : "no", engine.ms, floor, denseText, engine.ms / floor,
+                        denseRatio, engine.iterations, factText, engine.regular ? "ok" : "ended");
             std::fflush(stdout);
-            if (nodes == 200) band200[mk] = band.ms, limit200[mk] = limit;
-            if (nodes == 2000) band2000[mk] = band.ms, limit2000[mk] = limit;
+            ratio[mk][column] = engine.ms / floor;
+            if (nodes == 200) engine200[mk] = engine.ms;
+            if (nodes == 2000) engine2000[mk] = engine.ms;
         }
-    std::printf("\nGrowth exponent 200 -> 2,000 nodes (time ~ n^e): band %.2f (M-k %.2f), "
-                "limit %.2f (M-k %.2f)\n",
-                std::log10(band2000[0] / band200[0]), std::log10(band2000[1] / band200[1]),
-                std::log10(limit2000[0] / limit200[0]), std::log10(limit2000[1] / limit200[1]));
+        ++column;
+    }
+    std::printf("\nengine/floor without a table: %.2f, %.2f, %.2f (200, 800, 2,000 nodes)\n",
+                ratio[0][0], ratio[0][1], ratio[0][2]);
+    std::printf("engine/floor with a table:    %.2f, %.2f, %.2f (200, 800, 2,000 nodes)\n",
+                ratio[1][0], ratio[1][1], ratio[1][2]);
+    std::printf("Growth exponent 200 -> 2,000 nodes (time ~ n^e): %.2f (with a table %.2f)\n",
+                std::log10(engine2000[0] / engine200[0]), std::log10(engine2000[1] / engine200[1]));
+
+    std::printf("\nWhole program (the batch tool's work in this process: open, check, "
+                "analyse, save;\nthe fsyncs apart) against the engine alone\n");
+    for (int nodes : {200, 800, 2000})
+    {
+        Whole(folder, nodes);
+        std::fflush(stdout);
+    }
+
+    if (fs::exists(tool))
+    {
+        const fs::path example = fs::path(XEB_SOURCE_DIR) / "examples" / "steel-pipe-soft-clay.xbw";
+        const fs::path copy = folder / "example.xbw";
+        std::error_code ec;
+        fs::copy_file(example, copy, fs::copy_options::overwrite_existing, ec);
+        Child best;
+        best.cpuMs = best.wallMs = 1e300;
+        bool ok = !ec;
+        for (int rep = 0; rep < 15 && ok; ++rep)
+        {
+            const Child c = BatchTool(tool, copy);
+            ok = c.ok;
+            best.cpuMs = std::min(best.cpuMs, c.cpuMs);
+            best.wallMs = std::min(best.wallMs, c.wallMs);
+        }
+        if (ok)
+            std::printf("batch tool on examples/steel-pipe-soft-clay.xbw: CPU %.2f ms, wall "
+                        "%.2f ms (best of 15)\n",
+                        best.cpuMs, best.wallMs);
+        else
+            std::printf("batch tool on the example: failed\n");
+    }
 
     std::printf("\nWhole cases\n");
     {
-        const Run r = Best(SoftClayPile(400, true, SolverKind::Band), 5);
-        std::printf("Soft clay with a moment-curvature table, 400 nodes: %.1f ms (%s)\n", r.ms,
-                    r.regular ? "every increment converged" : "the run ended early");
+        Run best;
+        best.ms = 1e300;
+        for (int i = 0; i < 5; ++i)
+        {
+            const Run r = Analyse(SoftClayPile(400, true, SolverKind::Band));
+            if (r.ms < best.ms) best = r;
+        }
+        std::printf("Soft clay with a moment-curvature table, 400 nodes: %.1f ms (%s)\n", best.ms,
+                    best.regular ? "every increment converged" : "the run ended early");
     }
     std::printf("Pushover, 10 points, 200 nodes: %.3f s\n", PushoverSeconds(200, 10));
     {
@@ -337,10 +461,28 @@ int main(int argc, char** argv)
         std::printf("20,000-node model, whole analysis: %.0f ms, termination code %d\n",
                     Ms(t0, Clock::now()), code);
     }
-    if (batch)
-        std::printf("Batch tool, 3,000-node model: %.2f s, peak memory %.0f MB\n", batchSeconds,
-                    batchMegabytes);
-    else
-        std::printf("Batch tool, 3,000-node model: not measured (%s)\n", tool.c_str());
+
+    if (memory && fs::exists(tool))
+    {
+        // The results' size in memory grows with the increments: measured on 10 of
+        // them and scaled to 1,000.
+        double results = 0;
+        {
+            Vexal::Data::XebData m;
+            SoftClayModel(m, 3000, 30.0, 10);
+            AnalyseModel(m, nullptr);
+            results = ResultsMegabytes(m) * 100.0;
+        }
+        const fs::path file = SaveModel(folder, 3000, 1000, "json");
+        const Child c = file.empty() ? Child{} : BatchTool(tool, file);
+        std::error_code ec;
+        const auto size = fs::file_size(folder / "pile-3000x1000_analysed.json", ec);
+        std::printf("Batch tool, 3,000 nodes x 1,000 increments, JSON: %s, %.1f s, peak memory "
+                    "%.0f MB, results in memory %.0f MB, ratio %.2f, file %.0f MB\n",
+                    c.ok ? "sound" : "FAILED", c.wallMs / 1000.0, c.peakMegabytes, results,
+                    c.peakMegabytes / results, ec ? 0.0 : size / (1024.0 * 1024.0));
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
     return 0;
 }

@@ -21,6 +21,12 @@ private:
     std::ostream& m_log;
 };
 
+bool HoldsNoModel(const Vexal::Data::XebData& m)
+{
+    return m.m_vNodes.empty() && m.m_vPileLevels.empty() && m.m_vSections.empty() &&
+           m.m_vSoils.empty() && m.m_vLoads.empty() && m.m_vPYCurves.empty();
+}
+
 } // namespace
 
 std::string AnalysedFilePath(const std::string& path)
@@ -33,7 +39,8 @@ std::string AnalysedFilePath(const std::string& path)
     return folder.empty() ? file : folder + "/" + file;
 }
 
-CAnalyseFileResult AnalyseFileWithoutWindow(const std::string& path, std::ostream& log)
+CAnalyseFileResult AnalyseFileWithoutWindow(const std::string& path, std::ostream& log,
+                                            Vexal::Engine::IAnalysisProgress* progress)
 {
     CAnalyseFileResult result;
     CDocumentContext context;
@@ -54,7 +61,17 @@ CAnalyseFileResult AnalyseFileWithoutWindow(const std::string& path, std::ostrea
         doc.OnCloseDocument();
         return result;
     }
-    result.outcome = doc.Analyse(true);
+    if (HoldsNoModel(doc.m_model))
+    {
+        // Nothing of a pile came from the file (modules skipped, or none there): a
+        // problem of the file, not of its data.
+        log << path
+            << ": the file holds no model (no pile, soil or load was read); it was not "
+               "analysed\n";
+        doc.OnCloseDocument();
+        return result;
+    }
+    result.outcome = doc.Analyse(true, progress);
     if (result.outcome.refused)
     {
         for (const std::string& line : result.outcome.Problems())
@@ -64,6 +81,8 @@ CAnalyseFileResult AnalyseFileWithoutWindow(const std::string& path, std::ostrea
         return result;
     }
     result.increments = static_cast<int>(doc.m_model.m_vResults.size());
+    result.pushover =
+        doc.m_model.m_General.GetAnalysisType() == Vexal::Data::AnalysisType::Pushover;
     result.savedPath = AnalysedFilePath(path);
     if (!doc.OnSaveDocument(result.savedPath))
     {

@@ -24,7 +24,8 @@ struct CAnalyseFileResult
     AnalyseFileStatus status = AnalyseFileStatus::FileProblem;
     bool ok = false;       // status == Sound
     std::string savedPath; // where the analysed model went (empty when not saved)
-    int increments = 0;    // result records stored
+    int increments = 0;    // result records stored: load increments, or pushover points
+    bool pushover = false; // a pushover analysis (one result record per pushover point)
     Vexal::Engine::AnalysisOutcome outcome;
 };
 
@@ -32,7 +33,8 @@ struct CAnalyseFileResult
 std::string AnalysedFilePath(const std::string& path);
 
 // Messages (and what went wrong) go to log. A file read only up to a broken module is
-// neither analysed nor saved.
-CAnalyseFileResult AnalyseFileWithoutWindow(const std::string& path, std::ostream& log);
+// neither analysed nor saved. progress, when given, hears the run as it goes.
+CAnalyseFileResult AnalyseFileWithoutWindow(const std::string& path, std::ostream& log,
+                                            Vexal::Engine::IAnalysisProgress* progress = nullptr);
 
 } // namespace Xeb

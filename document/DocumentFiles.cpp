@@ -22,36 +22,36 @@ CDocumentFiles::~CDocumentFiles()
     Close();
 }
 
+bool CDocumentFiles::PrepareFolder(std::error_code& ec)
+{
+    m_bFolderFailed = !PrepareWorkingFolder(m_workingFolder, ec);
+    return !m_bFolderFailed;
+}
+
 bool CDocumentFiles::StartNew(std::error_code& ec)
 {
     Close();
     m_path.clear();
-    if (!PrepareWorkingFolder(m_workingFolder, ec)) return false;
-    if (!CWorkingNames::Claim(m_workingFolder, "", m_names))
-    {
-        ec = std::make_error_code(std::errc::permission_denied);
-        return false;
-    }
+    if (!PrepareFolder(ec)) return false;
+    if (!CWorkingNames::Claim(m_workingFolder, "", m_names, ec)) return false;
     return true;
 }
 
 bool CDocumentFiles::OpenCopy(const fs::path& path, std::error_code& ec)
 {
     Close();
-    if (!PrepareWorkingFolder(m_workingFolder, ec)) return false;
+    if (!PrepareFolder(ec)) return false;
     CleanStaleTemporaries(path);
     CWorkingNames names;
-    if (!CWorkingNames::Claim(m_workingFolder, path, names))
-    {
-        ec = std::make_error_code(std::errc::permission_denied);
-        return false;
-    }
+    if (!CWorkingNames::Claim(m_workingFolder, path, names, ec)) return false;
     if (!fs::is_regular_file(path, ec))
     {
         if (!ec) ec = std::make_error_code(std::errc::no_such_file_or_directory);
         return false;
     }
-    if (!ReplaceFileSafely(path, names.WorkingCopy(), ec)) return false;
+    // A working copy is never needed after a crash (the next start removes it): it is
+    // not flushed to disk.
+    if (!ReplaceFileSafely(path, names.WorkingCopy(), ec, {}, false)) return false;
     // The copy is ours to write whatever the user's file allows.
     fs::permissions(names.WorkingCopy(), fs::perms::owner_read | fs::perms::owner_write,
                     fs::perm_options::add, ec);
@@ -72,9 +72,11 @@ SaveResult CDocumentFiles::Save(const fs::path& target, const Writer& write, boo
 {
     SaveResult r;
     // Writes file through the writer; the outcome says which step failed.
-    auto writeTo = [&](const fs::path& file, bool& created)
+    auto writeTo =
+        [&](const fs::path& file, bool& created, bool durable, const fs::path& modeFrom = {})
     {
         bool called = false;
+        bool streamFailed = false;
         WriteStatus status = WriteStatus::Ok;
         const bool ok = WriteFileSafely(
             file,
@@ -82,9 +84,10 @@ SaveResult CDocumentFiles::Save(const fs::path& target, const Writer& write, boo
             {
                 called = true;
                 status = write(out);
+                streamFailed = !out;
                 return status == WriteStatus::Ok;
             },
-            r.error);
+            r.error, modeFrom, durable);
         if (ok)
         {
             created = true;
@@ -92,8 +95,9 @@ SaveResult CDocumentFiles::Save(const fs::path& target, const Writer& write, boo
             return SaveOutcome::Saved;
         }
         if (!called) return SaveOutcome::CannotOpen;
-        // The writer's own failure has its own message; a file error keeps its reason.
-        if (status != WriteStatus::Ok) r.error.clear();
+        // The writer's own failure has its own message; a file error (also one met while
+        // the writer streamed into the file) keeps its reason.
+        if (status != WriteStatus::Ok && !streamFailed) r.error.clear();
         r.writer = status == WriteStatus::Ok ? WriteStatus::DataFailed : status;
         return SaveOutcome::WriteFailed;
     };
@@ -104,7 +108,7 @@ SaveResult CDocumentFiles::Save(const fs::path& target, const Writer& write, boo
     if (m_names.IsHeld() && target == m_names.Backup())
     {
         r.toBackup = true;
-        r.outcome = writeTo(target, m_bBackupCreated);
+        r.outcome = writeTo(target, m_bBackupCreated, true);
         return r;
     }
 
@@ -112,24 +116,31 @@ SaveResult CDocumentFiles::Save(const fs::path& target, const Writer& write, boo
     if (IsOwnFile(target) || IsHeldWorkingName(target)) return r;
 
     std::error_code ec;
-    if (!PrepareWorkingFolder(m_workingFolder, ec))
+    if (!PrepareFolder(ec))
     {
         r.error = ec;
         return r;
     }
 
     const bool sameFile = m_names.IsHeld() && !m_path.empty() && SameFile(target, m_path);
-    CWorkingNames fresh;
-    if (!sameFile && !CWorkingNames::Claim(m_workingFolder, target, fresh))
+    if (!sameFile && !move)
     {
-        r.error = std::make_error_code(std::errc::permission_denied);
+        // A copy under another name that the document does not follow (the batch tool's
+        // analysed model): written straight to the target, formatted once. A new file
+        // takes the permission bits of the document's own file.
+        bool written = false;
+        r.outcome = writeTo(target, written, true, m_path);
         return r;
     }
+    CWorkingNames fresh;
+    if (!sameFile && !CWorkingNames::Claim(m_workingFolder, target, fresh, r.error)) return r;
     const fs::path working = sameFile ? m_names.WorkingCopy() : fresh.WorkingCopy();
     bool freshCreated = false;
     bool& created = sameFile ? m_bWorkingCreated : freshCreated;
 
-    r.outcome = writeTo(working, created);
+    // The working copy is formatted once and not flushed to disk (no crash needs it);
+    // the target gets its bytes, flushed to disk with its folder.
+    r.outcome = writeTo(working, created, false);
     if (r.outcome != SaveOutcome::Saved) return r;
     // A new file takes the permission bits of the document's own file (a private
     // model stays private in its analysed copy and under a new name).
@@ -140,11 +151,6 @@ SaveResult CDocumentFiles::Save(const fs::path& target, const Writer& write, boo
         return r;
     }
     r.outcome = SaveOutcome::Saved;
-    if (!sameFile && !move)
-    {
-        fs::remove(working, ec);
-        return r;
-    }
     if (!sameFile)
     {
         // The document moves to the target: its old files go, unless one of them

@@ -68,11 +68,13 @@ public:
     // behind, when the copy fails: the open must then fail.
     bool OpenCopy(const fs::path& path, std::error_code& ec);
 
-    // Writes target. The backup path is written directly; any other target is
-    // written as its working copy and then replaces target. With move, a target other
-    // than the document's file becomes the document's file (its old working copy and
-    // backup go); without, the document stays where it is and the target's working
-    // copy is removed again.
+    // Writes target. The backup path is written directly; the document's file and a
+    // target it moves to (move) are written as their working copy, which then replaces
+    // target by a copy of its bytes; a target other than the document's file without
+    // move (a copy the document does not follow) is written directly. With move the
+    // target becomes the document's file (its old working copy and backup go). Each file
+    // is formatted once; the target and the backup are flushed to disk with their
+    // folder, a working copy is not (no crash needs it: the next start removes it).
     SaveResult Save(const fs::path& target, const Writer& write, bool move = true);
 
     // Delete the working copy or the backup, when this document wrote it.
@@ -85,8 +87,15 @@ public:
     bool CreatedWorkingCopy() const { return m_bWorkingCreated; }
     bool CreatedBackup() const { return m_bBackupCreated; }
 
-private:
+    // Whether the last StartNew, OpenCopy or Save failed because the working folder could
+    // not be made or used.
+    bool WorkingFolderFailed() const { return m_bFolderFailed; }
+
+    // The document's working copy or backup.
     bool IsOwnFile(const fs::path& path) const;
+
+private:
+    bool PrepareFolder(std::error_code& ec);
     void DeleteOwn(const fs::path& path, bool& created, const fs::path& keep);
 
     fs::path m_workingFolder;
@@ -94,6 +103,7 @@ private:
     CWorkingNames m_names;
     bool m_bWorkingCreated = false;
     bool m_bBackupCreated = false;
+    bool m_bFolderFailed = false;
 };
 
 // Same file: equal paths, or two names of one existing file.

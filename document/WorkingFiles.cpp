@@ -4,16 +4,19 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <sstream>
+#include <new>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +28,24 @@ namespace
 
 std::atomic<FileStep> g_fault{FileStep::None};
 std::atomic<int> g_faultSkip{0};
+
+// What the safe writes did in this process (FileWriteCounts).
+std::atomic<long> g_syncs{0};
+std::atomic<long long> g_syncNanoseconds{0};
+std::atomic<long> g_formatted{0};
+std::atomic<long> g_copied{0};
+
+// fsync, counted and timed.
+int Sync(int fd)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    const int r = ::fsync(fd);
+    g_syncNanoseconds +=
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0)
+            .count();
+    ++g_syncs;
+    return r;
+}
 
 bool Faulted(FileStep step, std::error_code& ec)
 {
@@ -117,7 +138,7 @@ bool SyncFolder(const fs::path& folder)
     const int fd =
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
+    const bool ok = Sync(fd) == 0;
     ::close(fd);
     return ok;
 }
@@ -179,12 +200,6 @@ bool ResolveTarget(const fs::path& target, fs::path& real, std::error_code& ec)
 // Writes all of data to fd: a short write goes on with the rest, an error stops it.
 bool WriteAll(int fd, const char* data, std::size_t size, std::error_code& ec)
 {
-    if (g_fault.load() == FileStep::Write && Faulted(FileStep::Write, ec))
-    {
-        // As a full disk does: part of the data goes, then the write fails.
-        if (size > 1) (void)!::write(fd, data, size / 2);
-        return false;
-    }
     std::size_t done = 0;
     while (done < size)
     {
@@ -200,14 +215,93 @@ bool WriteAll(int fd, const char* data, std::size_t size, std::error_code& ec)
     return true;
 }
 
-// The whole of a regular file, or false with ec set.
-bool ReadWholeFile(const fs::path& path, std::string& text, std::error_code& ec)
+// The content of one file being written: the writes to its descriptor, each checked,
+// the first failure kept (a test's injected fault counts as the first write's).
+class FileOut
+{
+public:
+    explicit FileOut(int fd) : m_fd(fd) {}
+    int Descriptor() const { return m_fd; }
+    const std::error_code& Error() const { return m_error; }
+    bool Failed() const { return static_cast<bool>(m_error); }
+    // True when a test made this file's writes fail; part of data is written first, as
+    // a full disk does.
+    bool FaultFirst(const char* data, std::size_t size)
+    {
+        if (m_checked) return false;
+        m_checked = true;
+        if (g_fault.load() != FileStep::Write || !Faulted(FileStep::Write, m_error)) return false;
+        if (size > 1) (void)!::write(m_fd, data, size / 2);
+        return true;
+    }
+    bool Write(const char* data, std::size_t size)
+    {
+        if (Failed() || FaultFirst(data, size)) return false;
+        return WriteAll(m_fd, data, size, m_error);
+    }
+    void Fail(std::error_code why)
+    {
+        if (!m_error) m_error = why;
+    }
+
+private:
+    int m_fd;
+    std::error_code m_error;
+    bool m_checked = false;
+};
+
+// A stream over FileOut with one buffer: what a writer formats goes to the file in
+// pieces of the buffer's size; a failed write sets the stream bad.
+class FileOutBuffer : public std::streambuf
+{
+public:
+    explicit FileOutBuffer(FileOut& out) : m_out(out), m_buffer(std::size_t{1} << 16)
+    {
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    }
+    bool Drain()
+    {
+        const std::size_t n = static_cast<std::size_t>(pptr() - pbase());
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+        return n == 0 || m_out.Write(m_buffer.data(), n);
+    }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!Drain()) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+        {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        if (n >= static_cast<std::streamsize>(m_buffer.size()))
+        {
+            // A large block goes straight to the file.
+            if (!Drain() || !m_out.Write(s, static_cast<std::size_t>(n))) return 0;
+            return n;
+        }
+        return std::streambuf::xsputn(s, n);
+    }
+    int sync() override { return Drain() ? 0 : -1; }
+
+private:
+    FileOut& m_out;
+    std::vector<char> m_buffer;
+};
+
+// Opens a regular file for reading, or false with ec set.
+int OpenRegular(const fs::path& path, std::error_code& ec)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
     {
         ec = LastError();
-        return false;
+        return -1;
     }
     struct stat st
     {
@@ -216,30 +310,82 @@ bool ReadWholeFile(const fs::path& path, std::string& text, std::error_code& ec)
     {
         ec = MakeErrorCode(FileRefusal::NotRegularFile);
         ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Copies the whole of the regular file source into out: a clone of its blocks where
+// the file system shares them, else a copy in the kernel, else through a buffer.
+bool CopyInto(const fs::path& source, FileOut& out)
+{
+    std::error_code ec;
+    const int in = OpenRegular(source, ec);
+    if (in < 0)
+    {
+        out.Fail(ec);
         return false;
     }
-    text.clear();
     char buffer[65536];
-    for (;;)
+    bool ok = true;
+    bool kernel = true;
+    // A test's injected fault: through the buffer, so that it strikes the first write.
+    if (g_fault.load() == FileStep::Write)
+        kernel = false;
+    else if (::ioctl(out.Descriptor(), FICLONE, in) == 0)
     {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        ::close(in);
+        return true;
+    }
+    for (bool first = true;; first = false)
+    {
+        if (kernel)
+        {
+            const ssize_t n =
+                ::copy_file_range(in, nullptr, out.Descriptor(), nullptr, std::size_t{1} << 30, 0);
+            if (n > 0) continue;
+            if (n == 0) break;
+            if (errno == EINTR) continue;
+            if (first && (errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
+                          errno == EOPNOTSUPP || errno == EBADF))
+            {
+                kernel = false;
+                continue;
+            }
+            out.Fail(LastError());
+            ok = false;
+            break;
+        }
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0)
         {
-            ec = LastError();
-            ::close(fd);
-            return false;
+            out.Fail(LastError());
+            ok = false;
+            break;
         }
         if (n == 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
+        if (!out.Write(buffer, static_cast<std::size_t>(n)))
+        {
+            ok = false;
+            break;
+        }
     }
-    ::close(fd);
-    return true;
+    ::close(in);
+    return ok;
+}
+
+// The part of a temporary file's name ".<part>.XXXXXX" that stands for the target's name:
+// the name itself, or a shorter form of it when the whole would not fit in a folder entry.
+std::string TemporaryPart(const std::string& name)
+{
+    return FitFileName(name, kMaxFileNameLength - 8);
 }
 
 // True for ".<name>.XXXXXX": a temporary file of a safe write to name.
-bool IsTemporaryOf(const std::string& file, const std::string& name)
+bool IsTemporaryOf(const std::string& file, const std::string& target)
 {
+    const std::string name = TemporaryPart(target);
     if (file.size() != name.size() + 8 || file[0] != '.' ||
         file.compare(1, name.size(), name) != 0 || file[name.size() + 1] != '.')
         return false;
@@ -264,10 +410,10 @@ void RemoveIfUnlocked(const fs::path& path)
     ::close(fd);
 }
 
-// produce fills the content once the temporary file exists; false fails the write.
-bool WriteThroughTemporary(const fs::path& target,
-                           const std::function<bool(std::string&, std::error_code&)>& produce,
-                           std::error_code& ec, const fs::path& modeFrom)
+// produce writes the content once the temporary file exists; false fails the write.
+// A durable file is flushed to disk before the rename and its folder after it.
+bool WriteThroughTemporary(const fs::path& target, const std::function<bool(FileOut&)>& produce,
+                           std::error_code& ec, const fs::path& modeFrom, bool durable)
 {
     ec.clear();
     fs::path real;
@@ -283,7 +429,8 @@ bool WriteThroughTemporary(const fs::path& target,
     }
     CleanStaleTemporaries(real);
     const fs::path folder = real.has_parent_path() ? real.parent_path() : fs::path(".");
-    std::string pattern = (folder / ("." + real.filename().string() + ".XXXXXX")).string();
+    std::string pattern =
+        (folder / ("." + TemporaryPart(real.filename().string()) + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (Faulted(FileStep::CreateTemporary, ec)) return false;
@@ -325,18 +472,28 @@ bool WriteThroughTemporary(const fs::path& target,
     ::fchmod(fd, mode);
 
     std::error_code why;
-    std::string content;
-    if (!produce(content, why))
+    FileOut out(fd);
+    bool produced = false;
+    try
+    {
+        produced = produce(out);
+    }
+    catch (const std::bad_alloc&)
+    {
+        out.Fail(std::make_error_code(std::errc::not_enough_memory));
+    }
+    catch (...)
     {
         ::close(fd);
-        return fail(why ? why : std::make_error_code(std::errc::io_error));
+        fail(std::make_error_code(std::errc::io_error));
+        throw;
     }
-    if (!WriteAll(fd, content.data(), content.size(), why))
+    if (!produced || out.Failed())
     {
         ::close(fd);
-        return fail(why);
+        return fail(out.Failed() ? out.Error() : std::make_error_code(std::errc::io_error));
     }
-    if (Faulted(FileStep::Flush, why) || ::fsync(fd) != 0)
+    if (Faulted(FileStep::Flush, why) || (durable && Sync(fd) != 0))
     {
         if (!why) why = LastError();
         ::close(fd);
@@ -352,7 +509,7 @@ bool WriteThroughTemporary(const fs::path& target,
     if (Faulted(FileStep::Rename, why)) return fail(why);
     if (::rename(temp.c_str(), real.c_str()) != 0) return fail(LastError());
     if (held >= 0) ::close(held);
-    SyncFolder(folder);
+    if (durable) SyncFolder(folder);
     return true;
 }
 
@@ -476,6 +633,25 @@ std::string FolderPart(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+std::string FitFileName(const std::string& name, std::size_t room)
+{
+    if (name.size() <= room) return name;
+    // FNV-1a over the whole name: names that differ only past the cut stay apart.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : name)
+        hash = (hash ^ c) * 1099511628211ull;
+    static const char digits[] = "0123456789abcdef";
+    std::string mark = "~";
+    for (int shift = 60; shift >= 0; shift -= 4)
+        mark += digits[(hash >> shift) & 0xf];
+    if (room < mark.size()) return mark.substr(0, room);
+    std::size_t keep = room - mark.size();
+    // Never cut a character of several bytes in two.
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    return name.substr(0, keep) + mark;
+}
+
 fs::path WorkingFilePath(const fs::path& folder, const std::string& path, const std::string& infix,
                          int serial)
 {
@@ -484,29 +660,36 @@ fs::path WorkingFilePath(const fs::path& folder, const std::string& path, const 
     const std::string name = FileNamePart(path);
     const auto dot = name.rfind('.');
     std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-    if (serial > 1) stem += "(" + std::to_string(serial) + ")";
-    return folder / (stem + infix + "." + ext);
+    const std::string tail =
+        (serial > 1 ? "(" + std::to_string(serial) + ")" : std::string()) + infix + "." + ext;
+    // The name and its ".lock" must fit in one folder entry.
+    const std::size_t lockLength = std::string(".lock").size();
+    if (tail.size() + lockLength < kMaxFileNameLength)
+        stem = FitFileName(stem, kMaxFileNameLength - lockLength - tail.size());
+    return folder / (stem + tail);
+}
+
+std::string AccountHomeFolder()
+{
+    if (const char* h = std::getenv("HOME"); h && *h == '/') return h;
+    // No HOME: the account's home folder.
+    struct passwd pw
+    {
+    };
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::geteuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return {};
 }
 
 fs::path DefaultWorkingFolder()
 {
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state && *state == '/') return fs::path(state) / "xeb" / "work";
-    std::string home;
-    if (const char* h = std::getenv("HOME"); h && *h == '/') home = h;
-    if (home.empty())
-    {
-        // No HOME: the account's home folder.
-        struct passwd pw
-        {
-        };
-        struct passwd* found = nullptr;
-        std::vector<char> buffer(16384);
-        if (::getpwuid_r(::geteuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found &&
-            found->pw_dir && found->pw_dir[0] == '/')
-            home = found->pw_dir;
-    }
-    if (!home.empty()) return fs::path(home) / ".local" / "state" / "xeb" / "work";
+    if (const std::string home = AccountHomeFolder(); !home.empty())
+        return fs::path(home) / ".local" / "state" / "xeb" / "work";
     // Nothing of the user's own: a per-user name in the temporary folder, which
     // MakePrivateFolder refuses when someone else made it first.
     return fs::temp_directory_path() / ("xeb-" + std::to_string(::geteuid())) / "work";
@@ -548,6 +731,16 @@ bool OwnFolder(const fs::path& folder, std::error_code& ec)
 }
 
 } // namespace
+
+bool IsReadOnlyFile(const fs::path& path)
+{
+    struct stat st
+    {
+    };
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+    return ::access(path.c_str(), W_OK) != 0 && errno == EACCES;
+}
 
 bool MakePrivateFolder(const fs::path& folder, std::error_code& ec)
 {
@@ -624,6 +817,14 @@ void CWorkingNames::Release()
 
 bool CWorkingNames::Claim(const fs::path& folder, const fs::path& path, CWorkingNames& out)
 {
+    std::error_code ec;
+    return Claim(folder, path, out, ec);
+}
+
+bool CWorkingNames::Claim(const fs::path& folder, const fs::path& path, CWorkingNames& out,
+                          std::error_code& why)
+{
+    why.clear();
     out.Release();
     for (int serial = 1; serial < 10000; ++serial)
     {
@@ -631,13 +832,21 @@ bool CWorkingNames::Claim(const fs::path& folder, const fs::path& path, CWorking
         const fs::path backup = WorkingFilePath(folder, path.string(), kBackupInfix, serial);
         std::error_code ec;
         int fdW = LockName(working, ec);
-        if (ec) return false;
+        if (ec)
+        {
+            why = ec;
+            return false;
+        }
         if (fdW < 0) continue;
         int fdB = LockName(backup, ec);
         if (fdB < 0)
         {
             Unlock(working, fdW);
-            if (ec) return false;
+            if (ec)
+            {
+                why = ec;
+                return false;
+            }
             continue;
         }
         std::error_code e1, e2;
@@ -655,6 +864,7 @@ bool CWorkingNames::Claim(const fs::path& folder, const fs::path& path, CWorking
         out.m_fdBackup = fdB;
         return true;
     }
+    why = std::make_error_code(std::errc::resource_unavailable_try_again);
     return false;
 }
 
@@ -675,28 +885,41 @@ void InjectFileFault(FileStep step, int skip)
 }
 
 bool WriteFileSafely(const fs::path& target, const std::function<bool(std::ostream&)>& write,
-                     std::error_code& ec, const fs::path& modeFrom)
+                     std::error_code& ec, const fs::path& modeFrom, bool durable)
 {
     return WriteThroughTemporary(
         target,
-        [&](std::string& content, std::error_code&)
+        [&](FileOut& file)
         {
-            std::ostringstream out(std::ios::binary);
-            if (!write(out) || !out) return false;
-            content = std::move(out).str();
-            return true;
+            ++g_formatted;
+            FileOutBuffer buffer(file);
+            std::ostream out(&buffer);
+            return write(out) && out.flush() && buffer.Drain();
         },
-        ec, modeFrom);
+        ec, modeFrom, durable);
 }
 
 bool ReplaceFileSafely(const fs::path& source, const fs::path& target, std::error_code& ec,
-                       const fs::path& modeFrom)
+                       const fs::path& modeFrom, bool durable)
 {
     return WriteThroughTemporary(
         target,
-        [&](std::string& content, std::error_code& why)
-        { return ReadWholeFile(source, content, why); },
-        ec, modeFrom);
+        [&](FileOut& file)
+        {
+            ++g_copied;
+            return CopyInto(source, file);
+        },
+        ec, modeFrom, durable);
+}
+
+FileWriteCounts CountedFileWrites()
+{
+    FileWriteCounts c;
+    c.syncs = g_syncs.load();
+    c.syncSeconds = static_cast<double>(g_syncNanoseconds.load()) * 1e-9;
+    c.formatted = g_formatted.load();
+    c.copied = g_copied.load();
+    return c;
 }
 
 } // namespace Xeb

@@ -30,9 +30,17 @@ std::string FileNamePart(const std::string& path);
 std::string FolderPart(const std::string& path);
 
 // folder / (stem + infix + "." + extension), where the stem is the file name up to its
-// last "." and an empty extension becomes "xbw". infix is "_M" or "_bak".
+// last "." and an empty extension becomes "xbw". infix is "_M" or "_bak". A stem too long
+// for the name and its ".lock" to fit in a folder entry is shortened (FitFileName).
 fs::path WorkingFilePath(const fs::path& folder, const std::string& path, const std::string& infix,
                          int serial = 1);
+
+// The longest name of one folder entry.
+inline constexpr std::size_t kMaxFileNameLength = 255;
+
+// name when it has at most room bytes; else its start (whole characters) and "~" with a
+// hash of the whole name, room bytes in all. Long names so keep names of their own.
+std::string FitFileName(const std::string& name, std::size_t room);
 
 inline constexpr const char* kWorkingCopyInfix = "_M";
 inline constexpr const char* kBackupInfix = "_bak";
@@ -52,6 +60,14 @@ std::error_code MakeErrorCode(FileRefusal why);
 // where home is $HOME or the account's home folder; without either, a folder in the
 // temporary folder named after the user id (never a shared name).
 fs::path DefaultWorkingFolder();
+
+// The user's home folder: $HOME when it is an absolute path, else the account's home
+// folder from the user database; empty when neither gives one.
+std::string AccountHomeFolder();
+
+// True when path is an existing regular file (or a link to one) that nobody may write,
+// or that the running user may not write: a file the user made read-only.
+bool IsReadOnlyFile(const fs::path& path);
 
 // Creates folder (and its parents) when missing and makes it private to its owner
 // (mode 0700). False with ec set when it is not a folder, cannot be made, is a link or
@@ -89,6 +105,10 @@ public:
     // Claims the first free pair for the file path. False (and nothing held) when the
     // working folder cannot hold the lock files.
     static bool Claim(const fs::path& folder, const fs::path& path, CWorkingNames& out);
+    // The same, with the reason when nothing could be claimed (a name too long for the
+    // folder, a folder that cannot be written, ...).
+    static bool Claim(const fs::path& folder, const fs::path& path, CWorkingNames& out,
+                      std::error_code& why);
 
     bool IsHeld() const { return m_fdWorking >= 0; }
     const fs::path& WorkingCopy() const { return m_working; }
@@ -124,7 +144,7 @@ enum class FileStep
 void InjectFileFault(FileStep step, int skip = 0);
 
 // Writes target through a temporary file in target's folder: write(stream) fills
-// it, then every byte is written (a short write is an error), flushed to disk and
+// it, every byte written (a short write goes on, an error fails), flushed to disk and
 // closed, each step checked, and the file is renamed over target. The temporary file
 // is created exclusively and written through the descriptor that created it. A target
 // that exists and is not a regular file is refused; a symbolic link is followed only
@@ -132,11 +152,29 @@ void InjectFileFault(FileStep step, int skip = 0);
 // target's permission bits are kept; a new target gets modeFrom's bits when given
 // (and existing), else what the umask allows. On any failure the temporary file is
 // removed, target is untouched, and ec says why (ENOSPC, EACCES, ... as such).
+// What write(stream) gives goes to the file in pieces as it comes (the stream holds one
+// buffer of it, never the whole file); a failed write sets the stream bad, and ec says
+// why.
+// durable: the file is flushed to disk before the rename and its folder after it (one
+// fsync each); without, neither (for files that no crash must keep: working copies).
 bool WriteFileSafely(const fs::path& target, const std::function<bool(std::ostream&)>& write,
-                     std::error_code& ec, const fs::path& modeFrom = {});
+                     std::error_code& ec, const fs::path& modeFrom = {}, bool durable = true);
 
-// Copies source over target the same way.
+// Copies source over target the same way: a clone of its blocks where the file system
+// allows, else a copy of the bytes (never a second formatting of the content).
 bool ReplaceFileSafely(const fs::path& source, const fs::path& target, std::error_code& ec,
-                       const fs::path& modeFrom = {});
+                       const fs::path& modeFrom = {}, bool durable = true);
+
+// What the safe writes of this process did so far: fsyncs and the time they took,
+// files formatted (WriteFileSafely) and files copied (ReplaceFileSafely). For the
+// bench and the tests that count them.
+struct FileWriteCounts
+{
+    long syncs = 0;
+    double syncSeconds = 0;
+    long formatted = 0;
+    long copied = 0;
+};
+FileWriteCounts CountedFileWrites();
 
 } // namespace Xeb

@@ -310,8 +310,12 @@ std::string CXebDoc::MakeWorkingCopy(const std::string& openedPath)
     std::error_code ec;
     if (!m_files.OpenCopy(openedPath, ec))
     {
-        Message(WithCode(Text::CopyToWorking, ec.value(), ec.message()), MessageButtons::Ok,
-                MessageIcon::Error);
+        std::string text = WithCode(Text::CopyToWorking, ec.value(), ec.message());
+        // Say which folder could not be used (a missing or read-only home, say).
+        if (m_files.WorkingFolderFailed())
+            text += "\nThe working folder " + m_files.WorkingFolder().string() +
+                    " cannot be used: " + ec.message();
+        Message(text, MessageButtons::Ok, MessageIcon::Error);
         SyncPaths();
         return {};
     }
@@ -458,6 +462,8 @@ Xeb::WriteStatus CXebDoc::WriteModel(std::ostream& out, bool json, const std::st
     file->SetMode(1);
     file->SetVersion(3, false);
     file->SetRealFilePath(target);
+    // Formatted once, straight into the file: never the whole file as text in memory.
+    file->StreamTo(out);
     const bool quiet = m_ctx.automation;
     auto sink = [this, quiet](const std::string& text)
     {
@@ -481,8 +487,6 @@ Xeb::WriteStatus CXebDoc::WriteModel(std::ostream& out, bool json, const std::st
         Err() << target << ": " << e.what() << '\n';
         return Xeb::WriteStatus::DataFailed;
     }
-    const std::string& text = file->Output();
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
     return out ? Xeb::WriteStatus::Ok : Xeb::WriteStatus::DataFailed;
 }
 
@@ -496,10 +500,36 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
     }
     const bool json = Xeb::FileExtensionLower(target) == "json";
     const bool automation = m_ctx.automation;
+    // A file the user made read-only is replaced only when the user says so: the batch
+    // tool and automation refuse, the desktop asks.
+    if (Xeb::IsReadOnlyFile(target) && !m_files.IsOwnFile(target))
+    {
+        const bool unattended =
+            m_ctx.runMode == Xeb::RunBatchTest || m_ctx.runMode == Xeb::RunAutomation;
+        if (unattended)
+        {
+            m_host.LogMessage(target + ": the file is read-only; it was not replaced");
+            return false;
+        }
+        if (Message(target + " is read-only.\nReplace it?", MessageButtons::YesNo,
+                    MessageIcon::Warning, MessageAnswer::No) != MessageAnswer::Yes)
+            return false;
+    }
     if (!automation) m_model.ProgTitles() = m_ctx.program;
 
-    const Xeb::SaveResult r = m_files.Save(
-        target, [&](std::ostream& out) { return WriteModel(out, json, target); }, !automation);
+    Xeb::SaveResult r;
+    try
+    {
+        r = m_files.Save(
+            target, [&](std::ostream& out) { return WriteModel(out, json, target); }, !automation);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Short of memory: the save fails as such (the files are as they were).
+        r.outcome = Xeb::SaveOutcome::WriteFailed;
+        r.writer = Xeb::WriteStatus::DataFailed;
+        r.error = std::make_error_code(std::errc::not_enough_memory);
+    }
     SyncPaths();
     if (automation)
     {

@@ -159,8 +159,9 @@ public:
     bool RunAnalysis();
     // The same with the data checks first (refused, changing nothing, when they find an
     // error) and the whole outcome: the checks' lines, each increment's status, the
-    // pushover points not solved.
-    Vexal::Engine::AnalysisOutcome Analyse(bool check = true);
+    // pushover points not solved. progress, when given, hears the run as it goes.
+    Vexal::Engine::AnalysisOutcome Analyse(bool check = true,
+                                           Vexal::Engine::IAnalysisProgress* progress = nullptr);
     // The analysis pass that RunAnalysis runs on the scaled model (tests put a stub
     // here); empty: the engine's.
     std::function<void(Vexal::Data::XebData&)> m_analysisPass;

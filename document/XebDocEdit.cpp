@@ -521,10 +521,12 @@ bool CXebDoc::RunAnalysis()
     return !Analyse(false).failed;
 }
 
-Vexal::Engine::AnalysisOutcome CXebDoc::Analyse(bool check)
+Vexal::Engine::AnalysisOutcome CXebDoc::Analyse(bool check,
+                                                Vexal::Engine::IAnalysisProgress* progress)
 {
     Vexal::Engine::AnalysisOptions options;
     options.check = check;
+    options.progress = progress;
     options.pass = m_analysisPass;
     Vexal::Engine::AnalysisOutcome outcome = Vexal::Engine::AnalyseModelChecked(m_model, options);
     if (outcome.failed) Err() << outcome.failure << '\n';

@@ -1,5 +1,6 @@
 #include "engine/AnalysisRun.h"
 
+#include "engine/PrecisionCheck.h"
 #include "engine/nodegen/NodeGenerator.h"
 #include "model/EngineUnits.h"
 #include "model/Range.h"
@@ -40,6 +41,7 @@ enum EngineString
     kStrRunFailed = 45639,
     kStrIncrementFinished = 45640,
     kStrBadLevel = 45641,
+    kStrPrecisionLost = 45642,
 };
 
 // The largest pile the run takes: as many nodes as the node generator makes (the band
@@ -63,6 +65,8 @@ const StringTableEntry kEngineStrings[] = {
     {kStrRunFailed, "Analysis stopped: %s"},
     {kStrIncrementFinished, "Analysis finished for increment "},
     {kStrBadLevel, "Node %d: the level is not below the level of the node above"},
+    {kStrPrecisionLost, "The total stiffness cannot be solved to sound precision with %d nodes "
+                        "(condition estimate %s, limit %s): use fewer nodes"},
 };
 
 std::string Int(long long v)
@@ -90,6 +94,14 @@ std::string Fixed(double v, int width, int precision)
     }
     if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
     return s;
+}
+
+// Two significant digits in scientific notation, whatever the locale.
+std::string Scientific(double v)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 1);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("nan");
 }
 
 // Substitutes the printf-style fields %d and %s of a text in order.
@@ -196,6 +208,15 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
         if (!m_pSolver->Status().Regular())
         {
             Terminate(Data::Termination::TotalStiffnessSingular);
+            return;
+        }
+        // Once per run: later builds only soften the pile, which the soil springs (fixed
+        // for the run) keep no worse conditioned.
+        if (const double c = m_pSolver->TotalConditionEstimate(); !(c <= kMaxConditionEstimate))
+        {
+            Terminate(Data::Termination::TotalStiffnessSingular);
+            AppendMessage(Format(Text(kStrPrecisionLost), {Int(m_nNodes), Scientific(c),
+                                                           Scientific(kMaxConditionEstimate)}));
             return;
         }
         RunIncrements();
@@ -530,6 +551,11 @@ void CAnalysisRun::RunIncrements()
                                               static_cast<double>(l.node), l.displacementError,
                                               l.pressureError};
                     if (m_pProgress) m_pProgress->OnIterationLine(values);
+                    Data::RuzXebResult& r = LastResult();
+                    r.m_vIterations.push_back({l.iteration, l.largestDeflection, l.node,
+                                               Units::ToMetres(l.displacementError),
+                                               Units::FromKilo(l.pressureError),
+                                               static_cast<int>(r.m_vMessages.size())});
                     AppendMessage(Fixed(l.iteration, 4, 0) + "\t" +
                                   Fixed(l.largestDeflection * displacementFactor, 7, 2) + "\t" +
                                   Int(l.node) + "\t" + Fixed(l.displacementError, 7, 4) + "\t" +
@@ -598,9 +624,10 @@ void CAnalysisRun::StoreIncrementResults(int k)
     Data::RuzXebResult& result = LastResult();
     result.m_vNodeResults.reserve(n);
     result.m_vRestForces.reserve(restraints);
+    // Each record is made in place in the model's results: no copy of it is made.
     for (int i = 0; i < n; ++i)
     {
-        Data::RuzXebNodeResult r;
+        Data::RuzXebNodeResult& r = result.m_vNodeResults.emplace_back();
         r.m_dLevel = m_model.m_vNodes[i].GetLevel();
         r.m_dDeflection = Units::ToMillimetres(s.Deflection()[i]);
         r.m_dMoment = s.Moment()[i];
@@ -619,23 +646,20 @@ void CAnalysisRun::StoreIncrementResults(int k)
         }
         r.m_nState = state;
         r.m_dRotation = s.Rotation()[i];
-        result.m_vNodeResults.push_back(r);
         if (static_cast<std::size_t>(i) < restraints)
         {
-            Data::RuzXebRestForce f;
+            Data::RuzXebRestForce& f = result.m_vRestForces.emplace_back();
             f.m_dForce = s.RestraintForce()[i];
             f.m_dMoment = s.RestraintMoment()[i];
-            result.m_vRestForces.push_back(f);
         }
         if (m_pProgress) m_pProgress->OnNodeDone(i);
     }
     // More restraints than nodes: every restraint still has its force.
     for (std::size_t j = n; j < restraints; ++j)
     {
-        Data::RuzXebRestForce f;
+        Data::RuzXebRestForce& f = result.m_vRestForces.emplace_back();
         f.m_dForce = s.RestraintForce()[j];
         f.m_dMoment = s.RestraintMoment()[j];
-        result.m_vRestForces.push_back(f);
     }
 }
 

@@ -79,19 +79,7 @@ bool CBandFactor::Factorise(const CBandMatrix& m, double tolerance, bool unitDia
     if (unitDiagonal) m_vScale.resize(n);
 
     double largestEntry = 0.0;
-    Pass pass;
-    switch (m_nHalf)
-    {
-    case 1:
-        pass = ScaleAndFactorise<1>(m, largestEntry);
-        break;
-    case 3:
-        pass = ScaleAndFactorise<3>(m, largestEntry);
-        break;
-    default:
-        pass = ScaleAndFactorise<0>(m, largestEntry);
-        break;
-    }
+    Pass pass = ScaleAndFactoriseFrom(m, largestEntry, 0);
     if (pass == Pass::NotPositive)
     {
         m_vLDL.clear();
@@ -110,8 +98,40 @@ bool CBandFactor::Factorise(const CBandMatrix& m, double tolerance, bool unitDia
     return !m_bSingular;
 }
 
+CBandFactor::Pass CBandFactor::ScaleAndFactoriseFrom(const CBandMatrix& m, double& largestEntry,
+                                                     int firstRow)
+{
+    switch (m_nHalf)
+    {
+    case 1:
+        return ScaleAndFactorise<1>(m, largestEntry, firstRow);
+    case 3:
+        return ScaleAndFactorise<3>(m, largestEntry, firstRow);
+    default:
+        return ScaleAndFactorise<0>(m, largestEntry, firstRow);
+    }
+}
+
+bool CBandFactor::Refactorise(const CBandMatrix& m, int firstRow, double tolerance,
+                              bool unitDiagonal)
+{
+    const int n = m.m_nDim;
+    if (firstRow <= 0 || m_bSingular || m_bLU || n != m_nDim || m.m_nHalf != m_nHalf ||
+        unitDiagonal != m_bScaled || m_vLDL.size() != m.m_vLower.size() ||
+        m_vRunning.size() != 3 * static_cast<std::size_t>(n))
+        return Factorise(m, tolerance, unitDiagonal);
+    if (firstRow >= n) return true; // nothing changed
+    if (tolerance < 0.0) tolerance = n * std::numeric_limits<double>::epsilon();
+    double largestEntry = 0.0;
+    const Pass pass = ScaleAndFactoriseFrom(m, largestEntry, firstRow);
+    if (pass != Pass::Regular) return Factorise(m, tolerance, unitDiagonal);
+    Decide(largestEntry, tolerance);
+    return !m_bSingular;
+}
+
 template <int P>
-CBandFactor::Pass CBandFactor::ScaleAndFactorise(const CBandMatrix& m, double& largestEntry)
+CBandFactor::Pass CBandFactor::ScaleAndFactorise(const CBandMatrix& m, double& largestEntry,
+                                                 int firstRow)
 {
     const int n = m_nDim;
     const int p = P > 0 ? P : m_nHalf;
@@ -119,13 +139,23 @@ CBandFactor::Pass CBandFactor::ScaleAndFactorise(const CBandMatrix& m, double& l
     const double* in = m.m_vLower.data();
     m_vLDL.resize(m.m_vLower.size());
     m_vWork.resize(static_cast<std::size_t>(p) + 1);
+    m_vRunning.resize(3 * static_cast<std::size_t>(n));
     double* f = m_vLDL.data();
     double* w = m_vWork.data();
+    double* running = m_vRunning.data();
     double* scale = m_bScaled ? m_vScale.data() : nullptr;
     double largest = 0.0;
     double smallestPivot = std::numeric_limits<double>::infinity(), largestPivot = 0.0;
+    if (firstRow > 0)
+    {
+        const double* r = running + 3 * static_cast<std::size_t>(firstRow - 1);
+        largest = r[0];
+        smallestPivot = r[1];
+        largestPivot = r[2];
+    }
+    m_nRowsFactorised += n - firstRow;
     bool finite = true;
-    for (int i = 0; i < n; ++i)
+    for (int i = firstRow; i < n; ++i)
     {
         const double* src = in + static_cast<std::size_t>(i) * stride;
         double* row = f + static_cast<std::size_t>(i) * stride;
@@ -160,6 +190,10 @@ CBandFactor::Pass CBandFactor::ScaleAndFactorise(const CBandMatrix& m, double& l
         row[0] = d;
         smallestPivot = std::min(smallestPivot, d);
         largestPivot = std::max(largestPivot, d);
+        double* r = running + 3 * static_cast<std::size_t>(i);
+        r[0] = largest;
+        r[1] = smallestPivot;
+        r[2] = largestPivot;
     }
     largestEntry = largest;
     m_dMinPivot = smallestPivot;

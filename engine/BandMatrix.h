@@ -74,6 +74,14 @@ public:
     // Factorises m; returns false when the matrix is singular by the rule above (the
     // factor then holds no usable factorisation). tolerance < 0: dim·ε.
     bool Factorise(const CBandMatrix& m, double tolerance = -1.0, bool unitDiagonal = false);
+    // The same factorisation of m when only rows from firstRow on differ from the matrix
+    // this factor holds (a regular L·D·Lᵀ of the same size, scaling and tolerance): the
+    // rows above are kept, the rest factorised again, with the same bits and the same
+    // decision as Factorise. Otherwise it is Factorise.
+    bool Refactorise(const CBandMatrix& m, int firstRow, double tolerance = -1.0,
+                     bool unitDiagonal = false);
+    // Rows factorised so far by this factor (both calls).
+    long RowsFactorised() const { return m_nRowsFactorised; }
 
     bool Singular() const { return m_bSingular; }
     // Whether the LU fall-back was needed (a pivot of L·D·Lᵀ not positive).
@@ -103,7 +111,9 @@ private:
     };
     // Copies (and scales) m into the factor and factorises it as L·D·Lᵀ row by row, in
     // one pass; P is the half-width when fixed at compile time (0: m's own).
-    template <int P> Pass ScaleAndFactorise(const CBandMatrix& m, double& largestEntry);
+    template <int P>
+    Pass ScaleAndFactorise(const CBandMatrix& m, double& largestEntry, int firstRow = 0);
+    Pass ScaleAndFactoriseFrom(const CBandMatrix& m, double& largestEntry, int firstRow);
     // The LU fall-back on the (scaled) matrix; false when it holds a value that is not
     // finite.
     bool FactoriseByRows(const CBandMatrix& m, double& largestEntry);
@@ -125,6 +135,10 @@ private:
     CBandMatrix m_mScaled; // the scaled matrix, formed for the LU fall-back only
     // L·D·Lᵀ: unit lower band by rows, L(i, i - k) at i·(p + 1) + k (k = 1..p), D at k = 0.
     std::vector<double> m_vLDL;
+    // Per row of L·D·Lᵀ: the largest entry and the smallest and largest pivot of the
+    // rows up to it, for a factorisation that starts again part way down.
+    std::vector<double> m_vRunning;
+    long m_nRowsFactorised = 0;
     // LU: column-major band of 3p + 1 rows per column, A(i, j) at (2p + i - j) + j·(3p + 1);
     // multipliers below the diagonal, U on and above it; m_vPivot the row interchanges.
     std::vector<double> m_vLU;

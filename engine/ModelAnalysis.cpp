@@ -3,7 +3,10 @@
 #include "engine/AnalysisRun.h"
 #include "engine/pushover/PushoverDriver.h"
 #include "model/XebData.h"
+#include "platform/core/Dimension.h"
 
+#include <charconv>
+#include <cmath>
 #include <exception>
 
 namespace Vexal::Engine
@@ -33,6 +36,43 @@ std::vector<std::string> AnalysisOutcome::Problems() const
     return lines;
 }
 
+namespace
+{
+
+// A stored value in the model's unit of its dimension, with the unit's label.
+std::string InUserUnits(const Data::XebData& model, double v, int dimension)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v * model.Units().Conversion(dimension),
+                                 std::chars_format::general, 4);
+    return std::string(buf, r.ptr) + " " + model.Units().Label(dimension);
+}
+
+// A deflection larger than the pile is long: no p-y curve or beam theory holds there.
+void WarnOfExtremeResults(const Data::XebData& model, AnalysisOutcome& out)
+{
+    if (model.m_vNodes.size() < 2) return;
+    const double length =
+        std::fabs(model.m_vNodes.front().GetLevel() - model.m_vNodes.back().GetLevel());
+    double largest = 0.0;
+    int at = 0;
+    for (std::size_t k = 0; k < model.m_vResults.size(); ++k)
+        for (const Data::RuzXebNodeResult& n : model.m_vResults[k].m_vNodeResults)
+            if (std::fabs(n.m_dDeflection.Value()) > largest)
+            {
+                largest = std::fabs(n.m_dDeflection.Value());
+                at = static_cast<int>(k) + 1;
+            }
+    if (largest > length)
+        out.warnings.push_back(
+            "WARNING: Result " + std::to_string(at) + ": the largest deflection, " +
+            InUserUnits(model, largest, DIM_DISPLACEMENT) + ", exceeds the length of the pile, " +
+            InUserUnits(model, length, DIM_LENGTH) +
+            ": check the loads, the soil and the sections");
+}
+
+} // namespace
+
 AnalysisOutcome AnalyseModelChecked(Data::XebData& model, const AnalysisOptions& options)
 {
     AnalysisOutcome out;
@@ -40,6 +80,13 @@ AnalysisOutcome AnalyseModelChecked(Data::XebData& model, const AnalysisOptions&
     if (options.check)
     {
         out.checks = CheckAnalysisData(model);
+        if (options.checkSize && out.checks.Ok())
+            for (std::string& line :
+                 CheckAnalysisSize(model, options.capacity ? *options.capacity : MachineCapacity()))
+            {
+                out.checks.vLines.push_back({true, std::move(line)});
+                out.checks.bErrors = true;
+            }
         if (!out.checks.Ok())
         {
             out.refused = true;
@@ -64,6 +111,7 @@ AnalysisOutcome AnalyseModelChecked(Data::XebData& model, const AnalysisOptions&
         else
         {
             CPushoverDriver driver(&model, standard, options.notifier);
+            driver.SetProgress(options.progress);
             driver.LoadTargetsFromModel();
             driver.RunPushover();
             for (const auto& f : driver.FailedPoints())
@@ -98,6 +146,7 @@ AnalysisOutcome AnalyseModelChecked(Data::XebData& model, const AnalysisOptions&
     }
     if (!out.pushover && out.termination == 0 && !out.increments.empty())
         out.termination = out.increments.back().termination;
+    WarnOfExtremeResults(model, out);
     return out;
 }
 

@@ -4,9 +4,11 @@
 // the engine's units, run a standard or a pushover analysis by the general data's
 // analysis type, scale back on every way out, and say what happened.
 
+#include "engine/checks/AnalysisSize.h"
 #include "engine/checks/DataChecks.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,9 @@ struct AnalysisOutcome
     int termination = 0;   // of a standard run
     std::vector<IncrementStatus> increments;
     std::vector<std::string> pushoverFailures; // one line per pushover point not solved
+    // Results that are possible but extreme enough to doubt the model (a deflection
+    // beyond the pile's length): told, not refused.
+    std::vector<std::string> warnings;
 
     // True only when the run completed, every increment converged and every pushover
     // point was solved.
@@ -51,7 +56,11 @@ struct AnalysisOutcome
 
 struct AnalysisOptions
 {
-    bool check = true;                        // run the data checks first
+    bool check = true; // run the data checks first
+    // With the checks: refuse a model whose estimated memory or work is beyond the
+    // machine's capacity (engine/checks/AnalysisSize.h); the desktop asks instead.
+    bool checkSize = true;
+    std::optional<AnalysisCapacity> capacity; // instead of MachineCapacity() (tests)
     IAnalysisProgress* progress = nullptr;    // progress of the standard runs
     INotifier* notifier = nullptr;            // the pushover driver's messages
     std::function<void(Data::XebData&)> pass; // replaces the standard run (tests)

@@ -46,6 +46,12 @@ CMomentCurvatureLaw::CMomentCurvatureLaw(const std::vector<double>& kappa,
     m_bRising = true;
     for (std::size_t j = 1; j < m; ++j)
         if (!(moment[j] - moment[j - 1] >= kNarrow)) m_bRising = false;
+    if (m_bRising)
+    {
+        for (std::size_t j = 1; j < m; ++j)
+            m_vPieceSlope.push_back((moment[j] - moment[j - 1]) / (kappa[j] - kappa[j - 1]));
+        m_bFromOrigin = kappa[0] == 0.0 && moment[0] == 0.0;
+    }
 }
 
 double CMomentCurvatureLaw::CurvatureAtMomentSearched(double y) const

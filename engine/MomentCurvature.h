@@ -7,6 +7,7 @@
 
 #include "model/TableD.h"
 
+#include <cmath>
 #include <vector>
 
 namespace Vexal::Engine
@@ -44,17 +45,43 @@ public:
     // dM/dκ at moment m.
     double SlopeAtMoment(double m) const { return m_tSlope.GetYAtX(m); }
 
+    // Whether the moments a and b (of either sign, not both zero) lie on one straight piece
+    // of the table (of a rising table, within its range; zero only on a first piece from
+    // the origin), so that the secant between them is that piece's slope, given in slope.
+    bool OnOnePiece(double a, double b, double& slope) const
+    {
+        if (!m_bRising || (a < 0.0 && b > 0.0) || (a > 0.0 && b < 0.0)) return false;
+        const int pa = Piece(std::abs(a)), pb = Piece(std::abs(b));
+        if (pa < 0 || pa != pb) return false;
+        slope = m_vPieceSlope[static_cast<std::size_t>(pa)];
+        return true;
+    }
+
     const Data::CTableD& Table() const { return m_tTable; }
     const Data::CTableD& SlopeTable() const { return m_tSlope; }
 
 private:
     // The general look-up: every interval that holds the moment, and the last point.
     double CurvatureAtMomentSearched(double m) const;
+    // The piece of a rising table that holds moment m ≥ 0 (-1: none, or zero off the
+    // origin).
+    int Piece(double m) const
+    {
+        const auto& p = m_tTable.m_vPoints;
+        if (m == 0.0) return m_bFromOrigin ? 0 : -1;
+        if (!(m >= m_dMomentMin && m < m_dMomentMax)) return -1;
+        int k = 0;
+        while (!(m < p[static_cast<std::size_t>(k) + 1].y))
+            ++k;
+        return k;
+    }
 
     Data::CTableD m_tTable; // x curvature, y moment
     Data::CTableD m_tSlope; // x moment, y slope
     double m_dMomentMin = 0.0, m_dMomentMax = 0.0;
-    bool m_bRising = false; // moments strictly rising, no interval narrower than the limit
+    bool m_bRising = false;     // moments strictly rising, no interval narrower than the limit
+    bool m_bFromOrigin = false; // a rising table whose first point is (0, 0)
+    std::vector<double> m_vPieceSlope; // of a rising table: dM/dκ of each interval
 };
 
 } // namespace Vexal::Engine

@@ -23,6 +23,9 @@ double SingularTolerance(int n)
     return 1.5 * n * std::numeric_limits<double>::epsilon();
 }
 
+// A change of an element's secant stiffness within this fraction of it is rounding.
+constexpr double kUnchangedStiffness = 1e-12;
+
 // The eigenvalue of least magnitude of G·x = λ·H·x, G and H symmetric 2 x 2, H positive
 // definite; 0 when H is not.
 double SmallestGeneralised(double g11, double g12, double g22, double h11, double h12, double h22)
@@ -224,6 +227,7 @@ void CPileSolver::BuildPileStiffness(bool fromElementEI)
         return;
     }
     m_status = {SolverStatus::Kind::Regular};
+    RecordBuiltStiffness(fromElementEI);
     // B is tridiagonal: C = Bᵀ·R⁻¹ and C·B take three terms per entry.
     const int last = n - 1;
     for (int r = 0; r < n; ++r)
@@ -663,6 +667,17 @@ void CPileSolver::UpdateBendingStiffness()
         if (kNow == kBefore) return law.SlopeAtMoment(Data::Units::FromKilo(std::abs(now)));
         return std::abs(Data::Units::FromKilo(now - before) / (kNow - kBefore));
     };
+    // Where the moment and the one before lie on one straight piece of the table, the
+    // secant is that piece's slope (the look-up and the quotient would give it up to
+    // rounding): most of a pile stays on one piece from one increment to the next.
+    auto secantFrom = [&](const CMomentCurvatureLaw& law, double now, double before, double kBefore)
+    {
+        double slope;
+        if (now != before &&
+            law.OnOnePiece(Data::Units::FromKilo(now), Data::Units::FromKilo(before), slope))
+            return slope;
+        return secant(law, now, kappa(law, now), before, kBefore);
+    };
     // The moments of the previous increment of this run (0 in the first increment) and
     // their curvatures, looked up once per increment.
     const bool first = m_nIncrement <= 1;
@@ -701,14 +716,44 @@ void CPileSolver::UpdateBendingStiffness()
         const CMomentCurvatureLaw& law = m_problem.laws.at(m - 1);
         const double fk = first ? 0.0 : m_vMoment[k];
         const double fk1 = first ? 0.0 : m_vMoment[k + 1];
-        const double x = lawBelow == m ? secantBelow
-                                       : secant(law, moment[k], kappa(law, moment[k]), fk,
-                                                m_vKappaBefore[2 * k]);
-        const double kLower = kappa(law, moment[k + 1]);
-        const double w = secant(law, moment[k + 1], kLower, fk1, m_vKappaBefore[2 * k + 1]);
+        const double x =
+            lawBelow == m ? secantBelow : secantFrom(law, moment[k], fk, m_vKappaBefore[2 * k]);
+        const double w = secantFrom(law, moment[k + 1], fk1, m_vKappaBefore[2 * k + 1]);
         m_vElementEI[k] = (w < x) ? w : x;
         lawBelow = m;
         secantBelow = w;
+    }
+
+    // An element whose secant stiffness moved by no more than rounding (1e-12 of itself)
+    // keeps the stiffness its matrices hold: the matrices then change only where the
+    // pile's stiffness really changed, and not at all when it did not.
+    int firstChanged = -1, lastChanged = -1;
+    if (m_vBuiltEI.size() == static_cast<std::size_t>(std::max(n - 1, 0)))
+        for (int k = 0; k + 1 < n; ++k)
+        {
+            double& ei = m_vElementEI[k];
+            const double built = m_vBuiltEI[k];
+            if (ei == built) continue;
+            if (std::abs(ei - built) <= kUnchangedStiffness * std::abs(built))
+            {
+                ei = built;
+                continue;
+            }
+            if (firstChanged < 0) firstChanged = k;
+            lastChanged = k;
+        }
+    if (!m_problem.rebuildEveryIteration && !m_vBuiltEI.empty())
+    {
+        if (firstChanged < 0)
+        {
+            m_status = {SolverStatus::Kind::Regular};
+            return;
+        }
+        if (m_problem.solver == SolverKind::Band)
+        {
+            UpdateStiffnessBand(firstChanged, lastChanged);
+            return;
+        }
     }
 
     // A singular matrix keeps the previous inverses and is reported: 2 for the pile,
@@ -739,15 +784,20 @@ void CPileSolver::TrialElementStiffness(bool fromElementEI)
 
 void CPileSolver::AssembleRotationBlock(const std::vector<double>& ea)
 {
-    // Tridiagonal, written row by row in place. Every entry is the sum of its element
-    // terms in element order, then the restraints in list order.
-    const int n = m_nNodes;
-    const int elements = std::max(n - 1, 0);
-    m_mRotationTrial.Resize(n, 1);
+    m_mRotationTrial.Resize(m_nNodes, 1);
+    AssembleRotationRows(m_mRotationTrial, ea, 0, m_nNodes - 1);
+}
+
+void CPileSolver::AssembleRotationRows(CBandMatrix& r, const std::vector<double>& ea, int from,
+                                       int to) const
+{
+    // Tridiagonal, written row by row in place (the rows of nodes from .. to). Every entry
+    // is the sum of its element terms in element order, then the restraints in list order.
+    const int elements = std::max(m_nNodes - 1, 0);
     const double* a = ea.data();
-    for (int i = 0; i < n; ++i)
+    for (int i = from; i <= to; ++i)
     {
-        double* row = m_mRotationTrial.Row(i);
+        double* row = r.Row(i);
         double diagonal = 0.0;
         if (i > 0) diagonal += 2.0 * a[i - 1];
         if (i < elements) diagonal += 2.0 * a[i];
@@ -755,14 +805,20 @@ void CPileSolver::AssembleRotationBlock(const std::vector<double>& ea)
         row[1] = i > 0 ? 0.0 + a[i - 1] : 0.0;
     }
     for (const PileRestraint& rs : m_problem.restraints)
-        m_mRotationTrial.Row(rs.node)[0] += rs.rotational;
+        if (rs.node >= from && rs.node <= to) r.Row(rs.node)[0] += rs.rotational;
 }
 
 void CPileSolver::AssembleTotal(const std::vector<double>& ea, const std::vector<double>& eb,
                                 const std::vector<double>& ec)
 {
-    const int n = m_nNodes;
-    const int elements = std::max(n - 1, 0);
+    m_mBand.Resize(2 * m_nNodes, 3);
+    AssembleTotalRows(ea, eb, ec, 0, m_nNodes - 1);
+}
+
+void CPileSolver::AssembleTotalRows(const std::vector<double>& ea, const std::vector<double>& eb,
+                                    const std::vector<double>& ec, int from, int to)
+{
+    const int elements = std::max(m_nNodes - 1, 0);
     const double* a = ea.data();
     const double* b = eb.data();
     const double* c = ec.data();
@@ -771,8 +827,8 @@ void CPileSolver::AssembleTotal(const std::vector<double>& ea, const std::vector
     // order, then the soil spring, then the restraints in list order. Row of the
     // deflection of node i: (u_i, u_i), (u_i, θ_{i-1}), (u_i, u_{i-1}), (u_i, θ_{i-2});
     // row of its rotation: (θ_i, θ_i), (θ_i, u_i), (θ_i, θ_{i-1}), (θ_i, u_{i-1}).
-    m_mBand.Resize(2 * n, 3);
-    for (int i = 0; i < n; ++i)
+    // The rows of nodes from .. to.
+    for (int i = from; i <= to; ++i)
     {
         double* u = m_mBand.Row(2 * i);
         double* t = m_mBand.Row(2 * i + 1);
@@ -804,6 +860,7 @@ void CPileSolver::AssembleTotal(const std::vector<double>& ea, const std::vector
     }
     for (const PileRestraint& rs : m_problem.restraints)
     {
+        if (rs.node < from || rs.node > to) continue;
         m_mBand.Row(2 * rs.node)[0] += rs.lateral;
         m_mBand.Row(2 * rs.node + 1)[0] += rs.rotational;
     }
@@ -818,6 +875,7 @@ void CPileSolver::BuildPileStiffnessBand(bool fromElementEI)
     // a moment-curvature law the pile is rebuilt every iteration, and most iterations
     // never solve with it).
     const bool sure = TridiagonalSurelyRegular(m_mRotationTrial);
+    if (!sure) ++m_nRotationFactorisations;
     if (!sure && !m_fTrial.Factorise(m_mRotationTrial))
     {
         m_status = {SolverStatus::Kind::Failed};
@@ -830,6 +888,55 @@ void CPileSolver::BuildPileStiffnessBand(bool fromElementEI)
     if (!sure) std::swap(m_fRotation, m_fTrial);
     m_bRotationPending = sure;
     m_status = {SolverStatus::Kind::Regular};
+    RecordBuiltStiffness(fromElementEI);
+}
+
+void CPileSolver::RecordBuiltStiffness(bool fromElementEI)
+{
+    const int elements = std::max(m_nNodes - 1, 0);
+    m_vBuiltEI.resize(elements);
+    for (int i = 0; i < elements; ++i)
+        m_vBuiltEI[i] = fromElementEI && i < static_cast<int>(m_vElementEI.size())
+                            ? m_vElementEI[i]
+                            : m_problem.bendingStiffness[i];
+}
+
+void CPileSolver::UpdateStiffnessBand(int first, int last)
+{
+    // Elements first .. last changed: their stiffness, the rows of nodes first .. last + 1
+    // of the rotation block and of the total stiffness, and the factorisation from the
+    // first of those rows on. Every entry and factor comes out as a whole rebuild gives
+    // it (the same sums in the same order). A singular result ends the run: the factors
+    // are then not usable.
+    for (int k = first; k <= last; ++k)
+    {
+        ElementStiffness(k, true, m_vElemA[k], m_vElemB[k], m_vElemC[k]);
+        m_vBuiltEI[k] = m_vElementEI[k];
+    }
+    AssembleRotationRows(m_mRotationBand, m_vElemA, first, last + 1);
+    const bool sure = TridiagonalSurelyRegular(m_mRotationBand);
+    if (!sure)
+    {
+        ++m_nRotationFactorisations;
+        if (!m_fRotation.Factorise(m_mRotationBand))
+        {
+            m_status = {SolverStatus::Kind::PileSingular};
+            return;
+        }
+    }
+    m_bRotationPending = sure;
+    AssembleTotalRows(m_vElemA, m_vElemB, m_vElemC, first, last + 1);
+    ++m_nTotalFactorisations;
+    const long rows = m_fTotal.RowsFactorised();
+    const bool regular =
+        m_fTotal.Refactorise(m_mBand, 2 * first, SingularTolerance(m_nNodes), true);
+    m_nTotalRows += m_fTotal.RowsFactorised() - rows;
+    if (!regular || RigidModeUnsupported())
+    {
+        m_status = {SolverStatus::Kind::TotalSingular};
+        return;
+    }
+    m_status = {SolverStatus::Kind::Regular};
 }
 
 const CBandFactor& CPileSolver::RotationFactor() const
@@ -838,6 +945,7 @@ const CBandFactor& CPileSolver::RotationFactor() const
     {
         // Regular by TridiagonalSurelyRegular, so the factorisation succeeds.
         m_fRotation.Factorise(m_mRotationBand);
+        ++m_nRotationFactorisations;
         m_bRotationPending = false;
     }
     return m_fRotation;
@@ -846,7 +954,11 @@ const CBandFactor& CPileSolver::RotationFactor() const
 void CPileSolver::BuildTotalStiffnessBand()
 {
     AssembleTotal(m_vElemA, m_vElemB, m_vElemC);
-    if (!m_fTrial.Factorise(m_mBand, SingularTolerance(m_nNodes), true) || RigidModeUnsupported())
+    ++m_nTotalFactorisations;
+    const long rows = m_fTrial.RowsFactorised();
+    const bool regular = m_fTrial.Factorise(m_mBand, SingularTolerance(m_nNodes), true);
+    m_nTotalRows += m_fTrial.RowsFactorised() - rows;
+    if (!regular || RigidModeUnsupported())
     {
         m_status = {SolverStatus::Kind::Failed};
         return;

@@ -221,7 +221,15 @@ public:
     // Band solver: the interleaved total stiffness assembled last and the rotation block
     // of the last regular pile build; for timing and checks.
     const CBandMatrix& LastBandMatrix() const { return m_mBand; }
+    // Band factorisations done so far: of the total stiffness (whole or from a row on)
+    // and of the rotation block; and the rows of the total stiffness factorised.
+    int TotalFactorisations() const { return m_nTotalFactorisations; }
+    long TotalRowsFactorised() const { return m_nTotalRows; }
+    int RotationFactorisations() const { return m_nRotationFactorisations; }
     const CBandMatrix& LastRotationBlock() const { return m_mRotationBand; }
+    // Band solver: the condition estimate of the total stiffness as last factorised
+    // (EstimateScaledCondition, engine/PrecisionCheck.h); 0 for the dense reference.
+    double TotalConditionEstimate() const;
     // T⁻¹·r with the current total stiffness (r of n values).
     std::vector<double> ApplyTotalInverse(const std::vector<double>& r) const;
 
@@ -243,8 +251,14 @@ private:
     // the rotation block and the total stiffness.
     void TrialElementStiffness(bool fromElementEI);
     void AssembleRotationBlock(const std::vector<double>& ea);
+    void AssembleRotationRows(CBandMatrix& r, const std::vector<double>& ea, int from,
+                              int to) const;
     void AssembleTotal(const std::vector<double>& ea, const std::vector<double>& eb,
                        const std::vector<double>& ec);
+    void AssembleTotalRows(const std::vector<double>& ea, const std::vector<double>& eb,
+                           const std::vector<double>& ec, int from, int to);
+    void RecordBuiltStiffness(bool fromElementEI);
+    void UpdateStiffnessBand(int first, int last);
     void BuildPileStiffnessBand(bool fromElementEI);
     // The factors of the last regular rotation block, factorised on first use.
     const CBandFactor& RotationFactor() const;
@@ -277,6 +291,7 @@ private:
     std::vector<double> m_vSoilForce, m_vLoad, m_vNodalForce, m_vRotation, m_vIncRotation;
     std::vector<double> m_vCurveForce, m_vSoilForceStart, m_vCorrection;
     std::vector<double> m_vElementEI;
+    std::vector<double> m_vBuiltEI; // per element: the EI of the pile stiffness in use
     // Per node: width times tributary length; the slope of each interval of its curve.
     std::vector<double> m_vArea, m_vCurveSlope;
     std::vector<unsigned char> m_vApiSandNode; // whether the node is in API sand
@@ -305,6 +320,9 @@ private:
     std::vector<double> m_vLateralSupport, m_vRotationalSupport;
     double m_dPileMeanLevel = 0.0;
     mutable CBandFactor m_fRotation;
+    int m_nTotalFactorisations = 0;
+    long m_nTotalRows = 0;
+    mutable int m_nRotationFactorisations = 0;
     CBandFactor m_fTotal, m_fTrial;
     mutable std::vector<double> m_vWork, m_vWork2;
 };

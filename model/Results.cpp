@@ -1,8 +1,10 @@
 #include "model/Results.h"
 
+#include "model/EngineUnits.h"
 #include "model/RecordHelpers.h"
 #include "platform/core/DataFile.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace Vexal::Data
@@ -57,6 +59,40 @@ template <class T> void WriteTextList(FileIO::CDataFile& file, const std::vector
         item.Write(file);
 }
 } // namespace
+
+namespace
+{
+void SkipBlanks(std::string_view s, size_t& i)
+{
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' ||
+                            s[i] == '\f' || s[i] == '\v'))
+        ++i;
+}
+
+// A number at i after blanks, as the C library's scanf reads it; i moves past it.
+template <class T> bool ReadNumber(std::string_view s, size_t& i, T& out)
+{
+    SkipBlanks(s, i);
+    size_t j = i;
+    if (j < s.size() && s[j] == '+') ++j;
+    auto [p, ec] = std::from_chars(s.data() + j, s.data() + s.size(), out);
+    if (ec != std::errc()) return false;
+    i = static_cast<size_t>(p - s.data());
+    return true;
+}
+} // namespace
+
+int ScanIterationLine(std::string_view line, int& iteration, double& maxDisp, int& node,
+                      double& dispError, double& pressureError)
+{
+    size_t i = 0;
+    if (!ReadNumber(line, i, iteration)) return 0;
+    if (!ReadNumber(line, i, maxDisp)) return 1;
+    if (!ReadNumber(line, i, node)) return 2;
+    if (!ReadNumber(line, i, dispError)) return 3;
+    if (!ReadNumber(line, i, pressureError)) return 4;
+    return 5;
+}
 
 // ---- RuzXebNodeResult -------------------------------------------------------------
 
@@ -190,6 +226,26 @@ void RuzXebResult::Clear()
     m_vRestForces.clear();
     m_vMessages.clear();
     m_vPYAdjustments.clear();
+    m_vIterations.clear();
+}
+
+std::vector<RuzIterationFigures> RuzXebResult::IterationFigures(double displacementFactor) const
+{
+    if (!m_vIterations.empty()) return m_vIterations;
+    std::vector<RuzIterationFigures> figures;
+    for (size_t i = 0; i < m_vMessages.size(); ++i)
+    {
+        RuzIterationFigures f;
+        double disp = 0, dispErr = 0, pressErr = 0;
+        if (ScanIterationLine(m_vMessages[i], f.iteration, disp, f.node, dispErr, pressErr) != 5)
+            continue;
+        f.maxIncrementalDisp = displacementFactor > 0 ? disp / displacementFactor : disp;
+        f.displacementError = Units::ToMetres(dispErr);
+        f.pressureError = Units::FromKilo(pressErr);
+        f.line = static_cast<int>(i);
+        figures.push_back(f);
+    }
+    return figures;
 }
 
 bool RuzXebResult::operator==(const RuzXebResult& o) const

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Vexal::FileIO
@@ -106,6 +107,26 @@ public:
     StoredDouble m_dAdjustedPuAbove{-1.0, StorageName(DIM_NONE, 400)};
 };
 
+// Reads an iteration line "%d\t%f\t%d\t%f\t%f" as the C library would (blanks
+// between fields, numbers read from the start of each field), independent of the
+// locale. Returns how many fields were read, stopping at the first that fails.
+int ScanIterationLine(std::string_view line, int& iteration, double& maxDisp, int& node,
+                      double& dispError, double& pressureError);
+
+// The figures of one line of an increment's iteration history, in stored units. The
+// engine keeps them beside the line it writes; they are not part of the files.
+struct RuzIterationFigures
+{
+    int iteration = 0;
+    double maxIncrementalDisp = 0.0; // m, signed
+    int node = 0;                    // 1-based
+    double displacementError = 0.0;  // m
+    double pressureError = 0.0;      // Pa
+    int line = 0;                    // index of its message line
+
+    bool operator==(const RuzIterationFigures&) const = default;
+};
+
 // The result of one load increment.
 class RuzXebResult : public Vexal::BaseEntity
 {
@@ -140,6 +161,15 @@ public:
     std::vector<RuzXebRestForce> m_vRestForces;
     std::vector<std::string> m_vMessages;
     std::vector<RuzXebPYAdjustmentData> m_vPYAdjustments;
+    // The iteration figures of the run that made the result (empty for a result read
+    // from a file: IterationFigures rebuilds them from the message lines).
+    std::vector<RuzIterationFigures> m_vIterations;
+
+    // The iteration figures: those the engine kept, or those of the message lines that are
+    // iteration lines, read in the units the engine writes them (the maximum incremental
+    // displacement in the displacement unit of unitFactor, the displacement error in mm,
+    // the pressure error in kPa).
+    std::vector<RuzIterationFigures> IterationFigures(double displacementFactor) const;
 };
 
 // API sand p-y coefficients of one node.

@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-BUILD_DIR=build bash scripts/build.sh
+# Only what runs here: the desktop program and the batch tool (scripts/test.sh builds
+# the tests).
+TARGETS="xeb xeb-batch" BUILD_DIR=build bash scripts/build.sh
 EXAMPLE=${1:-examples/steel-pipe-soft-clay.xbw}
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: analysing $EXAMPLE with the batch tool (xeb-batch) instead." >&2

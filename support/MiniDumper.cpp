@@ -59,6 +59,7 @@ stack_t g_previousStack;
 bool g_bStackSet = false;
 alignas(16) char g_alternateStack[256 * 1024];
 std::atomic<long> g_crashingThread{0};
+std::atomic<bool> g_sendReports{true};
 
 void CopyTo(char* buffer, std::size_t size, const std::string& text)
 {
@@ -345,7 +346,7 @@ void OnSignal(int sig, siginfo_t* info, void* context)
     }
     if (WriteReport(sig, info, context))
     {
-        if (SenderUsable())
+        if (g_sendReports.load(std::memory_order_relaxed) && SenderUsable())
             StartSender();
         else
             WriteNotice();
@@ -442,6 +443,16 @@ void Uninstall()
     m_bInstalled = false;
 }
 } // namespace
+
+void EnableCrashReports(bool on)
+{
+    g_sendReports.store(on);
+}
+
+bool AreCrashReportsEnabled()
+{
+    return g_sendReports.load();
+}
 
 CMiniDumper::CMiniDumper()
 {

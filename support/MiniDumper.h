@@ -12,6 +12,12 @@ constexpr const char* kCrashSenderName = "vexal-crash-sender";
 // "<diagnostics folder><file version>_<title>.dmp" with async-signal-safe calls only, then
 // starts the sender with the program's path as its one argument (or writes a notice to
 // standard error), chains to the previous handler and ends the process by the signal.
+// The crash-reporting switch: while it is off a crash still leaves its report in the
+// diagnostics folder, but the sender is not started (the notice goes to standard error).
+// On at start.
+void EnableCrashReports(bool on);
+bool AreCrashReportsEnabled();
+
 class CMiniDumper
 {
 public:

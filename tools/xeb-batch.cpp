@@ -2,6 +2,7 @@
 // analyses it, saves the analysed model beside it, and says by its exit status whether
 // the result can be trusted.
 #include "document/AnalyseFile.h"
+#include "engine/AnalysisProgress.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,11 +17,12 @@ namespace
 enum ExitStatus
 {
     kSound = 0,       // every increment converged (every pushover point solved)
-    kNotSound = 1,    // the data checks refused the model, or the run ended with a
-                      // termination code, an increment that did not converge, or a
-                      // pushover point without a solution
-    kFileProblem = 2, // the file could not be read (or only in part), or the analysed
-                      // copy could not be saved
+    kNotSound = 1,    // the data checks refused the model (or found it beyond what the
+                      // machine can hold), or the run ended with a termination code, an
+                      // increment that did not converge, or a pushover point without a
+                      // solution
+    kFileProblem = 2, // the file could not be read (or only in part, or it holds no
+                      // model), or the analysed copy could not be saved
     kUsage = 64,      // wrong arguments
 };
 
@@ -28,16 +30,37 @@ const char* const kUsageText =
     "usage: xeb-batch <model.xbw|model.json>\n"
     "\n"
     "Checks and analyses the model without a window and saves the analysed model\n"
-    "beside it as <name>_analysed.<ext>. Prints the status of each load increment.\n"
+    "beside it as <name>_analysed.<ext>. Tells each load increment as it starts, and\n"
+    "then the status of each.\n"
     "\n"
     "Exit status:\n"
     "  0   every increment converged; the analysed model was saved\n"
-    "  1   the data checks found errors (nothing was analysed), or an increment did\n"
-    "      not converge or ended with a termination code, or a pushover point found\n"
-    "      no solution (the analysed model was saved with what the run gave)\n"
-    "  2   the file could not be read, or only in part, or the analysed model could\n"
-    "      not be saved\n"
+    "  1   the data checks found errors, or the analysis needs more memory or work\n"
+    "      than this machine allows (nothing was analysed), or an increment did not\n"
+    "      converge or ended with a termination code, or a pushover point found no\n"
+    "      solution (the analysed model was saved with what the run gave)\n"
+    "  2   the file could not be read, or only in part, or it holds no model, or the\n"
+    "      analysed model could not be saved\n"
     "  64  wrong arguments\n";
+
+// Tells each increment as it starts, at once: a long run shows where it is.
+class IncrementProgress : public Vexal::Engine::IAnalysisProgress
+{
+public:
+    explicit IncrementProgress(const char* path) : m_path(path) {}
+    void OnIncrementStart(int increment) override
+    {
+        std::printf("%s: analysing increment %d\n", m_path, increment);
+        std::fflush(stdout);
+    }
+    void OnText(const std::string&) override {}
+    void OnIterationLine(const double[5]) override {}
+    void OnTerminated(int) override {}
+    void OnNodeDone(int) override {}
+
+private:
+    const char* m_path;
+};
 
 } // namespace
 
@@ -65,7 +88,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: not a regular file\n", path.c_str());
         return kFileProblem;
     }
-    const Xeb::CAnalyseFileResult r = Xeb::AnalyseFileWithoutWindow(path.string(), std::cerr);
+    IncrementProgress progress(argv[1]);
+    const Xeb::CAnalyseFileResult r =
+        Xeb::AnalyseFileWithoutWindow(path.string(), std::cerr, &progress);
     switch (r.status)
     {
     case Xeb::AnalyseFileStatus::FileProblem:
@@ -90,11 +115,13 @@ int main(int argc, char** argv)
     }
     for (const std::string& line : r.outcome.pushoverFailures)
         std::printf("%s\n", line.c_str());
+    for (const std::string& line : r.outcome.warnings)
+        std::printf("%s\n", line.c_str());
     if (r.status == Xeb::AnalyseFileStatus::Sound)
     {
-        std::printf("%s: analysed, %d load increment(s) stored.\nThe analysed model was saved as "
-                    "%s\n",
-                    path.c_str(), r.increments, r.savedPath.c_str());
+        std::printf("%s: analysed, %d %s stored.\nThe analysed model was saved as %s\n",
+                    path.c_str(), r.increments,
+                    r.pushover ? "pushover point(s)" : "load increment(s)", r.savedPath.c_str());
         return kSound;
     }
     std::printf("%s: analysed, but the results are not sound (see above).\nThe analysed model "

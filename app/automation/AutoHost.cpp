@@ -143,13 +143,9 @@ DocHandle CHeadlessAutomationHost::NewDocument(std::string& reason)
 DocHandle CHeadlessAutomationHost::OpenDocument(const std::string& path, std::string& reason)
 {
     namespace fs = std::filesystem;
+    // Always a document of its own, with its own working copy, even when another object
+    // has the same file open: no client reads, changes or closes another's model.
     std::error_code ec;
-    const fs::path wanted = fs::weakly_canonical(path, ec);
-    for (const auto& [h, doc] : m_docs)
-    {
-        const std::string& open = doc->Doc().GetPathName();
-        if (!open.empty() && fs::weakly_canonical(open, ec) == wanted) return h;
-    }
     if (!fs::exists(path, ec))
     {
         reason = "File " + path + " does not exist";

@@ -57,8 +57,9 @@ public:
     // A new document of its own, never one that is already open; 0 and the reason
     // when none could be made.
     virtual DocHandle NewDocument(std::string& reason) = 0;
-    // Opens path as File Open does: a file that is already open gives that
-    // document. 0 and the reason when it cannot be opened.
+    // Opens path as a document of its own, never one that is already open (another
+    // client may have the same file open: each works on its own copy, and the last
+    // to save replaces the file). 0 and the reason when it cannot be opened.
     virtual DocHandle OpenDocument(const std::string& path, std::string& reason) = 0;
     // The open document of a handle; null once it has closed.
     virtual IAutoDocument* Find(DocHandle handle) = 0;

@@ -271,8 +271,10 @@ std::string UserServiceFilePath()
         base = xdg;
     else
     {
-        const char* home = std::getenv("HOME");
-        base = fs::path(home ? home : "/") / ".local" / "share";
+        // The account's home, as the working folder takes it; never the root folder.
+        const std::string home = AccountHomeFolder();
+        if (home.empty()) return {};
+        base = fs::path(home) / ".local" / "share";
     }
     return (base / "dbus-1" / "services" / (std::string(kAutoBusName) + ".service")).string();
 }
@@ -295,6 +297,12 @@ std::string ServiceFileText(const std::string& programPath)
 bool RegisterServer(const std::string& programPath, std::string& error)
 {
     const fs::path file = UserServiceFilePath();
+    if (file.empty())
+    {
+        error = "cannot register: neither XDG_DATA_HOME nor HOME is set, and the account has "
+                "no home folder";
+        return false;
+    }
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     // Through a temporary file created exclusively; a planted link or special file is
@@ -311,6 +319,7 @@ bool RegisterServer(const std::string& programPath, std::string& error)
 
 bool UnregisterServer(std::string& error)
 {
+    if (UserServiceFilePath().empty()) return true; // nowhere it could have been written
     std::error_code ec;
     fs::remove(UserServiceFilePath(), ec);
     if (ec)

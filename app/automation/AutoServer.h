@@ -81,7 +81,8 @@ void AppendAutoValues(GVariant* tuple, std::vector<AutoValue>& out);
 std::string FindAutoInterfaceXml(const std::string& programPath);
 
 // The service activation file in the user's data folder ($XDG_DATA_HOME, else
-// ~/.local/share): dbus-1/services/<bus name>.service.
+// .local/share in $HOME or the account's home folder): dbus-1/services/<bus name>.service.
+// Empty when there is no such folder.
 std::string UserServiceFilePath();
 // The content of an activation file that starts programPath as the server.
 std::string ServiceFileText(const std::string& programPath);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <exception>
+#include <iostream>
 #include <limits>
 #include <stdexcept>
 
@@ -287,6 +288,10 @@ AutoResult CXebAuto::Analyse()
             }
             // Results that exist but are not sound: the caller is told which increments
             // (or pushover points) failed; the results stay for inspection.
+            // A doubtful but possible result (a deflection beyond the pile) goes to the
+            // error stream, as the program's other messages.
+            for (const std::string& line : outcome.warnings)
+                std::cerr << line << '\n';
             if (!outcome.Sound())
             {
                 std::string why = "the analysis did not converge";
@@ -592,7 +597,11 @@ AutoResult CXebAuto::SetSection(std::int16_t index, const std::string& name, dou
         [&](CCall& c)
         {
             auto& v = c.Model().m_vSections;
-            if (index == 0) Refuse("section 0 is outside 1 to " + std::to_string(v.size()));
+            // An existing section, or the next one: one more than the count appends.
+            if (index < 1 || static_cast<std::size_t>(index) > v.size() + 1)
+                Refuse("section " + std::to_string(index) + " is outside 1 to " +
+                       std::to_string(v.size() + 1) + " (" + std::to_string(v.size() + 1) +
+                       " adds a section)");
             const double w = c.In(width, DIM_LENGTH);
             const double s = c.In(ei, DIM_BENDING_STIFFNESS);
             RuzPileSect* existing = index < 0 ? nullptr : FindByNumber(v, index);
@@ -648,6 +657,11 @@ AutoResult CXebAuto::SetSoilAtNode(std::int16_t topNode, double e, double unitWe
             const double sw = c.In(unitWeight, DIM_UNIT_WEIGHT);
             const double sc = c.In(cohesion, DIM_STRESS);
             const double sg = c.InGradient(gradient);
+            // The top node of a pile that has nodes is one of them.
+            const std::size_t nodes = c.Model().m_vNodes.size();
+            if (topNode < 1 || (nodes > 0 && static_cast<std::size_t>(topNode) > nodes))
+                Refuse("node " + std::to_string(topNode) + " is outside 1 to " +
+                       (nodes > 0 ? std::to_string(nodes) : std::string("the pile's nodes")));
             auto& v = c.Model().m_vSoils;
             RuzXebSoil* target = nullptr;
             for (RuzXebSoil& s : v)

@@ -3,6 +3,7 @@
 #include "support/FileUtilities.h"
 #include "support/UiHooks.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -12,7 +13,7 @@ namespace fs = std::filesystem;
 
 std::string UsageText()
 {
-    return "Usage: xeb [file.xbw|file.json]\n"
+    return "Usage: xeb [--no-splash] [file.xbw|file.json]\n"
            "       xeb --batch-test <folder|file> [--report <report.html>] [--update]\n"
            "       xeb --summary <file>  print the results of an analysed model: convergence\n"
            "                            per increment, largest deflection, moment and shear\n"
@@ -63,6 +64,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             cl.file = args[++i];
             return cl;
         }
+        if (a == "--no-splash")
+        {
+            cl.showSplash = false;
+            continue;
+        }
         if (a == "--update")
         {
             cl.update = true;
@@ -107,10 +113,10 @@ std::optional<std::string> NoDisplayMessage(const char* display, const char* way
 Rect DefaultGeometry(int screenWidth, int screenHeight)
 {
     Rect r;
-    r.width = screenWidth / 2;
-    r.height = screenHeight / 2;
-    r.x = screenWidth / 4;
-    r.y = r.height / 2;
+    r.width = std::max(screenWidth / 2, std::min(kMinDefaultWidth, screenWidth));
+    r.height = std::max(screenHeight / 2, std::min(kMinDefaultHeight, screenHeight));
+    r.x = (screenWidth - r.width) / 2;
+    r.y = (screenHeight - r.height) / 2;
     return r;
 }
 
@@ -149,6 +155,20 @@ Placement PlacementAtClose(const Rect& normalRect, bool maximised, bool minimise
     return p;
 }
 
+Rect CentredOn(const Rect& over, int width, int height, const Rect& screen)
+{
+    Rect r{over.x + (over.width - width) / 2, over.y + (over.height - height) / 2, width, height};
+    r.x = std::max(screen.x, std::min(r.x, screen.x + screen.width - width));
+    r.y = std::max(screen.y, std::min(r.y, screen.y + screen.height - height));
+    return r;
+}
+
+std::string MainWindowTitle(const std::string& modelName, bool modified)
+{
+    if (modelName.empty()) return "Xeb";
+    return "Xeb - " + modelName + (modified ? "*" : "");
+}
+
 int NormaliseAppLook(int id)
 {
     return (id < kAppLookFirst || id > kAppLookLast) ? kAppLookDefault : id;
@@ -166,10 +186,16 @@ bool AutosaveMayWrite(int runMode, bool hasDocument, bool analysisRunning)
     return runMode == Zarn::RUNMODE_INTERACTIVE && hasDocument && !analysisRunning;
 }
 
+bool ShowsSplash(const CommandLine& cl, bool automation)
+{
+    return cl.action == CommandLine::Action::Run && cl.showSplash && !automation;
+}
+
 std::vector<std::string> SecondInstanceArgs(const std::string& executable,
                                             const std::string& documentPath)
 {
-    std::vector<std::string> argv{executable};
+    // A second instance shows no splash window.
+    std::vector<std::string> argv{executable, "--no-splash"};
     if (!documentPath.empty())
     {
         // A path that looks like an option must still be taken as a file.

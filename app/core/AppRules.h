@@ -26,7 +26,7 @@ struct CommandLine
     std::string batchInput; // BatchTest: folder or file
     std::string reportPath; // BatchTest: report file ("" standard output)
     bool update = false;    // BatchTest: store the new results in the files instead
-    bool showSplash = true; // cleared by the automation switches
+    bool showSplash = true; // cleared by the automation switches and --no-splash
     std::string message;    // Refused / Error / Help text
 };
 
@@ -69,13 +69,25 @@ struct InitialGeometry
     bool usedDefault = false;
 };
 
-// Half the screen, a quarter in from the left and from the top.
+// The smallest window the ribbon, the explorers and the panes fit in, where the screen
+// is large enough.
+constexpr int kMinDefaultWidth = 1024;
+constexpr int kMinDefaultHeight = 700;
+// Half the screen, but at least 1024 x 700 (the whole screen when it is smaller),
+// centred on the screen.
 Rect DefaultGeometry(int screenWidth, int screenHeight);
 // The saved placement, unless absent or narrower than 800 pixels; maximised comes back,
 // minimised comes back as normal.
 InitialGeometry GeometryAtStart(const std::optional<Placement>& saved, int screenWidth,
                                 int screenHeight);
 Placement PlacementAtClose(const Rect& normalRect, bool maximised, bool minimised);
+// A window of width x height centred on over, moved as little as needed to stand inside
+// screen (its top left corner inside when it is larger than the screen).
+Rect CentredOn(const Rect& over, int width, int height, const Rect& screen);
+
+// The main window's title: the program's name, then the active model's name with "*"
+// while it has changes not saved; the name alone without a model.
+std::string MainWindowTitle(const std::string& modelName, bool modified);
 
 // ---- Application look ---------------------------------------------------------------
 constexpr int kAppLookFirst = 177;
@@ -98,6 +110,9 @@ bool AutosaveMayWrite(int runMode, bool hasDocument, bool analysisRunning);
 // executable and the document path (never a command string for a shell).
 std::vector<std::string> SecondInstanceArgs(const std::string& executable,
                                             const std::string& documentPath = {});
+// The splash window shows in an ordinary interactive start only: not in an automation
+// run, a batch run or a second instance (whose command line says --no-splash).
+bool ShowsSplash(const CommandLine& cl, bool automation);
 // One model per instance: true when a second instance must take the model.
 bool NeedsSecondInstance(bool oneModelPerInstance, int openDocuments);
 

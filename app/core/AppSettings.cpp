@@ -86,6 +86,26 @@ bool CPrefData::SaveToRegistry() const
                  });
 }
 
+const char* WebAddressName(WebAddress a)
+{
+    switch (a)
+    {
+    case WebAddress::MakerHome:
+        return "MakerHomePage";
+    case WebAddress::ProgramHome:
+        return "ProgramHomePage";
+    case WebAddress::TechSupport:
+        return "TechSupportPage";
+    case WebAddress::ProductPage:
+        return "ProductPage";
+    case WebAddress::CheckForUpdates:
+        return "UpdatesPage";
+    case WebAddress::SupportMail:
+        break;
+    }
+    return "SupportMail";
+}
+
 namespace Settings
 {
 
@@ -205,6 +225,90 @@ bool SaveUnitProfile(const Vexal::Data::CUnit& units)
                               ok;
                      return ok;
                  });
+}
+
+bool LoadPlotColours(ColourTable& lines, ColourTable& brushes)
+{
+    Reg::Key k;
+    if (!Reg::OpenKey(Reg::HKEY_CURRENT_USER, KeyOf("Plot Colours"), k, false)) return false;
+    bool any = false;
+    auto read = [&](const std::string& name, unsigned& v)
+    {
+        std::uint32_t d = 0;
+        if (!Reg::QueryDWORD(k, name, d) || d > 0xFFFFFFu) return;
+        v = d;
+        any = true;
+    };
+    for (size_t i = 0; i < lines.size(); ++i)
+        read("Line" + std::to_string(i), lines[i]);
+    for (size_t i = 1; i < brushes.size(); ++i)
+        read("Brush" + std::to_string(i), brushes[i]);
+    Reg::CloseKey(k);
+    return any;
+}
+
+bool SavePlotColours(const ColourTable& lines, const ColourTable& brushes)
+{
+    return Write(
+        "Plot Colours",
+        [&](Reg::Key& k)
+        {
+            bool ok = true;
+            for (size_t i = 0; i < lines.size(); ++i)
+                ok = Reg::SetDWORD(k, "Line" + std::to_string(i), lines[i] & 0xFFFFFFu) && ok;
+            for (size_t i = 1; i < brushes.size(); ++i)
+                ok = Reg::SetDWORD(k, "Brush" + std::to_string(i), brushes[i] & 0xFFFFFFu) && ok;
+            return ok;
+        });
+}
+
+std::string LoadViewChoices(const std::string& view)
+{
+    std::string v;
+    Reg::Key k;
+    if (!Reg::OpenKey(Reg::HKEY_CURRENT_USER, KeyOf("View Choices"), k, false)) return v;
+    if (!Reg::QueryString(k, view, v)) v.clear();
+    Reg::CloseKey(k);
+    return v;
+}
+
+bool SaveViewChoices(const std::string& view, const std::string& choices)
+{
+    return Write("View Choices", [&](Reg::Key& k) { return Reg::SetString(k, view, choices); });
+}
+
+std::string LoadWebAddress(WebAddress a)
+{
+    std::string v;
+    Reg::Key k;
+    if (!Reg::OpenKey(Reg::HKEY_CURRENT_USER, KeyOf("Web"), k, false)) return v;
+    if (!Reg::QueryString(k, WebAddressName(a), v)) v.clear();
+    Reg::CloseKey(k);
+    // Surrounding blanks are no part of an address.
+    const auto first = v.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return v.substr(first, v.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+bool SaveWebAddress(WebAddress a, const std::string& value)
+{
+    return Write("Web", [&](Reg::Key& k) { return Reg::SetString(k, WebAddressName(a), value); });
+}
+
+std::string LoadCrashNoticed()
+{
+    std::string v;
+    Reg::Key k;
+    if (!Reg::OpenKey(Reg::HKEY_CURRENT_USER, KeyOf("Diagnostics"), k, false)) return v;
+    if (!Reg::QueryString(k, "CrashNoticed", v)) v.clear();
+    Reg::CloseKey(k);
+    return v;
+}
+
+bool SaveCrashNoticed(const std::string& stamp)
+{
+    return Write("Diagnostics",
+                 [&stamp](Reg::Key& k) { return Reg::SetString(k, "CrashNoticed", stamp); });
 }
 
 std::string UserConfigFolder()

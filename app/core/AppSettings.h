@@ -6,6 +6,7 @@
 #include "app/core/AppRules.h"
 #include "platform/core/Unit.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,20 @@ struct CPrefData
     bool SaveToRegistry() const;
 };
 
+// The addresses of the web and mail commands ("Web" in the settings), empty when none is
+// set: the program has no address of its own.
+enum class WebAddress
+{
+    MakerHome,       // "MakerHomePage"
+    ProgramHome,     // "ProgramHomePage"
+    TechSupport,     // "TechSupportPage"
+    ProductPage,     // "ProductPage"
+    CheckForUpdates, // "UpdatesPage"
+    SupportMail,     // "SupportMail" (an e-mail address)
+};
+// The setting's name.
+const char* WebAddressName(WebAddress a);
+
 namespace Settings
 {
 constexpr const char* kAppKey = "Software\\Vexal\\Xeb";
@@ -55,6 +70,26 @@ bool SaveAppLook(int id);
 // The unit profile: false (units untouched) when none is stored.
 bool LoadUnitProfile(Vexal::Data::CUnit& units);
 bool SaveUnitProfile(const Vexal::Data::CUnit& units);
+
+// The plot colour table under "Plot Colours": "Line0".."Line8" and "Brush1".."Brush8",
+// each 0xRRGGBB. Load fills only the entries stored with a valid colour and says whether
+// any was; brushes[0] is never read or written.
+using ColourTable = std::array<unsigned, 9>;
+bool LoadPlotColours(ColourTable& lines, ColourTable& brushes);
+bool SavePlotColours(const ColourTable& lines, const ColourTable& brushes);
+
+// What a kind of view last chose (the results plot: its quantities, envelope and grid),
+// under "View Choices" by the view's name, as the view wrote it; empty when none.
+std::string LoadViewChoices(const std::string& view);
+bool SaveViewChoices(const std::string& view, const std::string& choices);
+
+std::string LoadWebAddress(WebAddress a);
+bool SaveWebAddress(WebAddress a, const std::string& value);
+
+// The stamp of the last crash report the user was told of ("Diagnostics",
+// "CrashNoticed"); empty when none.
+std::string LoadCrashNoticed();
+bool SaveCrashNoticed(const std::string& stamp);
 
 // The folder of the program's own files in the user's config folder
 // ($XDG_CONFIG_HOME/Vexal/Xeb).

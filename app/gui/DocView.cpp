@@ -152,8 +152,8 @@ bool CXebWxDoc::SaveAsPath(const wxString& chosenPath, bool xbwChosen)
         chosen.SetFullName(chosen.GetFullName() + (xbwChosen ? ".xbw" : ".json"));
     const wxString path = chosen.GetFullPath();
     if (!m_pDoc->OnFileSaveAs(path.utf8_string())) return false;
-    SetFilename(path, true);
     SetTitle(chosen.GetFullName());
+    SetFilename(path, true);
     wxDocument::Modify(false);
     SetDocumentSaved(true);
     if (wxFileHistory* h = GetDocumentManager() ? GetDocumentManager()->GetFileHistory() : nullptr)
@@ -190,6 +190,19 @@ bool CXebWxDoc::OnSaveModified()
 bool CXebWxDoc::IsModified() const
 {
     return m_pDoc->IsModified();
+}
+
+void CXebWxDoc::OnChangeFilename(bool notifyViews)
+{
+    wxDocument::OnChangeFilename(notifyViews);
+    if (!notifyViews) return;
+    // A view without its own naming has just had its tab captioned with the document's
+    // name alone: the view's name comes back after it.
+    const wxString name = GetUserReadableName();
+    for (wxView* v : GetViewsVector())
+        if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame()))
+            if (frame->GetTitle() == name && !v->GetViewName().empty())
+                frame->SetTitle(name + " : " + v->GetViewName());
 }
 
 void CXebWxDoc::Modify(bool modified)
@@ -281,6 +294,7 @@ void CXebWxDoc::ShowStatus(const std::string& text)
 void CXebWxDoc::UpdateViewTitles(const std::string& fileName)
 {
     SetTitle(wxString::FromUTF8(fileName));
+    OnChangeFilename(true);
     UpdateAllViews();
 }
 
@@ -348,7 +362,11 @@ wxView* CXebDocTemplate::OpenView(wxDocument* doc)
         }
     }
     wxView* v = CreateView(doc, wxDOC_NEW);
-    if (v) v->SetViewName(m_sCaption);
+    if (!v) return nullptr;
+    v->SetViewName(m_sCaption);
+    // Its tab came up active before the view could hear of it: the main window's
+    // commands (Edit Copy among them) go to the view just opened.
+    v->Activate(true);
     return v;
 }
 

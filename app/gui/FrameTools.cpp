@@ -8,6 +8,7 @@
 #include "app/gui/XebApp.h"
 #include "support/VersionBlock.h"
 #include "views/input/tables/wx/TableView.h"
+#include "views/output/graphics/wx/PlotBase.h"
 
 #include <wx/filename.h>
 
@@ -69,15 +70,18 @@ void CMainFrame::BindToolCommands()
 
     // Commands that the active view carries out. The view is asked first, and a view
     // that takes one of them gives its enable rule too; when none does, it is disabled.
-    for (int id : std::initializer_list<int>{wxID_CUT, wxID_COPY, wxID_PASTE, wxID_SELECTALL,
-                                             Cmd::ExportText, Cmd::CustomFont, Cmd::PlotUnzoom,
-                                             Cmd::PlotEditColours})
+    for (int id : std::initializer_list<int>{
+             wxID_CUT, wxID_COPY, wxID_PASTE, wxID_SELECTALL, Cmd::ExportText, Cmd::CustomFont,
+             Cmd::PlotUnzoom, Cmd::PlotFontBigger, Cmd::PlotFontSmaller, Cmd::PlotRuler})
         Bind(
             wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, id);
     // The table commands of the Edit menu likewise.
     for (int id : CTableView::CommandIds())
         Bind(
             wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, id);
+    // One colour table serves every plot: it may be edited with no plot open.
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { Plot::EditPlotColours(this); }, Cmd::PlotEditColours);
 }
 
 void CMainFrame::OnCharHook(wxKeyEvent& event)

@@ -7,8 +7,10 @@
 #include "app/gui/HelpBook.h"
 #include "app/gui/OwnIcons.h"
 #include "app/gui/ProgressView.h"
+#include "app/gui/RibbonButtons.h"
 #include "app/gui/RibbonPopups.h"
 #include "app/gui/XebApp.h"
+#include "support/MiniDumper.h"
 #include "support/UiHooks.h"
 #include "views/input/tables/TableFactory.h"
 #include "views/input/tables/wx/TableView.h"
@@ -18,10 +20,12 @@
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/propgrid/manager.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
@@ -98,9 +102,9 @@ const std::vector<RibbonPage>& RibbonTable()
           {"Analyse/Report",
            {{Cmd::Analyse, "Analyse", wxART_EXECUTABLE_FILE},
             {Cmd::DeleteResults, "Delete Results", wxART_DELETE},
-            {Cmd::GraphicalOutput, "Graphical Output", wxART_REPORT_VIEW},
-            {Cmd::TextOutputInput, "Text Output - Input", wxART_NORMAL_FILE},
-            {Cmd::TextOutputResults, "Text Output - Results", wxART_NORMAL_FILE}}}}},
+            // The text outputs are in the Analysis menu and the output explorer: the
+            // group stays narrow enough to keep its buttons on a 1280-pixel screen.
+            {Cmd::GraphicalOutput, "Graphical Output", wxART_REPORT_VIEW}}}}},
         {"Graphics",
          {{"View",
            {{Cmd::PlotSetScale, "Set Scale", wxART_FIND},
@@ -119,6 +123,24 @@ const std::vector<RibbonPage>& RibbonTable()
             {Cmd::PlotPrevious, "Previous Increment", wxART_GO_BACK}}}}},
     };
     return pages;
+}
+
+// The plot commands that switch something on or off.
+bool IsPlotSwitch(int id)
+{
+    switch (id)
+    {
+    case Cmd::PlotGrid:
+    case Cmd::PlotDeflection:
+    case Cmd::PlotRotation:
+    case Cmd::PlotPressure:
+    case Cmd::PlotBending:
+    case Cmd::PlotShear:
+    case Cmd::PlotEnvelope:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Views opened by the data commands: template and caption.
@@ -170,6 +192,19 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
     DragAcceptFiles(true);
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    // The normal size and place, kept for the next start when the window closes
+    // maximised or minimised.
+    auto keepNormal = [this](wxEvent& e)
+    {
+        e.Skip();
+        if (IsShown() && !IsMaximized() && !IsIconized() && !IsFullScreen())
+        {
+            const wxRect r = GetRect();
+            m_normalRect = Rect{r.x, r.y, r.width, r.height};
+        }
+    };
+    Bind(wxEVT_SIZE, keepNormal);
+    Bind(wxEVT_MOVE, keepNormal);
     Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kAutosaveTimerId);
     Bind(wxEVT_MENU, &CMainFrame::OnStyle, this, Cmd::StyleFirst, Cmd::StyleLast);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnStyleUI, this, Cmd::StyleFirst, Cmd::StyleLast);
@@ -203,8 +238,9 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
     BindModelEditCommands();
     BindChartAndFactorCommands();
     BindToolCommands();
-    Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpContents, Cmd::About);
-    Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, Cmd::HelpReleaseNotes);
+    for (int id : {Cmd::HelpContents, Cmd::About, Cmd::HelpReleaseNotes})
+        Bind(wxEVT_MENU, &CMainFrame::OnHelpMenu, this, id);
+    BindHelpCommands();
     Bind(wxEVT_HELP, &CMainFrame::OnHelpKey, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleSyncPanes, this);
     Bind(wxEVT_DROP_FILES,
@@ -225,13 +261,22 @@ wxMenu* CMainFrame::MakeHelpMenu() const
 {
     auto* m = new wxMenu;
     m->Append(Cmd::HelpContents, "Xeb &Help");
+    m->Append(Cmd::HelpManual, "&Manual...", "The whole help book, to print or save as PDF");
+    m->Append(Cmd::HelpDocumentation, "&Documentation", "The contents of the help book");
+    m->Append(Cmd::HelpTutorials, "&Tutorials", "Your first model, from File New to the plot");
     m->Append(Cmd::HelpReleaseNotes, "&Release Notes");
+    m->Append(Cmd::HelpChangeLog, "&Change Log", "What changed from release to release");
     m->AppendSeparator();
+    m->Append(Cmd::HelpMakerHome, "Vexal &Home Page");
+    m->Append(Cmd::HelpProgramHome, "Xeb Home &Page");
+    m->Append(Cmd::HelpProductPage, "Xeb &Product Page");
+    m->Append(Cmd::HelpTechSupport, "&Technical Support");
     m->Append(Cmd::HelpMail, "&E-mail the support team...");
     m->AppendSeparator();
     m->Append(Cmd::HelpUpdates, "Check for &updates");
     m->AppendSeparator();
     m->Append(Cmd::About, "&About Xeb");
+    DescribeWebItems(m);
     return m;
 }
 
@@ -323,6 +368,11 @@ void CMainFrame::BuildMenus()
     graphics->AppendSeparator();
     graphics->Append(Cmd::PlotScales, "Change scales on horizontal axes");
     graphics->AppendCheckItem(Cmd::PlotGrid, "&Grid");
+    graphics->Append(Cmd::PlotUnzoom, "&Unzoom", "Show the whole plot again");
+    graphics->Append(Cmd::PlotFontBigger, "Font &Bigger", "Larger plot texts");
+    graphics->Append(Cmd::PlotFontSmaller, "Font &Smaller", "Smaller plot texts");
+    graphics->AppendCheckItem(Cmd::PlotRuler, "&Ruler", "A ruler along the top of the plot");
+    graphics->Append(Cmd::PlotEditColours, "Edit &Colours...", "The colours of every plot");
     graphics->Append(Cmd::PlotSave, "Save &Picture...");
     graphics->Append(Cmd::PrintPreview, "Print Pre&view");
     // The pushover charts' quantity (the active chart handles them).
@@ -389,7 +439,7 @@ void CMainFrame::BuildRibbon()
         {
             auto* pn =
                 new wxRibbonPanel(p, wxID_ANY, panel.title, RibbonGroupBitmap(panel.title, 32));
-            auto* bar = new wxRibbonButtonBar(pn);
+            auto* bar = new CRibbonButtonBar(pn);
             for (const auto& b : panel.buttons)
             {
                 // The table's labels carry menu mnemonics; the ribbon draws text as it is.
@@ -397,7 +447,13 @@ void CMainFrame::BuildRibbon()
                 wxBitmap icon = OwnCommandBitmap(b.id, 24);
                 if (!icon.IsOk())
                     icon = wxArtProvider::GetBitmap(b.art, wxART_TOOLBAR, wxSize(24, 24));
-                auto* item = bar->AddButton(b.id, label, icon);
+                // A disabled command's picture fades (the toolkit's grey is hardly seen on
+                // grey pictures); the plot's switches show whether they are on, as the
+                // menu's checks do.
+                const wxBitmap faded = icon.ConvertToDisabled();
+                auto* item = bar->AddButton(b.id, label, icon, wxNullBitmap, faded, wxNullBitmap,
+                                            IsPlotSwitch(b.id) ? wxRIBBON_BUTTON_TOGGLE
+                                                               : wxRIBBON_BUTTON_NORMAL);
                 bar->SetItemClientObject(item, new wxStringClientData(label));
             }
             bar->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnRibbonButton, this);
@@ -437,6 +493,14 @@ void CMainFrame::BuildPanes()
             ProcessWindowEvent(cmd);
         };
     m_pOutputExplorer->m_openChart = [this](int item) { OpenPushoverChart(item); };
+    // An opened folder may show longer labels.
+    for (CExplorerPane* pane : {m_pInputExplorer, m_pOutputExplorer})
+        pane->Tree()->Bind(wxEVT_TREE_ITEM_EXPANDED,
+                           [this](wxTreeEvent& e)
+                           {
+                               e.Skip();
+                               CallAfter([this] { FitExplorerWidths(); });
+                           });
     m_aui.AddPane(m_pInputExplorer, wxAuiPaneInfo()
                                         .Name("205")
                                         .Caption("Input Explorer")
@@ -523,6 +587,7 @@ wxWindow* CMainFrame::CreatePropertyPane(int kind)
     {
         existing.Show();
         m_aui.Update();
+        FitPropertyPane(existing);
         return existing.window;
     }
     auto* panel = new Forms::CPropertyPaneWindow(this, static_cast<Forms::PaneKind>(kind));
@@ -557,7 +622,30 @@ wxWindow* CMainFrame::CreatePropertyPane(int kind)
                              .MinSize(320, 200)
                              .CloseButton(true));
     m_aui.Update();
+    FitPropertyPane(m_aui.GetPane(panel));
     return panel;
+}
+
+void CMainFrame::FitPropertyPane(wxAuiPaneInfo& info)
+{
+    auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(info.window);
+    if (!pane) return;
+    wxPropertyGrid* grid = pane->Manager()->GetGrid();
+    int widest = 0;
+    for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_PROPERTIES); !it.AtEnd(); ++it)
+        widest = std::max(widest, grid->GetTextExtent((*it)->GetLabel()).x);
+    // The longest label whole beside a value column, at most two fifths of the window.
+    const int needed = std::min(grid->GetMarginWidth() + widest + 180 +
+                                    wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid),
+                                GetClientSize().x * 2 / 5);
+    if (info.IsDocked() && pane->GetSize().x < needed)
+    {
+        const wxSize least = info.min_size;
+        info.MinSize(needed, least.y);
+        m_aui.Update();
+        info.MinSize(least);
+    }
+    grid->SetSplitterLeft(true);
 }
 
 void CMainFrame::NotifyPropertyPanes(CViewDocument* doc, long hint)
@@ -580,8 +668,12 @@ void CMainFrame::ForgetDocumentInPanes(CViewDocument* doc)
 
 void CMainFrame::OnIdleSyncPanes(wxIdleEvent& event)
 {
-    // The panes follow the active document.
+    // The panes and the title follow the active document.
     CXebWxDoc* active = GetActiveDoc();
+    const wxString title = wxString::FromUTF8(
+        MainWindowTitle(active ? active->GetUserReadableName().utf8_string() : std::string(),
+                        active && active->IsModified()));
+    if (GetTitle() != title) SetTitle(title);
     if (active && m_pInputExplorer->Document() != &active->Doc()) RefreshExplorers(active);
     for (int kind = 0; kind < kPropertyPaneCount; ++kind)
         if (auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(
@@ -606,6 +698,8 @@ void CMainFrame::PreferencesChanged(const Forms::PreferenceValues& p)
     prefs.reportSignificantFigures = p.reportSignificantFigures;
     RestartAutosave(prefs.autosaveOn, prefs.autosaveMinutes);
     prefs.SaveToRegistry();
+    // Crash reports follow their preference at once, with or without a model open.
+    Zarn::EnableCrashReports(prefs.crashReporting);
     app.SyncDocumentContext();
     if (CXebWxDoc* doc = GetActiveDoc())
     {
@@ -645,6 +739,10 @@ void CMainFrame::ApplyAppLook(int id, bool remember)
         if (id >= 183 && id <= 186)
             m_pRibbon->GetArtProvider()->SetColourScheme(primary[id - 183], wxColour(255, 223, 114),
                                                          wxColour(0, 0, 0));
+        // A disabled command's label greys, as in the menus (the styles draw it black).
+        m_pRibbon->GetArtProvider()->SetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_DISABLED_COLOUR,
+                                               id == 184 ? wxColour(160, 160, 160)
+                                                         : wxColour(128, 128, 128));
         m_pRibbon->Realize();
     }
     else
@@ -705,6 +803,8 @@ void CMainFrame::OnClose(wxCloseEvent& event)
         wxRect r = GetRect();
         normal = {r.x, r.y, r.width, r.height};
     }
+    else if (m_normalRect)
+        normal = *m_normalRect; // where it stood before it was maximised or minimised
     else
     {
         auto saved = Settings::LoadPlacement();
@@ -735,6 +835,7 @@ void CMainFrame::OnPlotCommandUI(wxUpdateUIEvent& event)
 {
     // Reached only when no results plot is active to take the command.
     event.Enable(false);
+    if (IsPlotSwitch(event.GetId())) event.Check(false);
 }
 
 void CMainFrame::OnRibbonHelp(wxRibbonBarEvent&)
@@ -903,6 +1004,28 @@ void CMainFrame::RefreshExplorers(CXebWxDoc* doc)
         else
             pane->SetDocument(core);
     }
+    CallAfter([this] { FitExplorerWidths(); });
+}
+
+void CMainFrame::FitExplorerWidths()
+{
+    if (IsBeingDeleted()) return;
+    int needed = std::max(m_pInputExplorer->WidthForLabels(), m_pOutputExplorer->WidthForLabels());
+    needed = std::min(needed, GetClientSize().x * 2 / 5);
+    std::vector<wxAuiPaneInfo*> narrow;
+    for (const char* name : {"205", "59"})
+    {
+        wxAuiPaneInfo& p = m_aui.GetPane(name);
+        if (p.IsOk() && p.IsShown() && p.IsDocked() && p.window->GetSize().x < needed)
+            narrow.push_back(&p);
+    }
+    if (narrow.empty()) return;
+    // The dock takes the width of its widest least size and keeps it afterwards.
+    for (wxAuiPaneInfo* p : narrow)
+        p->MinSize(needed, -1);
+    m_aui.Update();
+    for (wxAuiPaneInfo* p : narrow)
+        p->MinSize(wxDefaultSize);
 }
 
 void CMainFrame::RefreshExplorerItem(CXebWxDoc* doc, bool output, int code)
@@ -927,9 +1050,6 @@ void CMainFrame::OnHelpMenu(wxCommandEvent& event)
         about.ShowModal();
         break;
     }
-    case Cmd::HelpMail:
-        wxLaunchDefaultBrowser("mailto:support@example.invalid");
-        break;
     case Cmd::HelpReleaseNotes:
         HelpBook().ShowReleaseNotes();
         break;

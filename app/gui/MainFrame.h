@@ -18,7 +18,10 @@
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 
+#include <functional>
+#include <map>
 #include <optional>
+#include <string>
 
 namespace Xeb
 {
@@ -92,6 +95,14 @@ public:
     // The batch regression test: its dialog, then the run and a message on the outcome.
     void RunBatchTest();
 
+    // The web and mail commands' addresses, read again from the settings (each time a
+    // menu opens).
+    void ReloadWebAddresses();
+    // Opens an address in the browser or mail program; replaceable for tests.
+    std::function<bool(const std::string& url)> m_openUrl;
+    // The manual's print preview (command 49802); false when the book cannot be read.
+    bool ShowManual();
+
     // Saves the placement, then lets the framework close (which may still be vetoed:
     // the autosave timer is only stopped when the close goes on).
     void OnClose(wxCloseEvent& event);
@@ -100,6 +111,11 @@ private:
     void BuildMenus();
     void BuildRibbon();
     void BuildPanes();
+    // Widens the explorers' dock until their labels show whole (at most two fifths of
+    // the window); never narrows it.
+    void FitExplorerWidths();
+    // Widens a docked property pane until its labels show whole beside their values.
+    void FitPropertyPane(wxAuiPaneInfo& pane);
     void OnIdleSyncPanes(wxIdleEvent& event);
     // An edit in the Preferences pane: kept, saved and applied.
     void PreferencesChanged(const Forms::PreferenceValues& prefs);
@@ -124,6 +140,10 @@ private:
     void BindToolCommands();
     void OnCharHook(wxKeyEvent& event);
     void OnHelpMenu(wxCommandEvent& event);
+    // The help book's pages and the web and mail commands (HelpCommands.cpp).
+    void BindHelpCommands();
+    // The help menu's web and mail items: their tooltips name the setting when greyed.
+    void DescribeWebItems(wxMenu* menu) const;
     void OnHelpKey(wxHelpEvent& event);
     // The help context for a help request from window: the view or pane it belongs to.
     int HelpContextAt(wxWindow* window) const;
@@ -137,6 +157,8 @@ private:
     wxTimer m_autosave;
     int m_nAppLook = kAppLookDefault;
     wxString m_sDefaultLayout;
+    std::optional<Rect> m_normalRect; // the last normal size and place on the screen
+    std::map<int, std::string> m_webUrls; // command id -> address to open (usable only)
 };
 
 } // namespace Xeb

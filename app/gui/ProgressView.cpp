@@ -4,6 +4,7 @@
 #include "app/core/RunOutcome.h"
 #include "app/core/UsageEvents.h"
 #include "app/gui/XebApp.h"
+#include "engine/checks/AnalysisSize.h"
 #include "engine/checks/DataChecks.h"
 #include "model/XebData.h"
 #include "support/UiHooks.h"
@@ -11,6 +12,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
@@ -79,6 +81,24 @@ void CProgressView::CheckAnalysisData()
         AppendProgressLine(line.sText);
     m_bDataError = !report.Ok();
     m_pStatus->SetLabel(report.Ok() ? "OK" : "");
+}
+
+bool CProgressView::ConfirmAnalysisSize()
+{
+    const std::vector<std::string> lines =
+        Vexal::Engine::CheckAnalysisSize(Doc()->Model(), Vexal::Engine::MachineCapacity());
+    if (lines.empty()) return true;
+    std::string text;
+    for (const std::string& line : lines)
+    {
+        AppendProgressLine(line);
+        text += line + "\n";
+    }
+    // Nobody to ask in a batch or automation run: such an analysis is refused there.
+    const int mode = Zarn::GetRunMode();
+    if (mode == Zarn::RUNMODE_BATCH || mode == Zarn::RUNMODE_AUTOMATION) return false;
+    return wxMessageBox(wxString::FromUTF8(text + "\nRun the analysis anyway?"), "Xeb",
+                        wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, GetFrame()) == wxYES;
 }
 
 void CProgressView::CheckAgain()
@@ -186,7 +206,7 @@ void CProgressView::Proceed()
     }
     if (m_bDataError)
         wxGetApp().Message("Must correct errors before proceeding");
-    else
+    else if (ConfirmAnalysisSize())
     {
         wxBusyCursor wait;
         m_pProceed->Disable();

@@ -67,6 +67,9 @@ private:
     IterationLogUnits LogUnits() const;
     CXebWxDoc* Doc() const { return static_cast<CXebWxDoc*>(GetDocument()); }
     void CheckAnalysisData();
+    // When the analysis needs more memory or work than the machine allows, says so and
+    // asks whether to run it all the same.
+    bool ConfirmAnalysisSize();
     // Lets the screen catch up while the run holds the user-interface thread: the log
     // lines gathered since the last time go in, and only painting and layout events are
     // processed (input waits for the end of the run), so no command can re-enter. Unless

@@ -1,13 +1,18 @@
 #include "app/gui/XebApp.h"
 
+#include "app/core/CrashNotice.h"
 #include "app/core/UsageEvents.h"
 #include "app/gui/AutomationRun.h"
 #include "app/gui/Commands.h"
 #include "app/gui/HelpBook.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/ProgressView.h"
+#include "app/gui/SplashWindow.h"
 #include "app/gui/TipDialog.h"
+#include "document/WorkingFiles.h"
+#include "app/gui/WindowPlacement.h"
 #include "support/Maintenance.h"
+#include "support/MiniDumper.h"
 #include "support/Prerelease.h"
 #include "support/UiHooks.h"
 #include "views/input/forms/wx/FormsWx.h"
@@ -15,6 +20,7 @@
 #include "views/input/tables/wx/CurveDialog.h"
 #include "views/input/tables/wx/TableView.h"
 #include "views/output/charts/wx/PushoverChartView.h"
+#include "views/output/graphics/PlotDC.h"
 #include "views/output/graphics/wx/GraphicsView.h"
 #include "views/output/graphics/wx/SketchView.h"
 #include "views/output/report/wx/ResultsView.h"
@@ -22,6 +28,7 @@
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
@@ -115,40 +122,6 @@ wxBEGIN_EVENT_TABLE(CXebDocManager, wxDocManager)
 
 namespace
 {
-// The toolkit holds a new window back until the window manager has told it the size of
-// the window's frame, and the window then comes up without the place it asked for: the
-// window manager puts it in the top left corner. When the window has just come on the
-// screen somewhere else than where(), it moves there; a move by the user later stays.
-void PlaceOnceShown(wxTopLevelWindow& window, std::function<wxPoint()> where)
-{
-    struct Placing
-    {
-        std::function<wxPoint()> where;
-        wxLongLong shownAt = 0;
-        bool done = false;
-    };
-    auto placing = std::make_shared<Placing>();
-    placing->where = std::move(where);
-    window.Bind(wxEVT_SHOW,
-                [placing](wxShowEvent& e)
-                {
-                    e.Skip();
-                    if (e.IsShown() && !placing->done) placing->shownAt = wxGetLocalTimeMillis();
-                });
-    window.Bind(wxEVT_MOVE,
-                [placing, &window](wxMoveEvent& e)
-                {
-                    e.Skip();
-                    if (placing->done || placing->shownAt == 0) return;
-                    placing->done = true;
-                    const wxPoint at = window.GetPosition(), wanted = placing->where();
-                    if (wxGetLocalTimeMillis() - placing->shownAt > 2000 || window.IsMaximized() ||
-                        (std::abs(at.x - wanted.x) < 8 && std::abs(at.y - wanted.y) < 8))
-                        return;
-                    window.Move(wanted);
-                });
-}
-
 // The toolkit shows a main window only once the window manager has told it the size of
 // the window's frame, and then first lays the window out with no room for its menu bar:
 // "gtk_distribute_natural_allocation: assertion 'extra_space >= 0' failed", though the
@@ -262,6 +235,23 @@ void CAppViewHost::ReportNumberFormat(int& decimals, int& figures)
     figures = wxGetApp().m_prefs.reportSignificantFigures;
 }
 
+void CAppViewHost::KeepPlotColours(const std::array<unsigned, 9>& lines,
+                                   const std::array<unsigned, 9>& brushes)
+{
+    // An automation run leaves the user's settings as they were.
+    if (!wxGetApp().m_bAutomation) Settings::SavePlotColours(lines, brushes);
+}
+
+std::string CAppViewHost::SavedViewChoices(const std::string& view)
+{
+    return Settings::LoadViewChoices(view);
+}
+
+void CAppViewHost::KeepViewChoices(const std::string& view, const std::string& choices)
+{
+    if (!wxGetApp().m_bAutomation) Settings::SaveViewChoices(view, choices);
+}
+
 wxView* CAppViewHost::OpenView(wxDocument* doc, int tpl)
 {
     CXebDocTemplate* t = wxGetApp().Template(tpl);
@@ -302,6 +292,7 @@ wxView* CAppViewHost::ReopenView(wxDocument* doc, int tpl)
     if (!v) return nullptr;
     v->SetViewName(t->Caption());
     if (wxWindow* f = old->GetFrame()) f->Close(true);
+    v->Activate(true);
     return v;
 }
 
@@ -440,6 +431,35 @@ void CXebApp::SaveProfileAndLibrary()
     m_partialFactors.SavePartialFactorLibrary(m_sLibraryFolder);
 }
 
+bool CXebApp::WantsSplash() const
+{
+    return ShowsSplash(m_cmd, m_bAutomation);
+}
+
+void CXebApp::LoadPlotColours()
+{
+    Plot::PlotColours c = Plot::DefaultPlotColours();
+    Settings::LoadPlotColours(c.lines, c.brushes);
+    Plot::SetPlotColours(c);
+}
+
+bool CXebApp::NoticeLastCrash()
+{
+    if (m_bAutomation) return false;
+    const std::string stamp = CrashReportStamp(Zarn::CMiniDumper::GetDumpPath());
+    if (!CrashNoticeDue(stamp, Settings::LoadCrashNoticed())) return false;
+    // Told once, whatever the answer.
+    Settings::SaveCrashNoticed(stamp);
+    if (CSplashWindow* splash = CSplashWindow::Current()) splash->Dismiss();
+    const std::string folder = Zarn::GetDiagnosticsFolder();
+    m_vMessages.push_back(CrashNoticeText(folder));
+    wxMessageDialog dlg(GetTopWindow(), wxString::FromUTF8(CrashNoticeText(folder)), "Xeb",
+                        wxYES_NO | wxICON_WARNING);
+    dlg.SetYesNoLabels("Open the folder", "Close");
+    if (dlg.ShowModal() == wxID_YES && m_openFolder) m_openFolder(folder);
+    return true;
+}
+
 bool CXebApp::WantsTipDialog() const
 {
     return m_cmd.file.empty() && m_cmd.showSplash && !m_bAutomation && m_prefs.showTipAtStart;
@@ -451,6 +471,9 @@ bool CXebApp::OnInit()
     m_pStartupController = std::make_unique<CStartupController>("Xeb");
     SetAppName("Xeb");
     SetVendorName("Vexal");
+    // Pictures on the clipboard, in files and in the help go through the image handlers.
+    wxInitAllImageHandlers();
+    CentreNewWindowsOnOwner();
     Zarn::UiHooks hooks;
     hooks.messageBox =
         [](const std::string& caption, const std::string& text, Zarn::MessageKind kind)
@@ -466,13 +489,32 @@ bool CXebApp::OnInit()
     Zarn::SetUiHooks(hooks);
 
     m_prefs.RestoreFromRegistry();
+    Zarn::EnableCrashReports(m_prefs.crashReporting);
+    LoadPlotColours();
     InstallHelpKey();
     if (m_bAutomation) return StartAutomation();
+    if (WantsSplash())
+    {
+        auto* splash = new CSplashWindow(Vexal::Data::CProgTitles().ProgramVersion());
+        splash->Show();
+        splash->Update();
+    }
     SyncDocumentContext();
+    // What a run that was killed (SIGTERM, a crash) left in the working folder goes at
+    // start: its working copies and lock files, not the backups.
+    std::error_code folderError;
+    Xeb::PrepareWorkingFolder(m_docContext.workingFolder, folderError);
     CreateTemplates();
     CMainFrame* frame = CreateMainFrame();
     frame->Show(true);
+    CallAfter(
+        []
+        {
+            if (CSplashWindow* splash = CSplashWindow::Current()) splash->MainWindowUp();
+        });
     LoadProfileAndLibrary();
+    // A crash of the last run is told once the main window stands.
+    CallAfter([this] { NoticeLastCrash(); });
 
     if (!m_cmd.file.empty())
     {
@@ -490,6 +532,7 @@ void CXebApp::ShowStartDialog()
 {
     wxWindow* frame = GetTopWindow();
     if (!frame) return;
+    if (CSplashWindow* splash = CSplashWindow::Current()) splash->Dismiss();
     CTipDialog dlg(frame, RecentFiles());
     dlg.SetName("StartDialog");
     // Centred on the main window (where it is meant to stand: it may still be on its
@@ -504,6 +547,7 @@ void CXebApp::ShowStartDialog()
     const wxPoint centre(parent.x + (parent.width - dlg.GetSize().x) / 2,
                          parent.y + (parent.height - dlg.GetSize().y) / 2);
     dlg.Move(centre);
+    LeaveInPlace(dlg);
     PlaceOnceShown(dlg, [centre] { return centre; });
     dlg.SetShowAtStart(true);
     // Modal to the main window and raised above it once it is shown.

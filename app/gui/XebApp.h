@@ -12,6 +12,7 @@
 
 #include <wx/app.h>
 #include <wx/docview.h>
+#include <wx/utils.h>
 
 #include <array>
 #include <functional>
@@ -48,6 +49,10 @@ public:
     wxView* ReopenView(wxDocument* doc, int tpl) override;
     bool CanCloseActiveTable(wxDocument* doc) override;
     void ReportNumberFormat(int& decimals, int& figures) override;
+    void KeepPlotColours(const std::array<unsigned, 9>& lines,
+                         const std::array<unsigned, 9>& brushes) override;
+    std::string SavedViewChoices(const std::string& view) override;
+    void KeepViewChoices(const std::string& view, const std::string& choices) override;
 };
 
 class CXebApp : public wxApp
@@ -68,6 +73,16 @@ public:
     static void ApplyGeometry(wxFrame& frame, const InitialGeometry& g);
     void LoadProfileAndLibrary();
     void SaveProfileAndLibrary();
+    // The splash window shows in an ordinary interactive start (not automation, batch or
+    // a second instance).
+    bool WantsSplash() const;
+    // The plots' colour table from the settings.
+    void LoadPlotColours();
+    // After a crash of an earlier run: says so once and offers the diagnostics folder
+    // (m_openFolder opens it). True when the notice was given.
+    bool NoticeLastCrash();
+    std::function<void(const std::string&)> m_openFolder = [](const std::string& folder)
+    { wxLaunchDefaultApplication(wxString::FromUTF8(folder)); };
     // The tip dialog is offered only in an ordinary start without a file, when its
     // preference says so.
     bool WantsTipDialog() const;

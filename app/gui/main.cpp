@@ -9,6 +9,7 @@
 #include "app/core/DesktopIntegration.h"
 #include "app/core/ResultSummary.h"
 #include "app/gui/XebApp.h"
+#include "document/WorkingFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,8 +36,10 @@ int main(int argc, char** argv)
         std::string error;
         // Registration: the bus activation file, then the desktop entry, the model file
         // type and the icons.
+        // Without HOME, the account's home (as the service file and the working folder).
+        const std::string home = Xeb::AccountHomeFolder();
         const std::string data = Xeb::DesktopDataFolder(
-            geteuid() == 0, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+            geteuid() == 0, std::getenv("XDG_DATA_HOME"), home.empty() ? nullptr : home.c_str());
         if (args[0] == "--regserver")
         {
             if (Xeb::RegisterServer(ProgramPath(argv[0]), error) &&

@@ -284,15 +284,10 @@ XebFileResult WriteXebData(std::ostream& out, XebData& model, bool json)
     XebFileResult result;
     auto sink = [&result](const std::string& text) { result.messages.push_back(text); };
     auto file = MakeDataFileWriter(json, std::string());
+    file->StreamTo(out);
     const bool written = WriteAll(*file, model, sink);
     const bool closed = file->Close();
     if (written && !closed) sink("Error writing data - " + file->LastError());
-    if (written && closed)
-    {
-        out << file->Output();
-        out.flush();
-        if (!out) sink("Error writing data - the output could not be written");
-    }
     result.ok = written && closed && static_cast<bool>(out);
     return result;
 }

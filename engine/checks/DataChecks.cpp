@@ -1,6 +1,7 @@
 #include "engine/checks/DataChecks.h"
 
 #include "model/XebData.h"
+#include "platform/core/Unit.h"
 
 #include <algorithm>
 #include <charconv>
@@ -26,14 +27,6 @@ std::string Int(int n)
     return std::to_string(n);
 }
 
-// Fixed notation with two decimals, whatever the locale.
-std::string Fixed2(double d)
-{
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, 2);
-    return res.ec == std::errc() ? std::string(buf, res.ptr) : std::string("nan");
-}
-
 class CChecker
 {
 public:
@@ -57,19 +50,36 @@ public:
         StratumTopNodes();
         FiniteLoadsAndRestraints();
         StrataParameters();
+        StrataLevels();
         SpecifiedCurvePoints();
         PushoverSettings();
         WorkLimits();
+        WaterAndSurcharges();
+        GeneralFactors();
+        LoadKinds();
+        NodeSections();
+        if (m_nUnlisted > 0)
+            m_report.vLines.push_back(
+                {m_bUnlistedError, std::string(m_bUnlistedError ? "ERROR" : "WARNING") + ": " +
+                                       Int(m_nUnlisted) + " further finding(s) are not listed"});
         return std::move(m_report);
     }
 
 private:
-    void Error(std::string text)
+    // At most kMaxCheckLines lines are kept; the rest are counted in one last line.
+    void Add(bool bError, std::string text)
     {
-        m_report.vLines.push_back({true, std::move(text)});
-        m_report.bErrors = true;
+        m_report.bErrors = m_report.bErrors || bError;
+        if (static_cast<int>(m_report.vLines.size()) < kMaxCheckLines)
+        {
+            m_report.vLines.push_back({bError, std::move(text)});
+            return;
+        }
+        ++m_nUnlisted;
+        m_bUnlistedError = m_bUnlistedError || bError;
     }
-    void Warning(std::string text) { m_report.vLines.push_back({false, std::move(text)}); }
+    void Error(std::string text) { Add(true, std::move(text)); }
+    void Warning(std::string text) { Add(false, std::move(text)); }
 
     void NodeOrder()
     {
@@ -238,7 +248,7 @@ private:
             if (std::fabs(m.m_vPushoverData[k].m_dDisplacement.Value()) > dLimit)
             {
                 Error("ERROR: Pushover data table includes displacements greater than " +
-                      Fixed2(dLimit));
+                      Shown(dLimit, DIM_DISPLACEMENT));
                 break;
             }
     }
@@ -288,47 +298,74 @@ private:
         const Data::SoilModel mode = m.SoilMode();
         if (mode != Data::SoilModel::ElasticPlastic && mode != Data::SoilModel::GeneratedPY) return;
         const int nStrata = Count(m.m_vSoils);
+        // The first stratum with a top node outside the pile ends the check of the order:
+        // only the strata above it are compared with the later ones.
+        int valid = nStrata;
         for (int s = 0; s < nStrata; ++s)
         {
             const int top = m.m_vSoils[s].m_nTopNode.Value();
             if (top > n)
-            {
                 Warning("WARNING: Soil Data table references node " + Int(top) +
                         " which is deleted");
-                return;
-            }
-            if (top <= 0)
-            {
+            else if (top <= 0)
                 Error("ERROR: Soil Data table references node " + Int(top) + " which is invalid");
-                return;
-            }
-            for (int u = s + 1; u < nStrata; ++u)
-            {
-                const int other = m.m_vSoils[u].m_nTopNode.Value();
-                if (other == top)
-                    Error("ERROR: Layer " + Int(u + 1) + "'s top node is the same as layer " +
-                          Int(s + 1) + "'s top node");
-                else if (top > other)
-                    Error("ERROR: Layer " + Int(u + 1) + "'s top node is above layer " +
-                          Int(s + 1) + "'s top node");
-            }
+            else
+                continue;
+            valid = s;
+            break;
+        }
+        m_bStrataReported = valid < nStrata;
+        if (valid == 0) return;
+        // One line per stratum whose top node is not below every earlier valid one, naming
+        // the earlier stratum with the lowest top node: linear in the number of strata.
+        int lowest = 0;
+        for (int u = 1; u < nStrata; ++u)
+        {
+            const int deepest = m.m_vSoils[lowest].m_nTopNode.Value();
+            const int top = m.m_vSoils[u].m_nTopNode.Value();
+            if (top <= deepest) m_bStrataReported = true;
+            if (top == deepest)
+                Error("ERROR: Layer " + Int(u + 1) + "'s top node is the same as layer " +
+                      Int(lowest + 1) + "'s top node");
+            else if (top < deepest)
+                Error("ERROR: Layer " + Int(u + 1) + "'s top node is above layer " +
+                      Int(lowest + 1) + "'s top node");
+            else if (u < valid)
+                lowest = u;
         }
     }
 
-    // A number for a message: shortest form, "nan" and "inf" as such.
+    // A number for a message: up to six significant figures, "nan" and "inf" as such.
     static std::string Num(double d)
     {
         if (std::isnan(d)) return "nan";
         if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
         char buf[64];
-        const auto res = std::to_chars(buf, buf + sizeof buf, d);
+        const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 6);
         return std::string(buf, res.ptr);
     }
 
-    void FieldError(const std::string& record, const char* field, double value, const char* rule)
+    // A stored value as the user reads it: in the unit of its quantity, with its label.
+    std::string Shown(double stored, Data::Quantity q) const
     {
-        Error("ERROR: " + record + ": " + field + " is " + Num(value) + "; " + rule);
+        const Data::CUnit& u = m.Units();
+        const std::string label = u.Label(q, false);
+        return Num(stored * u.Factor(q)) + (label.empty() ? "" : " " + label);
     }
+
+    // The checks run on the stored value; the message shows it in the user's units.
+    void FieldError(const std::string& record, const char* field, double value, Data::Quantity q,
+                    const std::string& rule)
+    {
+        Error("ERROR: " + record + ": " + field + " is " + Shown(value, q) + "; " + rule);
+    }
+
+    struct Field
+    {
+        const char* name;
+        double value;
+        Data::Quantity quantity;
+    };
 
     void FiniteLoadsAndRestraints()
     {
@@ -336,24 +373,24 @@ private:
         {
             const Data::RuzLoadData& l = m.m_vLoads[k];
             const std::string rec = "Load " + Int(k + 1);
-            const std::pair<const char*, double> fields[] = {
-                {"the horizontal force", l.GetForce()},
-                {"the moment", l.GetMoment()},
-                {"the soil displacement", l.GetSoilDisplacement()},
-                {"the level", l.GetLevel()}};
-            for (const auto& [name, v] : fields)
-                if (!std::isfinite(v)) FieldError(rec, name, v, "it must be a finite number");
+            const Field fields[] = {
+                {"the horizontal force", l.GetForce(), DIM_FORCE},
+                {"the moment", l.GetMoment(), DIM_MOMENT},
+                {"the soil displacement", l.GetSoilDisplacement(), DIM_DISPLACEMENT},
+                {"the level", l.GetLevel(), DIM_LENGTH}};
+            for (const auto& [name, v, q] : fields)
+                if (!std::isfinite(v)) FieldError(rec, name, v, q, "it must be a finite number");
         }
         for (int k = 0; k < Count(m.m_vRestraints); ++k)
         {
             const auto& r = m.m_vRestraints[k];
             const std::string rec = "Restraint " + Int(k + 1);
-            const std::pair<const char*, double> fields[] = {
-                {"the lateral stiffness", r.GetLateralStiffness()},
-                {"the rotational stiffness", r.GetRotationalStiffness()},
-                {"the level", r.GetLevel()}};
-            for (const auto& [name, v] : fields)
-                if (!std::isfinite(v)) FieldError(rec, name, v, "it must be a finite number");
+            const Field fields[] = {
+                {"the lateral stiffness", r.GetLateralStiffness(), DIM_FORCE_PER_LENGTH},
+                {"the rotational stiffness", r.GetRotationalStiffness(), DIM_ROTATIONAL_STIFFNESS},
+                {"the level", r.GetLevel(), DIM_LENGTH}};
+            for (const auto& [name, v, q] : fields)
+                if (!std::isfinite(v)) FieldError(rec, name, v, q, "it must be a finite number");
         }
     }
 
@@ -368,29 +405,33 @@ private:
             // (The order of the strata is that of their top nodes, checked above.)
             const double top = s.m_dTopLevel.Value();
             if (!std::isfinite(top))
-                FieldError(rec, "the top level", top, "it must be a finite number");
-            const std::pair<const char*, double> any[] = {
-                {"Kq", s.m_dKq.Value()},
-                {"Kc", s.m_dKc.Value()},
-                {"the cohesion gradient", s.m_dCohesionGradient.Value()},
-                {"K0", s.m_dK0.Value()},
-                {"K1", s.m_dK1.Value()},
-                {"alpha r", s.m_dAlphaR.Value()},
-                {"krm", s.m_dKrm.Value()}};
-            for (const auto& [name, v] : any)
-                if (!std::isfinite(v)) FieldError(rec, name, v, "it must be a finite number");
-            const std::pair<const char*, double> nonNegative[] = {
-                {"the modulus", s.m_dE.Value()},
-                {"the unit weight", s.m_dUnitWeight.Value()},
-                {"the cohesion at the top", s.m_dCohesionTop.Value()},
-                {"the rock strength", s.m_dRockStrength.Value()},
-                {"the initial rock modulus", s.m_dEir.Value()}};
-            for (const auto& [name, v] : nonNegative)
+                FieldError(rec, "the top level", top, DIM_LENGTH, "it must be a finite number");
+            const Data::Quantity gradient{DIM_STRESS, DIM_LENGTH};
+            const Field any[] = {{"Kq", s.m_dKq.Value(), DIM_NONE},
+                                 {"Kc", s.m_dKc.Value(), DIM_NONE},
+                                 {"the cohesion gradient", s.m_dCohesionGradient.Value(), gradient},
+                                 {"K0", s.m_dK0.Value(), DIM_NONE},
+                                 {"K1", s.m_dK1.Value(), gradient},
+                                 {"alpha r", s.m_dAlphaR.Value(), DIM_NONE},
+                                 {"krm", s.m_dKrm.Value(), DIM_NONE}};
+            for (const auto& [name, v, q] : any)
+                if (!std::isfinite(v)) FieldError(rec, name, v, q, "it must be a finite number");
+            // The modulus of an elastic-plastic stratum; E50, a strain, of a generated one.
+            const Data::Quantity modulus = mode == Data::SoilModel::ElasticPlastic
+                                               ? Data::Quantity(DIM_STRESS)
+                                               : Data::Quantity(DIM_NONE);
+            const Field nonNegative[] = {
+                {"the modulus", s.m_dE.Value(), modulus},
+                {"the unit weight", s.m_dUnitWeight.Value(), DIM_UNIT_WEIGHT},
+                {"the cohesion at the top", s.m_dCohesionTop.Value(), DIM_STRESS},
+                {"the rock strength", s.m_dRockStrength.Value(), DIM_STRESS},
+                {"the initial rock modulus", s.m_dEir.Value(), DIM_STRESS}};
+            for (const auto& [name, v, q] : nonNegative)
                 if (!(std::isfinite(v) && v >= 0.0))
-                    FieldError(rec, name, v, "it must be a finite number, not negative");
+                    FieldError(rec, name, v, q, "it must be a finite number, not negative");
             const double phi = s.m_dFrictionAngle.Value();
             if (!(phi >= 0.0 && phi < 90.0))
-                FieldError(rec, "the angle of internal friction", phi,
+                FieldError(rec, "the angle of internal friction", phi, DIM_NONE,
                            "it must lie from 0 up to (not including) 90 degrees");
         }
     }
@@ -409,13 +450,23 @@ private:
                 continue;
             }
             // The origin has its own check.
+            bool reported = false;
             for (int j = 1; j < c.NumPoints(); ++j)
             {
+                // The curve is a pressure for each deflection: along the points it uses
+                // (those with a pressure; the run skips zero ones), y must never fall.
+                if (!reported && std::fabs(c.Point(j).p) > 1e-12 && c.Point(j).y < c.Point(j - 1).y)
+                {
+                    reported = true;
+                    FieldError(rec, ("Y" + Int(j + 1)).c_str(), c.Point(j).y, DIM_DISPLACEMENT,
+                               "it must not be smaller than Y" + Int(j) + " (" +
+                                   Shown(c.Point(j - 1).y, DIM_DISPLACEMENT) + ")");
+                }
                 if (!std::isfinite(c.Point(j).p))
-                    FieldError(rec, ("P" + Int(j + 1)).c_str(), c.Point(j).p,
+                    FieldError(rec, ("P" + Int(j + 1)).c_str(), c.Point(j).p, DIM_FORCE_PER_LENGTH,
                                "it must be a finite number");
                 if (!std::isfinite(c.Point(j).y))
-                    FieldError(rec, ("Y" + Int(j + 1)).c_str(), c.Point(j).y,
+                    FieldError(rec, ("Y" + Int(j + 1)).c_str(), c.Point(j).y, DIM_DISPLACEMENT,
                                "it must be a finite number");
             }
         }
@@ -433,17 +484,17 @@ private:
             // loads: they must be numbers, not zero, and differ.
             const double a = g.m_dInitialLoad1.Value(), b = g.m_dInitialLoad2.Value();
             if (!std::isfinite(a) || a == 0.0)
-                FieldError("General data", "the first initial pushover load", a,
+                FieldError("General data", "the first initial pushover load", a, DIM_FORCE,
                            "it must be a finite number, not zero");
             if (!std::isfinite(b) || b == 0.0)
-                FieldError("General data", "the second initial pushover load", b,
+                FieldError("General data", "the second initial pushover load", b, DIM_FORCE,
                            "it must be a finite number, not zero");
             if (std::isfinite(a) && std::isfinite(b) && a == b && a != 0.0)
-                FieldError("General data", "the second initial pushover load", b,
+                FieldError("General data", "the second initial pushover load", b, DIM_FORCE,
                            "it must differ from the first");
             const double t = g.m_dPushoverTolerance.Value();
             if (!(std::isfinite(t) && t > 0.0))
-                FieldError("General data", "the pushover tolerance", t,
+                FieldError("General data", "the pushover tolerance", t, DIM_DISPLACEMENT,
                            "it must be a finite number above zero");
         }
         for (int k = 0; k < Count(m.m_vPushoverData); ++k)
@@ -451,19 +502,106 @@ private:
             const auto& p = m.m_vPushoverData[k];
             const std::string rec = "Pushover point " + Int(k + 1);
             if (!std::isfinite(p.m_dDisplacement.Value()))
-                FieldError(rec, "the displacement", p.m_dDisplacement.Value(),
+                FieldError(rec, "the displacement", p.m_dDisplacement.Value(), DIM_DISPLACEMENT,
                            "it must be a finite number");
             if (!std::isfinite(p.m_dLoad.Value()))
-                FieldError(rec, "the load", p.m_dLoad.Value(), "it must be a finite number");
+                FieldError(rec, "the load", p.m_dLoad.Value(), DIM_FORCE,
+                           "it must be a finite number");
+        }
+    }
+
+    // Strata entered by level lie one below the other: each top below the one before
+    // (unless their top nodes have told of it already).
+    void StrataLevels()
+    {
+        const Data::SoilModel mode = m.SoilMode();
+        if (m_bStrataReported || m.IsInputByNode() ||
+            (mode != Data::SoilModel::ElasticPlastic && mode != Data::SoilModel::GeneratedPY))
+            return;
+        for (int k = 1; k < Count(m.m_vSoils); ++k)
+        {
+            const double above = m.m_vSoils[k - 1].m_dTopLevel.Value();
+            const double top = m.m_vSoils[k].m_dTopLevel.Value();
+            if (std::isfinite(above) && std::isfinite(top) && !(top < above))
+                FieldError("Soil stratum " + Int(k + 1), "the top level", top, DIM_LENGTH,
+                           "it must lie below the top level of stratum " + Int(k) + " (" +
+                               Shown(above, DIM_LENGTH) + "): the strata overlap");
+        }
+    }
+
+    void WaterAndSurcharges()
+    {
+        for (int k = 0; k < Count(m.m_vWater); ++k)
+        {
+            const Data::CRuzWater& w = m.m_vWater[k];
+            const std::string rec = "Water point " + Int(k + 1);
+            if (!std::isfinite(w.GetLevel()))
+                FieldError(rec, "the level", w.GetLevel(), DIM_LENGTH, "it must be a finite number");
+            const Field nonNegative[] = {{"the pressure", w.GetPressure(), DIM_PRESSURE},
+                                         {"the unit weight", w.GetUnitWeight(), DIM_UNIT_WEIGHT}};
+            for (const auto& [name, v, q] : nonNegative)
+                if (!(std::isfinite(v) && v >= 0.0))
+                    FieldError(rec, name, v, q, "it must be a finite number, not negative");
+        }
+        for (int k = 0; k < Count(m.m_vSurcharges); ++k)
+        {
+            const Data::RuzXebSurcharge& c = m.m_vSurcharges[k];
+            const std::string rec = "Surcharge " + Int(k + 1);
+            if (!std::isfinite(c.GetLevel()))
+                FieldError(rec, "the level", c.GetLevel(), DIM_LENGTH, "it must be a finite number");
+            const double p = c.GetPressure();
+            if (!(std::isfinite(p) && std::fabs(p) <= kMaxSurcharge))
+                FieldError(rec, "the pressure", p, DIM_PRESSURE,
+                           "it must be a finite number no larger than " +
+                               Shown(kMaxSurcharge, DIM_PRESSURE));
+        }
+    }
+
+    void GeneralFactors()
+    {
+        const double f = m.m_General.m_dFactorSoilE.Value();
+        if (!(std::isfinite(f) && f > 0.0))
+            FieldError("General data", "the factor on soil E", f, DIM_NONE,
+                       "it must be a finite number above zero");
+    }
+
+    void LoadKinds()
+    {
+        for (int k = 0; k < Count(m.m_vLoads); ++k)
+        {
+            const Data::RuzLoadData& l = m.m_vLoads[k];
+            const std::string rec = "Load " + Int(k + 1);
+            const int type = l.m_nLoadType.Value(), effect = l.m_nLoadEffect.Value();
+            if (type != Data::ToStored(Data::LoadType::Permanent) &&
+                type != Data::ToStored(Data::LoadType::Variable))
+                FieldError(rec, "the load type", type, DIM_NONE, "it must be 1 (permanent) or 2 (variable)");
+            if (effect != Data::ToStored(Data::LoadEffect::Disturbing) &&
+                effect != Data::ToStored(Data::LoadEffect::Restoring))
+                FieldError(rec, "the load effect", effect, DIM_NONE,
+                           "it must be 1 (disturbing) or 2 (restoring)");
+        }
+    }
+
+    void NodeSections()
+    {
+        const int nSections = Count(m.m_vSections);
+        if (nSections == 0) return; // "No pile sections" says it
+        for (int i = 0; i < n; ++i)
+        {
+            const int section = m.m_vNodes[i].GetSection();
+            if (!m.FindSection(section))
+                FieldError("Node " + Int(i + 1), "the section", section, DIM_NONE,
+                           "no section of that number exists");
         }
     }
 
     void WorkLimits()
     {
         const int increments = m.m_General.m_nIncrements.Value();
-        if (increments < 0 || increments > kMaxIncrements)
+        // No increment analyses nothing.
+        if (increments < 1 || increments > kMaxIncrements)
             Error("ERROR: General data: the number of increments is " + Int(increments) +
-                  "; it must lie from 0 to " + Int(kMaxIncrements));
+                  "; it must lie from 1 to " + Int(kMaxIncrements));
         const int iterations = m.m_Converge.m_nMaxIterations.Value();
         if (iterations > kMaxIterations)
             Error("ERROR: Convergence data: the maximum number of iterations is " +
@@ -480,6 +618,9 @@ private:
     const Data::XebData& m;
     const int n;
     CheckReport m_report;
+    int m_nUnlisted = 0;
+    bool m_bStrataReported = false; // the order of the strata's top nodes was faulted
+    bool m_bUnlistedError = false;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/pushover/PushoverDriver.h"
 
+#include "engine/AnalysisProgress.h"
 #include "engine/AnalysisRun.h"
 #include "engine/checks/Notifier.h"
 #include "model/XebData.h"
@@ -90,6 +91,7 @@ void CPushoverDriver::RunPushover()
     for (size_t i = 0; i < nPoints; ++i)
     {
         m_nTarget = static_cast<int>(i);
+        if (m_pProgress) m_pProgress->OnText(PointHeading(m_nTarget));
         const bool bSolved =
             m_bByDisplacement ? SolveForTargetDisplacement() : AnalyseForTargetLoad();
         if (!bSolved)
@@ -102,6 +104,17 @@ void CPushoverDriver::RunPushover()
         model.m_vPushoverResults.emplace_back(m_dLoad, m_dDisp, m_nTarget, moments, m_dRotation);
     }
     model.m_vResults = m_vResults;
+}
+
+std::string CPushoverDriver::PointHeading(int point) const
+{
+    const size_t t = static_cast<size_t>(point);
+    const size_t n = m_bByDisplacement ? m_vTargetDisps.size() : m_vTargetLoads.size();
+    auto node = [](const std::vector<int>& nodes, size_t i)
+    { return i < nodes.size() ? std::to_string(nodes[i]) : std::string("?"); };
+    return "Pushover point " + std::to_string(point + 1) + " of " + std::to_string(n) +
+           ": load at node " + node(m_vLoadNodes, t) + ", displacement at node " +
+           node(m_vDispNodes, t);
 }
 
 bool CPushoverDriver::BeginPoint(double dInitialForce)
@@ -260,7 +273,12 @@ void RunPushoverAnalysis(Data::XebData& model, const CPushoverDriver::Analysis& 
 
 void RunPushoverAnalysis(Data::XebData& model, IAnalysisProgress* pProgress, INotifier* pNotifier)
 {
-    RunPushoverAnalysis(model, CPushoverDriver::StandardAnalysis(pProgress), pNotifier);
+    model.m_vResults.clear();
+    Data::ScopedInternalUnits internal(model);
+    CPushoverDriver driver(&model, CPushoverDriver::StandardAnalysis(pProgress), pNotifier);
+    driver.SetProgress(pProgress);
+    driver.LoadTargetsFromModel();
+    driver.RunPushover();
 }
 
 } // namespace Vexal::Engine

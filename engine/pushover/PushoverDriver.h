@@ -7,6 +7,7 @@
 #include "engine/pushover/PushoverSearch.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace Vexal::Data
@@ -34,6 +35,11 @@ public:
     ~CPushoverDriver();
     CPushoverDriver(const CPushoverDriver&) = delete;
     CPushoverDriver& operator=(const CPushoverDriver&) = delete;
+
+    // Each point's analyses are headed in the progress log by a line naming the point.
+    void SetProgress(IAnalysisProgress* pProgress) { m_pProgress = pProgress; }
+    // That line: "Pushover point 2 of 5: load at node 1, displacement at node 3".
+    std::string PointHeading(int point) const;
 
     // Fills the point lists from the model's pushover records and the mode from the
     // general data's pushover curve type.
@@ -78,6 +84,7 @@ public:
     bool m_bByDisplacement = true;
     Data::XebData* m_pModel = nullptr;
     int m_nTrialLoad = -1; // index of the trial load record in the model's load list
+    IAnalysisProgress* m_pProgress = nullptr;
     std::vector<Data::RuzXebResult> m_vResults;
 
 private:

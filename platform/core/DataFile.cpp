@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <vector>
 
@@ -38,13 +40,22 @@ public:
     virtual bool Int(int n) = 0;
     virtual bool Raw(std::string_view s) = 0;
     virtual bool IsComplete() const = 0;
-    virtual std::string Text() const = 0;
+};
+
+// The JSON writers' output stream: appends to the writer's buffer, which the data file
+// passes on to its file or stream in pieces.
+struct OutText
+{
+    using Ch = char;
+    std::string* text;
+    void Put(char c) { text->push_back(c); }
+    void Flush() {}
 };
 
 template <class W> class JsonSinkT : public JsonSink
 {
 public:
-    JsonSinkT() : m_writer(m_buffer) {}
+    explicit JsonSinkT(std::string& out) : m_stream{&out}, m_writer(m_stream) {}
     bool StartObject() override { return m_writer.StartObject(); }
     bool EndObject() override { return m_writer.EndObject(); }
     bool StartArray() override { return m_writer.StartArray(); }
@@ -63,13 +74,9 @@ public:
         return m_writer.RawValue(s.data(), s.size(), rapidjson::kNumberType);
     }
     bool IsComplete() const override { return m_writer.IsComplete(); }
-    std::string Text() const override
-    {
-        return std::string(m_buffer.GetString(), m_buffer.GetSize());
-    }
 
 private:
-    rapidjson::StringBuffer m_buffer;
+    OutText m_stream;
     W m_writer;
 };
 
@@ -141,11 +148,15 @@ std::string QuoteText(std::string_view s)
 
 // A double as a JSON number text that reads back as a double (never as an
 // integer, which would lose the sign of -0).
-std::string JsonNumberText(double d)
+std::string_view JsonNumberText(double d, char (&buf)[kNumberTextSize + 2])
 {
-    std::string s = FormatDouble(d);
-    if (s.find_first_of(".eE") == std::string::npos) s += ".0";
-    return s;
+    std::size_t n = FormatDoubleInto(buf, d);
+    if (std::string_view(buf, n).find_first_of(".eE") == std::string_view::npos)
+    {
+        buf[n++] = '.';
+        buf[n++] = '0';
+    }
+    return {buf, n};
 }
 
 // A double narrowed to float without undefined behaviour: beyond the float
@@ -381,17 +392,27 @@ struct CDataFile::Impl
     bool bStarted = false;
 
     // ---- text / JSON writing ----
+    // The output not yet passed on. With a file (OpenWrite) or a stream (StreamTo) it
+    // is passed on whenever it reaches kPiece, so that a file of any size is written
+    // holding one piece at a time; without either it holds the whole output.
+    static constexpr std::size_t kPiece = std::size_t{1} << 16;
     std::string sOutput;
     bool bAtLineStart = true;
+    bool bSignatureWritten = false;
     std::FILE* pFile = nullptr;
+    std::ostream* pStream = nullptr;
     std::string sOutPath;
+    std::string sOutputError; // the first failed pass to the file or stream
     bool bClosed = false;
+    // Member names by id, looked up once per writer.
+    std::vector<const std::string*> nameCache;
+    std::deque<std::string> moduleNames; // the JSON names of the modules written
 
     struct WriteFrame
     {
         bool bArray;
         bool bModuleArray;
-        std::vector<std::string> members; // written member names (objects)
+        std::vector<std::string_view> members; // written member names (objects)
     };
     std::unique_ptr<JsonSink> pSink;
     std::vector<WriteFrame> writeFrames; // JSON: frames below the module container
@@ -804,9 +825,44 @@ struct CDataFile::Impl
 
     // =============================== writing ===============================
 
+    // Passes the output on once a piece is full. After a failed pass the rest of the
+    // output is dropped and Close() reports the failure.
+    void Pass()
+    {
+        if (sOutput.size() >= kPiece && (pFile || pStream)) PassOn();
+    }
+
+    void PassOn()
+    {
+        if (sOutputError.empty())
+        {
+            if (pStream)
+            {
+                pStream->write(sOutput.data(), static_cast<std::streamsize>(sOutput.size()));
+                if (!*pStream) sOutputError = "cannot write the output";
+            }
+            else if (pFile &&
+                     std::fwrite(sOutput.data(), 1, sOutput.size(), pFile) != sOutput.size())
+                sOutputError = "cannot write \"" + sOutPath + "\": " + std::strerror(errno);
+        }
+        sOutput.clear();
+    }
+
+    const std::string& MemberName(int id)
+    {
+        if (id >= 0 && static_cast<std::size_t>(id) < 65536)
+        {
+            const auto i = static_cast<std::size_t>(id);
+            if (i >= nameCache.size()) nameCache.resize(i + 1, nullptr);
+            if (!nameCache[i]) nameCache[i] = &JsonName(id);
+            return *nameCache[i];
+        }
+        return JsonName(id);
+    }
+
     void EmitToken(std::string_view s)
     {
-        if (sOutput.empty()) WriteSignature();
+        if (!bSignatureWritten) WriteSignature();
         if (!bAtLineStart) sOutput += ' ';
         sOutput += s;
         bAtLineStart = false;
@@ -814,7 +870,8 @@ struct CDataFile::Impl
 
     void EmitLine(std::string_view s)
     {
-        if (sOutput.empty()) WriteSignature();
+        Pass();
+        if (!bSignatureWritten) WriteSignature();
         if (!bAtLineStart) sOutput += '\n';
         sOutput += s;
         sOutput += '\n';
@@ -823,8 +880,9 @@ struct CDataFile::Impl
 
     void WriteSignature()
     {
-        sOutput = std::string(kSignature) + " " + std::to_string(nVersion) + "\n";
+        sOutput += std::string(kSignature) + " " + std::to_string(nVersion) + "\n";
         bAtLineStart = true;
+        bSignatureWritten = true;
     }
 
     void WriteFail(const std::string& sMessage) const
@@ -844,10 +902,9 @@ struct CDataFile::Impl
         if (!pSink)
         {
             if (bPretty)
-                pSink =
-                    std::make_unique<JsonSinkT<rapidjson::PrettyWriter<rapidjson::StringBuffer>>>();
+                pSink = std::make_unique<JsonSinkT<rapidjson::PrettyWriter<OutText>>>(sOutput);
             else
-                pSink = std::make_unique<JsonSinkT<rapidjson::Writer<rapidjson::StringBuffer>>>();
+                pSink = std::make_unique<JsonSinkT<rapidjson::Writer<OutText>>>(sOutput);
         }
         Check(pSink->StartObject(), "the root object");
         const std::string& sRoot = JsonName(JSON_ID_DATA_FILE_ROOT);
@@ -862,6 +919,7 @@ struct CDataFile::Impl
     // Places the next JSON value: a member key in an object, nothing in an array.
     void PlaceJson(const StorageName& name, bool bContainer)
     {
+        Pass();
         OpenJsonRoot();
         WriteFrame& f = writeFrames.back();
         if (writeFrames.size() == 1)
@@ -873,10 +931,10 @@ struct CDataFile::Impl
                           "must be an object: WriteObjectStart first)");
             return;
         }
-        const std::string& sName = JsonName(name.Id());
+        const std::string& sName = MemberName(name.Id());
         if (sName.empty())
             WriteFail("a member has no JSON name (name id " + std::to_string(name.Id()) + ")");
-        for (const std::string& m : f.members)
+        for (std::string_view m : f.members)
             if (m == sName)
                 WriteFail("the member \"" + sName + "\" was written twice in one object");
         f.members.push_back(sName);
@@ -931,10 +989,25 @@ struct CDataFile::Impl
 
     bool WriteOut(std::string& sError)
     {
+        if (pStream)
+        {
+            PassOn();
+            if (sOutputError.empty() && !pStream->flush()) sOutputError = "cannot write the output";
+            sError = sOutputError;
+            return sError.empty();
+        }
         if (!pFile) return true;
+        if (!sOutputError.empty())
+        {
+            std::fclose(pFile);
+            pFile = nullptr;
+            sError = sOutputError;
+            return false;
+        }
         std::FILE* f = pFile;
         pFile = nullptr;
         bool bOk = std::fwrite(sOutput.data(), 1, sOutput.size(), f) == sOutput.size();
+        sOutput.clear();
         int nErr = bOk ? 0 : errno;
         if (bOk && std::fflush(f) != 0)
         {
@@ -1080,6 +1153,14 @@ bool CDataFile::OpenWrite(const std::string& sPath)
     return true;
 }
 
+void CDataFile::StreamTo(std::ostream& out)
+{
+    Impl& d = *m_pImpl;
+    d.pStream = &out;
+    d.sOutPath.clear();
+    d.nMode = MODE_WRITE;
+}
+
 bool CDataFile::Close()
 {
     Impl& d = *m_pImpl;
@@ -1104,10 +1185,9 @@ bool CDataFile::Close()
             d.Check(d.pSink->EndArray(), "the root array end");
             d.Check(d.pSink->EndObject(), "the root object end");
             d.Check(d.pSink->IsComplete(), "an incomplete document");
-            d.sOutput = d.pSink->Text();
             d.sOutput += '\n';
         }
-        else if (d.sOutput.empty())
+        else if (!d.bSignatureWritten)
             d.WriteSignature();
     }
     catch (const std::exception& e)
@@ -1194,13 +1274,15 @@ void CDataFile::WriteHeader(const Data::CKeyParam& header, bool)
         if (sName.empty()) sName = header.m_sName;
         if (sName.empty())
             d.WriteFail("module " + std::to_string(header.m_nKey) + " has no JSON name");
+        d.Pass();
         d.OpenJsonRoot();
         if (d.writeFrames.size() != 1) d.WriteFail("a module header inside a record");
         Impl::WriteFrame& f = d.writeFrames.back();
-        for (const std::string& m : f.members)
+        for (std::string_view m : f.members)
             if (m == sName) d.WriteFail("the module \"" + sName + "\" was written twice");
-        f.members.push_back(sName);
-        d.Check(d.pSink->Key(sName), "the module name");
+        const std::string& stored = d.moduleNames.emplace_back(std::move(sName));
+        f.members.push_back(stored);
+        d.Check(d.pSink->Key(stored), "the module name");
         d.Check(d.pSink->StartArray(), "the module array");
         d.writeFrames.push_back({true, true, {}});
     }
@@ -1300,6 +1382,7 @@ void CDataFile::WriteEnd(bool)
         d.EmitToken(";");
         d.sOutput += '\n';
         d.bAtLineStart = true;
+        d.Pass();
     }
 }
 
@@ -1497,7 +1580,11 @@ void CDataFile::WriteInt(int nValue, const StorageName& name)
         d.Check(d.pSink->Int(nValue), "an integer");
     }
     else
-        d.EmitToken(std::to_string(nValue));
+    {
+        char buf[16];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, nValue);
+        d.EmitToken({buf, static_cast<std::size_t>(end - buf)});
+    }
 }
 
 void CDataFile::WriteDouble(double dValue, const StorageName& name)
@@ -1507,13 +1594,17 @@ void CDataFile::WriteDouble(double dValue, const StorageName& name)
     if (d.bJsonWriter)
     {
         d.PlaceJson(name, false);
+        char buf[kNumberTextSize + 2];
         if (std::isfinite(dValue))
-            d.Check(d.pSink->Raw(JsonNumberText(dValue)), "a number");
+            d.Check(d.pSink->Raw(JsonNumberText(dValue, buf)), "a number");
         else
-            d.Check(d.pSink->String(FormatDouble(dValue)), "a number text");
+            d.Check(d.pSink->String({buf, FormatDoubleInto(buf, dValue)}), "a number text");
     }
     else
-        d.EmitToken(FormatDouble(dValue));
+    {
+        char buf[kNumberTextSize];
+        d.EmitToken({buf, FormatDoubleInto(buf, dValue)});
+    }
 }
 
 void CDataFile::WriteFloat(float fValue, const StorageName& name)
@@ -1588,19 +1679,21 @@ void CDataFile::WriteDoubleGroup(const double* pValues, std::size_t n, const Sto
     {
         d.PlaceJson(name, true);
         d.Check(d.pSink->StartArray(), "a value group");
+        char buf[kNumberTextSize + 2];
         for (std::size_t i = 0; i < n; ++i)
         {
             if (std::isfinite(pValues[i]))
-                d.Check(d.pSink->Raw(JsonNumberText(pValues[i])), "a number");
+                d.Check(d.pSink->Raw(JsonNumberText(pValues[i], buf)), "a number");
             else
-                d.Check(d.pSink->String(FormatDouble(pValues[i])), "a number text");
+                d.Check(d.pSink->String({buf, FormatDoubleInto(buf, pValues[i])}), "a number text");
         }
         d.Check(d.pSink->EndArray(), "a value group end");
         return;
     }
     d.EmitToken("(");
+    char buf[kNumberTextSize];
     for (std::size_t i = 0; i < n; ++i)
-        d.EmitToken(FormatDouble(pValues[i]));
+        d.EmitToken({buf, FormatDoubleInto(buf, pValues[i])});
     d.EmitToken(")");
 }
 

@@ -46,6 +46,7 @@
 #include "platform/core/Storage.h"
 
 #include <cstddef>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,11 +86,17 @@ public:
     // cursor. False when there is no such array or element.
     bool OpenModuleContainer();
 
-    // Writing: the file the output goes to when Close() is called. It is
+    // Writing: the file the output goes to, in pieces as it is made. It is
     // opened (created or truncated) at once; false (see LastError) when it
-    // cannot be. Without a file, the output stays in memory (Output()).
+    // cannot be. Without a file or stream, the output stays in memory (Output()).
     bool OpenWrite(const std::string& sPath);
-    // Finishes the output and writes it to the file of OpenWrite. False (see
+    // Writing to a stream: the output goes to out in pieces as it is made (the writer
+    // holds at most about 64 KiB of it), and Close() passes on the rest. After a failed
+    // write to out the rest is dropped and Close() is false. Output() then holds only
+    // what was not yet passed on. With a file of OpenWrite the output goes to the file
+    // the same way.
+    void StreamTo(std::ostream& out);
+    // Finishes the output and writes it to the file of OpenWrite (or the stream). False (see
     // LastError) when any write, flush or close fails (a full disk, an I/O
     // error) or the output is unbalanced (an object or module still open).
     // Reading: releases the input; always true.

@@ -49,6 +49,20 @@ std::string FormatDouble(double d)
 {
     return FormatReal(d);
 }
+std::size_t FormatDoubleInto(char* buf, double d)
+{
+    auto copy = [buf](std::string_view s)
+    {
+        s.copy(buf, s.size());
+        return s.size();
+    };
+    if (std::isnan(d)) return copy(std::signbit(d) ? "-NaN" : "NaN");
+    if (std::isinf(d)) return copy(d < 0 ? "-Infinity" : "Infinity");
+    // The shortest text of a double takes at most 24 characters.
+    const auto [end, ec] = std::to_chars(buf, buf + kNumberTextSize, d);
+    if (ec != std::errc()) return copy("NaN");
+    return static_cast<std::size_t>(end - buf);
+}
 std::string FormatFloat(float f)
 {
     return FormatReal(f);

@@ -8,6 +8,7 @@
 // texts of older files ("1.#QNAN", "<N>", "1.#INF0", "<I>" and their negative
 // forms) and plain numbers, and never looks at the locale.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ namespace Vexal::FileIO
 {
 
 std::string FormatDouble(double d);
+// The text of FormatDouble written into buf, which holds at least kNumberTextSize
+// characters; returns its length. For writers that reuse one buffer.
+inline constexpr std::size_t kNumberTextSize = 32;
+std::size_t FormatDoubleInto(char* buf, double d);
 std::string FormatFloat(float f);
 std::string FormatInt(long long n);
 

@@ -191,6 +191,20 @@ std::string CUnit::Label(int nDimension, bool bBrackets, bool bMarkup) const
     return bBrackets ? "[" + s + "]" : s;
 }
 
+double CUnit::Factor(Quantity q) const
+{
+    if (q.per == DIM_NONE) return Conversion(q.dim);
+    return Conversion(q.dim) / Conversion(q.per);
+}
+
+std::string CUnit::Label(Quantity q, bool bBrackets, bool bMarkup) const
+{
+    if (q.dim == DIM_NONE) return {};
+    std::string s = Label(q.dim, false, bMarkup);
+    if (q.per != DIM_NONE) s += "/" + Label(q.per, false, bMarkup);
+    return bBrackets ? "[" + s + "]" : s;
+}
+
 std::string CUnit::UnitString(int nDimension, bool bBrackets) const
 {
     const DimensionDef* pDef = FindDef(nDimension);

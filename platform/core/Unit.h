@@ -13,6 +13,17 @@
 namespace Vexal::Data
 {
 
+// What a shown value is measured in: a dimension, or one dimension per another (a
+// gradient such as stress per length). A column, field or row names its quantity once
+// and takes both its label and its factor from it, so the two cannot part.
+struct Quantity
+{
+    constexpr Quantity(Dimension d = DIM_NONE, Dimension p = DIM_NONE) : dim(d), per(p) {}
+    Dimension dim;
+    Dimension per; // DIM_NONE: not a gradient
+    bool operator==(const Quantity&) const = default;
+};
+
 class CUnit
 {
 public:
@@ -28,6 +39,12 @@ public:
     // bMarkup gives the label with the report mark-up ("kN/m<sup>3</sup>").
     // Empty (or "[]") for dimension 0 and unknown dimensions.
     std::string Label(int nDimension, bool bBrackets = false, bool bMarkup = false) const;
+
+    // The factor and label of a quantity: Conversion(dim) / Conversion(per), and
+    // "kPa" or "kPa/m" ("[kPa/m]" with brackets). The label of DIM_NONE is empty,
+    // brackets or not.
+    double Factor(Quantity q) const;
+    std::string Label(Quantity q, bool bBrackets, bool bMarkup = false) const;
 
     // The unit's text as SetUnitString takes it, e.g. "kN/m3" (ASCII).
     // bBrackets gives "[kN/m3]".

@@ -10,6 +10,8 @@
 #include "app/automation/AutoServer.h"
 
 #include <gio/gio.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -267,6 +269,54 @@ TEST_F(Bus, AnotherClientCannotCallMethodsOnMyObject)
     g_variant_unref(r);
 }
 
+// Two clients open the same file: each works on a model of its own. The second's change
+// and Close leave the first's model alone, and the first can still save it.
+TEST_F(Bus, TwoClientsOnOneFileWorkOnModelsOfTheirOwn)
+{
+    TempDir dir;
+    const std::string file = dir / "shared.xbw";
+    std::filesystem::copy_file(std::string(XEB_SOURCE_DIR) + "/examples/bored-concrete-sand.xbw",
+                               file);
+    GDBusConnection* other = SecondConnection();
+    ASSERT_NE(other, nullptr);
+    const std::string a = NewObject();
+    const std::string b = NewObject(other);
+    ASSERT_FALSE(a.empty() || b.empty()) << lastError;
+    auto numLoads = [&](const std::string& object, GDBusConnection* on)
+    {
+        GVariant* r = Call(object, kAutoInterface, "GetNumLoads", nullptr, on);
+        if (!r) return -1;
+        gint16 n = -1;
+        g_variant_get(r, "(n)", &n);
+        g_variant_unref(r);
+        return static_cast<int>(n);
+    };
+    auto call =
+        [&](const std::string& object, const char* method, GVariant* args, GDBusConnection* on)
+    {
+        GVariant* r = Call(object, kAutoInterface, method, args, on);
+        if (r) g_variant_unref(r);
+        return r != nullptr;
+    };
+    ASSERT_TRUE(call(a, "Open", g_variant_new("(s)", file.c_str()), nullptr)) << lastError;
+    ASSERT_TRUE(call(b, "Open", g_variant_new("(s)", file.c_str()), other)) << lastError;
+    const int loads = numLoads(a, nullptr);
+    ASSERT_GT(loads, 0) << lastError;
+
+    ASSERT_TRUE(call(b, "DeleteAllLoads", nullptr, other)) << lastError;
+    EXPECT_EQ(numLoads(b, other), 0);
+    EXPECT_EQ(numLoads(a, nullptr), loads);
+    ASSERT_TRUE(call(b, "Close", nullptr, other)) << lastError;
+    EXPECT_EQ(numLoads(a, nullptr), loads) << lastError;
+    EXPECT_TRUE(call(a, "SetJobTitle", g_variant_new("(s)", "client A"), nullptr)) << lastError;
+    EXPECT_TRUE(call(a, "Save", nullptr, nullptr)) << lastError;
+
+    Call(kAutoFactoryPath, kAutoFactoryInterface, "ReleaseObject", g_variant_new("(o)", b.c_str()),
+         other);
+    g_dbus_connection_close_sync(other, nullptr, nullptr);
+    g_object_unref(other);
+}
+
 // The example of docs/automation.md over the bus gives the results the page states.
 TEST_F(Bus, TheDocumentedExampleGivesItsStatedResults)
 {
@@ -358,6 +408,29 @@ TEST(Registration, WritesAndRemovesTheActivationFileWithoutADisplay)
     for (const auto& e : std::filesystem::recursive_directory_iterator(data))
         files += e.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 0u);
+}
+
+// With HOME and XDG_DATA_HOME unset the program registers in the account's home folder.
+// (On the test bus only: it writes, and then removes, the account's own activation file.)
+TEST_F(Bus, RegistrationWithoutHomeUsesTheAccountsHomeFolder)
+{
+    const std::string program = ServerProgram();
+    if (program.empty()) GTEST_SKIP() << "the server program is not built";
+    // Root registers the desktop entry in the system's folders: not in a test.
+    if (::geteuid() == 0) GTEST_SKIP() << "run as root";
+    const struct passwd* pw = ::getpwuid(::geteuid());
+    if (!pw || !pw->pw_dir || pw->pw_dir[0] != '/') GTEST_SKIP() << "the account has no home";
+    const std::string file = std::string(pw->pw_dir) +
+                             "/.local/share/dbus-1/services/com.vexal.xebLib_20_0.XebAuto.service";
+    // The account's own registration is never touched.
+    if (std::filesystem::exists(file)) GTEST_SKIP() << "the account has registered the server";
+    const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u HOME -u XDG_DATA_HOME ";
+    ASSERT_EQ(std::system((env + "'" + program + "' --regserver").c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists(
+        "/.local/share/dbus-1/services/com.vexal.xebLib_20_0.XebAuto.service"));
+    ASSERT_EQ(std::system((env + "'" + program + "' --unregserver").c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST(Registration, AProgramPathThatNeedsQuotingIsQuoted)

@@ -168,6 +168,34 @@ TEST_F(Exports, PYCurveOfANodeFromTheCurveListOrTheApiSandFormula)
     const auto lines = LinesOf(Slurp(dir / "py0.cur"));
     ASSERT_EQ(lines.size(), 5u + 6u);
     EXPECT_EQ(lines[6], "2,4");
+    // p is a force per length: in its own unit, whatever the force unit.
+    ASSERT_TRUE(m.Units().SetUnitString(Vexal::DIM_FORCE_PER_LENGTH, "N/m"));
+    ASSERT_TRUE(Ok(object.ExportPYCurve(dir / "py1.cur", 0)));
+    const auto perLength = LinesOf(Slurp(dir / "py1.cur"));
+    ASSERT_EQ(perLength.size(), 5u + 6u);
+    EXPECT_EQ(perLength[2], "X,\"Force\",115,\"N/m\"");
+    EXPECT_EQ(perLength[6], "2000,4");
+}
+
+// A pushover analysis exports the points its report lists: load against displacement.
+TEST_F(Exports, PushoverCurveOfAPushoverAnalysisHoldsItsPoints)
+{
+    Vexal::Data::XebData& m = doc->Model();
+    m.m_General.m_nAnalysisType = 1;
+    std::vector<double> moments{0.0};
+    m.m_vPushoverResults.clear();
+    m.m_vPushoverResults.emplace_back(1000.0, 0.001, 0, moments, 0.0);
+    m.m_vPushoverResults.emplace_back(3000.0, 0.004, 1, moments, 0.0);
+    m.m_vPushoverResults.emplace_back(2000.0, 0.002, 2, moments, 0.0);
+    ASSERT_TRUE(Ok(object.ExportPushoverCurve(dir / "points.cur")));
+    const auto lines = LinesOf(Slurp(dir / "points.cur"));
+    ASSERT_EQ(lines.size(), 5u + 3u);
+    EXPECT_EQ(lines[4], "POINTS,3");
+    EXPECT_EQ(lines[5], "1,1");
+    EXPECT_EQ(lines[6], "2,2");
+    EXPECT_EQ(lines[7], "3,4");
+    m.m_vPushoverResults.clear();
+    EXPECT_TRUE(Refused(object.ExportPushoverCurve(dir / "none.cur")));
 }
 
 TEST_F(Exports, ReportsTakeTheUsersNumberFormats)

@@ -58,7 +58,7 @@ TEST_F(GraphicsExport, WritesAPlaceableMetafileWithTheCurvesOfItsFlags)
     };
     const Case cases[] = {{{1, 0, 0, 0, 0}, "Calc Displacements"},
                           {{0, 1, 0, 0, 0}, "Rotations"},
-                          {{0, 0, 1, 0, 0}, "Water Table"},
+                          {{0, 0, 1, 0, 0}, "Pressure"},
                           {{0, 0, 0, 1, 0}, "Bending Moment"},
                           {{0, 0, 0, 0, 1}, "Shear Force"}};
     for (const Case& c : cases)
@@ -69,6 +69,8 @@ TEST_F(GraphicsExport, WritesAPlaceableMetafileWithTheCurvesOfItsFlags)
         for (const Case& other : cases)
             EXPECT_EQ(one.find(other.shown) != std::string::npos, &other == &c)
                 << c.shown << " / " << other.shown;
+        // The groundwater line is drawn whatever is shown, and the legend names it.
+        EXPECT_NE(one.find("Water Table"), std::string::npos) << c.shown;
     }
 
     ASSERT_TRUE(Ok(Export(dir / "none.wmf", 0, 0, 0, 0, 0)));

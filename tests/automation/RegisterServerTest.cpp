@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <pwd.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -58,6 +59,31 @@ TEST(RegisterServer, APlantedLinkOrSpecialFileIsNotWrittenThrough)
     else
         unsetenv("XDG_DATA_HOME");
     fs::remove_all(root);
+}
+
+// Without HOME and XDG_DATA_HOME the file goes into the account's home, never under "/".
+TEST(RegisterServer, WithoutHomeTheAccountsHomeFolderIsUsed)
+{
+    const struct passwd* pw = ::getpwuid(::geteuid());
+    if (!pw || !pw->pw_dir || pw->pw_dir[0] != '/') GTEST_SKIP() << "the account has no home";
+    const std::string accountHome = pw->pw_dir;
+    std::string saved[2];
+    const char* names[2] = {"HOME", "XDG_DATA_HOME"};
+    bool had[2] = {};
+    for (int i = 0; i < 2; ++i)
+        if (const char* v = std::getenv(names[i]))
+        {
+            had[i] = true;
+            saved[i] = v;
+        }
+    unsetenv("HOME");
+    unsetenv("XDG_DATA_HOME");
+    const std::string file = Xeb::UserServiceFilePath();
+    for (int i = 0; i < 2; ++i)
+        if (had[i]) setenv(names[i], saved[i].c_str(), 1);
+    EXPECT_EQ(file, (fs::path(accountHome) / ".local/share/dbus-1/services" /
+                     "com.vexal.xebLib_20_0.XebAuto.service")
+                        .string());
 }
 
 } // namespace

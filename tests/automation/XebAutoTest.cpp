@@ -233,22 +233,29 @@ TEST_F(AutoFixture, SaveWritesTheRememberedPathAndAFailedSaveAsKeepsThePath)
     EXPECT_FALSE(std::filesystem::exists(bad));
 }
 
-TEST_F(AutoFixture, ObjectsSharingADocumentSurviveTheOtherClosingIt)
+// Two objects that open one file get a document each: one's change, Close and Save never
+// reach the other's model.
+TEST_F(AutoFixture, ObjectsOnOneFileHaveDocumentsOfTheirOwn)
 {
     TempDir dir;
-    ASSERT_TRUE(Ok(auto_.SaveAs(dir / "shared.xbw")));
+    const std::string file = dir / "shared.xbw";
+    std::filesystem::copy_file(std::string(XEB_SOURCE_DIR) + "/examples/bored-concrete-sand.xbw",
+                               file);
     CXebAuto a(host), b(host);
-    std::int16_t status = 5;
-    ASSERT_TRUE(Ok(a.Open(dir / "shared.xbw", &status)));
+    std::int16_t status = 5, loads = -1, other = -1;
+    ASSERT_TRUE(Ok(a.Open(file, &status)));
     EXPECT_EQ(status, 0);
-    ASSERT_TRUE(Ok(b.Open(dir / "shared.xbw", &status)));
-    EXPECT_EQ(a.Document(), b.Document());
-    ASSERT_TRUE(Ok(a.Close()));
-    std::int16_t n = 0;
-    const AutoResult r = b.GetNumNodes(&n);
-    EXPECT_EQ(r.code, AutoResult::Fail);
-    EXPECT_EQ(r.reason, "no document");
-    EXPECT_TRUE(Ok(b.Close()));
+    ASSERT_TRUE(Ok(b.Open(file, &status)));
+    EXPECT_NE(a.Document(), b.Document());
+    ASSERT_TRUE(Ok(a.GetNumLoads(&loads)));
+    ASSERT_GT(loads, 0);
+    ASSERT_TRUE(Ok(b.DeleteAllLoads()));
+    ASSERT_TRUE(Ok(a.GetNumLoads(&other)));
+    EXPECT_EQ(other, loads);
+    ASSERT_TRUE(Ok(b.Close()));
+    EXPECT_TRUE(Ok(a.GetNumLoads(&other)));
+    EXPECT_TRUE(Ok(a.Save()));
+    EXPECT_TRUE(Ok(a.Close()));
     // Opening a missing file and an empty path.
     const AutoResult missing = a.Open(dir / "none.xbw", &status);
     EXPECT_TRUE(Refused(missing));
@@ -427,18 +434,25 @@ TEST_F(AutoFixture, LoadsAtNodes)
     EXPECT_TRUE(Model().m_vLoads.empty());
 }
 
-TEST_F(AutoFixture, SectionsAppendBeyondTheCountAndNodesKeepTheirValues)
+TEST_F(AutoFixture, SectionsAppendAsTheNextOneOnlyAndNodesKeepTheirValues)
 {
     NodePile({0.0});
     ASSERT_TRUE(Ok(auto_.SetSection(1, "one", 0, 1, 1)));
-    ASSERT_TRUE(Ok(auto_.SetSection(5, "new", 0, 2, 3)));
-    ASSERT_TRUE(Ok(auto_.SetSection(-1, "neg", 0, 2, 3)));
+    ASSERT_TRUE(Ok(auto_.SetSection(2, "new", 0, 2, 3)));
     std::int16_t n = 0;
     ASSERT_TRUE(Ok(auto_.GetNumSections(&n)));
-    EXPECT_EQ(n, 3);
+    EXPECT_EQ(n, 2);
     EXPECT_EQ(Model().m_vSections[1].Name(), "new");
     EXPECT_EQ(Model().m_vSections[1].MemberType(), MemberExplicit);
-    EXPECT_TRUE(Refused(auto_.SetSection(0, "zero", 0, 1, 1)));
+    // Beyond the next section, 0 and negative: refused at the call with the range.
+    for (const std::int16_t index : {std::int16_t(5), std::int16_t(0), std::int16_t(-1)})
+    {
+        const AutoResult r = auto_.SetSection(index, "out", 0, 1, 1);
+        EXPECT_EQ(r.reason,
+                  "section " + std::to_string(index) + " is outside 1 to 3 (3 adds a section)");
+    }
+    ASSERT_TRUE(Ok(auto_.GetNumSections(&n)));
+    EXPECT_EQ(n, 2);
     EXPECT_TRUE(Ok(auto_.Reserved()));
     ASSERT_TRUE(Ok(auto_.DeleteAllSections()));
     EXPECT_TRUE(Model().m_vSections.empty());
@@ -462,6 +476,17 @@ TEST_F(AutoFixture, RestraintsAtNodesAreStoredAsPassed)
     std::int16_t n = 0;
     ASSERT_TRUE(Ok(auto_.GetNumRestraints(&n)));
     EXPECT_EQ(n, 1);
+}
+
+TEST_F(AutoFixture, AStratumAtANodeOutsideThePileIsRefusedWithTheRange)
+{
+    EXPECT_TRUE(Refused(auto_.SetSoilAtNode(0, 10, 18, 5, 1)));
+    NodePile({0.0, -1.0, -2.0});
+    for (const std::int16_t node : {std::int16_t(4), std::int16_t(0), std::int16_t(-2)})
+        EXPECT_EQ(auto_.SetSoilAtNode(node, 10, 18, 5, 1).reason,
+                  "node " + std::to_string(node) + " is outside 1 to 3");
+    EXPECT_TRUE(Model().m_vSoils.empty());
+    EXPECT_TRUE(Ok(auto_.SetSoilAtNode(3, 10, 18, 5, 1)));
 }
 
 TEST_F(AutoFixture, SoilStrataAtNodes)

@@ -105,3 +105,114 @@ TEST_F(Entry, AFileReadInPartIsNeitherAnalysedNorSaved)
 }
 
 } // namespace
+
+namespace
+{
+
+// The batch tool's file problems, each with its reason in the log.
+TEST_F(Entry, FileProblemsOfTheBatchToolSayWhat)
+{
+    // A file whose modules were all skipped: nothing of a model came from it.
+    const fs::path empty = tmp.path / "empty.json";
+    std::ofstream(empty) << R"({"XebDataFile":[{}]})";
+    std::ostringstream log;
+    auto r = Xeb::AnalyseFileWithoutWindow(empty.string(), log);
+    EXPECT_EQ(r.status, Xeb::AnalyseFileStatus::FileProblem);
+    EXPECT_NE(log.str().find("holds no model"), std::string::npos) << log.str();
+    EXPECT_FALSE(fs::exists(Xeb::AnalysedFilePath(empty.string())));
+
+    // An analysed copy the user made read-only is not replaced.
+    const fs::path model = tmp.path / "ro.xbw";
+    fs::copy_file(Example("bored-concrete-sand.xbw"), model);
+    const fs::path analysed = Xeb::AnalysedFilePath(model.string());
+    std::ofstream(analysed) << "kept";
+    fs::permissions(analysed,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    log.str("");
+    r = Xeb::AnalyseFileWithoutWindow(model.string(), log);
+    EXPECT_EQ(r.status, Xeb::AnalyseFileStatus::FileProblem);
+    EXPECT_NE(log.str().find(analysed.string() + ": the file is read-only; it was not replaced"),
+              std::string::npos)
+        << log.str();
+    EXPECT_EQ(Slurp(analysed), "kept");
+}
+
+// Model names up to the longest a folder takes are analysed: the working copy's and the
+// locks' names are shortened to fit. A name whose analysed copy cannot be named says so.
+TEST_F(Entry, LongModelNamesAreAnalysedOrTheReasonIsGiven)
+{
+    const fs::path longest = tmp.path / (std::string(234, 'p') + ".xbw"); // 238 bytes
+    fs::copy_file(Example("bored-concrete-sand.xbw"), longest);
+    std::ostringstream log;
+    auto r = Xeb::AnalyseFileWithoutWindow(longest.string(), log);
+    EXPECT_NE(r.status, Xeb::AnalyseFileStatus::FileProblem) << log.str();
+    EXPECT_TRUE(fs::exists(Xeb::AnalysedFilePath(longest.string())));
+
+    const fs::path tooLong = tmp.path / (std::string(250, 'q') + ".xbw"); // its copy: 263
+    fs::copy_file(Example("bored-concrete-sand.xbw"), tooLong);
+    log.str("");
+    r = Xeb::AnalyseFileWithoutWindow(tooLong.string(), log);
+    EXPECT_EQ(r.status, Xeb::AnalyseFileStatus::FileProblem);
+    EXPECT_NE(log.str().find("File name too long"), std::string::npos) << log.str();
+    EXPECT_EQ(log.str().find("Permission denied"), std::string::npos) << log.str();
+}
+
+// The desktop asks before it replaces a read-only file, and keeps it when told no.
+TEST_F(Entry, TheDesktopAsksBeforeReplacingAReadOnlyFile)
+{
+    OpenSand();
+    const fs::path target = tmp.path / "ro_analysed.xbw";
+    std::ofstream(target) << "kept";
+    fs::permissions(target, fs::perms::owner_read);
+    host.answers = {Xeb::MessageAnswer::No};
+    EXPECT_FALSE(doc->OnSaveDocument(target.string()));
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_NE(host.messages.back().find("is read-only"), std::string::npos);
+    EXPECT_EQ(Slurp(target), "kept");
+    host.answers = {Xeb::MessageAnswer::Yes};
+    EXPECT_TRUE(doc->OnSaveDocument(target.string()));
+    EXPECT_NE(Slurp(target), "kept");
+}
+
+// A working folder that cannot be made (here: its parent is a file) is named.
+TEST_F(Entry, AWorkingFolderThatCannotBeUsedIsNamed)
+{
+    std::ofstream(tmp.path / "home") << "not a folder";
+    ctx.workingFolder = tmp.path / "home" / ".local" / "state" / "xeb" / "work";
+    auto other = Another();
+    const fs::path copy = tmp.path / "sand.xbw";
+    fs::copy_file(Example("bored-concrete-sand.xbw"), copy);
+    EXPECT_FALSE(other->OnOpenDocument(copy.string()));
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_NE(host.messages.back().find("The working folder " + ctx.workingFolder.string() +
+                                        " cannot be used"),
+              std::string::npos)
+        << host.messages.back();
+}
+
+// A model beyond what the machine can hold is refused before it runs, with the estimate
+// and the limit named; nothing runs and nothing changes.
+TEST_F(Entry, AnAnalysisBeyondTheMachinesCapacityIsRefused)
+{
+    OpenSand();
+    doc->m_model.m_General.m_nIncrements = 1000;
+    int passes = 0;
+    Vexal::Engine::AnalysisOptions options;
+    options.pass = [&](XebData&) { ++passes; };
+    options.capacity = Vexal::Engine::AnalysisCapacity{1024.0 * 1024.0, 1e6};
+    const auto outcome = Vexal::Engine::AnalyseModelChecked(doc->m_model, options);
+    EXPECT_TRUE(outcome.refused);
+    EXPECT_EQ(passes, 0);
+    const auto problems = outcome.Problems();
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("more on this machine"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("1.0 MB"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("node iterations"), std::string::npos) << problems[1];
+    EXPECT_NE(problems[1].find("the limit is 1000000"), std::string::npos) << problems[1];
+    // The desktop, having asked, runs it anyway.
+    options.checkSize = false;
+    EXPECT_FALSE(Vexal::Engine::AnalyseModelChecked(doc->m_model, options).refused);
+    EXPECT_EQ(passes, 1);
+}
+
+} // namespace

@@ -219,9 +219,15 @@ TEST_F(Examples_, EachBundledExampleAnalysesWithoutAWindowAndSavesItsResults)
         const fs::path copy = tmp.path / e.file;
         fs::copy_file(ExamplesFolder() / e.file, copy);
         std::ostringstream log;
+        const Xeb::FileWriteCounts before = Xeb::CountedFileWrites();
         const Xeb::CAnalyseFileResult r = Xeb::AnalyseFileWithoutWindow(copy.string(), log);
+        const Xeb::FileWriteCounts after = Xeb::CountedFileWrites();
         ASSERT_TRUE(r.ok) << log.str();
         EXPECT_EQ(r.savedPath, Xeb::AnalysedFilePath(copy.string()));
+        // The run keeps one file, the analysed model: formatted once, made durable by one
+        // fsync of it and one of its folder (the working copy of the open is not).
+        EXPECT_EQ(after.formatted - before.formatted, 1);
+        EXPECT_LE(after.syncs - before.syncs, 2);
 
         auto d = Another();
         ASSERT_TRUE(d->OnOpenDocument(r.savedPath));

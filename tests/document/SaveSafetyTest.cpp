@@ -2,7 +2,10 @@
 // is something other than a file, a link was planted, or an earlier run was killed.
 #include "document/AnalyseFile.h"
 #include "document/DocumentFiles.h"
+#include "document/XebDoc.h"
+#include "document/modules/XebDataFile.h"
 
+#include "tests/document/FailingAllocations.h"
 #include "tests/document/FileText.h"
 #include "tests/document/TempFolder.h"
 
@@ -202,6 +205,85 @@ TEST_F(Safety, EachFailedStepIsReportedForWhatItIs)
         EXPECT_EQ(ec, std::errc::permission_denied) << ec.message();
         fs::permissions(user, fs::perms::owner_all);
     }
+}
+
+// The model is formatted straight into the file. When memory runs out or a write falls
+// short part way through, the save fails as such and the user's file keeps its bytes.
+TEST_F(Safety, AStreamedSaveThatRunsOutOfMemoryOrSpaceFailsAndLeavesTheTargetWhole)
+{
+    CDocumentContext ctx;
+    ctx.workingFolder = wf;
+    ctx.automation = true;
+    std::ostringstream err;
+    ctx.err = &err;
+    struct : CSilentHost
+    {
+        std::string log;
+        void LogMessage(const std::string& text) override { log += text + "\n"; }
+    } host;
+    CXebDoc doc(ctx, host);
+    const fs::path model = user / "model.xbw";
+    fs::copy_file(fs::path(XEB_SOURCE_DIR) / "examples" / "steel-pipe-soft-clay.xbw", model);
+    ASSERT_TRUE(doc.OnOpenDocument(model.string()));
+    // Enough increments that the file takes several pieces of the write buffer.
+    doc.m_model.m_General.m_nIncrements = 300;
+    ASSERT_TRUE(doc.Analyse().Sound());
+    const std::string original = Slurp(model);
+
+    for (bool json : {false, true})
+    {
+        SCOPED_TRACE(json ? "json" : "text");
+        const std::string ext = json ? ".json" : ".xbw";
+        const fs::path target = user / ("analysed" + ext);
+        const fs::path probe = user / ("probe" + ext);
+        Put(target, "the user's file");
+        // The model's own writer, streaming into the file; failAt > 0 makes that
+        // allocation of it fail.
+        long failAt = 0, allocations = 0;
+        const CDocumentFiles::Writer writer = [&](std::ostream& out)
+        {
+            const long start = FailingAllocations::Allocations();
+            FailingAllocations::FailAllocation(failAt);
+            const bool ok = Vexal::Data::WriteXebData(out, doc.m_model, json).ok;
+            FailingAllocations::Stop();
+            allocations = FailingAllocations::Allocations() - start;
+            return ok ? WriteStatus::Ok : WriteStatus::DataFailed;
+        };
+        CDocumentFiles files(wf);
+        std::error_code ec;
+        ASSERT_TRUE(files.OpenCopy(model, ec)) << ec.message();
+        // Twice: the first save also makes what the program keeps for later ones.
+        ASSERT_TRUE(files.Save(probe, writer, false).Ok());
+        ASSERT_TRUE(files.Save(probe, writer, false).Ok());
+        // Several pieces of the buffer reach the file before the writer ends.
+        ASSERT_GT(fs::file_size(probe), std::uintmax_t{3} << 16);
+        const long total = allocations;
+        ASSERT_GT(total, 8);
+        for (long n : {1L, total / 4, total / 2, 3 * total / 4, total})
+        {
+            SCOPED_TRACE(n);
+            failAt = n;
+            EXPECT_FALSE(files.Save(target, writer, false).Ok());
+            EXPECT_TRUE(Slurp(target) == "the user's file");
+        }
+        failAt = 0;
+        files.Close();
+
+        // A write cut short part way through the document's streamed save.
+        InjectFileFault(FileStep::Write);
+        EXPECT_FALSE(doc.OnSaveDocument(target.string()));
+        InjectFileFault(FileStep::None);
+        EXPECT_TRUE(Slurp(target) == "the user's file");
+        EXPECT_NE(host.log.find("No space left on device"), std::string::npos) << host.log;
+        // Nothing left behind, and the model still saves whole.
+        EXPECT_TRUE(
+            Others(user, {"model.xbw", "analysed.xbw", "analysed.json", "probe.xbw", "probe.json"})
+                .empty());
+        ASSERT_TRUE(doc.OnSaveDocument(target.string()));
+        EXPECT_EQ(fs::file_size(target), fs::file_size(probe));
+    }
+    EXPECT_EQ(Slurp(model), original);
+    doc.OnCloseDocument();
 }
 
 TEST_F(Safety, ATargetThatIsNotARegularFileIsRefused)

@@ -15,6 +15,36 @@ namespace
 
 using namespace Xeb;
 
+// Names of the longest stems still fit, with their ".lock", in one folder entry; stems
+// that differ only past the cut keep names of their own; a character of several bytes is
+// never cut in two.
+TEST(WorkingFilePath, LongStemsAreShortenedToFitWithTheirLock)
+{
+    const std::string a(300, 'a'), b = std::string(299, 'a') + "b";
+    std::string accented;
+    for (int i = 0; i < 130; ++i)
+        accented += "\u00e9"; // two bytes each
+    for (const std::string& stem : {a, b, std::string(234, 'p') + "_analysed", accented})
+        for (const char* infix : {kWorkingCopyInfix, kBackupInfix})
+            for (int serial : {1, 12})
+            {
+                const std::string name =
+                    WorkingFilePath("/wf", "/x/" + stem + ".xbw", infix, serial).filename();
+                EXPECT_LE(name.size() + std::string(".lock").size(), kMaxFileNameLength) << name;
+                EXPECT_EQ(name.substr(name.size() - std::string(infix).size() - 4),
+                          std::string(infix) + ".xbw");
+            }
+    EXPECT_NE(WorkingFilePath("/wf", "/x/" + a + ".xbw", kBackupInfix),
+              WorkingFilePath("/wf", "/x/" + b + ".xbw", kBackupInfix));
+    // A short stem stays as it was.
+    EXPECT_EQ(WorkingFilePath("/wf", "/x/Pile A.xbw", kBackupInfix), "/wf/Pile A_bak.xbw");
+    // Cut at whole characters: the shortened stem is valid UTF-8 up to its "~".
+    const std::string cut = FitFileName(accented, 101);
+    EXPECT_LE(cut.size(), 101u);
+    const std::string kept = cut.substr(0, cut.find('~'));
+    EXPECT_EQ(kept.size() % 2, 0u);
+}
+
 TEST(WorkingFilePath, FollowsThePathRules)
 {
     struct Case

@@ -1,5 +1,8 @@
 #include "engine/AnalysisRun.h"
 
+#include "engine/ModelAnalysis.h"
+#include "engine/PileSolver.h"
+#include "engine/checks/DataChecks.h"
 #include "model/XebData.h"
 
 #include <gtest/gtest.h>
@@ -364,6 +367,96 @@ TEST(AnalysisRunCurves, NoIncrementsWritesNothing)
 namespace
 {
 
+// A deflection beyond the pile's length is possible in a model but doubtful: the run stays
+// sound and the outcome warns of it, with both figures in the model's units.
+TEST(AnalysisOutcomeWarnings, ADeflectionBeyondThePileLengthIsWarnedOf)
+{
+    AnalysisOptions options;
+    options.check = false;
+    for (const double forceN : {100e3, 1e9}) // 4.5 mm and 45 m at the head
+    {
+        XebData m;
+        HetenyiModel(m);
+        m.m_vLoads[0].SetForce(forceN);
+        m.m_Converge.m_dMaxIncrementalDisp = 1000.0;
+        const AnalysisOutcome out = AnalyseModelChecked(m, options);
+        EXPECT_TRUE(out.Sound()) << forceN;
+        if (forceN < 1e6)
+        {
+            EXPECT_TRUE(out.warnings.empty());
+            continue;
+        }
+        ASSERT_EQ(out.warnings.size(), 1u);
+        EXPECT_NE(out.warnings[0].find("the largest deflection, 4.4"), std::string::npos)
+            << out.warnings[0];
+        EXPECT_NE(out.warnings[0].find("e+04 mm, exceeds the length of the pile, 30 m"),
+                  std::string::npos)
+            << out.warnings[0];
+    }
+}
+
+// Piles of very many nodes (the band solver: the dense reference cannot hold them): the
+// head deflection of the closed form, or termination code 3 with the reason; never a
+// wrong answer reported as sound. Long 30 m piles (λL from 6.7 to 21).
+TEST(AnalysisRunPrecision, LargePilesMatchTheClosedFormOrStopWithTheReason)
+{
+    const SolverKind before = DefaultSolverKind();
+    SetDefaultSolverKind(SolverKind::Band);
+    enum Expect
+    {
+        Sound,     // the run gives the closed form's head deflection
+        Precision, // it stops: the precision check
+        Stops,     // it stops with code 3, by the precision check or the singularity test
+    };
+    struct Case
+    {
+        double eiKNm2, ksKPa;
+        int nodes;
+        Expect expect;
+    };
+    const Case cases[] = {
+        {1e6, 1e4, kMaxAnalysisNodes, Sound},
+        {1e6, 1e4, 10000, Precision},
+        {1e6, 1e4, 25000, Stops},
+        {1e6, 1e4, 40000, Stops},
+        {1e6, 1e4, 100000, Stops},
+        {1e5, 1e5, 10000, Sound},
+        {1e5, 1e5, 40000, Precision},
+        {1e5, 1e5, 100000, Stops},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.nodes) + " nodes, EI " + std::to_string(c.eiKNm2));
+        XebData m;
+        MakePile(m, 30.0, c.nodes, c.eiKNm2 * 1e3);
+        AddElasticSoil(m, c.ksKPa * 1e3);
+        AddLoad(m, 1, 100e3, 0.0);
+        const int code = AnalyseModel(m, nullptr);
+        ASSERT_EQ(m.m_vResults.size(), 1u);
+        const RuzXebResult& r = m.m_vResults[0];
+        if (c.expect == Sound)
+        {
+            ASSERT_EQ(code, 0);
+            ASSERT_EQ(r.m_vNodeResults.size(), static_cast<size_t>(c.nodes));
+            const double lambda = std::pow(c.ksKPa / (4 * c.eiKNm2), 0.25);
+            const double y0 = 2 * 100 * lambda / c.ksKPa; // m
+            EXPECT_NEAR(-r.m_vNodeResults[0].m_dDeflection.Value(), y0, 1e-3 * y0);
+            continue;
+        }
+        EXPECT_EQ(code, 3);
+        EXPECT_EQ(r.m_nTermination.Value(), 3);
+        ASSERT_FALSE(r.m_vMessages.empty());
+        const std::string precision =
+            "cannot be solved to sound precision with " + std::to_string(c.nodes) + " nodes";
+        if (c.expect == Precision)
+        {
+            EXPECT_NE(r.m_vMessages.back().find(precision), std::string::npos)
+                << r.m_vMessages.back();
+        }
+    }
+    SetDefaultSolverKind(before);
+}
+
 TEST(AnalysisRunTermination, SingularStiffnessInARebuildEndsTheRun)
 {
     XebData m;
@@ -572,10 +665,12 @@ static_assert(std::is_nothrow_move_constructible_v<RuzXebResult> &&
 
 TEST(AnalysisRunLargePile, TwentyThousandNodesAnalyse)
 {
-    // Far beyond what a dense solver could hold (n² doubles would be 3.2 GB).
+    // Far beyond what a dense solver could hold (n² doubles would be 3.2 GB). A pile and
+    // soil whose stiffness at this spacing is still solved to sound precision (a stiffer
+    // pile in softer soil stops with termination code 3: AnalysisRunPrecision).
     XebData m;
-    MakePile(m, 40.0, 20000, 1e9);
-    AddElasticSoil(m, 1e7);
+    MakePile(m, 40.0, 20000, 1e8);
+    AddElasticSoil(m, 1e8);
     AddLoad(m, 1, 100e3, 20e3);
     AddRestraint(m, 20000, 0.0, 1e6);
     m.m_General.m_nIncrements = 2;
@@ -588,8 +683,8 @@ TEST(AnalysisRunLargePile, TwentyThousandNodesAnalyse)
     ASSERT_EQ(r.m_vRestForces.size(), 1u);
     // The long-pile closed form (m after scaling back): 2Hλ/k and 2Mλ²/k, the force's
     // deflection negative.
-    const double lambda = std::pow(1e4 / (4 * 1e6), 0.25);
-    const double y0 = -2 * 100 * lambda / 1e4 + 2 * 20 * lambda * lambda / 1e4;
+    const double lambda = std::pow(1e5 / (4 * 1e5), 0.25);
+    const double y0 = -2 * 100 * lambda / 1e5 + 2 * 20 * lambda * lambda / 1e5;
     EXPECT_NEAR(r.m_vNodeResults[0].m_dDeflection, y0, 0.01 * std::abs(y0));
 }
 

@@ -151,6 +151,56 @@ TEST(BandFactor, ZeroPivotFallsBackToRowInterchanges)
     EXPECT_DOUBLE_EQ(x[1], 3.0);
 }
 
+// A factorisation started again part way down, after rows from there on changed, holds
+// the bits and the decision of a whole one; where the rows above changed too, or the
+// factor it starts from is not a regular L·D·Lᵀ, it is a whole one.
+TEST(BandFactor, AFactorisationFromARowOnIsTheWholeOne)
+{
+    struct Case
+    {
+        const char* name;
+        double shiftBefore, shiftAfter; // spectra of the matrix before and after the change
+        int firstRow;
+        bool unitDiagonal;
+    };
+    for (const Case& c : {Case{"positive definite, changed low down", 8.0, 8.0, 150, true},
+                          Case{"changed from the first row", 8.0, 8.0, 0, true},
+                          Case{"changed in the last row", 8.0, 8.0, 199, false},
+                          Case{"the change makes it singular", 8.0, 0.0, 100, true},
+                          Case{"the change needs row interchanges", 8.0, -0.5, 60, true},
+                          Case{"started from an LU factorisation", -0.5, 8.0, 60, true}})
+    {
+        SCOPED_TRACE(c.name);
+        CBandMatrix before = RandomBand(200, 3, c.shiftBefore, 11u);
+        CBandMatrix after = before;
+        const CBandMatrix tail = RandomBand(200, 3, c.shiftAfter, 12u);
+        for (int i = c.firstRow; i < 200; ++i)
+            for (int k = 0; k <= 3; ++k)
+                after.Row(i)[k] = tail.Row(i)[k];
+        if (c.shiftAfter == 0.0)
+        {
+            // A zero row and column: exactly singular.
+            for (int k = 0; k <= 3; ++k)
+                after.Row(120)[k] = after.Row(120 + k)[k] = 0.0;
+        }
+        CBandFactor whole, part;
+        const bool regular = whole.Factorise(after, -1.0, c.unitDiagonal);
+        part.Factorise(before, -1.0, c.unitDiagonal);
+        EXPECT_EQ(part.Refactorise(after, c.firstRow, -1.0, c.unitDiagonal), regular);
+        EXPECT_EQ(part.Singular(), whole.Singular());
+        EXPECT_EQ(part.UsedLU(), whole.UsedLU());
+        EXPECT_EQ(part.SmallestPivot(), whole.SmallestPivot());
+        EXPECT_EQ(part.LargestPivot(), whole.LargestPivot());
+        if (!regular) continue;
+        std::vector<double> x(200), y(200);
+        for (int i = 0; i < 200; ++i)
+            x[i] = y[i] = std::cos(0.3 * i);
+        whole.Solve(x);
+        part.Solve(y);
+        EXPECT_EQ(x, y);
+    }
+}
+
 // The rotation block's shortcut: where the dominance test says regular, the factorisation
 // agrees (with positive pivots); the cases it leaves to the factorisation include every
 // singular one.

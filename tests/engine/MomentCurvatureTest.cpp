@@ -26,6 +26,45 @@ TEST(MomentCurvatureLaw, SlopeTableTakesTheIntervalToTheRight)
     EXPECT_DOUBLE_EQ(law.SlopeAtMoment(5), 15); // linear between the slope rows
 }
 
+// Two moments on one straight piece of the table: the secant between them is the piece's
+// slope, as the look-ups and the quotient give it up to rounding. Anything else is left
+// to the look-ups (and their range errors).
+TEST(MomentCurvatureLaw, TwoMomentsOnOnePieceHaveItsSlope)
+{
+    const CMomentCurvatureLaw bilinear({0.0, 2e-3, 1.0}, {0.0, 2e6, 2e6 + 1e8 * (1.0 - 2e-3)});
+    const CMomentCurvatureLaw offOrigin({1e-4, 2e-3, 1.0}, {1e5, 2e6, 3e6});
+    const CMomentCurvatureLaw falling({0.0, 1e-3, 2e-3}, {0.0, 2e6, 1e6});
+    struct Case
+    {
+        const char* name;
+        const CMomentCurvatureLaw& law;
+        double a, b;
+        bool onePiece;
+    };
+    for (const Case& c : {Case{"both elastic", bilinear, 5e5, 1.5e6, true},
+                          Case{"both elastic, negative", bilinear, -5e5, -1.5e6, true},
+                          Case{"from zero on a piece from the origin", bilinear, 0.0, 1e6, true},
+                          Case{"both beyond the knee", bilinear, 2.5e6, 3e6, true},
+                          Case{"across the knee", bilinear, 1.9e6, 2.1e6, false},
+                          Case{"at the knee and below it", bilinear, 2e6, 1e6, false},
+                          Case{"opposite signs", bilinear, -5e5, 5e5, false},
+                          Case{"beyond the table", bilinear, 5e5, 2e8, false},
+                          Case{"not a number", bilinear, 5e5, std::nan(""), false},
+                          Case{"zero off the origin", offOrigin, 0.0, 5e5, false},
+                          Case{"a table whose moments fall", falling, 5e5, 1e6, false}})
+    {
+        SCOPED_TRACE(c.name);
+        double slope = -1.0;
+        ASSERT_EQ(c.law.OnOnePiece(c.a, c.b, slope), c.onePiece);
+        if (!c.onePiece) continue;
+        const double ka =
+            c.a == 0.0 ? 0.0 : std::copysign(c.law.CurvatureAtMoment(std::abs(c.a)), c.a);
+        const double kb =
+            c.b == 0.0 ? 0.0 : std::copysign(c.law.CurvatureAtMoment(std::abs(c.b)), c.b);
+        EXPECT_NEAR(slope, std::abs((c.a - c.b) / (ka - kb)), 1e-12 * slope);
+    }
+}
+
 TEST(MomentCurvatureLaw, RangeErrors)
 {
     const CMomentCurvatureLaw law({0, 1e-3, 2e-3}, {0, 100, 150});

@@ -366,6 +366,46 @@ TEST(PileSolverMomentCurvature, SkippedRebuildIsBitIdentical)
     EXPECT_TRUE(skipped.TotalInverse() == rebuilt.TotalInverse());
 }
 
+// With a table, an iteration rebuilds only the rows of the elements whose stiffness
+// changed and factorises from the first of them on: the run is that of a whole rebuild
+// after every iteration, to the bit, in increments where the pile yields part way down
+// and where it does not yield at all.
+TEST(PileSolverMomentCurvature, RebuildingTheChangedRowsGivesTheBitsOfAWholeRebuild)
+{
+    for (double force : {40.0, 300.0})
+    {
+        SCOPED_TRACE(force);
+        PileProblem p = BeamOnSprings(20, 41, kEI, kKs, 60.0);
+        p.loads = {{0, force, 30.0}};
+        p.restraints = {{30, 100.0, 0.0}};
+        p.increments = 4;
+        p.limits.maxIterations = 300;
+        // Bilinear: EI up to 400 kN·m, a tenth of it beyond; the lower part elastic.
+        p.laws.emplace_back(std::vector<double>{0.0, 4e5 / (kEI * 1000.0), 1.0},
+                            std::vector<double>{0.0, 4e5, 4e5 + kEI * 100.0});
+        p.momentCurvature.assign(41, 0);
+        for (int i = 0; i < 25; ++i)
+            p.momentCurvature[i] = 1;
+        CPileSolver changed(p);
+        std::vector<IterationLine> a, b;
+        const RunResult ra = RunIncrements(changed, &a);
+        p.rebuildEveryIteration = true;
+        CPileSolver whole(p);
+        const RunResult rb = RunIncrements(whole, &b);
+        ASSERT_TRUE(ra.status.back().Regular());
+        EXPECT_EQ(ra.iterations, rb.iterations);
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i)
+            EXPECT_EQ(a[i].pressureError, b[i].pressureError);
+        EXPECT_EQ(changed.Deflection(), whole.Deflection());
+        EXPECT_EQ(changed.Moment(), whole.Moment());
+        EXPECT_EQ(changed.Rotation(), whole.Rotation());
+        EXPECT_EQ(changed.RestraintForce(), whole.RestraintForce());
+        if (p.solver == SolverKind::Band)
+            EXPECT_LT(changed.TotalRowsFactorised(), whole.TotalRowsFactorised());
+    }
+}
+
 TEST(PileSolverMomentCurvature, MomentBeyondTheTableThrows)
 {
     PileProblem p = BeamOnSprings(20, 41, kEI, kKs);

@@ -131,6 +131,33 @@ TEST_F(CrashTest, ASecondCrashReplacesTheReportAndWithoutSenderANoticeIsWritten)
     EXPECT_FALSE(fs::exists(senderOut));
 }
 
+TEST_F(CrashTest, TheCrashReportSwitchDecidesWhetherTheSenderRuns)
+{
+    for (const bool on : {false, true})
+    {
+        PlaceSender();
+        std::error_code ec;
+        fs::remove(senderOut, ec);
+        fs::remove(DumpPath(), ec);
+        RunChild(
+            [on]
+            {
+                EnableCrashReports(on);
+                Crash();
+            });
+        // Either way the report is left in the diagnostics folder.
+        EXPECT_TRUE(fs::exists(DumpPath())) << on;
+        if (on)
+            EXPECT_EQ(WaitForSender(), "1\n" + module.string() + "\n");
+        else
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            EXPECT_FALSE(fs::exists(senderOut)) << "the sender ran with crash reports off";
+        }
+    }
+    EnableCrashReports(true);
+}
+
 TEST_F(CrashTest, WithoutVersionTheReportIsNamedUnknownVersion)
 {
     WriteAll(module, "no version here\n");

@@ -1,7 +1,7 @@
 #!/bin/sh
 # xeb-batch's exit statuses: 0 only when every increment converged; 1 for a model the
 # data checks refuse or a run that did not converge; 2 for a file that could not be read
-# (or only in part) or saved; 64 for wrong arguments.
+# (or only in part, or holds no model) or saved; 64 for wrong arguments.
 set -u
 batch=$1
 src=$2
@@ -20,6 +20,7 @@ grep -q "does not exist" "$work/err" || fail "a missing file is not named as mis
 cp "$src/examples/bored-concrete-sand.xbw" "$work/good.xbw"
 [ "$(status "$work/good.xbw")" = 0 ] || { cat "$work/err"; fail "a sound model"; }
 grep -q "^Increment 1: converged" "$work/out" || fail "no per-increment status"
+grep -q "good.xbw: analysing increment 1$" "$work/out" || fail "no progress as the increments start"
 [ -f "$work/good_analysed.xbw" ] || fail "no analysed copy"
 
 # A head force a hundred times larger: the pile gives way part way through the increments.
@@ -34,6 +35,25 @@ sed 's/^0 8 2 1 0 1 0 1.5 /0 2147483647 2 1 0 1 0 1.5 /' "$work/good.xbw" >"$wor
 [ "$(status "$work/huge.xbw")" = 1 ] || fail "a model with a data error"
 grep -q "number of increments is 2147483647" "$work/err" || fail "the check's message is missing"
 [ ! -e "$work/huge_analysed.xbw" ] || fail "a refused model was saved"
+
+# No increment: nothing would be analysed, so the model is refused.
+sed 's/^0 8 2 1 0 1 0 1.5 /0 0 2 1 0 1 0 1.5 /' "$work/good.xbw" >"$work/none.xbw"
+[ "$(status "$work/none.xbw")" = 1 ] || fail "a model with no increment"
+grep -q "number of increments is 0" "$work/err" || fail "no increment is not named"
+[ ! -e "$work/none_analysed.xbw" ] || fail "a model with no increment was saved"
+
+# A file that holds no model (its modules skipped) is a problem of the file.
+printf '{"XebDataFile":[{}]}' >"$work/nomodel.json"
+[ "$(status "$work/nomodel.json")" = 2 ] || fail "a file that holds no model"
+grep -q "holds no model" "$work/err" || fail "a file without a model is not named as such"
+
+# A read-only analysed copy is not replaced.
+cp "$work/good_analysed.xbw" "$work/kept.xbw"
+chmod 0444 "$work/good_analysed.xbw"
+[ "$(status "$work/good.xbw")" = 2 ] || fail "a read-only analysed copy"
+grep -q "read-only" "$work/err" || fail "the read-only copy is not named as such"
+cmp -s "$work/good_analysed.xbw" "$work/kept.xbw" || fail "the read-only copy was replaced"
+chmod 0644 "$work/good_analysed.xbw"
 
 # A file read only up to a broken module is neither analysed nor saved.
 head -n 30 "$work/good.xbw" >"$work/cut.xbw"

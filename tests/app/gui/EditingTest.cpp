@@ -768,11 +768,11 @@ TEST_F(Editing, FileNewAndTheWizardTakeAModelFromTheKeyboardAlone)
             hands.Key(WXK_RETURN); // Finish
         });
     const bool useWizard = std::exchange(wxGetApp().m_docContext.prefs.useNewModelWizard, true);
-    GuiTest::g_letDialogsRun = true;
+    GuiTest::ShowDialogs(true);
     const auto before = wxGetApp().DocManager()->GetDocumentsVector().size();
     hands.Key('N', wxMOD_CONTROL);
     Pump(500);
-    GuiTest::g_letDialogsRun = false;
+    GuiTest::ShowDialogs(false);
     wxGetApp().m_docContext.prefs.useNewModelWizard = useWizard;
     const auto docs = wxGetApp().DocManager()->GetDocumentsVector();
     ASSERT_EQ(docs.size(), before + 1);

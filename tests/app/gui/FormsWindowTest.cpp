@@ -6,6 +6,7 @@
 #include "app/gui/Commands.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/XebApp.h"
+#include "views/input/forms/GeneralDataPropGridUtils.h"
 #include "views/input/forms/wx/FormsWx.h"
 #include "views/input/forms/wx/WxPropGrid.h"
 
@@ -16,6 +17,7 @@
 #include <wx/choice.h>
 #include <wx/filehistory.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/stopwatch.h>
@@ -317,4 +319,49 @@ TEST_F(FormsWindow, GeneralDataAndConvergenceFormsApplyAndFollowTheUnits)
     EXPECT_NEAR(shown, toeLevel * 1000.0, 1e-3);
     Shot(&Frame(), "forms-general-data-mm");
     EXPECT_NE(Find<wxTextCtrl>(View(TplConverge)->GetFrame(), "maxIncrementalDisp"), nullptr);
+}
+
+// Text that is no number is refused in the program's words, naming the row and its unit;
+// the toolkit's own "You have entered invalid value." never shows, and nothing changes.
+TEST_F(FormsWindow, APaneRefusesTextThatIsNoNumberNamingTheRowAndItsUnit)
+{
+    struct Messages : wxModalDialogHook
+    {
+        std::vector<std::string> texts;
+        int Enter(wxDialog* dialog) override
+        {
+            if (auto* m = dynamic_cast<wxMessageDialogBase*>(dialog))
+            {
+                texts.push_back(m->GetMessage().utf8_string());
+                return wxID_OK;
+            }
+            return wxID_NONE;
+        }
+        void Exit(wxDialog*) override {}
+    } messages;
+    messages.Register();
+    OpenPane(Cmd::DataGeneral);
+    auto* gd = Pane(3);
+    ASSERT_NE(gd, nullptr);
+    wxPropertyGrid* grid = gd->Grid().Grid();
+    wxPGProperty* spacing =
+        gd->Grid().Property(Xeb::Forms::GeneralDataPropGridUtils::ItemMaxSpacing);
+    ASSERT_NE(spacing, nullptr);
+    EXPECT_EQ(spacing->GetLabel(), "Max spacing [m]");
+    const double before = doc->Model().m_General.m_dMaxNodeSpacing.Value();
+    grid->SelectProperty(spacing, true);
+    Pump();
+    auto* edit = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+    ASSERT_NE(edit, nullptr);
+    edit->SetValue("two metres");
+    grid->CommitChangesFromEditor();
+    Pump(100);
+    Shot(&Frame(), "forms-pane-refusal");
+    messages.Unregister();
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"Max spacing [m]: enter a number."});
+    EXPECT_EQ(doc->Model().m_General.m_dMaxNodeSpacing.Value(), before);
+    // Escape leaves the refused text.
+    edit->SetValue(wxString::FromDouble(before));
+    grid->CommitChangesFromEditor();
+    Pump();
 }

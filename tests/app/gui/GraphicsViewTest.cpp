@@ -14,8 +14,11 @@
 #include "app/gui/XebApp.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/stattext.h>
 #include <wx/stopwatch.h>
 
 #include <cstdlib>
@@ -111,6 +114,8 @@ TEST(GraphicsView, EachExampleAnalysedShowsItsResultCurves)
         EXPECT_EQ(view->Plot().PlotTitle(), "Results envelope");
         Screenshot(&MainFrame(), std::string("plot-envelope-") + fs::path(name).stem().string());
     }
+    // The next plots of the other tests start as a new user's would.
+    Settings::SaveViewChoices("Graphical Output", "");
 }
 
 TEST(GraphicsView, APendingExportWritesPicturesOnlyAndNeverOverATextFile)
@@ -180,6 +185,23 @@ TEST(GraphicsView, PicturesOpenAndTheCommandsAreOffWithoutAPlot)
     EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_NE(svg.find("Output for load increment 1"), std::string::npos);
     EXPECT_FALSE(view->SavePicture((dir / "missing" / "p.png").string(), error));
+    // As a model's save: a FIFO at the target is refused with the reason, and a link
+    // planted at the name a picture save once wrote first is not written through.
+    const fs::path victim = dir / "victim";
+    std::ofstream(victim) << "keep";
+    for (const std::string ext : {".png", ".svg"})
+    {
+        const fs::path fifo = dir / ("fifo" + ext);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        EXPECT_FALSE(view->SavePicture(fifo.string(), error)) << ext;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+        EXPECT_TRUE(fs::is_fifo(fifo));
+        const fs::path target = dir / ("planted" + ext);
+        fs::create_symlink(victim, target.string() + ".tmp-picture");
+        ASSERT_TRUE(view->SavePicture(target.string(), error)) << error;
+        EXPECT_EQ(ReadAll(victim), "keep") << ext;
+        EXPECT_FALSE(fs::is_symlink(target));
+    }
     std::error_code ec;
     fs::remove_all(dir, ec);
 
@@ -200,26 +222,52 @@ TEST(GraphicsView, PicturesOpenAndTheCommandsAreOffWithoutAPlot)
     EXPECT_FALSE(Enabled(Cmd::PlotNext));
 }
 
-TEST(GraphicsView, MaximumPlotValuesShowsTheHeldMaximaAndTakesOnlyNumbers)
+TEST(GraphicsView, MaximumPlotValuesShowsTheHeldMaximaInTheUsersUnitsAndTakesOnlyNumbers)
 {
-    const std::array<float, Plot::QCount> held{2500.0f, 0.005f, -1e12f, 150.0f, 0.25f};
-    CPlotMaximaDialog dlg(&MainFrame(), held);
+    // Held maxima in stored units (Pa, m, N.m, N, rad), shown in psf, in, kip-ft, kip, mrad.
+    Vexal::Data::CUnit units;
+    for (auto [dim, unit] : {std::pair{Vexal::DIM_PRESSURE, "psf"},
+                             {Vexal::DIM_DISPLACEMENT, "in"},
+                             {Vexal::DIM_MOMENT, "kip.ft"},
+                             {Vexal::DIM_FORCE, "kip"},
+                             {Vexal::DIM_ROTATION, "mrad"}})
+        ASSERT_TRUE(units.SetUnitString(dim, unit));
+    Plot::ResultsPlot plot;
+    plot.maxima = {47.880258f, 0.0254f, 1355.8179f, 4448.2216f, 0.25f};
+    std::array<std::string, Plot::QCount> labels;
+    for (int q = 0; q < Plot::QCount; ++q)
+        labels[static_cast<size_t>(q)] =
+            Plot::ResultsPlot::ScaleFieldLabel(static_cast<Plot::Quantity>(q), units);
+    CPlotMaximaDialog dlg(&MainFrame(), plot.ShownMaxima(units), labels);
     dlg.Show();
     Settle();
     Screenshot(&dlg, "plot-maximum-values");
     EXPECT_EQ(dlg.GetTitle(), "Maximum plot values");
-    EXPECT_EQ(dlg.Edit(Plot::QPressure)->GetValue(), "2500");
-    EXPECT_EQ(dlg.Edit(Plot::QDisplacement)->GetValue(), "0.005");
-    EXPECT_EQ(dlg.Edit(Plot::QBending)->GetValue(), "-1e+12");
+    auto shown = [&](Plot::Quantity q) { return std::stod(dlg.Edit(q)->GetValue().utf8_string()); };
+    EXPECT_NEAR(shown(Plot::QPressure), 1.0, 1e-5);
+    EXPECT_NEAR(shown(Plot::QDisplacement), 1.0, 1e-5);
+    EXPECT_NEAR(shown(Plot::QBending), 1.0, 1e-5);
+    EXPECT_NEAR(shown(Plot::QShear), 1.0, 1e-5);
+    EXPECT_NEAR(shown(Plot::QRotation), 250.0, 1e-3);
+    std::vector<std::string> texts;
+    for (wxWindow* child : dlg.GetChildren())
+        for (wxWindow* w : child->GetChildren())
+            if (auto* t = dynamic_cast<wxStaticText*>(w))
+                texts.push_back(t->GetLabel().utf8_string());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Pressure [psf]", "Displacement [in]",
+                                               "Bending Moment [kip ft]", "Shear force [kip]",
+                                               "Rotation [mrad]"}));
+    const auto before = dlg.Values();
     for (const char* bad : {"abc", "1,5", "", "NaN"})
     {
         dlg.Edit(Plot::QDisplacement)->SetValue(bad);
         EXPECT_FALSE(dlg.Accept()) << bad;
-        EXPECT_EQ(dlg.Values(), held) << bad;
+        EXPECT_EQ(dlg.Values(), before) << bad;
     }
-    dlg.Edit(Plot::QDisplacement)->SetValue(" 0.5 ");
+    dlg.Edit(Plot::QDisplacement)->SetValue(" 2 ");
     ASSERT_TRUE(dlg.Accept());
-    EXPECT_FLOAT_EQ(dlg.Values()[Plot::QDisplacement], 0.5f);
-    EXPECT_FLOAT_EQ(dlg.Values()[Plot::QPressure], 2500.0f);
+    plot.SetShownMaxima(dlg.Values(), units);
+    EXPECT_FLOAT_EQ(plot.maxima[Plot::QDisplacement], 0.0508f); // 2 in, stored in m
+    EXPECT_NEAR(plot.maxima[Plot::QPressure], 47.880258f, 1e-3f);
     dlg.Hide();
 }

@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/combobox.h>
+#include <wx/debug.h>
 #include <wx/docview.h>
 #include <wx/grid.h>
 #include <wx/init.h>
@@ -12,9 +13,11 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // The few calls of the toolkit's drawing library that read the screen back (its
 // development headers are not needed for this).
@@ -30,9 +33,30 @@ extern "C"
 namespace GuiTest
 {
 
-// While set, the tests' default answer to modal dialogs steps aside: a test's own hook
-// answers them, or they run (a test that types into a dialog).
-inline bool g_letDialogsRun = false;
+// The toolkit's assertion failures, recorded instead of shown in a box that no one
+// answers (the test environment installs the recorder).
+inline std::vector<std::string>& Assertions()
+{
+    static std::vector<std::string> failed;
+    return failed;
+}
+inline void RecordAssertions()
+{
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString& func, const wxString& cond,
+           const wxString& msg)
+        {
+            const std::string text =
+                (file + ":" + wxString::Format("%d", line) + " " + func + ": " + cond + " " + msg)
+                    .utf8_string();
+            std::fprintf(stderr, "assertion failed: %s\n", text.c_str());
+            Assertions().push_back(text);
+        });
+}
+
+// Lets modal dialogs show for real (true) or answers them unseen, as the tests do by
+// default (false).
+void ShowDialogs(bool shown);
 
 // Lets the window manager and the toolkit's paint cycle catch up.
 inline void Pump(int ms = 100)

@@ -80,8 +80,6 @@ public:
 protected:
     int Enter(wxDialog* dialog) override
     {
-        // A test that drives a dialog with the keyboard lets it run.
-        if (GuiTest::g_letDialogsRun) return wxID_NONE;
         ++asked;
         if (auto* m = dynamic_cast<wxMessageDialogBase*>(dialog))
             messages.push_back(m->GetMessage().utf8_string());
@@ -97,6 +95,15 @@ protected:
 };
 AnswerDialogs* g_dialogs = nullptr;
 
+} // namespace
+
+void GuiTest::ShowDialogs(bool shown)
+{
+    if (g_dialogs) g_dialogs->answer = shown ? wxID_NONE : wxID_CANCEL;
+}
+
+namespace
+{
 class Desktop : public ::testing::Environment
 {
 public:
@@ -114,7 +121,8 @@ public:
         ASSERT_TRUE(prefs.SaveToRegistry());
         ASSERT_TRUE(Settings::SavePlacement(Placement{10, 10, 809, 600, ShowState::Normal}));
 
-        wxInitAllImageHandlers();
+        // The program registers the image handlers itself.
+        GuiTest::RecordAssertions();
         g_dialogs = new AnswerDialogs;
         g_dialogs->Register();
         auto* app = new CXebApp;

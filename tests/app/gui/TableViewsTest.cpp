@@ -449,14 +449,15 @@ TEST_F(TableViews, AUnitChangedInTheUnitsPaneReachesEveryOpenTable)
     pick("N");
     ASSERT_EQ(doc->Doc().m_model.Units().UnitString(Vexal::DIM_FORCE), "N");
 
-    // Both tables redraw their unit row and show the stored values in the new unit; what
-    // is stored stays as it was.
+    // The loads redraw their unit row and show the stored values in the new unit; the
+    // stiffnesses have units of their own, which a new force unit leaves as they were.
+    // What is stored stays as it was.
     EXPECT_EQ(UnitLine(*loads, force), "[N]");
-    EXPECT_EQ(UnitLine(*springs, lateral), "[N/m]");
-    EXPECT_EQ(UnitLine(*springs, rotational), "[N m/radian]");
+    EXPECT_EQ(UnitLine(*springs, lateral), "[kN/m]");
+    EXPECT_EQ(UnitLine(*springs, rotational), "[kNm/rad]");
     EXPECT_NEAR(Shown(*loads, 0, force), 150000.0, 1e-6);
-    EXPECT_NEAR(Shown(*springs, 0, lateral), 2.0e6, 1e-6);
-    EXPECT_NEAR(Shown(*springs, 0, rotational), 3.0e7, 1e-6);
+    EXPECT_NEAR(Shown(*springs, 0, lateral), 2.0e3, 1e-9);
+    EXPECT_NEAR(Shown(*springs, 0, rotational), 3.0e4, 1e-9);
     EXPECT_DOUBLE_EQ(doc->Doc().m_model.m_vLoads[0].GetForce(), 150000.0);
     EXPECT_EQ(loads->Grid()->GetNumberCols(), loads->Core().FieldCount());
     EXPECT_EQ(loads->Grid()->GetNumberRows(), loads->Core().RecordCount() + 1);

@@ -58,9 +58,24 @@ TEST(CommandLineTest, Cases)
 TEST(PlacementTest, StartGeometry)
 {
     const int W = 1920, H = 1080;
-    const Rect def{480, 270, 960, 540};
-    EXPECT_EQ(DefaultGeometry(W, H), def);
-    EXPECT_EQ(DefaultGeometry(1025, 767), (Rect{256, 191, 512, 383}));
+    const Rect def{448, 190, 1024, 700}; // half of 1920 x 1080 is below the least size
+    // Half the screen, centred, but never below 1024 x 700 where the screen has room;
+    // a smaller screen is filled.
+    const struct
+    {
+        int width, height;
+        Rect expected;
+    } cases[] = {
+        {W, H, def},
+        {2560, 1440, {640, 360, 1280, 720}},
+        {1600, 1000, {288, 150, 1024, 700}},
+        {1280, 800, {128, 50, 1024, 700}},
+        {1025, 767, {0, 33, 1024, 700}},
+        {2200, 1300, {550, 300, 1100, 700}}, // wide but low: height at its least
+        {800, 600, {0, 0, 800, 600}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DefaultGeometry(c.width, c.height), c.expected) << c.width << "x" << c.height;
 
     InitialGeometry none = GeometryAtStart(std::nullopt, W, H);
     EXPECT_TRUE(none.usedDefault);
@@ -84,6 +99,13 @@ TEST(PlacementTest, StartGeometry)
     EXPECT_EQ(PlacementAtClose(Rect{1, 2, 900, 700}, true, false),
               (Placement{1, 2, 901, 702, ShowState::Maximised}));
     EXPECT_EQ(PlacementAtClose(Rect{1, 2, 900, 700}, false, true).show, ShowState::Minimised);
+}
+
+TEST(MainWindowTitleTest, NameAndModifiedMark)
+{
+    EXPECT_EQ(MainWindowTitle("", false), "Xeb");
+    EXPECT_EQ(MainWindowTitle("pile.xbw", false), "Xeb - pile.xbw");
+    EXPECT_EQ(MainWindowTitle("pile.xbw", true), "Xeb - pile.xbw*");
 }
 
 TEST(AppLookTest, OutOfRangeBecomesDefault)
@@ -114,13 +136,27 @@ TEST(AutosaveTest, PeriodAndWhenItWrites)
 
 TEST(SecondInstanceTest, ArgumentListNeverACommandString)
 {
-    EXPECT_EQ(SecondInstanceArgs("/opt/x y/xeb"), (std::vector<std::string>{"/opt/x y/xeb"}));
+    EXPECT_EQ(SecondInstanceArgs("/opt/x y/xeb"),
+              (std::vector<std::string>{"/opt/x y/xeb", "--no-splash"}));
     EXPECT_EQ(SecondInstanceArgs("/opt/xeb", "/m/a \"b\"; rm -rf x.xbw"),
-              (std::vector<std::string>{"/opt/xeb", "/m/a \"b\"; rm -rf x.xbw"}));
+              (std::vector<std::string>{"/opt/xeb", "--no-splash", "/m/a \"b\"; rm -rf x.xbw"}));
     EXPECT_EQ(SecondInstanceArgs("/opt/xeb", "-x.xbw"),
-              (std::vector<std::string>{"/opt/xeb", "--", "-x.xbw"}));
-    // What the second instance makes of it.
-    EXPECT_EQ(ParseCommandLine({"--", "-x.xbw"}).file, "-x.xbw");
+              (std::vector<std::string>{"/opt/xeb", "--no-splash", "--", "-x.xbw"}));
+    // What the second instance makes of it: the file, and no splash window.
+    for (const auto& [args, file] :
+         {std::pair{SecondInstanceArgs("/opt/xeb", "-x.xbw"), "-x.xbw"},
+          std::pair{SecondInstanceArgs("/opt/xeb", "/m/a.xbw"), "/m/a.xbw"},
+          std::pair{SecondInstanceArgs("/opt/xeb"), ""}})
+    {
+        const CommandLine cl = ParseCommandLine({args.begin() + 1, args.end()});
+        EXPECT_EQ(cl.action, CommandLine::Action::Run) << file;
+        EXPECT_EQ(cl.file, file);
+        EXPECT_FALSE(cl.showSplash) << file;
+        EXPECT_FALSE(ShowsSplash(cl, false)) << file;
+    }
+    EXPECT_TRUE(ShowsSplash(ParseCommandLine({"/m/a.xbw"}), false));
+    EXPECT_FALSE(ShowsSplash(ParseCommandLine({"/m/a.xbw"}), true)); // automation
+    EXPECT_FALSE(ShowsSplash(ParseCommandLine({"--batch-test", "/m"}), false));
 
     EXPECT_FALSE(NeedsSecondInstance(false, 1));
     EXPECT_FALSE(NeedsSecondInstance(true, 0));

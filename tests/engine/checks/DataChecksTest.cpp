@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -45,10 +46,12 @@ RuzPointData Restraint(int node, double z, double lateral = 0.0, double rotation
     return r;
 }
 
+// Its top level is that of its top node in the clean model (nodes 1 m apart from 0).
 RuzXebSoil Stratum(int topNode, int type = ToStored(SoilType::ElasticPlastic), double phi = 30.0)
 {
     RuzXebSoil s;
     s.m_nTopNode = topNode;
+    s.m_dTopLevel = 1.0 - topNode;
     s.m_nSoilType = type;
     s.m_dFrictionAngle = phi;
     return s;
@@ -154,8 +157,12 @@ std::vector<Row> Rows()
         {"node names a missing section",
          [](XebData& m) { m.m_vNodes[1].SetSection(3); },
          {E("ERROR : Pile is not continuous. Please check the diameter and EI values for the "
-            "sections in use.")}},
-        {"last node is not examined", [](XebData& m) { m.m_vNodes[4].SetSection(3); }, {}},
+            "sections in use."),
+          E("ERROR: Node 2: the section is 3; no section of that number exists")}},
+        // The continuity check stops short of the last node; the sections' check does not.
+        {"last node names a missing section",
+         [](XebData& m) { m.m_vNodes[4].SetSection(3); },
+         {E("ERROR: Node 5: the section is 3; no section of that number exists")}},
         {"no sections",
          [](XebData& m) { m.m_vSections.clear(); },
          {E("ERROR : Pile is not continuous. Please check the diameter and EI values for the "
@@ -251,7 +258,7 @@ std::vector<Row> Rows()
          {E("ERROR: Pushover data table references node outside pile length")}},
         {"pushover displacement beyond the limit",
          pushover(0.0, 0.0, 1, -2.5),
-         {E("ERROR: Pushover data table includes displacements greater than 2.00")}},
+         {E("ERROR: Pushover data table includes displacements greater than 2000 mm")}},
         {"restraint beyond the last node",
          [](XebData& m) {
              m.m_vRestraints = {Restraint(6, -4.0), Restraint(7, -4.0)};
@@ -304,18 +311,18 @@ std::vector<Row> Rows()
         // Numbers no analysis can use: each named with its record, field and value.
         {"force not a number",
          [nan](XebData& m) { m.m_vLoads[0].SetForce(nan); },
-         {E("ERROR: Load 1: the horizontal force is nan; it must be a finite number")}},
+         {E("ERROR: Load 1: the horizontal force is nan kN; it must be a finite number")}},
         {"infinite moment and soil displacement",
          [](XebData& m)
          {
              m.m_vLoads[0].SetMoment(-HUGE_VAL);
              m.m_vLoads[0].SetSoilDisplacement(HUGE_VAL);
          },
-         {E("ERROR: Load 1: the moment is -inf; it must be a finite number"),
-          E("ERROR: Load 1: the soil displacement is inf; it must be a finite number")}},
+         {E("ERROR: Load 1: the moment is -inf kNm; it must be a finite number"),
+          E("ERROR: Load 1: the soil displacement is inf mm; it must be a finite number")}},
         {"restraint stiffness not a number",
          [nan](XebData& m) { m.m_vRestraints = {Restraint(1, 0.0, nan, 0.0)}; },
-         {E("ERROR: Restraint 1: the lateral stiffness is nan; it must be a finite number")}},
+         {E("ERROR: Restraint 1: the lateral stiffness is nan kN/m; it must be a finite number")}},
         {"load far above the pile",
          [](XebData& m) { m.m_vLoads[0].m_dLevel = 1000.0; },
          {E("ERROR: Load/displacement 1 is outside the length of the pile.")}},
@@ -329,9 +336,9 @@ std::vector<Row> Rows()
              m.m_vSoils[0].m_dUnitWeight = nan;
              m.m_vSoils[0].m_dE = -1.0;
          },
-         {E("ERROR: Soil stratum 1: the modulus is -1; it must be a finite number, not "
+         {E("ERROR: Soil stratum 1: the modulus is -0.001 kPa; it must be a finite number, not "
             "negative"),
-          E("ERROR: Soil stratum 1: the unit weight is nan; it must be a finite number, not "
+          E("ERROR: Soil stratum 1: the unit weight is nan kN/m³; it must be a finite number, not "
             "negative")}},
         {"specified curve with only its origin and one with a point not a number",
          [nan](XebData& m)
@@ -344,7 +351,7 @@ std::vector<Row> Rows()
          },
          {E("ERROR: Specified P-y curve 2: it has 1 point(s); it needs the origin and at "
             "least one more"),
-          E("ERROR: Specified P-y curve 4: Y3 is nan; it must be a finite number")}},
+          E("ERROR: Specified P-y curve 4: Y3 is nan mm; it must be a finite number")}},
         {"pushover with initial loads and tolerance stored as 0",
          [](XebData& m)
          {
@@ -354,11 +361,11 @@ std::vector<Row> Rows()
              m.m_General.m_dPushoverTolerance = 0.0;
              m.m_vPushoverData.emplace_back(0.0, 0.0, 0.0, 0.01, 1, 1);
          },
-         {E("ERROR: General data: the first initial pushover load is 0; it must be a finite "
+         {E("ERROR: General data: the first initial pushover load is 0 kN; it must be a finite "
             "number, not zero"),
-          E("ERROR: General data: the second initial pushover load is 0; it must be a finite "
+          E("ERROR: General data: the second initial pushover load is 0 kN; it must be a finite "
             "number, not zero"),
-          E("ERROR: General data: the pushover tolerance is 0; it must be a finite number "
+          E("ERROR: General data: the pushover tolerance is 0 mm; it must be a finite number "
             "above zero")}},
         {"work beyond the limits",
          [](XebData& m)
@@ -366,11 +373,98 @@ std::vector<Row> Rows()
              m.m_General.m_nIncrements = 2147483647;
              m.m_Converge.m_nMaxIterations = 1000000;
          },
-         {E("ERROR: General data: the number of increments is 2147483647; it must lie from 0 "
+         {E("ERROR: General data: the number of increments is 2147483647; it must lie from 1 "
             "to 1000"),
           E("ERROR: Convergence data: the maximum number of iterations is 1000000; it must "
             "not exceed 10000")}},
+        {"no increment: nothing would be analysed",
+         [](XebData& m) { m.m_General.m_nIncrements = 0; },
+         {E("ERROR: General data: the number of increments is 0; it must lie from 1 to 1000")}},
+        // Data that a run would take and answer with plainly wrong numbers.
+        {"water unit weight not a number, negative water pressure",
+         [nan](XebData& m) {
+             m.m_vWater = {CRuzWater(0.0, 0.0, nan), CRuzWater(-2.0, -5.0, 1e4)};
+         },
+         {E("ERROR: Water point 1: the unit weight is nan; it must be a finite number, not "
+            "negative"),
+          E("ERROR: Water point 2: the pressure is -5; it must be a finite number, not "
+            "negative")}},
+        {"surcharge of 1e308 Pa and one at no level",
+         [nan](XebData& m)
+         {
+             m.m_vSurcharges.resize(2);
+             m.m_vSurcharges[0].SetLevel(0.0);
+             m.m_vSurcharges[0].SetPressure(1e308);
+             m.m_vSurcharges[1].SetLevel(nan);
+             m.m_vSurcharges[1].SetPressure(1e4);
+         },
+         {E("ERROR: Surcharge 1: the pressure is 1e+308; it must be a finite number no larger "
+            "than 1 GPa"),
+          E("ERROR: Surcharge 2: the level is nan; it must be a finite number")}},
+        {"factor on soil E of 0",
+         [](XebData& m) { m.m_General.m_dFactorSoilE = 0.0; },
+         {E("ERROR: General data: the factor on soil E is 0; it must be a finite number above "
+            "zero")}},
+        {"factor on soil E not a number",
+         [nan](XebData& m) { m.m_General.m_dFactorSoilE = nan; },
+         {E("ERROR: General data: the factor on soil E is nan; it must be a finite number "
+            "above zero")}},
+        {"load of an unknown type and effect",
+         [](XebData& m)
+         {
+             m.m_vLoads[0].m_nLoadType = 7;
+             m.m_vLoads[0].m_nLoadEffect = 0;
+         },
+         {E("ERROR: Load 1: the load type is 7; it must be 1 (permanent) or 2 (variable)"),
+          E("ERROR: Load 1: the load effect is 0; it must be 1 (disturbing) or 2 (restoring)")}},
+        {"node of a section that does not exist",
+         [](XebData& m) { m.m_vNodes[4].SetSection(9); },
+         {E("ERROR: Node 5: the section is 9; no section of that number exists")}},
+        {"specified curve whose deflection falls while its pressure rises",
+         [](XebData& m)
+         {
+             m.m_General.m_nSoilModel = 1;
+             m.m_General.m_nInputByNode = 1;
+             m.m_vPYCurves.assign(5, Curve(0.0, 0.0));
+             m.m_vPYCurves[2].Point(3).y = 0.005; // below Y3 = 0.02
+         },
+         {E("ERROR: Specified P-y curve 3: Y4 is 0.005; it must not be smaller than Y3 "
+            "(0.02)")}},
+        {"unused curve points of zero pressure may lie anywhere",
+         [](XebData& m)
+         {
+             m.m_General.m_nSoilModel = 1;
+             m.m_General.m_nInputByNode = 1;
+             m.m_vPYCurves.assign(5, Curve(0.0, 0.0));
+             m.m_vPYCurves[0].Point(5) = RuzCurvePoint(0.0, 0.0);
+         },
+         {}},
+        {"strata whose levels overlap",
+         [](XebData& m)
+         {
+             m.m_vSoils = {Stratum(1), Stratum(3)};
+             m.m_vSoils[0].m_dTopLevel = 0.0;
+             m.m_vSoils[1].m_dTopLevel = 0.5;
+         },
+         {E("ERROR: Soil stratum 2: the top level is 0.5; it must lie below the top level of "
+            "stratum 1 (0): the strata overlap")}},
     };
+}
+
+// Many strata with one top node: one line per offending stratum, and no more lines kept
+// than the bound, whatever the number of strata (each pair of them once gave a line).
+TEST(DataChecks, ManyOffendingRecordsGiveBoundedLines)
+{
+    XebData model;
+    MakeClean(model);
+    model.m_General.m_nInputByNode = 1;
+    model.m_vSoils.assign(20001, Stratum(1));
+    const CheckReport report = CheckAnalysisData(model);
+    EXPECT_FALSE(report.Ok());
+    ASSERT_EQ(report.vLines.size(), static_cast<size_t>(kMaxCheckLines) + 1);
+    EXPECT_EQ(report.vLines[0], E("ERROR: Layer 2's top node is the same as layer 1's top node"));
+    EXPECT_EQ(report.vLines.back(), E("ERROR: " + std::to_string(20000 - kMaxCheckLines) +
+                                      " further finding(s) are not listed"));
 }
 
 TEST(DataChecks, EachRowGivesExactlyItsLines)
@@ -387,6 +481,35 @@ TEST(DataChecks, EachRowGivesExactlyItsLines)
             bError = bError || line.bError;
         EXPECT_EQ(report.Ok(), !bError) << row.name;
     }
+}
+
+// The checks run on the stored values; their messages show them in the user's units.
+TEST(DataChecks, MessagesShowValuesInTheUsersUnits)
+{
+    XebData model;
+    MakeClean(model);
+    for (auto [dim, unit] : {std::pair{Vexal::DIM_FORCE, "kip"},
+                             {Vexal::DIM_LENGTH, "ft"},
+                             {Vexal::DIM_DISPLACEMENT, "in"},
+                             {Vexal::DIM_STRESS, "psf"},
+                             {Vexal::DIM_UNIT_WEIGHT, "pcf"}})
+        ASSERT_TRUE(model.Units().SetUnitString(dim, unit));
+    model.m_vSoils[0].m_dUnitWeight = -157.087464 * 17.0;  // -17 pcf, stored in N/m³
+    model.m_vSoils[0].m_dCohesionTop = -47.880258 * 100.0; // -100 psf
+    model.m_vLoads[0].SetForce(std::numeric_limits<double>::quiet_NaN());
+    model.m_General.m_nAnalysisType = 1;
+    model.m_vPushoverData.emplace_back(0.0, 0.0, 0.0, -2.54, 1, 1); // 100 in beyond 2 m
+    std::vector<std::string> texts;
+    for (const CheckLine& l : CheckAnalysisData(model).vLines)
+        texts.push_back(l.sText);
+    auto has = [&](const std::string& s)
+    { return std::find(texts.begin(), texts.end(), s) != texts.end(); };
+    EXPECT_TRUE(has("ERROR: Soil stratum 1: the unit weight is -17 pcf; it must be a finite "
+                    "number, not negative"));
+    EXPECT_TRUE(has("ERROR: Soil stratum 1: the cohesion at the top is -100 psf; it must be a "
+                    "finite number, not negative"));
+    EXPECT_TRUE(has("ERROR: Load 1: the horizontal force is nan kip; it must be a finite number"));
+    EXPECT_TRUE(has("ERROR: Pushover data table includes displacements greater than 78.7402 in"));
 }
 
 } // namespace

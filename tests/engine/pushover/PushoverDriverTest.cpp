@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace Vexal::Engine;
 using namespace Vexal::Data;
@@ -337,3 +340,34 @@ TEST(PushoverDriver, ModelIsBackInStoredUnitsOnEveryExitPath)
 }
 
 } // namespace
+
+TEST(PushoverDriver, TheProgressLogNamesEachPointBeforeItsAnalyses)
+{
+    // A log of texts and increment starts, in the order they arrive.
+    struct Log : IAnalysisProgress
+    {
+        std::vector<std::string> lines;
+        void OnIncrementStart(int) override { lines.push_back("increment"); }
+        void OnText(const std::string& line) override { lines.push_back(line); }
+        void OnIterationLine(const double*) override {}
+        void OnTerminated(int) override {}
+        void OnNodeDone(int) override {}
+    } log;
+    XebData m;
+    MakePile(m);
+    AddPoint(m, -0.002, 0.0, 1);
+    AddPoint(m, -0.004, 0.0, 3);
+    RunPushoverAnalysis(m, &log, nullptr);
+    ASSERT_EQ(m.m_vPushoverResults.size(), 2u);
+    const std::string first = "Pushover point 1 of 2: load at node 1, displacement at node 1";
+    const std::string second = "Pushover point 2 of 2: load at node 3, displacement at node 3";
+    const auto a = std::find(log.lines.begin(), log.lines.end(), first);
+    const auto b = std::find(log.lines.begin(), log.lines.end(), second);
+    ASSERT_NE(a, log.lines.end());
+    ASSERT_NE(b, log.lines.end());
+    // Each heading comes before the analyses of its point, the first before any.
+    EXPECT_EQ(a, log.lines.begin());
+    EXPECT_LT(a, b);
+    EXPECT_EQ(std::count(a, b, "increment") > 0, true);
+    EXPECT_GT(std::count(b, log.lines.end(), "increment"), 0);
+}

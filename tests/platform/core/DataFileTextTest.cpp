@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 
 using namespace Vexal;
@@ -376,6 +378,73 @@ void WriteOneModule(CDataFile& w)
     w.WriteEnd(false);
     w.WriteArrayEnd(0);
     w.WriteEnd(false);
+}
+
+// Written to a stream, a large file passes through the writer one piece at a time and
+// comes out byte for byte as the writer makes it in memory; a stream that fails part
+// way fails the close.
+TEST(DataFileWrite, AStreamGetsTheFileInPiecesWithTheSameBytes)
+{
+    constexpr int kRecords = 20000;
+    auto writeRecords = [](CDataFile& w, std::size_t* largestHeld)
+    {
+        Data::CKeyParam h = Data::KeyInfo(206070);
+        h.m_nCount = kRecords;
+        w.WriteHeader(h, false);
+        for (int i = 0; i < kRecords; ++i)
+        {
+            w.WriteObjectStart(0);
+            w.WriteDouble(std::sin(0.001 * i) * 1e5, 549);
+            w.WriteObjectEnd(0);
+            w.WriteEnd(false);
+            if (largestHeld) *largestHeld = std::max(*largestHeld, w.Output().size());
+        }
+        w.WriteArrayEnd(0);
+        w.WriteEnd(false);
+    };
+    for (bool bJson : {false, true})
+    {
+        SCOPED_TRACE(bJson ? "json" : "text");
+        auto make = [bJson]() -> std::unique_ptr<CDataFile>
+        {
+            auto w = bJson ? std::make_unique<CJSONDataFile>() : std::make_unique<CDataFile>();
+            w->SetMode(1);
+            return w;
+        };
+        auto inMemory = make();
+        writeRecords(*inMemory, nullptr);
+        ASSERT_TRUE(inMemory->Close());
+        ASSERT_GT(inMemory->Output().size(), std::size_t{4} << 16);
+
+        std::ostringstream out;
+        auto streamed = make();
+        streamed->StreamTo(out);
+        std::size_t largestHeld = 0;
+        writeRecords(*streamed, &largestHeld);
+        ASSERT_TRUE(streamed->Close()) << streamed->LastError();
+        EXPECT_LE(largestHeld, std::size_t{1} << 17);
+        EXPECT_EQ(out.str(), inMemory->Output());
+
+        // A stream that stops taking bytes part way.
+        std::ostringstream broken;
+        auto failing = make();
+        failing->StreamTo(broken);
+        Data::CKeyParam h = Data::KeyInfo(206070);
+        h.m_nCount = 1;
+        failing->WriteHeader(h, false);
+        broken.setstate(std::ios::badbit);
+        for (int i = 0; i < kRecords / 4; ++i)
+        {
+            failing->WriteObjectStart(0);
+            failing->WriteDouble(1.0, 549);
+            failing->WriteObjectEnd(0);
+            failing->WriteEnd(false);
+        }
+        failing->WriteArrayEnd(0);
+        failing->WriteEnd(false);
+        EXPECT_FALSE(failing->Close());
+        EXPECT_FALSE(failing->LastError().empty());
+    }
 }
 
 TEST(DataFileWrite, AFailedWriteIsReported)

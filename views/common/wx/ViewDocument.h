@@ -11,7 +11,10 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/docview.h>
 
+#include <array>
 #include <functional>
+#include <map>
+#include <string>
 
 namespace Xeb
 {
@@ -51,6 +54,9 @@ public:
     // Every view but sender gets the hint, then the docking panes.
     virtual void UpdateAllViewsHint(wxView* sender, long hint, const void* object = nullptr) = 0;
     virtual bool AnalysisRunning() const = 0;
+    // What each kind of view chose last (by the view's name) while the document is open:
+    // a view opened again starts with it.
+    std::map<std::string, std::string> m_viewChoices;
 };
 
 // The document of a view, or null when it has none of ours.
@@ -95,6 +101,15 @@ public:
         decimals = 3;
         figures = 6;
     }
+    // The plots' colour table changed: keep it for the next run.
+    virtual void KeepPlotColours(const std::array<unsigned, 9>& /*lines*/,
+                                 const std::array<unsigned, 9>& /*brushes*/)
+    {
+    }
+    // What a kind of view (by its name) chose last in any document, kept from one run
+    // to the next; empty when nothing was kept.
+    virtual std::string SavedViewChoices(const std::string& /*view*/) { return {}; }
+    virtual void KeepViewChoices(const std::string& /*view*/, const std::string& /*choices*/) {}
 };
 
 // A host that does nothing (views find nothing open, and nothing is pending); tests

@@ -15,7 +15,7 @@ void ConvergeFormModel::LoadFromDocument(const CXebDoc& doc)
     const RuzXebConverge& c = m.m_Converge;
     m_dDamping = c.m_dDamping;
     m_dDispTolerance = c.m_dDispTolerance * u.Conversion(DIM_DISPLACEMENT);
-    m_dMaxIncrementalDisp = c.m_dMaxIncrementalDisp * u.Conversion(DIM_LENGTH);
+    m_dMaxIncrementalDisp = c.m_dMaxIncrementalDisp * u.Conversion(DIM_DISPLACEMENT);
     m_nMaxIterations = c.m_nMaxIterations;
     m_dPressureTolerance = c.m_dPressureTolerance * u.Conversion(DIM_PRESSURE);
     m_bModified = false;
@@ -24,7 +24,7 @@ void ConvergeFormModel::LoadFromDocument(const CXebDoc& doc)
 ConvergeUnitLabels ConvergeFormModel::UnitLabels(const CXebDoc& doc) const
 {
     const CUnit& u = doc.m_model.Units();
-    return {u.Label(DIM_DISPLACEMENT), u.Label(DIM_PRESSURE), u.Label(DIM_LENGTH)};
+    return {u.Label(DIM_DISPLACEMENT), u.Label(DIM_PRESSURE), u.Label(DIM_DISPLACEMENT)};
 }
 
 ConvergeControls ConvergeFormModel::ToControls() const
@@ -70,7 +70,7 @@ ConvergeFormModel::Apply(CXebDoc& doc, const ConvergeControls& controls, const v
     RuzXebConverge& c = m.m_Converge;
     c.m_dDamping = m_dDamping;
     c.m_dDispTolerance = m_dDispTolerance / u.Conversion(DIM_DISPLACEMENT);
-    c.m_dMaxIncrementalDisp = m_dMaxIncrementalDisp / u.Conversion(DIM_LENGTH);
+    c.m_dMaxIncrementalDisp = m_dMaxIncrementalDisp / u.Conversion(DIM_DISPLACEMENT);
     c.m_nMaxIterations = m_nMaxIterations;
     c.m_dPressureTolerance = m_dPressureTolerance / u.Conversion(DIM_PRESSURE);
     m_bModified = false;

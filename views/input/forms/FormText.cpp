@@ -1,5 +1,7 @@
 #include "views/input/forms/FormText.h"
 
+#include "views/common/Refusal.h"
+
 #include "platform/core/NumberText.h"
 
 #include <charconv>
@@ -61,7 +63,7 @@ std::optional<int> ParseInteger(std::string_view text)
 
 std::string NotANumberMessage(const std::string& field)
 {
-    return "Please enter a number for \"" + field + "\".";
+    return RefusalText(field, "", kEnterANumber);
 }
 
 } // namespace Xeb::Forms

@@ -77,7 +77,7 @@ void GenDataFormModel::LoadFromDocument(CXebDoc& doc)
     m_dInitialLoad2 = g.m_dInitialLoad2 * Conversion(m, DIM_FORCE);
     m_dTolerance = g.m_dPushoverTolerance * Conversion(m, DIM_DISPLACEMENT);
     m_dSteelE = g.m_SteelCode.GetE();
-    m_dSteelStiffness = m_dSteelE * Conversion(m, DIM_PRESSURE);
+    m_dSteelStiffness = m_dSteelE * Conversion(m, DIM_STRESS);
     m_bLayeredSoil = g.m_bLayeredSoil;
 
     CConcCode code;
@@ -100,7 +100,7 @@ GenDataUnitLabels GenDataFormModel::UnitLabels(const CXebDoc& doc) const
     l.toeLevel = "Pile toe level " + u.Label(DIM_LENGTH, true) + ":";
     l.tolerance = "Pushover tolerance " + u.Label(DIM_DISPLACEMENT, true) + ":";
     l.initialLoads = "Initial loads " + u.Label(DIM_FORCE, true) + ":";
-    l.steelStiffness = "User defined steel stiffness " + u.Label(DIM_PRESSURE, true) + ":";
+    l.steelStiffness = "User defined steel stiffness " + u.Label(DIM_STRESS, true) + ":";
     return l;
 }
 

@@ -80,11 +80,14 @@ void GeneralDataPropGridUtils::AddProperties()
     m_grid.AddChoiceItem(ItemCurve, GroupPushover, "Curve",
                          IndexedChoices({PushoverCurveTypeText(0), PushoverCurveTypeText(1)}),
                          g.m_nPushoverCurveType, editable);
-    m_grid.AddDoubleItem(ItemTolerance, GroupPushover, "Tolerance",
+    m_grid.AddDoubleItem(ItemTolerance, GroupPushover,
+                         AppendUnitsSuffix("Tolerance", DIM_DISPLACEMENT),
                          Shown(g.m_dPushoverTolerance, DIM_DISPLACEMENT), 1e-12, kMax, editable);
-    m_grid.AddDoubleItem(ItemInitialLoad1, GroupPushover, "Initial load 1",
+    m_grid.AddDoubleItem(ItemInitialLoad1, GroupPushover,
+                         AppendUnitsSuffix("Initial load 1", DIM_FORCE),
                          Shown(g.m_dInitialLoad1, DIM_FORCE), 1e-12, kMax, editable);
-    m_grid.AddDoubleItem(ItemInitialLoad2, GroupPushover, "Initial load 2",
+    m_grid.AddDoubleItem(ItemInitialLoad2, GroupPushover,
+                         AppendUnitsSuffix("Initial load 2", DIM_FORCE),
                          Shown(g.m_dInitialLoad2, DIM_FORCE), -kMax, kMax, editable);
     m_grid.AddBoolItem(ItemLayeredSoil, GroupGeneral, "Layered soil adjustments to P-y curves",
                        g.m_bLayeredSoil, editable);
@@ -92,15 +95,16 @@ void GeneralDataPropGridUtils::AddProperties()
                        m.m_PartialFactor.m_nUse.Value() == 1, editable);
     m_grid.AddChoiceItem(ItemInput, GroupGeneral, "Input", IndexedChoices({"By level", "By node"}),
                          g.m_nInputByNode, editable);
-    m_grid.AddDoubleItem(ItemToeLevel, GroupGeneral, "Pile toe level",
-                         Shown(ToeLevelForDisplay(m, g.m_nInputByNode), DIM_LENGTH), -kMax, kMax,
-                         editable);
+    m_grid.AddDoubleItem(
+        ItemToeLevel, GroupGeneral, AppendUnitsSuffix("Pile toe level", DIM_LENGTH),
+        Shown(ToeLevelForDisplay(m, g.m_nInputByNode), DIM_LENGTH), -kMax, kMax, editable);
 
     m_grid.AddGroup(GroupNodeGeneration, "Node Generation");
     m_grid.AddDoubleItem(ItemSpacingRatio, GroupNodeGeneration, "Max node space ratio",
                          g.m_dSpacingRatio, 1e-12, kMax, editable);
     m_grid.AddIntItem(ItemMaxNodes, GroupNodeGeneration, "Max nodes", g.m_nMaxNodes, editable);
-    m_grid.AddDoubleItem(ItemMaxSpacing, GroupNodeGeneration, "Max spacing",
+    m_grid.AddDoubleItem(ItemMaxSpacing, GroupNodeGeneration,
+                         AppendUnitsSuffix("Max spacing", DIM_LENGTH),
                          Shown(g.m_dMaxNodeSpacing, DIM_LENGTH), 1e-12, kMax, editable);
 
     m_grid.AddGroup(GroupSectionWizard, "Section Wizard Options");
@@ -108,8 +112,10 @@ void GeneralDataPropGridUtils::AddProperties()
                          ConcreteChoices(), OfferedConcreteCode(g), editable);
     m_grid.AddChoiceItem(ItemSteelCode, GroupSectionWizard, "Steel Design Code", SteelChoices(),
                          g.m_SteelCode.m_nCode, false);
-    m_grid.AddDoubleItem(ItemSteelStiffness, GroupSectionWizard, "Steel Stiffness",
-                         Shown(g.m_SteelCode.GetE(), DIM_PRESSURE), 1e-12, kMax, false);
+    // A modulus: in the stress unit, as the soil moduli.
+    m_grid.AddDoubleItem(ItemSteelStiffness, GroupSectionWizard,
+                         AppendUnitsSuffix("Steel Stiffness", DIM_STRESS),
+                         Shown(g.m_SteelCode.GetE(), DIM_STRESS), 1e-12, kMax, false);
     m_grid.AddChoiceItem(ItemBendingAxis, GroupSectionWizard, "Bending Axis",
                          IndexedChoices({"y", "z"}), g.m_bBendingAxis ? 0 : 1, editable);
     AddDescriptions();
@@ -224,7 +230,7 @@ void GeneralDataPropGridUtils::SetValues()
     const int code = OfferedConcreteCode(g);
     if (code >= 0) m_grid.SetChoice(ItemConcreteCode, code);
     m_grid.SetChoice(ItemSteelCode, g.m_SteelCode.m_nCode);
-    m_grid.SetDouble(ItemSteelStiffness, Shown(g.m_SteelCode.GetE(), DIM_PRESSURE));
+    m_grid.SetDouble(ItemSteelStiffness, Shown(g.m_SteelCode.GetE(), DIM_STRESS));
     m_grid.SetChoice(ItemBendingAxis, g.m_bBendingAxis ? 0 : 1);
     for (PropId id : {ItemSoilModel, ItemAnalysisType, ItemInput})
         SetFields(id);
@@ -271,7 +277,7 @@ std::string GeneralDataPropGridUtils::CreatePropertyDesc(PropId id) const
     case ItemSteelCode:
         return "Steel design code";
     case ItemSteelStiffness:
-        return AppendUnitsSuffix("User defined steel stiffness", DIM_PRESSURE);
+        return AppendUnitsSuffix("User defined steel stiffness", DIM_STRESS);
     case ItemBendingAxis:
         return "Bending axis";
     case ItemInput:

@@ -175,7 +175,7 @@ std::map<int, std::string> WizardPileSoilPage::Labels(const CUnit& u)
         {1190, "k<sub>q</sub> "},
         {1191, "k<sub>c</sub> "},
         {1192, "c " + L(DIM_STRESS)},
-        {1193, "dc/dz [" + u.Label(DIM_STRESS) + "/" + u.Label(DIM_LENGTH) + "]"},
+        {1193, "dc/dz " + u.Label(Vexal::Data::Quantity(DIM_STRESS, DIM_LENGTH), true)},
         {1194, "Water level " + L(DIM_LENGTH)},
         {1196, "Unit weight " + L(DIM_UNIT_WEIGHT)},
     };

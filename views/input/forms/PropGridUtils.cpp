@@ -62,7 +62,7 @@ constexpr ConvergenceItem kConvergenceReals[] = {
      DIM_PRESSURE},
     {ConvergencePropGridUtils::ItemDamping, "Damping coefficient", DIM_NONE},
     {ConvergencePropGridUtils::ItemMaxIncrementalDisp, "Maximum incremental displacement",
-     DIM_LENGTH},
+     DIM_DISPLACEMENT},
 };
 
 StoredDouble& ConvergenceValue(RuzXebConverge& c, PropId id)
@@ -90,9 +90,11 @@ void ConvergencePropGridUtils::AddProperties()
     m_grid.AddIntItem(ItemIterations, GroupConvergence, "Max number of iterations",
                       c.m_nMaxIterations, editable);
     for (const auto& item : kConvergenceReals)
-        m_grid.AddDoubleItem(item.id, GroupConvergence, item.label,
-                             Shown(ConvergenceValue(c, item.id), item.dimension), 1e-12, kMax,
-                             editable);
+        m_grid.AddDoubleItem(
+            item.id, GroupConvergence,
+            item.dimension == DIM_NONE ? std::string(item.label)
+                                       : AppendUnitsSuffix(item.label, item.dimension),
+            Shown(ConvergenceValue(c, item.id), item.dimension), 1e-12, kMax, editable);
     AddDescriptions();
 }
 

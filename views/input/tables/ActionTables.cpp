@@ -14,12 +14,11 @@ void LoadDispTable::DefineTable()
 {
     Heading(0, Text(45311), "");
     DefineNodeOrLevelField(Text(45312), "Level", 12, 45316);
-    Heading(FForce, Text(45313), UnitLabel(DIM_FORCE));
+    Heading(FForce, Text(45313), Quantity(DIM_FORCE));
     AddDoubleField(12, 2, StateEditable, 45317);
-    Heading(FMoment, Text(45314),
-            "[" + Model().Units().Label(DIM_FORCE) + Model().Units().Label(DIM_LENGTH) + "]");
+    Heading(FMoment, Text(45314), Quantity(DIM_MOMENT));
     AddDoubleField(16, 2, StateEditable, 45318);
-    Heading(FSoilDisplacement, Text(45315), UnitLabel(DIM_DISPLACEMENT));
+    Heading(FSoilDisplacement, Text(45315), Quantity(DIM_DISPLACEMENT));
     AddDoubleField(16, 2, StateEditable, 45319);
     if (PartialFactors())
     {
@@ -37,9 +36,9 @@ void LoadDispTable::LoadRec(int row)
 {
     const RuzLoadData& l = Model().m_vLoads.at(static_cast<size_t>(row - 1));
     LoadNodeOrLevel(FAt, l.m_nNode, l.m_dLevel);
-    SetFieldValue(FForce, l.GetForce() * Factor(DIM_FORCE));
-    SetFieldValue(FMoment, l.GetMoment() * Factor(DIM_FORCE) * Factor(DIM_LENGTH));
-    SetFieldValue(FSoilDisplacement, l.GetSoilDisplacement() * Factor(DIM_DISPLACEMENT));
+    Show(FForce, l.GetForce());
+    Show(FMoment, l.GetMoment());
+    Show(FSoilDisplacement, l.GetSoilDisplacement());
     if (PartialFactors())
     {
         SetFieldValue(FLoadType, l.m_nLoadType.Value());
@@ -66,9 +65,9 @@ RuzLoadData LoadDispTable::NewRecord() const
 void LoadDispTable::WriteRecord(int, RuzLoadData& l)
 {
     ReadNodeOrLevel(FAt, l.m_nNode, l.m_dLevel);
-    Read(FForce, l.m_v3[0], Factor(DIM_FORCE));
-    Read(FMoment, l.m_v3[1], Factor(DIM_FORCE) * Factor(DIM_LENGTH));
-    Read(FSoilDisplacement, l.m_v3[2], Factor(DIM_DISPLACEMENT));
+    Read(FForce, l.m_v3[0]);
+    Read(FMoment, l.m_v3[1]);
+    Read(FSoilDisplacement, l.m_v3[2]);
     if (PartialFactors())
     {
         ReadInt(FLoadType, l.m_nLoadType);
@@ -94,11 +93,9 @@ void RestraintTable::DefineTable()
 {
     Heading(0, Text(45321), "");
     DefineNodeOrLevelField(Text(45322), "Level", 7, 0);
-    Heading(FLateral, Text(45323), CompoundLabel(DIM_FORCE, DIM_LENGTH));
+    Heading(FLateral, Text(45323), Quantity(DIM_FORCE_PER_LENGTH));
     AddDoubleField(12, 2, StateEditable, 0);
-    Heading(FRotational, Text(45324),
-            "[" + Model().Units().Label(DIM_FORCE) + " " + Model().Units().Label(DIM_LENGTH) +
-                "/radian]");
+    Heading(FRotational, Text(45324), Quantity(DIM_ROTATIONAL_STIFFNESS));
     AddDoubleField(16, 2, StateEditable, 0);
     SetUp(Text(45320), [this] { return static_cast<int>(Model().m_vRestraints.size()); });
 }
@@ -107,8 +104,8 @@ void RestraintTable::LoadRec(int row)
 {
     const RuzPointData& p = Model().m_vRestraints.at(static_cast<size_t>(row - 1));
     LoadNodeOrLevel(FAt, p.m_nNode, p.m_dLevel);
-    SetFieldValue(FLateral, p.GetLateralStiffness() * Factor(DIM_FORCE) / Factor(DIM_LENGTH));
-    SetFieldValue(FRotational, p.GetRotationalStiffness() * Factor(DIM_FORCE) * Factor(DIM_LENGTH));
+    Show(FLateral, p.GetLateralStiffness());
+    Show(FRotational, p.GetRotationalStiffness());
 }
 
 bool RestraintTable::CheckField(int field, bool show)
@@ -148,8 +145,8 @@ bool RestraintTable::ValidateRec(int)
 void RestraintTable::WriteRecord(int, RuzPointData& p)
 {
     ReadNodeOrLevel(FAt, p.m_nNode, p.m_dLevel);
-    Read(FLateral, p.m_v3[0], Factor(DIM_FORCE) / Factor(DIM_LENGTH));
-    Read(FRotational, p.m_v3[1], Factor(DIM_FORCE) * Factor(DIM_LENGTH));
+    Read(FLateral, p.m_v3[0]);
+    Read(FRotational, p.m_v3[1]);
     p.m_v3[2] = std::numeric_limits<double>::quiet_NaN();
 }
 

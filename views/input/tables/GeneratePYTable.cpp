@@ -34,28 +34,28 @@ void GeneratePYTable::DefineTable()
                      "Sand (API 21)", "Weak Rock",  "Strong Rock"};
     Heading(FType, Text(45023), "");
     AddComboField(12, StateEditable, m_typeEntries, 45033);
-    Heading(FUnitWeight, Text(45024), UnitLabel(DIM_UNIT_WEIGHT));
+    Heading(FUnitWeight, Text(45024), Quantity(DIM_UNIT_WEIGHT));
     AddDoubleField(8, 2, StateEditable, 45034);
     Heading(FE50, Text(45025), "");
     AddDoubleField(10, 4, StateEditable, 45035);
-    Heading(FCuTop, Text(45026), UnitLabel(DIM_STRESS));
+    Heading(FCuTop, Text(45026), Quantity(DIM_STRESS));
     AddDoubleField(7, 2, StateEditable, 45036);
-    Heading(FCuGradient, Text(45027), CompoundLabel(DIM_STRESS, DIM_LENGTH));
+    Heading(FCuGradient, Text(45027), Quantity(DIM_STRESS, DIM_LENGTH));
     AddDoubleField(7, 2, StateEditable, 45037);
     Heading(FK0, Text(45028), "");
     AddDoubleField(7, 2, StateEditable, 45038);
-    Heading(FK1, Text(45029), CompoundLabel(DIM_STRESS, DIM_LENGTH));
+    Heading(FK1, Text(45029), Quantity(DIM_STRESS, DIM_LENGTH));
     AddDoubleField(10, 2, StateEditable, 45039);
     Heading(FPhi, Text(45030), "[deg]");
     AddDoubleField(7, 2, StateEditable, 45040);
     // The rock headings carry the label mark-up (subscripts, the symbol letter).
-    Heading(FRockStrength, "q<sub>ur<\\sub>", UnitLabel(DIM_STRESS));
+    Heading(FRockStrength, "q<sub>ur<\\sub>", Quantity(DIM_STRESS));
     AddDoubleField(10, 4, StateEditable, 114);
     Heading(FAlphaR, "<sym>a<\\sym><sub>r<\\sub>", "");
     AddDoubleField(10, 4, StateEditable, 115);
     Heading(FKrm, "k<sub>rm<\\sub>", "");
     AddDoubleField(8, 5, StateEditable, 116);
-    Heading(FEir, "E<sub>ir<\\sub>", UnitLabel(DIM_STRESS));
+    Heading(FEir, "E<sub>ir<\\sub>", Quantity(DIM_STRESS));
     AddDoubleField(12, 4, StateEditable, 117);
     if (PartialFactors()) DefineDrainedField();
     SetUp(Text(45020), [this] { return static_cast<int>(Model().m_vSoils.size()); });
@@ -79,30 +79,28 @@ void GeneratePYTable::LoadRec(int row)
     // type and the clay columns.
     SetFieldValue(FType,
                   type >= 1 && type <= 6 ? double(type) : std::numeric_limits<double>::quiet_NaN());
-    SetFieldValue(FUnitWeight, s.m_dUnitWeight * Factor(DIM_UNIT_WEIGHT));
-    const double stress = Factor(DIM_STRESS);
-    const double perLength = stress / Factor(DIM_LENGTH);
+    Show(FUnitWeight, s.m_dUnitWeight);
     switch (type)
     {
     case 3:
     case 4:
         SetFieldValue(FK0, s.m_dK0);
-        SetFieldValue(FK1, s.m_dK1 * perLength);
+        Show(FK1, s.m_dK1);
         SetFieldValue(FPhi, s.m_dFrictionAngle);
         break;
     case 5:
-        SetFieldValue(FRockStrength, s.m_dRockStrength * stress);
+        Show(FRockStrength, s.m_dRockStrength);
         SetFieldValue(FAlphaR, s.m_dAlphaR);
         SetFieldValue(FKrm, s.m_dKrm);
-        SetFieldValue(FEir, s.m_dEir * stress);
+        Show(FEir, s.m_dEir);
         break;
     case 6:
-        SetFieldValue(FRockStrength, s.m_dRockStrength * stress);
+        Show(FRockStrength, s.m_dRockStrength);
         break;
     default:
         SetFieldValue(FE50, s.m_dE);
-        SetFieldValue(FCuTop, s.m_dCohesionTop * stress);
-        SetFieldValue(FCuGradient, s.m_dCohesionGradient * perLength);
+        Show(FCuTop, s.m_dCohesionTop);
+        Show(FCuGradient, s.m_dCohesionGradient);
         break;
     }
     SetTypeStates(row, type);
@@ -162,21 +160,19 @@ void GeneratePYTable::WriteRecord(int, RuzXebSoil& s)
     ReadNodeOrLevel(FTop, s.m_nTopNode, s.m_dTopLevel);
     int type = static_cast<int>(s.GetSoilType());
     if (ReadInt(FType, type)) s.SetSoilType(static_cast<SoilType>(type));
-    Read(FUnitWeight, s.m_dUnitWeight, Factor(DIM_UNIT_WEIGHT));
+    Read(FUnitWeight, s.m_dUnitWeight);
     // Only the cells the user typed or pasted: a parameter of another type that this row
     // never showed keeps its stored value.
-    const double stress = Factor(DIM_STRESS);
-    const double perLength = stress / Factor(DIM_LENGTH);
     Read(FE50, s.m_dE);
-    Read(FCuTop, s.m_dCohesionTop, stress);
-    Read(FCuGradient, s.m_dCohesionGradient, perLength);
+    Read(FCuTop, s.m_dCohesionTop);
+    Read(FCuGradient, s.m_dCohesionGradient);
     Read(FK0, s.m_dK0);
-    Read(FK1, s.m_dK1, perLength);
+    Read(FK1, s.m_dK1);
     Read(FPhi, s.m_dFrictionAngle);
-    Read(FRockStrength, s.m_dRockStrength, stress);
+    Read(FRockStrength, s.m_dRockStrength);
     Read(FAlphaR, s.m_dAlphaR);
     Read(FKrm, s.m_dKrm);
-    Read(FEir, s.m_dEir, stress);
+    Read(FEir, s.m_dEir);
     if (PartialFactors()) ReadInt(FDrained, s.m_nDrained);
 }
 

@@ -8,9 +8,9 @@ using namespace Vexal::Data;
 void SurchargeTable::DefineTable()
 {
     Heading(0, Text(45331), "");
-    Heading(FLevel, Text(45332), UnitLabel(DIM_LENGTH));
+    Heading(FLevel, Text(45332), Quantity(DIM_LENGTH));
     AddDoubleField(7, 2, StateEditable, 0);
-    Heading(FPressure, Text(45333), UnitLabel(DIM_PRESSURE));
+    Heading(FPressure, Text(45333), Quantity(DIM_PRESSURE));
     AddDoubleField(9, 2, StateEditable, 0);
     SetUp(Text(45330), [this] { return static_cast<int>(Model().m_vSurcharges.size()); });
 }
@@ -18,8 +18,8 @@ void SurchargeTable::DefineTable()
 void SurchargeTable::LoadRec(int row)
 {
     const RuzXebSurcharge& s = Model().m_vSurcharges.at(static_cast<size_t>(row - 1));
-    SetFieldValue(FLevel, s.GetLevel() * Factor(DIM_LENGTH));
-    SetFieldValue(FPressure, s.GetPressure() * Factor(DIM_PRESSURE));
+    Show(FLevel, s.GetLevel());
+    Show(FPressure, s.GetPressure());
 }
 
 RuzXebSurcharge SurchargeTable::NewRecord() const
@@ -33,8 +33,8 @@ RuzXebSurcharge SurchargeTable::NewRecord() const
 
 void SurchargeTable::WriteRecord(int, RuzXebSurcharge& s)
 {
-    Read(FLevel, s.m_v3[0], Factor(DIM_LENGTH));
-    Read(FPressure, s.m_v3[1], Factor(DIM_PRESSURE));
+    Read(FLevel, s.m_v3[0]);
+    Read(FPressure, s.m_v3[1]);
 }
 
 void SurchargeTable::Notify(int)
@@ -45,7 +45,7 @@ void SurchargeTable::Notify(int)
 void CTableModificationFactors::DefineTable()
 {
     Heading(0, "No.", "");
-    Heading(FLevel, "Level", UnitLabel(DIM_LENGTH));
+    Heading(FLevel, "Level", Quantity(DIM_LENGTH));
     AddDoubleField(10, 2, StateEditable, 0);
     Heading(FFactor, "P", "");
     AddDoubleField(10, 2, StateEditable, 0);
@@ -57,14 +57,14 @@ void CTableModificationFactors::LoadRec(int row)
 {
     const CRuzXebModificationFactors& m =
         Model().m_vModificationFactors.at(static_cast<size_t>(row - 1));
-    SetFieldValue(FLevel, m.GetLevel() * Factor(DIM_LENGTH));
-    SetFieldValue(FFactor, m.GetFactor() * Factor(DIM_NONE));
+    Show(FLevel, m.GetLevel());
+    Show(FFactor, m.GetFactor());
 }
 
 void CTableModificationFactors::WriteRecord(int, CRuzXebModificationFactors& m)
 {
-    Read(FLevel, m.m_dLevel, Factor(DIM_LENGTH));
-    Read(FFactor, m.m_dFactor, Factor(DIM_NONE));
+    Read(FLevel, m.m_dLevel);
+    Read(FFactor, m.m_dFactor);
 }
 
 void CTableModificationFactors::Notify(int)

@@ -46,7 +46,7 @@ void DataTable::DefineTable()
     // By level the node table only shows the generated nodes; its row operations are
     // answered with a message (ValidateMove), so the rows stay, read-only.
     const int state = NodeTableByLevel() ? StateReadOnly : StateEditable;
-    Heading(FLevel, "Level", UnitLabel(DIM_LENGTH));
+    Heading(FLevel, "Level", Quantity(DIM_LENGTH));
     AddFloatField(12, 2, state, 45100);
     PileText(45100); // the tooltip's text
     Heading(FSection, "Section Type", "");
@@ -73,7 +73,7 @@ void DataTable::LoadRec(int row)
     const auto& list = ShownList();
     if (row < 1 || row > static_cast<int>(list.size())) return;
     const RuzXebPile& p = list[static_cast<size_t>(row - 1)];
-    SetFieldValue(FLevel, p.GetLevel() * Factor(DIM_LENGTH));
+    Show(FLevel, p.GetLevel());
     if (m_bSectionsAvailable) SetFieldValue(FSection, p.GetSection());
     if (NodeTableByLevel())
     {
@@ -91,7 +91,7 @@ bool DataTable::CheckField(int row, int field, bool show)
     // Compared as the cell holds it (single precision), so that a level typed equal to
     // the one above is accepted whatever its binary form.
     const float above =
-        static_cast<float>(list[static_cast<size_t>(row - 2)].GetLevel() * Factor(DIM_LENGTH));
+        static_cast<float>(list[static_cast<size_t>(row - 2)].GetLevel() * FieldFactor(FLevel));
     if (!(GetFloatFieldValue(FLevel) > above)) return true;
     if (show) Message(kDescendingOrder, MessageButtons::Ok, MessageIcon::Warning);
     return false;
@@ -163,13 +163,13 @@ void DataTable::StoreByLevel(int row, int b)
     RuzXebPile record = row <= static_cast<int>(levels.size())
                             ? levels[static_cast<size_t>(row - 1)]
                             : RuzXebPile{};
-    Read(FLevel, record.m_dLevel, Factor(DIM_LENGTH));
+    Read(FLevel, record.m_dLevel);
     ApplySection(b, record);
     if (levels.empty())
     {
         // The first level: a toe 10 length units (as shown) below it.
         RuzXebPile top, toe;
-        toe.SetLevel((GetDoubleFieldValue(FLevel) - 10.0) / Factor(DIM_LENGTH));
+        toe.SetLevel((GetDoubleFieldValue(FLevel) - 10.0) / FieldFactor(FLevel));
         ApplySection(b, toe);
         Vexal::UndoableSetRow(undo, key, levels, 1, top);
         Vexal::UndoableSetRow(undo, key, levels, 2, toe);
@@ -200,7 +200,7 @@ bool DataTable::SaveRec(int row)
         RuzXebPile record = row <= static_cast<int>(nodes.size())
                                 ? nodes[static_cast<size_t>(row - 1)]
                                 : RuzXebPile{};
-        Read(FLevel, record.m_dLevel, Factor(DIM_LENGTH));
+        Read(FLevel, record.m_dLevel);
         ApplySection(b, record);
         Vexal::UndoableSetRow(Doc().m_undo, Doc().PileListUndoKey(), nodes, row, record);
     }

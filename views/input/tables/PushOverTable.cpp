@@ -16,9 +16,9 @@ bool PushOverTable::Displacements() const
 void PushOverTable::DefineTable()
 {
     if (Displacements())
-        Heading(FTarget, "Displacement", UnitLabel(DIM_DISPLACEMENT));
+        Heading(FTarget, "Displacement", Quantity(DIM_DISPLACEMENT));
     else
-        Heading(FTarget, "Load", UnitLabel(DIM_FORCE));
+        Heading(FTarget, "Load", Quantity(DIM_FORCE));
     AddFloatField(12, 2, StateEditable, 0);
     if (ByNode())
     {
@@ -29,9 +29,9 @@ void PushOverTable::DefineTable()
     }
     else
     {
-        Heading(FDispAt, "Displacement \nElevation", UnitLabel(DIM_LENGTH));
+        Heading(FDispAt, "Displacement \nElevation", Quantity(DIM_LENGTH));
         AddFloatField(12, 2, StateEditable, 0);
-        Heading(FLoadAt, "Load \nElevation", UnitLabel(DIM_LENGTH));
+        Heading(FLoadAt, "Load \nElevation", Quantity(DIM_LENGTH));
         AddFloatField(12, 2, StateEditable, 0);
     }
     SetUp("Pushover data", [this] { return static_cast<int>(List().size()); });
@@ -41,8 +41,7 @@ void PushOverTable::LoadRec(int row)
 {
     if (row < 1 || List().empty()) return;
     const RuzXebPushoverData& p = List().at(static_cast<size_t>(row - 1));
-    SetFieldValue(FTarget, Displacements() ? p.m_dDisplacement * Factor(DIM_DISPLACEMENT)
-                                           : p.m_dLoad * Factor(DIM_FORCE));
+    Show(FTarget, Displacements() ? p.m_dDisplacement : p.m_dLoad);
     if (ByNode())
     {
         SetFieldValue(FDispAt, p.m_nDispNode.Value());
@@ -50,8 +49,8 @@ void PushOverTable::LoadRec(int row)
     }
     else
     {
-        SetFieldValue(FDispAt, p.m_dDispLevel * Factor(DIM_LENGTH));
-        SetFieldValue(FLoadAt, p.m_dLoadLevel * Factor(DIM_LENGTH));
+        Show(FDispAt, p.m_dDispLevel);
+        Show(FLoadAt, p.m_dLoadLevel);
     }
 }
 
@@ -63,10 +62,10 @@ bool PushOverTable::SaveRec(int row)
     RuzXebPushoverData p =
         row <= count ? List()[static_cast<size_t>(row - 1)] : RuzXebPushoverData{};
     // A blank cell (a new row's untyped one) keeps the record's value.
-    auto single = [this](int field, double stored, double factor)
+    auto single = [this](int field, double stored)
     {
         if (IsFieldBlank(field)) return stored;
-        return double(static_cast<float>(double(GetFloatFieldValue(field)) / factor));
+        return double(static_cast<float>(double(GetFloatFieldValue(field)) / FieldFactor(field)));
     };
     int dispNode = p.m_nDispNode, loadNode = p.m_nLoadNode;
     double dispLevel = p.m_dDispLevel, loadLevel = p.m_dLoadLevel;
@@ -78,15 +77,15 @@ bool PushOverTable::SaveRec(int row)
     }
     else
     {
-        dispLevel = single(FDispAt, dispLevel, Factor(DIM_LENGTH));
-        loadLevel = single(FLoadAt, loadLevel, Factor(DIM_LENGTH));
+        dispLevel = single(FDispAt, dispLevel);
+        loadLevel = single(FLoadAt, loadLevel);
         dispNode = loadNode = 1;
     }
     double displacement = 0.0, load = 0.0;
     if (Displacements())
-        displacement = single(FTarget, p.m_dDisplacement, Factor(DIM_DISPLACEMENT));
+        displacement = single(FTarget, p.m_dDisplacement);
     else
-        load = single(FTarget, p.m_dLoad, Factor(DIM_FORCE));
+        load = single(FTarget, p.m_dLoad);
     const RuzXebPushoverData stored(loadLevel, dispLevel, load, displacement, loadNode, dispNode);
     if (row > count)
     {

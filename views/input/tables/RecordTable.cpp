@@ -3,18 +3,21 @@
 namespace Xeb::Tables
 {
 
-std::string ModelTable::UnitLabel(int dim) const
+void ModelTable::Heading(int col, const std::string& name, Quantity quantity)
 {
-    return dim == 0 ? std::string() : Model().Units().Label(dim, true, false);
+    Heading(col, name, Model().Units().Label(quantity, true));
+    m_quantities[col] = quantity;
 }
 
-std::string ModelTable::CompoundLabel(int num, int den) const
+double ModelTable::FieldFactor(int field) const
 {
-    return "[" + Model().Units().Label(num) + "/" + Model().Units().Label(den) + "]";
+    auto it = m_quantities.find(field);
+    return it == m_quantities.end() ? 1.0 : Model().Units().Factor(it->second);
 }
 
 void ModelTable::Heading(int col, const std::string& name, const std::string& unit)
 {
+    m_quantities.erase(col);
     if (unit.empty())
         Header(1, 3, col, col, name);
     else
@@ -33,7 +36,7 @@ int ModelTable::DefineNodeOrLevelField(const std::string& nodeName, const std::s
         Heading(col, nodeName, "");
         return AddIntField(7, StateEditable, tooltipId);
     }
-    Heading(col, levelName, UnitLabel(DIM_LENGTH));
+    Heading(col, levelName, Quantity(DIM_LENGTH));
     return AddDoubleField(levelWidth, 2, StateEditable, tooltipId);
 }
 

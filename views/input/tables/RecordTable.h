@@ -9,16 +9,19 @@
 // Read, which writes a field only from a cell the user typed or pasted into.
 
 #include "document/UndoableEdits.h"
+#include "platform/core/Unit.h"
 #include "views/input/tables/TableCore.h"
 #include "views/input/tables/TableStrings.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace Xeb::Tables
 {
 
 using namespace Vexal; // the dimension numbers (DIM_LENGTH, ...)
+using Vexal::Data::Quantity;
 
 // The number of an explorer item, as the document's refresh calls take it.
 constexpr int Item(Vexal::Data::ExplorerItem item)
@@ -39,20 +42,27 @@ protected:
     bool PartialFactors() const { return Model().m_PartialFactor.m_nUse.Value() == 1; }
     int NodeCount() const { return static_cast<int>(Model().m_vNodes.size()); }
     double Factor(int dim) const { return Model().Units().Conversion(dim); }
-    // "[kN]"; empty for dimension 0.
-    std::string UnitLabel(int dim) const;
-    // "[kN/m]" from two labels without brackets.
-    std::string CompoundLabel(int num, int den) const;
 
     // Column heading: name over rows 1-2 (over rows 1-3 when there is no unit), unit row 3.
+    // A column without a quantity: its values are taken as they are typed.
     void Heading(int col, const std::string& name, const std::string& unit);
+    // A column of values in a quantity: the unit row shows the quantity's label, and Show
+    // and Read convert with its factor, so label and factor come from one place.
+    void Heading(int col, const std::string& name, Quantity quantity);
+    // The factor of a field's quantity (1 for a field without one).
+    double FieldFactor(int field) const;
+    // A stored value into the current row's field, in the unit of the field's quantity.
+    void Show(int field, double stored) { SetFieldValue(field, stored * FieldFactor(field)); }
     // The first column of a stratum-like table: a node number by node, a level by level.
     int DefineNodeOrLevelField(const std::string& nodeName, const std::string& levelName,
                                int levelWidth, int tooltipId);
     // The first column of the current row from a record's node or level.
     void LoadNodeOrLevel(int field, int node, double level)
     {
-        SetFieldValue(field, ByNode() ? double(node) : level * Factor(DIM_LENGTH));
+        if (ByNode())
+            SetFieldValue(field, double(node));
+        else
+            Show(field, level);
     }
     // The first column into a record's node or level (the other keeps its value).
     template <class Node, class Level> void ReadNodeOrLevel(int field, Node& node, Level& level)
@@ -60,7 +70,7 @@ protected:
         if (ByNode())
             ReadInt(field, node);
         else
-            Read(field, level, Factor(DIM_LENGTH));
+            Read(field, level);
     }
     // The drained/undrained column (partial factors only).
     int DefineDrainedField();
@@ -70,12 +80,12 @@ protected:
     // The node-number test of the first column (by node only).
     bool CheckNode(int field, bool show);
 
-    // Writes a cell's value divided by factor into target when the user typed or pasted
-    // it; returns whether it did.
-    template <class Target> bool Read(int field, Target& target, double factor = 1.0)
+    // Writes a cell's value, turned from the unit of the field's quantity into a stored
+    // value, into target when the user typed or pasted it; returns whether it did.
+    template <class Target> bool Read(int field, Target& target)
     {
         if (!IsFieldEdited(field)) return false;
-        target = GetDoubleFieldValue(field) / factor;
+        target = GetDoubleFieldValue(field) / FieldFactor(field);
         return true;
     }
     template <class Target> bool ReadInt(int field, Target& target)
@@ -92,6 +102,9 @@ protected:
     bool ValidateMove(int, int, int, int) override { return Doc().ConfirmResultsInvalidation(); }
 
     std::vector<std::string> m_drainedEntries;
+
+private:
+    std::map<int, Vexal::Data::Quantity> m_quantities; // column -> the quantity of its values
 };
 
 template <class T> class RecordTable : public ModelTable

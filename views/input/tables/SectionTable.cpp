@@ -70,14 +70,14 @@ void CSectionTab::DefineTable()
     m_typeEntries = {"Explicit", "Generated"};
     Heading(FType, "Input Type", "");
     AddComboField(12, StateEditable, m_typeEntries, 45201);
-    Heading(FWidth, "Effective Width", UnitLabel(DIM_LENGTH));
+    Heading(FWidth, "Effective Width", Quantity(DIM_LENGTH));
     AddDoubleField(12, 3, StateEditable, 45202);
     m_curveEntries = {"None"};
     for (const CRuzMomentCurvature& c : Model().m_vMomentCurvature)
         m_curveEntries.push_back(c.Name());
     Heading(FCurve, "Moment Curvature", "");
     AddComboField(18, StateEditable, m_curveEntries, 0);
-    Heading(FEI, "EI", UnitLabel(DIM_BENDING_STIFFNESS));
+    Heading(FEI, "EI", Quantity(DIM_BENDING_STIFFNESS));
     AddDoubleField(12, 1, StateEditable, 45203);
     SetUp("Section Properties", [this] { return static_cast<int>(Model().m_vSections.size()); });
 }
@@ -105,8 +105,8 @@ void CSectionTab::LoadRec(int row)
     const RuzPileSect& s = Model().m_vSections.at(static_cast<size_t>(row - 1));
     SetFieldText(FName, s.Name());
     SetFieldValue(FType, s.IsExplicit() ? 1 : 2);
-    SetFieldValue(FWidth, Model().GetSectionWidth(row - 1) * Factor(DIM_LENGTH));
-    SetFieldValue(FEI, Model().GetSectionEI(row - 1) * Factor(DIM_BENDING_STIFFNESS));
+    Show(FWidth, Model().GetSectionWidth(row - 1));
+    Show(FEI, Model().GetSectionEI(row - 1));
     const int curve = CurveOf(s);
     SetFieldValue(FCurve, curve + 1);
     SetValueStates(row, s.IsExplicit(), curve);
@@ -193,13 +193,13 @@ bool CSectionTab::SaveRec(int row)
     else if (explicitRow)
     {
         double width = s.GetUserWidth();
-        if (Read(FWidth, width, Factor(DIM_LENGTH))) s.SetWidth(width);
+        if (Read(FWidth, width)) s.SetWidth(width);
         int curve = CurveOf(s);
         if (!IsFieldBlank(FCurve)) curve = GetComboFieldValue(FCurve) - 1;
         if (curve < 0 || curve > static_cast<int>(Model().m_vMomentCurvature.size())) curve = 0;
         s.SetMomentCurvature(curve);
         double ei = s.GetUserEI();
-        Read(FEI, ei, Factor(DIM_BENDING_STIFFNESS));
+        Read(FEI, ei);
         if (curve > 0 && !CurveSlope(curve, ei))
             Message("The moment-curvature curve \"" +
                         Model().m_vMomentCurvature[static_cast<size_t>(curve - 1)].Name() +

@@ -9,9 +9,9 @@ void SoilTable::DefineTable()
 {
     Heading(0, Text(35001), "");
     DefineNodeOrLevelField(Text(35002), Text(35011), 7, 45010);
-    Heading(FE, Text(35003), UnitLabel(DIM_STRESS));
+    Heading(FE, Text(35003), Quantity(DIM_STRESS));
     AddDoubleField(12, 2, StateEditable, 45011);
-    Heading(FUnitWeight, Text(35004), UnitLabel(DIM_UNIT_WEIGHT));
+    Heading(FUnitWeight, Text(35004), Quantity(DIM_UNIT_WEIGHT));
     AddDoubleField(7, 2, StateEditable, 45012);
     m_coeffEntries = {"User Spec", "Calculated"};
     Heading(FCoeffMode, "Passive Res. Coeffs.", "");
@@ -22,9 +22,9 @@ void SoilTable::DefineTable()
     AddDoubleField(7, 2, StateEditable, 45013);
     Heading(FKc, PartialFactors() ? "Factored Kc" : Text(35007), "");
     AddDoubleField(7, 2, StateEditable, 45014);
-    Heading(FCohesion, Text(35008), UnitLabel(DIM_STRESS));
+    Heading(FCohesion, Text(35008), Quantity(DIM_STRESS));
     AddDoubleField(7, 2, StateEditable, 45015);
-    Heading(FGradient, Text(35009), CompoundLabel(DIM_STRESS, DIM_LENGTH));
+    Heading(FGradient, Text(35009), Quantity(DIM_STRESS, DIM_LENGTH));
     AddDoubleField(10, 2, StateEditable, 45016);
     if (PartialFactors()) DefineDrainedField();
     SetUp(Text(35000), [this] { return static_cast<int>(Model().m_vSoils.size()); });
@@ -42,16 +42,16 @@ void SoilTable::LoadRec(int row)
 {
     const RuzXebSoil& s = Model().m_vSoils.at(static_cast<size_t>(row - 1));
     LoadNodeOrLevel(FTop, s.m_nTopNode, s.m_dTopLevel);
-    SetFieldValue(FE, s.m_dE * Factor(DIM_STRESS));
-    SetFieldValue(FUnitWeight, s.m_dUnitWeight * Factor(DIM_UNIT_WEIGHT));
+    Show(FE, s.m_dE);
+    Show(FUnitWeight, s.m_dUnitWeight);
     const int mode = s.m_bCalcKqKc.Value() ? 2 : 1;
     SetFieldValue(FCoeffMode, mode);
     SetFieldValue(FPhi, s.m_dFrictionAngle);
     SetFieldValue(FKq, s.m_dKq);
     SetFieldValue(FKc, s.m_dKc);
     SetCoefficientStates(row, mode);
-    SetFieldValue(FCohesion, s.m_dCohesionTop * Factor(DIM_STRESS));
-    SetFieldValue(FGradient, s.m_dCohesionGradient * Factor(DIM_STRESS) / Factor(DIM_LENGTH));
+    Show(FCohesion, s.m_dCohesionTop);
+    Show(FGradient, s.m_dCohesionGradient);
     if (PartialFactors()) SetFieldValue(FDrained, s.m_nDrained.Value());
 }
 
@@ -104,8 +104,8 @@ void SoilTable::WriteRecord(int row, RuzXebSoil& s)
 {
     s.SetSoilType(Vexal::Data::SoilType::ElasticPlastic);
     ReadNodeOrLevel(FTop, s.m_nTopNode, s.m_dTopLevel);
-    Read(FE, s.m_dE, Factor(DIM_STRESS));
-    Read(FUnitWeight, s.m_dUnitWeight, Factor(DIM_UNIT_WEIGHT));
+    Read(FE, s.m_dE);
+    Read(FUnitWeight, s.m_dUnitWeight);
     int mode = s.m_bCalcKqKc.Value() ? 2 : 1;
     ReadInt(FCoeffMode, mode);
     s.m_bCalcKqKc = mode == 2;
@@ -117,8 +117,8 @@ void SoilTable::WriteRecord(int row, RuzXebSoil& s)
         Read(FKc, s.m_dKc);
     }
     SetCoefficientStates(row, mode);
-    Read(FCohesion, s.m_dCohesionTop, Factor(DIM_STRESS));
-    Read(FGradient, s.m_dCohesionGradient, Factor(DIM_STRESS) / Factor(DIM_LENGTH));
+    Read(FCohesion, s.m_dCohesionTop);
+    Read(FGradient, s.m_dCohesionGradient);
     if (PartialFactors()) ReadInt(FDrained, s.m_nDrained);
 }
 

@@ -25,9 +25,9 @@ void SpecPYTable::DefineTable()
     Heading(0, Text(45043), "");
     for (int i = 1; i <= kPoints; ++i)
     {
-        Heading(PField(i), Numbered(45044, i), CompoundLabel(DIM_FORCE, DIM_LENGTH));
+        Heading(PField(i), Numbered(45044, i), Quantity(DIM_FORCE_PER_LENGTH));
         AddDoubleField(7, 0, StateEditable, 0);
-        Heading(YField(i), Numbered(45045, i), UnitLabel(DIM_DISPLACEMENT));
+        Heading(YField(i), Numbered(45045, i), Quantity(DIM_DISPLACEMENT));
         AddDoubleField(7, 1, StateEditable, 0);
     }
     SetUp(Text(45042), [this] { return static_cast<int>(Model().m_vPYCurves.size()); });
@@ -41,8 +41,8 @@ void SpecPYTable::LoadRec(int row)
     for (int i = 1; i <= kPoints && i <= c.NumPoints(); ++i)
     {
         const RuzCurvePoint& pt = c.Point(i - 1);
-        SetFieldValue(PField(i), pt.p * PFactor());
-        SetFieldValue(YField(i), pt.y * Factor(DIM_DISPLACEMENT));
+        Show(PField(i), pt.p);
+        Show(YField(i), pt.y);
     }
 }
 
@@ -78,9 +78,10 @@ void SpecPYTable::WriteRecord(int, RuzCurve& c)
     {
         // Every cell of the row was loaded from the curve: a blank one is an empty value.
         RuzCurvePoint& pt = c.Point(i - 1);
-        pt.p = IsFieldBlank(PField(i)) ? nan : GetDoubleFieldValue(PField(i)) / PFactor();
-        pt.y = IsFieldBlank(YField(i)) ? nan
-                                       : GetDoubleFieldValue(YField(i)) / Factor(DIM_DISPLACEMENT);
+        pt.p =
+            IsFieldBlank(PField(i)) ? nan : GetDoubleFieldValue(PField(i)) / FieldFactor(PField(i));
+        pt.y =
+            IsFieldBlank(YField(i)) ? nan : GetDoubleFieldValue(YField(i)) / FieldFactor(YField(i));
         if (std::isnan(pt.p) && std::isnan(pt.y))
             pt = RuzCurvePoint{};
         else if (std::isnan(pt.z))

@@ -27,7 +27,6 @@ protected:
     void Notify(int kind) override;
 
 private:
-    double PFactor() const { return Factor(DIM_FORCE) / Factor(DIM_LENGTH); }
 };
 
 } // namespace Xeb::Tables

@@ -3,6 +3,7 @@
 #include "document/MarkupToRtf.h"
 #include "platform/core/NumberText.h"
 #include "platform/core/StringTable.h"
+#include "views/common/Refusal.h"
 
 #include <algorithm>
 #include <charconv>
@@ -371,8 +372,14 @@ int TableCore::BlankRule(int field)
     return a == MessageAnswer::Cancel ? -1 : 0;
 }
 
-bool TableCore::SetCellFromText(Cell& cell, const FieldDef& def, const std::string& text)
+std::string TableCore::Refusal(int field, std::string_view what) const
 {
+    return RefusalText(ColumnName(field), ColumnUnit(field), what);
+}
+
+bool TableCore::SetCellFromText(Cell& cell, int field, const std::string& text)
+{
+    const FieldDef& def = Field(field);
     const bool empty = text.find_first_not_of(" \t\r\n") == std::string::npos;
     cell.edited = true;
     if (empty)
@@ -411,7 +418,8 @@ bool TableCore::SetCellFromText(Cell& cell, const FieldDef& def, const std::stri
         std::string list;
         for (const auto& e : def.entries)
             list += (list.empty() ? "\"" : ", \"") + e + "\"";
-        Message("Choose one of " + list + ".", MessageButtons::Ok, MessageIcon::Error);
+        Message(Refusal(field, "choose one of " + list + "."), MessageButtons::Ok,
+                MessageIcon::Error);
         return false;
     }
     case FieldKind::Int:
@@ -419,7 +427,7 @@ bool TableCore::SetCellFromText(Cell& cell, const FieldDef& def, const std::stri
         auto v = ParseCellNumber(text);
         if (!v || *v != std::floor(*v) || std::abs(*v) > 2e9)
         {
-            Message("Enter a whole number.", MessageButtons::Ok, MessageIcon::Error);
+            Message(Refusal(field, kEnterAWholeNumber), MessageButtons::Ok, MessageIcon::Error);
             return false;
         }
         cell.value = *v;
@@ -431,7 +439,7 @@ bool TableCore::SetCellFromText(Cell& cell, const FieldDef& def, const std::stri
         auto v = ParseCellNumber(text);
         if (!v)
         {
-            Message("Enter a number.", MessageButtons::Ok, MessageIcon::Error);
+            Message(Refusal(field, kEnterANumber), MessageButtons::Ok, MessageIcon::Error);
             return false;
         }
         cell.value = def.kind == FieldKind::Float ? double(static_cast<float>(*v)) : *v;
@@ -498,7 +506,7 @@ TableCore::EditResult TableCore::EditCell(int row, int field, const std::string&
     Row& r = LoadRow(row);
     const Cell old = r[static_cast<size_t>(field - 1)];
     const int savedCur = std::exchange(m_nCur, row);
-    if (!SetCellFromText(m_rows[row][static_cast<size_t>(field - 1)], Field(field), text) ||
+    if (!SetCellFromText(m_rows[row][static_cast<size_t>(field - 1)], field, text) ||
         !ValidateCell(row, field))
     {
         m_rows[row][static_cast<size_t>(field - 1)] = old;
@@ -655,7 +663,7 @@ int TableCore::OnEditPaste(int row, int field, const std::vector<std::vector<std
             const int f = field + static_cast<int>(j);
             if (f > FieldCount()) break;
             if (m_rows[r][static_cast<size_t>(f - 1)].state != StateEditable) continue;
-            if (!SetCellFromText(m_rows[r][static_cast<size_t>(f - 1)], Field(f), cells[i][j]) ||
+            if (!SetCellFromText(m_rows[r][static_cast<size_t>(f - 1)], f, cells[i][j]) ||
                 !ValidateCell(r, f))
             {
                 m_rows.erase(r);

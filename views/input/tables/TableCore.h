@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -264,7 +265,9 @@ private:
     void DropCache();
     // Sets a cell from typed or pasted text; false (with a message) when it is no value
     // of the field's kind.
-    bool SetCellFromText(Cell& cell, const FieldDef& def, const std::string& text);
+    bool SetCellFromText(Cell& cell, int field, const std::string& text);
+    // The refusal of a text typed into a field: its column's name and unit, then what.
+    std::string Refusal(int field, std::string_view what) const;
     std::string CellText(const Cell& cell, const FieldDef& def, bool full) const;
     // Protocol calls nest; updates inside them are deferred to the outermost end.
     struct Guard

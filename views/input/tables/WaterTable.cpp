@@ -10,11 +10,11 @@ using Vexal::Data::CRuzWater;
 void WaterTable::DefineTable()
 {
     Heading(0, Text(45301), "");
-    Heading(FLevel, Text(45302), UnitLabel(DIM_LENGTH));
+    Heading(FLevel, Text(45302), Quantity(DIM_LENGTH));
     AddDoubleField(10, 2, StateEditable, 45305);
-    Heading(FPressure, Text(45303), UnitLabel(DIM_PRESSURE));
+    Heading(FPressure, Text(45303), Quantity(DIM_PRESSURE));
     AddDoubleField(10, 2, StateEditable, 45306);
-    Heading(FUnitWeight, Text(45304), UnitLabel(DIM_UNIT_WEIGHT));
+    Heading(FUnitWeight, Text(45304), Quantity(DIM_UNIT_WEIGHT));
     AddDoubleField(16, 2, StateEditable, 45307);
     SetUp(Text(45300), [this] { return static_cast<int>(Model().m_vWater.size()); });
 }
@@ -22,10 +22,10 @@ void WaterTable::DefineTable()
 void WaterTable::LoadRec(int row)
 {
     const CRuzWater& w = Model().m_vWater.at(static_cast<size_t>(row - 1));
-    SetFieldValue(FLevel, w.GetLevel() * Factor(DIM_LENGTH));
-    SetFieldValue(FPressure, w.GetPressure() * Factor(DIM_PRESSURE));
+    Show(FLevel, w.GetLevel());
+    Show(FPressure, w.GetPressure());
     if (row == 1)
-        SetFieldValue(FUnitWeight, w.GetUnitWeight() * Factor(DIM_UNIT_WEIGHT));
+        Show(FUnitWeight, w.GetUnitWeight());
     else
         SetDisplayFlag(row, FUnitWeight, StateNotApplicable);
 }
@@ -65,18 +65,18 @@ bool WaterTable::ValidateRec(int row)
 void WaterTable::WriteRecord(int row, CRuzWater& w)
 {
     double level = w.GetLevel();
-    Read(FLevel, level, Factor(DIM_LENGTH));
+    Read(FLevel, level);
     w.SetLevel(level);
     if (row == 1)
     {
         w.SetPressure(0.0);
         double uw = w.GetUnitWeight();
-        Read(FUnitWeight, uw, Factor(DIM_UNIT_WEIGHT));
+        Read(FUnitWeight, uw);
         w.SetUnitWeight(uw);
         return;
     }
     double p = w.GetPressure();
-    Read(FPressure, p, Factor(DIM_PRESSURE));
+    Read(FPressure, p);
     w.SetPressure(p);
     w.SetUnitWeight(Model().m_vWater.front().GetUnitWeight());
 }

@@ -1,10 +1,9 @@
 #include "views/output/graphics/MetafilePlotDC.h"
 
+#include "views/output/graphics/PictureWrite.h"
+
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <ostream>
 
 namespace Xeb::Plot
 {
@@ -285,44 +284,16 @@ std::vector<std::uint8_t> MetafilePlotDC::Bytes() const
 
 bool MetafilePlotDC::Save(const std::string& path, std::string& error) const
 {
-    namespace fs = std::filesystem;
-    if (path.empty())
-    {
-        error = "no file name";
-        return false;
-    }
     const std::vector<std::uint8_t> bytes = Bytes();
-    const fs::path target(path);
-    fs::path temp = target;
-    temp += ".tmp-plot";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
+    return WritePictureFile(
+        path,
+        [&](std::ostream& out)
         {
-            error = "cannot write " + path;
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out)
-        {
-            out.close();
-            std::error_code ec;
-            fs::remove(temp, ec);
-            error = "cannot write " + path;
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec)
-    {
-        fs::remove(temp, ec);
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
+            return static_cast<bool>(out);
+        },
+        error);
 }
 
 } // namespace Xeb::Plot

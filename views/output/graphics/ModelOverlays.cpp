@@ -252,8 +252,9 @@ void DrawLoads(PlotDC& dc, const OverlayContext& c)
             dc.Line(x0, y, x0 + 80, y);
             dc.Line(x0, y, x0 + 17, y + 10);
             dc.Line(x0, y, x0 + 17, y - 10);
-            dc.SetTextAlign(AlignLeft | AlignTop);
-            dc.Text(x0 + 90, y + 20,
+            // Above the level: the ground and the layer lines run along it.
+            dc.SetTextAlign(AlignLeft | AlignBottom);
+            dc.Text(x0 + 90, y + 15,
                     Fixed(force * u.Conversion(DIM_FORCE), 2) + " " + u.Label(DIM_FORCE));
         }
         if (std::fabs(moment) > 0.0)
@@ -261,8 +262,8 @@ void DrawLoads(PlotDC& dc, const OverlayContext& c)
             dc.Arc(-35, y + 35, 35, y - 35, 0, y - 35, 0, y + 35);
             dc.Line(0, y - 35, 20, y - 35);
             dc.Line(0, y - 35, 10, y - 18);
-            dc.SetTextAlign(AlignRight | AlignTop);
-            dc.Text(-20, y + 25, Fixed(moment * u.Conversion(DIM_MOMENT), 2) + u.Label(DIM_MOMENT));
+            dc.SetTextAlign(AlignRight | AlignBottom);
+            dc.Text(-40, y + 15, Fixed(moment * u.Conversion(DIM_MOMENT), 2) + u.Label(DIM_MOMENT));
         }
     }
     dc.SetTextColour(0);
@@ -301,7 +302,7 @@ void DrawRestraints(PlotDC& dc, const OverlayContext& c)
             const double k = r.GetLateralStiffness() * u.Conversion(DIM_FORCE_PER_LENGTH);
             std::string value = sketch ? Fixed(k, 2) : Zarn::StringFrom(k, kSpringFormat);
             if (sketch && value.size() < 7) value.insert(0, 7 - value.size(), ' ');
-            dc.Text(125, y, value + " " + u.Label(DIM_FORCE) + "/" + u.Label(DIM_LENGTH));
+            dc.Text(125, y, value + " " + u.Label(DIM_FORCE_PER_LENGTH));
         }
         if (static_cast<float>(r.GetRotationalStiffness()) > 0.0f)
         {
@@ -317,8 +318,7 @@ void DrawRestraints(PlotDC& dc, const OverlayContext& c)
                     Zarn::StringFrom(r.GetRotationalStiffness() *
                                          u.Conversion(DIM_ROTATIONAL_STIFFNESS),
                                      kSpringFormat) +
-                        " " + u.Label(DIM_FORCE) + " " + u.Label(DIM_LENGTH) + "/" +
-                        u.Label(DIM_ROTATION));
+                        " " + u.Label(DIM_ROTATIONAL_STIFFNESS));
         }
     }
     dc.SetTextColour(0);

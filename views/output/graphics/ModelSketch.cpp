@@ -89,6 +89,7 @@ void ModelSketch::DrawPlot(PlotDC& dc, const XebData& model, const CUnit& units,
     DrawRestraints(dc, c);
     dc.Unclip();
     dc.SetTextColour(0);
+    if (frame.ruler) frame.DrawRuler(dc);
 }
 
 void ModelSketch::Render(PlotDC& dc, const XebData& model, const CUnit& units, float lowestLevel,
@@ -103,16 +104,19 @@ void ModelSketch::Prepare(const XebData& model, const CUnit& units, float lowest
 {
     SetExtents(model, units, lowestLevel, highestLevel, frame);
     ticks = SetInterval(frame);
+    frame.rulerUnit = units.Label(Vexal::DIM_LENGTH, false, false);
+    // A zoomed sketch chooses its own ticks for the part it shows.
+    const bool zoomed = frame.ApplyZoom();
     // The level axis and one row of widths across the pile, both at the sketch's ticks
     // (the level axis's title names the unit of both).
-    frame.levelStep = ticks.y;
+    frame.levelStep = zoomed ? 0.0 : ticks.y;
     for (auto& s : frame.slots)
         s.inUse = false;
     AxisSlot& across = frame.slots[0];
     across.inUse = true;
     across.title.clear();
     across.valuePerWorldUnit = 1.0;
-    across.step = ticks.x;
+    across.step = zoomed ? 0.0 : ticks.x;
     across.colour = 0;
     frame.rightMargin = 1.5;
     frame.bottomMargin = 3.0;

@@ -15,25 +15,55 @@ unsigned ChartColour(int i)
     return table[((i % kChartColourCount) + kChartColourCount) % kChartColourCount];
 }
 
-unsigned LineColour(int index)
+PlotColours DefaultPlotColours()
 {
     // 0 text and outlines, 1 displacements and restraints, 2 water, 3 bending,
     // 4 pressure, 5 shear and loads, 6 rotations, 7 imposed soil displacement, 8 pile.
-    static const unsigned table[] = {0x000000, 0x0000C8, 0x0090D0, 0xD00000, 0x008000,
-                                     0xB000B0, 0xE07000, 0x707000, 0x404040};
+    // Brushes: pale soil tints, so that the curves over them stay legible.
+    return {
+        {0x000000, 0x0000C8, 0x0090D0, 0xD00000, 0x008000, 0xB000B0, 0xE07000, 0x707000, 0x404040},
+        {0xFFFFFF, 0xF3E6C8, 0xE2EFD9, 0xE8E0F0, 0xFBEBD5, 0xDDEBF4, 0xF0F0D8, 0xF5DEDE, 0xC8C8C8}};
+}
+
+namespace
+{
+PlotColours& Table()
+{
+    static PlotColours table = DefaultPlotColours();
+    return table;
+}
+} // namespace
+
+const PlotColours& CurrentPlotColours()
+{
+    return Table();
+}
+
+void SetPlotColours(const PlotColours& colours)
+{
+    PlotColours c = colours;
+    for (auto& v : c.lines)
+        v &= 0xFFFFFF;
+    for (auto& v : c.brushes)
+        v &= 0xFFFFFF;
+    c.brushes[0] = 0xFFFFFF;
+    Table() = c;
+}
+
+unsigned LineColour(int index)
+{
     if (index >= kChartColourFirst && index < kChartColourFirst + kChartColourCount)
         return ChartColour(index - kChartColourFirst);
-    return index >= 0 && index < 9 ? table[index] : 0x000000;
+    return index >= 0 && index < PlotColours::kCount ? Table().lines[static_cast<size_t>(index)]
+                                                     : 0x000000;
 }
 
 unsigned BrushColour(int index)
 {
-    // Pale soil tints, so that the curves over them stay legible.
-    static const unsigned table[] = {0xFFFFFF, 0xF3E6C8, 0xE2EFD9, 0xE8E0F0, 0xFBEBD5,
-                                     0xDDEBF4, 0xF0F0D8, 0xF5DEDE, 0xC8C8C8};
     if (index >= kChartColourFirst && index < kChartColourFirst + kChartColourCount)
         return ChartColour(index - kChartColourFirst);
-    return index >= 0 && index < 9 ? table[index] : 0xFFFFFF;
+    return index >= 0 && index < PlotColours::kCount ? Table().brushes[static_cast<size_t>(index)]
+                                                     : 0xFFFFFF;
 }
 
 int LogicalPerPixel(int ppi)

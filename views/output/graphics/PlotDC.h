@@ -3,6 +3,7 @@
 // millimetre with y growing upwards; a back end maps them to its device (a window, a
 // printer, a picture file) or records what is drawn (tests).
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -54,9 +55,24 @@ inline constexpr int kChartColourCount = 8;
 // Chart colour i (taken modulo the count), as 0xRRGGBB.
 unsigned ChartColour(int i);
 
+// The colour table of the plots: the colours of the indexes 0 to 8 (pens and texts) and
+// of the brushes 1 to 8 (brush 0 is always white), as 0xRRGGBB. One table serves every
+// plot of the program; the user edits it ("Edit Colours") and the settings keep it.
+struct PlotColours
+{
+    static constexpr int kCount = 9;
+    std::array<unsigned, kCount> lines{};
+    std::array<unsigned, kCount> brushes{}; // [0] unused (white)
+    bool operator==(const PlotColours&) const = default;
+};
+PlotColours DefaultPlotColours();
+const PlotColours& CurrentPlotColours();
+// Colours beyond 0xFFFFFF are cut to 24 bits.
+void SetPlotColours(const PlotColours& colours);
+
 // The colour of a colour index 0 to 8 or a chart colour index (pens and texts) and of a
-// brush index 1 to 8 or a chart colour index, as 0xRRGGBB. Other indexes give black
-// (pens) or white (brushes).
+// brush index 1 to 8 or a chart colour index, as 0xRRGGBB, from the current table. Other
+// indexes give black (pens) or white (brushes).
 unsigned LineColour(int index);
 unsigned BrushColour(int index);
 

@@ -4,11 +4,11 @@ namespace Xeb::Plot
 {
 
 MetafilePlotDC ResultsMetafile(ResultsPlot& plot, const Vexal::Data::XebData& model,
-                               const Vexal::Data::CUnit& units)
+                               const Vexal::Data::CUnit& units, PlotFrame frame, int pageWidth,
+                               int pageHeight)
 {
-    PlotFrame frame;
     plot.SetExtents(model, units, frame);
-    frame.Layout(kExportPageWidth, kExportPageHeight);
+    frame.Layout(pageWidth, pageHeight);
     MetafilePlotDC dc(frame.page);
     plot.DrawPlot(dc, model, units, frame);
     return dc;
@@ -16,9 +16,10 @@ MetafilePlotDC ResultsMetafile(ResultsPlot& plot, const Vexal::Data::XebData& mo
 
 bool SaveResultsMetafile(ResultsPlot& plot, const Vexal::Data::XebData& model,
                          const Vexal::Data::CUnit& units, const std::string& path,
-                         std::string& error)
+                         std::string& error, const PlotFrame& settings, int pageWidth,
+                         int pageHeight)
 {
-    return ResultsMetafile(plot, model, units).Save(path, error);
+    return ResultsMetafile(plot, model, units, settings, pageWidth, pageHeight).Save(path, error);
 }
 
 } // namespace Xeb::Plot

@@ -18,6 +18,96 @@ bool Positive(double v)
 }
 } // namespace
 
+bool PlotFrame::FontBigger()
+{
+    if (fontSize >= kMaxFontSize) return false;
+    fontSize = std::min(kMaxFontSize, fontSize + kFontStep);
+    return true;
+}
+
+bool PlotFrame::FontSmaller()
+{
+    if (fontSize <= kMinFontSize) return false;
+    fontSize = std::max(kMinFontSize, fontSize - kFontStep);
+    return true;
+}
+
+bool PlotFrame::ApplyZoom()
+{
+    full = {xmin, xmax, ymin, ymax};
+    if (!zoom) return false;
+    xmin = zoom->xmin;
+    xmax = zoom->xmax;
+    ymin = zoom->ymin;
+    ymax = zoom->ymax;
+    return true;
+}
+
+PlotPoint PlotFrame::FromDevice(int dx, int dy, double k) const
+{
+    if (!Positive(k)) return {page.left, page.top};
+    return {ToLogical(page.left + dx / k), ToLogical(page.top - dy / k)};
+}
+
+double PlotFrame::WorldX(int x) const
+{
+    return Positive(std::fabs(xscale)) ? x / xscale : 0.0;
+}
+
+double PlotFrame::WorldY(int y) const
+{
+    return Positive(std::fabs(yscale)) ? y / yscale : 0.0;
+}
+
+namespace
+{
+// A zoom window no smaller than a thousandth of the full extents in either direction.
+WorldWindow Limited(WorldWindow w, const WorldWindow& full)
+{
+    auto hold = [](double& lo, double& hi, double fullRange)
+    {
+        const double least = std::max(std::fabs(fullRange) / 1000.0, 1e-9);
+        if (hi - lo >= least) return;
+        const double mid = (lo + hi) / 2.0;
+        lo = mid - least / 2.0;
+        hi = mid + least / 2.0;
+    };
+    hold(w.xmin, w.xmax, full.xmax - full.xmin);
+    hold(w.ymin, w.ymax, full.ymax - full.ymin);
+    return w;
+}
+} // namespace
+
+bool PlotFrame::ZoomToRect(PlotPoint a, PlotPoint b, int minSize)
+{
+    auto clampX = [this](int x) { return std::clamp(x, plotRect.left, plotRect.right); };
+    auto clampY = [this](int y) { return std::clamp(y, plotRect.bottom, plotRect.top); };
+    const int x0 = clampX(std::min(a.x, b.x)), x1 = clampX(std::max(a.x, b.x));
+    const int y0 = clampY(std::min(a.y, b.y)), y1 = clampY(std::max(a.y, b.y));
+    if (x1 - x0 < std::max(1, minSize) || y1 - y0 < std::max(1, minSize)) return false;
+    const WorldWindow w{WorldX(x0), WorldX(x1), WorldY(y0), WorldY(y1)};
+    if (!(std::isfinite(w.xmin) && std::isfinite(w.xmax) && std::isfinite(w.ymin) &&
+          std::isfinite(w.ymax)))
+        return false;
+    zoom = Limited(w, full);
+    return true;
+}
+
+void PlotFrame::ZoomAbout(PlotPoint at, double factor)
+{
+    if (!Positive(factor) || factor == 1.0) return;
+    const double px = WorldX(at.x), py = WorldY(at.y);
+    WorldWindow w{px - (px - xmin) / factor, px + (xmax - px) / factor, py - (py - ymin) / factor,
+                  py + (ymax - py) / factor};
+    if (factor < 1.0 && w.xmax - w.xmin >= full.xmax - full.xmin &&
+        w.ymax - w.ymin >= full.ymax - full.ymin)
+    {
+        zoom.reset();
+        return;
+    }
+    zoom = Limited(w, full);
+}
+
 int PlotFrame::FontHeightOf(int tenthsOfPoint)
 {
     // A point is 254/720 of a tenth of a millimetre.
@@ -135,6 +225,40 @@ void PlotFrame::DrawAxes(PlotDC& dc) const
         ++row;
     }
     dc.SetTextColour(0);
+}
+
+void PlotFrame::DrawRuler(PlotDC& dc) const
+{
+    const int fh = FontHeight();
+    const double step = NiceStep(xmax - xmin, 8);
+    if (step <= 0.0) return;
+    // Minor ticks: fifths of a step of 1 or 5, halves of a step of 2 or 2.5.
+    const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+    const int parts = std::fabs(mantissa - 2.0) < 1e-9 || std::fabs(mantissa - 2.5) < 1e-9 ? 2 : 5;
+    const int band = ToLogical(1.8 * fh);
+    const int top = plotRect.top, bottom = top - band;
+    dc.SelectStockPen();
+    dc.SelectBrush(0);
+    dc.Rectangle(plotRect.left, top, plotRect.right, bottom);
+    dc.SelectNullBrush();
+    dc.SetFont(kPlotFontFace, fh);
+    dc.SetTextColour(0);
+    dc.SetTextAlign(AlignCentre | AlignBottom);
+    const double minor = step / parts;
+    for (double k = std::ceil(xmin / minor - 1e-9); k * minor <= xmax + minor * 1e-9; k += 1.0)
+    {
+        const double v = k * minor;
+        const int x = X(v);
+        const bool major = std::fabs(std::remainder(v, step)) < minor * 1e-6;
+        dc.Line(x, top, x, top - (major ? band / 2 : band / 4));
+        if (major && x > plotRect.left + fh && x < plotRect.right - 3 * fh)
+            dc.Text(x, bottom + fh / 5, TickText(std::fabs(v) < step * 1e-9 ? 0.0 : v, step));
+    }
+    if (!rulerUnit.empty())
+    {
+        dc.SetTextAlign(AlignRight | AlignBottom);
+        dc.Text(plotRect.right - fh / 3, bottom + fh / 5, rulerUnit);
+    }
 }
 
 void PlotFrame::DrawGridlines(PlotDC& dc) const

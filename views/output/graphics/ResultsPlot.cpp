@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 
 namespace Xeb::Plot
 {
@@ -19,14 +20,20 @@ constexpr float kSeed = 9.99e10f;
 
 struct QuantityInfo
 {
-    int dimension;
+    Vexal::Dimension dimension;
     int colour;
+    const char* axisName;
+    const char* scaleName;
 };
-// Pressure, displacement, bending, shear, rotation. Rotations are held in radians: their
-// factor and label are the rotation unit's.
+// Pressure, displacement, bending, shear, rotation. Each quantity's axis title, curve
+// factor and scale field take their unit from its one dimension. Rotations are held in
+// radians: their factor and label are the rotation unit's.
 constexpr QuantityInfo kInfo[QCount] = {
-    {Vexal::DIM_PRESSURE, 4}, {Vexal::DIM_DISPLACEMENT, 1}, {Vexal::DIM_MOMENT, 3},
-    {Vexal::DIM_FORCE, 5},    {Vexal::DIM_ROTATION, 6},
+    {Vexal::DIM_PRESSURE, 4, "Pressure", "Pressure"},
+    {Vexal::DIM_DISPLACEMENT, 1, "Displacement", "Displacement"},
+    {Vexal::DIM_MOMENT, 3, "Bending", "Bending Moment"},
+    {Vexal::DIM_FORCE, 5, "Shear", "Shear force"},
+    {Vexal::DIM_ROTATION, 6, "Rotation", "Rotation"},
 };
 
 int Count(size_t n)
@@ -134,6 +141,29 @@ void ResultsPlot::SetExtents(const XebData& model, const CUnit& units, PlotFrame
     frame.ymin = ymin * lf;
     frame.ymax = ymax * lf;
     frame.yTitle = "Level " + units.Label(Vexal::DIM_LENGTH, true, false);
+    frame.rulerUnit = units.Label(Vexal::DIM_LENGTH, false, false);
+    frame.ApplyZoom();
+}
+
+std::string ResultsPlot::ScaleFieldLabel(Quantity q, const CUnit& units)
+{
+    return std::string(kInfo[q].scaleName) + " " + units.Label(kInfo[q].dimension, true, false);
+}
+
+std::array<double, QCount> ResultsPlot::ShownMaxima(const CUnit& units) const
+{
+    std::array<double, QCount> shown{};
+    for (int q = 0; q < QCount; ++q)
+        shown[static_cast<size_t>(q)] = static_cast<double>(maxima[static_cast<size_t>(q)]) *
+                                        units.Conversion(kInfo[q].dimension);
+    return shown;
+}
+
+void ResultsPlot::SetShownMaxima(const std::array<double, QCount>& shown, const CUnit& units)
+{
+    for (int q = 0; q < QCount; ++q)
+        maxima[static_cast<size_t>(q)] = static_cast<float>(shown[static_cast<size_t>(q)] /
+                                                            units.Conversion(kInfo[q].dimension));
 }
 
 float ResultsPlot::NiceAxisScale(float m, float xmax)
@@ -156,24 +186,20 @@ void ResultsPlot::SetUpResultAxes(const CUnit& units, PlotFrame& frame)
         frame.slots[static_cast<size_t>(s)].inUse = false;
     const bool shown[QCount] = {showPressure, showDisplacements, showBending, showShear,
                                 showRotations};
-    const std::string titles[QCount] = {
-        "Pressure " + units.Label(Vexal::DIM_PRESSURE, true, false),
-        "Displacement " + units.Label(Vexal::DIM_DISPLACEMENT, true, false),
-        "Bending [" + units.Label(Vexal::DIM_FORCE) + units.Label(Vexal::DIM_LENGTH) + "]",
-        "Shear [" + units.Label(Vexal::DIM_FORCE) + "]",
-        "Rotation " + units.Label(Vexal::DIM_ROTATION, true, false),
-    };
     int slot = 0;
     for (int q = 0; q < QCount; ++q)
     {
         if (!shown[q]) continue;
         const float m = static_cast<float>(maxima[static_cast<size_t>(q)] *
                                            units.Conversion(kInfo[q].dimension));
-        const float f = NiceAxisScale(m, static_cast<float>(frame.xmax));
+        // The scales of the full extents, so that zooming magnifies the curves.
+        const double halfWidth = frame.IsZoomed() ? frame.full.xmax : frame.xmax;
+        const float f = NiceAxisScale(m, static_cast<float>(halfWidth));
         axisFactors[static_cast<size_t>(q)] = f;
         AxisSlot& s = frame.slots[static_cast<size_t>(slot++)];
         s.inUse = true;
-        s.title = titles[q];
+        s.title =
+            std::string(kInfo[q].axisName) + " " + units.Label(kInfo[q].dimension, true, false);
         s.valuePerWorldUnit = 1.0 / f;
         s.colour = kInfo[q].colour;
     }
@@ -191,9 +217,9 @@ void ResultsPlot::DrawCurves(PlotDC& dc, const XebData& model, const CUnit& unit
     const auto* nr =
         single ? &results[static_cast<size_t>(currentIncrement)].m_vNodeResults : nullptr;
 
-    auto x = [&](double v, double factor, Quantity q)
+    auto x = [&](double v, Quantity q)
     {
-        const float display = static_cast<float>(v * factor);
+        const float display = static_cast<float>(v * units.Conversion(kInfo[q].dimension));
         return ToLogical(static_cast<double>(display * axisFactors[static_cast<size_t>(q)]) *
                          frame.xscale);
     };
@@ -205,60 +231,54 @@ void ResultsPlot::DrawCurves(PlotDC& dc, const XebData& model, const CUnit& unit
         dc.Polyline(pts);
         dc.SelectStockPen();
     };
-    auto listCurve = [&](int colour, EnvelopeList l, double factor, Quantity q)
+    auto listCurve = [&](int colour, EnvelopeList l, Quantity q)
     {
         std::vector<PlotPoint> pts;
         for (int j = 0; j < m_nEnvelopeNodes; ++j)
-            pts.push_back({x(lists[l][static_cast<size_t>(j)], factor, q), y(j)});
+            pts.push_back({x(lists[l][static_cast<size_t>(j)], q), y(j)});
         curve(colour, pts);
     };
-    auto valueCurve = [&](int colour, double factor, Quantity q, auto get)
+    auto valueCurve = [&](int colour, Quantity q, auto get)
     {
         std::vector<PlotPoint> pts;
         for (int j = 0; j < singleCount; ++j)
-            pts.push_back({x(get((*nr)[static_cast<size_t>(j)]), factor, q), y(j)});
+            pts.push_back({x(get((*nr)[static_cast<size_t>(j)]), q), y(j)});
         curve(colour, pts);
     };
 
-    const double fDisp = units.Conversion(Vexal::DIM_DISPLACEMENT);
     if (showDisplacements)
     {
         const int incs = std::max(1, model.m_General.m_nIncrements.Value());
         const double share = double(currentIncrement + 1) / incs;
         std::vector<PlotPoint> pts;
         for (int j = 0; j < nodes; ++j)
-            pts.push_back(
-                {x(model.GetSoilDisplacementAtNode(j) * share, fDisp, QDisplacement), y(j)});
+            pts.push_back({x(model.GetSoilDisplacementAtNode(j) * share, QDisplacement), y(j)});
         curve(7, pts);
         if (single)
-            valueCurve(1, fDisp, QDisplacement,
-                       [](const auto& r) { return r.m_dDeflection.Value(); });
+            valueCurve(1, QDisplacement, [](const auto& r) { return r.m_dDeflection.Value(); });
         if (enveloped)
         {
-            listCurve(1, DispMin, fDisp, QDisplacement);
-            listCurve(1, DispMax, fDisp, QDisplacement);
+            listCurve(1, DispMin, QDisplacement);
+            listCurve(1, DispMax, QDisplacement);
         }
     }
-    const double fRot = units.Conversion(Vexal::DIM_ROTATION);
     if (showRotations)
     {
-        if (single)
-            valueCurve(6, fRot, QRotation, [](const auto& r) { return r.m_dRotation.Value(); });
+        if (single) valueCurve(6, QRotation, [](const auto& r) { return r.m_dRotation.Value(); });
         if (enveloped)
         {
-            listCurve(6, RotMin, fRot, QRotation);
-            listCurve(6, RotMax, fRot, QRotation);
+            listCurve(6, RotMin, QRotation);
+            listCurve(6, RotMax, QRotation);
         }
     }
-    const double fPres = units.Conversion(Vexal::DIM_PRESSURE);
     if (showPressure && single)
     {
-        valueCurve(4, fPres, QPressure, [](const auto& r) { return r.m_dSoilPressure.Value(); });
+        valueCurve(4, QPressure, [](const auto& r) { return r.m_dSoilPressure.Value(); });
         for (double sign : {-1.0, 1.0})
         {
             std::vector<PlotPoint> pts;
             for (const auto& w : model.m_vWater)
-                pts.push_back({x(sign * w.GetPressure(), fPres, QPressure),
+                pts.push_back({x(sign * w.GetPressure(), QPressure),
                                frame.Y(static_cast<float>(w.GetLevel() *
                                                           units.Conversion(Vexal::DIM_LENGTH)))});
             curve(2, pts);
@@ -266,62 +286,61 @@ void ResultsPlot::DrawCurves(PlotDC& dc, const XebData& model, const CUnit& unit
     }
     if (showBending)
     {
-        const double f = units.Conversion(Vexal::DIM_FORCE) * units.Conversion(Vexal::DIM_LENGTH);
         if (single)
         {
             std::vector<PlotPoint> pts;
             for (int j = 0; j < singleCount; ++j)
             {
                 const auto& r = (*nr)[static_cast<size_t>(j)];
-                pts.push_back({x(r.m_dMoment, f, QBending), y(j)});
-                if (Stepped(r))
-                    pts.push_back({x(r.m_dMoment - r.m_dMomentStep, f, QBending), y(j)});
+                pts.push_back({x(r.m_dMoment, QBending), y(j)});
+                if (Stepped(r)) pts.push_back({x(r.m_dMoment - r.m_dMomentStep, QBending), y(j)});
             }
             curve(3, pts);
         }
         if (enveloped)
         {
-            const double fm = units.Conversion(Vexal::DIM_MOMENT);
-            listCurve(3, BendMin, fm, QBending);
-            listCurve(3, BendMax, fm, QBending);
+            listCurve(3, BendMin, QBending);
+            listCurve(3, BendMax, QBending);
         }
     }
     if (showShear)
     {
-        const double f = units.Conversion(Vexal::DIM_FORCE);
         if (single)
         {
             std::vector<PlotPoint> pts;
             for (int j = 0; j < singleCount; ++j)
             {
                 const auto& r = (*nr)[static_cast<size_t>(j)];
-                pts.push_back({x(r.m_dShearAbove, f, QShear), y(j)});
-                if (Stepped(r)) pts.push_back({x(r.m_dShearBelow, f, QShear), y(j)});
+                pts.push_back({x(r.m_dShearAbove, QShear), y(j)});
+                if (Stepped(r)) pts.push_back({x(r.m_dShearBelow, QShear), y(j)});
             }
             curve(5, pts);
         }
         if (enveloped)
         {
-            listCurve(5, ShearMin, f, QShear);
-            listCurve(5, ShearMax, f, QShear);
+            listCurve(5, ShearMin, QShear);
+            listCurve(5, ShearMax, QShear);
         }
     }
 }
 
-std::string ResultsPlot::TitleText() const
+std::string ResultsPlot::TitleText(const XebData& model) const
 {
+    if (model.m_vResults.empty()) return kNoResultsTitle;
     if (envelope) return kEnvelopeTitle;
     return "Output for load increment " + std::to_string(currentIncrement + 1);
 }
 
-void ResultsPlot::DrawTitle(PlotDC& dc, const PlotFrame& frame)
+void ResultsPlot::DrawTitle(PlotDC& dc, const XebData& model, const PlotFrame& frame)
 {
     const int fh = PlotFrame::FontHeightOf(static_cast<int>(1.25 * frame.fontSize));
     dc.SetFont(kPlotFontFace, fh);
     dc.SetTextColour(0);
     dc.SetTextAlign(AlignCentre | AlignTop);
-    m_sPlotTitle = TitleText();
-    dc.Text(0, frame.Y(frame.ymin) - 7 * fh, m_sPlotTitle);
+    m_sPlotTitle = TitleText(model);
+    // Centred under the plot area (x = 0 until the user zooms to one side).
+    const int centre = (frame.plotRect.left + frame.plotRect.right) / 2;
+    dc.Text(frame.IsZoomed() ? centre : 0, frame.Y(frame.ymin) - 7 * fh, m_sPlotTitle);
 }
 
 void ResultsPlot::DrawLegend(PlotDC& dc, const XebData& model, const PlotFrame& frame) const
@@ -353,6 +372,12 @@ void ResultsPlot::DrawLegend(PlotDC& dc, const XebData& model, const PlotFrame& 
         entry(2, y + 50, model.m_vWater.size() < 2 ? "Water Table" : "Water Pressure");
         y += 100;
     }
+    else if (!model.m_vWater.empty())
+    {
+        // The groundwater line is drawn whatever is shown.
+        entry(2, y, "Water Table");
+        y += 50;
+    }
     if (showBending)
     {
         entry(3, y, "Bending Moment");
@@ -381,8 +406,9 @@ void ResultsPlot::DrawPlot(PlotDC& dc, const XebData& model, const CUnit& units,
     DrawCurves(dc, model, units, frame);
     dc.Unclip();
     dc.SetTextColour(0);
-    DrawTitle(dc, frame);
+    DrawTitle(dc, model, frame);
     DrawLegend(dc, model, frame);
+    if (frame.ruler) frame.DrawRuler(dc);
 }
 
 void ResultsPlot::Render(PlotDC& dc, const XebData& model, const CUnit& units, PlotFrame& frame,
@@ -466,6 +492,63 @@ void ResultsPlot::SetShown(bool displacements, bool rotations, bool pressure, bo
     showPressure = pressure;
     showBending = bending;
     showShear = shear;
+}
+
+namespace
+{
+// The choices with their names, in the order they are written.
+template <class Plot, class Frame, class F> void EachChoice(Plot& plot, Frame& frame, F f)
+{
+    f("displacements", plot.showDisplacements);
+    f("pressure", plot.showPressure);
+    f("bending", plot.showBending);
+    f("shear", plot.showShear);
+    f("rotations", plot.showRotations);
+    f("envelope", plot.envelope);
+    f("grid", frame.grid);
+}
+} // namespace
+
+std::string ResultsPlot::ChoicesText(const PlotFrame& frame) const
+{
+    std::string text;
+    EachChoice(*this, frame,
+               [&text](const char* name, const bool& on)
+               {
+                   if (!text.empty()) text += ' ';
+                   text += std::string(name) + (on ? "=1" : "=0");
+               });
+    return text;
+}
+
+void ResultsPlot::ApplyChoices(const std::string& text, const XebData& model, PlotFrame& frame)
+{
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word)
+    {
+        const auto eq = word.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string name = word.substr(0, eq), value = word.substr(eq + 1);
+        if (value != "0" && value != "1") continue;
+        EachChoice(*this, frame,
+                   [&](const char* n, bool& on)
+                   {
+                       if (name == n) on = value == "1";
+                   });
+    }
+    if (envelope) currentIncrement = EnvelopeIncrement(model);
+}
+
+std::string PicturePathForType(const std::string& path, const std::string& extension)
+{
+    if (path.empty()) return path;
+    std::filesystem::path p(path);
+    if (IsPicturePath(path))
+        p.replace_extension(extension);
+    else
+        p += extension;
+    return p.string();
 }
 
 bool IsPicturePath(const std::string& path)

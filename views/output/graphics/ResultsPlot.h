@@ -40,6 +40,7 @@ enum class Switch
 inline constexpr const char* kFourTitlesWarning =
     "Maximum of four X-axis titles are printed on the plot.";
 inline constexpr const char* kEnvelopeTitle = "Results envelope";
+inline constexpr const char* kNoResultsTitle = "No results: the model has not been analysed";
 
 class ResultsPlot
 {
@@ -84,6 +85,12 @@ public:
                     PlotFrame& frame);
     // Slots for the quantities shown, with their titles and scales.
     void SetUpResultAxes(const Vexal::Data::CUnit& units, PlotFrame& frame);
+    // The fields of the "Maximum plot values" dialog: each quantity's name with its unit
+    // ("Bending Moment [kNm]") and its maximum in that unit; SetShownMaxima takes values
+    // in those units back into the stored maxima.
+    static std::string ScaleFieldLabel(Quantity q, const Vexal::Data::CUnit& units);
+    std::array<double, QCount> ShownMaxima(const Vexal::Data::CUnit& units) const;
+    void SetShownMaxima(const std::array<double, QCount>& shown, const Vexal::Data::CUnit& units);
     // World x units per display unit that keeps a maximum m inside a half width xmax.
     // A maximum that is not positive and finite gives 1 / xmax (or 1).
     static float NiceAxisScale(float m, float xmax);
@@ -96,7 +103,9 @@ public:
                 PlotFrame& frame, int pageWidth, int pageHeight);
 
     const std::string& PlotTitle() const { return m_sPlotTitle; }
-    std::string TitleText() const;
+    // "Output for load increment k", "Results envelope", or kNoResultsTitle for a model
+    // without results.
+    std::string TitleText(const Vexal::Data::XebData& model) const;
 
     // ---- commands ----------------------------------------------------------------------
     // Inverts a switch (envelope mode also sets its quantities); true when more than
@@ -111,11 +120,18 @@ public:
     // The switches of a picture export: displacements, rotations, pressure, bending, shear.
     void SetShown(bool displacements, bool rotations, bool pressure, bool bending, bool shear);
 
+    // The user's choices (the switches and the frame's grid) as text for the settings,
+    // "displacements=0 pressure=1 ... grid=0", and back: words that are not a known
+    // choice with 0 or 1 are ignored, so empty or foreign text changes nothing. Envelope
+    // mode taken back starts at the envelope increment.
+    std::string ChoicesText(const PlotFrame& frame) const;
+    void ApplyChoices(const std::string& text, const Vexal::Data::XebData& model, PlotFrame& frame);
+
 private:
     bool& Flag(Switch s);
     void DrawCurves(PlotDC& dc, const Vexal::Data::XebData& model, const Vexal::Data::CUnit& units,
                     const PlotFrame& frame) const;
-    void DrawTitle(PlotDC& dc, const PlotFrame& frame);
+    void DrawTitle(PlotDC& dc, const Vexal::Data::XebData& model, const PlotFrame& frame);
     void DrawLegend(PlotDC& dc, const Vexal::Data::XebData& model, const PlotFrame& frame) const;
     int m_nEnvelopeNodes = 0; // list entries filled by the last envelope computation
     std::string m_sPlotTitle;
@@ -129,5 +145,13 @@ inline constexpr int kExportPageHeight = 2400;
 // A pending picture export is written only to a picture path (.wmf, .svg, .png), so that
 // a request left by another export never overwrites a text file.
 bool IsPicturePath(const std::string& path);
+
+// The picture types a user saves, in the order the file dialog offers them; SVG first,
+// the default.
+inline constexpr const char* kPictureExtensions[] = {".svg", ".png", ".wmf"};
+// A picture path whose extension follows the chosen type: a picture extension of
+// another type is replaced, a name without one (or with another kind of extension) gets
+// the type's.
+std::string PicturePathForType(const std::string& path, const std::string& extension);
 
 } // namespace Xeb::Plot

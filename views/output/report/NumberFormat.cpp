@@ -63,40 +63,6 @@ std::string Int(long long value)
     return FileIO::FormatInt(value);
 }
 
-namespace
-{
-void SkipBlanks(std::string_view s, size_t& i)
-{
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' ||
-                            s[i] == '\f' || s[i] == '\v'))
-        ++i;
-}
-
-// A number at i after blanks, as the C library's scanf reads it; i moves past it.
-template <class T> bool ReadNumber(std::string_view s, size_t& i, T& out)
-{
-    SkipBlanks(s, i);
-    size_t j = i;
-    if (j < s.size() && s[j] == '+') ++j;
-    auto [p, ec] = std::from_chars(s.data() + j, s.data() + s.size(), out);
-    if (ec != std::errc()) return false;
-    i = static_cast<size_t>(p - s.data());
-    return true;
-}
-} // namespace
-
-int ScanIterationLine(std::string_view line, int& iteration, double& maxDisp, int& node,
-                      double& dispError, double& pressureError)
-{
-    size_t i = 0;
-    if (!ReadNumber(line, i, iteration)) return 0;
-    if (!ReadNumber(line, i, maxDisp)) return 1;
-    if (!ReadNumber(line, i, node)) return 2;
-    if (!ReadNumber(line, i, dispError)) return 3;
-    if (!ReadNumber(line, i, pressureError)) return 4;
-    return 5;
-}
-
 } // namespace Vexal::Util
 
 namespace Zarn

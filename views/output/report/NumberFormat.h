@@ -50,12 +50,6 @@ private:
 std::string Fixed(double value, int decimals = 6); // "%f", "%.2f"
 std::string Int(long long value);                  // "%d", "%i"
 
-// Reads "%d\t%f\t%d\t%f\t%f" as the C library would (blanks between fields,
-// numbers read from the start of each field), independent of the locale.
-// Returns how many fields were read, stopping at the first that fails.
-int ScanIterationLine(std::string_view line, int& iteration, double& maxDisp, int& node,
-                      double& dispError, double& pressureError);
-
 } // namespace Vexal::Util
 
 namespace Zarn

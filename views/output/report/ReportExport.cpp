@@ -167,9 +167,38 @@ bool ExportResultCurve(const Data::XebData& m, const std::string& path, int quan
     return WriteCurveFile(path, t, u, reason);
 }
 
+namespace
+{
+// Ascending x; a point at an x already held is dropped.
+void InsertAscending(Data::CTable& t, float x, float y)
+{
+    auto at = std::lower_bound(t.m_vPoints.begin(), t.m_vPoints.end(), x,
+                               [](const Data::CTablePoint<float>& p, float v) { return p.x < v; });
+    if (at != t.m_vPoints.end() && at->x == x) return;
+    t.m_vPoints.insert(at, {x, y});
+}
+
+// The pushover curve of a pushover analysis: its points' loads and displacements, as the
+// report lists them.
+bool WritePushoverPoints(const Data::XebData& m, const std::string& path, std::string& reason)
+{
+    if (m.m_vPushoverResults.empty()) return Refuse(reason, "the model has no pushover points");
+    const Data::CUnit& u = m.Units();
+    Data::CTable t = Table(DIM_FORCE, DIM_DISPLACEMENT, "Force", "Displacement");
+    t.SetTitle("Pushover Table");
+    for (const auto& p : m.m_vPushoverResults)
+        InsertAscending(
+            t, static_cast<float>(p.m_dLoad.Value() * u.Conversion(DIM_FORCE)),
+            static_cast<float>(p.m_dDisplacement.Value() * u.Conversion(DIM_DISPLACEMENT)));
+    return WriteCurveFile(path, t, u, reason);
+}
+} // namespace
+
 bool ExportPushoverCurve(const Data::XebData& m, const std::string& path, std::string& reason)
 {
     if (m.m_vResults.empty()) return Refuse(reason, "the model has no results");
+    if (m.m_General.GetAnalysisType() == Data::AnalysisType::Pushover)
+        return WritePushoverPoints(m, path, reason);
     if (m.m_General.GetIncrementType() != Data::IncrementType::LoadOnly)
         return Refuse(reason, "the increments are not of loads only");
     if (m.m_vLoads.empty()) return Refuse(reason, "the model has no load");
@@ -187,12 +216,7 @@ bool ExportPushoverCurve(const Data::XebData& m, const std::string& path, std::s
             static_cast<float>(force / n * static_cast<double>(i) * u.Conversion(DIM_FORCE));
         const float y = static_cast<float>(nodes.front().m_dDeflection.Value() *
                                            u.Conversion(DIM_DISPLACEMENT));
-        // Ascending x; a point at an x already held is dropped.
-        auto at =
-            std::lower_bound(t.m_vPoints.begin(), t.m_vPoints.end(), x,
-                             [](const Data::CTablePoint<float>& p, float v) { return p.x < v; });
-        if (at != t.m_vPoints.end() && at->x == x) continue;
-        t.m_vPoints.insert(at, {x, y});
+        InsertAscending(t, x, y);
     }
     return WriteCurveFile(path, t, u, reason);
 }
@@ -204,9 +228,10 @@ bool ExportPYCurve(const Data::XebData& m, const std::string& path, int node, st
         return Refuse(reason, "node " + std::to_string(node) + " is outside 0 to " +
                                   std::to_string(static_cast<int>(m.m_vNodes.size()) - 1));
     const Data::CUnit& u = m.Units();
-    const double fP = u.Conversion(DIM_FORCE);
+    // p is a force per length: its axis and its values are in that unit.
+    const double fP = u.Conversion(DIM_FORCE_PER_LENGTH);
     const double fY = u.Conversion(DIM_DISPLACEMENT);
-    Data::CTable t = Table(DIM_FORCE, DIM_DISPLACEMENT, "Force", "Displacement");
+    Data::CTable t = Table(DIM_FORCE_PER_LENGTH, DIM_DISPLACEMENT, "Force", "Displacement");
     if (m.IsNodeInApiSand(node))
     {
         if (node >= static_cast<int>(m.m_vApiSandCoeffs.size()))

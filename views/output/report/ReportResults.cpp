@@ -2,7 +2,6 @@
 // iteration history, convergence and termination notes, node results with
 // their marks, extreme values so far and restraint forces; then the pushover
 // curve points.
-#include "model/EngineUnits.h"
 #include "model/XebData.h"
 #include "platform/core/Unit.h"
 #include "views/output/report/ReportFormat.h"
@@ -38,88 +37,124 @@ void ReportWriter::WriteResultsIncrement(int k, bool& stop)
     const Data::RuzXebResult& res = m.m_vResults[static_cast<size_t>(k)];
     const bool pushover = m.m_General.GetAnalysisType() == Data::AnalysisType::Pushover;
 
-    // 1. Heading.
     if (pushover)
     {
         Heading("Output for pushover point " + Util::Int(k + 1));
         if (m.m_General.GetPushoverCurveType() == Data::PushoverCurveType::Displacements)
             m_bDisplacementControl = true;
+        WritePushoverPointLine(k);
     }
     else
         Heading("Output for load increment " + Util::Int(k + 1));
 
-    // 2. The point's load and displacement (only for a point that has its pushover data).
-    if (pushover && k < static_cast<int>(m.m_vPushoverData.size()))
+    WriteIterationHistory(res);
+    if (WriteTermination(res))
     {
-        const Data::RuzXebPushoverResult* last = nullptr;
-        for (const auto& p : m.m_vPushoverResults)
-            if (p.m_nTarget.Value() == k) last = &p;
-        if (last)
-        {
-            const auto& d = m.m_vPushoverData[static_cast<size_t>(k)];
-            Blank();
-            Line("The load at node " + Util::Int(d.m_nLoadNode.Value()) + " is " +
-                 Util::Fixed(last->m_dLoad.Value() * F(1), 2) + U(1) +
-                 " corresponding to a displacement of " +
-                 Util::Fixed(last->m_dDisplacement.Value() * F(6), 2) + U(6) + " at node " +
-                 Util::Int(d.m_nDispNode.Value()));
-            Blank();
-        }
-    }
-
-    // 3. Iteration history and 4. the convergence note.
-    if (!res.m_vMessages.empty())
-    {
-        const std::vector<int> widths{8, 4, 5, 8, 8};
-        Open(5, &widths);
-        Titles({"Iteration", "Max Inc Disp", "at node", "Disp error", "Pressure error"},
-               StyleTitle);
-        Units({"", U(6), "", U(6), U(113)}, StyleUnit);
-        Close();
-        for (const std::string& line : res.m_vMessages)
-        {
-            Line(Literal(line));
-            Blank();
-        }
-        Blank();
-
-        // The iteration lines hold the engine's figures: its pressure error in kPa.
-        int it = 0, node = 0;
-        double disp = 0, dispErr = 0, pressErr = 0;
-        if (Util::ScanIterationLine(res.m_vMessages.back(), it, disp, node, dispErr, pressErr) ==
-                5 &&
-            pressErr > Data::Units::ToKilo(m.m_Converge.m_dPressureTolerance.Value()))
-            Line("- The file is not completely converged till the specified tolerance limit. \n");
-    }
-
-    // 5. Termination: the results end here.
-    using Data::Termination;
-    const Termination code = Data::FromStored<Termination>(res.m_nTermination.Value());
-    if (code != Termination::Completed)
-    {
-        // No convergence: the message lines already end with the engine's own message.
-        const char* message = code == Termination::DataError ? "** Data error **"
-                              : code == Termination::PileStiffnessSingular
-                                  ? " ** Failed to invert pile stiffness matrix **"
-                              : code == Termination::TotalStiffnessSingular
-                                  ? " ** Failed to invert total stiffness matrix **"
-                                  : nullptr;
-        if (message)
-        {
-            Line(message);
-            Blank();
-        }
         stop = true;
         return;
     }
+    WriteNodeResults(res);
+    WriteExtremeValues(k);
+    WriteRestraintForces(res);
+}
 
-    // 6. Node results.
+// The point's load and displacement (only for a point that has its pushover data).
+void ReportWriter::WritePushoverPointLine(int k)
+{
+    const Data::XebData& m = M();
+    if (k >= static_cast<int>(m.m_vPushoverData.size())) return;
+    const Data::RuzXebPushoverResult* last = nullptr;
+    for (const auto& p : m.m_vPushoverResults)
+        if (p.m_nTarget.Value() == k) last = &p;
+    if (!last) return;
+    const auto& d = m.m_vPushoverData[static_cast<size_t>(k)];
+    Blank();
+    Line("The load at node " + Util::Int(d.m_nLoadNode.Value()) + " is " +
+         Q(last->m_dLoad.Value(), DIM_FORCE) + U(DIM_FORCE) +
+         " corresponding to a displacement of " +
+         Q(last->m_dDisplacement.Value(), DIM_DISPLACEMENT) + U(DIM_DISPLACEMENT) + " at node " +
+         Util::Int(d.m_nDispNode.Value()));
+    Blank();
+}
+
+// The iteration history: one row per iteration line of the engine, then the result's
+// other message lines (its termination message) and the convergence note.
+void ReportWriter::WriteIterationHistory(const Data::RuzXebResult& res)
+{
+    if (res.m_vMessages.empty()) return;
+    const std::vector<Data::RuzIterationFigures> figures =
+        res.IterationFigures(F(DIM_DISPLACEMENT));
+    const std::vector<Column> c{{"Iteration"},
+                                {"Max Inc Disp", DIM_DISPLACEMENT},
+                                {"at node"},
+                                {"Disp error", DIM_DISPLACEMENT},
+                                {"Pressure error", DIM_PRESSURE}};
+    const std::vector<int> widths{8, 4, 5, 8, 8};
+    Open(5, &widths);
+    ColumnHeads(c);
+    std::vector<bool> iterationLine(res.m_vMessages.size(), false);
+    for (size_t i = 0; i < figures.size(); ++i)
+    {
+        const Data::RuzIterationFigures& f = figures[i];
+        if (f.line >= 0 && f.line < static_cast<int>(iterationLine.size()))
+            iterationLine[static_cast<size_t>(f.line)] = true;
+        Row(static_cast<int>(i));
+        Data(Util::Int(f.iteration));
+        Data(Figure(f.maxIncrementalDisp, c[1].quantity));
+        Data(Util::Int(f.node));
+        Data(Figure(f.displacementError, c[3].quantity));
+        Data(Figure(f.pressureError, c[4].quantity));
+        EndRow();
+    }
+    Close();
+    for (size_t i = 0; i < res.m_vMessages.size(); ++i)
+    {
+        if (iterationLine[i]) continue;
+        Line(Literal(res.m_vMessages[i]));
+        Blank();
+    }
+    Blank();
+
+    // The last line an iteration line whose pressure error is above the tolerance.
+    if (!figures.empty() && figures.back().line + 1 == static_cast<int>(res.m_vMessages.size()) &&
+        figures.back().pressureError > M().m_Converge.m_dPressureTolerance.Value())
+        Line("- The file is not completely converged till the specified tolerance limit. \n");
+}
+
+bool ReportWriter::WriteTermination(const Data::RuzXebResult& res)
+{
+    using Data::Termination;
+    const Termination code = Data::FromStored<Termination>(res.m_nTermination.Value());
+    if (code == Termination::Completed) return false;
+    // No convergence: the message lines already end with the engine's own message.
+    const char* message = code == Termination::DataError ? "** Data error **"
+                          : code == Termination::PileStiffnessSingular
+                              ? " ** Failed to invert pile stiffness matrix **"
+                          : code == Termination::TotalStiffnessSingular
+                              ? " ** Failed to invert total stiffness matrix **"
+                              : nullptr;
+    if (message)
+    {
+        Line(message);
+        Blank();
+    }
+    return true;
+}
+
+void ReportWriter::WriteNodeResults(const Data::RuzXebResult& res)
+{
+    const Data::XebData& m = M();
     const auto& nodes = res.m_vNodeResults;
+    const std::vector<Column> c{{"Node"},
+                                {"Level", DIM_LENGTH},
+                                {"Defl", DIM_DISPLACEMENT},
+                                {"Rotation", DIM_ROTATION},
+                                {"Soil"},
+                                {"Pressure", DIM_PRESSURE},
+                                {"Bending", DIM_MOMENT},
+                                {"Shear", DIM_FORCE}};
     Open(8);
-    Titles({"Node", "Level", "Defl", "Rotation", "Soil", "Pressure", "Bending", "Shear"},
-           StyleTitle);
-    Units({"", U(2), U(6), U(144), "", U(113), U(112), U(1)}, StyleUnit);
-    const double fM = F(Vexal::DIM_MOMENT); // the factor of the unit the column shows
+    ColumnHeads(c);
     bool marks[3] = {false, false, false};
     for (size_t i = 0; i < nodes.size(); ++i)
     {
@@ -127,21 +162,21 @@ void ReportWriter::WriteResultsIncrement(int k, bool& stop)
         const int n = static_cast<int>(i);
         std::string level;
         if (i < m.m_vNodes.size())
-            level = N(m.m_vNodes[i].GetLevel() * F(2));
+            level = Q(m.m_vNodes[i].GetLevel(), c[1].quantity);
         else if (r.m_dLevel.Value() != Data::RuzXebNodeResult::kLevelNotStored)
-            level = N(r.m_dLevel.Value() * F(2));
+            level = Q(r.m_dLevel.Value(), c[1].quantity);
         const int state = r.m_nState.Value();
         const char* mark = state == 1 ? "P" : state == 2 ? "*" : state == 3 ? "#" : " ";
         if (state >= 1 && state <= 3) marks[state - 1] = true;
         Row(n);
         Data(Util::Int(n + 1));
         Data(level);
-        Data(N(r.m_dDeflection.Value() * F(6)));
-        Data(N(r.m_dRotation.Value() * F(144)));
+        Data(Q(r.m_dDeflection.Value(), c[2].quantity));
+        Data(Q(r.m_dRotation.Value(), c[3].quantity));
         Data(Util::Int(m.GetSoilIndexAtNode(n)));
-        Data(N(r.m_dSoilPressure.Value() * F(113)));
-        Data(N(r.m_dMoment.Value() * fM));
-        Data(N(r.m_dShearAbove.Value() * F(1)));
+        Data(Q(r.m_dSoilPressure.Value(), c[5].quantity));
+        Data(Q(r.m_dMoment.Value(), c[6].quantity));
+        Data(Q(r.m_dShearAbove.Value(), c[7].quantity));
         Data(std::string(" ") + mark);
         if (IsStepped(r))
         {
@@ -155,14 +190,14 @@ void ReportWriter::WriteResultsIncrement(int k, bool& stop)
             Data(level);
             for (int e = 0; e < 4; ++e)
                 Data("");
-            Data(N((r.m_dMoment.Value() - r.m_dMomentStep.Value()) * fM));
-            Data(N(r.m_dShearBelow.Value() * F(1)));
+            Data(Q(r.m_dMoment.Value() - r.m_dMomentStep.Value(), c[6].quantity));
+            Data(Q(r.m_dShearBelow.Value(), c[7].quantity));
         }
         EndRow();
     }
     Close();
 
-    // 7. What the marks mean, each note once.
+    // What the marks mean, each note once.
     if (marks[0] || marks[1] || marks[2]) Blank();
     if (marks[0])
         Line("- The letter \"P\" next to a result indicates that the effective earth pressure is "
@@ -174,8 +209,12 @@ void ReportWriter::WriteResultsIncrement(int k, bool& stop)
     if (marks[2])
         Line("- The symbol \"#\" next to a result indicates that the strong rock in which the node "
              "is present has failed. Results should be treated with caution.\n");
+}
 
-    // 8. Extreme values over increments 0 to k.
+// Extreme values over increments 0 to k.
+void ReportWriter::WriteExtremeValues(int k)
+{
+    const Data::XebData& m = M();
     double lo[4] = {1e20, 1e20, 1e20, 1e20};
     double hi[4] = {-1e20, -1e20, -1e20, -1e20};
     auto take = [&](int q, double v)
@@ -193,56 +232,68 @@ void ReportWriter::WriteResultsIncrement(int k, bool& stop)
             take(3, r.m_dShearAbove.Value());
             take(3, r.m_dShearBelow.Value());
         }
+    const std::vector<Column> c{{"Deflections", DIM_DISPLACEMENT},
+                                {"Rotations", DIM_ROTATION},
+                                {"Moments", DIM_MOMENT},
+                                {"Shears", DIM_FORCE}};
     Heading("EXTREME values so far:-");
     Open(8);
     HeadRow();
-    for (const char* t : {"Deflections", "Rotations", "Moments", "Shears"})
-        Head(t, StyleTitle, 2);
+    for (const Column& col : c)
+        Head(col.title, StyleTitle, 2);
     EndRow();
     HeadRow();
-    for (int q = 0; q < 4; ++q)
+    for (size_t q = 0; q < c.size(); ++q)
     {
         Head("Min", StyleTitle);
         Head("Max", StyleTitle);
     }
     EndRow();
     HeadRow();
-    for (int dim : {6, 6, 144, 144, 112, 112, 1, 1})
-        Data(U(dim), StyleUnit);
+    for (const Column& col : c)
+    {
+        Data(U(col.quantity), StyleUnit);
+        Data(U(col.quantity), StyleUnit);
+    }
     EndRow();
     HeadRow();
-    const double factors[4] = {F(6), F(144), F(112), F(1)};
-    for (int q = 0; q < 4; ++q)
+    for (size_t q = 0; q < c.size(); ++q)
     {
-        Data(N(lo[q] * factors[q]));
-        Data(N(hi[q] * factors[q]));
+        Data(Q(lo[q], c[q].quantity));
+        Data(Q(hi[q], c[q].quantity));
     }
     EndRow();
     Close();
+}
 
-    // 9. Restraint forces.
-    if (!res.m_vRestForces.empty())
+void ReportWriter::WriteRestraintForces(const Data::RuzXebResult& res)
+{
+    const Data::XebData& m = M();
+    if (res.m_vRestForces.empty()) return;
+    const std::vector<Column> c{
+        {"No."}, {"Node"}, {"Lateral force", DIM_FORCE}, {"Moment", DIM_MOMENT}};
+    Heading("RESTRAINT FORCES");
+    Open(4);
+    HeadRow();
+    for (const Column& col : c)
+        Head(col.title, StyleTitle);
+    EndRow();
+    HeadRow();
+    for (const Column& col : c)
+        Data(U(col.quantity), StyleUnit);
+    EndRow();
+    const size_t held = res.m_vRestForces.size();
+    for (size_t r = 1; r <= m.m_vRestraints.size() && r <= held; ++r)
     {
-        Heading("RESTRAINT FORCES");
-        Open(4);
-        Titles({"No.", "Node", "Lateral force", "Moment"}, StyleTitle);
-        HeadRow();
-        for (const std::string& u : {std::string(), std::string(), U(1), U(112)})
-            Data(u, StyleUnit);
+        const auto& f = res.m_vRestForces[r - 1];
+        Row(static_cast<int>(r - 1));
+        Data(Util::Int(static_cast<long long>(r)));
+        Data(Util::Int(m.m_vRestraints[r - 1].GetNode()));
+        Data(Q(f.m_dForce.Value(), c[2].quantity));
+        Data(Q(f.m_dMoment.Value(), c[3].quantity));
         EndRow();
-        const size_t held = res.m_vRestForces.size();
-        for (size_t r = 1; r <= m.m_vRestraints.size() && r <= held; ++r)
-        {
-            const auto& f = res.m_vRestForces[r - 1];
-            Row(static_cast<int>(r - 1));
-            Data(Util::Int(static_cast<long long>(r)));
-            Data(Util::Int(m.m_vRestraints[r - 1].GetNode()));
-            Data(N(f.m_dForce.Value() * F(1)));
-            Data(N(f.m_dMoment.Value() * F(112)));
-            EndRow();
-        }
-        Close();
     }
+    Close();
 }
 
 void ReportWriter::WritePushoverResults()
@@ -261,11 +312,13 @@ void ReportWriter::WritePushoverResults()
     for (int sec : sections)
         Head("Max Moment\nSection " + Util::Int(sec), StyleTitle);
     EndRow();
+    const Data::Quantity units[] = {DIM_NONE,         DIM_NONE,  DIM_NONE,
+                                    DIM_DISPLACEMENT, DIM_FORCE, DIM_ROTATION};
     HeadRow();
-    for (const std::string& u : {std::string(), std::string(), std::string(), U(6), U(1), U(144)})
-        Data(u, StyleUnit);
+    for (Data::Quantity u : units)
+        Data(U(u), StyleUnit);
     for (int i = 0; i < s; ++i)
-        Data(U(112), StyleUnit);
+        Data(U(DIM_MOMENT), StyleUnit);
     EndRow();
     for (size_t j = 0; j < points.size(); ++j)
     {
@@ -278,12 +331,12 @@ void ReportWriter::WritePushoverResults()
                    : "");
         Data(known ? Util::Int(m.m_vPushoverData[static_cast<size_t>(target)].m_nLoadNode.Value())
                    : "");
-        Data(N(p.m_dDisplacement.Value() * F(6)));
-        Data(N(p.m_dLoad.Value() * F(1)));
-        Data(N(p.m_dRotation.Value() * F(144)));
+        Data(Q(p.m_dDisplacement.Value(), units[3]));
+        Data(Q(p.m_dLoad.Value(), units[4]));
+        Data(Q(p.m_dRotation.Value(), units[5]));
         for (int i = 0; i < s; ++i)
             Data(i < static_cast<int>(p.m_vSectionValues.size())
-                     ? N(p.m_vSectionValues[static_cast<size_t>(i)] * F(112))
+                     ? Q(p.m_vSectionValues[static_cast<size_t>(i)], DIM_MOMENT)
                      : std::string());
         EndRow();
     }

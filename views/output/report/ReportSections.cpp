@@ -47,7 +47,8 @@ void ReportWriter::WriteSections()
     Open(7, &widths);
     Titles({"Name", "Input Type", "Description", "Material", "Class", "Effective Width", "EI"},
            StyleTitle);
-    Units({"", "", "", "", "", U(2), U(119)}, StyleTitle);
+    const Data::Quantity width = DIM_LENGTH, ei = DIM_BENDING_STIFFNESS;
+    Units({{}, {}, {}, {}, {}, width, ei}, StyleTitle);
     bool anyBars = false;
     for (size_t i = 0; i < sections.size(); ++i)
     {
@@ -57,7 +58,7 @@ void ReportWriter::WriteSections()
         if (const Data::CSecComp* c = FirstComponent(s))
         {
             Data("Wizard Generated", StyleText);
-            Data(c->Description(F(Vexal::DIM_BAR_POSITION)), StyleText);
+            Data(c->Description(F(DIM_BAR_POSITION)), StyleText);
             Data(MatTypeLabel(c->MaterialType()), StyleText);
             const auto [type, number] = s.MaterialDesign(0);
             const Util::CMatData* mat = grades.Find(type, number);
@@ -69,8 +70,8 @@ void ReportWriter::WriteSections()
             Data(s.IsExplicit() ? "Explicit" : "Wizard Generated", StyleText);
             Data("Description, Material and Class not applicable", StyleText, 3);
         }
-        Data(N(m.GetSectionWidth(static_cast<int>(i)) * F(2)));
-        Data(N(m.GetSectionEI(static_cast<int>(i)) * F(119)));
+        Data(Q(m.GetSectionWidth(static_cast<int>(i)), width));
+        Data(Q(m.GetSectionEI(static_cast<int>(i)), ei));
         EndRow();
     }
     Close();
@@ -79,11 +80,10 @@ void ReportWriter::WriteSections()
     if (!anyBars) return;
     // Bar positions and diameters in the unit of bar positions, labelled with it.
     const std::vector<int> barWidths{10, 10, 10, 10, 10};
-    const double f = F(Vexal::DIM_BAR_POSITION);
-    const std::string u = U(Vexal::DIM_BAR_POSITION);
+    const Data::Quantity bars = DIM_BAR_POSITION;
     Open(5, &barWidths);
     Titles({"Section", "Bar", "Y", "Z", "Diameter"}, StyleTitle);
-    Units({"", "", u, u, u}, StyleTitle);
+    Units({{}, {}, bars, bars, bars}, StyleTitle);
     for (const Data::RuzPileSect& s : sections)
     {
         const Data::CSecComp* c = FirstComponent(s);
@@ -94,9 +94,9 @@ void ReportWriter::WriteSections()
             HeadRow();
             Data(Literal(s.Name()), StyleText);
             Data(Util::Int(++b), StyleText);
-            Data(N(bar.pos.x * f));
-            Data(N(bar.pos.y * f));
-            Data(N(2.0 * std::sqrt(bar.Area() / M_PI) * f));
+            Data(Q(bar.pos.x, bars));
+            Data(Q(bar.pos.y, bars));
+            Data(Q(2.0 * std::sqrt(bar.Area() / M_PI), bars));
             EndRow();
         }
     }
@@ -120,7 +120,7 @@ void ReportWriter::WritePileProperties()
     Open(2, &widths);
     Titles({"Level", "Section"}, StyleTitle);
     HeadRow();
-    Head(U(2), StyleTitle);
+    Head(U(DIM_LENGTH), StyleTitle);
     EndRow();
     const bool byNode = m.IsInputByNode();
     const auto& list = byNode ? m.m_vNodes : m.m_vPileLevels;
@@ -128,7 +128,7 @@ void ReportWriter::WritePileProperties()
     for (size_t i = 0; i < rows; ++i)
     {
         Row(static_cast<int>(i));
-        Data(N(list[i].GetLevel() * F(2)), StyleLevel);
+        Data(Q(list[i].GetLevel(), DIM_LENGTH), StyleLevel);
         Data(sectionName(list[i].GetSection()), StyleRowLabel);
         EndRow();
     }
@@ -136,8 +136,8 @@ void ReportWriter::WritePileProperties()
     {
         Blank();
         HeadRow();
-        Data("Pile base at " + Util::Fixed(list.back().GetLevel() * F(2)) + " " +
-                 m_ctx.units->UnitString(2, false),
+        Data("Pile base at " + Q(list.back().GetLevel(), DIM_LENGTH) + " " +
+                 m_ctx.units->Label(Data::Quantity(DIM_LENGTH), false),
              StyleRowLabel, 2);
         EndRow();
     }
@@ -157,17 +157,18 @@ void ReportWriter::WriteMomentCurvatureCurves()
              Literal(curves[c].Name()));
         Open(3, &widths);
         Titles({"Point", "Curvature", "Moment"}, StyleTitle);
+        const Data::Quantity curvature = DIM_CURVATURE, moment = DIM_MOMENT;
         HeadRow();
-        for (const std::string& u : {std::string(), U(130), U(112)})
-            Data(u, StyleUnit);
+        for (Data::Quantity u : {Data::Quantity{}, curvature, moment})
+            Data(U(u), StyleUnit);
         EndRow();
         const auto& pts = curves[c].m_vPoints;
         for (size_t p = 0; p < pts.size(); ++p)
         {
             Row(static_cast<int>(p));
             Data(Util::Int(static_cast<long long>(p) + 1));
-            Data(N(pts[p].first * F(130)));
-            Data(N(pts[p].second * F(112)));
+            Data(Q(pts[p].first, curvature));
+            Data(Q(pts[p].second, moment));
             EndRow();
         }
         Close();

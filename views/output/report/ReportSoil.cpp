@@ -35,10 +35,10 @@ void ReportWriter::WriteSoilInput()
     const Data::XebData& m = M();
     const Data::SoilModel mode = m.SoilMode();
     const bool byNode = m.IsInputByNode();
-    const double fWeight = F(Vexal::DIM_UNIT_WEIGHT);
-    const double fGradient = F(113) / F(2);
-    const std::string uGradient = "[" + m_ctx.units->Label(113, false, false) + "/" +
-                                  m_ctx.units->Label(2, false, false) + "]";
+    // Strength, modulus and their gradients are stresses, as their tables show them.
+    const Data::Quantity level = byNode ? DIM_NONE : DIM_LENGTH;
+    const Data::Quantity stress = DIM_STRESS, weight = DIM_UNIT_WEIGHT;
+    const Data::Quantity gradient{DIM_STRESS, DIM_LENGTH};
     Heading(mode == Data::SoilModel::SpecifiedPY ? "Specified P-Y curves" : "Soil Data");
 
     if (mode == Data::SoilModel::SpecifiedPY)
@@ -59,16 +59,21 @@ void ReportWriter::WriteSoilInput()
                 factored ? "Factored Kq" : "Kq", factored ? "Factored Kc" : "Kc", "c(top)",
                 "dc/dz"},
                StyleTitle);
-        Units({"", byNode ? "" : U(2), U(113), U(134), "[deg]", "", "", U(113), uGradient},
-              StyleUnit);
+        HeadRow();
+        for (Data::Quantity q : {Data::Quantity{}, level, stress, weight})
+            Head(U(q), StyleUnit);
+        Head("[deg]", StyleUnit);
+        for (Data::Quantity q : {Data::Quantity{}, Data::Quantity{}, stress, gradient})
+            Head(U(q), StyleUnit);
+        EndRow();
         for (size_t i = 0; i < m.m_vSoils.size(); ++i)
         {
             const Data::RuzXebSoil& s = m.m_vSoils[i];
             Row(static_cast<int>(i));
             Data(Util::Int(static_cast<long long>(i) + 1));
-            Data(byNode ? Util::Int(s.m_nTopNode.Value()) : N(s.m_dTopLevel.Value() * F(2)));
-            Data(N(s.m_dE.Value() * F(113)));
-            Data(N(s.GetUnitWeight() * fWeight));
+            Data(byNode ? Util::Int(s.m_nTopNode.Value()) : Q(s.m_dTopLevel.Value(), level));
+            Data(Q(s.m_dE.Value(), stress));
+            Data(Q(s.GetUnitWeight(), weight));
             if (s.m_bCalcKqKc.Value())
             {
                 Data(N(s.m_dFrictionAngle.Value()));
@@ -81,8 +86,8 @@ void ReportWriter::WriteSoilInput()
                 Data(N(s.m_dKq.Value()));
                 Data(N(s.m_dKc.Value()));
             }
-            Data(N(s.m_dCohesionTop.Value() * F(113)));
-            Data(N(s.m_dCohesionGradient.Value() * fGradient));
+            Data(Q(s.m_dCohesionTop.Value(), stress));
+            Data(Q(s.m_dCohesionGradient.Value(), gradient));
             EndRow();
         }
         Close();
@@ -98,8 +103,20 @@ void ReportWriter::WriteSoilInput()
             "dC<sub>u</sub>/dz", "K<sub>0</sub>", "K<sub>1</sub>", "Phi", "q<sub>ur</sub>",
             "<symbol>a</symbol><sub>r</sub>", "k<sub>rm</sub>", "E<sub>ir</sub>"},
            StyleTitle);
-    Units({"", byNode ? "" : U(2), "", U(134), "", U(113), uGradient, "", uGradient, U(201), U(7),
-           "", "", U(7)},
+    Units({{},
+           level,
+           {},
+           weight,
+           {},
+           stress,
+           gradient,
+           {},
+           gradient,
+           DIM_FRICTION_ANGLE,
+           stress,
+           {},
+           {},
+           stress},
           StyleUnit);
     const std::string na = " - ";
     for (size_t i = 0; i < m.m_vSoils.size(); ++i)
@@ -112,34 +129,34 @@ void ReportWriter::WriteSoilInput()
         case Data::SoilType::SoftClay:
         case Data::SoilType::StiffClay:
             cells[0] = N(s.m_dE.Value());
-            cells[1] = N(s.m_dCohesionTop.Value() * F(113));
-            cells[2] = N(s.m_dCohesionGradient.Value() * fGradient);
+            cells[1] = Q(s.m_dCohesionTop.Value(), stress);
+            cells[2] = Q(s.m_dCohesionGradient.Value(), gradient);
             break;
         case Data::SoilType::SandReese:
             cells[3] = N(s.m_dK0.Value());
-            cells[4] = N(s.m_dK1.Value() * fGradient);
+            cells[4] = Q(s.m_dK1.Value(), gradient);
             cells[5] = N(s.m_dFrictionAngle.Value());
             break;
         case Data::SoilType::SandApi:
             cells[5] = N(s.m_dFrictionAngle.Value());
             break;
         case Data::SoilType::WeakRock:
-            cells[6] = N(s.m_dRockStrength.Value() * F(7));
+            cells[6] = Q(s.m_dRockStrength.Value(), stress);
             cells[7] = N(s.m_dAlphaR.Value());
             cells[8] = N(s.m_dKrm.Value());
-            cells[9] = N(s.m_dEir.Value() * F(7));
+            cells[9] = Q(s.m_dEir.Value(), stress);
             break;
         case Data::SoilType::StrongRock:
-            cells[6] = N(s.m_dRockStrength.Value() * F(7));
+            cells[6] = Q(s.m_dRockStrength.Value(), stress);
             break;
         default:
             break; // a stratum without a soil type: no parameters apply
         }
         Row(static_cast<int>(i));
         Data(Util::Int(static_cast<long long>(i) + 1));
-        Data(byNode ? Util::Int(s.m_nTopNode.Value()) : N(s.m_dTopLevel.Value() * F(2)));
+        Data(byNode ? Util::Int(s.m_nTopNode.Value()) : Q(s.m_dTopLevel.Value(), level));
         Data(SoilTypeName(Data::ToStored(type)));
-        Data(N(s.GetUnitWeight() * fWeight));
+        Data(Q(s.GetUnitWeight(), weight));
         for (const std::string& c : cells)
             Data(c);
         EndRow();
@@ -153,19 +170,18 @@ void ReportWriter::WriteSoilInput()
 void ReportWriter::WriteCurveTables(bool specified, bool skipNodes)
 {
     const Data::XebData& m = M();
-    const double fP = F(Vexal::DIM_FORCE_PER_LENGTH);
-    const std::string uP = U(115), uY = U(6);
+    const Data::Quantity p = DIM_FORCE_PER_LENGTH, y = DIM_DISPLACEMENT;
     for (int half = 0; half < 2; ++half)
     {
         Open(7);
         const bool first = half == 0;
         std::string t0 = (specified && first && !m.IsInputByNode()) ? "Level" : "Node";
-        const std::string p[3] = {Util::Int(half * 3 + 1), Util::Int(half * 3 + 2),
+        const std::string n[3] = {Util::Int(half * 3 + 1), Util::Int(half * 3 + 2),
                                   Util::Int(half * 3 + 3)};
-        Titles({t0, "P" + p[0], "Y" + p[0], "P" + p[1], "Y" + p[1], "P" + p[2], "Y" + p[2]},
+        Titles({t0, "P" + n[0], "Y" + n[0], "P" + n[1], "Y" + n[1], "P" + n[2], "Y" + n[2]},
                StyleTitle);
-        std::vector<std::string> units{"", uP, uY, uP, uY, uP, uY};
-        if (!first) units.push_back("");
+        std::vector<Data::Quantity> units{{}, p, y, p, y, p, y};
+        if (!first) units.emplace_back();
         Units(units, StyleUnit);
         for (size_t k = 0; k < m.m_vPYCurves.size(); ++k)
         {
@@ -178,8 +194,8 @@ void ReportWriter::WriteCurveTables(bool specified, bool skipNodes)
             {
                 if (j < c.NumPoints())
                 {
-                    Data(N(c.Point(j).p * fP));
-                    Data(N(c.Point(j).y * F(6)));
+                    Data(Q(c.Point(j).p, p));
+                    Data(Q(c.Point(j).y, y));
                 }
                 else
                 {
@@ -196,8 +212,7 @@ void ReportWriter::WriteCurveTables(bool specified, bool skipNodes)
 void ReportWriter::WriteSoilCalculated()
 {
     const Data::XebData& m = M();
-    const double fP = F(Vexal::DIM_FORCE_PER_LENGTH);
-    const double fWeight = F(Vexal::DIM_UNIT_WEIGHT);
+    const Data::Quantity p = DIM_FORCE_PER_LENGTH, weight = DIM_UNIT_WEIGHT;
     if (!m.AreAllSoilNodesInApiSand())
     {
         Line("CALCULATED Soil P-y curves");
@@ -213,22 +228,24 @@ void ReportWriter::WriteSoilCalculated()
                     "Adjusted vertical effective stress", "Adjusted Pu*",
                     "Adjusted Pu* (midway above node)", "Adjusted Pu* (midway below node)"},
                    StyleTitle);
-            Units({"", U(115), U(1), U(2), U(7), U(2), U(7), U(115), U(115), U(115)}, StyleUnit);
+            const std::vector<Data::Quantity> units{
+                {}, p, DIM_FORCE, DIM_LENGTH, DIM_STRESS, DIM_LENGTH, DIM_STRESS, p, p, p};
+            Units(units, StyleUnit);
             const auto& adj = m.m_vResults.front().m_vPYAdjustments;
             for (size_t n = 0; n < adj.size(); ++n)
             {
                 const auto& a = adj[n];
                 Row(static_cast<int>(n));
                 Data(Util::Int(static_cast<long long>(n) + 1));
-                Data(N(a.m_dUnadjustedPu.Value() * fP));
-                Data(N(a.m_dIntegralPu.Value() * F(1)));
-                Data(N(a.m_dRealDepth.Value() * F(2)));
-                Data(N(a.m_dRealStress.Value() * F(7)));
-                Data(N(a.m_dAdditionalDepth.Value() * F(2)));
-                Data(N(a.m_dAdjustedStress.Value() * F(7)));
-                Data(N(a.m_dAdjustedPu.Value() * fP));
-                Data(N(a.m_dAdjustedPuAbove.Value() * fP));
-                Data(N(a.m_dAdjustedPuBelow.Value() * fP));
+                Data(Q(a.m_dUnadjustedPu.Value(), units[1]));
+                Data(Q(a.m_dIntegralPu.Value(), units[2]));
+                Data(Q(a.m_dRealDepth.Value(), units[3]));
+                Data(Q(a.m_dRealStress.Value(), units[4]));
+                Data(Q(a.m_dAdditionalDepth.Value(), units[5]));
+                Data(Q(a.m_dAdjustedStress.Value(), units[6]));
+                Data(Q(a.m_dAdjustedPu.Value(), units[7]));
+                Data(Q(a.m_dAdjustedPuAbove.Value(), units[8]));
+                Data(Q(a.m_dAdjustedPuBelow.Value(), units[9]));
                 EndRow();
             }
             Close();
@@ -241,7 +258,7 @@ void ReportWriter::WriteSoilCalculated()
     Titles({"Node", "C<sub>1</sub>", "C<sub>2</sub>", "C<sub>3</sub>", "<symbol>g</symbol>",
             "P<sub>us</sub>", "P<sub>ud</sub>", "P<sub>u</sub>", "A", "k", "H"},
            StyleTitle);
-    Units({"", "", "", "", U(134), U(115), U(115), U(115), "", U(134), U(2)}, StyleUnit);
+    Units({{}, {}, {}, {}, weight, p, p, p, {}, weight, DIM_LENGTH}, StyleUnit);
     const auto& coeffs = m.m_vApiSandCoeffs;
     for (size_t i = 0; i < coeffs.size(); ++i)
     {
@@ -252,13 +269,13 @@ void ReportWriter::WriteSoilCalculated()
         Data(N(c.m_dC1.Value()));
         Data(N(c.m_dC2.Value()));
         Data(N(c.m_dC3.Value()));
-        Data(N(c.m_dUnitWeight.Value() * fWeight));
-        Data(N(c.m_dPus.Value() * fP));
-        Data(N(c.m_dPud.Value() * fP));
-        Data(N(c.m_dPu.Value() * fP));
+        Data(Q(c.m_dUnitWeight.Value(), weight));
+        Data(Q(c.m_dPus.Value(), p));
+        Data(Q(c.m_dPud.Value(), p));
+        Data(Q(c.m_dPu.Value(), p));
         Data(N(c.m_dA.Value()));
-        Data(N(c.m_dK.Value() * fWeight));
-        Data(N(c.m_dH.Value() * F(2)));
+        Data(Q(c.m_dK.Value(), weight));
+        Data(Q(c.m_dH.Value(), DIM_LENGTH));
         EndRow();
     }
     Close();

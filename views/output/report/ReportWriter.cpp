@@ -5,6 +5,7 @@
 #include "platform/core/Unit.h"
 #include "views/output/report/ReportFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vexal
@@ -39,14 +40,28 @@ ReportWriter::ReportWriter(const ReportContext& ctx) : m_ctx(ctx) {}
 
 // ---- helpers ------------------------------------------------------------------------
 
-double ReportWriter::F(int dim) const
+double ReportWriter::F(Data::Quantity q) const
 {
-    return m_ctx.units->Conversion(dim);
+    return m_ctx.units->Factor(q);
 }
 
-std::string ReportWriter::U(int dim) const
+std::string ReportWriter::U(Data::Quantity q) const
 {
-    return m_ctx.units->Label(dim, true, false);
+    return m_ctx.units->Label(q, true, false);
+}
+
+std::string ReportWriter::Figure(double stored, Data::Quantity q) const
+{
+    const double v = stored * F(q);
+    const int decimals = m_ctx.decimal.IsFixed() ? m_ctx.decimal.Decimals() : 3;
+    if (!std::isfinite(v)) return N(v);
+    if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) return "0";
+    std::string s = N(v);
+    if (s.find_first_of("eE") == std::string::npos) return s;
+    // Plain notation with as many decimals as the significant figures ask for.
+    const int figures = m_ctx.engineering.SignificantFigures();
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(v))));
+    return Util::Fixed(v, std::clamp(figures - 1 - magnitude, 0, 15));
 }
 
 void ReportWriter::Heading(std::string_view text)
@@ -112,32 +127,83 @@ void ReportWriter::Titles(const std::vector<std::string_view>& titles, int style
     EndRow();
 }
 
-void ReportWriter::Units(const std::vector<std::string>& units, int style)
+void ReportWriter::Units(const std::vector<Data::Quantity>& units, int style)
 {
     HeadRow();
-    for (const std::string& u : units)
-        Head(u, style);
+    for (Data::Quantity u : units)
+        Head(U(u), style);
     EndRow();
 }
 
-void ReportWriter::StandardTable(std::string_view heading,
-                                 const std::vector<std::string_view>& titles,
-                                 const std::vector<std::string>& units)
+void ReportWriter::StandardTable(std::string_view heading, const std::vector<Column>& columns)
 {
     Heading(heading);
-    Open(static_cast<int>(titles.size()));
-    Titles(titles, StyleTitle);
-    Units(units, StyleUnit);
+    Open(static_cast<int>(columns.size()));
+    ColumnHeads(columns);
+}
+
+void ReportWriter::ColumnHeads(const std::vector<Column>& columns)
+{
+    HeadRow();
+    for (const Column& c : columns)
+        Head(c.title, StyleTitle);
+    EndRow();
+    HeadRow();
+    for (const Column& c : columns)
+        Head(U(c.quantity), StyleUnit);
+    EndRow();
 }
 
 // ---- the dispatcher -------------------------------------------------------------------
+
+namespace
+{
+// Where a section appears in the input report.
+enum class InInput
+{
+    Never,
+    Always,
+    PushoverOnly, // only for a pushover analysis
+};
+
+// The input sections in report order: the output item that writes a section alone, the
+// report switch that selects it (0: none) and whether the input report holds it. Both the
+// full report and the input report run down this table.
+struct ReportSection
+{
+    int item;
+    int reportSwitch;
+    InInput input;
+    void (ReportWriter::*write)();
+};
+
+const ReportSection kSections[] = {
+    {ReportTitles, 0, InInput::Always, &ReportWriter::WriteTitles},
+    {ReportGeneral, SwitchGeneral, InInput::Always, &ReportWriter::WriteGeneralData},
+    {ReportConvergence, SwitchConvergence, InInput::Always, &ReportWriter::WriteConvergenceControl},
+    {ReportPartialFactors, SwitchPartialFactors, InInput::Always,
+     &ReportWriter::WritePartialFactors},
+    {ReportSoil, SwitchSoil, InInput::Always, &ReportWriter::WriteSoilInputAndKqKc},
+    {ReportModificationFactors, 0, InInput::Always, &ReportWriter::WriteModificationFactors},
+    {ReportMomentCurvature, 0, InInput::Always, &ReportWriter::WriteMomentCurvatureCurves},
+    {ReportSections, SwitchSections, InInput::Always, &ReportWriter::WriteSections},
+    {ReportPileProperties, SwitchPileProperties, InInput::Always,
+     &ReportWriter::WritePileProperties},
+    {ReportGroundwater, 0, InInput::Never, &ReportWriter::WriteGroundwater},
+    {ReportPushoverData, SwitchPushoverData, InInput::PushoverOnly,
+     &ReportWriter::WritePushoverData},
+    {ReportLoads, SwitchLoads, InInput::Always, &ReportWriter::WriteAppliedLoads},
+    {ReportRestraints, SwitchRestraints, InInput::Always, &ReportWriter::WriteRestraints},
+    {ReportSurcharges, SwitchSurcharges, InInput::Always, &ReportWriter::WriteSurcharges},
+    {ReportGeometry, SwitchGeometry, InInput::Always, &ReportWriter::WriteGeometry},
+};
+} // namespace
 
 std::string ReportWriter::WriteOutput()
 {
     m_report.clear();
     if (!m_ctx.model || !m_ctx.units) return m_report;
     const int item = m_ctx.outputItem;
-    auto on = [&](int it, int sw) { return item == it || (sw > 0 && m_ctx.Switch(sw)); };
 
     if (m_ctx.Switch(SwitchNotes))
     {
@@ -145,26 +211,10 @@ std::string ReportWriter::WriteOutput()
         Line(Literal(M().Titles().Notes()));
         Blank();
     }
-    if (on(ReportTitles, 0)) WriteTitles();
-    if (on(ReportGeneral, SwitchGeneral)) WriteGeneralData();
-    if (on(ReportConvergence, SwitchConvergence)) WriteConvergenceControl();
-    if (on(ReportPartialFactors, SwitchPartialFactors)) WritePartialFactors();
-    if (on(ReportSoil, SwitchSoil))
-    {
-        WriteSoilData(0);
-        WriteCalculatedKqKc();
-    }
-    if (on(ReportModificationFactors, 0)) WriteModificationFactors();
-    if (on(ReportMomentCurvature, 0)) WriteMomentCurvatureCurves();
-    if (on(ReportSections, SwitchSections)) WriteSections();
-    if (on(ReportPileProperties, SwitchPileProperties)) WritePileProperties();
-    if (on(ReportGroundwater, 0)) WriteGroundwater();
-    if (on(ReportPushoverData, SwitchPushoverData)) WritePushoverData();
-    if (on(ReportLoads, SwitchLoads)) WriteAppliedLoads();
-    if (on(ReportRestraints, SwitchRestraints)) WriteRestraints();
-    if (on(ReportSurcharges, SwitchSurcharges)) WriteSurcharges();
-    if (on(ReportGeometry, SwitchGeometry)) WriteGeometry();
-    if (on(ReportAllInput, 0)) WriteAllInput();
+    for (const ReportSection& s : kSections)
+        if (item == s.item || (s.reportSwitch > 0 && m_ctx.Switch(s.reportSwitch)))
+            (this->*s.write)();
+    if (item == ReportAllInput) WriteAllInput();
     auto results = [&]
     {
         if (M().SoilMode() == Data::SoilModel::GeneratedPY) WriteSoilData(1);
@@ -181,21 +231,16 @@ std::string ReportWriter::WriteOutput()
 
 void ReportWriter::WriteAllInput()
 {
-    WriteTitles();
-    WriteGeneralData();
-    WriteConvergenceControl();
-    WritePartialFactors();
+    const bool pushover = M().m_General.GetAnalysisType() == Data::AnalysisType::Pushover;
+    for (const ReportSection& s : kSections)
+        if (s.input == InInput::Always || (s.input == InInput::PushoverOnly && pushover))
+            (this->*s.write)();
+}
+
+void ReportWriter::WriteSoilInputAndKqKc()
+{
     WriteSoilData(0);
     WriteCalculatedKqKc();
-    WriteModificationFactors();
-    WriteMomentCurvatureCurves();
-    WriteSections();
-    WritePileProperties();
-    WriteAppliedLoads();
-    if (M().m_General.GetAnalysisType() == Data::AnalysisType::Pushover) WritePushoverData();
-    WriteRestraints();
-    WriteSurcharges();
-    WriteGeometry();
 }
 
 // ---- input sections ----------------------------------------------------------------------
@@ -248,12 +293,12 @@ void ReportWriter::WriteGeneralData()
     line(pushover ? "Pushover analysis type" : "Standard analysis type");
     if (pushover)
     {
-        line("Displacement tolerance = " + Util::Fixed(g.m_dPushoverTolerance.Value() * F(6)) +
-             " " + U(6));
-        line("First iteration load = " + Util::Fixed(g.m_dInitialLoad1.Value() * F(1), 2) + " " +
-             U(1));
-        line("Second iteration load = " + Util::Fixed(g.m_dInitialLoad2.Value() * F(1), 2) + " " +
-             U(1));
+        line("Displacement tolerance = " + Q(g.m_dPushoverTolerance.Value(), DIM_DISPLACEMENT) +
+             " " + U(DIM_DISPLACEMENT));
+        line("First iteration load = " + Q(g.m_dInitialLoad1.Value(), DIM_FORCE) + " " +
+             U(DIM_FORCE));
+        line("Second iteration load = " + Q(g.m_dInitialLoad2.Value(), DIM_FORCE) + " " +
+             U(DIM_FORCE));
     }
     if (M().SoilMode() == Data::SoilModel::GeneratedPY)
         line(std::string("Apply layered soil adjustments to P-Y curves: ") +
@@ -270,11 +315,13 @@ void ReportWriter::WriteConvergenceControl()
         Blank();
     };
     line("Maximum number of iterations = " + Util::Int(c.m_nMaxIterations.Value()));
-    line("Maximum displacement error " + U(6) + " = " + N(c.m_dDispTolerance.Value() * F(6)));
-    line("Maximum pressure error " + U(113) + " = " + N(c.m_dPressureTolerance.Value() * F(113)));
+    line("Maximum displacement error " + U(DIM_DISPLACEMENT) + " = " +
+         Q(c.m_dDispTolerance.Value(), DIM_DISPLACEMENT));
+    line("Maximum pressure error " + U(DIM_PRESSURE) + " = " +
+         Q(c.m_dPressureTolerance.Value(), DIM_PRESSURE));
     line("Damping coefficient  = " + N(c.m_dDamping.Value()));
-    line("Maximum incremental deflection " + U(2) + " = " +
-         N(c.m_dMaxIncrementalDisp.Value() * F(2)));
+    line("Maximum incremental deflection " + U(DIM_DISPLACEMENT) + " = " +
+         Q(c.m_dMaxIncrementalDisp.Value(), DIM_DISPLACEMENT));
 }
 
 void ReportWriter::WritePartialFactors()
@@ -337,13 +384,14 @@ void ReportWriter::WriteModificationFactors()
 {
     const auto& list = M().m_vModificationFactors;
     if (list.empty()) return;
-    StandardTable("Modification Factors", {"No.", "Level", "P"}, {"", U(2), ""});
+    const std::vector<Column> c{{"No."}, {"Level", DIM_LENGTH}, {"P"}};
+    StandardTable("Modification Factors", c);
     for (size_t i = 0; i < list.size(); ++i)
     {
         Row(static_cast<int>(i));
         Data(Util::Int(static_cast<long long>(i) + 1));
-        Data(N(list[i].GetLevel() * F(2)));
-        Data(N(list[i].GetFactor() * F(0)));
+        Data(Q(list[i].GetLevel(), c[1].quantity));
+        Data(Q(list[i].GetFactor(), c[2].quantity));
         EndRow();
     }
     Close();
@@ -353,15 +401,18 @@ void ReportWriter::WriteGroundwater()
 {
     const auto& list = M().m_vWater;
     if (list.empty()) return;
-    StandardTable("Groundwater", {"No.", "Level", "Pressure", "Unit wt of water"},
-                  {"", U(2), U(113), U(134)});
+    const std::vector<Column> c{{"No."},
+                                {"Level", DIM_LENGTH},
+                                {"Pressure", DIM_PRESSURE},
+                                {"Unit wt of water", DIM_UNIT_WEIGHT}};
+    StandardTable("Groundwater", c);
     for (size_t i = 0; i < list.size(); ++i)
     {
         Row(static_cast<int>(i));
         Data(Util::Int(static_cast<long long>(i) + 1));
-        Data(N(list[i].GetLevel() * F(2)));
-        Data(N(list[i].GetPressure() * F(113)));
-        Data(N(list[i].GetUnitWeight() * F(134)));
+        Data(Q(list[i].GetLevel(), c[1].quantity));
+        Data(Q(list[i].GetPressure(), c[2].quantity));
+        Data(Q(list[i].GetUnitWeight(), c[3].quantity));
         EndRow();
     }
     Close();
@@ -371,13 +422,14 @@ void ReportWriter::WriteSurcharges()
 {
     const auto& list = M().m_vSurcharges;
     if (list.empty()) return;
-    StandardTable("Surcharges", {"No.", "Level", "Pressure"}, {"", U(2), U(113)});
+    const std::vector<Column> c{{"No."}, {"Level", DIM_LENGTH}, {"Pressure", DIM_PRESSURE}};
+    StandardTable("Surcharges", c);
     for (size_t i = 0; i < list.size(); ++i)
     {
         Row(static_cast<int>(i));
         Data(Util::Int(static_cast<long long>(i) + 1));
-        Data(N(list[i].GetLevel() * F(2)));
-        Data(N(list[i].GetPressure() * F(113)));
+        Data(Q(list[i].GetLevel(), c[1].quantity));
+        Data(Q(list[i].GetPressure(), c[2].quantity));
         EndRow();
     }
     Close();
@@ -387,15 +439,18 @@ void ReportWriter::WriteRestraints()
 {
     const auto& list = M().m_vRestraints;
     if (list.empty()) return;
-    StandardTable("Restraints", {"No.", "Node", "Lateral Stiffness", "Rotational Stiffness"},
-                  {"", "", U(115), U(117)});
+    const std::vector<Column> c{{"No."},
+                                {"Node"},
+                                {"Lateral Stiffness", DIM_FORCE_PER_LENGTH},
+                                {"Rotational Stiffness", DIM_ROTATIONAL_STIFFNESS}};
+    StandardTable("Restraints", c);
     for (size_t i = 0; i < list.size(); ++i)
     {
         Row(static_cast<int>(i));
         Data(Util::Int(static_cast<long long>(i) + 1));
         Data(Util::Int(list[i].GetNode()));
-        Data(N(list[i].GetLateralStiffness() * F(Vexal::DIM_FORCE_PER_LENGTH)));
-        Data(N(list[i].GetRotationalStiffness() * F(Vexal::DIM_ROTATIONAL_STIFFNESS)));
+        Data(Q(list[i].GetLateralStiffness(), c[2].quantity));
+        Data(Q(list[i].GetRotationalStiffness(), c[3].quantity));
         EndRow();
     }
     Close();
@@ -413,19 +468,22 @@ void ReportWriter::WriteAppliedLoads()
     // NaN sums (records without values) compare false: no section.
     if (!(sumF >= 1e-5 || sumM >= 1e-5)) return;
     const bool byNode = M().IsInputByNode();
-    StandardTable("Applied Loads and Displacements",
-                  {"No.", byNode ? "Node" : "Level", "Force", "Moment", "Displacement"},
-                  {"", byNode ? "" : U(2), U(1), U(112), U(6)});
+    const std::vector<Column> c{{"No."},
+                                byNode ? Column{"Node"} : Column{"Level", DIM_LENGTH},
+                                {"Force", DIM_FORCE},
+                                {"Moment", DIM_MOMENT},
+                                {"Displacement", DIM_DISPLACEMENT}};
+    StandardTable("Applied Loads and Displacements", c);
     for (size_t i = 0; i < list.size(); ++i)
     {
         const auto& l = list[i];
         if (!(std::fabs(l.GetForce()) >= 1e-5 || std::fabs(l.GetMoment()) >= 1e-5)) continue;
         Row(static_cast<int>(i));
         Data(Util::Int(static_cast<long long>(i) + 1));
-        Data(byNode ? Util::Int(l.GetNode()) : N(l.GetLevel() * F(2)));
-        Data(N(l.GetForce() * F(1)));
-        Data(N(l.GetMoment() * F(Vexal::DIM_MOMENT)));
-        Data(N(l.GetSoilDisplacement() * F(6)));
+        Data(byNode ? Util::Int(l.GetNode()) : Q(l.GetLevel(), c[1].quantity));
+        Data(Q(l.GetForce(), c[2].quantity));
+        Data(Q(l.GetMoment(), c[3].quantity));
+        Data(Q(l.GetSoilDisplacement(), c[4].quantity));
         EndRow();
     }
     Close();
@@ -433,22 +491,25 @@ void ReportWriter::WriteAppliedLoads()
 
 void ReportWriter::WriteGeometry()
 {
-    const auto& u = *m_ctx.units;
-    StandardTable("Geometry and Initial state",
-                  {"Node", "Level", "Soil", "EI", "Effective Width", "Water Pressure", "Soil Disp"},
-                  {"", U(2), "", "[" + u.Label(1, false, false) + u.Label(2, false, false) + "2]",
-                   U(2), U(113), U(6)});
+    const std::vector<Column> c{{"Node"},
+                                {"Level", DIM_LENGTH},
+                                {"Soil"},
+                                {"EI", DIM_BENDING_STIFFNESS},
+                                {"Effective Width", DIM_LENGTH},
+                                {"Water Pressure", DIM_PRESSURE},
+                                {"Soil Disp", DIM_DISPLACEMENT}};
+    StandardTable("Geometry and Initial state", c);
     for (size_t i = 0; i < M().m_vNodes.size(); ++i)
     {
         const int n = static_cast<int>(i);
         Row(n);
         Data(Util::Int(n + 1));
-        Data(N(M().m_vNodes[i].GetLevel() * F(2)));
+        Data(Q(M().m_vNodes[i].GetLevel(), c[1].quantity));
         Data(Util::Int(M().GetSoilIndexAtNode(n)));
-        Data(N(M().GetEIAtNode(n) * F(1) * F(2) * F(2))); // in the units of its label
-        Data(N(M().GetWidthAtNode(n) * F(2)));
-        Data(N(M().GetWaterPressureAtNode(n) * F(113)));
-        Data(N(M().GetSoilDisplacementAtNode(n) * F(6)));
+        Data(Q(M().GetEIAtNode(n), c[3].quantity));
+        Data(Q(M().GetWidthAtNode(n), c[4].quantity));
+        Data(Q(M().GetWaterPressureAtNode(n), c[5].quantity));
+        Data(Q(M().GetSoilDisplacementAtNode(n), c[6].quantity));
         EndRow();
     }
     Close();
@@ -470,19 +531,20 @@ void ReportWriter::WritePushoverData()
     Head(byNode ? "Load Node" : "Load Level", StyleTitle);
     Head(byNode ? "Displacment Node" : "Displacement Level", StyleTitle);
     EndRow();
+    const Data::Quantity target = m_bDisplacementControl ? DIM_DISPLACEMENT : DIM_FORCE;
+    const Data::Quantity level = byNode ? DIM_NONE : DIM_LENGTH;
     HeadRow();
     Head("", StyleRowLabel);
-    Head(m_bDisplacementControl ? U(6) : U(1), StyleTitle);
-    Head(byNode ? "" : U(2), StyleTitle);
-    Head(byNode ? "" : U(2), StyleTitle);
+    Head(U(target), StyleTitle);
+    Head(U(level), StyleTitle);
+    Head(U(level), StyleTitle);
     EndRow();
     for (size_t i = 0; i < list.size(); ++i)
     {
         const auto& d = list[i];
         Row(static_cast<int>(i));
         Head(Util::Int(static_cast<long long>(i)), StyleRowLabel);
-        Head(m_bDisplacementControl ? Util::Fixed(d.m_dDisplacement.Value() * F(6), 2)
-                                    : Util::Fixed(d.m_dLoad.Value() * F(1), 2),
+        Head(Q(m_bDisplacementControl ? d.m_dDisplacement.Value() : d.m_dLoad.Value(), target),
              StyleTitle);
         if (byNode)
         {
@@ -491,8 +553,8 @@ void ReportWriter::WritePushoverData()
         }
         else
         {
-            Head(Util::Fixed(d.m_dLoadLevel.Value() * F(2), 2), StyleTitle);
-            Head(Util::Fixed(d.m_dDispLevel.Value() * F(2), 2), StyleTitle);
+            Head(Q(d.m_dLoadLevel.Value(), level), StyleTitle);
+            Head(Q(d.m_dDispLevel.Value(), level), StyleTitle);
         }
         EndRow();
     }

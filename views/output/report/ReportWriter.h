@@ -6,6 +6,7 @@
 // nothing.
 
 #include "model/Codes.h"
+#include "platform/core/Unit.h"
 #include "views/output/report/NumberFormat.h"
 
 #include <array>
@@ -17,7 +18,7 @@
 namespace Vexal::Data
 {
 class XebData;
-class CUnit;
+class RuzXebResult;
 } // namespace Vexal::Data
 class CXebDoc;
 
@@ -130,16 +131,30 @@ public:
     // part 0: the soil input; part 1: the calculated p-y curves, layered-soil
     // adjustments and API sand coefficients of a generated-curve analysis.
     void WriteSoilData(int part);
+    // The soil input, then the calculated Kq and Kc.
+    void WriteSoilInputAndKqKc();
 
     const std::string& Report() const { return m_report; }
 
+    // A column of a report table: its title and the quantity its values are in. The
+    // unit row and the values of the column both come from the quantity.
+    struct Column
+    {
+        std::string_view title;
+        Data::Quantity quantity{};
+    };
+
 private:
     const Data::XebData& M() const { return *m_ctx.model; }
-    // The unit factor of a dimension. A value is always converted with the factor of the
-    // dimension whose label its column shows, so the two agree whatever units are set.
-    double F(int dim) const;
-    std::string U(int dim) const; // "[unit]"
+    // The factor and the "[unit]" label of a quantity; the label of DIM_NONE is empty.
+    double F(Data::Quantity q) const;
+    std::string U(Data::Quantity q) const;
     std::string N(double v) const { return Zarn::StringFrom(v, m_ctx.engineering); }
+    // A stored value in the engineering format, in the unit of its quantity.
+    std::string Q(double stored, Data::Quantity q) const { return N(stored * F(q)); }
+    // A figure of the iteration history: as Q, but "0" where it rounds to zero at the
+    // preferred decimal places and never in scientific notation.
+    std::string Figure(double stored, Data::Quantity q) const;
     void Heading(std::string_view text);
     void Line(std::string_view text);
     void Blank();
@@ -151,11 +166,21 @@ private:
     void Head(std::string_view text, int style, int span = 1);
     void Data(std::string_view text, int style = 0, int span = 1);
     void Titles(const std::vector<std::string_view>& titles, int style);
-    void Units(const std::vector<std::string>& units, int style);
-    void StandardTable(std::string_view heading, const std::vector<std::string_view>& titles,
-                       const std::vector<std::string>& units);
+    void Units(const std::vector<Data::Quantity>& units, int style);
+    // The title row and the unit row of the columns.
+    void ColumnHeads(const std::vector<Column>& columns);
+    // Heading, title row and unit row of the columns.
+    void StandardTable(std::string_view heading, const std::vector<Column>& columns);
 
+    // One increment's results, step by step; stop becomes true where the results end.
     void WriteResultsIncrement(int k, bool& stop);
+    void WritePushoverPointLine(int k);
+    void WriteIterationHistory(const Data::RuzXebResult& res);
+    // The termination note of a failed increment: true when the increment failed.
+    bool WriteTermination(const Data::RuzXebResult& res);
+    void WriteNodeResults(const Data::RuzXebResult& res);
+    void WriteExtremeValues(int k);
+    void WriteRestraintForces(const Data::RuzXebResult& res);
     void WriteSoilInput();
     void WriteSoilCalculated();
     void WriteCurveTables(bool specified, bool skipNodes);

@@ -72,7 +72,7 @@ TEST_F(FormsFixture, ANonNumericEntryStoresNothing)
     form.SetModified();
     EXPECT_EQ(form.Apply(*doc, c, views, &form), GenDataFormModel::ApplyOutcome::BadNumber);
     EXPECT_TRUE(M().m_General == before) << "not even the values before the bad one";
-    EXPECT_EQ(host.messages.back(), "Please enter a number for \"Maximum number of nodes\".");
+    EXPECT_EQ(host.messages.back(), "Maximum number of nodes: enter a number.");
     EXPECT_TRUE(form.IsModified());
     EXPECT_TRUE(host.Calls("hint").empty());
 
@@ -137,6 +137,7 @@ TEST_F(FormsFixture, ConvergenceFormUnits)
     ASSERT_EQ(form.Apply(*doc, c, &form), ConvergeFormModel::ApplyOutcome::Stored);
     EXPECT_DOUBLE_EQ(M().m_Converge.m_dDispTolerance.Value(), 2e-6);
     EXPECT_EQ(M().m_Converge.m_dDamping.Value(), 0.7) << "damping is not converted";
-    EXPECT_DOUBLE_EQ(M().m_Converge.m_dMaxIncrementalDisp.Value(), 0.3048);
+    // A displacement: in the displacement unit (mm), not the length unit (ft).
+    EXPECT_DOUBLE_EQ(M().m_Converge.m_dMaxIncrementalDisp.Value(), 0.001);
     EXPECT_FALSE(form.IsModified());
 }

@@ -145,7 +145,7 @@ TEST_F(Panes, ModelItemsAreReadOnlyWhileResultsExist)
         pane.Rebuild(doc.get());
         for (const auto& item : Items())
             EXPECT_EQ(item.editable,
-                      item.label != "Steel Design Code" && item.label != "Steel Stiffness")
+                      item.label != "Steel Design Code" && item.label != "Steel Stiffness [kPa]")
                 << item.label;
     }
 }
@@ -159,6 +159,14 @@ TEST_F(Panes, ConvergenceItems)
     const auto items = Items();
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[0].label, "Max number of iterations");
+    // Each row with a unit names it; the maximum incremental displacement is a displacement.
+    EXPECT_EQ(grid.At(ConvergencePropGridUtils::ItemPressureTolerance).label,
+              "Tolerance for pressure convergence [MPa]");
+    EXPECT_EQ(grid.At(ConvergencePropGridUtils::ItemMaxIncrementalDisp).label,
+              "Maximum incremental displacement [mm]");
+    EXPECT_DOUBLE_EQ(grid.GetDouble(ConvergencePropGridUtils::ItemMaxIncrementalDisp),
+                     M().m_Converge.m_dMaxIncrementalDisp.Value() * 1000.0);
+    EXPECT_EQ(grid.At(ConvergencePropGridUtils::ItemDamping).label, "Damping coefficient");
     EXPECT_EQ(grid.At(ConvergencePropGridUtils::ItemDispTolerance).description,
               "Tolerance for displacement convergence [mm]");
     EXPECT_EQ(grid.At(ConvergencePropGridUtils::ItemDamping).description, "Damping coefficient");
@@ -198,6 +206,12 @@ TEST_F(Panes, GeneralDataGroupsAndShownItems)
     EXPECT_EQ(grid.At(GD::ItemIncrementType).description,
               "Increments are applied to noly loads or only displacements or to both");
     EXPECT_EQ(grid.At(GD::ItemToeLevel).description, "Specify the pile toe level [m]");
+    // The rows that hold a value in a unit name it.
+    EXPECT_EQ(grid.At(GD::ItemToeLevel).label, "Pile toe level [m]");
+    EXPECT_EQ(grid.At(GD::ItemMaxSpacing).label, "Max spacing [m]");
+    EXPECT_EQ(grid.At(GD::ItemSteelStiffness).label, "Steel Stiffness [kPa]");
+    EXPECT_EQ(grid.At(GD::ItemTolerance).label, "Tolerance [mm]");
+    EXPECT_EQ(grid.At(GD::ItemInitialLoad1).label, "Initial load 1 [kN]");
 
     // Shown items follow soil model, analysis type, curve and input mode.
     struct Case

@@ -128,10 +128,23 @@ TEST_F(Core, TextThatIsNoNumberIsRefusedWithoutTouchingTheCell)
     {
         host.messages.clear();
         EXPECT_EQ(t.EditCell(1, SurchargeTable::FLevel, bad), Edit::Refused) << bad;
-        EXPECT_EQ(host.messages, std::vector<std::string>{"Enter a number."}) << bad;
+        EXPECT_EQ(host.messages, std::vector<std::string>{"Level [m]: enter a number."}) << bad;
         EXPECT_EQ(t.DisplayText(1, SurchargeTable::FLevel), "-1.00");
     }
     EXPECT_FALSE(t.HasPending());
+}
+
+// The refusal names the column and the unit the user types in.
+TEST_F(Core, ARefusalNamesTheColumnWithTheUsersUnit)
+{
+    ASSERT_TRUE(Model().Units().SetUnitString(Vexal::DIM_PRESSURE, "psf"));
+    ASSERT_TRUE(Model().Units().SetUnitString(Vexal::DIM_LENGTH, "ft"));
+    Model().m_vSurcharges = {Surcharge(-1.0, 1000.0, 0.0)};
+    auto& t = Open<SurchargeTable>();
+    EXPECT_EQ(t.EditCell(1, SurchargeTable::FPressure, "x"), Edit::Refused);
+    EXPECT_EQ(host.messages.back(), "Pressure [psf]: enter a number.");
+    EXPECT_EQ(t.EditCell(1, SurchargeTable::FLevel, "1 ft"), Edit::Refused);
+    EXPECT_EQ(host.messages.back(), "Level [ft]: enter a number.");
 }
 
 TEST_F(Core, AThreeRowPasteIsOneUndoStep)

@@ -307,7 +307,7 @@ TEST_F(Restraints, StiffnessesMustNotBeNegativeAndTheThirdValueIsNone)
     auto& t = Open<RestraintTable>();
     EXPECT_EQ(t.Title(), "Restraints");
     EXPECT_EQ(Names(t), (std::vector<std::string>{"No.|", "Node|", "Lateral stiffness|[kN/m]",
-                                                  "Rotational stiffness|[kN m/radian]"}));
+                                                  "Rotational stiffness|[kNm/rad]"}));
     const struct
     {
         int field;

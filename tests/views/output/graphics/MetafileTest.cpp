@@ -1,5 +1,6 @@
 #include "PlotFixture.h"
 
+#include "document/WorkingFiles.h"
 #include "views/output/graphics/PlotExport.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Xeb::Plot::Test
 {
@@ -96,18 +100,75 @@ TEST_F(MetafileTest, AFailedSaveSaysSoAndLeavesTheOldFile)
 {
     std::string error;
     EXPECT_FALSE(Picture().Save((dir / "missing" / "plot.wmf").string(), error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
     error.clear();
     EXPECT_FALSE(Picture().Save("", error));
-    // When the temporary file cannot be made the old file keeps its contents.
+    // A write that fails part way (a full disk) leaves the old picture and no temporary.
     const fs::path old = dir / "old.wmf";
     std::ofstream(old) << "old";
-    fs::create_directory(dir / "old.wmf.tmp-plot");
-    EXPECT_FALSE(Picture().Save(old.string(), error));
-    std::ifstream in(old);
+    for (const FileStep step :
+         {FileStep::CreateTemporary, FileStep::Write, FileStep::Flush, FileStep::Rename})
+    {
+        InjectFileFault(step);
+        EXPECT_FALSE(Picture().Save(old.string(), error));
+        InjectFileFault(FileStep::None);
+        EXPECT_NE(error.find("cannot write " + old.string() + ": "), std::string::npos) << error;
+        std::ifstream in(old);
+        std::string s;
+        in >> s;
+        EXPECT_EQ(s, "old");
+    }
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir))
+        ++files;
+    EXPECT_EQ(files, 1u);
+}
+
+// As a model's save: a FIFO, a folder or a link to nothing at the target is refused with
+// the reason, a link planted at a temporary name is never written through, and a link
+// of another user (root only can plant one) is refused.
+TEST_F(MetafileTest, TheTargetIsWrittenAsSafelyAsAModel)
+{
+    const fs::path victim = dir / "victim";
+    std::ofstream(victim) << "keep";
+    const fs::path fifo = dir / "pipe.wmf", folder = dir / "folder.wmf",
+                   dangling = dir / "gone.wmf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(folder);
+    fs::create_symlink(dir / "nothing", dangling);
+    for (const fs::path& target : {fifo, folder, dangling})
+    {
+        std::string error;
+        EXPECT_FALSE(Picture().Save(target.string(), error)) << target;
+        EXPECT_NE(error.find("cannot write " + target.string() + ": the file "), std::string::npos)
+            << error;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_FALSE(fs::exists(dir / "nothing"));
+
+    // The names a picture save once wrote first: links to the victim planted there.
+    const fs::path target = dir / "plot.wmf";
+    fs::create_symlink(victim, dir / "plot.wmf.tmp-plot");
+    fs::create_symlink(victim, dir / "plot.wmf.tmp-picture");
+    std::string error;
+    ASSERT_TRUE(Picture().Save(target.string(), error)) << error;
+    EXPECT_FALSE(fs::is_symlink(target));
+    std::ifstream in(victim);
     std::string s;
     in >> s;
-    EXPECT_EQ(s, "old");
+    EXPECT_EQ(s, "keep");
+
+    if (::geteuid() == 0)
+    {
+        const fs::path foreign = dir / "foreign.wmf";
+        fs::create_symlink(victim, foreign);
+        ASSERT_EQ(::lchown(foreign.c_str(), 65534, 65534), 0);
+        EXPECT_FALSE(Picture().Save(foreign.string(), error));
+        EXPECT_NE(error.find("does not belong to you"), std::string::npos) << error;
+        std::ifstream again(victim);
+        again >> s;
+        EXPECT_EQ(s, "keep");
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "PlotFixture.h"
 
 #include "views/output/graphics/ModelOverlays.h"
+#include "views/output/graphics/ModelSketch.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,62 @@ TEST(LoadOverlay, LoadByLevelStandsOnTheAxisAndByNodeAtTheNodesHalfWidth)
     EXPECT_EQ(shafts[1].points[0], (PlotPoint{half, frame.Y(-4.0f)}));
     const auto label = dc.TextsEqual("10.00 kN");
     ASSERT_EQ(label.size(), 1u);
-    EXPECT_EQ(label[0].points[0], (PlotPoint{90, frame.Y(-3.5f) + 20}));
+    EXPECT_EQ(label[0].points[0].x, 90);
+}
+
+// The levels a text covers, from its point, alignment and font height.
+std::pair<int, int> TextSpan(const PlotOp& t)
+{
+    const int y = t.points[0].y, h = t.fontHeight;
+    switch (t.align & AlignVerticalMask)
+    {
+    case AlignBottom:
+        return {y, y + h};
+    case AlignBaseline:
+        return {y - h / 4, y + 3 * h / 4};
+    default:
+        return {y - h, y};
+    }
+}
+
+TEST(LoadOverlay, LoadLabelsStandClearOfTheGroundAndLayerLinesAtTheirLevel)
+{
+    // A load with force and moment at the pile head, which is also the ground (the first
+    // layer's top) and the water table; in the results plot and in the sketch.
+    PlotModel pm;
+    pm.Nodes({0.0, -2.0, -4.0, -6.0});
+    pm.Soil(1);
+    pm.Soil(3);
+    pm.Water(0.0, 0.0);
+    pm.Load(1, 0.0, 10000.0, 2000.0);
+    ResultsPlot plot;
+    PlotFrame plotFrame;
+    const RecordingPlotDC onPlot = pm.Draw(plot, plotFrame);
+    ModelSketch sketch;
+    PlotFrame sketchFrame;
+    RecordingPlotDC onSketch;
+    sketch.Render(onSketch, pm.m, pm.u, -6.0f, 0.0f, sketchFrame, 900, 2700);
+    struct Case
+    {
+        const char* name;
+        const RecordingPlotDC& dc;
+        const PlotFrame& frame;
+    };
+    for (const Case& c : {Case{"plot", onPlot, plotFrame}, Case{"sketch", onSketch, sketchFrame}})
+    {
+        const int ground = c.frame.Y(0.0f);
+        int labels = 0;
+        for (const auto& op : c.dc.OpsOf(PlotOp::Text))
+        {
+            if (op.textColour != 5) continue;
+            ++labels;
+            const auto [low, high] = TextSpan(op);
+            EXPECT_TRUE(ground < low || ground > high)
+                << c.name << ": \"" << op.text << "\" covers " << low << ".." << high
+                << ", the ground at " << ground;
+        }
+        EXPECT_EQ(labels, 2) << c.name; // the force and the moment
+    }
 }
 
 TEST(LoadOverlay, MomentArcBulgesToTheRightOfThePile)
@@ -70,7 +126,7 @@ TEST(RestraintOverlay, RotationalLabelGoesBelowTheArcAtALoadsLevel)
         ResultsPlot plot;
         PlotFrame frame;
         auto dc = pm.Draw(plot, frame);
-        const auto label = dc.TextsStartingWith("2.5 kN m/");
+        const auto label = dc.TextsEqual("2.5 kNm/rad");
         ASSERT_EQ(label.size(), 1u) << c.name;
         EXPECT_EQ(label[0].points[0], (PlotPoint{50, frame.Y(-2.0f) + c.offset})) << c.name;
         EXPECT_EQ(label[0].align & AlignVerticalMask, AlignBottom);
@@ -79,6 +135,25 @@ TEST(RestraintOverlay, RotationalLabelGoesBelowTheArcAtALoadsLevel)
         EXPECT_EQ(arcs[0].points[2], (PlotPoint{0, frame.Y(-2.0f) - 50})); // from below
         EXPECT_EQ(arcs[0].points[3], (PlotPoint{0, frame.Y(-2.0f) + 50}));
     }
+}
+
+// Each stiffness is labelled with its own unit and scaled by that unit's factor, not
+// built from the force, length and rotation units.
+TEST(RestraintOverlay, StiffnessLabelsAndValuesFollowTheirOwnUnits)
+{
+    PlotModel pm;
+    pm.Nodes({0.0, -2.0});
+    ASSERT_TRUE(pm.u.SetUnitString(Vexal::DIM_FORCE, "kip"));
+    ASSERT_TRUE(pm.u.SetUnitString(Vexal::DIM_LENGTH, "ft"));
+    ASSERT_TRUE(pm.u.SetUnitString(Vexal::DIM_ROTATION, "mrad"));
+    ASSERT_TRUE(pm.u.SetUnitString(Vexal::DIM_FORCE_PER_LENGTH, "N/mm"));
+    ASSERT_TRUE(pm.u.SetUnitString(Vexal::DIM_ROTATIONAL_STIFFNESS, "N.m/rad"));
+    pm.Restraint(2, -2.0, 3000.0, 2500.0); // N/m and N.m/rad
+    ResultsPlot plot;
+    PlotFrame frame;
+    auto dc = pm.Draw(plot, frame);
+    EXPECT_EQ(dc.TextsEqual("3 N/mm").size(), 1u);
+    EXPECT_EQ(dc.TextsEqual("2500 Nm/rad").size(), 1u);
 }
 
 TEST(RestraintOverlay, OnlyRestraintsAtNodesInRangeAreDrawn)
@@ -310,7 +385,7 @@ TEST_F(SketchTest, LabelsOfSurchargesAndRotationalSprings)
     DrawRestraints(dc, Sketch());
     EXPECT_EQ(dc.TextsEqual("5.000kPa").size(), 1u);
     EXPECT_EQ(dc.TextsEqual("-5.00kPa").size(), 1u);
-    const auto label = dc.TextsStartingWith("2.5 kN m/");
+    const auto label = dc.TextsEqual("2.5 kNm/rad");
     ASSERT_EQ(label.size(), 1u);
     EXPECT_EQ(label[0].points[0], (PlotPoint{50, frame.Y(-2.0f) - 50})); // no load there
 }

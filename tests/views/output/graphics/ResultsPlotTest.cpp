@@ -107,7 +107,10 @@ TEST(ResultsPlotDrawing, ModelsWithoutNodesOrResultsDrawFiniteAndWithoutCurves)
             for (const auto& op : dc.OpsOf(PlotOp::Polyline, 1))
                 EXPECT_EQ(op.points.size(), 2u); // one point per node
         }
-        EXPECT_EQ(dc.TextsEqual("Output for load increment 1").size(), 1u) << c.name;
+        // A model without results does not claim an increment.
+        const char* title = c.results ? "Output for load increment 1" : kNoResultsTitle;
+        EXPECT_EQ(dc.TextsEqual(title).size(), 1u) << c.name;
+        EXPECT_EQ(plot.PlotTitle(), title) << c.name;
     }
 }
 
@@ -359,6 +362,39 @@ TEST(ResultsPlotAxes, RotationAxisUsesTheRotationUnit)
     const double reach = 20.0 / frame.slots[0].valuePerWorldUnit;
     EXPECT_LE(reach, frame.xmax * 1.000001);
     EXPECT_GT(reach, frame.xmax / 10.0);
+}
+
+// Bending takes its label and its factor from the moment unit, for one increment and for
+// the envelope, whatever the force and length units are (N, mm beside kN.m).
+TEST(ResultsPlotAxes, BendingAxisAndCurvesUseTheMomentUnit)
+{
+    for (const bool envelope : {false, true})
+    {
+        PlotModel pm;
+        pm.Nodes({0.0, -2.0});
+        pm.Increment(true, 1.0, 1.0); // moments 1 and 2 kN.m
+        ASSERT_TRUE(pm.u.SetUnitString(Vexal::DIM_FORCE, "N"));
+        ASSERT_TRUE(pm.u.SetUnitString(Vexal::DIM_LENGTH, "mm"));
+        ResultsPlot plot;
+        if (envelope)
+            plot.Toggle(Switch::Envelope, pm.m);
+        else
+            plot.SetShown(false, false, false, true, false);
+        PlotFrame frame;
+        auto dc = pm.Draw(plot, frame);
+        const auto it =
+            std::find_if(frame.slots.begin(), frame.slots.end(),
+                         [](const AxisSlot& a) { return a.title.starts_with("Bending"); });
+        ASSERT_NE(it, frame.slots.end()) << envelope;
+        EXPECT_EQ(it->title, "Bending [kNm]") << envelope;
+        const float fb = plot.axisFactors[QBending];
+        const auto bending = dc.OpsOf(PlotOp::Polyline, 3);
+        ASSERT_FALSE(bending.empty()) << envelope;
+        EXPECT_EQ(bending.back().points[1].x, ToLogical(double(2.0f * fb) * frame.xscale))
+            << envelope;
+        // The largest moment stays inside the half window.
+        EXPECT_LE(2.0 / it->valuePerWorldUnit, frame.xmax * 1.000001) << envelope;
+    }
 }
 
 } // namespace

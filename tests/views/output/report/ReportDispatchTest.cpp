@@ -133,3 +133,27 @@ TEST_F(ReportModel, TheTitlesTableGivesTheCheckerAndTheDateChecked)
     EXPECT_EQ(rows["Checker:"], "A.B.");
     EXPECT_EQ(rows["Date Checked:"], "01-Jan-2026");
 }
+
+// The input report and the report of the switches run down one list of sections: the
+// pushover data of a pushover analysis stand before the applied loads in both.
+TEST_F(ReportModel, InputReportAndSwitchesFollowOneSectionOrder)
+{
+    m.m_General.m_nAnalysisType = 1;
+    m.m_vPushoverData.emplace_back(0.0, 0.0, 0.0, 0.05, 1, 2);
+    Data::RuzLoadData load;
+    load.m_nNode = 1;
+    load.SetForce(1000.0);
+    m.m_vLoads.push_back(load);
+    const Strings input = Headings(Doc(Ctx(ReportAllInput)));
+    const Strings switched = Headings(Doc(Ctx(
+        ReportTitles, {SwitchGeneral, SwitchConvergence, SwitchSoil, SwitchSections,
+                       SwitchPileProperties, SwitchPushoverData, SwitchLoads, SwitchGeometry})));
+    EXPECT_EQ(input, switched);
+    const auto at = [&](const char* h)
+    { return std::find(input.begin(), input.end(), h) - input.begin(); };
+    EXPECT_LT(at("Pushover data"), at("Applied Loads and Displacements"));
+    // A standard analysis leaves its pushover data out of the input report.
+    m.m_General.m_nAnalysisType = 0;
+    const Strings standard = Headings(Doc(Ctx(ReportAllInput)));
+    EXPECT_EQ(std::count(standard.begin(), standard.end(), "Pushover data"), 0);
+}

@@ -35,6 +35,28 @@ TEST(ReportExamples, EachExampleAnalysedRendersEveryInputSectionAndItsIncrements
         ASSERT_TRUE(doc.RunAnalysis()) << entry.path() << err.str();
         ASSERT_FALSE(doc.m_model.m_vResults.empty());
 
+        // The figures the engine keeps are those of the lines it writes (which round them).
+        const double fDisp = doc.m_model.Units().Conversion(DIM_DISPLACEMENT);
+        for (const Data::RuzXebResult& r : doc.m_model.m_vResults)
+        {
+            ASSERT_FALSE(r.m_vIterations.empty() && !r.m_vNodeResults.empty()) << entry.path();
+            Data::RuzXebResult read = r;
+            read.m_vIterations.clear(); // as a result read from a file
+            const auto fromText = read.IterationFigures(fDisp);
+            ASSERT_EQ(fromText.size(), r.m_vIterations.size()) << entry.path();
+            for (size_t i = 0; i < fromText.size(); ++i)
+            {
+                const auto& kept = r.m_vIterations[i];
+                EXPECT_EQ(kept.iteration, fromText[i].iteration);
+                EXPECT_EQ(kept.node, fromText[i].node);
+                EXPECT_EQ(kept.line, fromText[i].line);
+                EXPECT_NEAR(kept.maxIncrementalDisp, fromText[i].maxIncrementalDisp,
+                            0.0051 / fDisp);
+                EXPECT_NEAR(kept.displacementError, fromText[i].displacementError, 0.51e-7);
+                EXPECT_NEAR(kept.pressureError, fromText[i].pressureError, 5.1);
+            }
+        }
+
         doc.m_nOutputItem = ReportAllInputAndResults;
         const ReportContext c = MakeReportContext(doc, {}, false, true);
         const ReportDoc report = ReportDoc::Parse(WriteReport(c));

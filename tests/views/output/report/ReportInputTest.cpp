@@ -39,8 +39,13 @@ TEST_F(ReportModel, PushoverDataRowsCountFromZeroWithTheTitlesAsWritten)
     ASSERT_TRUE(t);
     EXPECT_EQ(RowTexts(t->rows[0]),
               (Strings{"No.", "Displacement", "Load Node", "Displacment Node"}));
-    EXPECT_EQ(RowTexts(t->rows[2]), (Strings{"0", "50.00", "1", "3"}));
-    EXPECT_EQ(RowTexts(t->rows[3]), (Strings{"1", "100.00", "1", "3"}));
+    EXPECT_EQ(RowTexts(t->rows[2]), (Strings{"0", "50", "1", "3"}));
+    EXPECT_EQ(RowTexts(t->rows[3]), (Strings{"1", "100", "1", "3"}));
+    // A target of 0.005 m in metres keeps its digits (it read "0.01" at two decimals).
+    ASSERT_TRUE(m.Units().SetUnitString(DIM_DISPLACEMENT, "m"));
+    m.m_vPushoverData[0].m_dDisplacement = 0.005;
+    const ReportDoc inMetres = Doc(Ctx(ReportPushoverData));
+    EXPECT_EQ(RowTexts(TableAfter(inMetres, "Pushover data")->rows[2])[1], "0.005");
     for (const auto& r : t->rows)
         for (const auto& c : r.cells)
             EXPECT_TRUE(c.heading);
@@ -62,8 +67,8 @@ TEST_F(ReportModel, GeneralDataLinesByAnalysisTypeAndSoilMode)
     m.m_General.m_dPushoverTolerance = 0.001;
     EXPECT_EQ(lines(),
               (Strings{"Number of increments = 1", "Increment both applied loads and displacements",
-                       "Pushover analysis type", "Displacement tolerance = 1.000000 [mm]",
-                       "First iteration load = 1.00 [kN]", "Second iteration load = -1.00 [kN]"}));
+                       "Pushover analysis type", "Displacement tolerance = 1 [mm]",
+                       "First iteration load = 1 [kN]", "Second iteration load = -1 [kN]"}));
     m.m_General.m_nSoilModel = 2;
     m.m_General.m_bLayeredSoil = true;
     EXPECT_EQ(lines().size(), 7u);
@@ -79,7 +84,7 @@ TEST_F(ReportModel, ConvergencePartialFactorsAndTitlesTexts)
     EXPECT_EQ(lines, (Strings{"Maximum number of iterations = 300",
                               "Maximum displacement error [mm] = 0.001",
                               "Maximum pressure error [kPa] = 0.1", "Damping coefficient  = 1",
-                              "Maximum incremental deflection [m] = 2"}));
+                              "Maximum incremental deflection [mm] = 2000"}));
     const ReportBlock* t = TableAfter(d, "Partial Factors");
     ASSERT_TRUE(t);
     EXPECT_EQ(t->columns, 7);
@@ -98,7 +103,7 @@ TEST_F(ReportModel, GeometryAlwaysHasItsTitleRowsAndEmptyListsGiveNoSection)
     EXPECT_EQ(Headings(d), (Strings{"Geometry and Initial state"}));
     const ReportBlock* t = TableAfter(d, "Geometry and Initial state");
     ASSERT_EQ(t->rows.size(), 2u);
-    EXPECT_EQ(RowTexts(t->rows[1])[3], "[kNm2]");
+    EXPECT_EQ(RowTexts(t->rows[1])[3], "[kNm²]"); // the unit of bending stiffness
 }
 
 TEST_F(ReportModel, PilePropertiesByLevelEndWithThePileBaseInTheUsersUnit)
@@ -121,7 +126,7 @@ TEST_F(ReportModel, PilePropertiesByLevelEndWithThePileBaseInTheUsersUnit)
     EXPECT_EQ(RowTexts(t->rows[3]), (Strings{"-16.4042", ""}));
     EXPECT_TRUE(t->rows[4].cells.empty());
     EXPECT_EQ(t->rows[5].cells[0].span, 2);
-    EXPECT_EQ(t->rows[5].cells[0].Text(), "Pile base at -41.010499 ft");
+    EXPECT_EQ(t->rows[5].cells[0].Text(), "Pile base at -41.0105 ft");
 }
 
 TEST_F(ReportModel, SectionsExplicitComposedAndTheBarTableInTheBarUnit)
@@ -177,4 +182,38 @@ TEST_F(ReportModel, MomentCurvatureCurveWithoutPointsKeepsItsLineAndTitleRows)
     ASSERT_EQ(tables.size(), 2u);
     EXPECT_EQ(tables[0]->rows.size(), 2u);
     EXPECT_EQ(RowTexts(tables[1]->rows[3]), (Strings{"2", "0.01", "5"}));
+}
+
+// Under a US profile whose pressure and stress units differ, each quantity shows in the
+// one unit the tables use for it, with that unit's factor.
+TEST_F(ReportModel, EachQuantityShowsInItsOneUnitUnderAUsProfile)
+{
+    for (auto [dim, unit] : {std::pair{DIM_FORCE, "kip"},
+                             {DIM_LENGTH, "ft"},
+                             {DIM_STRESS, "psf"},
+                             {DIM_PRESSURE, "ksf"},
+                             {DIM_MOMENT, "kip.ft"},
+                             {DIM_BENDING_STIFFNESS, "kip.in2"}})
+        ASSERT_TRUE(m.Units().SetUnitString(dim, unit));
+    m.m_vSoils[0].m_dE = 47.880258 * 1000.0;                      // 1000 psf
+    m.m_vSoils[0].m_dCohesionTop = 47.880258 * 200.0;             // 200 psf
+    m.m_vSoils[0].m_dCohesionGradient = 47.880258 / 0.3048;       // 1 psf/ft
+    m.m_vSections[0].SetEI(4448.2216152605 * 0.0254 * 0.0254 * 5.0); // 5 kip in²
+    const ReportDoc d = Doc(Ctx(ReportNone, {SwitchSoil, SwitchGeometry}));
+
+    const ReportBlock* soil = TableAfter(d, "Soil Data");
+    ASSERT_TRUE(soil);
+    const Strings units = RowTexts(soil->rows[1]);
+    EXPECT_EQ(units[2], "[psf]");
+    EXPECT_EQ(units[7], "[psf]");
+    EXPECT_EQ(units[8], "[psf/ft]");
+    const Strings row = RowTexts(soil->rows[2]);
+    EXPECT_EQ(row[2], "1000");
+    EXPECT_EQ(row[7], "200");
+    EXPECT_EQ(row[8], "1");
+
+    const ReportBlock* geometry = TableAfter(d, "Geometry and Initial state");
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(RowTexts(geometry->rows[1])[3], "[kip in²]");
+    EXPECT_EQ(RowTexts(geometry->rows[2])[3], "5");
 }

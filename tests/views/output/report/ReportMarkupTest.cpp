@@ -1,3 +1,4 @@
+#include "model/Results.h"
 #include "views/output/report/NumberFormat.h"
 #include "views/output/report/ReportDoc.h"
 #include "views/output/report/ReportFormat.h"
@@ -178,7 +179,7 @@ TEST_F(CommaLocale, NumbersAndTheIterationLineReadBackIgnoreTheLocale)
     EXPECT_EQ(Util::Fixed(2.25, 2), "2.25");
     int it = 0, node = 0;
     double d = 0, de = 0, pe = 0;
-    EXPECT_EQ(Util::ScanIterationLine("  12\t   1.50\t7\t 0.0012\t   3.25", it, d, node, de, pe),
+    EXPECT_EQ(Vexal::Data::ScanIterationLine("  12\t   1.50\t7\t 0.0012\t   3.25", it, d, node, de, pe),
               5);
     EXPECT_EQ(it, 12);
     EXPECT_DOUBLE_EQ(d, 1.5);
@@ -190,8 +191,8 @@ TEST(ScanIterationLine, StopsAtTheFirstFieldThatIsNoNumber)
 {
     int it = 0, node = 0;
     double d = 0, de = 0, pe = 0;
-    EXPECT_EQ(Util::ScanIterationLine("Analysis stopped: no convergence", it, d, node, de, pe), 0);
-    EXPECT_EQ(Util::ScanIterationLine("3\t0.5\tx", it, d, node, de, pe), 2);
-    EXPECT_EQ(Util::ScanIterationLine("3 0.5 4 1e-3 -2", it, d, node, de, pe), 5);
+    EXPECT_EQ(Vexal::Data::ScanIterationLine("Analysis stopped: no convergence", it, d, node, de, pe), 0);
+    EXPECT_EQ(Vexal::Data::ScanIterationLine("3\t0.5\tx", it, d, node, de, pe), 2);
+    EXPECT_EQ(Vexal::Data::ScanIterationLine("3 0.5 4 1e-3 -2", it, d, node, de, pe), 5);
     EXPECT_DOUBLE_EQ(pe, -2.0);
 }

@@ -44,7 +44,12 @@ TEST_F(ReportModel, NotConvergedLineFollowsAnIncrementWhosePressureErrorExceedsT
         EXPECT_EQ(RowTexts(it->rows[0]), (Strings{"Iteration", "Max Inc Disp", "at node",
                                                   "Disp error", "Pressure error"}));
         EXPECT_EQ(it->widths, (std::vector<int>{8, 4, 5, 8, 8}));
-        EXPECT_TRUE(Has(Lines(d), "   2\t   0.01\t3\t 0.0001\t   0.05"));
+        // The figures of a result read from a file stand in the table, one row each.
+        ASSERT_EQ(it->rows.size(), 4u);
+        EXPECT_EQ(RowTexts(it->rows[3]), (Strings{"2", "0.01", "3", "0", "0.05"}));
+        // The third increment's line is no iteration line: it stays a line of its own.
+        EXPECT_TRUE(Has(Lines(d), "Analysis finished for increment 3"));
+        EXPECT_FALSE(Has(Lines(d), "   2\t   0.01\t3\t 0.0001\t   0.05"));
     };
     check();
     // The iteration lines are read back with a '.' whatever the locale.
@@ -55,6 +60,53 @@ TEST_F(ReportModel, NotConvergedLineFollowsAnIncrementWhosePressureErrorExceedsT
             std::setlocale(LC_ALL, "C");
             break;
         }
+}
+
+// The engine's figures, kept in stored units, are shown in the user's units with their
+// labels; values that round to zero at the chosen decimal places show as 0, none in
+// scientific notation; the termination message follows the table as a line.
+TEST_F(ReportModel, IterationHistoryRowsFollowTheUsersUnitsAndNumberFormat)
+{
+    ASSERT_TRUE(m.Units().SetUnitString(DIM_DISPLACEMENT, "in"));
+    ASSERT_TRUE(m.Units().SetUnitString(DIM_PRESSURE, "psf"));
+    m.m_Converge.m_dPressureTolerance = 1.0; // Pa
+    Data::RuzXebResult& r = AddIncrement(0.01);
+    // As the engine keeps them: 1 in, a displacement error of 0.5 in and 2 psf; then a
+    // converged row whose errors are far below the shown precision.
+    r.m_vMessages = {"text in the units of the run", "text", "No convergence after 2"};
+    r.m_vIterations = {{1, 0.0254, 3, 0.0127, 95.760518, 0}, {2, -2.54e-9, 4, 3.2e-12, 1e-9, 1}};
+    const ReportDoc d = Doc(Ctx(ReportResults));
+    const ReportBlock* it = TableAfter(d, "Output for load increment 1");
+    ASSERT_TRUE(it);
+    ASSERT_EQ(it->rows.size(), 4u);
+    EXPECT_EQ(RowTexts(it->rows[1]), (Strings{"", "[in]", "", "[in]", "[psf]"}));
+    EXPECT_EQ(RowTexts(it->rows[2]), (Strings{"1", "1", "3", "0.5", "2"}));
+    EXPECT_EQ(RowTexts(it->rows[3]), (Strings{"2", "0", "4", "0", "0"}));
+    const Strings lines = Lines(d);
+    EXPECT_TRUE(Has(lines, "No convergence after 2"));
+    EXPECT_FALSE(Has(lines, "text in the units of the run"));
+    // The last message is no iteration line: no convergence note.
+    EXPECT_FALSE(Has(lines, kNotConverged));
+}
+
+TEST_F(ReportModel, IterationFiguresOfAVerySmallValueStayInPlainNotation)
+{
+    m.m_vResults.clear();
+    Data::RuzXebResult& r = AddIncrement(0.01);
+    r.m_vMessages = {"line"};
+    r.m_vIterations = {{1, 0.00012345678, 2, 0.0, 0.0, 0}}; // 0.12345678 mm
+    ReportContext c = Ctx(ReportResults);
+    c.engineering.SetSignificantFigures(3);
+    const ReportDoc d = Doc(c);
+    const ReportBlock* it = TableAfter(d, "Output for load increment 1");
+    ASSERT_TRUE(it);
+    EXPECT_EQ(RowTexts(it->rows[2])[1], "0.123");
+    c.decimal.SetDecimalPlaces(6, true);
+    r.m_vIterations[0].maxIncrementalDisp = 1.234e-8; // 0.00001234 mm
+    const ReportDoc d2 = Doc(c);
+    const ReportBlock* small = TableAfter(d2, "Output for load increment 1");
+    ASSERT_TRUE(small);
+    EXPECT_EQ(RowTexts(small->rows[2])[1], "0.0000123");
 }
 
 TEST_F(ReportModel, TerminationEndsTheResultsWithTheEngineMessage)
@@ -218,8 +270,8 @@ TEST_F(ReportModel, PushoverPointsTheirSentenceAndTheCurveTable)
                             [](const std::string& s)
                             { return s.rfind("The load at node", 0) == 0; }),
               1);
-    EXPECT_TRUE(Has(lines, "The load at node 1 is 150.00[kN] corresponding to a displacement of "
-                           "50.00[mm] at node 2"));
+    EXPECT_TRUE(Has(lines, "The load at node 1 is 150[kN] corresponding to a displacement of "
+                           "50[mm] at node 2"));
     const ReportBlock* t = TableAfter(d, "Pushover curve point results");
     ASSERT_TRUE(t);
     EXPECT_EQ(t->columns, 8);
@@ -242,8 +294,8 @@ TEST_F(ReportModel, PushoverWithoutIncrementsWritesOnlyItsTableAndStandardWithou
 TEST_F(ReportModel, ValuesAreInTheUnitTheirColumnLabelShows)
 {
     // Units chosen independently: kN forces, but moments in N.m and loads per length in N/m.
-    ASSERT_TRUE(m.Units().SetUnitString(112, "N.m"));
-    ASSERT_TRUE(m.Units().SetUnitString(115, "N/m"));
+    ASSERT_TRUE(m.Units().SetUnitString(DIM_MOMENT, "N.m"));
+    ASSERT_TRUE(m.Units().SetUnitString(DIM_FORCE_PER_LENGTH, "N/m"));
     AddIncrement(0.01);
     Data::RuzPointData restraint;
     restraint.m_nNode = 2;

@@ -1,5 +1,7 @@
 #include "views/input/explorers/wx/ExplorerPane.h"
 
+#include <algorithm>
+
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -293,6 +295,27 @@ void CExplorerPane::RefreshItem(int code)
         m_pInput->RefreshItem(code);
     else
         m_pOutput->RefreshItem(code);
+}
+
+int CExplorerPane::WidthForLabels() const
+{
+    int right = 0;
+    std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& parent)
+    {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = m_pTree->GetFirstChild(parent, cookie); c.IsOk();
+             c = m_pTree->GetNextChild(parent, cookie))
+        {
+            wxRect r;
+            if (m_pTree->GetBoundingRect(c, r, true))
+                right = std::max(right, m_pTree->CalcUnscrolledPosition(r.GetBottomRight()).x);
+            if (m_pTree->IsExpanded(c)) walk(c);
+        }
+    };
+    walk(m_pTree->GetRootItem());
+    // The tree's borders and a vertical scroll bar beside the labels, and a little room.
+    const int frame = GetSize().x - m_pTree->GetClientSize().x;
+    return right + std::max(frame, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_pTree)) + 8;
 }
 
 void CExplorerPane::ActivateSelected()

@@ -75,6 +75,9 @@ public:
     // A refresh request of the document shown (codes as the rules take them).
     void RefreshItem(int code);
 
+    // The pane width that shows every label of the items now on show whole.
+    int WidthForLabels() const;
+
     // Acts as a double-click on the selected item.
     void ActivateSelected();
     // The expansion menu's states for the item at a point of the tree's client area.

@@ -2,6 +2,7 @@
 #include "views/input/forms/wx/FormsWx.h"
 #include "views/input/forms/wx/WxPropGrid.h"
 
+#include <wx/msgdlg.h>
 #include <wx/propgrid/manager.h>
 #include <wx/sizer.h>
 
@@ -42,13 +43,30 @@ void CDocumentViewCloser::CloseNodeLevelsView()
     CloseUnlessLast(m_pDoc, "Node Levels");
 }
 
+namespace
+{
+wxPropertyGridManager* NewManager(wxWindow* parent)
+{
+    auto* m = new CRefusingPropGridManager();
+    m->Create(parent, wxID_ANY, wxDefaultPosition, wxSize(280, 360),
+              wxPG_DESCRIPTION | wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED);
+    return m;
+}
+} // namespace
+
 CPropertyPaneWindow::CPropertyPaneWindow(wxWindow* parent, PaneKind kind)
-    : wxPanel(parent, wxID_ANY),
-      m_pManager(new wxPropertyGridManager(this, wxID_ANY, wxDefaultPosition, wxSize(280, 360),
-                                           wxPG_DESCRIPTION | wxPG_SPLITTER_AUTO_CENTER |
-                                               wxPG_BOLD_MODIFIED)),
+    : wxPanel(parent, wxID_ANY), m_pManager(NewManager(this)),
       m_pGrid(std::make_unique<CWxPropGrid>(m_pManager)), m_model(kind, *m_pGrid, m_prefs, m_views)
 {
+    // A refused value is told through the document, as every message of the panes.
+    static_cast<CRefusingPropGridManager*>(m_pManager)->Refusing()->m_show =
+        [this](const std::string& text)
+    {
+        if (m_pDoc)
+            m_pDoc->Doc().Message(text, MessageButtons::Ok, MessageIcon::Warning);
+        else
+            wxMessageBox(wxString::FromUTF8(text), "Preferences", wxOK | wxICON_WARNING, this);
+    };
     SetName(wxString::Format("pane%d", static_cast<int>(kind)));
     m_pManager->AddPage();
     m_pManager->SetDescBoxHeight(64);
@@ -72,7 +90,8 @@ void CPropertyPaneWindow::SetDocument(CViewDocument* doc)
     m_views.SetDocument(doc);
     m_bRebuildPending = false;
     m_model.Rebuild(doc ? &doc->Doc() : nullptr);
-    m_pManager->GetGrid()->CenterSplitter(true);
+    // Labels whole, the values the rest.
+    m_pManager->GetGrid()->SetSplitterLeft(true);
     m_pManager->Refresh();
 }
 

@@ -1,5 +1,7 @@
 #include "views/input/forms/wx/WxPropGrid.h"
 
+#include "views/common/Refusal.h"
+
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/props.h>
 
@@ -60,6 +62,37 @@ void CWxPropGrid::AddChoiceItem(PropId id, PropId group, const std::string& labe
     auto* p = new wxEnumProperty(wxString::FromUTF8(label), Name(id), c);
     Append(id, group, p, editable);
     SetChoice(id, value);
+}
+
+std::string CRefusingPropGrid::RefusalOf(wxPGProperty* p, const wxString& failure)
+{
+    std::string what;
+    if (failure.empty())
+        what = std::string(dynamic_cast<wxIntProperty*>(p) ? kEnterAWholeNumber : kEnterANumber);
+    else
+    {
+        what = failure.utf8_string();
+        if (!what.empty() && what[0] >= 'A' && what[0] <= 'Z') what[0] = char(what[0] - 'A' + 'a');
+    }
+    return RefusalText(p ? p->GetLabel().utf8_string() : std::string(), "", what);
+}
+
+bool CRefusingPropGrid::DoOnValidationFailure(wxPGProperty* property, wxVariant& invalidValue)
+{
+    wxPGValidationInfo& info = m_validationInfo;
+    const std::string text = RefusalOf(property, info.GetFailureMessage());
+    // The toolkit keeps the cell marked and the editor open, but shows no text of its own.
+    info.SetFailureBehavior(
+        info.GetFailureBehavior() &
+        ~(wxPG_VFB_SHOW_MESSAGE | wxPG_VFB_SHOW_MESSAGEBOX | wxPG_VFB_SHOW_MESSAGE_ON_STATUSBAR));
+    info.SetFailureMessage(wxString::FromUTF8(text));
+    const bool leave = wxPropertyGrid::DoOnValidationFailure(property, invalidValue);
+    // Shown once the grid has finished with the refused value.
+    if (m_show)
+        CallAfter([this, text] { m_show(text); });
+    else
+        DoShowPropertyError(property, wxString::FromUTF8(text));
+    return leave;
 }
 
 void CWxPropGrid::AddDoubleItem(PropId id, PropId group, const std::string& label, double value,

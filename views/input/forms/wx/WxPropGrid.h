@@ -10,10 +10,38 @@
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/propgrid.h>
 
+#include <functional>
 #include <map>
+#include <string>
 
 namespace Xeb::Forms
 {
+
+// A property grid that refuses a value with the program's text, never the toolkit's:
+// the row's label (which names its unit) and what to enter, "Pile toe level [m]: enter
+// a number.", handed to m_show (the pane's message route). The cell stays marked.
+class CRefusingPropGrid : public wxPropertyGrid
+{
+public:
+    std::function<void(const std::string&)> m_show;
+    // The text of a refused value of p: failure is the toolkit's reason (empty when the
+    // text is no number).
+    static std::string RefusalOf(wxPGProperty* p, const wxString& failure);
+
+protected:
+    bool DoOnValidationFailure(wxPGProperty* property, wxVariant& invalidValue) override;
+};
+
+// A property grid manager whose grid is a CRefusingPropGrid. Make it with the default
+// constructor and then Create: the grid is made during Create.
+class CRefusingPropGridManager : public wxPropertyGridManager
+{
+public:
+    CRefusingPropGrid* Refusing() { return static_cast<CRefusingPropGrid*>(GetGrid()); }
+
+protected:
+    wxPropertyGrid* CreatePropertyGrid() const override { return new CRefusingPropGrid(); }
+};
 
 class CWxPropGrid : public IPropGrid
 {

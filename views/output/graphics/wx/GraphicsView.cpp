@@ -9,6 +9,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
@@ -28,6 +29,7 @@ using namespace Plot;
 namespace
 {
 constexpr int kHelpContext = 38;
+constexpr const char* kViewName = "Graphical Output";
 
 // A printer or preview page: the export page fitted to the paper.
 class CPlotPrintout : public wxPrintout
@@ -82,8 +84,6 @@ wxBEGIN_EVENT_TABLE(CGraphicsView, wxView)
     EVT_MENU(PlotCmd::SetScale, CGraphicsView::OnScales)
     EVT_UPDATE_UI(PlotCmd::Scales, CGraphicsView::OnEnableUI)
     EVT_UPDATE_UI(PlotCmd::SetScale, CGraphicsView::OnEnableUI)
-    EVT_MENU(PlotCmd::Grid, CGraphicsView::OnGrid)
-    EVT_UPDATE_UI(PlotCmd::Grid, CGraphicsView::OnGridUI)
     EVT_MENU(PlotCmd::Save, CGraphicsView::OnSave)
     EVT_UPDATE_UI(PlotCmd::Save, CGraphicsView::OnEnableUI)
     EVT_MENU(wxID_COPY, CGraphicsView::OnCopy)
@@ -102,7 +102,10 @@ wxEND_EVENT_TABLE()
     SetViewName("Graphical Output");
     frame->SetName("GraphicalOutput");
     m_pCanvas = new CPlotCanvas(frame, "GraphicalOutputCanvas",
-                                [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); });
+                                [this](wxDC& dc, wxSize size, double k) { Paint(dc, size, k); });
+    m_pBase =
+        std::make_unique<CPlotBase>(*this, *m_pCanvas, m_frame, [this] { RememberChoices(); });
+    if (CViewDocument* vd = ViewDoc(); vd && !vd->Doc().m_bExportOnShow) RestoreChoices();
     m_pCanvas->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(kHelpContext); });
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pCanvas, 1, wxEXPAND);
@@ -129,19 +132,50 @@ void CGraphicsView::ExportOnShow()
     const auto& sw = d.m_reportSwitches;
     m_plot.SetShown(sw[1] != 0, sw[7] != 0, sw[13] != 0, sw[10] != 0, sw[8] != 0);
     std::string error;
-    if (!SavePicture(d.m_sExportPath, error)) d.Message("The plot was not saved: " + error);
+    if (!SavePicture(d.m_sExportPath, error, true)) d.Message("The plot was not saved: " + error);
 }
 
-void CGraphicsView::DrawOn(wxDC& dc, wxSize size, double k)
+void CGraphicsView::Render(wxDC& dc, wxSize size, double k, PlotFrame& frame)
 {
     CViewDocument* vd = ViewDoc();
     if (!vd || k <= 0.0) return;
     const auto& model = vd->Model();
     const auto& units = vd->Model().Units();
-    m_plot.SetExtents(model, units, m_frame);
-    m_frame.Layout(static_cast<int>(size.x / k), static_cast<int>(size.y / k));
-    WxPlotDC pdc(dc, m_frame.page, k);
-    m_plot.DrawPlot(pdc, model, units, m_frame);
+    m_plot.SetExtents(model, units, frame);
+    frame.Layout(static_cast<int>(size.x / k), static_cast<int>(size.y / k));
+    WxPlotDC pdc(dc, frame.page, k);
+    m_plot.DrawPlot(pdc, model, units, frame);
+}
+
+void CGraphicsView::DrawOn(wxDC& dc, wxSize size, double k)
+{
+    PlotFrame frame = m_frame;
+    Render(dc, size, k, frame);
+}
+
+void CGraphicsView::Paint(wxDC& dc, wxSize size, double k)
+{
+    Render(dc, size, k, m_frame);
+    if (m_pBase) m_pBase->Painted(k);
+}
+
+void CGraphicsView::RestoreChoices()
+{
+    CViewDocument* vd = ViewDoc();
+    if (!vd) return;
+    const auto kept = vd->m_viewChoices.find(kViewName);
+    m_plot.ApplyChoices(kept != vd->m_viewChoices.end() ? kept->second
+                                                        : ViewHost().SavedViewChoices(kViewName),
+                        vd->Model(), m_frame);
+}
+
+void CGraphicsView::RememberChoices()
+{
+    CViewDocument* vd = ViewDoc();
+    if (!vd) return;
+    const std::string choices = m_plot.ChoicesText(m_frame);
+    vd->m_viewChoices[kViewName] = choices;
+    ViewHost().KeepViewChoices(kViewName, choices);
 }
 
 void CGraphicsView::OnDraw(wxDC* dc)
@@ -183,6 +217,7 @@ void CGraphicsView::Toggle(Switch s)
     CViewDocument* vd = ViewDoc();
     if (!vd) return;
     if (m_plot.Toggle(s, vd->Model())) vd->Doc().Message(kFourTitlesWarning);
+    RememberChoices();
     Redraw();
 }
 
@@ -240,25 +275,21 @@ void CGraphicsView::OnStepUI(wxUpdateUIEvent& e)
 
 void CGraphicsView::OnScales(wxCommandEvent&)
 {
-    std::array<float, QCount> maxima = m_plot.maxima;
-    if (!EditPlotMaxima(GetFrame(), maxima)) return;
-    m_plot.maxima = maxima;
+    CViewDocument* vd = ViewDoc();
+    if (!vd || !EditPlotMaxima(GetFrame(), m_plot, vd->Model().Units())) return;
     Redraw();
 }
 
-void CGraphicsView::OnGrid(wxCommandEvent&)
+wxSize CGraphicsView::PicturePage() const
 {
-    m_frame.grid = !m_frame.grid;
-    Redraw();
+    // The shape of the plot on the screen, at the screen's size.
+    const wxSize c = m_pCanvas ? m_pCanvas->GetClientSize() : wxSize();
+    if (c.x < 100 || c.y < 100) return {kExportPageWidth, kExportPageHeight};
+    const int perPixel = LogicalPerPixel(std::max(1, wxScreenDC().GetPPI().y));
+    return {c.x * perPixel, c.y * perPixel};
 }
 
-void CGraphicsView::OnGridUI(wxUpdateUIEvent& e)
-{
-    e.Enable(true);
-    e.Check(m_frame.grid);
-}
-
-bool CGraphicsView::SavePicture(const std::string& path, std::string& error)
+bool CGraphicsView::SavePicture(const std::string& path, std::string& error, bool exportPage)
 {
     CViewDocument* vd = ViewDoc();
     if (!vd)
@@ -266,10 +297,12 @@ bool CGraphicsView::SavePicture(const std::string& path, std::string& error)
         error = "no document";
         return false;
     }
+    const wxSize page = exportPage ? wxSize(kExportPageWidth, kExportPageHeight) : PicturePage();
     if (!IsSvgOrPng(path))
-        return SaveResultsMetafile(m_plot, vd->Model(), vd->Model().Units(), path, error);
+        return SaveResultsMetafile(m_plot, vd->Model(), vd->Model().Units(), path, error, m_frame,
+                                   page.x, page.y);
     return SaveSvgOrPng(
-        path, kExportPageWidth, kExportPageHeight, "Graphical Output",
+        path, page.x, page.y, "Graphical Output",
         [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); }, error);
 }
 
@@ -297,24 +330,24 @@ void CGraphicsView::OnPreview(wxCommandEvent&)
 
 // ---- "Maximum plot values" -------------------------------------------------------------------
 
-CPlotMaximaDialog::CPlotMaximaDialog(wxWindow* parent, const std::array<float, QCount>& maxima)
-    : wxDialog(parent, wxID_ANY, "Maximum plot values"), m_values(maxima)
+CPlotMaximaDialog::CPlotMaximaDialog(wxWindow* parent, const std::array<double, QCount>& shown,
+                                     const std::array<std::string, QCount>& labels)
+    : wxDialog(parent, wxID_ANY, "Maximum plot values"), m_values(shown)
 {
     SetName("MaximumPlotValues");
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Maximum values for each parameter: ");
     auto* grid = new wxFlexGridSizer(2, 6, 10);
     grid->AddGrowableCol(1);
-    static const char* const kLabels[QCount] = {"Pressure", "Displacement", "Bending Moment",
-                                                "Shear force", "Rotation"};
     for (int q = 0; q < QCount; ++q)
     {
-        grid->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, kLabels[q]), 0,
-                  wxALIGN_CENTER_VERTICAL);
+        grid->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY,
+                                   wxString::FromUTF8(labels[static_cast<size_t>(q)])),
+                  0, wxALIGN_CENTER_VERTICAL);
         auto*& edit = m_edits[static_cast<size_t>(q)];
-        edit = new wxTextCtrl(
-            box->GetStaticBox(), wxID_ANY,
-            wxString::FromUTF8(Vexal::FileIO::FormatFloat(maxima[static_cast<size_t>(q)])),
-            wxDefaultPosition, wxSize(160, -1));
+        edit = new wxTextCtrl(box->GetStaticBox(), wxID_ANY,
+                              wxString::FromUTF8(Vexal::FileIO::FormatFloat(
+                                  static_cast<float>(shown[static_cast<size_t>(q)]))),
+                              wxDefaultPosition, wxSize(160, -1));
         grid->Add(edit, 1, wxEXPAND);
     }
     box->Add(grid, 1, wxALL | wxEXPAND, 8);
@@ -333,14 +366,14 @@ CPlotMaximaDialog::CPlotMaximaDialog(wxWindow* parent, const std::array<float, Q
 
 bool CPlotMaximaDialog::Accept()
 {
-    std::array<float, QCount> values{};
+    std::array<double, QCount> values{};
     for (int q = 0; q < QCount; ++q)
     {
         wxTextCtrl* t = m_edits[static_cast<size_t>(q)];
         std::string text = t->GetValue().utf8_string();
         text.erase(0, text.find_first_not_of(" \t"));
         text.erase(text.find_last_not_of(" \t") + 1);
-        const auto v = Vexal::FileIO::ParseFloat(text);
+        const auto v = Vexal::FileIO::ParseDouble(text);
         if (!v || !std::isfinite(*v))
         {
             wxMessageBox("Please enter a number.", "Maximum plot values", wxOK | wxICON_EXCLAMATION,
@@ -355,11 +388,15 @@ bool CPlotMaximaDialog::Accept()
     return true;
 }
 
-bool EditPlotMaxima(wxWindow* parent, std::array<float, QCount>& maxima)
+bool EditPlotMaxima(wxWindow* parent, Plot::ResultsPlot& plot, const Vexal::Data::CUnit& units)
 {
-    CPlotMaximaDialog dlg(parent, maxima);
+    std::array<std::string, QCount> labels;
+    for (int q = 0; q < QCount; ++q)
+        labels[static_cast<size_t>(q)] =
+            Plot::ResultsPlot::ScaleFieldLabel(static_cast<Plot::Quantity>(q), units);
+    CPlotMaximaDialog dlg(parent, plot.ShownMaxima(units), labels);
     if (dlg.ShowModal() != wxID_OK) return false;
-    maxima = dlg.Values();
+    plot.SetShownMaxima(dlg.Values(), units);
     return true;
 }
 

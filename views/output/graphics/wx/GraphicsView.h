@@ -6,11 +6,13 @@
 #include "views/common/wx/ViewDocument.h"
 #include "views/output/graphics/PlotFrame.h"
 #include "views/output/graphics/ResultsPlot.h"
+#include "views/output/graphics/wx/PlotBase.h"
 
 #include <wx/dialog.h>
 #include <wx/docview.h>
 
 #include <array>
+#include <memory>
 #include <string>
 
 class wxPrintout;
@@ -18,31 +20,6 @@ class wxTextCtrl;
 
 namespace Xeb
 {
-
-// Command ids of the plot (the number a command has elsewhere, as a menu id).
-namespace PlotCmd
-{
-constexpr int Id(int number)
-{
-    return number >= 30000 ? number - 20000 : number;
-}
-enum : int
-{
-    Displacements = Id(32799),
-    Pressure = Id(32800),
-    Bending = Id(32801),
-    Shear = Id(32802),
-    Envelope = Id(32803),
-    Rotations = Id(32851),
-    Previous = Id(32796),
-    Next = Id(32797),
-    Scales = Id(32811),
-    SetScale = Id(49702),
-    Save = Id(49703),
-    Grid = Id(49700),
-    PrintPreview = Id(49023),
-};
-} // namespace PlotCmd
 
 class CGraphicsView : public wxView
 {
@@ -56,14 +33,21 @@ public:
     // Keeps the caption "<document> : Graphical Output" when the file name changes.
     void OnChangeFilename() override;
 
-    // The plot on a device of the given size, k device units per logical unit.
+    // The plot on a device of the given size, k device units per logical unit, as the
+    // screen shows it (zoom, font, ruler, grid and colours), laid out afresh for that
+    // device; the screen's own layout stays as it is.
     void DrawOn(wxDC& dc, wxSize size, double k);
     // Writes the picture by the path's extension (.svg, .png, else a placeable
-    // metafile). False with the reason when the file could not be written.
-    bool SavePicture(const std::string& path, std::string& error);
+    // metafile) as the screen shows it, in the shape of the plot's window (exportPage:
+    // on the fixed export page). False with the reason when the file could not be
+    // written.
+    bool SavePicture(const std::string& path, std::string& error, bool exportPage = false);
+    // The page of a picture: the plot's window in logical units.
+    wxSize PicturePage() const;
 
     Plot::ResultsPlot& Plot() { return m_plot; }
     const Plot::PlotFrame& Frame() const { return m_frame; }
+    Plot::PlotFrame& Frame() { return m_frame; }
     wxWindow* Canvas() const { return m_pCanvas; }
     // Runs a switch as the user's command does (with the four-titles warning).
     void Toggle(Plot::Switch s);
@@ -77,17 +61,22 @@ private:
     void OnNext(wxCommandEvent&);
     void OnStepUI(wxUpdateUIEvent& e);
     void OnScales(wxCommandEvent&);
-    void OnGrid(wxCommandEvent&);
-    void OnGridUI(wxUpdateUIEvent& e);
     void OnSave(wxCommandEvent&);
     void OnCopy(wxCommandEvent&);
     void OnPreview(wxCommandEvent&);
     void OnEnableUI(wxUpdateUIEvent& e) { e.Enable(true); }
     void ExportOnShow();
+    void Paint(wxDC& dc, wxSize size, double k);
+    void Render(wxDC& dc, wxSize size, double k, Plot::PlotFrame& frame);
+    // The choices of this document's plot, or else the last kept, taken back; and the
+    // choices kept after each change.
+    void RestoreChoices();
+    void RememberChoices();
 
     Plot::ResultsPlot m_plot;
     Plot::PlotFrame m_frame;
-    wxWindow* m_pCanvas = nullptr;
+    Plot::CPlotCanvas* m_pCanvas = nullptr;
+    std::unique_ptr<Plot::CPlotBase> m_pBase;
     wxDECLARE_EVENT_TABLE();
 };
 
@@ -96,19 +85,23 @@ private:
 class CPlotMaximaDialog : public wxDialog
 {
 public:
-    CPlotMaximaDialog(wxWindow* parent, const std::array<float, Plot::QCount>& maxima);
+    // The maxima and the field labels in the user's units (ResultsPlot::ShownMaxima and
+    // ScaleFieldLabel).
+    CPlotMaximaDialog(wxWindow* parent, const std::array<double, Plot::QCount>& shown,
+                      const std::array<std::string, Plot::QCount>& labels);
     wxTextCtrl* Edit(int quantity) const { return m_edits[static_cast<size_t>(quantity)]; }
     // Reads the five texts; false (with the message "Please enter a number." and the
     // offending text selected) when one is not a number.
     bool Accept();
-    const std::array<float, Plot::QCount>& Values() const { return m_values; }
+    const std::array<double, Plot::QCount>& Values() const { return m_values; }
 
 private:
     std::array<wxTextCtrl*, Plot::QCount> m_edits{};
-    std::array<float, Plot::QCount> m_values{};
+    std::array<double, Plot::QCount> m_values{};
 };
 
-// Shows the dialog; true, with the new values, on OK.
-bool EditPlotMaxima(wxWindow* parent, std::array<float, Plot::QCount>& maxima);
+// Shows the dialog over a plot's maxima in the user's units; true, with the plot's
+// maxima set from the values, on OK.
+bool EditPlotMaxima(wxWindow* parent, Plot::ResultsPlot& plot, const Vexal::Data::CUnit& units);
 
 } // namespace Xeb

@@ -1,6 +1,8 @@
 #include "views/output/graphics/wx/PictureFiles.h"
 
+#include "views/output/graphics/PictureWrite.h"
 #include "views/output/graphics/PlotDC.h"
+#include "views/output/graphics/ResultsPlot.h"
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
@@ -10,6 +12,7 @@
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/mstream.h>
 #include <wx/print.h>
 
 #include <algorithm>
@@ -17,21 +20,41 @@
 #include <filesystem>
 #include <system_error>
 
+#include <stdlib.h>
+
 namespace Xeb::Plot
 {
 
 namespace
 {
-// Moves a finished temporary file over the target; false when it cannot.
-bool ReplaceWith(const std::filesystem::path& temp, const std::string& target, std::string& error)
+
+// A folder of the running user's alone (mode 0700) for a picture that the toolkit can
+// only write by name; removed with what it holds when it goes.
+class PrivateFolder
 {
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (!ec) return true;
-    std::filesystem::remove(temp, ec);
-    error = "cannot write " + target;
-    return false;
-}
+public:
+    PrivateFolder()
+    {
+        std::error_code ec;
+        const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+        if (ec) return;
+        std::string pattern = (tmp / "xeb-picture.XXXXXX").string();
+        if (::mkdtemp(pattern.data())) m_path = pattern;
+    }
+    ~PrivateFolder()
+    {
+        std::error_code ec;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    bool Ok() const { return !m_path.empty(); }
+    std::filesystem::path operator/(const char* name) const { return m_path / name; }
+
+private:
+    std::filesystem::path m_path;
+};
+
 } // namespace
 
 std::string LowerExtension(const std::string& path)
@@ -51,13 +74,26 @@ bool IsSvgOrPng(const std::string& path)
 bool SaveSvgOrPng(const std::string& path, int pageWidth, int pageHeight, const wxString& title,
                   const DrawPicture& draw, std::string& error)
 {
-    const std::filesystem::path temp = path + ".tmp-picture";
+    if (path.empty())
+    {
+        error = "no file name";
+        return false;
+    }
     if (LowerExtension(path) == ".svg")
     {
+        // The SVG drawing writes its file itself, by name: into a private folder first,
+        // then to the target as every picture goes.
+        PrivateFolder folder;
+        if (!folder.Ok())
+        {
+            error = "cannot write " + path + ": no private folder for the drawing";
+            return false;
+        }
+        const std::filesystem::path drawn = folder / "picture.svg";
         const double k = 96.0 / 254.0;
         const wxSize size(static_cast<int>(pageWidth * k), static_cast<int>(pageHeight * k));
         {
-            wxSVGFileDC svg(wxString::FromUTF8(temp.string()), size.x, size.y, 96, title);
+            wxSVGFileDC svg(wxString::FromUTF8(drawn.string()), size.x, size.y, 96, title);
             if (!svg.IsOk())
             {
                 error = "cannot write " + path;
@@ -66,13 +102,12 @@ bool SaveSvgOrPng(const std::string& path, int pageWidth, int pageHeight, const 
             draw(svg, size, k);
         }
         std::error_code ec;
-        if (!std::filesystem::exists(temp, ec) || std::filesystem::file_size(temp, ec) == 0)
+        if (!std::filesystem::exists(drawn, ec) || std::filesystem::file_size(drawn, ec) == 0)
         {
-            std::filesystem::remove(temp, ec);
-            error = "cannot write " + path;
+            error = "cannot write " + path + ": the drawing was not made";
             return false;
         }
-        return ReplaceWith(temp, path, error);
+        return PlacePictureFile(drawn.string(), path, error);
     }
 
     const double k = 192.0 / 254.0;
@@ -84,27 +119,41 @@ bool SaveSvgOrPng(const std::string& path, int pageWidth, int pageHeight, const 
         draw(dc, bitmap.GetSize(), k);
     }
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    if (!bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(temp.string()), wxBITMAP_TYPE_PNG))
+    wxMemoryOutputStream png;
+    if (!bitmap.ConvertToImage().SaveFile(png, wxBITMAP_TYPE_PNG))
     {
-        std::error_code ec;
-        std::filesystem::remove(temp, ec);
-        error = "cannot write " + path;
+        error = "cannot write " + path + ": the picture could not be encoded";
         return false;
     }
-    return ReplaceWith(temp, path, error);
+    const wxStreamBuffer& buffer = *png.GetOutputStreamBuffer();
+    return WritePictureFile(
+        path,
+        [&](std::ostream& out)
+        {
+            out.write(static_cast<const char*>(buffer.GetBufferStart()),
+                      static_cast<std::streamsize>(png.GetLength()));
+            return static_cast<bool>(out);
+        },
+        error);
 }
 
 std::string AskPicturePath(wxWindow* parent, const wxString& defaultName)
 {
-    wxFileDialog dlg(parent, "Save picture", "", defaultName,
-                     "Windows metafile (*.wmf)|*.wmf|SVG picture (*.svg)|*.svg|PNG picture "
-                     "(*.png)|*.png",
+    // The document's name with the default type's extension.
+    wxString name = defaultName;
+    if (!name.empty())
+        name = wxString::FromUTF8(std::filesystem::path(name.utf8_string())
+                                      .replace_extension(kPictureExtensions[0])
+                                      .string());
+    wxFileDialog dlg(parent, "Save picture", "", name,
+                     "SVG picture (*.svg)|*.svg|PNG picture (*.png)|*.png|Windows metafile "
+                     "(*.wmf)|*.wmf",
                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    dlg.SetName("SavePicture");
+    dlg.SetFilterIndex(0);
     if (dlg.ShowModal() != wxID_OK) return {};
-    std::string path = dlg.GetPath().utf8_string();
-    static const char* const kExt[] = {".wmf", ".svg", ".png"};
-    if (LowerExtension(path).empty()) path += kExt[std::clamp(dlg.GetFilterIndex(), 0, 2)];
-    return path;
+    const int type = std::clamp(dlg.GetFilterIndex(), 0, 2);
+    return PicturePathForType(dlg.GetPath().utf8_string(), kPictureExtensions[type]);
 }
 
 void AskAndSavePicture(wxWindow* parent, const wxString& defaultName, const SavePictureTo& save,

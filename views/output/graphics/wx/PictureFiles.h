@@ -28,8 +28,8 @@ bool IsSvgOrPng(const std::string& path);
 // existing file is then left as it was).
 bool SaveSvgOrPng(const std::string& path, int pageWidth, int pageHeight, const wxString& title,
                   const DrawPicture& draw, std::string& error);
-// Asks where to save a picture (WMF, SVG or PNG); a name without an extension takes the
-// chosen type's. Empty when cancelled.
+// Asks where to save a picture (SVG, the default, PNG or WMF); the extension follows the
+// chosen type. Empty when cancelled.
 std::string AskPicturePath(wxWindow* parent, const wxString& defaultName);
 // Asks where to save a picture and writes it with `save`; when it was not written,
 // `report` gets "The picture was not saved: " and the reason.

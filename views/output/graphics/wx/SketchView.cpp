@@ -61,8 +61,14 @@ bool CSketchView::OnCreate(wxDocument* doc, long)
     m_pSplitter->SetName("SketchSplitter");
     m_pCanvas = new Plot::CPlotCanvas(
         m_pSplitter, "ModelSketchCanvas",
-        [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); },
+        [this](wxDC& dc, wxSize size, double k)
+        {
+            DrawOn(dc, size, k);
+            if (m_pBase) m_pBase->Painted(k);
+        },
         wxSize(kSketchWidth, 300));
+    // Zoom, font, ruler, grid and colours as on every plot.
+    m_pBase = std::make_unique<Plot::CPlotBase>(*this, *m_pCanvas, m_frame, nullptr);
     m_pTable = std::make_unique<CSplitTableView>(m_nTemplate, doc);
     // Without its table the frame is not made (the template deletes this view and the
     // frame goes with it).

@@ -13,6 +13,7 @@
 #include "views/input/tables/wx/TableView.h"
 #include "views/output/graphics/ModelSketch.h"
 #include "views/output/graphics/PlotFrame.h"
+#include "views/output/graphics/wx/PlotBase.h"
 
 #include <wx/docview.h>
 
@@ -47,6 +48,7 @@ public:
     wxWindow* Canvas() const { return m_pCanvas; }
     wxSplitterWindow* Splitter() const { return m_pSplitter; }
     const Plot::PlotFrame& Frame() const { return m_frame; }
+    Plot::PlotFrame& Frame() { return m_frame; }
     const Plot::ModelSketch& Sketch() const { return m_sketch; }
     // How often the sketch was drawn (a redraw follows each change of the model).
     int DrawCount() const { return m_nDraws; }
@@ -63,7 +65,8 @@ private:
     wxString m_sTitle;
     std::unique_ptr<CTableView> m_pTable;
     wxSplitterWindow* m_pSplitter = nullptr;
-    wxWindow* m_pCanvas = nullptr;
+    Plot::CPlotCanvas* m_pCanvas = nullptr;
+    std::unique_ptr<Plot::CPlotBase> m_pBase;
     Plot::ModelSketch m_sketch;
     Plot::PlotFrame m_frame;
     int m_nDraws = 0;

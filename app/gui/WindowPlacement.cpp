@@ -1,0 +1,124 @@
+#include "app/gui/WindowPlacement.h"
+
+#include "app/core/AppRules.h"
+
+#include <wx/app.h>
+#include <wx/display.h>
+#include <wx/eventfilter.h>
+#include <wx/toplevel.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+
+namespace Xeb
+{
+
+void PlaceOnceShown(wxTopLevelWindow& window, std::function<wxPoint()> where, bool showing)
+{
+    struct Placing
+    {
+        std::function<wxPoint()> where;
+        wxLongLong shownAt = 0;
+        bool done = false;
+    };
+    auto placing = std::make_shared<Placing>();
+    placing->where = std::move(where);
+    if (showing) placing->shownAt = wxGetLocalTimeMillis();
+    window.Bind(wxEVT_SHOW,
+                [placing](wxShowEvent& e)
+                {
+                    e.Skip();
+                    if (e.IsShown() && !placing->done) placing->shownAt = wxGetLocalTimeMillis();
+                });
+    window.Bind(wxEVT_MOVE,
+                [placing, &window](wxMoveEvent& e)
+                {
+                    e.Skip();
+                    if (placing->done || placing->shownAt == 0) return;
+                    placing->done = true;
+                    const wxPoint at = window.GetPosition(), wanted = placing->where();
+                    if (wxGetLocalTimeMillis() - placing->shownAt > 2000 || window.IsMaximized() ||
+                        (std::abs(at.x - wanted.x) < 8 && std::abs(at.y - wanted.y) < 8))
+                        return;
+                    window.Move(wanted);
+                });
+}
+
+namespace
+{
+Rect ToRect(const wxRect& r)
+{
+    return {r.x, r.y, r.width, r.height};
+}
+
+// The owner a new window is centred on: its parent's top-level window when that shows,
+// else the main window.
+wxTopLevelWindow* OwnerOf(wxTopLevelWindow* window)
+{
+    auto* main = dynamic_cast<wxTopLevelWindow*>(wxTheApp->GetTopWindow());
+    wxWindow* parent = window->GetParent() ? wxGetTopLevelParent(window->GetParent()) : nullptr;
+    if (auto* owner = dynamic_cast<wxTopLevelWindow*>(parent);
+        owner && owner != window && owner->IsShown())
+        return owner;
+    return main && main != window && main->IsShown() ? main : nullptr;
+}
+
+class CCentreNewWindows : public wxEventFilter
+{
+public:
+    CCentreNewWindows() { wxEvtHandler::AddFilter(this); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() != wxEVT_SHOW || !wxTheApp) return Event_Skip;
+        auto* window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject());
+        if (!window || !static_cast<wxShowEvent&>(event).IsShown() ||
+            window == wxTheApp->GetTopWindow() || window->IsMaximized())
+            return Event_Skip;
+        wxTopLevelWindow* owner = OwnerOf(window);
+        if (!owner || !Remember(window)) return Event_Skip;
+        const int display = wxDisplay::GetFromWindow(owner);
+        const wxRect area =
+            wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+        const wxSize size = window->GetSize();
+        const Rect at = CentredOn(ToRect(owner->GetRect()), size.x, size.y, ToRect(area));
+        const wxPoint wanted(at.x, at.y);
+        window->Move(wanted);
+        PlaceOnceShown(
+            *window, [wanted] { return wanted; }, true);
+        return Event_Skip;
+    }
+
+    // False when window was placed already.
+    bool Remember(wxTopLevelWindow* window)
+    {
+        if (!m_placed.insert(window).second) return false;
+        window->Bind(wxEVT_DESTROY,
+                     [this, window](wxWindowDestroyEvent& e)
+                     {
+                         if (e.GetEventObject() == window) m_placed.erase(window);
+                         e.Skip();
+                     });
+        return true;
+    }
+
+private:
+    std::set<wxWindow*> m_placed;
+};
+
+// Lives as long as the program (the filter list keeps it).
+CCentreNewWindows* s_centring = nullptr;
+} // namespace
+
+void CentreNewWindowsOnOwner()
+{
+    if (!s_centring) s_centring = new CCentreNewWindows;
+}
+
+void LeaveInPlace(wxTopLevelWindow& window)
+{
+    if (s_centring) s_centring->Remember(&window);
+}
+
+} // namespace Xeb

@@ -1,0 +1,541 @@
+// The main window in a user's hands, driven with the mouse and the keyboard through the
+// toolkit: its title, its size at first start, the ribbon's button states, the explorers'
+// widths, where dialogs open and Edit > Copy in each kind of view.
+// Screenshots go to $XEB_SCREENSHOT_DIR when it is set.
+
+#include "ExampleDoc.h"
+#include "FrameCommands.h"
+#include "GuiTestSupport.h"
+#include "app/gui/Commands.h"
+#include "app/gui/MainFrame.h"
+#include "app/gui/RibbonButtons.h"
+#include "app/gui/XebApp.h"
+#include "views/input/forms/wx/FormsWx.h"
+#include "views/input/tables/wx/TableView.h"
+#include "views/output/charts/wx/PushoverChartView.h"
+#include "views/output/graphics/wx/GraphicsView.h"
+#include "views/output/graphics/wx/SketchView.h"
+#include "views/output/report/wx/ResultsView.h"
+
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/display.h>
+#include <wx/grid.h>
+#include <wx/html/htmlwin.h>
+#include <wx/prntbase.h>
+#include <wx/propgrid/manager.h>
+#include <wx/ribbon/art.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+
+using namespace Xeb;
+using GuiTest::MainFrame;
+using GuiTest::Pump;
+using GuiTest::Screenshot;
+
+namespace
+{
+
+// The main window in front with the keyboard, as after a click on its title.
+void FocusMainWindow(wxWindow* within = nullptr)
+{
+    MainFrame().Raise();
+    Pump(200);
+    if (within) within->SetFocus();
+    Pump(200);
+}
+
+void ClickAt(const wxPoint& screen)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(screen);
+    Pump(150);
+    sim.MouseClick();
+    Pump(400);
+}
+
+void Keys(int key, int modifiers = wxMOD_NONE)
+{
+    wxUIActionSimulator sim;
+    sim.Char(key, modifiers);
+    Pump(400);
+}
+
+// The ribbon's button bar holding a command, and the page it is on.
+CRibbonButtonBar* RibbonBarOf(int id, wxRibbonPage** page = nullptr)
+{
+    CRibbonButtonBar* found = nullptr;
+    std::function<void(wxWindow*, wxRibbonPage*)> walk = [&](wxWindow* w, wxRibbonPage* on)
+    {
+        if (auto* p = dynamic_cast<wxRibbonPage*>(w)) on = p;
+        if (auto* bar = dynamic_cast<CRibbonButtonBar*>(w); bar && !found && bar->GetItemById(id))
+        {
+            found = bar;
+            if (page) *page = on;
+        }
+        for (wxWindow* c : w->GetChildren())
+            walk(c, on);
+    };
+    walk(MainFrame().Ribbon(), nullptr);
+    return found;
+}
+
+void ShowRibbonPageOf(int id)
+{
+    wxRibbonPage* page = nullptr;
+    if (!RibbonBarOf(id, &page) || !page) return;
+    MainFrame().Ribbon()->SetActivePage(page);
+    Pump(500);
+}
+
+// Clicks a ribbon button as the user does, on the page that holds it.
+bool ClickRibbon(int id)
+{
+    ShowRibbonPageOf(id);
+    CRibbonButtonBar* bar = RibbonBarOf(id);
+    if (!bar || !bar->IsShownOnScreen()) return false;
+    const wxRect r = bar->GetItemRect(id);
+    ClickAt(bar->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
+    return true;
+}
+
+// Clicks a grid cell, then types text and Enter, as the user does.
+void TypeIntoCell(wxGrid* grid, int row, int col, const std::string& text)
+{
+    grid->MakeCellVisible(row, col);
+    Pump(100);
+    const wxRect cell = grid->CellToRect(row, col);
+    const wxPoint at = grid->CalcScrolledPosition(cell.GetPosition());
+    ClickAt(grid->GetGridWindow()->ClientToScreen(
+        wxPoint(at.x + cell.width / 2, at.y + cell.height / 2)));
+    wxUIActionSimulator sim;
+    sim.Text(text.c_str());
+    Pump(200);
+    Keys(WXK_RETURN);
+}
+} // namespace
+
+// The title names the active model and marks unsaved changes; after Save As every tab
+// is still "<file> : <view>".
+TEST(FrameWindow, TitleNamesTheModelAndTabsKeepTheirViewNames)
+{
+    GuiTest::ExampleDoc ex("bored-concrete-sand.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    auto* table = dynamic_cast<CTableView*>(ViewHost().OpenView(ex.doc, TplWater));
+    ASSERT_NE(table, nullptr);
+    Pump(300);
+    EXPECT_EQ(MainFrame().GetTitle(), "Xeb - bored-concrete-sand.xbw");
+
+    FocusMainWindow(table->Grid());
+    TypeIntoCell(table->Grid(), 0, 0, "-1.5");
+    ASSERT_TRUE(ex.doc->IsModified()) << "the typed level was not taken";
+    Pump(200);
+    EXPECT_EQ(MainFrame().GetTitle(), "Xeb - bored-concrete-sand.xbw*");
+    Screenshot(&MainFrame(), "frame-title-modified");
+
+    // Save As (the file dialog's answer given).
+    ASSERT_TRUE(
+        ex.doc->SaveAsPath(wxString::FromUTF8((ex.Folder() / "renamed-pile").string()), true));
+    Pump(300);
+    EXPECT_EQ(MainFrame().GetTitle(), "Xeb - renamed-pile.xbw");
+    int tabs = 0;
+    for (wxView* v : ex.doc->GetViewsVector())
+        if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame()))
+        {
+            ++tabs;
+            EXPECT_TRUE(frame->GetTitle().StartsWith("renamed-pile.xbw : ")) << frame->GetTitle();
+            EXPECT_GT(frame->GetTitle().length(), wxString("renamed-pile.xbw : ").length());
+        }
+    EXPECT_GE(tabs, 3); // the plot, the node levels and the groundwater table
+    Screenshot(&MainFrame(), "frame-tabs-after-save-as");
+
+    // Without a model the title is the program's name.
+    ex.doc->Modify(false);
+    wxGetApp().DocManager()->CloseDocuments(true);
+    ex.doc = nullptr;
+    Pump(400);
+    EXPECT_EQ(MainFrame().GetTitle(), "Xeb");
+}
+
+// The ribbon greys what the menus grey and shows the plot's switches on or off.
+TEST(FrameWindow, RibbonButtonsFollowTheirCommands)
+{
+    wxGetApp().DocManager()->CloseDocuments(true);
+    Pump(400);
+    ShowRibbonPageOf(wxID_SAVE);
+    for (int id :
+         {int(wxID_SAVE), int(wxID_SAVEAS), int(wxID_CLOSE), int(wxID_PRINT), int(Cmd::ExportText)})
+    {
+        ASSERT_NE(RibbonBarOf(id), nullptr) << id;
+        EXPECT_FALSE(GuiTest::Enabled(id)) << id;
+        EXPECT_FALSE(RibbonBarOf(id)->IsButtonEnabled(id)) << "looks enabled: " << id;
+    }
+    EXPECT_TRUE(RibbonBarOf(wxID_NEW)->IsButtonEnabled(wxID_NEW));
+    // Drawn grey in every style.
+    const int look = MainFrame().AppLook();
+    for (int id = kAppLookFirst; id <= kAppLookLast; ++id)
+    {
+        MainFrame().ApplyAppLook(id, false);
+        wxRibbonArtProvider* art = MainFrame().Ribbon()->GetArtProvider();
+        EXPECT_NE(art->GetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_DISABLED_COLOUR),
+                  art->GetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_COLOUR))
+            << "style " << id;
+    }
+    MainFrame().ApplyAppLook(look, false);
+    Pump(300);
+    Screenshot(MainFrame().Ribbon(), "ribbon-file-without-model");
+
+    GuiTest::ExampleDoc ex("steel-pipe-soft-clay.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    ASSERT_TRUE(ex.Analyse());
+    auto* plot = dynamic_cast<CGraphicsView*>(ViewHost().OpenView(ex.doc, TplGraphics));
+    ASSERT_NE(plot, nullptr);
+    FocusMainWindow(plot->Canvas());
+    ShowRibbonPageOf(Cmd::PlotPrevious);
+    CRibbonButtonBar* show = RibbonBarOf(Cmd::PlotPrevious);
+    ASSERT_NE(show, nullptr);
+    EXPECT_FALSE(show->IsButtonEnabled(Cmd::PlotPrevious)) << "at the first increment";
+    EXPECT_TRUE(show->IsButtonChecked(Cmd::PlotPressure));
+    EXPECT_FALSE(show->IsButtonChecked(Cmd::PlotDeflection));
+
+    // A click on Deflection switches the curve on; button and menu agree.
+    ASSERT_TRUE(ClickRibbon(Cmd::PlotDeflection));
+    EXPECT_TRUE(plot->Plot().IsOn(Plot::Switch::Displacements));
+    bool checked = false;
+    EXPECT_TRUE(GuiTest::Enabled(Cmd::PlotDeflection, &checked));
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(show->IsButtonChecked(Cmd::PlotDeflection));
+
+    if (ex.doc->Model().m_vResults.size() > 1)
+    {
+        ASSERT_TRUE(ClickRibbon(Cmd::PlotNext));
+        EXPECT_TRUE(show->IsButtonEnabled(Cmd::PlotPrevious)) << "after Next Increment";
+    }
+    Screenshot(MainFrame().Ribbon(), "ribbon-graphics-switches");
+
+    // Another view active: the plot's buttons grey and show nothing switched on.
+    ViewHost().OpenView(ex.doc, TplNodeLevels);
+    Pump(500);
+    EXPECT_FALSE(show->IsButtonEnabled(Cmd::PlotDeflection));
+    EXPECT_FALSE(show->IsButtonChecked(Cmd::PlotDeflection));
+}
+
+namespace
+{
+void ClearClipboard()
+{
+    if (!wxTheClipboard->Open()) return;
+    wxTheClipboard->Clear();
+    wxTheClipboard->Close();
+}
+
+// The picture on the clipboard (not ok when there is none).
+wxBitmap ClipboardPicture()
+{
+    wxBitmapDataObject data;
+    if (wxTheClipboard->Open())
+    {
+        if (wxTheClipboard->IsSupported(wxDF_BITMAP)) wxTheClipboard->GetData(data);
+        wxTheClipboard->Close();
+    }
+    return data.GetBitmap();
+}
+
+wxString ClipboardText()
+{
+    wxTextDataObject data;
+    if (wxTheClipboard->Open())
+    {
+        if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) wxTheClipboard->GetData(data);
+        wxTheClipboard->Close();
+    }
+    return data.GetText();
+}
+
+// Ctrl+C with the keyboard in window (a view's frame activated first).
+void CopyFrom(wxView* view, wxWindow* window)
+{
+    if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame())) frame->Activate();
+    Pump(300);
+    FocusMainWindow(window);
+    ClearClipboard();
+    Keys('c', wxMOD_CONTROL);
+    Pump(300);
+}
+} // namespace
+
+// Edit > Copy (Ctrl+C) in each kind of view: the plots put a picture on the clipboard,
+// the tables and the report their text; the toolkit asserts nothing.
+TEST(FrameWindow, CopyWorksInEveryKindOfView)
+{
+    GuiTest::Assertions().clear();
+    GuiTest::ExampleDoc ex("steel-pipe-soft-clay.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    ASSERT_TRUE(ex.Analyse());
+
+    auto* plot = dynamic_cast<CGraphicsView*>(ViewHost().OpenView(ex.doc, TplGraphics));
+    ASSERT_NE(plot, nullptr);
+    CopyFrom(plot, plot->Canvas());
+    const wxBitmap picture = ClipboardPicture();
+    ASSERT_TRUE(picture.IsOk()) << "the plot put no picture on the clipboard";
+    EXPECT_GT(picture.GetWidth(), 100);
+    EXPECT_TRUE(GuiTest::Assertions().empty()) << GuiTest::Assertions().front();
+    ASSERT_TRUE(MainFrame().IsShown()) << "the main window went";
+
+    // The node-level sketch hands Copy to its table: the selected cell's text.
+    auto* sketch = dynamic_cast<CSketchView*>(ViewHost().OpenView(ex.doc, TplNodeLevels));
+    ASSERT_NE(sketch, nullptr);
+    wxGrid* levelGrid = sketch->Table() ? sketch->Table()->Grid() : nullptr;
+    ASSERT_NE(levelGrid, nullptr);
+    levelGrid->SetGridCursor(0, 0);
+    CopyFrom(sketch, levelGrid);
+    EXPECT_FALSE(ClipboardText().empty()) << "node levels";
+
+    auto* water = dynamic_cast<CTableView*>(ViewHost().OpenView(ex.doc, TplWater));
+    ASSERT_NE(water, nullptr);
+    water->Grid()->SetGridCursor(0, 0);
+    CopyFrom(water, water->Grid());
+    EXPECT_FALSE(ClipboardText().empty()) << "groundwater";
+
+    GuiTest::Command(Cmd::TextOutputInput);
+    Pump(500);
+    auto* report = GuiTest::ViewOf<ResultsView>(ex.doc);
+    ASSERT_NE(report, nullptr);
+    if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(report->GetFrame())) frame->Activate();
+    FocusMainWindow(report->Html());
+    Keys('a', wxMOD_CONTROL);
+    CopyFrom(report, report->Html());
+    EXPECT_NE(ClipboardText().Find("Titles"), wxNOT_FOUND) << ClipboardText();
+    EXPECT_TRUE(GuiTest::Assertions().empty());
+}
+
+TEST(FrameWindow, CopyInAPushoverChart)
+{
+    GuiTest::Assertions().clear();
+    GuiTest::ExampleDoc ex("pushover-bored-pile.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    ASSERT_TRUE(ex.Analyse());
+    auto* chart = dynamic_cast<CViewPushoverChart*>(MainFrame().OpenPushoverChart(42));
+    ASSERT_NE(chart, nullptr);
+    CopyFrom(chart, chart->Canvas());
+    EXPECT_TRUE(ClipboardPicture().IsOk()) << "the chart put no picture on the clipboard";
+    EXPECT_TRUE(GuiTest::Assertions().empty()) << GuiTest::Assertions().front();
+}
+
+// A double-click on an output-explorer item opens its view at once, and no tip hides
+// the items below it.
+TEST(FrameWindow, OutputExplorerItemsOpenOnDoubleClickUnderTheMouse)
+{
+    GuiTest::ExampleDoc ex("rock-socket.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    Pump(300);
+    wxTreeCtrl* tree = MainFrame().OutputExplorer();
+    wxTreeItemId item;
+    std::function<void(wxTreeItemId)> find = [&](wxTreeItemId parent)
+    {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk() && !item.IsOk();
+             c = tree->GetNextChild(parent, cookie))
+        {
+            if (tree->GetItemText(c) == "All Input Data") item = c;
+            find(c);
+        }
+    };
+    find(tree->GetRootItem());
+    ASSERT_TRUE(item.IsOk());
+    tree->EnsureVisible(item);
+    Pump(200);
+    wxRect r;
+    ASSERT_TRUE(tree->GetBoundingRect(item, r, true));
+    const wxPoint at = tree->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+    FocusMainWindow(tree);
+    wxUIActionSimulator sim;
+    sim.MouseMove(at);
+    Pump(1500); // long enough for a tip to show
+    EXPECT_EQ(tree->GetToolTip(), nullptr);
+    sim.MouseDblClick();
+    Pump(800);
+    EXPECT_NE(GuiTest::ViewOf<ResultsView>(ex.doc), nullptr) << "the double-click opened nothing";
+}
+
+namespace
+{
+// The centre of a window is within tolerance of where centring on owner puts it.
+void ExpectCentredOn(const wxTopLevelWindow& window, const wxTopLevelWindow& owner)
+{
+    const int display = wxDisplay::GetFromWindow(&owner);
+    const wxRect area =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxRect o = owner.GetRect(), w = window.GetRect();
+    const Rect meant = CentredOn({o.x, o.y, o.width, o.height}, w.width, w.height,
+                                 {area.x, area.y, area.width, area.height});
+    EXPECT_NEAR(w.x, meant.x, 30) << window.GetTitle() << " owner " << o.x << "," << o.y;
+    EXPECT_NEAR(w.y, meant.y, 40) << window.GetTitle() << " owner " << o.x << "," << o.y;
+}
+
+template <class T> T* ShownWindowOf()
+{
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* t = dynamic_cast<T*>(w); t && t->IsShown()) return t;
+    return nullptr;
+}
+} // namespace
+
+// With the main window away from the screen's centre, the print preview and a dialog
+// open centred on it.
+TEST(FrameWindow, DialogsAndPreviewOpenCentredOnTheMainWindow)
+{
+    GuiTest::ExampleDoc ex("steel-pipe-soft-clay.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    auto* plot = dynamic_cast<CGraphicsView*>(ViewHost().OpenView(ex.doc, TplGraphics));
+    ASSERT_NE(plot, nullptr);
+    MainFrame().SetSize(40, 50, 1100, 720);
+    Pump(800);
+    FocusMainWindow(plot->Canvas());
+
+    ASSERT_TRUE(ClickRibbon(Cmd::PrintPreview));
+    Pump(1500);
+    auto* preview = ShownWindowOf<wxPreviewFrame>();
+    ASSERT_NE(preview, nullptr) << "no print preview";
+    ExpectCentredOn(*preview, MainFrame());
+    Screenshot(preview, "print-preview-placed");
+    preview->Close(true);
+    Pump(400);
+
+    // Help > About with the keyboard; the dialog is looked at while it shows.
+    GuiTest::ShowDialogs(true);
+    wxRect about;
+    int ticks = 0;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER,
+               [&](wxTimerEvent&)
+               {
+                   auto* d = ShownWindowOf<wxDialog>();
+                   if (!d || !d->IsModal() || ++ticks < 12) return;
+                   ExpectCentredOn(*d, MainFrame());
+                   about = d->GetRect();
+                   d->EndModal(wxID_CANCEL);
+               });
+    watch.Start(100);
+    FocusMainWindow(plot->Canvas());
+    Keys('h', wxMOD_ALT);
+    Keys('a');
+    for (int i = 0; i < 30 && about.IsEmpty(); ++i)
+        Pump(100);
+    watch.Stop();
+    GuiTest::ShowDialogs(false);
+    EXPECT_FALSE(about.IsEmpty()) << "Help > About showed no dialog";
+}
+
+// First start without a saved place: at least 1024 x 700, centred. At 1280 x 800 the
+// ribbon keeps Analyse a button and the explorers show their labels whole.
+TEST(FrameWindow, FirstStartSizeAndTheRibbonAndExplorersAt1280By800)
+{
+    const wxSize screen = wxGetDisplaySize();
+    const Rect meant = DefaultGeometry(screen.x, screen.y);
+    EXPECT_GE(meant.width, std::min(1024, screen.x));
+    EXPECT_NEAR(MainFrame().GetSize().x, meant.width, 40);
+    EXPECT_NEAR(MainFrame().GetSize().y, meant.height, 80);
+
+    MainFrame().SetSize(0, 0, 1280, 800);
+    Pump(800);
+    ShowRibbonPageOf(Cmd::Analyse);
+    CRibbonButtonBar* bar = RibbonBarOf(Cmd::Analyse);
+    ASSERT_NE(bar, nullptr);
+    auto* panel = dynamic_cast<wxRibbonPanel*>(bar->GetParent());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->IsMinimised()) << "Analyse folded into its group's button";
+    EXPECT_TRUE(bar->IsShownOnScreen());
+    Screenshot(&MainFrame(), "main-window-1280x800");
+
+    // Every label shown in the explorers ends inside the pane.
+    for (wxTreeCtrl* tree : {MainFrame().InputExplorer(), MainFrame().OutputExplorer()})
+    {
+        const int width = tree->GetClientSize().x;
+        std::function<void(wxTreeItemId)> walk = [&](wxTreeItemId parent)
+        {
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk();
+                 c = tree->GetNextChild(parent, cookie))
+            {
+                wxRect r;
+                if (tree->GetBoundingRect(c, r, true))
+                    EXPECT_LE(r.GetRight(), width) << tree->GetItemText(c) << " is cut off";
+                if (tree->IsExpanded(c)) walk(c);
+            }
+        };
+        walk(tree->GetRootItem());
+    }
+
+    // The General Data pane opened from the ribbon shows its labels whole.
+    ASSERT_TRUE(ClickRibbon(Cmd::DataGeneral));
+    Pump(500);
+    auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(
+        MainFrame().Aui().GetPane(wxString::Format("pane%d", int(CMainFrame::PaneGeneral))).window);
+    ASSERT_NE(pane, nullptr);
+    wxPropertyGrid* grid = pane->Manager()->GetGrid();
+    int widest = 0;
+    for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_PROPERTIES); !it.AtEnd(); ++it)
+        widest = std::max(widest, grid->GetTextExtent((*it)->GetLabel()).x);
+    EXPECT_GT(widest, 0);
+    EXPECT_GE(grid->GetSplitterPosition(), grid->GetMarginWidth() + widest)
+        << "the longest label is cut off";
+    Screenshot(&MainFrame(), "main-window-1280x800-general-data");
+}
+
+// Closed maximised, the window keeps for the next start the size and place it had before
+// it was maximised.
+TEST(FrameWindow, ClosedMaximisedKeepsTheNormalPlaceForTheNextStart)
+{
+    MainFrame().SetSize(90, 70, 1100, 720);
+    Pump(800);
+    const wxRect normal = MainFrame().GetRect();
+    MainFrame().Maximize(true);
+    Pump(800);
+    ASSERT_TRUE(MainFrame().IsMaximized());
+    // Exit, with the question about the changed model cancelled: the placement is saved
+    // and the program goes on.
+    CXebWxDoc* doc = MainFrame().GetActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    doc->Modify(true);
+    EXPECT_FALSE(MainFrame().Close(false));
+    const auto saved = Settings::LoadPlacement();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->show, ShowState::Maximised);
+    EXPECT_EQ(
+        (Rect{saved->left, saved->top, saved->right - saved->left, saved->bottom - saved->top}),
+        (Rect{normal.x, normal.y, normal.width, normal.height}));
+    const InitialGeometry next = GeometryAtStart(saved, 1600, 1000);
+    EXPECT_TRUE(next.maximised);
+    EXPECT_EQ(next.rect.width, normal.width);
+    doc->Modify(false);
+}
+
+// The start dialog over the main window at its first-start place: centred on it.
+TEST(FrameWindow, StartDialogOpensCentredOnTheMainWindow)
+{
+    Pump(500);
+    GuiTest::ShowDialogs(true);
+    bool seen = false;
+    int ticks = 0;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER,
+               [&](wxTimerEvent&)
+               {
+                   auto* d = dynamic_cast<wxDialog*>(wxWindow::FindWindowByName("StartDialog"));
+                   if (!d || !d->IsShown() || ++ticks < 12) return;
+                   seen = true;
+                   ExpectCentredOn(*d, MainFrame());
+                   d->EndModal(wxID_CANCEL);
+               });
+    watch.Start(100);
+    wxGetApp().ShowStartDialog();
+    watch.Stop();
+    GuiTest::ShowDialogs(false);
+    EXPECT_TRUE(seen);
+}

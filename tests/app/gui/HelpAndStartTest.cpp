@@ -1,0 +1,245 @@
+// The Help menu's pages and web commands, the splash window and the notice of a crash
+// of the last run, in the running program.
+// Screenshots go to $XEB_SCREENSHOT_DIR when it is set.
+
+#include "FrameCommands.h"
+#include "GuiTestSupport.h"
+#include "app/core/AppSettings.h"
+#include "app/core/CrashNotice.h"
+#include "app/gui/Commands.h"
+#include "app/gui/HelpBook.h"
+#include "app/gui/MainFrame.h"
+#include "app/gui/SplashWindow.h"
+#include "app/gui/XebApp.h"
+#include "support/MiniDumper.h"
+#include "support/Prerelease.h"
+
+#include <gtest/gtest.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/prntbase.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace Xeb;
+using GuiTest::Command;
+using GuiTest::Enabled;
+using GuiTest::MainFrame;
+using GuiTest::Pump;
+using GuiTest::Screenshot;
+
+namespace
+{
+// The page the help viewer shows, or "" when it shows none.
+std::string HelpViewerPage()
+{
+    wxHtmlHelpController* c = HelpBook().Controller();
+    if (!c || !c->GetHelpWindow() || !c->GetHelpWindow()->GetHtmlWindow()) return {};
+    return c->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().utf8_string();
+}
+
+// The help viewer's frame, for a screenshot.
+wxWindow* HelpViewer()
+{
+    wxHtmlHelpController* c = HelpBook().Controller();
+    return c ? c->GetFrame() : nullptr;
+}
+
+struct WebCase
+{
+    int command;
+    WebAddress address;
+    const char* stored;
+    const char* opened;
+};
+} // namespace
+
+TEST(HelpCommands, PagesOfTheHelpBook)
+{
+    struct Case
+    {
+        int command;
+        const char* page;
+    };
+    for (const Case c :
+         {Case{Cmd::HelpDocumentation, "index.html"}, Case{Cmd::HelpTutorials, "tutorial.html"},
+          Case{Cmd::HelpChangeLog, "ReleaseNotes.htm"}})
+    {
+        ASSERT_NE(MainFrame().GetMenuBar()->FindItem(c.command), nullptr) << c.page;
+        Command(c.command);
+        Pump(400);
+        EXPECT_NE(HelpViewerPage().find(c.page), std::string::npos)
+            << c.page << " shows " << HelpViewerPage();
+        Screenshot(HelpViewer(), std::string("help-") + c.page);
+    }
+    HelpBook().Close();
+    Pump(200);
+
+    // The manual: every page in one document, in a print preview whose Print button
+    // leads to the print dialog (and from there to a PDF file).
+    Command(Cmd::HelpManual);
+    Pump(800);
+    wxPreviewFrame* preview = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* p = dynamic_cast<wxPreviewFrame*>(w); p && p->IsShown()) preview = p;
+    ASSERT_NE(preview, nullptr) << "no print preview of the manual";
+    EXPECT_NE(preview->GetTitle().Find("Xeb Manual"), wxNOT_FOUND) << preview->GetTitle();
+    Screenshot(preview, "help-manual-preview");
+    preview->Close(true);
+    Pump(300);
+}
+
+TEST(HelpCommands, WebCommandsOpenTheirSettingAndAreGreyedWithout)
+{
+    std::vector<std::string> opened;
+    auto saved = MainFrame().m_openUrl;
+    MainFrame().m_openUrl = [&opened](const std::string& url)
+    {
+        opened.push_back(url);
+        return true;
+    };
+    const WebCase cases[] = {
+        {Cmd::HelpMakerHome, WebAddress::MakerHome, "https://maker.example/",
+         "https://maker.example/"},
+        {Cmd::HelpProgramHome, WebAddress::ProgramHome, "http://xeb.example/home",
+         "http://xeb.example/home"},
+        {Cmd::HelpProductPage, WebAddress::ProductPage, "https://xeb.example/p",
+         "https://xeb.example/p"},
+        {Cmd::HelpTechSupport, WebAddress::TechSupport, "https://help.example/",
+         "https://help.example/"},
+        {Cmd::HelpUpdates, WebAddress::CheckForUpdates, "https://x.example/u?v=1",
+         "https://x.example/u?v=1"},
+        {Cmd::HelpMail, WebAddress::SupportMail, "help@xeb.example", "mailto:help@xeb.example"},
+    };
+    // None set: every one greyed, and its help text says where the address is set.
+    for (const auto& c : cases)
+        Settings::SaveWebAddress(c.address, "");
+    MainFrame().ReloadWebAddresses();
+    wxMenuBar* bar = MainFrame().GetMenuBar();
+    wxMenuEvent open(wxEVT_MENU_OPEN, 0, bar->GetMenu(bar->FindMenu("Help")));
+    MainFrame().ProcessWindowEvent(open);
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE(Enabled(c.command)) << WebAddressName(c.address);
+        wxMenuItem* item = bar->FindItem(c.command);
+        ASSERT_NE(item, nullptr);
+        EXPECT_NE(item->GetHelp().Find(WebAddressName(c.address)), wxNOT_FOUND) << item->GetHelp();
+        Command(c.command);
+    }
+    EXPECT_TRUE(opened.empty());
+    Screenshot(&MainFrame(), "help-web-greyed");
+
+    // Set: each opens its own address.
+    for (const auto& c : cases)
+        Settings::SaveWebAddress(c.address, c.stored);
+    MainFrame().ProcessWindowEvent(open);
+    for (const auto& c : cases)
+    {
+        EXPECT_TRUE(Enabled(c.command)) << WebAddressName(c.address);
+        opened.clear();
+        Command(c.command);
+        ASSERT_EQ(opened.size(), 1u) << WebAddressName(c.address);
+        EXPECT_EQ(opened[0], c.opened);
+    }
+    // A stored value that is not an address of its kind is never opened.
+    for (const char* bad : {"file:///etc/passwd", "https://x.example/ ; rm -rf ~", "javascript:x",
+                            "-e https://x.example/"})
+    {
+        Settings::SaveWebAddress(WebAddress::MakerHome, bad);
+        MainFrame().ProcessWindowEvent(open);
+        EXPECT_FALSE(Enabled(Cmd::HelpMakerHome)) << bad;
+    }
+    Settings::SaveWebAddress(WebAddress::SupportMail, "a@b.example?subject=x&body=y");
+    MainFrame().ProcessWindowEvent(open);
+    EXPECT_FALSE(Enabled(Cmd::HelpMail));
+    for (const auto& c : cases)
+        Settings::SaveWebAddress(c.address, "");
+    MainFrame().ReloadWebAddresses();
+    MainFrame().m_openUrl = saved;
+}
+
+TEST(StartUp, TheSplashClosesAtTheFirstInputOrOnceTheMainWindowIsUp)
+{
+    // The rule: an ordinary interactive start only.
+    CommandLine interactive;
+    EXPECT_TRUE(ShowsSplash(interactive, false));
+    EXPECT_FALSE(ShowsSplash(interactive, true)); // automation
+    EXPECT_FALSE(ShowsSplash(ParseCommandLine(SecondInstanceArgs("/opt/xeb", "/m/a.xbw")), false));
+    EXPECT_FALSE(ShowsSplash(ParseCommandLine({"--batch-test", "/m"}), false));
+
+    // The first key or click anywhere closes it.
+    auto* splash = new CSplashWindow("20.0");
+    splash->Show();
+    Pump(400);
+    Screenshot(splash, "startup-splash");
+    ASSERT_EQ(CSplashWindow::Current(), splash);
+    {
+        wxUIActionSimulator sim;
+        const wxRect r = MainFrame().GetScreenRect();
+        sim.MouseMove(r.GetLeft() + r.GetWidth() / 2, r.GetTop() + r.GetHeight() - 60);
+        Pump(50);
+        sim.MouseClick();
+    }
+    Pump(400);
+    EXPECT_EQ(CSplashWindow::Current(), nullptr) << "the click did not close the splash";
+
+    // Without input it goes a moment after the main window is up.
+    splash = new CSplashWindow("20.0");
+    splash->Show();
+    splash->MainWindowUp(200);
+    Pump(100);
+    EXPECT_EQ(CSplashWindow::Current(), splash);
+    Pump(500);
+    EXPECT_EQ(CSplashWindow::Current(), nullptr);
+}
+
+TEST(StartUp, AfterACrashTheNextStartSaysSoOnceAndOffersTheFolder)
+{
+    const std::string report = Zarn::CMiniDumper::GetDumpPath();
+    ASSERT_FALSE(report.empty());
+    fs::create_directories(fs::path(report).parent_path());
+    Settings::SaveCrashNoticed("");
+    std::error_code ec;
+    fs::remove(report, ec);
+    EXPECT_FALSE(wxGetApp().NoticeLastCrash()); // no report: nothing to say
+
+    std::ofstream(report) << "Crash report\n";
+    std::vector<std::string> folders;
+    auto saved = wxGetApp().m_openFolder;
+    wxGetApp().m_openFolder = [&folders](const std::string& f) { folders.push_back(f); };
+    struct Answer : wxModalDialogHook
+    {
+        std::string text;
+        int shown = 0;
+        Answer() { Register(); }
+        ~Answer() override { Unregister(); }
+        int Enter(wxDialog* d) override
+        {
+            auto* m = dynamic_cast<wxMessageDialogBase*>(d);
+            if (!m) return wxID_NONE;
+            ++shown;
+            text = m->GetMessage().utf8_string();
+            return wxID_YES;
+        }
+        void Exit(wxDialog*) override {}
+    } answer;
+    EXPECT_TRUE(wxGetApp().NoticeLastCrash());
+    EXPECT_EQ(answer.shown, 1);
+    EXPECT_NE(answer.text.find("ended unexpectedly"), std::string::npos);
+    EXPECT_NE(answer.text.find(Zarn::GetDiagnosticsFolder()), std::string::npos);
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(folders[0], Zarn::GetDiagnosticsFolder());
+    // Once: the next start says nothing of the same report.
+    EXPECT_FALSE(wxGetApp().NoticeLastCrash());
+    EXPECT_EQ(answer.shown, 1);
+    wxGetApp().m_openFolder = saved;
+    fs::remove(report, ec);
+}

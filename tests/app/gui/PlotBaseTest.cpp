@@ -1,0 +1,467 @@
+// The plots' common commands in the running program, driven with the mouse and the
+// menus: zoom by a dragged rectangle and by the wheel, Unzoom, font, ruler and grid,
+// "Edit Colours" for every plot; and what the results plot shows and saves: the title of
+// a model without results, the water table in the legend after Envelope, pictures that
+// hold what the screen shows, choices kept for the next plot.
+// Screenshots go to $XEB_SCREENSHOT_DIR when it is set.
+
+#include "ExampleDoc.h"
+#include "FrameCommands.h"
+#include "GuiTestSupport.h"
+#include "app/core/AppSettings.h"
+#include "app/gui/Commands.h"
+#include "app/gui/MainFrame.h"
+#include "app/gui/XebApp.h"
+#include "views/output/graphics/wx/ColoursDialog.h"
+#include "views/output/graphics/wx/GraphicsView.h"
+#include "views/output/graphics/wx/SketchView.h"
+
+#include <gtest/gtest.h>
+#include <wx/clrpicker.h>
+#include <wx/dcclient.h>
+#include <wx/filedlg.h>
+#include <wx/image.h>
+#include <wx/modalhook.h>
+#include <wx/uiaction.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+using namespace Xeb;
+using GuiTest::Command;
+using GuiTest::Enabled;
+using GuiTest::ExampleDoc;
+using GuiTest::MainFrame;
+using GuiTest::Pump;
+using GuiTest::Screenshot;
+
+namespace
+{
+
+CGraphicsView* OpenPlot(CXebWxDoc* doc)
+{
+    auto* view = dynamic_cast<CGraphicsView*>(ViewHost().OpenView(doc, TplGraphics));
+    Pump(300);
+    return view;
+}
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The mouse as the user works it, through the toolkit's input simulation: a drag with
+// the left button between two points of a window, and the wheel at a point.
+void Drag(wxWindow* w, wxPoint from, wxPoint to)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(w->ClientToScreen(from));
+    Pump(50);
+    sim.MouseDown();
+    Pump(50);
+    for (int i = 1; i <= 4; ++i)
+    {
+        sim.MouseMove(w->ClientToScreen(from + (to - from) * i / 4));
+        Pump(30);
+    }
+    sim.MouseUp();
+    Pump(200);
+}
+
+// Wheel steps away from the user (positive) at a point of a window: the toolkit's wheel
+// event as the window receives it.
+void Wheel(wxWindow* w, wxPoint at, int steps)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(w->ClientToScreen(at));
+    Pump(50);
+    wxMouseEvent e(wxEVT_MOUSEWHEEL);
+    e.SetPosition(at);
+    e.SetEventObject(w);
+    e.m_wheelRotation = 120 * steps;
+    e.m_wheelDelta = 120;
+    e.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+    w->GetEventHandler()->ProcessEvent(e);
+    Pump(200);
+}
+
+// A device point of the canvas at a world point of the plot on the screen.
+wxPoint DeviceAt(const Plot::PlotFrame& f, double x, double y, double k)
+{
+    return {static_cast<int>(std::lround((f.X(x) - f.page.left) * k)),
+            static_cast<int>(std::lround((f.page.top - f.Y(y)) * k))};
+}
+
+double ScreenK(wxWindow* w)
+{
+    return 1.0 / Plot::LogicalPerPixel(std::max(1, wxClientDC(w).GetPPI().y));
+}
+
+// Answers the next dialogs of one kind with a function of the dialog.
+template <class D> class AnswerDialog : public wxModalDialogHook
+{
+public:
+    explicit AnswerDialog(std::function<int(D&)> answer) : m_answer(std::move(answer))
+    {
+        Register();
+    }
+    ~AnswerDialog() override { Unregister(); }
+    int shown = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* d = dynamic_cast<D*>(dialog);
+        if (!d) return wxID_NONE;
+        ++shown;
+        return m_answer(*d);
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<int(D&)> m_answer;
+};
+
+} // namespace
+
+TEST(PlotBase, ZoomWithTheMouseFollowsInPicturesAndUnzoomShowsTheWholePlot)
+{
+    const GuiTest::ScopedLargeMainFrame large;
+    ExampleDoc ex("steel-pipe-soft-clay.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    ASSERT_TRUE(ex.Analyse());
+    CGraphicsView* view = OpenPlot(ex.doc);
+    ASSERT_NE(view, nullptr);
+    wxWindow* canvas = view->Canvas();
+    canvas->Refresh();
+    Pump(300);
+    EXPECT_FALSE(Enabled(Cmd::PlotUnzoom)); // enabled only while zoomed
+    const Plot::PlotFrame full = view->Frame();
+    ASSERT_FALSE(full.IsZoomed());
+    const double k = ScreenK(canvas);
+
+    // Drag a rectangle over the upper part of the pile: levels -1 to -6, x -3 to 3.
+    Drag(canvas, DeviceAt(full, -3.0, -1.0, k), DeviceAt(full, 3.0, -6.0, k));
+    Pump(300);
+    const Plot::PlotFrame& zoomed = view->Frame();
+    ASSERT_TRUE(zoomed.IsZoomed()) << "the drag did not zoom";
+    EXPECT_NEAR(zoomed.zoom->ymax, -1.0, 0.2);
+    EXPECT_NEAR(zoomed.zoom->ymin, -6.0, 0.2);
+    EXPECT_NEAR(zoomed.zoom->xmin, -3.0, 0.2);
+    EXPECT_NEAR(zoomed.zoom->xmax, 3.0, 0.2);
+    EXPECT_TRUE(Enabled(Cmd::PlotUnzoom));
+    // The curves are magnified with the window: their scales stay those of the whole plot.
+    EXPECT_FLOAT_EQ(view->Plot().axisFactors[Plot::QPressure],
+                    Plot::ResultsPlot::NiceAxisScale(view->Plot().maxima[Plot::QPressure] * 1e-3f,
+                                                     static_cast<float>(full.xmax)));
+    Screenshot(&MainFrame(), "plotbase-zoomed");
+
+    // A picture holds the zoomed plot: levels of the window, none of the pile's toe.
+    const fs::path dir = ex.Folder() / "pictures";
+    fs::create_directories(dir);
+    std::string error;
+    ASSERT_TRUE(view->SavePicture((dir / "z.svg").string(), error)) << error;
+    const std::string svg = ReadAll(dir / "z.svg");
+    EXPECT_NE(svg.find(">-4<"), std::string::npos);
+    EXPECT_EQ(svg.find(">-18<"), std::string::npos);
+
+    // The wheel zooms in about the pointer: the level under it stays under it.
+    const wxPoint at = DeviceAt(view->Frame(), 1.0, -2.0, k);
+    Wheel(canvas, at, 2);
+    const Plot::PlotFrame& closer = view->Frame();
+    EXPECT_LT(closer.zoom->ymax - closer.zoom->ymin, 5.0 / 1.4);
+    const Plot::PlotPoint p = closer.FromDevice(at.x, at.y, k);
+    EXPECT_NEAR(closer.WorldY(p.y), -2.0, 0.1);
+    EXPECT_NEAR(closer.WorldX(p.x), 1.0, 0.1);
+
+    // Out again past the whole plot: it is not zoomed any more.
+    Wheel(canvas, at, -12);
+    EXPECT_FALSE(view->Frame().IsZoomed());
+    Drag(canvas, DeviceAt(full, -3.0, -1.0, k), DeviceAt(full, 3.0, -6.0, k));
+    ASSERT_TRUE(view->Frame().IsZoomed());
+    // A click is no drag.
+    Drag(canvas, wxPoint(200, 200), wxPoint(201, 201));
+    ASSERT_TRUE(view->Frame().IsZoomed());
+    Command(Cmd::PlotUnzoom);
+    Pump(300);
+    EXPECT_FALSE(view->Frame().IsZoomed());
+    EXPECT_FALSE(Enabled(Cmd::PlotUnzoom));
+    EXPECT_DOUBLE_EQ(view->Frame().ymin, full.ymin);
+}
+
+TEST(PlotBase, FontRulerAndGridCommandsChangeTheViewOnly)
+{
+    const GuiTest::ScopedLargeMainFrame large;
+    ExampleDoc ex("bored-concrete-sand.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    ASSERT_TRUE(ex.Analyse());
+    CGraphicsView* view = OpenPlot(ex.doc);
+    ASSERT_NE(view, nullptr);
+    bool checked = true;
+    EXPECT_TRUE(Enabled(Cmd::PlotRuler, &checked));
+    EXPECT_FALSE(checked); // the ruler is off at start
+    const int size = view->Frame().fontSize;
+    Command(Cmd::PlotFontBigger);
+    Command(Cmd::PlotFontBigger);
+    EXPECT_EQ(view->Frame().fontSize, size + 2 * Plot::PlotFrame::kFontStep);
+    Command(Cmd::PlotFontSmaller);
+    EXPECT_EQ(view->Frame().fontSize, size + Plot::PlotFrame::kFontStep);
+    for (int i = 0; i < 40; ++i)
+        Command(Cmd::PlotFontSmaller);
+    EXPECT_EQ(view->Frame().fontSize, Plot::PlotFrame::kMinFontSize);
+    EXPECT_FALSE(Enabled(Cmd::PlotFontSmaller));
+    Command(Cmd::PlotFontBigger);
+    Command(Cmd::PlotFontBigger);
+    Command(Cmd::PlotRuler);
+    EXPECT_TRUE(Enabled(Cmd::PlotRuler, &checked));
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(view->Frame().ruler);
+    Pump(300);
+    Screenshot(&MainFrame(), "plotbase-ruler");
+    // The ruler names the plot's length unit in a picture too.
+    std::string error;
+    const fs::path svg = ex.Folder() / "ruler.svg";
+    ASSERT_TRUE(view->SavePicture(svg.string(), error)) << error;
+    EXPECT_NE(ReadAll(svg).find(">m<"), std::string::npos);
+    Command(Cmd::PlotRuler);
+    EXPECT_FALSE(view->Frame().ruler);
+}
+
+TEST(PlotBase, EditColoursChangesEveryPlotKeepsTheTableAndTakesTheDefaultsBack)
+{
+    const GuiTest::ScopedLargeMainFrame large;
+    ExampleDoc ex("steel-pipe-soft-clay.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    ASSERT_TRUE(ex.Analyse());
+    CGraphicsView* plot = OpenPlot(ex.doc);
+    ASSERT_NE(plot, nullptr);
+    auto* sketch = GuiTest::ViewOf<CSketchView>(ex.doc);
+    ASSERT_NE(sketch, nullptr);
+    const unsigned pressure = 0x12AB34, pile = 0xC03070;
+    {
+        // The user picks two colours in the dialog and presses OK.
+        AnswerDialog<Plot::CPlotColoursDialog> answer(
+            [&](Plot::CPlotColoursDialog& d)
+            {
+                d.Show();
+                Pump(300);
+                Screenshot(&d, "plotbase-colours-dialog");
+                d.LinePicker(4)->SetColour(Plot::ToWxColour(pressure));
+                d.LinePicker(8)->SetColour(Plot::ToWxColour(pile));
+                d.Hide();
+                return wxID_OK;
+            });
+        Command(Cmd::PlotEditColours);
+        EXPECT_EQ(answer.shown, 1);
+    }
+    Pump(300);
+    EXPECT_EQ(Plot::LineColour(4), pressure);
+    // Both open plots draw in the new colours.
+    EXPECT_GT(GuiTest::PixelsOf([plot](wxDC& dc, wxSize s, double k) { plot->DrawOn(dc, s, k); },
+                                plot->Canvas()->GetClientSize(), pressure),
+              20);
+    EXPECT_GT(GuiTest::PixelsOf([sketch](wxDC& dc, wxSize s, double k)
+                                { sketch->DrawOn(dc, s, k); },
+                                sketch->Canvas()->GetClientSize(), pile),
+              5);
+    Screenshot(&MainFrame(), "plotbase-colours-applied");
+    // Kept in the settings for the next run.
+    Settings::ColourTable lines{}, brushes{};
+    ASSERT_TRUE(Settings::LoadPlotColours(lines, brushes));
+    EXPECT_EQ(lines[4], pressure);
+    EXPECT_EQ(lines[8], pile);
+
+    // "Defaults" takes the program's colours back; Cancel changes nothing.
+    {
+        AnswerDialog<Plot::CPlotColoursDialog> cancel(
+            [](Plot::CPlotColoursDialog& d)
+            {
+                d.TakeDefaults();
+                return wxID_CANCEL;
+            });
+        Command(Cmd::PlotEditColours);
+    }
+    EXPECT_EQ(Plot::LineColour(4), pressure);
+    {
+        AnswerDialog<Plot::CPlotColoursDialog> defaults(
+            [](Plot::CPlotColoursDialog& d)
+            {
+                // The "Defaults" button pressed.
+                wxWindow* button = d.FindWindow("Defaults");
+                if (!button) return wxID_CANCEL;
+                wxCommandEvent press(wxEVT_BUTTON, button->GetId());
+                press.SetEventObject(button);
+                button->GetEventHandler()->ProcessEvent(press);
+                return wxID_OK;
+            });
+        Command(Cmd::PlotEditColours);
+        EXPECT_EQ(defaults.shown, 1);
+    }
+    EXPECT_EQ(Plot::CurrentPlotColours(), Plot::DefaultPlotColours());
+}
+
+TEST(PlotBase, TheSketchZoomsWithTheMouseAndUnzooms)
+{
+    const GuiTest::ScopedLargeMainFrame large;
+    ExampleDoc ex("steel-pipe-soft-clay.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    auto* sketch = GuiTest::ViewOf<CSketchView>(ex.doc);
+    ASSERT_NE(sketch, nullptr);
+    ViewHost().OpenView(ex.doc, TplNodeLevels);
+    Pump(300);
+    wxWindow* canvas = sketch->Canvas();
+    canvas->Refresh();
+    Pump(300);
+    const Plot::PlotFrame full = sketch->Frame();
+    const double k = ScreenK(canvas);
+    Drag(canvas, DeviceAt(full, -2.0, -2.0, k), DeviceAt(full, 2.0, -8.0, k));
+    ASSERT_TRUE(sketch->Frame().IsZoomed());
+    EXPECT_NEAR(sketch->Frame().zoom->ymin, -8.0, 0.3);
+    EXPECT_TRUE(Enabled(Cmd::PlotUnzoom));
+    Screenshot(&MainFrame(), "plotbase-sketch-zoomed");
+    Command(Cmd::PlotUnzoom);
+    EXPECT_FALSE(sketch->Frame().IsZoomed());
+}
+
+TEST(PlotShows, NoResultsTitleBeforeAnalysisAndTheWaterTableAfterEnvelope)
+{
+    const GuiTest::ScopedLargeMainFrame large;
+    ExampleDoc ex("steel-pipe-soft-clay.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    ex.doc->Doc().DeleteResults();
+    ex.doc->UpdateAllViewsHint(nullptr, 0);
+    ASSERT_TRUE(ex.doc->Model().m_vResults.empty());
+    // Graphical Output from the ribbon's command, as the user opens it.
+    MainFrame().Raise();
+    Command(Cmd::GraphicalOutput);
+    Pump(400);
+    CGraphicsView* view = GuiTest::ViewOf<CGraphicsView>(ex.doc);
+    ASSERT_NE(view, nullptr);
+    view->Canvas()->Refresh();
+    Pump(300);
+    EXPECT_EQ(view->Plot().PlotTitle(), Plot::kNoResultsTitle);
+    Screenshot(&MainFrame(), "plotshows-unanalysed");
+
+    ASSERT_TRUE(ex.Analyse());
+    view->Canvas()->Refresh();
+    Pump(300);
+    EXPECT_EQ(view->Plot().PlotTitle(), "Output for load increment 1");
+    Command(Cmd::PlotEnvelope);
+    Pump(300);
+    std::string error;
+    const fs::path svg = ex.Folder() / "envelope.svg";
+    ASSERT_TRUE(view->SavePicture(svg.string(), error)) << error;
+    const std::string text = ReadAll(svg);
+    EXPECT_NE(text.find("Results envelope"), std::string::npos);
+    // The groundwater line is still drawn, and the legend still names it.
+    EXPECT_NE(text.find("Water Table"), std::string::npos);
+    Screenshot(&MainFrame(), "plotshows-envelope");
+}
+
+TEST(PlotShows, SavedPictureHoldsTheScreenInTheChosenTypeWithSvgFirst)
+{
+    const GuiTest::ScopedLargeMainFrame large;
+    ExampleDoc ex("bored-concrete-sand.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    ASSERT_TRUE(ex.Analyse());
+    CGraphicsView* view = OpenPlot(ex.doc);
+    ASSERT_NE(view, nullptr);
+    const fs::path dir = ex.Folder() / "saved";
+    fs::create_directories(dir);
+    struct Case
+    {
+        const char* typed;   // the name the user types
+        int filter;          // the type chosen (-1: as offered)
+        const char* written; // the file written
+    };
+    for (const Case c : {Case{"plot", -1, "plot.svg"}, Case{"plot.svg", 1, "plot.png"},
+                         Case{"plot.png", 2, "plot.wmf"}, Case{"plot.v2", 0, "plot.v2.svg"}})
+    {
+        int offered = -1;
+        std::string wildcard;
+        AnswerDialog<wxFileDialog> answer(
+            [&](wxFileDialog& d)
+            {
+                offered = d.GetFilterIndex();
+                wildcard = d.GetWildcard().utf8_string();
+                d.SetDirectory(wxString::FromUTF8(dir.string()));
+                d.SetFilename(c.typed);
+                if (c.filter >= 0) d.SetFilterIndex(c.filter);
+                return wxID_OK;
+            });
+        Command(Cmd::PlotSave);
+        Pump(200);
+        EXPECT_EQ(answer.shown, 1) << c.typed;
+        EXPECT_EQ(offered, 0) << "SVG is offered first";
+        EXPECT_EQ(wildcard.rfind("SVG", 0), 0u) << wildcard;
+        EXPECT_NE(wildcard.find("*.wmf"), std::string::npos);
+        EXPECT_TRUE(fs::exists(dir / c.written)) << c.typed << " -> " << c.written;
+    }
+    // What the screen shows, labels included.
+    const std::string svg = ReadAll(dir / "plot.svg");
+    for (const char* label : {"Output for load increment 1", "Pressure", "Water Table", "Level"})
+        EXPECT_NE(svg.find(label), std::string::npos) << label;
+    // No blank band: the picture has the shape of the plot on the screen.
+    wxImage png;
+    ASSERT_TRUE(png.LoadFile(wxString::FromUTF8((dir / "plot.png").string()), wxBITMAP_TYPE_PNG));
+    const wxSize canvas = view->Canvas()->GetClientSize();
+    EXPECT_NEAR(double(png.GetWidth()) / png.GetHeight(), double(canvas.x) / canvas.y, 0.02);
+    int blankRows = 0, run = 0;
+    for (int y = 0; y < png.GetHeight(); ++y)
+    {
+        bool blank = true;
+        for (int x = 0; x < png.GetWidth() && blank; ++x)
+            blank =
+                png.GetRed(x, y) == 255 && png.GetGreen(x, y) == 255 && png.GetBlue(x, y) == 255;
+        run = blank ? run + 1 : 0;
+        blankRows = std::max(blankRows, run);
+    }
+    EXPECT_LT(blankRows, png.GetHeight() / 6) << "a blank band of " << blankRows << " rows";
+    png.SaveFile("/tmp/plotbase-shots/saved-picture.png", wxBITMAP_TYPE_PNG);
+}
+
+TEST(PlotShows, PlotChoicesAreKeptForTheModelAndForTheNextPlot)
+{
+    const GuiTest::ScopedLargeMainFrame large;
+    ExampleDoc ex("steel-pipe-soft-clay.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    ASSERT_TRUE(ex.Analyse());
+    CGraphicsView* view = OpenPlot(ex.doc);
+    ASSERT_NE(view, nullptr);
+    const bool pressure = view->Plot().showPressure;
+    Command(Cmd::PlotDeflection);
+    Command(Cmd::PlotPressure);
+    Command(Cmd::PlotGrid);
+    const bool grid = view->Frame().grid;
+    view->GetFrame()->Close(true);
+    Pump(300);
+    ASSERT_EQ(GuiTest::ViewOf<CGraphicsView>(ex.doc), nullptr);
+
+    // The model's plot opened again shows what was chosen.
+    view = OpenPlot(ex.doc);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->Plot().showDisplacements);
+    EXPECT_EQ(view->Plot().showPressure, !pressure);
+    EXPECT_EQ(view->Frame().grid, grid);
+
+    // Another model's first plot starts with the same choices.
+    ExampleDoc other("bored-concrete-sand.xbw");
+    ASSERT_NE(other.doc, nullptr);
+    ASSERT_TRUE(other.Analyse());
+    CGraphicsView* second = OpenPlot(other.doc);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->Plot().showDisplacements);
+    EXPECT_EQ(second->Plot().showPressure, !pressure);
+    EXPECT_EQ(second->Frame().grid, grid);
+
+    // Back to the program's start for the other tests.
+    Command(Cmd::PlotDeflection);
+    Command(Cmd::PlotPressure);
+    Command(Cmd::PlotGrid);
+    EXPECT_EQ(Settings::LoadViewChoices("Graphical Output"),
+              "displacements=0 pressure=1 bending=0 shear=0 rotations=0 envelope=0 grid=0");
+}
