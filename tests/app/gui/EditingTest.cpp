@@ -29,6 +29,7 @@
 #include <wx/msgdlg.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/uiaction.h>
+#include <wx/wizard.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -713,6 +714,89 @@ TEST_F(Editing, F1OnThePushoverAndMomentCurvatureTablesOpensTheirOwnPage)
         const char* src = std::getenv("XEB_SOURCE_DIR");
         EXPECT_TRUE(fs::exists(fs::path(src ? src : XEB_SOURCE_DIR) / "app" / "help" / t.page));
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// Runs script inside the next modal dialog of kind D (its own event loop), letting the
+// dialog show.
+template <class D> struct RunInDialog : wxModalDialogHook
+{
+    std::function<void(D&)> script;
+    explicit RunInDialog(std::function<void(D&)> s) : script(std::move(s)) { Register(); }
+    ~RunInDialog() override { Unregister(); }
+    int Enter(wxDialog* dialog) override
+    {
+        auto* d = dynamic_cast<D*>(dialog);
+        if (!d) return wxID_NONE;
+        wxTheApp->CallAfter(
+            [this, d]
+            {
+                Pump(500);
+                script(*d);
+            });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+TEST_F(Editing, FileNewAndTheWizardTakeAModelFromTheKeyboardAlone)
+{
+    // File New: the wizard, typed into field by field (Tab), Enter for Next and Finish.
+    RunInDialog<wxWizard> wizard(
+        [this](wxWizard& w)
+        {
+            hands.Type("EX-2");
+            hands.Key(WXK_TAB);
+            hands.Type("Steel pipe in soft clay over sand");
+            hands.Key(WXK_RETURN); // General Data: as offered
+            Pump(500);
+            hands.Key(WXK_RETURN); // Pile and Soil Data
+            Pump(500);
+            for (const char* value : {"-20", "0", "0.914", "932000", "0", "150", "0", "0", "0",
+                                      "5000", "17", "1.3", "1.6", "15", "1.5"})
+            {
+                hands.Type(value);
+                hands.Key(WXK_TAB);
+            }
+            hands.Key(WXK_SPACE); // no groundwater
+            hands.Key(WXK_TAB);
+            GuiTest::Screenshot(&w, "editing-session-wizard");
+            hands.Key(WXK_RETURN); // Finish
+        });
+    const bool useWizard = std::exchange(wxGetApp().m_docContext.prefs.useNewModelWizard, true);
+    GuiTest::ShowDialogs(true);
+    const auto before = wxGetApp().DocManager()->GetDocumentsVector().size();
+    hands.Key('N', wxMOD_CONTROL);
+    Pump(500);
+    GuiTest::ShowDialogs(false);
+    wxGetApp().m_docContext.prefs.useNewModelWizard = useWizard;
+    const auto docs = wxGetApp().DocManager()->GetDocumentsVector();
+    ASSERT_EQ(docs.size(), before + 1);
+    auto* made = dynamic_cast<CXebWxDoc*>(docs.back());
+    ASSERT_NE(made, nullptr);
+    auto& m = made->Doc().m_model;
+    ASSERT_EQ(m.m_vSoils.size(), 1u);
+    ASSERT_EQ(m.m_vPileLevels.size(), 2u);
+    EXPECT_DOUBLE_EQ(m.m_vPileLevels.back().GetLevel(), -20.0);
+    EXPECT_EQ(m.Titles().JobTitle(), "Steel pipe in soft clay over sand");
+    EXPECT_DOUBLE_EQ(m.m_vPileLevels[0].GetLevel(), 0.0);
+    ASSERT_EQ(m.m_vSections.size(), 1u);
+    EXPECT_DOUBLE_EQ(m.GetSectionWidth(0), 0.914);
+    EXPECT_DOUBLE_EQ(m.GetSectionEI(0), 932000e3);
+    ASSERT_EQ(m.m_vLoads.size(), 1u);
+    EXPECT_DOUBLE_EQ(m.m_vLoads[0].GetForce(), 150e3);
+    // Every value in its field: the k labels are passed by with Tab.
+    EXPECT_DOUBLE_EQ(m.m_vSoils[0].m_dE.Value(), 5000e3);
+    EXPECT_DOUBLE_EQ(m.m_vSoils[0].m_dUnitWeight.Value(), 17e3);
+    EXPECT_DOUBLE_EQ(m.m_vSoils[0].m_dCohesionTop.Value(), 15e3);
+    EXPECT_TRUE(m.m_vWater.empty());
+    made->Modify(false);
+    made->DeleteAllViews();
+    Pump();
 }
 
 } // namespace

@@ -15,6 +15,9 @@ public:
     CMarkupLabel(wxWindow* parent, wxWindowID id, const std::string& markup);
     void SetMarkup(const std::string& markup);
     const std::string& Markup() const { return m_sMarkup; }
+    // A label: Tab passes it by, as it passes every static text.
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
 
 protected:
     wxSize DoGetBestClientSize() const override;
