@@ -743,7 +743,7 @@ int TableCore::ReplaceAll(const std::string& text, const std::string& with, bool
         m_nDirty = r;
         bool refused = false;
         for (const auto& [f, shown] : edits)
-            if (!SetCellFromText(m_rows[r][static_cast<size_t>(f - 1)], Field(f), shown) ||
+            if (!SetCellFromText(m_rows[r][static_cast<size_t>(f - 1)], f, shown) ||
                 !ValidateCell(r, f))
             {
                 refused = true;
