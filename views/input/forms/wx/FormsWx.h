@@ -67,6 +67,8 @@ private:
     CViewDocument* m_pDoc = nullptr;
     bool m_bRebuildPending = false;
     bool m_bInChange = false;
+    // The user declined the change being made: it is not stored.
+    bool m_bDropChange = false;
     PropertyPaneModel m_model;
 };
 

@@ -6,6 +6,8 @@
 #include <wx/propgrid/manager.h>
 #include <wx/sizer.h>
 
+#include <utility>
+
 namespace Xeb::Forms
 {
 
@@ -122,23 +124,20 @@ void CPropertyPaneWindow::OnChanging(wxPropertyGridEvent& event)
         if (!question.empty() &&
             m_pDoc->Doc().Message(question, MessageButtons::OkCancel, MessageIcon::Question,
                                   MessageAnswer::Ok) != MessageAnswer::Ok)
-        {
-            // The user said no: the list shows the model's soil model again, quietly.
-            event.Veto();
-            event.SetValidationFailureBehavior(0);
-            CallAfter(
-                [this]
-                {
-                    m_model.Refresh();
-                    m_pManager->GetGrid()->RefreshEditor();
-                });
-        }
+            // The user said no: the change is not stored and the list shows the model's
+            // soil model again (no refusal of the value, which was sound).
+            m_bDropChange = true;
     }
 }
 
 void CPropertyPaneWindow::OnChanged(wxPropertyGridEvent& event)
 {
     if (m_bInChange) return;
+    if (std::exchange(m_bDropChange, false))
+    {
+        m_model.Refresh();
+        return;
+    }
     const PropId id = m_pGrid->IdOf(event.GetProperty());
     if (!id) return;
     m_bInChange = true;
