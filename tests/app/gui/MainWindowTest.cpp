@@ -349,8 +349,10 @@ TEST(MainWindow, SecondInstanceFromAnArgumentList)
     App().m_prefs.oneModelPerInstance = false;
     App().m_launch = keep;
     ASSERT_EQ(launched.size(), 2u);
-    EXPECT_EQ(launched[0], (std::vector<std::string>{App().ExecutablePath(), "/m/a b.xbw"}));
-    EXPECT_EQ(launched[1], (std::vector<std::string>{App().ExecutablePath()}));
+    // A second instance shows no splash window of its own.
+    EXPECT_EQ(launched[0],
+              (std::vector<std::string>{App().ExecutablePath(), "--no-splash", "/m/a b.xbw"}));
+    EXPECT_EQ(launched[1], (std::vector<std::string>{App().ExecutablePath(), "--no-splash"}));
     EXPECT_EQ(App().DocManager()->GetDocumentsVector().size(), 1u);
 }
 
