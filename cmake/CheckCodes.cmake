@@ -3,7 +3,7 @@
 # Stored codes are tested by name (model/Codes.h, the records' named constants), never
 # by their numbers. Checked on every source and header of views/ and app/core below
 # ROOT; fails (and lists each line) on
-#   - a switch label that is a bare number: "case 3:";
+#   - a switch label that is a bare number (the word case, digits, a colon);
 #   - a comparison of a code with a bare number: "kind == 0", "type != 2",
 #     "m_nDrained.Value() == 1", where the left-hand side names a code (its last name
 #     ends in type, mode, kind, code, item, shape, look, material, termination,

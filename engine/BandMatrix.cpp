@@ -36,6 +36,11 @@ void CBandMatrix::Multiply(const double* x, double* y) const
 namespace
 {
 
+// The half-widths with a factorisation and a solve unrolled for them: the rotation block
+// (tridiagonal) and the pile's total stiffness. Any other runs the general loops.
+constexpr int kTridiagonal = 1;
+constexpr int kPileBand = 3;
+
 // Row i of L·D·Lᵀ in place: on entry the row of the matrix (row[a] = M(i, i - a)), on
 // exit L(i, i - a) for a = 1..q and, returned, the pivot D(i) (not stored); q = min(i, p)
 // rows above take part, and w receives L(i, i - a)·D(i - a). The terms are summed in
@@ -103,10 +108,10 @@ CBandFactor::Pass CBandFactor::ScaleAndFactoriseFrom(const CBandMatrix& m, doubl
 {
     switch (m_nHalf)
     {
-    case 1:
-        return ScaleAndFactorise<1>(m, largestEntry, firstRow);
-    case 3:
-        return ScaleAndFactorise<3>(m, largestEntry, firstRow);
+    case kTridiagonal:
+        return ScaleAndFactorise<kTridiagonal>(m, largestEntry, firstRow);
+    case kPileBand:
+        return ScaleAndFactorise<kPileBand>(m, largestEntry, firstRow);
     default:
         return ScaleAndFactorise<0>(m, largestEntry, firstRow);
     }
@@ -364,11 +369,11 @@ void CBandFactor::SolveScaled(double* x) const
     {
         switch (p)
         {
-        case 1:
-            SolveLDLT<1>(x);
+        case kTridiagonal:
+            SolveLDLT<kTridiagonal>(x);
             break;
-        case 3:
-            SolveLDLT<3>(x);
+        case kPileBand:
+            SolveLDLT<kPileBand>(x);
             break;
         default:
             SolveLDLT<0>(x);
