@@ -251,6 +251,8 @@ TEST(GraphicsView, MaximumPlotValuesShowsTheHeldMaximaInTheUsersUnitsAndTakesOnl
     EXPECT_NEAR(shown(Plot::QBending), 1.0, 1e-5);
     EXPECT_NEAR(shown(Plot::QShear), 1.0, 1e-5);
     EXPECT_NEAR(shown(Plot::QRotation), 250.0, 1e-3);
+    // 1 psf held in single precision reads "1", not 0.99999994.
+    EXPECT_EQ(dlg.Edit(Plot::QPressure)->GetValue(), "1");
     std::vector<std::string> texts;
     for (wxWindow* child : dlg.GetChildren())
         for (wxWindow* w : child->GetChildren())

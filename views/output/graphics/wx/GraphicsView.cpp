@@ -345,8 +345,10 @@ CPlotMaximaDialog::CPlotMaximaDialog(wxWindow* parent, const std::array<double, 
                   0, wxALIGN_CENTER_VERTICAL);
         auto*& edit = m_edits[static_cast<size_t>(q)];
         edit = new wxTextCtrl(box->GetStaticBox(), wxID_ANY,
-                              wxString::FromUTF8(Vexal::FileIO::FormatFloat(
-                                  static_cast<float>(shown[static_cast<size_t>(q)]))),
+                              // The maxima are held in single precision: six figures
+                              // of the converted value, not the float's conversion noise.
+                              wxString::FromUTF8(Vexal::FileIO::FormatSignificant(
+                                  shown[static_cast<size_t>(q)], 6)),
                               wxDefaultPosition, wxSize(160, -1));
         grid->Add(edit, 1, wxEXPAND);
     }
