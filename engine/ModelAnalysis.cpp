@@ -48,10 +48,13 @@ std::string InUserUnits(const Data::XebData& model, double v, int dimension)
     return std::string(buf, r.ptr) + " " + model.Units().Label(dimension);
 }
 
+} // namespace
+
 // A deflection larger than the pile is long: no p-y curve or beam theory holds there.
-void WarnOfExtremeResults(const Data::XebData& model, AnalysisOutcome& out)
+std::vector<std::string> ExtremeResultWarnings(const Data::XebData& model)
 {
-    if (model.m_vNodes.size() < 2) return;
+    std::vector<std::string> warnings;
+    if (model.m_vNodes.size() < 2) return warnings;
     const double length =
         std::fabs(model.m_vNodes.front().GetLevel() - model.m_vNodes.back().GetLevel());
     double largest = 0.0;
@@ -64,14 +67,13 @@ void WarnOfExtremeResults(const Data::XebData& model, AnalysisOutcome& out)
                 at = static_cast<int>(k) + 1;
             }
     if (largest > length)
-        out.warnings.push_back(
-            "WARNING: Result " + std::to_string(at) + ": the largest deflection, " +
-            InUserUnits(model, largest, DIM_DISPLACEMENT) + ", exceeds the length of the pile, " +
-            InUserUnits(model, length, DIM_LENGTH) +
-            ": check the loads, the soil and the sections");
+        warnings.push_back("WARNING: Result " + std::to_string(at) + ": the largest deflection, " +
+                           InUserUnits(model, largest, DIM_DISPLACEMENT) +
+                           ", exceeds the length of the pile, " +
+                           InUserUnits(model, length, DIM_LENGTH) +
+                           ": check the loads, the soil and the sections");
+    return warnings;
 }
-
-} // namespace
 
 AnalysisOutcome AnalyseModelChecked(Data::XebData& model, const AnalysisOptions& options)
 {
@@ -146,7 +148,7 @@ AnalysisOutcome AnalyseModelChecked(Data::XebData& model, const AnalysisOptions&
     }
     if (!out.pushover && out.termination == 0 && !out.increments.empty())
         out.termination = out.increments.back().termination;
-    WarnOfExtremeResults(model, out);
+    out.warnings = ExtremeResultWarnings(model);
     return out;
 }
 

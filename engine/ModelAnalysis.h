@@ -69,4 +69,9 @@ struct AnalysisOptions
 // Analyses model (in stored units). Old results are cleared when the run starts.
 AnalysisOutcome AnalyseModelChecked(Data::XebData& model, const AnalysisOptions& options = {});
 
+// The warnings of a model's results that are possible but extreme (a deflection beyond
+// the pile's length), in the model's units; AnalyseModelChecked fills
+// AnalysisOutcome::warnings with them, a caller that runs the analysis itself asks here.
+std::vector<std::string> ExtremeResultWarnings(const Data::XebData& model);
+
 } // namespace Vexal::Engine

@@ -4,6 +4,7 @@
 #include "app/core/RunOutcome.h"
 #include "app/core/UsageEvents.h"
 #include "app/gui/XebApp.h"
+#include "engine/ModelAnalysis.h"
 #include "engine/checks/AnalysisSize.h"
 #include "engine/checks/DataChecks.h"
 #include "model/XebData.h"
@@ -255,6 +256,8 @@ void CProgressView::Proceed()
             AppendProgressLine(line);
             told += line + "\n";
         }
+        for (const auto& line : Vexal::Engine::ExtremeResultWarnings(model))
+            AppendProgressLine(line);
         KeepScreenCurrent(true);
         if (!outcome.Sound() && m_bMessageBox) wxGetApp().Message(told, wxICON_WARNING);
         // The backup lives in the program's private working folder: the status bar says
