@@ -83,7 +83,7 @@ CXebDoc::CXebDoc(Xeb::CDocumentContext& context, Xeb::IDocumentHost& host)
              [this](const Vexal::CUndoRecord& r) { ApplyUndoRecord(r); }),
       m_ctx(context), m_host(host), m_files(context.workingFolder)
 {
-    m_undo.EnableUndo(m_ctx.prefs.undoEnabled);
+    m_undo.EnableUndo(m_ctx.prefs.undoOn);
     m_undo.SetMaxSteps(m_ctx.prefs.undoSetting);
     if (!m_ctx.partialFactors.empty()) m_model.m_PartialFactor = m_ctx.partialFactors.front();
     m_model.Units() = m_ctx.units;

@@ -8,6 +8,7 @@
 
 #include "document/DocumentFiles.h"
 #include "document/DocumentHost.h"
+#include "document/Preferences.h"
 #include "engine/ModelAnalysis.h"
 #include "model/XebData.h"
 #include "platform/undo/UndoRedoManager.h"
@@ -30,24 +31,13 @@ enum RunMode : int
     RunAutomation = 4,
 };
 
-// The preferences a document reads.
-struct CDocumentPreferences
-{
-    bool useNewModelWizard = false;
-    bool undoEnabled = true;
-    int undoSetting = 0; // steps kept by the undo manager; 0 keeps all
-    // The number formats of the reports: fixed decimals and significant figures.
-    int reportDecimalPlaces = 3;
-    int reportSignificantFigures = 6;
-};
-
 // What the application shares with its documents. One object serves every
 // document of the program; it must outlive them.
 struct CDocumentContext
 {
     int runMode = RunInteractive;
-    bool automation = false; // started as an automation server
-    CDocumentPreferences prefs;
+    bool automation = false;  // started as an automation server
+    CPrefData prefs;          // the program's preferences (the desktop edits this object)
     Vexal::Data::CUnit units; // the application's current unit set
     // The partial-factor library: the built-in sets first, then the user's.
     std::vector<Vexal::Data::RuzXebPartialFactor> partialFactors;

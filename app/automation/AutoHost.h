@@ -47,7 +47,7 @@ public:
     // The model was replaced by an import: the explorers and views refresh.
     virtual void ModelImported() = 0;
     // The user's preferences the document was made with (the reports' number formats).
-    virtual const CDocumentPreferences& Preferences() const = 0;
+    virtual const CPrefData& Preferences() const = 0;
 };
 
 class IAutomationHost
@@ -107,7 +107,7 @@ public:
     bool ReadInPart() const override;
     void UpdateViews() override;
     void ModelImported() override;
-    const CDocumentPreferences& Preferences() const override { return m_ctx->prefs; }
+    const CPrefData& Preferences() const override { return m_ctx->prefs; }
 
     // IDocumentHost
     void LogMessage(const std::string& text) override;

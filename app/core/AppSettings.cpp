@@ -44,48 +44,6 @@ template <class F> bool Write(const char* section, F edit)
 }
 } // namespace
 
-bool CPrefData::RestoreFromRegistry()
-{
-    Reg::Key k;
-    if (!Reg::OpenKey(Reg::HKEY_CURRENT_USER, KeyOf("Preferences"), k, false)) return false;
-    ReadFlag(k, "ShowTipAtStart", showTipAtStart);
-    ReadFlag(k, "NewModelWizard", useNewModelWizard);
-    ReadFlag(k, "AutosaveOn", autosaveOn);
-    ReadInt(k, "AutosaveMinutes", autosaveMinutes);
-    ReadFlag(k, "UndoOn", undoOn);
-    ReadInt(k, "UndoSetting", undoSetting);
-    ReadFlag(k, "OneModelPerInstance", oneModelPerInstance);
-    ReadFlag(k, "CrashReporting", crashReporting);
-    ReadInt(k, "ReportDecimalPlaces", reportDecimalPlaces);
-    ReadInt(k, "ReportSignificantFigures", reportSignificantFigures);
-    reportDecimalPlaces = std::clamp(reportDecimalPlaces, 0, 15);
-    reportSignificantFigures = std::clamp(reportSignificantFigures, 1, 17);
-    Reg::CloseKey(k);
-    return true;
-}
-
-bool CPrefData::SaveToRegistry() const
-{
-    return Write("Preferences",
-                 [this](Reg::Key& k)
-                 {
-                     return Reg::SetDWORD(k, "NewModelWizard", useNewModelWizard) &&
-                            Reg::SetDWORD(k, "ShowTipAtStart", showTipAtStart) &&
-                            Reg::SetDWORD(k, "AutosaveOn", autosaveOn) &&
-                            Reg::SetDWORD(k, "AutosaveMinutes",
-                                          static_cast<std::uint32_t>(autosaveMinutes)) &&
-                            Reg::SetDWORD(k, "UndoOn", undoOn) &&
-                            Reg::SetDWORD(k, "UndoSetting",
-                                          static_cast<std::uint32_t>(undoSetting)) &&
-                            Reg::SetDWORD(k, "OneModelPerInstance", oneModelPerInstance) &&
-                            Reg::SetDWORD(k, "CrashReporting", crashReporting) &&
-                            Reg::SetDWORD(k, "ReportDecimalPlaces",
-                                          static_cast<std::uint32_t>(reportDecimalPlaces)) &&
-                            Reg::SetDWORD(k, "ReportSignificantFigures",
-                                          static_cast<std::uint32_t>(reportSignificantFigures));
-                 });
-}
-
 const char* WebAddressName(WebAddress a)
 {
     switch (a)
@@ -108,6 +66,48 @@ const char* WebAddressName(WebAddress a)
 
 namespace Settings
 {
+
+bool RestoreFromRegistry(CPrefData& p)
+{
+    Reg::Key k;
+    if (!Reg::OpenKey(Reg::HKEY_CURRENT_USER, KeyOf("Preferences"), k, false)) return false;
+    ReadFlag(k, "ShowTipAtStart", p.showTipAtStart);
+    ReadFlag(k, "NewModelWizard", p.useNewModelWizard);
+    ReadFlag(k, "AutosaveOn", p.autosaveOn);
+    ReadInt(k, "AutosaveMinutes", p.autosaveMinutes);
+    ReadFlag(k, "UndoOn", p.undoOn);
+    ReadInt(k, "UndoSetting", p.undoSetting);
+    ReadFlag(k, "OneModelPerInstance", p.oneModelPerInstance);
+    ReadFlag(k, "CrashReporting", p.crashReporting);
+    ReadInt(k, "ReportDecimalPlaces", p.reportDecimalPlaces);
+    ReadInt(k, "ReportSignificantFigures", p.reportSignificantFigures);
+    p.reportDecimalPlaces = std::clamp(p.reportDecimalPlaces, 0, 15);
+    p.reportSignificantFigures = std::clamp(p.reportSignificantFigures, 1, 17);
+    Reg::CloseKey(k);
+    return true;
+}
+
+bool SaveToRegistry(const CPrefData& p)
+{
+    return Write("Preferences",
+                 [&p](Reg::Key& k)
+                 {
+                     return Reg::SetDWORD(k, "NewModelWizard", p.useNewModelWizard) &&
+                            Reg::SetDWORD(k, "ShowTipAtStart", p.showTipAtStart) &&
+                            Reg::SetDWORD(k, "AutosaveOn", p.autosaveOn) &&
+                            Reg::SetDWORD(k, "AutosaveMinutes",
+                                          static_cast<std::uint32_t>(p.autosaveMinutes)) &&
+                            Reg::SetDWORD(k, "UndoOn", p.undoOn) &&
+                            Reg::SetDWORD(k, "UndoSetting",
+                                          static_cast<std::uint32_t>(p.undoSetting)) &&
+                            Reg::SetDWORD(k, "OneModelPerInstance", p.oneModelPerInstance) &&
+                            Reg::SetDWORD(k, "CrashReporting", p.crashReporting) &&
+                            Reg::SetDWORD(k, "ReportDecimalPlaces",
+                                          static_cast<std::uint32_t>(p.reportDecimalPlaces)) &&
+                            Reg::SetDWORD(k, "ReportSignificantFigures",
+                                          static_cast<std::uint32_t>(p.reportSignificantFigures));
+                 });
+}
 
 std::vector<std::string> LoadRecentFiles()
 {

@@ -4,6 +4,7 @@
 // placement, application look and the unit profile.
 
 #include "app/core/AppRules.h"
+#include "document/Preferences.h"
 #include "platform/core/Unit.h"
 
 #include <array>
@@ -13,27 +14,6 @@
 
 namespace Xeb
 {
-
-// The user's preferences.
-struct CPrefData
-{
-    bool showTipAtStart = true;
-    // "Begin new file using the New Model Wizard".
-    bool useNewModelWizard = false;
-    bool autosaveOn = true;
-    int autosaveMinutes = 10;
-    bool undoOn = true;
-    int undoSetting = 20;
-    bool oneModelPerInstance = false;
-    bool crashReporting = true;
-    // Number format of the text report: fixed decimal places (0 to 15) and engineering
-    // significant figures (1 to 17).
-    int reportDecimalPlaces = 3;
-    int reportSignificantFigures = 6;
-
-    bool RestoreFromRegistry();
-    bool SaveToRegistry() const;
-};
 
 // The addresses of the web and mail commands ("Web" in the settings), empty when none is
 // set: the program has no address of its own.
@@ -53,6 +33,11 @@ namespace Settings
 {
 constexpr const char* kAppKey = "Software\\Vexal\\Xeb";
 constexpr int kRecentFiles = 4;
+
+// The preferences under "Preferences": Restore fills only the values stored (the report's
+// number format clamped to its ranges) and says whether the section was there.
+bool RestoreFromRegistry(CPrefData& prefs);
+bool SaveToRegistry(const CPrefData& prefs);
 
 // "Recent File List": File1..File4, most recent first.
 std::vector<std::string> LoadRecentFiles();

@@ -147,6 +147,21 @@ const char* const kStyleNames[] = {"Default",       "Office XP",      "Windows",
                                    "Office 2003",   "VS 2005",        "VS 2008",
                                    "Office (Blue)", "Office (Black)", "Office (Silver)",
                                    "Office (Aqua)", "Windows 7",      "Windows 10"};
+// The name of a property pane's window in the frame's layout.
+wxString PaneWindowName(Forms::PaneKind kind)
+{
+    return wxString::FromUTF8(Forms::PaneName(kind));
+}
+
+// Each property pane the frame has made.
+template <class Fn> void ForEachPropertyPane(wxAuiManager& aui, Fn fn)
+{
+    for (int kind = 0; kind < Forms::kPaneKinds; ++kind)
+        if (auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(
+                aui.GetPane(PaneWindowName(Forms::PaneKindOf(kind))).window))
+            fn(*pane);
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
@@ -505,32 +520,20 @@ void CMainFrame::BuildPanes()
 
 wxString CMainFrame::GetPropertyPaneTitle(int kind)
 {
-    switch (kind)
-    {
-    case PaneUnits:
-        return "Units";
-    case PanePreferences:
-        return "Preferences";
-    case PaneGeneral:
-        return "General Data";
-    case PaneConvergence:
-        return "Convergence Control";
-    default:
-        return "Titles";
-    }
+    return Forms::PaneTitle(Forms::PaneKindOf(kind));
 }
 
 int CMainFrame::GetPropertyPaneImageId(int kind)
 {
-    switch (kind)
+    switch (Forms::PaneKindOf(kind))
     {
-    case PaneUnits:
+    case Forms::PaneKind::Units:
         return 150;
-    case PanePreferences:
+    case Forms::PaneKind::Preferences:
         return 151;
-    case PaneGeneral:
+    case Forms::PaneKind::GeneralData:
         return 155;
-    case PaneConvergence:
+    case Forms::PaneKind::Convergence:
         return 153;
     default:
         return 149;
@@ -539,28 +542,17 @@ int CMainFrame::GetPropertyPaneImageId(int kind)
 
 long CMainFrame::GetPropertyPaneHint(int kind)
 {
-    switch (kind)
-    {
-    case PaneUnits:
-        return 7;
-    case PanePreferences:
-    case PaneGeneral:
-    case PaneConvergence:
-        return 8;
-    default:
-        return 146;
-    }
+    return Forms::PaneHint(Forms::PaneKindOf(kind));
 }
 
-wxWindow* CMainFrame::CreatePropertyPane(int kind)
+wxWindow* CMainFrame::CreatePropertyPane(Forms::PaneKind kind)
 {
-    if (kind < 0 || kind >= kPropertyPaneCount) kind = PaneTitles;
-    const wxString name = wxString::Format("pane%d", kind);
+    const wxString name = PaneWindowName(kind);
     // The docked property panes share one place: one shows at a time.
-    for (int other = 0; other < kPropertyPaneCount; ++other)
+    for (int other = 0; other < Forms::kPaneKinds; ++other)
     {
-        wxAuiPaneInfo& p = m_aui.GetPane(wxString::Format("pane%d", other));
-        if (other != kind && p.IsOk() && !p.IsFloating()) p.Hide();
+        wxAuiPaneInfo& p = m_aui.GetPane(PaneWindowName(Forms::PaneKindOf(other)));
+        if (Forms::PaneKindOf(other) != kind && p.IsOk() && !p.IsFloating()) p.Hide();
     }
     wxAuiPaneInfo& existing = m_aui.GetPane(name);
     if (existing.IsOk())
@@ -570,25 +562,11 @@ wxWindow* CMainFrame::CreatePropertyPane(int kind)
         FitPropertyPane(existing);
         return existing.window;
     }
-    auto* panel = new Forms::CPropertyPaneWindow(this, static_cast<Forms::PaneKind>(kind));
+    auto* panel = new Forms::CPropertyPaneWindow(this, kind, wxGetApp().m_prefs);
     panel->SetName(name);
-    if (kind == PanePreferences)
-    {
-        auto& app = wxGetApp();
-        Forms::PreferenceValues& p = panel->Prefs();
-        p.showTipAtStart = app.m_prefs.showTipAtStart;
-        p.autosaveOn = app.m_prefs.autosaveOn;
-        p.autosaveMinutes = app.m_prefs.autosaveMinutes;
-        p.undoOn = app.m_prefs.undoOn;
-        p.undoSetting = app.m_prefs.undoSetting;
-        p.oneModelPerInstance = app.m_prefs.oneModelPerInstance;
-        p.crashReporting = app.m_prefs.crashReporting;
-        p.newModelWizard = app.m_prefs.useNewModelWizard;
-        p.reportDecimalPlaces = app.m_prefs.reportDecimalPlaces;
-        p.reportSignificantFigures = app.m_prefs.reportSignificantFigures;
-        panel->m_onChanged = [this, panel] { PreferencesChanged(panel->Prefs()); };
-    }
-    else if (kind == PaneUnits)
+    if (kind == Forms::PaneKind::Preferences)
+        panel->m_onChanged = [this] { PreferencesChanged(); };
+    else if (kind == Forms::PaneKind::Units)
         panel->m_onChanged = [panel]
         {
             if (CViewDocument* d = panel->Document()) wxGetApp().SetUnits(d->Model().Units());
@@ -596,7 +574,7 @@ wxWindow* CMainFrame::CreatePropertyPane(int kind)
     panel->SetDocument(GetActiveDoc());
     m_aui.AddPane(panel, wxAuiPaneInfo()
                              .Name(name)
-                             .Caption(GetPropertyPaneTitle(kind))
+                             .Caption(wxString::FromUTF8(Forms::PaneTitle(kind)))
                              .Right()
                              .BestSize(380, 420)
                              .MinSize(320, 200)
@@ -630,20 +608,19 @@ void CMainFrame::FitPropertyPane(wxAuiPaneInfo& info)
 
 void CMainFrame::NotifyPropertyPanes(CViewDocument* doc, long hint)
 {
-    for (int kind = 0; kind < kPropertyPaneCount; ++kind)
-        if (auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(
-                m_aui.GetPane(wxString::Format("pane%d", kind)).window))
-            pane->DocumentChanged(doc, hint);
+    ForEachPropertyPane(m_aui,
+                        [&](Forms::CPropertyPaneWindow& pane) { pane.DocumentChanged(doc, hint); });
 }
 
 void CMainFrame::ForgetDocumentInPanes(CViewDocument* doc)
 {
     // The explorers never keep a closing document (its address may come back).
     if (doc && m_pInputExplorer->Document() == &doc->Doc()) RefreshExplorers(nullptr);
-    for (int kind = 0; kind < kPropertyPaneCount; ++kind)
-        if (auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(
-                m_aui.GetPane(wxString::Format("pane%d", kind)).window))
-            if (pane->Document() == doc) pane->SetDocument(nullptr);
+    ForEachPropertyPane(m_aui,
+                        [&](Forms::CPropertyPaneWindow& pane)
+                        {
+                            if (pane.Document() == doc) pane.SetDocument(nullptr);
+                        });
 }
 
 void CMainFrame::OnIdleSyncPanes(wxIdleEvent& event)
@@ -655,29 +632,21 @@ void CMainFrame::OnIdleSyncPanes(wxIdleEvent& event)
                         active && active->IsModified()));
     if (GetTitle() != title) SetTitle(title);
     if (active && m_pInputExplorer->Document() != &active->Doc()) RefreshExplorers(active);
-    for (int kind = 0; kind < kPropertyPaneCount; ++kind)
-        if (auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(
-                m_aui.GetPane(wxString::Format("pane%d", kind)).window))
-            if (pane->Document() != active || pane->RebuildPending()) pane->SetDocument(active);
+    ForEachPropertyPane(m_aui,
+                        [&](Forms::CPropertyPaneWindow& pane)
+                        {
+                            if (pane.Document() != active || pane.RebuildPending())
+                                pane.SetDocument(active);
+                        });
     event.Skip();
 }
 
-void CMainFrame::PreferencesChanged(const Forms::PreferenceValues& p)
+void CMainFrame::PreferencesChanged()
 {
     auto& app = wxGetApp();
-    CPrefData& prefs = app.m_prefs;
-    prefs.showTipAtStart = p.showTipAtStart;
-    prefs.autosaveOn = p.autosaveOn;
-    prefs.autosaveMinutes = p.autosaveMinutes;
-    prefs.undoOn = p.undoOn;
-    prefs.undoSetting = p.undoSetting;
-    prefs.oneModelPerInstance = p.oneModelPerInstance;
-    prefs.crashReporting = p.crashReporting;
-    prefs.useNewModelWizard = p.newModelWizard;
-    prefs.reportDecimalPlaces = p.reportDecimalPlaces;
-    prefs.reportSignificantFigures = p.reportSignificantFigures;
+    const CPrefData& prefs = app.m_prefs;
     RestartAutosave(prefs.autosaveOn, prefs.autosaveMinutes);
-    prefs.SaveToRegistry();
+    Settings::SaveToRegistry(prefs);
     // Crash reports follow their preference at once, with or without a model open.
     Zarn::EnableCrashReports(prefs.crashReporting);
     app.SyncDocumentContext();
@@ -844,19 +813,19 @@ void CMainFrame::OnDataPane(wxCommandEvent& event)
     switch (event.GetId())
     {
     case Cmd::DataTitles:
-        CreatePropertyPane(PaneTitles);
+        CreatePropertyPane(Forms::PaneKind::Titles);
         break;
     case Cmd::DataUnits:
-        CreatePropertyPane(PaneUnits);
+        CreatePropertyPane(Forms::PaneKind::Units);
         break;
     case Cmd::DataPreferences:
-        CreatePropertyPane(PanePreferences);
+        CreatePropertyPane(Forms::PaneKind::Preferences);
         break;
     case Cmd::DataGeneral:
-        CreatePropertyPane(PaneGeneral);
+        CreatePropertyPane(Forms::PaneKind::GeneralData);
         break;
     default:
-        CreatePropertyPane(PaneConvergence);
+        CreatePropertyPane(Forms::PaneKind::Convergence);
         break;
     }
 }
@@ -1053,7 +1022,7 @@ int CMainFrame::HelpContextAt(wxWindow* window) const
 {
     // The titles pane, else the view of the active child frame, else no view.
     for (wxWindow* w = window; w && w != this; w = w->GetParent())
-        if (w->GetName() == wxString::Format("pane%d", static_cast<int>(PaneTitles))) return 129;
+        if (w->GetName() == PaneWindowName(Forms::PaneKind::Titles)) return 129;
     if (wxAuiMDIChildFrame* child = GetActiveChild())
         for (wxDocument* d : GetDocumentManager()->GetDocumentsVector())
             for (wxView* v : d->GetViewsVector())

@@ -32,29 +32,19 @@ using CMainFrameBase = wxDocParentFrameAny<wxAuiMDIParentFrame>;
 class CMainFrame : public CMainFrameBase
 {
 public:
-    // Property-pane kinds.
-    enum PaneKind
-    {
-        PaneTitles = 0,
-        PaneUnits = 1,
-        PanePreferences = 2,
-        PaneGeneral = 3,
-        PaneConvergence = 4
-    };
-    static constexpr int kPropertyPaneCount = 5;
-
     CMainFrame(wxDocManager* manager, const InitialGeometry& geometry);
     ~CMainFrame() override;
 
     // The document of the active child frame, or null.
     CXebWxDoc* GetActiveDoc() const;
 
-    // Pane kinds: title, image id and the update hint the pane sends after an edit.
+    // Pane kinds by number (Forms::PaneKind; any other number is Titles): title, image id
+    // and the update hint the pane sends after an edit.
     static wxString GetPropertyPaneTitle(int kind);
     static int GetPropertyPaneImageId(int kind);
     static long GetPropertyPaneHint(int kind);
     // Makes (or shows) the property pane of a kind.
-    wxWindow* CreatePropertyPane(int kind);
+    wxWindow* CreatePropertyPane(Forms::PaneKind kind);
     // A hint went to the views of doc: the property panes showing doc refresh.
     void NotifyPropertyPanes(CViewDocument* doc, long hint);
     // doc is closing: the panes showing it show nothing until the next active document.
@@ -118,7 +108,7 @@ private:
     void FitPropertyPane(wxAuiPaneInfo& pane);
     void OnIdleSyncPanes(wxIdleEvent& event);
     // An edit in the Preferences pane: kept, saved and applied.
-    void PreferencesChanged(const Forms::PreferenceValues& prefs);
+    void PreferencesChanged();
     void OnRibbonButton(wxRibbonButtonBarEvent& event);
     void OnRibbonHelp(wxRibbonBarEvent& event);
     void OnPlotCommandUI(wxUpdateUIEvent& event);

@@ -364,11 +364,6 @@ void CXebApp::SyncDocumentContext()
 {
     m_docContext.runMode = Zarn::GetRunMode();
     m_docContext.automation = m_bAutomation;
-    m_docContext.prefs.undoEnabled = m_prefs.undoOn;
-    m_docContext.prefs.undoSetting = m_prefs.undoSetting;
-    m_docContext.prefs.useNewModelWizard = m_prefs.useNewModelWizard;
-    m_docContext.prefs.reportDecimalPlaces = m_prefs.reportDecimalPlaces;
-    m_docContext.prefs.reportSignificantFigures = m_prefs.reportSignificantFigures;
     m_docContext.units = m_units;
     m_docContext.partialFactors = m_partialFactors.m_sets;
 }
@@ -479,7 +474,7 @@ bool CXebApp::OnInit()
     };
     Zarn::SetUiHooks(hooks);
 
-    m_prefs.RestoreFromRegistry();
+    Settings::RestoreFromRegistry(m_prefs);
     Zarn::EnableCrashReports(m_prefs.crashReporting);
     LoadPlotColours();
     InstallHelpKey();
@@ -550,7 +545,7 @@ void CXebApp::ShowStartDialog()
              });
     if (dlg.ShowModal() != wxID_OK) return;
     m_prefs.showTipAtStart = dlg.ShowAtStart();
-    m_prefs.SaveToRegistry();
+    Settings::SaveToRegistry(m_prefs);
     switch (dlg.GetChoice())
     {
     case CTipDialog::ChoiceNew:

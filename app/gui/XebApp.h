@@ -129,7 +129,8 @@ public:
     void LogStartupUsage();
     std::vector<std::string> m_vUsageEvents;
 
-    CPrefData m_prefs;
+    // The user's preferences: the documents' context holds the one object.
+    CPrefData& m_prefs = m_docContext.prefs;
     Vexal::Data::CUnit m_units;
     PartialFactorLibrary m_partialFactors;
     bool m_bAutomation = false;

@@ -180,7 +180,7 @@ TEST_F(Undo, UndoWithResultsAsksDeletesThemAndMarksTheDocumentModified)
 
 TEST_F(Undo, TheUndoPreferenceSwitchesRecording)
 {
-    ctx.prefs.undoEnabled = false;
+    ctx.prefs.undoOn = false;
     auto d = Another();
     d->m_model.m_vSoils.resize(2);
     UndoableDeleteRows(d->m_undo, Xeb::UndoKeySoil, d->m_model.m_vSoils, 1, 1);

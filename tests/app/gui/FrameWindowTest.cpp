@@ -498,7 +498,7 @@ TEST(FrameWindow, FirstStartSizeAndTheRibbonAndExplorersAt1280By800)
     ASSERT_TRUE(ClickRibbon(Cmd::DataGeneral));
     Pump(500);
     auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(
-        MainFrame().Aui().GetPane(wxString::Format("pane%d", int(CMainFrame::PaneGeneral))).window);
+        MainFrame().Aui().GetPane(Forms::PaneName(Forms::PaneKind::GeneralData)).window);
     ASSERT_NE(pane, nullptr);
     wxPropertyGrid* grid = pane->Manager()->GetGrid();
     int widest = 0;

@@ -118,7 +118,7 @@ public:
         CPrefData prefs;
         prefs.showTipAtStart = false;
         prefs.autosaveMinutes = 5;
-        ASSERT_TRUE(prefs.SaveToRegistry());
+        ASSERT_TRUE(Settings::SaveToRegistry(prefs));
         ASSERT_TRUE(Settings::SavePlacement(Placement{10, 10, 809, 600, ShowState::Normal}));
 
         // The program registers the image handlers itself.
@@ -187,9 +187,9 @@ TEST(MainWindow, RibbonMenusAndExplorers)
     EXPECT_TRUE(Frame().Aui().GetPane("59").IsShown());
 
     // Property panes by kind, any other kind gives Titles.
-    wxWindow* units = Frame().CreatePropertyPane(CMainFrame::PaneUnits);
+    wxWindow* units = Frame().CreatePropertyPane(Forms::PaneKind::Units);
     EXPECT_EQ(Frame().Aui().GetPane(units).caption, "Units");
-    EXPECT_EQ(CMainFrame::GetPropertyPaneHint(CMainFrame::PaneTitles), 146);
+    EXPECT_EQ(CMainFrame::GetPropertyPaneHint(0), 146);
     EXPECT_EQ(CMainFrame::GetPropertyPaneTitle(9), "Titles");
     Screenshot(&Frame(), "main-window");
 }

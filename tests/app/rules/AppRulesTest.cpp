@@ -201,7 +201,7 @@ TEST(RunModeScopeTest, PreviousModeComesBack)
 TEST_F(TempConfig, SettingsRoundTrip)
 {
     CPrefData defaults;
-    EXPECT_FALSE(defaults.RestoreFromRegistry());
+    EXPECT_FALSE(Settings::RestoreFromRegistry(defaults));
     EXPECT_EQ(Settings::LoadAppLook(), 182);
     EXPECT_FALSE(Settings::LoadPlacement());
     EXPECT_TRUE(Settings::LoadRecentFiles().empty());
@@ -212,9 +212,9 @@ TEST_F(TempConfig, SettingsRoundTrip)
     p.showTipAtStart = false;
     p.autosaveMinutes = 5;
     p.oneModelPerInstance = true;
-    ASSERT_TRUE(p.SaveToRegistry());
+    ASSERT_TRUE(Settings::SaveToRegistry(p));
     CPrefData q;
-    ASSERT_TRUE(q.RestoreFromRegistry());
+    ASSERT_TRUE(Settings::RestoreFromRegistry(q));
     EXPECT_FALSE(q.showTipAtStart);
     EXPECT_EQ(q.autosaveMinutes, 5);
     EXPECT_TRUE(q.oneModelPerInstance);

@@ -9,7 +9,7 @@ namespace Xeb::Forms
 // active model holds.
 void PreferencesPropGridUtils::AddProperties()
 {
-    const PreferenceValues& p = m_prefs;
+    const CPrefData& p = m_prefs;
     m_grid.AddGroup(GroupStartup, "Start-up");
     m_grid.AddBoolItem(ItemShowTip, GroupStartup, "Show the start-up dialog", p.showTipAtStart,
                        true);
@@ -31,7 +31,7 @@ void PreferencesPropGridUtils::AddProperties()
                       p.reportSignificantFigures, true);
     m_grid.AddGroup(GroupWizard, "New Model Wizard");
     m_grid.AddBoolItem(ItemNewModelWizard, GroupWizard, "Begin new file using the New Model Wizard",
-                       p.newModelWizard, true);
+                       p.useNewModelWizard, true);
     for (PropId id : {ItemShowTip, ItemOneModelPerInstance, ItemCrashReporting, ItemAutosaveOn,
                       ItemAutosaveMinutes, ItemUndoOn, ItemUndoSetting, ItemReportDecimalPlaces,
                       ItemReportSignificantFigures, ItemNewModelWizard})
@@ -40,7 +40,7 @@ void PreferencesPropGridUtils::AddProperties()
 
 void PreferencesPropGridUtils::SetValues()
 {
-    const PreferenceValues& p = m_prefs;
+    const CPrefData& p = m_prefs;
     m_grid.SetBool(ItemShowTip, p.showTipAtStart);
     m_grid.SetBool(ItemOneModelPerInstance, p.oneModelPerInstance);
     m_grid.SetBool(ItemCrashReporting, p.crashReporting);
@@ -50,13 +50,13 @@ void PreferencesPropGridUtils::SetValues()
     m_grid.SetInt(ItemUndoSetting, p.undoSetting);
     m_grid.SetInt(ItemReportDecimalPlaces, p.reportDecimalPlaces);
     m_grid.SetInt(ItemReportSignificantFigures, p.reportSignificantFigures);
-    m_grid.SetBool(ItemNewModelWizard, p.newModelWizard);
+    m_grid.SetBool(ItemNewModelWizard, p.useNewModelWizard);
 }
 
 bool PreferencesPropGridUtils::GetValues()
 {
-    PreferenceValues p = m_prefs;
-    p.newModelWizard = m_grid.GetBool(ItemNewModelWizard);
+    CPrefData p = m_prefs;
+    p.useNewModelWizard = m_grid.GetBool(ItemNewModelWizard);
     p.showTipAtStart = m_grid.GetBool(ItemShowTip);
     p.oneModelPerInstance = m_grid.GetBool(ItemOneModelPerInstance);
     p.crashReporting = m_grid.GetBool(ItemCrashReporting);

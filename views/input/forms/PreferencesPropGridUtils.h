@@ -1,32 +1,16 @@
 #pragma once
 // The Preferences pane: the program's preferences, which apply to every model.
 
+#include "document/Preferences.h"
 #include "views/input/forms/PropGridUtils.h"
 
 namespace Xeb::Forms
 {
 
-// The preferences as the pane edits them (the desktop copies them to and from its
-// settings).
-struct PreferenceValues
-{
-    bool showTipAtStart = true;
-    bool autosaveOn = true;
-    int autosaveMinutes = 10;
-    bool undoOn = true;
-    int undoSetting = 20;
-    bool oneModelPerInstance = false;
-    bool crashReporting = true;
-    bool newModelWizard = true;
-    int reportDecimalPlaces = 3;      // 0 to 15
-    int reportSignificantFigures = 6; // 1 to 17
-    bool operator==(const PreferenceValues&) const = default;
-};
-
 class PreferencesPropGridUtils : public PropGridUtils
 {
 public:
-    PreferencesPropGridUtils(IPropGrid& grid, PreferenceValues& prefs)
+    PreferencesPropGridUtils(IPropGrid& grid, CPrefData& prefs)
         : PropGridUtils(grid), m_prefs(prefs)
     {
     }
@@ -56,7 +40,7 @@ public:
     std::string CreatePropertyDesc(PropId id) const override;
 
 private:
-    PreferenceValues& m_prefs;
+    CPrefData& m_prefs;
 };
 
 } // namespace Xeb::Forms

@@ -5,6 +5,16 @@
 namespace Xeb::Forms
 {
 
+PaneKind PaneKindOf(int number)
+{
+    return number >= 0 && number < kPaneKinds ? static_cast<PaneKind>(number) : PaneKind::Titles;
+}
+
+std::string PaneName(PaneKind kind)
+{
+    return "pane" + std::to_string(static_cast<int>(kind));
+}
+
 long PaneHint(PaneKind kind)
 {
     switch (kind)

@@ -19,6 +19,12 @@ enum class PaneKind
     GeneralData = 3,
     Convergence = 4,
 };
+constexpr int kPaneKinds = 5;
+
+// The kind of a pane number (0 to 4); Titles for any other number.
+PaneKind PaneKindOf(int number);
+// The name of the pane's window ("pane0" to "pane4"), by which the desktop finds it.
+std::string PaneName(PaneKind kind);
 
 // The hint a pane sends after an edit: Titles 146, Units 7, the others 8.
 long PaneHint(PaneKind kind);
@@ -28,8 +34,7 @@ std::string PaneTitle(PaneKind kind);
 class PropertyPaneModel
 {
 public:
-    PropertyPaneModel(PaneKind kind, IPropGrid& grid, PreferenceValues& prefs,
-                      IGeneralDataViews& views)
+    PropertyPaneModel(PaneKind kind, IPropGrid& grid, CPrefData& prefs, IGeneralDataViews& views)
         : m_kind(kind), m_grid(grid), m_prefs(prefs), m_views(views)
     {
     }
@@ -52,7 +57,7 @@ private:
 
     PaneKind m_kind;
     IPropGrid& m_grid;
-    PreferenceValues& m_prefs;
+    CPrefData& m_prefs;
     IGeneralDataViews& m_views;
     CXebDoc* m_pDoc = nullptr;
     std::unique_ptr<PropGridUtils> m_pUtils;

@@ -14,7 +14,7 @@ namespace
 {
 struct Store : FormsFixture
 {
-    PreferenceValues prefs;
+    Xeb::CPrefData prefs;
     GenDataFormModel form;
     PropertyPaneModel pane{PaneKind::GeneralData, grid, prefs, views};
 

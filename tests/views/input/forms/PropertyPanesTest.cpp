@@ -6,13 +6,14 @@
 #include "views/input/forms/PropertyPane.h"
 
 using namespace Xeb::Forms;
+using Xeb::CPrefData;
 using GD = GeneralDataPropGridUtils;
 
 namespace
 {
 struct Panes : FormsFixture
 {
-    PreferenceValues prefs;
+    CPrefData prefs;
     PropertyPaneModel Pane(PaneKind kind) { return PropertyPaneModel(kind, grid, prefs, views); }
     std::vector<FakePropGrid::Item> Items() const
     {
@@ -37,7 +38,7 @@ TEST_F(Panes, EachPaneSendsItsHintAfterAnEdit)
     const Case cases[] = {
         {PaneKind::Titles, TitlesPropGridUtils::ItemJobTitle, std::string("Quay wall"), "hint 146"},
         {PaneKind::Units, Vexal::DIM_FORCE, 1, "hint 7"},
-        {PaneKind::Preferences, PreferencesPropGridUtils::ItemNewModelWizard, false, "hint 8"},
+        {PaneKind::Preferences, PreferencesPropGridUtils::ItemNewModelWizard, true, "hint 8"},
         {PaneKind::GeneralData, GD::ItemIncrements, 3, "hint 8"},
         {PaneKind::Convergence, ConvergencePropGridUtils::ItemIterations, 50, "hint 8"},
     };
@@ -54,7 +55,7 @@ TEST_F(Panes, EachPaneSendsItsHintAfterAnEdit)
     EXPECT_EQ(M().Titles().JobTitle(), "Quay wall");
     EXPECT_EQ(M().Units().UnitString(Vexal::DIM_FORCE), "N");
     EXPECT_EQ(ctx.units.UnitString(Vexal::DIM_FORCE), "N") << "the program's units follow";
-    EXPECT_FALSE(prefs.newModelWizard);
+    EXPECT_TRUE(prefs.useNewModelWizard);
     EXPECT_EQ(M().m_Converge.m_nMaxIterations.Value(), 50);
 
     // Without an active model the model panes are empty; the preferences still edit but
@@ -69,9 +70,9 @@ TEST_F(Panes, EachPaneSendsItsHintAfterAnEdit)
     auto prefPane = Pane(PaneKind::Preferences);
     prefPane.Rebuild(nullptr);
     host.calls.clear();
-    ASSERT_TRUE(grid.Edit(PreferencesPropGridUtils::ItemNewModelWizard, true));
+    ASSERT_TRUE(grid.Edit(PreferencesPropGridUtils::ItemNewModelWizard, false));
     EXPECT_TRUE(prefPane.ItemChanged(PreferencesPropGridUtils::ItemNewModelWizard));
-    EXPECT_TRUE(prefs.newModelWizard);
+    EXPECT_FALSE(prefs.useNewModelWizard);
     EXPECT_TRUE(host.calls.empty());
     EXPECT_EQ(grid.At(PreferencesPropGridUtils::ItemNewModelWizard).label,
               "Begin new file using the New Model Wizard");
@@ -257,14 +258,14 @@ TEST_F(Panes, ReportNumberFormatsStayInTheirRanges)
     {
         PropId item;
         int typed, kept;
-        int PreferenceValues::*field;
+        int CPrefData::*field;
     };
     const Case cases[] = {
-        {P::ItemReportDecimalPlaces, 4, 4, &PreferenceValues::reportDecimalPlaces},
-        {P::ItemReportDecimalPlaces, 40, 15, &PreferenceValues::reportDecimalPlaces},
-        {P::ItemReportDecimalPlaces, -2, 0, &PreferenceValues::reportDecimalPlaces},
-        {P::ItemReportSignificantFigures, 0, 1, &PreferenceValues::reportSignificantFigures},
-        {P::ItemReportSignificantFigures, 99, 17, &PreferenceValues::reportSignificantFigures},
+        {P::ItemReportDecimalPlaces, 4, 4, &CPrefData::reportDecimalPlaces},
+        {P::ItemReportDecimalPlaces, 40, 15, &CPrefData::reportDecimalPlaces},
+        {P::ItemReportDecimalPlaces, -2, 0, &CPrefData::reportDecimalPlaces},
+        {P::ItemReportSignificantFigures, 0, 1, &CPrefData::reportSignificantFigures},
+        {P::ItemReportSignificantFigures, 99, 17, &CPrefData::reportSignificantFigures},
     };
     for (const auto& k : cases)
     {
@@ -273,5 +274,24 @@ TEST_F(Panes, ReportNumberFormatsStayInTheirRanges)
         pane.ItemChanged(k.item);
         EXPECT_EQ(prefs.*k.field, k.kept);
         EXPECT_EQ(grid.GetInt(k.item), k.kept);
+    }
+}
+
+// The pane edits the preferences the documents read: File New runs the wizard exactly when
+// the pane shows "Begin new file using the New Model Wizard" ticked, from the first start on.
+TEST_F(Panes, FileNewFollowsTheWizardItemOfThePane)
+{
+    PropertyPaneModel pane(PaneKind::Preferences, grid, ctx.prefs, views);
+    pane.Rebuild(nullptr);
+    using P = PreferencesPropGridUtils;
+    for (bool ticked : {grid.GetBool(P::ItemNewModelWizard), !grid.GetBool(P::ItemNewModelWizard)})
+    {
+        SCOPED_TRACE(ticked ? "ticked" : "not ticked");
+        ASSERT_TRUE(grid.Edit(P::ItemNewModelWizard, ticked));
+        pane.ItemChanged(P::ItemNewModelWizard);
+        host.wizardRuns = 0;
+        auto fresh = Another();
+        ASSERT_TRUE(fresh->OnNewDocument()); // a cancelled wizard keeps the default model
+        EXPECT_EQ(host.wizardRuns, ticked ? 1 : 0);
     }
 }

@@ -38,12 +38,12 @@ private:
 class CPropertyPaneWindow : public wxPanel
 {
 public:
-    CPropertyPaneWindow(wxWindow* parent, PaneKind kind);
+    // prefs: the program's preferences, which the Preferences pane edits in place.
+    CPropertyPaneWindow(wxWindow* parent, PaneKind kind, CPrefData& prefs);
     ~CPropertyPaneWindow() override;
 
     PaneKind Kind() const { return m_model.Kind(); }
-    // The preferences the Preferences pane edits; onChanged runs after each edit.
-    PreferenceValues& Prefs() { return m_prefs; }
+    // Runs after each edit the pane stored.
     std::function<void()> m_onChanged;
 
     // The active document (null: none): the grid is built again for it.
@@ -62,7 +62,7 @@ private:
 
     wxPropertyGridManager* m_pManager = nullptr;
     std::unique_ptr<CWxPropGrid> m_pGrid;
-    PreferenceValues m_prefs;
+    CPrefData& m_prefs;
     CDocumentViewCloser m_views;
     CViewDocument* m_pDoc = nullptr;
     bool m_bRebuildPending = false;

@@ -56,9 +56,10 @@ wxPropertyGridManager* NewManager(wxWindow* parent)
 }
 } // namespace
 
-CPropertyPaneWindow::CPropertyPaneWindow(wxWindow* parent, PaneKind kind)
+CPropertyPaneWindow::CPropertyPaneWindow(wxWindow* parent, PaneKind kind, CPrefData& prefs)
     : wxPanel(parent, wxID_ANY), m_pManager(NewManager(this)),
-      m_pGrid(std::make_unique<CWxPropGrid>(m_pManager)), m_model(kind, *m_pGrid, m_prefs, m_views)
+      m_pGrid(std::make_unique<CWxPropGrid>(m_pManager)), m_prefs(prefs),
+      m_model(kind, *m_pGrid, m_prefs, m_views)
 {
     // A refused value is told through the document, as every message of the panes.
     static_cast<CRefusingPropGridManager*>(m_pManager)->Refusing()->m_show =
@@ -69,7 +70,7 @@ CPropertyPaneWindow::CPropertyPaneWindow(wxWindow* parent, PaneKind kind)
         else
             wxMessageBox(wxString::FromUTF8(text), "Preferences", wxOK | wxICON_WARNING, this);
     };
-    SetName(wxString::Format("pane%d", static_cast<int>(kind)));
+    SetName(wxString::FromUTF8(PaneName(kind)));
     m_pManager->AddPage();
     m_pManager->SetDescBoxHeight(64);
     // The description box shows an item's help; the status bar stays the program's (the
