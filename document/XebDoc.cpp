@@ -415,6 +415,7 @@ bool CXebDoc::ReadModelFile(const std::string& path, const std::string& ext)
     const bool complete =
         ReadDataFileBody(file, m_model, state, [this](const std::string& text) { Message(text); });
     m_bPartialFactorsAbsent = !state.partialFactorsRead;
+    m_model.SectionsEdited();
     if (complete || json) CompleteSectionReinforcement();
     // A model read only in part must not be saved over the file it came from
     // without the user choosing so: its first save goes through Save As.

@@ -131,6 +131,8 @@ void CXebDoc::ApplyUndoRecord(const Vexal::CUndoRecord& r)
     default:
         return;
     }
+    // A section, a material or the concrete code may have gone back.
+    m_model.SectionsEdited();
     Refresh(r.key);
 }
 
@@ -445,11 +447,8 @@ void CXebDoc::ConvertNodesToLevels()
     Xeb::CDocNotifier notifier(*this);
     Vexal::Engine::CNodeGenerator generator(m, &notifier);
     if (generator.BuildSegments() && generator.DistributeNodes() && generator.WriteNodeLevels())
-        for (std::size_t i = 0; i < m.m_vNodes.size(); ++i)
-        {
-            m.m_vNodes[i].SetWidth(m.GetWidthAtNode(static_cast<int>(i)));
-            m.m_vNodes[i].SetEI(m.GetEIAtNode(static_cast<int>(i)));
-        }
+        for (RuzXebPile& node : m.m_vNodes)
+            m.CopySectionWidthAndEI(node);
 }
 
 void CXebDoc::CompleteSectionReinforcement()
@@ -469,7 +468,7 @@ void CXebDoc::CompleteSectionReinforcement()
         // becomes a bar input of the outer layer, and the cover follows from its radius.
         if (section.m_vBarInputs.empty() && comp.Shape() == CSecGeom::ShapeCircSolid)
         {
-            const double width = m.GetSectionWidth(static_cast<int>(index));
+            const double width = m.GetSectionWidth(section);
             std::vector<CBarGroup> groups = comp.GeneralRebar().Groups();
             const auto& more = comp.TemplateRebar().Groups();
             groups.insert(groups.end(), more.begin(), more.end());
@@ -511,6 +510,7 @@ void CXebDoc::CompleteSectionReinforcement()
         generator.setBarInput(section.m_vBarInputs);
         generator.GenSec(section);
     }
+    m.SectionsEdited();
 }
 
 // ---- analysis

@@ -87,6 +87,8 @@ public:
     double GetRotationalStiffness() const { return m_v3[1]; }
     void SetLateralStiffness(double v) { m_v3[0] = v; }
     void SetRotationalStiffness(double v) { m_v3[1] = v; }
+    // The third value is reserved: a record the user stores holds no value there.
+    void ClearReserved() { m_v3[2] = std::numeric_limits<double>::quiet_NaN(); }
     int GetNode() const { return m_nNode; }
     double GetLevel() const { return m_dLevel; }
 

@@ -132,61 +132,111 @@ const Design::CMat* XebData::FindMaterial(int kind, int number) const
     }
 }
 
-double XebData::GetSectionWidth(int section) const
+double XebData::GetSectionWidth(int number) const
 {
-    return WidthOf(FindSection(section + 1));
+    return WidthOf(FindSection(number));
 }
 
-double XebData::GetSectionEI(int section) const
+double XebData::GetSectionEI(int number) const
 {
-    return EIOf(FindSection(section + 1));
+    return EIOf(FindSection(number));
+}
+
+double XebData::GetSectionWidth(const RuzPileSect& section) const
+{
+    return WidthOf(&section);
+}
+
+double XebData::GetSectionEI(const RuzPileSect& section) const
+{
+    return EIOf(&section);
+}
+
+XebData::SectionStiffness XebData::ComputeStiffness(const RuzPileSect& s,
+                                                    const Util::CMatHelper& concrete,
+                                                    const Util::CMatHelper& steel,
+                                                    const Util::CRebarHelper& rebars) const
+{
+    SectionStiffness out;
+    if (s.MemberType() == MemberExplicit)
+    {
+        out.width = {s.m_dWidth, s.m_dWidth};
+        out.ei = {s.m_dEI, s.m_dEI};
+        return out;
+    }
+    if (s.NumComponents() == 0) return out;
+    const int shape = s.Shape();
+    if (shape == CSecGeom::ShapeCircHollow || shape == CSecGeom::ShapeCircSolid)
+    {
+        const double d = s.Component(0).Dimension(0.0, 0);
+        out.width = {d, d};
+    }
+    else
+    {
+        const std::array<double, 4> box = s.EnclosingBox(0.0, 0);
+        out.width = {box[0] - box[1], box[3] - box[2]};
+    }
+    const int matType = s.MaterialType(0);
+    CTensor2 ei{};
+    if (matType == Design::MatConcrete)
+        ei = s.EI(0.0, 0, false, concrete, rebars);
+    else if (matType == Design::MatSteel)
+        ei = s.EI(0.0, 0, false, steel);
+    else
+        return out;
+    out.ei = {ei[3], ei[0]};
+    return out;
+}
+
+std::optional<XebData::SectionStiffness> XebData::StiffnessOf(const RuzPileSect* s) const
+{
+    if (!s) return std::nullopt;
+    const RuzPileSect* first = m_vSections.data();
+    const bool listed = s >= first && s < first + m_vSections.size();
+    const bool cached = m_pStiffnessOf == first && m_vStiffness.size() == m_vSections.size();
+    if (listed && cached) return m_vStiffness[static_cast<std::size_t>(s - first)];
+
+    // The material helpers are built once for every section that needs them.
+    Util::CMatHelper concrete, steel;
+    auto add = [](Util::CMatHelper& mats, int type, const auto& list)
+    {
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            const Design::CMat& m = list[i];
+            std::array<double, 8> v{};
+            v[0] = m.E();
+            v[2] = m.FurtherProperty();
+            v[4] = m.Density();
+            mats.AddMatInfo(Util::CMatData(type, Count(i) + 1, m.Name(), v), false);
+        }
+    };
+    add(concrete, Design::MatConcrete, m_vConcreteMaterials);
+    add(steel, Design::MatSteel, m_vSteelMaterials);
+    Util::CRebarHelper rebars;
+    FillRebarGrades(rebars);
+    if (!listed)
+    {
+        // A record outside the list (being edited): computed, not kept.
+        return ComputeStiffness(*s, concrete, steel, rebars);
+    }
+    m_vStiffness.clear();
+    m_vStiffness.reserve(m_vSections.size());
+    for (const RuzPileSect& section : m_vSections)
+        m_vStiffness.push_back(ComputeStiffness(section, concrete, steel, rebars));
+    m_pStiffnessOf = first;
+    return m_vStiffness[static_cast<std::size_t>(s - first)];
 }
 
 double XebData::WidthOf(const RuzPileSect* s) const
 {
-    if (!s) return 0.0;
-    if (s->MemberType() == MemberExplicit) return s->m_dWidth;
-    if (s->NumComponents() == 0) return 0.0;
-    const int shape = s->Shape();
-    if (shape == CSecGeom::ShapeCircHollow || shape == CSecGeom::ShapeCircSolid)
-        return s->Component(0).Dimension(0.0, 0);
-    const std::array<double, 4> box = s->EnclosingBox(0.0, 0);
-    return m_General.m_bBendingAxis ? box[3] - box[2] : box[0] - box[1];
+    const std::optional<SectionStiffness> k = StiffnessOf(s);
+    return k ? k->width[m_General.m_bBendingAxis ? 1 : 0] : 0.0;
 }
 
 double XebData::EIOf(const RuzPileSect* s) const
 {
-    if (!s) return 0.0;
-    if (s->MemberType() == MemberExplicit) return s->m_dEI;
-    if (s->NumComponents() == 0) return 0.0;
-    const int matType = s->MaterialType(0);
-    if (matType != Design::MatConcrete && matType != Design::MatSteel) return 0.0;
-
-    Util::CMatHelper mats;
-    auto add = [&mats](int type, int n, const Design::CMat& m)
-    {
-        std::array<double, 8> v{};
-        v[0] = m.E();
-        v[2] = m.FurtherProperty();
-        v[4] = m.Density();
-        mats.AddMatInfo(Util::CMatData(type, n, m.Name(), v), false);
-    };
-    CTensor2 ei{};
-    if (matType == Design::MatConcrete)
-    {
-        for (size_t i = 0; i < m_vConcreteMaterials.size(); ++i)
-            add(Design::MatConcrete, Count(i) + 1, m_vConcreteMaterials[i]);
-        Util::CRebarHelper rebars;
-        FillRebarGrades(rebars);
-        ei = s->EI(0.0, 0, false, mats, rebars);
-    }
-    else
-    {
-        for (size_t i = 0; i < m_vSteelMaterials.size(); ++i)
-            add(Design::MatSteel, Count(i) + 1, m_vSteelMaterials[i]);
-        ei = s->EI(0.0, 0, false, mats);
-    }
-    return m_General.m_bBendingAxis ? ei[0] : ei[3];
+    const std::optional<SectionStiffness> k = StiffnessOf(s);
+    return k ? k->ei[m_General.m_bBendingAxis ? 1 : 0] : 0.0;
 }
 
 double XebData::GetWidthAtNode(int node) const
@@ -210,6 +260,7 @@ void XebData::CopySectionWidthAndEI(RuzXebPile& pile) const
 
 void XebData::UpdateWidthAndEI()
 {
+    SectionsEdited();
     if (!IsInputByNode())
         for (RuzXebPile& p : m_vPileLevels)
             CopySectionWidthAndEI(p);
@@ -522,6 +573,7 @@ Design::CConcCode XebData::GetConcCode() const
 
 void XebData::LoadCodeMaterials(const Design::CConcCode& code)
 {
+    SectionsEdited();
     const Design::ConcCodeData* data = Design::ConcCodePtr(code);
     m_vCodeConcreteGrades.clear();
     if (data) m_vCodeConcreteGrades = data->ConcreteGrades();
@@ -615,6 +667,7 @@ bool XebData::MarkCodeRebarGrade(Util::CRebarHelper& rebars, int number,
 
 bool XebData::MergeSectionMaterials(CSection& section)
 {
+    SectionsEdited();
     for (int i = 0; i < section.NumComponents(); ++i)
     {
         const auto [type, number] = section.MaterialDesign(i);

@@ -18,7 +18,9 @@
 #include "platform/sections/Materials.h"
 #include "platform/sections/Section.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,12 +61,19 @@ public:
 
     // ---- pile width and bending stiffness ----------------------------------------
     // Sections are the one home of width and EI. Pile levels (input by level) and nodes
-    // keep copies, written only by CopySectionWidthAndEI; the engine reads the nodes'
-    // section through GetWidthAtNode and GetEIAtNode, not the copies.
+    // keep copies, written only here (UpdateWidthAndEI, and CopySectionWidthAndEI for a
+    // record being built); the engine reads the nodes' section through GetWidthAtNode and
+    // GetEIAtNode, not the copies.
     //
-    // Of a section (index from 0); 0 for an index outside the section list.
-    double GetSectionWidth(int section) const;
-    double GetSectionEI(int section) const;
+    // A section's width and EI are computed once and kept until SectionsEdited: every
+    // edit of a section or a material (tables, dialogs, automation, loading, undo) calls it.
+    //
+    // Of a section by its number (from 1); 0 for a number outside the section list.
+    double GetSectionWidth(int number) const;
+    double GetSectionEI(int number) const;
+    // Of a section record (one of the list, or one being edited).
+    double GetSectionWidth(const RuzPileSect& section) const;
+    double GetSectionEI(const RuzPileSect& section) const;
     // Of the section that a node holds; 0 for an index outside the node list or
     // a section number outside the section list.
     double GetWidthAtNode(int node) const;
@@ -72,9 +81,11 @@ public:
     // Writes the width and bending stiffness of the pile's section (0 for a section
     // number outside the list) into a pile level's or node's copy.
     void CopySectionWidthAndEI(RuzXebPile& pile) const;
-    // Refreshes width and bending stiffness of the pile levels (input by level)
-    // and of every node from their sections.
+    // Computes the sections' width and bending stiffness again and refreshes the copies of
+    // the pile levels (input by level) and of every node.
     void UpdateWidthAndEI();
+    // A section or a material changed: widths and EIs are computed again when next read.
+    void SectionsEdited() const { m_vStiffness.clear(); }
 
     // ---- soil strata and nodes ---------------------------------------------------
     // 1-based number of the stratum that holds the node; 0 in soil mode 1,
@@ -167,11 +178,26 @@ public:
 
 private:
     template <class Get> double Envelope(int node, int k, bool wantMax, Get get) const;
+    // Width and EI of a section about either bending axis (m_bBendingAxis picks one).
+    struct SectionStiffness
+    {
+        std::array<double, 2> width{};
+        std::array<double, 2> ei{};
+    };
+    std::optional<SectionStiffness> StiffnessOf(const RuzPileSect* section) const;
+    SectionStiffness ComputeStiffness(const RuzPileSect& section, const Util::CMatHelper& concrete,
+                                      const Util::CMatHelper& steel,
+                                      const Util::CRebarHelper& rebars) const;
     double WidthOf(const RuzPileSect* section) const;
     double EIOf(const RuzPileSect* section) const;
     bool FindApiSandNodes(std::vector<std::pair<int, int>>& out, int band) const;
 
     int m_nInternalScale = 0; // how many times the model was scaled in without scaling back
+    // The width and EI of each section, in list order, while no section or material
+    // changed; empty until first read. A list that moved or changed its length is
+    // computed again whatever was said.
+    mutable std::vector<SectionStiffness> m_vStiffness;
+    mutable const RuzPileSect* m_pStiffnessOf = nullptr;
 };
 
 // Scales a model to the engine's units for the life of the object and back

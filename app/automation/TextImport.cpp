@@ -378,6 +378,7 @@ bool ApplyImport(const CImportedModel& in, XebData& m, std::vector<RuzXebPartial
     }
 
     m.m_vSections.insert(m.m_vSections.end(), in.sections.begin(), in.sections.end());
+    m.SectionsEdited();
     m.m_vNodes.clear();
     for (RuzXebPile node : in.nodes)
     {

@@ -438,8 +438,7 @@ AutoResult CXebAuto::AddNode(double level, std::int16_t section)
                 if (std::fabs(it->GetLevel() - si) < 1e-10)
                 {
                     it->SetSection(section);
-                    it->SetWidth(node.GetWidth());
-                    it->SetEI(node.GetEI());
+                    m.CopySectionWidthAndEI(*it);
                     return;
                 }
                 if (si > it->GetLevel())
@@ -614,6 +613,7 @@ AutoResult CXebAuto::SetSection(std::int16_t index, const std::string& name, dou
                 *existing = section;
             else
                 v.push_back(section);
+            c.Model().SectionsEdited();
         });
 }
 
@@ -624,7 +624,12 @@ AutoResult CXebAuto::Reserved()
 
 AutoResult CXebAuto::DeleteAllSections()
 {
-    return Run([&](CCall& c) { c.Model().m_vSections.clear(); });
+    return Run(
+        [&](CCall& c)
+        {
+            c.Model().m_vSections.clear();
+            c.Model().SectionsEdited();
+        });
 }
 
 // ---- soils

@@ -125,8 +125,8 @@ TEST_F(Model, WidthAndStiffnessAtNodes)
     EXPECT_EQ(m.GetEIAtNode(11), 0.0);
     EXPECT_EQ(m.GetWidthAtNode(-1), 0.0);
     EXPECT_EQ(m.GetEIAtNode(-1), 0.0);
-    EXPECT_EQ(m.GetSectionWidth(1), 0.0);
-    EXPECT_EQ(m.GetSectionEI(-1), 0.0);
+    EXPECT_EQ(m.GetSectionWidth(2), 0.0);
+    EXPECT_EQ(m.GetSectionEI(0), 0.0);
 }
 
 TEST_F(Model, UpdateWidthAndEIByLevelAndByNode)
@@ -163,14 +163,14 @@ TEST(SectionStiffness, WidthAndEIPairUpForBothAxisFlags)
     m.m_vSections.emplace_back("Explicit", 0.4, 2.16e8, 0);
 
     m.m_General.m_bBendingAxis = true;
-    EXPECT_NEAR(m.GetSectionWidth(0), 0.4, 1e-12);
-    EXPECT_NEAR(m.GetSectionEI(0), 2.16e8, 1e-3);
+    EXPECT_NEAR(m.GetSectionWidth(1), 0.4, 1e-12);
+    EXPECT_NEAR(m.GetSectionEI(1), 2.16e8, 1e-3);
     m.m_General.m_bBendingAxis = false;
-    EXPECT_NEAR(m.GetSectionWidth(0), 0.6, 1e-12);
-    EXPECT_NEAR(m.GetSectionEI(0), 9.6e7, 1e-3);
+    EXPECT_NEAR(m.GetSectionWidth(1), 0.6, 1e-12);
+    EXPECT_NEAR(m.GetSectionEI(1), 9.6e7, 1e-3);
     // Explicit sections give the user's numbers whatever the flag.
-    EXPECT_EQ(m.GetSectionWidth(1), 0.4);
-    EXPECT_EQ(m.GetSectionEI(1), 2.16e8);
+    EXPECT_EQ(m.GetSectionWidth(2), 0.4);
+    EXPECT_EQ(m.GetSectionEI(2), 2.16e8);
 }
 
 TEST(SectionStiffness, CirclesSteelAndVoids)
@@ -187,11 +187,11 @@ TEST(SectionStiffness, CirclesSteelAndVoids)
     noMaterial.AddComponent(CSecComp(CSecGeom::Circle(1.0), Design::MatConcrete, 3));
     m.m_vSections.emplace_back(noMaterial);
 
-    EXPECT_NEAR(m.GetSectionWidth(0), 0.5, 1e-12);
-    EXPECT_NEAR(m.GetSectionEI(0) / 9.4751e7, 1.0, 1e-4);
-    EXPECT_EQ(m.GetSectionEI(1), 0.0);
-    EXPECT_NEAR(m.GetSectionWidth(2), 1.0, 1e-12);
+    EXPECT_NEAR(m.GetSectionWidth(1), 0.5, 1e-12);
+    EXPECT_NEAR(m.GetSectionEI(1) / 9.4751e7, 1.0, 1e-4);
     EXPECT_EQ(m.GetSectionEI(2), 0.0);
+    EXPECT_NEAR(m.GetSectionWidth(3), 1.0, 1e-12);
+    EXPECT_EQ(m.GetSectionEI(3), 0.0);
 }
 
 TEST_F(Model, StratumOfANodeAndApiSandQueries)

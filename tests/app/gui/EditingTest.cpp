@@ -785,8 +785,8 @@ TEST_F(Editing, FileNewAndTheWizardTakeAModelFromTheKeyboardAlone)
     EXPECT_EQ(m.Titles().JobTitle(), "Steel pipe in soft clay over sand");
     EXPECT_DOUBLE_EQ(m.m_vPileLevels[0].GetLevel(), 0.0);
     ASSERT_EQ(m.m_vSections.size(), 1u);
-    EXPECT_DOUBLE_EQ(m.GetSectionWidth(0), 0.914);
-    EXPECT_DOUBLE_EQ(m.GetSectionEI(0), 932000e3);
+    EXPECT_DOUBLE_EQ(m.GetSectionWidth(1), 0.914);
+    EXPECT_DOUBLE_EQ(m.GetSectionEI(1), 932000e3);
     ASSERT_EQ(m.m_vLoads.size(), 1u);
     EXPECT_DOUBLE_EQ(m.m_vLoads[0].GetForce(), 150e3);
     // Every value in its field: the k labels are passed by with Tab.

@@ -249,7 +249,7 @@ TEST_F(SectionWizardWindows, ABoredPileComposedInTheWizardIsUsedByTheAnalysis)
     ASSERT_TRUE(g->GetCellValue(1, 2).ToCDouble(&width));
     ASSERT_TRUE(g->GetCellValue(1, 4).ToCDouble(&ei));
     EXPECT_NEAR(width, 1.2 * model.Units().Conversion(Vexal::DIM_LENGTH), 1e-9);
-    const double eiStored = model.GetSectionEI(1);
+    const double eiStored = model.GetSectionEI(2);
     EXPECT_NEAR(ei, eiStored * model.Units().Conversion(Vexal::DIM_BENDING_STIFFNESS), 0.1);
     // More than the concrete alone (E of the pile's grade times the circle's I).
     const double ec = model.m_vConcreteMaterials.at(0).E();
@@ -351,11 +351,11 @@ TEST_F(SectionWizardWindows, AnHPProfileAndASheetPileFromTheCatalogue)
         ASSERT_EQ(model.m_vSections.size(), static_cast<size_t>(row + 1));
         const auto& s = model.m_vSections[row];
         EXPECT_EQ(s.MaterialType(0), Vexal::Data::Design::MatSteel);
-        EXPECT_NEAR(model.GetSectionWidth(row), c.width, 1e-12);
+        EXPECT_NEAR(model.GetSectionWidth(row + 1), c.width, 1e-12);
         const auto* p = Vexal::Data::CSteelCatalogue::Standard().Find(c.profile);
         ASSERT_NE(p, nullptr);
         const double ei = model.m_vSteelMaterials.at(0).E() * p->Properties().second[0];
-        EXPECT_NEAR(model.GetSectionEI(row), ei, 1e-9 * ei);
+        EXPECT_NEAR(model.GetSectionEI(row + 1), ei, 1e-9 * ei);
         ++row;
     }
     Screenshot(view->GetFrame(), "section-table-catalogue");
@@ -434,7 +434,7 @@ TEST_F(SectionWizardWindows, ARectangularColumnFromItsTemplateSheet)
     // Eight positions, arrangement 3: four corners and two bundles in layer 2 of the top
     // and of the bottom face.
     EXPECT_EQ(s.Component(0).Bars().size(), 8u);
-    EXPECT_GT(model.GetSectionEI(0), 0.0);
+    EXPECT_GT(model.GetSectionEI(1), 0.0);
 }
 
 } // namespace

@@ -153,7 +153,7 @@ TEST_F(SketchFrames, ANewModelFromTheTablesIsAnalysedAndTheSketchFollowsEachEdit
     ASSERT_NE(sections, nullptr);
     TypeRow(*sections, 0, {"Pipe", "Explicit", "0.6", "None", "200000"});
     ASSERT_EQ(model.m_vSections.size(), 1u);
-    EXPECT_DOUBLE_EQ(model.GetSectionEI(0), 2.0e8);
+    EXPECT_DOUBLE_EQ(model.GetSectionEI(1), 2.0e8);
 
     // Node Levels: by level, the generated nodes, read-only, beside the sketch.
     Command(Cmd::DataNodes);

@@ -37,7 +37,11 @@ SecCompSetup CSectionWizard::Prepare(CSection& section, const std::string& name)
     setup.rebarMaterials = model.m_vRebarMaterials;
 
     if (model.m_vSteelMaterials.empty())
+    {
+        // A steel section of the model may name this first steel: it has a stiffness now.
         model.m_vSteelMaterials.emplace_back(kDefaultSteelName, 2.05e11, 275e6, 7.9e10);
+        model.SectionsEdited();
+    }
     for (size_t i = 0; i < model.m_vSteelMaterials.size(); ++i)
     {
         const Design::CMatSteel& m = model.m_vSteelMaterials[i];

@@ -34,7 +34,7 @@ void LoadDispTable::DefineTable()
 
 void LoadDispTable::LoadRec(int row)
 {
-    const RuzLoadData& l = Model().m_vLoads.at(static_cast<size_t>(row - 1));
+    const RuzLoadData& l = AtRow(Model().m_vLoads, row);
     LoadNodeOrLevel(FAt, l.m_nNode, l.m_dLevel);
     Show(FForce, l.GetForce());
     Show(FMoment, l.GetMoment());
@@ -58,16 +58,18 @@ RuzLoadData LoadDispTable::NewRecord() const
 {
     // Values not entered on a new row are none (not "no value").
     RuzLoadData l;
-    l.m_v3 = {0.0, 0.0, 0.0};
+    l.SetForce(0.0);
+    l.SetMoment(0.0);
+    l.SetSoilDisplacement(0.0);
     return l;
 }
 
 void LoadDispTable::WriteRecord(int, RuzLoadData& l)
 {
     ReadNodeOrLevel(FAt, l.m_nNode, l.m_dLevel);
-    Read(FForce, l.m_v3[0]);
-    Read(FMoment, l.m_v3[1]);
-    Read(FSoilDisplacement, l.m_v3[2]);
+    Read(FForce, l, &RuzLoadData::SetForce);
+    Read(FMoment, l, &RuzLoadData::SetMoment);
+    Read(FSoilDisplacement, l, &RuzLoadData::SetSoilDisplacement);
     if (PartialFactors())
     {
         ReadInt(FLoadType, l.m_nLoadType);
@@ -102,7 +104,7 @@ void RestraintTable::DefineTable()
 
 void RestraintTable::LoadRec(int row)
 {
-    const RuzPointData& p = Model().m_vRestraints.at(static_cast<size_t>(row - 1));
+    const RuzPointData& p = AtRow(Model().m_vRestraints, row);
     LoadNodeOrLevel(FAt, p.m_nNode, p.m_dLevel);
     Show(FLateral, p.GetLateralStiffness());
     Show(FRotational, p.GetRotationalStiffness());
@@ -145,9 +147,9 @@ bool RestraintTable::ValidateRec(int)
 void RestraintTable::WriteRecord(int, RuzPointData& p)
 {
     ReadNodeOrLevel(FAt, p.m_nNode, p.m_dLevel);
-    Read(FLateral, p.m_v3[0]);
-    Read(FRotational, p.m_v3[1]);
-    p.m_v3[2] = std::numeric_limits<double>::quiet_NaN();
+    Read(FLateral, p, &RuzPointData::SetLateralStiffness);
+    Read(FRotational, p, &RuzPointData::SetRotationalStiffness);
+    p.ClearReserved();
 }
 
 void RestraintTable::Regenerate(int kind)

@@ -17,7 +17,7 @@ void SurchargeTable::DefineTable()
 
 void SurchargeTable::LoadRec(int row)
 {
-    const RuzXebSurcharge& s = Model().m_vSurcharges.at(static_cast<size_t>(row - 1));
+    const RuzXebSurcharge& s = AtRow(Model().m_vSurcharges, row);
     Show(FLevel, s.GetLevel());
     Show(FPressure, s.GetPressure());
 }
@@ -33,8 +33,8 @@ RuzXebSurcharge SurchargeTable::NewRecord() const
 
 void SurchargeTable::WriteRecord(int, RuzXebSurcharge& s)
 {
-    Read(FLevel, s.m_v3[0]);
-    Read(FPressure, s.m_v3[1]);
+    Read(FLevel, s, &RuzXebSurcharge::SetLevel);
+    Read(FPressure, s, &RuzXebSurcharge::SetPressure);
 }
 
 void SurchargeTable::Notify(int)
@@ -55,8 +55,7 @@ void CTableModificationFactors::DefineTable()
 
 void CTableModificationFactors::LoadRec(int row)
 {
-    const CRuzXebModificationFactors& m =
-        Model().m_vModificationFactors.at(static_cast<size_t>(row - 1));
+    const CRuzXebModificationFactors& m = AtRow(Model().m_vModificationFactors, row);
     Show(FLevel, m.GetLevel());
     Show(FFactor, m.GetFactor());
 }

@@ -70,9 +70,9 @@ bool DataTable::IsRedefineHint(long hint) const
 
 void DataTable::LoadRec(int row)
 {
-    const auto& list = ShownList();
-    if (row < 1 || row > static_cast<int>(list.size())) return;
-    const RuzXebPile& p = list[static_cast<size_t>(row - 1)];
+    const RuzXebPile* found = Vexal::Data::FindByNumber(ShownList(), row);
+    if (!found) return;
+    const RuzXebPile& p = *found;
     Show(FLevel, p.GetLevel());
     if (m_bSectionsAvailable) SetFieldValue(FSection, p.GetSection());
     if (NodeTableByLevel())
@@ -149,8 +149,7 @@ void DataTable::ApplySection(int b, RuzXebPile& pile) const
 {
     if (!m_bSectionsAvailable || !IsValidNumber(b, Model().m_vSections.size())) return;
     pile.SetSection(b);
-    pile.SetWidth(Model().GetSectionWidth(b - 1));
-    pile.SetEI(Model().GetSectionEI(b - 1));
+    Model().CopySectionWidthAndEI(pile);
 }
 
 void DataTable::StoreByLevel(int row, int b)
@@ -160,9 +159,7 @@ void DataTable::StoreByLevel(int row, int b)
     const auto key = static_cast<std::uint32_t>(UndoKeyPileLevels);
     // The whole store (the toe taken off and put back included) is one undo step.
     undo.LogBegin();
-    RuzXebPile record = row <= static_cast<int>(levels.size())
-                            ? levels[static_cast<size_t>(row - 1)]
-                            : RuzXebPile{};
+    RuzXebPile record = RecordOfRow(levels, row);
     Read(FLevel, record.m_dLevel);
     ApplySection(b, record);
     if (levels.empty())
@@ -182,8 +179,7 @@ void DataTable::StoreByLevel(int row, int b)
     {
         if (toe.GetLevel() > p.GetLevel()) break;
         toe.SetSection(p.GetSection());
-        toe.SetWidth(Model().GetSectionWidth(p.GetSection() - 1));
-        toe.SetEI(Model().GetSectionEI(p.GetSection() - 1));
+        Model().CopySectionWidthAndEI(toe);
     }
     Vexal::UndoableSetRow(undo, key, levels, static_cast<int>(levels.size()) + 1, toe);
     undo.LogEnd();
@@ -197,9 +193,7 @@ bool DataTable::SaveRec(int row)
     if (ByNode())
     {
         auto& nodes = Model().m_vNodes;
-        RuzXebPile record = row <= static_cast<int>(nodes.size())
-                                ? nodes[static_cast<size_t>(row - 1)]
-                                : RuzXebPile{};
+        RuzXebPile record = RecordOfRow(nodes, row);
         Read(FLevel, record.m_dLevel);
         ApplySection(b, record);
         Vexal::UndoableSetRow(Doc().m_undo, Doc().PileListUndoKey(), nodes, row, record);

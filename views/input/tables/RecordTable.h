@@ -88,11 +88,31 @@ protected:
         target = GetDoubleFieldValue(field) / FieldFactor(field);
         return true;
     }
+    // The same through a record's setter: Read(FForce, load, &RuzLoadData::SetForce).
+    template <class R> bool Read(int field, R& record, void (R::*set)(double))
+    {
+        if (!IsFieldEdited(field)) return false;
+        (record.*set)(GetDoubleFieldValue(field) / FieldFactor(field));
+        return true;
+    }
     template <class Target> bool ReadInt(int field, Target& target)
     {
         if (!IsFieldEdited(field)) return false;
         target = GetIntFieldValue(field);
         return true;
+    }
+
+    // The record of a row: rows number from 1, as the records do (std::out_of_range
+    // naming the row outside the list).
+    template <class T> static const T& AtRow(const std::vector<T>& list, int row)
+    {
+        return Vexal::Data::AtNumber(list, row, "row");
+    }
+    // A copy of a row's record to store into, or fresh for the row after the last.
+    template <class T> static T RecordOfRow(const std::vector<T>& list, int row, T fresh = T{})
+    {
+        const T* r = Vexal::Data::FindByNumber(list, row);
+        return r ? *r : std::move(fresh);
     }
 
     bool IsRedefineHint(long hint) const override
@@ -132,8 +152,7 @@ protected:
     {
         if (!Doc().ConfirmResultsInvalidation()) return false;
         std::vector<T>& list = List();
-        const int count = static_cast<int>(list.size());
-        T record = row <= count ? list[static_cast<size_t>(row - 1)] : NewRecord();
+        T record = RecordOfRow(list, row, NewRecord());
         WriteRecord(row, record);
         Vexal::UndoableSetRow(Doc().m_undo, m_key, list, row, record);
         Regenerate(MoveStore);

@@ -107,11 +107,11 @@ void CSectionTab::SetValueStates(int row, bool explicitRow, int curve)
 void CSectionTab::LoadRec(int row)
 {
     if (row < 1 || Model().m_vSections.empty()) return;
-    const RuzPileSect& s = Model().m_vSections.at(static_cast<size_t>(row - 1));
+    const RuzPileSect& s = AtRow(Model().m_vSections, row);
     SetFieldText(FName, s.Name());
     SetFieldValue(FType, s.IsExplicit() ? kTypeExplicit : kTypeComposed);
-    Show(FWidth, Model().GetSectionWidth(row - 1));
-    Show(FEI, Model().GetSectionEI(row - 1));
+    Show(FWidth, Model().GetSectionWidth(s));
+    Show(FEI, Model().GetSectionEI(s));
     const int curve = CurveOf(s);
     SetFieldValue(FCurve, curve + 1);
     SetValueStates(row, s.IsExplicit(), curve);
@@ -164,9 +164,9 @@ bool CSectionTab::ValidateRec(int row)
 
 bool CSectionTab::CurveSlope(int n, double& ei) const
 {
-    const auto& curves = Model().m_vMomentCurvature;
-    if (n < 1 || n > static_cast<int>(curves.size())) return false;
-    const auto& p = curves[static_cast<size_t>(n - 1)].m_vPoints;
+    const auto* curve = Vexal::Data::FindByNumber(Model().m_vMomentCurvature, n);
+    if (!curve) return false;
+    const auto& p = curve->m_vPoints;
     if (p.size() < 2) return false;
     const double dk = p[1].first - p[0].first;
     if (dk == 0.0) return false;
@@ -181,8 +181,7 @@ bool CSectionTab::SaveRec(int row)
     if (row < 1) return false;
     if (!Doc().ConfirmResultsInvalidation()) return false;
     std::vector<RuzPileSect>& list = List();
-    const int count = static_cast<int>(list.size());
-    RuzPileSect s = row <= count ? list[static_cast<size_t>(row - 1)] : RuzPileSect();
+    RuzPileSect s = RecordOfRow(list, row);
     if (!IsFieldBlank(FName)) s.SetName(GetFieldText(FName));
 
     const bool wasExplicit = s.MemberType() == MemberExplicit;
@@ -207,7 +206,7 @@ bool CSectionTab::SaveRec(int row)
         Read(FEI, ei);
         if (curve > 0 && !CurveSlope(curve, ei))
             Message("The moment-curvature curve \"" +
-                        Model().m_vMomentCurvature[static_cast<size_t>(curve - 1)].Name() +
+                        AtRow(Model().m_vMomentCurvature, curve).Name() +
                         "\" gives no slope at its first segment: the EI entered is kept.",
                     MessageButtons::Ok, MessageIcon::Warning);
         s.SetEI(ei);
@@ -318,11 +317,8 @@ void CSectionTab::WizardOnRow(int row)
     std::vector<RuzPileSect>& list = List();
     const int count = static_cast<int>(list.size());
     if (row < 1 || row > count + 1) return;
-    RuzPileSect s;
-    if (row <= count)
-        s = list[static_cast<size_t>(row - 1)];
-    else
-        s.SetName(SectionName(row));
+    RuzPileSect s = RecordOfRow(list, row);
+    if (row > count) s.SetName(SectionName(row));
     // The section keeps the name of its own row.
     if (!RunWizard(s, s.Name())) return;
     if (!Doc().ConfirmResultsInvalidation()) return;
@@ -344,9 +340,8 @@ void CSectionTab::OnWizard(int row, int selectedRecords)
 void CSectionTab::OnDoubleClick(int row, int)
 {
     const auto& list = Model().m_vSections;
-    if (row >= 1 && row <= static_cast<int>(list.size()) &&
-        list[static_cast<size_t>(row - 1)].MemberType() != MemberExplicit)
-        WizardOnRow(row);
+    const RuzPileSect* s = Vexal::Data::FindByNumber(list, row);
+    if (s && s->MemberType() != MemberExplicit) WizardOnRow(row);
 }
 
 void CSectionTab::AddMenuEntries(int, std::vector<MenuEntry>& entries)

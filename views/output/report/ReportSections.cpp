@@ -70,8 +70,8 @@ void ReportWriter::WriteSections()
             Data(s.IsExplicit() ? "Explicit" : "Wizard Generated", StyleText);
             Data("Description, Material and Class not applicable", StyleText, 3);
         }
-        Data(Q(m.GetSectionWidth(static_cast<int>(i)), width));
-        Data(Q(m.GetSectionEI(static_cast<int>(i)), ei));
+        Data(Q(m.GetSectionWidth(s), width));
+        Data(Q(m.GetSectionEI(s), ei));
         EndRow();
     }
     Close();

@@ -119,11 +119,11 @@ TEST_F(Wizard, AnAcceptedBoredPileResetsTheUserValuesAndTakesTheBarInputs)
     // more than the plain concrete circle's.
     ASSERT_EQ(Model().m_vConcreteMaterials.size(), 1u);
     Model().m_vSections = {section};
-    EXPECT_DOUBLE_EQ(Model().GetSectionWidth(0), 1.2);
+    EXPECT_DOUBLE_EQ(Model().GetSectionWidth(1), 1.2);
     const double ec = Model().m_vConcreteMaterials[0].E();
     const double plain = ec * 3.141592653589793 * std::pow(1.2, 4) / 64;
-    EXPECT_GT(Model().GetSectionEI(0), plain * 1.02);
-    EXPECT_LT(Model().GetSectionEI(0), plain * 1.5);
+    EXPECT_GT(Model().GetSectionEI(1), plain * 1.02);
+    EXPECT_LT(Model().GetSectionEI(1), plain * 1.5);
 }
 
 TEST_F(Wizard, AComposedSectionComesBackFromItsFileWithItsWidthAndEI)
@@ -134,7 +134,7 @@ TEST_F(Wizard, AComposedSectionComesBackFromItsFileWithItsWidthAndEI)
         script = BoredPile;
         ASSERT_TRUE(wizard->Run(section, "Bored"));
         Model().m_vSections = {section};
-        const double ei = Model().GetSectionEI(0);
+        const double ei = Model().GetSectionEI(1);
         ASSERT_GT(ei, 0.0);
         const auto path = tmp.path / (std::string("bored") + ext);
         ASSERT_TRUE(doc->OnSaveDocument(path.string())) << ext;
@@ -142,8 +142,8 @@ TEST_F(Wizard, AComposedSectionComesBackFromItsFileWithItsWidthAndEI)
         ASSERT_TRUE(back->OnOpenDocument(path.string())) << ext;
         ASSERT_EQ(back->m_model.m_vSections.size(), 1u) << ext;
         EXPECT_EQ(back->m_model.m_vSections[0].Name(), "Bored") << ext;
-        EXPECT_DOUBLE_EQ(back->m_model.GetSectionWidth(0), 1.2) << ext;
-        EXPECT_NEAR(back->m_model.GetSectionEI(0), ei, 1e-9 * ei) << ext;
+        EXPECT_DOUBLE_EQ(back->m_model.GetSectionWidth(1), 1.2) << ext;
+        EXPECT_NEAR(back->m_model.GetSectionEI(1), ei, 1e-9 * ei) << ext;
         EXPECT_EQ(back->m_model.m_vSections[0].Component(0).Bars().size(), 16u) << ext;
     }
 }
@@ -162,9 +162,40 @@ TEST_F(Wizard, ASteelTubeTakesTheModelsSteel)
     ASSERT_TRUE(wizard->Run(section, "Tube"));
     EXPECT_EQ(section.MaterialDesign(0), std::make_pair(int(Design::MatSteel), 1));
     Model().m_vSections = {section};
-    EXPECT_DOUBLE_EQ(Model().GetSectionWidth(0), 0.5);
+    EXPECT_DOUBLE_EQ(Model().GetSectionWidth(1), 0.5);
     const double i = 3.141592653589793 * (std::pow(0.5, 4) - std::pow(0.48, 4)) / 64;
-    EXPECT_NEAR(Model().GetSectionEI(0), 2.05e11 * i, 1e-6 * 2.05e11 * i);
+    EXPECT_NEAR(Model().GetSectionEI(1), 2.05e11 * i, 1e-6 * 2.05e11 * i);
+}
+
+// A material edit after a read: a steel section whose steel the model lacks has no
+// stiffness until the wizard gives the model its first steel, even when the wizard is
+// then cancelled on another section.
+TEST_F(Wizard, TheFirstSteelGivesAStoredSteelSectionItsStiffness)
+{
+    RuzPileSect tube;
+    script = [](SecCompSetup& s)
+    {
+        CSecCompController comp(s);
+        comp.SetMaterialType(Design::MatSteel);
+        comp.ChangeDescription("TUBE 500 10");
+        return true;
+    };
+    ASSERT_TRUE(wizard->Run(tube, "Tube"));
+    Model().m_vSections = {tube};
+    Model().m_vSteelMaterials.clear(); // as a file whose steel went missing
+    Model().SectionsEdited();
+    Model().m_vNodes.resize(2);
+    for (RuzXebPile& n : Model().m_vNodes)
+        n.SetSection(1);
+    EXPECT_EQ(Model().GetEIAtNode(0), 0.0);
+    EXPECT_EQ(Model().GetSectionEI(1), 0.0);
+
+    script = [](SecCompSetup&) { return false; };
+    RuzPileSect other;
+    EXPECT_FALSE(wizard->Run(other, "Other"));
+    const double i = 3.141592653589793 * (std::pow(0.5, 4) - std::pow(0.48, 4)) / 64;
+    EXPECT_NEAR(Model().GetEIAtNode(1), 2.05e11 * i, 1e-6 * 2.05e11 * i);
+    EXPECT_NEAR(Model().GetSectionEI(1), 2.05e11 * i, 1e-6 * 2.05e11 * i);
 }
 
 // A profile of the steel catalogue taken on the shape page: the component turns steel with
@@ -220,8 +251,8 @@ TEST_F(Wizard, ACatalogueProfileBecomesASteelComponentThatAnalysesSavesAndReopen
         const CSteelProfile& p = *CSteelCatalogue::Standard().Find(c.profile);
         const double e = m.m_vSteelMaterials.at(0).E();
         const double ei = e * p.Properties(c.minor).second[0];
-        EXPECT_NEAR(m.GetSectionWidth(0), c.width, 1e-12);
-        EXPECT_NEAR(m.GetSectionEI(0), ei, 1e-9 * ei);
+        EXPECT_NEAR(m.GetSectionWidth(1), c.width, 1e-12);
+        EXPECT_NEAR(m.GetSectionEI(1), ei, 1e-9 * ei);
 
         const auto outcome = d->Analyse();
         ASSERT_FALSE(outcome.refused) << outcome.Problems().front();
@@ -237,8 +268,8 @@ TEST_F(Wizard, ACatalogueProfileBecomesASteelComponentThatAnalysesSavesAndReopen
             EXPECT_EQ(back->m_model.m_vSections.at(0).Component(0).Description(),
                       section.Component(0).Description())
                 << ext;
-            EXPECT_NEAR(back->m_model.GetSectionWidth(0), c.width, 1e-12) << ext;
-            EXPECT_NEAR(back->m_model.GetSectionEI(0), ei, 1e-9 * ei) << ext;
+            EXPECT_NEAR(back->m_model.GetSectionWidth(1), c.width, 1e-12) << ext;
+            EXPECT_NEAR(back->m_model.GetSectionEI(1), ei, 1e-9 * ei) << ext;
         }
     }
 }
@@ -272,7 +303,7 @@ TEST_F(Wizard, AMaterialThatCannotBeMergedIsReported)
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_NE(host.messages[0].find("could be added to the model"), std::string::npos);
     Model().m_vSections = {section};
-    EXPECT_EQ(Model().GetSectionEI(0), 0.0);
+    EXPECT_EQ(Model().GetSectionEI(1), 0.0);
 }
 
 // ---- the composition dialog's rules ---------------------------------------------------

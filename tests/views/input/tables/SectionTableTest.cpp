@@ -8,6 +8,7 @@
 #include "views/input/tables/TableFactory.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <functional>
 
@@ -270,7 +271,7 @@ TEST_F(Sections, WizardEntries)
     EXPECT_EQ(Model().m_vSections[2].Name(), "Section 3");
     EXPECT_EQ(LastUndoStep(), (std::vector<std::string>{"206165 3 0"}));
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_NEAR(Model().GetSectionWidth(2), 1.2, 1e-12);
+    EXPECT_NEAR(Model().GetSectionWidth(3), 1.2, 1e-12);
 
     // The popup works on the row clicked and keeps that row's name; a row that holds
     // nothing says how to open it.
@@ -293,11 +294,50 @@ TEST_F(Sections, WizardEntries)
     EXPECT_TRUE(wizard->names.empty());
     t.DoubleClick(3, 1);
     EXPECT_EQ(wizard->names, (std::vector<std::string>{"Section 3"}));
-    EXPECT_NEAR(Model().GetSectionWidth(2), 0.6, 1e-12);
+    EXPECT_NEAR(Model().GetSectionWidth(3), 0.6, 1e-12);
 
     // Undo gives the section back as it was before the wizard.
     ASSERT_TRUE(doc->OnEditUndo());
-    EXPECT_NEAR(Model().GetSectionWidth(2), 1.2, 1e-12);
+    EXPECT_NEAR(Model().GetSectionWidth(3), 1.2, 1e-12);
+}
+
+// Width and EI are kept from the first read: an edit of a section afterwards (by the
+// wizard, by a typed row, by undo) reaches what the analysis reads at the nodes, the
+// nodes' copies and the table.
+TEST_F(Sections, AnEditAfterAReadReachesTheNodesAndTheTable)
+{
+    AddConcrete();
+    RuzPileSect bored;
+    bored.SetName("Bored");
+    Circle(1.0)(bored);
+    Model().m_vSections = {bored};
+    AddExplicit("Driven", 0.5, 1e8);
+    ByNode(3);
+    for (int i = 0; i < 3; ++i)
+        Model().m_vNodes[static_cast<size_t>(i)].SetSection(i < 2 ? 1 : 2);
+    auto& t = OpenTable();
+    const double before = Model().GetEIAtNode(0);
+    ASSERT_GT(before, 0.0);
+
+    auto shown = [&t](int row) { return std::stod(t.DisplayText(row, CSectionTab::FEI)); };
+    auto expectEverywhere = [&](int node, int row, double ei)
+    {
+        EXPECT_NEAR(Model().GetEIAtNode(node), ei, 1e-9 * ei);
+        EXPECT_NEAR(Model().m_vNodes[static_cast<size_t>(node)].GetEI(), ei, 1e-9 * ei);
+        EXPECT_NEAR(shown(row), ei * EIFactor(), 1e-3 * ei * EIFactor());
+    };
+
+    wizard->runs = {Circle(1.2)};
+    t.OnWizard(1, 1);
+    expectEverywhere(0, 1, before * std::pow(1.2, 4));
+
+    ASSERT_EQ(Row(2, {{CSectionTab::FEI, "5000"}}), Store::Stored);
+    expectEverywhere(2, 2, 5000 / EIFactor());
+
+    ASSERT_TRUE(doc->OnEditUndo());
+    EXPECT_DOUBLE_EQ(Model().GetEIAtNode(2), 1e8);
+    ASSERT_TRUE(doc->OnEditUndo());
+    EXPECT_NEAR(Model().GetEIAtNode(0), before, 1e-9 * before);
 }
 
 TEST_F(Sections, ATypedRowIsStoredBeforeTheWizardOpensOnIt)
@@ -314,7 +354,7 @@ TEST_F(Sections, ATypedRowIsStoredBeforeTheWizardOpensOnIt)
     EXPECT_EQ(wizard->names.back(), "Bored");
     EXPECT_EQ(Model().m_vSections[0].Name(), "Bored");
     EXPECT_FALSE(t.HasPending());
-    EXPECT_NEAR(Model().GetSectionWidth(0), 0.7, 1e-12);
+    EXPECT_NEAR(Model().GetSectionWidth(1), 0.7, 1e-12);
 
     // A typed row that is not stored (the results question cancelled) keeps it closed.
     ASSERT_EQ(t.EditCell(2, CSectionTab::FName, "Half"), Edit::Accepted);
