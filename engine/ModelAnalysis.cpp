@@ -39,13 +39,13 @@ std::vector<std::string> AnalysisOutcome::Problems() const
 namespace
 {
 
-// A stored value in the model's unit of its dimension, with the unit's label.
-std::string InUserUnits(const Data::XebData& model, double v, int dimension)
+// A stored value in the model's unit of its quantity, with that unit's label.
+std::string InUserUnits(const Data::XebData& model, double v, Data::Quantity quantity)
 {
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v * model.Units().Conversion(dimension),
+    const auto r = std::to_chars(buf, buf + sizeof buf, v * model.Units().Factor(quantity),
                                  std::chars_format::general, 4);
-    return std::string(buf, r.ptr) + " " + model.Units().Label(dimension);
+    return std::string(buf, r.ptr) + " " + model.Units().Label(quantity, false);
 }
 
 } // namespace

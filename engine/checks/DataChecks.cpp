@@ -419,7 +419,7 @@ private:
             // The modulus of an elastic-plastic stratum; E50, a strain, of a generated one.
             const Data::Quantity modulus = mode == Data::SoilModel::ElasticPlastic
                                                ? Data::Quantity(DIM_STRESS)
-                                               : Data::Quantity(DIM_NONE);
+                                               : Data::Quantity(DIM_STRAIN);
             const Field nonNegative[] = {
                 {"the modulus", s.m_dE.Value(), modulus},
                 {"the unit weight", s.m_dUnitWeight.Value(), DIM_UNIT_WEIGHT},

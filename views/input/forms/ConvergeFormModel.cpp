@@ -43,17 +43,25 @@ ConvergeFormModel::Apply(CXebDoc& doc, const ConvergeControls& controls, const v
     const auto incremental = ParseNumber(controls.maxIncrementalDisp);
     const auto iterations = ParseInteger(controls.maxIterations);
     const auto pressure = ParseNumber(controls.pressureTolerance);
-    const char* bad = !damping       ? "Damping coefficient"
-                      : !disp        ? "Tolerance for displacement convergence"
-                      : !incremental ? "Maximum incremental displacement"
-                      : !iterations  ? "Maximum number of iterations"
-                      : !pressure    ? "Tolerance for pressure convergence"
-                                     : nullptr;
-    if (bad)
+    struct Field
     {
-        doc.Message(NotANumberMessage(bad), MessageButtons::Ok, MessageIcon::Warning);
-        return ApplyOutcome::BadNumber;
-    }
+        bool read;
+        const char* name;
+        Quantity quantity;
+    };
+    const Field fields[] = {
+        {bool(damping), "Damping coefficient", {}},
+        {bool(disp), "Tolerance for displacement convergence", DIM_DISPLACEMENT},
+        {bool(incremental), "Maximum incremental displacement", DIM_DISPLACEMENT},
+        {bool(iterations), "Maximum number of iterations", {}},
+        {bool(pressure), "Tolerance for pressure convergence", DIM_PRESSURE}};
+    for (const Field& f : fields)
+        if (!f.read)
+        {
+            doc.Message(NotANumberMessage(f.name, doc.m_model.Units(), f.quantity),
+                        MessageButtons::Ok, MessageIcon::Warning);
+            return ApplyOutcome::BadNumber;
+        }
     if (!doc.ConfirmResultsInvalidation())
     {
         LoadFromDocument(doc);

@@ -61,9 +61,10 @@ std::optional<int> ParseInteger(std::string_view text)
     return Vexal::FileIO::ParseInt(Trim(text));
 }
 
-std::string NotANumberMessage(const std::string& field)
+std::string NotANumberMessage(const std::string& field, const Vexal::Data::CUnit& units,
+                              Vexal::Data::Quantity quantity)
 {
-    return RefusalText(field, "", kEnterANumber);
+    return RefusalText(field, units.Label(quantity, true), kEnterANumber);
 }
 
 } // namespace Xeb::Forms

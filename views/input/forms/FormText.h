@@ -1,6 +1,8 @@
 #pragma once
 // Numbers in the edits of the forms: written and read without the locale.
 
+#include "platform/core/Unit.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +22,9 @@ std::optional<double> ParseNumber(std::string_view text);
 std::optional<float> ParseSingle(std::string_view text);
 std::optional<int> ParseInteger(std::string_view text);
 
-// The message for an edit whose text is not a number.
-std::string NotANumberMessage(const std::string& field);
+// The message for an edit whose text is not a number: the field with the unit of its
+// quantity ("Pile toe level [ft]: enter a number.").
+std::string NotANumberMessage(const std::string& field, const Vexal::Data::CUnit& units,
+                              Vexal::Data::Quantity quantity = {});
 
 } // namespace Xeb::Forms

@@ -134,28 +134,31 @@ GenDataControls GenDataFormModel::ToControls() const
     return c;
 }
 
-std::optional<std::string> GenDataFormModel::FromControls(const GenDataControls& c)
+std::optional<std::string> GenDataFormModel::FromControls(const GenDataControls& c,
+                                                          const CUnit& units)
 {
+    auto bad = [&units](const char* field, Quantity q = {})
+    { return std::optional<std::string>(NotANumberMessage(field, units, q)); };
     // In the order of the form's data exchange; the first bad text is reported.
     const auto factor = ParseNumber(c.factorSoilE);
-    if (!factor) return NotANumberMessage("Factor on soil E value");
+    if (!factor) return bad("Factor on soil E value");
     const auto increments = ParseInteger(c.increments);
-    if (!increments) return NotANumberMessage("Number of increments");
+    if (!increments) return bad("Number of increments");
     const auto ratio = ParseNumber(c.spacingRatio);
-    if (!ratio) return NotANumberMessage("Ratio of maximum node spacing to minimum node spacing");
+    if (!ratio) return bad("Ratio of maximum node spacing to minimum node spacing");
     const auto spacing = ParseNumber(c.maxNodeSpacing);
     const auto spacingSingle = ParseSingle(c.maxNodeSpacing);
-    if (!spacing || !spacingSingle) return NotANumberMessage("Maximum node spacing");
+    if (!spacing || !spacingSingle) return bad("Maximum node spacing", DIM_LENGTH);
     const auto maxNodes = ParseInteger(c.maxNodes);
-    if (!maxNodes) return NotANumberMessage("Maximum number of nodes");
+    if (!maxNodes) return bad("Maximum number of nodes");
     const auto toe = ParseSingle(c.toeLevel);
-    if (!toe) return NotANumberMessage("Pile toe level");
+    if (!toe) return bad("Pile toe level", DIM_LENGTH);
     const auto tolerance = ParseNumber(c.tolerance);
-    if (!tolerance) return NotANumberMessage("Pushover tolerance");
+    if (!tolerance) return bad("Pushover tolerance", DIM_DISPLACEMENT);
     const auto load1 = ParseNumber(c.initialLoad1);
-    if (!load1) return NotANumberMessage("Initial loads");
+    if (!load1) return bad("Initial loads", DIM_FORCE);
     const auto load2 = ParseNumber(c.initialLoad2);
-    if (!load2) return NotANumberMessage("Initial loads");
+    if (!load2) return bad("Initial loads", DIM_FORCE);
 
     m_dFactorSoilE = *factor;
     m_nLoadCase = c.loadCase;
@@ -218,7 +221,7 @@ GenDataFormModel::ApplyOutcome GenDataFormModel::Apply(CXebDoc& doc,
                                                        const GenDataControls& controls,
                                                        IGeneralDataViews& views, const void* sender)
 {
-    if (auto error = FromControls(controls))
+    if (auto error = FromControls(controls, doc.m_model.Units()))
     {
         doc.Message(*error, MessageButtons::Ok, MessageIcon::Warning);
         return ApplyOutcome::BadNumber;

@@ -74,8 +74,9 @@ public:
     // Data exchange: the members into the controls; the controls into the members.
     GenDataControls ToControls() const;
     // Reads every control; when a text is not a number, nothing is taken and the
-    // answer is the message naming that control.
-    std::optional<std::string> FromControls(const GenDataControls& c);
+    // answer is the message naming that control with its unit.
+    std::optional<std::string> FromControls(const GenDataControls& c,
+                                            const Vexal::Data::CUnit& units);
 
     GenDataControlStates States() const;
 

@@ -67,17 +67,17 @@ WizardGeneralPage::Texts WizardGeneralPage::ToTexts() const
             FormatNumber(initialLoad1), FormatNumber(initialLoad2)};
 }
 
-std::optional<std::string> WizardGeneralPage::FromTexts(const Texts& t)
+std::optional<std::string> WizardGeneralPage::FromTexts(const Texts& t, const CUnit& u)
 {
     const auto e = ParseNumber(t.factorSoilE);
-    if (!e) return NotANumberMessage("Factor on soil E value");
+    if (!e) return NotANumberMessage("Factor on soil E value", u);
     const auto n = ParseInteger(t.increments);
-    if (!n) return NotANumberMessage("Number of increments");
+    if (!n) return NotANumberMessage("Number of increments", u);
     const auto tol = ParseNumber(t.tolerance);
-    if (!tol) return NotANumberMessage("Pushover tolerance");
+    if (!tol) return NotANumberMessage("Pushover tolerance", u, DIM_DISPLACEMENT);
     const auto l1 = ParseNumber(t.initialLoad1);
     const auto l2 = ParseNumber(t.initialLoad2);
-    if (!l1 || !l2) return NotANumberMessage("Initial loads");
+    if (!l1 || !l2) return NotANumberMessage("Initial loads", u, DIM_FORCE);
     factorSoilE = *e;
     increments = *n;
     tolerance = *tol;
@@ -137,25 +137,25 @@ constexpr int kMaxNodesEdit = 1163;
 const std::vector<WizardPileSoilPage::Field>& WizardPileSoilPage::Fields()
 {
     static const std::vector<Field> fields = {
-        {1159, 1178, "Pile bottom level"},
-        {1160, 1179, "Pile top level"},
-        {1161, 1180, "Effective width"},
-        {1162, 1181, "EI"},
-        {1174, 1182, "Level"},
-        {1175, 1183, "Force"},
-        {1176, 1184, "Moment"},
-        {1177, 1185, "Soil disp."},
-        {1164, 1187, "Soil top level"},
-        {1165, 1188, "E"},
-        {1166, 1189, "Unit weight"},
-        {1167, 1190, "kq"},
-        {1168, 1191, "kc"},
-        {1169, 1192, "c"},
-        {1170, 1193, "dc/dz"},
-        {1171, 1194, "Water level"},
-        {1173, 1196, "Unit weight of water"},
-        {1163, 1195, "Maximum number of nodes"},
-        {1199, 1197, "Ratio of maximum node spacing to minimum node spacing"},
+        {1159, 1178, "Pile bottom level", DIM_LENGTH},
+        {1160, 1179, "Pile top level", DIM_LENGTH},
+        {1161, 1180, "Effective width", DIM_LENGTH},
+        {1162, 1181, "EI", DIM_BENDING_STIFFNESS},
+        {1174, 1182, "Level", DIM_LENGTH},
+        {1175, 1183, "Force", DIM_FORCE},
+        {1176, 1184, "Moment", DIM_MOMENT},
+        {1177, 1185, "Soil disp.", DIM_DISPLACEMENT},
+        {1164, 1187, "Soil top level", DIM_LENGTH},
+        {1165, 1188, "E", DIM_STRESS},
+        {1166, 1189, "Unit weight", DIM_UNIT_WEIGHT},
+        {1167, 1190, "kq", {}},
+        {1168, 1191, "kc", {}},
+        {1169, 1192, "c", DIM_STRESS},
+        {1170, 1193, "dc/dz", Vexal::Data::Quantity(DIM_STRESS, DIM_LENGTH)},
+        {1171, 1194, "Water level", DIM_LENGTH},
+        {1173, 1196, "Unit weight of water", DIM_UNIT_WEIGHT},
+        {1163, 1195, "Maximum number of nodes", {}},
+        {1199, 1197, "Ratio of maximum node spacing to minimum node spacing", {}},
     };
     return fields;
 }
@@ -193,13 +193,14 @@ std::map<int, std::string> WizardPileSoilPage::ToTexts() const
     return t;
 }
 
-std::optional<std::string> WizardPileSoilPage::FromTexts(const std::map<int, std::string>& texts)
+std::optional<std::string> WizardPileSoilPage::FromTexts(const std::map<int, std::string>& texts,
+                                                         const CUnit& u)
 {
-    auto nameOf = [](int edit)
+    auto refusal = [&u](int edit)
     {
         for (const Field& f : Fields())
-            if (f.edit == edit) return std::string(f.name);
-        return std::string();
+            if (f.edit == edit) return NotANumberMessage(f.name, u, f.quantity);
+        return NotANumberMessage("", u);
     };
     auto textOf = [&texts](int edit)
     {
@@ -212,11 +213,11 @@ std::optional<std::string> WizardPileSoilPage::FromTexts(const std::map<int, std
         // The water edits are read only while they are enabled.
         if (noGroundwater && (m.edit == EditWaterLevel || m.edit == EditWaterUnitWeight)) continue;
         const auto v = ParseNumber(textOf(m.edit));
-        if (!v || !std::isfinite(*v)) return NotANumberMessage(nameOf(m.edit));
+        if (!v || !std::isfinite(*v)) return refusal(m.edit);
         read.*m.value = *v;
     }
     const auto n = ParseInteger(textOf(kMaxNodesEdit));
-    if (!n) return NotANumberMessage(nameOf(kMaxNodesEdit));
+    if (!n) return refusal(kMaxNodesEdit);
     read.maxNodes = *n;
     *this = read;
     return std::nullopt;

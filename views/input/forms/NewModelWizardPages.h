@@ -84,8 +84,9 @@ public:
         std::string factorSoilE, increments, tolerance, initialLoad1, initialLoad2;
     };
     Texts ToTexts() const;
-    // Reads the edits; a message naming the field that is not a number (nothing read).
-    std::optional<std::string> FromTexts(const Texts& t);
+    // Reads the edits, typed in the units u; a message naming the field that is not a
+    // number with its unit (nothing read).
+    std::optional<std::string> FromTexts(const Texts& t, const Vexal::Data::CUnit& u);
 
     static std::string ToleranceLabel(const Vexal::Data::CUnit& u);
     static std::string InitialLoadsLabel(const Vexal::Data::CUnit& u);
@@ -117,21 +118,23 @@ public:
     int maxNodes = 200;
     double spacingRatio = 1.5;
 
-    // One edit: its id, its label's id, and the label's text in a unit set.
+    // One edit: its id, its label's id, its name for messages and what its value is in.
     struct Field
     {
         int edit;
         int label;
-        const char* name; // for messages
+        const char* name;
+        Vexal::Data::Quantity quantity;
     };
     static const std::vector<Field>& Fields();
     // The label texts the page sets (every field but the maximum number of nodes and the
     // spacing ratio, whose labels keep their texts), by label id.
     static std::map<int, std::string> Labels(const Vexal::Data::CUnit& u);
-    // The edits as texts, by edit id; reading them back (a message naming the field that
-    // is not a number, nothing read).
+    // The edits as texts, by edit id; reading them back, typed in the units u (a message
+    // naming the field that is not a number with its unit, nothing read).
     std::map<int, std::string> ToTexts() const;
-    std::optional<std::string> FromTexts(const std::map<int, std::string>& texts);
+    std::optional<std::string> FromTexts(const std::map<int, std::string>& texts,
+                                         const Vexal::Data::CUnit& u);
     bool WaterEditsEnabled() const { return !noGroundwater; }
     // What stops Finish: levels that do not make a pile with its load and soil on it,
     // sizes that are not positive, too few nodes. Nothing when the values are sound.

@@ -36,7 +36,7 @@ void GeneratePYTable::DefineTable()
     AddComboField(12, StateEditable, m_typeEntries, 45033);
     Heading(FUnitWeight, Text(45024), Quantity(DIM_UNIT_WEIGHT));
     AddDoubleField(8, 2, StateEditable, 45034);
-    Heading(FE50, Text(45025), "");
+    Heading(FE50, Text(45025), Quantity(DIM_STRAIN));
     AddDoubleField(10, 4, StateEditable, 45035);
     Heading(FCuTop, Text(45026), Quantity(DIM_STRESS));
     AddDoubleField(7, 2, StateEditable, 45036);
@@ -101,7 +101,7 @@ void GeneratePYTable::LoadRec(int row)
         Show(FRockStrength, s.m_dRockStrength);
         break;
     default:
-        SetFieldValue(FE50, s.m_dE);
+        Show(FE50, s.m_dE);
         Show(FCuTop, s.m_dCohesionTop);
         Show(FCuGradient, s.m_dCohesionGradient);
         break;

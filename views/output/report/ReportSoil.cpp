@@ -107,7 +107,7 @@ void ReportWriter::WriteSoilInput()
            level,
            {},
            weight,
-           {},
+           DIM_STRAIN,
            stress,
            gradient,
            {},
@@ -128,7 +128,7 @@ void ReportWriter::WriteSoilInput()
         {
         case Data::SoilType::SoftClay:
         case Data::SoilType::StiffClay:
-            cells[0] = N(s.m_dE.Value());
+            cells[0] = Q(s.m_dE.Value(), DIM_STRAIN);
             cells[1] = Q(s.m_dCohesionTop.Value(), stress);
             cells[2] = Q(s.m_dCohesionGradient.Value(), gradient);
             break;

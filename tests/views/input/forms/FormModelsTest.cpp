@@ -4,6 +4,9 @@
 #include "tests/views/input/forms/FormsFixture.h"
 #include "views/input/forms/ConvergeFormModel.h"
 #include "views/input/forms/GenDataFormModel.h"
+#include "views/input/forms/NewModelWizardPages.h"
+
+#include <functional>
 
 using namespace Xeb::Forms;
 
@@ -85,6 +88,77 @@ TEST_F(FormsFixture, ANonNumericEntryStoresNothing)
     EXPECT_EQ(converge.Apply(*doc, cc, nullptr), ConvergeFormModel::ApplyOutcome::BadNumber);
     EXPECT_EQ(M().m_Converge.m_dDamping.Value(), 1.0);
     EXPECT_EQ(M().m_vResults.size(), 1u) << "a bad number deletes no results";
+}
+
+// A refusal names the field with the unit its text was typed in, under a profile that is
+// not the default one.
+TEST_F(FormsFixture, RefusalsNameTheFieldWithItsUnit)
+{
+    PileByLevel();
+    Vexal::Data::CUnit& u = M().Units();
+    ASSERT_TRUE(u.SetUnitString(Vexal::DIM_LENGTH, "ft"));
+    ASSERT_TRUE(u.SetUnitString(Vexal::DIM_DISPLACEMENT, "in"));
+    ASSERT_TRUE(u.SetUnitString(Vexal::DIM_FORCE, "kip"));
+    ASSERT_TRUE(u.SetUnitString(Vexal::DIM_PRESSURE, "psf"));
+    ASSERT_TRUE(u.SetUnitString(Vexal::DIM_STRESS, "psf"));
+
+    struct Case
+    {
+        std::function<void(GenDataControls&)> general;
+        std::function<void(Xeb::Forms::ConvergeControls&)> converge;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](GenDataControls& c) { c.toeLevel = "deep"; }, nullptr,
+         "Pile toe level [ft]: enter a number."},
+        {[](GenDataControls& c) { c.initialLoad2 = "x"; }, nullptr,
+         "Initial loads [kip]: enter a number."},
+        {[](GenDataControls& c) { c.tolerance = ""; }, nullptr,
+         "Pushover tolerance [in]: enter a number."},
+        {[](GenDataControls& c) { c.increments = "2.5"; }, nullptr,
+         "Number of increments: enter a number."},
+        {nullptr, [](Xeb::Forms::ConvergeControls& c) { c.pressureTolerance = "1,5"; },
+         "Tolerance for pressure convergence [psf]: enter a number."},
+        {nullptr, [](Xeb::Forms::ConvergeControls& c) { c.maxIncrementalDisp = "?"; },
+         "Maximum incremental displacement [in]: enter a number."},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.message);
+        if (k.general)
+        {
+            GenDataFormModel form;
+            form.LoadFromDocument(*doc);
+            auto c = form.ToControls();
+            k.general(c);
+            form.SetModified();
+            EXPECT_EQ(form.Apply(*doc, c, views, &form), GenDataFormModel::ApplyOutcome::BadNumber);
+        }
+        else
+        {
+            Xeb::Forms::ConvergeFormModel form;
+            form.LoadFromDocument(*doc);
+            auto c = form.ToControls();
+            k.converge(c);
+            EXPECT_EQ(form.Apply(*doc, c, nullptr), ConvergeFormModel::ApplyOutcome::BadNumber);
+        }
+        EXPECT_EQ(host.messages.back(), k.message);
+    }
+
+    // The new-model wizard's pages read in the same units.
+    Xeb::Forms::WizardGeneralPage general;
+    auto t = general.ToTexts();
+    t.tolerance = "tight";
+    EXPECT_EQ(general.FromTexts(t, u), "Pushover tolerance [in]: enter a number.");
+    Xeb::Forms::WizardPileSoilPage pile;
+    for (auto [edit, message] : {std::pair{1170, "dc/dz [psf/ft]: enter a number."},
+                                 {1175, "Force [kip]: enter a number."},
+                                 {1167, "kq: enter a number."}})
+    {
+        auto texts = pile.ToTexts();
+        texts[edit] = "n/a";
+        EXPECT_EQ(pile.FromTexts(texts, u), message);
+    }
 }
 
 TEST_F(FormsFixture, ARefusedResultsQuestionReloadsAndStops)

@@ -70,7 +70,7 @@ TEST(WizardGeneralPage, AnEditThatIsNoNumberKeepsThePageAndReadsNothing)
     auto t = page.ToTexts();
     t.increments = "ten";
     t.factorSoilE = "2";
-    const auto msg = page.FromTexts(t);
+    const auto msg = page.FromTexts(t, CUnit{});
     ASSERT_TRUE(msg);
     EXPECT_NE(msg->find("Number of increments"), std::string::npos);
     EXPECT_DOUBLE_EQ(page.factorSoilE, 0.0);
@@ -100,10 +100,10 @@ TEST(WizardPileSoilPage, NoGroundwaterDisablesAndSkipsTheWaterEdits)
     EXPECT_TRUE(page.WaterEditsEnabled());
     auto texts = page.ToTexts();
     texts[WizardPileSoilPage::EditWaterLevel] = "";
-    EXPECT_TRUE(page.FromTexts(texts)); // enabled: it must be a number
+    EXPECT_TRUE(page.FromTexts(texts, CUnit{})); // enabled: it must be a number
     page.noGroundwater = true;
     EXPECT_FALSE(page.WaterEditsEnabled());
-    EXPECT_FALSE(page.FromTexts(texts));
+    EXPECT_FALSE(page.FromTexts(texts, CUnit{}));
     EXPECT_DOUBLE_EQ(page.waterLevel, 6.0);
 }
 

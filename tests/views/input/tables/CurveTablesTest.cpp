@@ -229,6 +229,29 @@ TEST_F(GeneratedPY, StoreKeepsTheParametersOfOtherTypesAndUsesUserUnits)
     EXPECT_EQ(t.DisplayText(1, G::FType), "Soft Clay");
 }
 
+// E50 is a strain: shown and read in the strain unit of the profile, stored as a fraction.
+TEST_F(GeneratedPY, E50FollowsTheStrainUnit)
+{
+    using G = GeneratePYTable;
+    ByNode(10);
+    Model().m_vSoils.resize(1);
+    RuzXebSoil& s = Model().m_vSoils[0];
+    s.SetSoilType(SoilType::StiffClay);
+    s.m_nTopNode = 1;
+    s.m_dE = 0.007;
+    ASSERT_TRUE(Model().Units().SetUnitString(Vexal::DIM_STRAIN, "%"));
+    auto& t = Open<GeneratePYTable>();
+    EXPECT_EQ(t.ColumnUnit(G::FE50), "[%]");
+    EXPECT_EQ(t.DisplayText(1, G::FE50), "0.7000");
+    EXPECT_EQ(Row(1, {{G::FE50, "1.5"}}), Store::Stored);
+    EXPECT_DOUBLE_EQ(s.m_dE, 0.015);
+
+    ASSERT_TRUE(Model().Units().SetUnitString(Vexal::DIM_STRAIN, "-"));
+    t.Update(Xeb::HintUnits);
+    EXPECT_EQ(t.ColumnUnit(G::FE50), "[-]");
+    EXPECT_EQ(t.DisplayText(1, G::FE50), "0.0150");
+}
+
 TEST_F(GeneratedPY, ByLevelTheNodesAreRegeneratedAfterTheRowIsStored)
 {
     using G = GeneratePYTable;

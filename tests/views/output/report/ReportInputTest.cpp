@@ -217,3 +217,18 @@ TEST_F(ReportModel, EachQuantityShowsInItsOneUnitUnderAUsProfile)
     EXPECT_EQ(RowTexts(geometry->rows[1])[3], "[kip in²]");
     EXPECT_EQ(RowTexts(geometry->rows[2])[3], "5");
 }
+
+// E50 of a clay is a strain: the report shows it in the strain unit, as the table does.
+TEST_F(ReportModel, E50ShowsInTheStrainUnit)
+{
+    ASSERT_TRUE(m.Units().SetUnitString(DIM_STRAIN, "%"));
+    m.m_General.m_nSoilModel = 2;
+    m.m_vSoils[0].SetSoilType(Data::SoilType::SoftClay);
+    m.m_vSoils[0].m_dE = 0.007;
+    const ReportDoc d = Doc(Ctx(ReportNone, {SwitchSoil}));
+    const ReportBlock* soil = TableAfter(d, "Soil Data");
+    ASSERT_TRUE(soil);
+    EXPECT_EQ(RowTexts(soil->rows[0])[4], "E50");
+    EXPECT_EQ(RowTexts(soil->rows[1])[4], "[%]");
+    EXPECT_EQ(RowTexts(soil->rows[2])[4], "0.7");
+}

@@ -406,7 +406,7 @@ bool CNewModelWizard::ReadPage(wxWizardPage* page, bool finishing)
         ReadGeneralChoices();
         WizardGeneralPage::Texts t{Text(m_pFactor), Text(m_pIncrements), Text(m_pTolerance),
                                    Text(m_pLoad1), Text(m_pLoad2)};
-        if (auto msg = m_general.FromTexts(t)) return Warn(*msg);
+        if (auto msg = m_general.FromTexts(t, m_units)) return Warn(*msg);
         return true;
     }
     if (page == m_pPileSoil)
@@ -416,7 +416,7 @@ bool CNewModelWizard::ReadPage(wxWizardPage* page, bool finishing)
             texts[id] = Text(e);
         m_pile.noGroundwater = m_pNoWater->GetValue();
         WizardPileSoilPage read = m_pile;
-        if (auto msg = read.FromTexts(texts)) return Warn(*msg);
+        if (auto msg = read.FromTexts(texts, m_units)) return Warn(*msg);
         if (finishing)
         {
             if (auto msg = read.Check()) return Warn(*msg);
