@@ -148,17 +148,20 @@ TEST_F(Wizard, AComposedSectionComesBackFromItsFileWithItsWidthAndEI)
     }
 }
 
+// The scripted user: a steel tube 500 mm wide with a 10 mm wall.
+bool SteelTube(SecCompSetup& s)
+{
+    CSecCompController comp(s);
+    comp.SetMaterialType(Design::MatSteel);
+    comp.ChangeDescription("TUBE 500 10");
+    EXPECT_FALSE(comp.AttributesEnabled()); // no reinforcement in steel
+    return true;
+}
+
 TEST_F(Wizard, ASteelTubeTakesTheModelsSteel)
 {
     RuzPileSect section;
-    script = [](SecCompSetup& s)
-    {
-        CSecCompController comp(s);
-        comp.SetMaterialType(Design::MatSteel);
-        comp.ChangeDescription("TUBE 500 10");
-        EXPECT_FALSE(comp.AttributesEnabled()); // no reinforcement in steel
-        return true;
-    };
+    script = SteelTube;
     ASSERT_TRUE(wizard->Run(section, "Tube"));
     EXPECT_EQ(section.MaterialDesign(0), std::make_pair(int(Design::MatSteel), 1));
     Model().m_vSections = {section};
@@ -173,13 +176,7 @@ TEST_F(Wizard, ASteelTubeTakesTheModelsSteel)
 TEST_F(Wizard, TheFirstSteelGivesAStoredSteelSectionItsStiffness)
 {
     RuzPileSect tube;
-    script = [](SecCompSetup& s)
-    {
-        CSecCompController comp(s);
-        comp.SetMaterialType(Design::MatSteel);
-        comp.ChangeDescription("TUBE 500 10");
-        return true;
-    };
+    script = SteelTube;
     ASSERT_TRUE(wizard->Run(tube, "Tube"));
     Model().m_vSections = {tube};
     Model().m_vSteelMaterials.clear(); // as a file whose steel went missing

@@ -18,7 +18,19 @@ using Xeb::MessageAnswer;
 using Edit = TableCore::EditResult;
 using Store = TableCore::StoreResult;
 
-using GeneratedPY = TableFixture;
+struct GeneratedPY : TableFixture
+{
+    // Ten nodes by node and one stratum of a type from the top node.
+    RuzXebSoil& OneStratum(SoilType type)
+    {
+        ByNode(10);
+        Model().m_vSoils.resize(1);
+        RuzXebSoil& s = Model().m_vSoils[0];
+        s.SetSoilType(type);
+        s.m_nTopNode = 1;
+        return s;
+    }
+};
 using SpecifiedPY = TableFixture;
 using Pushover = TableFixture;
 using MomentCurvature = TableFixture;
@@ -190,11 +202,7 @@ TEST_F(GeneratedPY, BlankQuestionOnlyForTopTypeAndUnitWeight)
 TEST_F(GeneratedPY, StoreKeepsTheParametersOfOtherTypesAndUsesUserUnits)
 {
     using G = GeneratePYTable;
-    ByNode(10);
-    Model().m_vSoils.resize(1);
-    RuzXebSoil& s = Model().m_vSoils[0];
-    s.SetSoilType(SoilType::SoftClay);
-    s.m_nTopNode = 1;
+    RuzXebSoil& s = OneStratum(SoilType::SoftClay);
     s.m_dE = 0.02;
     s.m_dCohesionTop = 20000.0;
     s.m_dK0 = 0.45;
@@ -233,11 +241,7 @@ TEST_F(GeneratedPY, StoreKeepsTheParametersOfOtherTypesAndUsesUserUnits)
 TEST_F(GeneratedPY, E50FollowsTheStrainUnit)
 {
     using G = GeneratePYTable;
-    ByNode(10);
-    Model().m_vSoils.resize(1);
-    RuzXebSoil& s = Model().m_vSoils[0];
-    s.SetSoilType(SoilType::StiffClay);
-    s.m_nTopNode = 1;
+    RuzXebSoil& s = OneStratum(SoilType::StiffClay);
     s.m_dE = 0.007;
     ASSERT_TRUE(Model().Units().SetUnitString(Vexal::DIM_STRAIN, "%"));
     auto& t = Open<GeneratePYTable>();
