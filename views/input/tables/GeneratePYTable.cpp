@@ -72,7 +72,7 @@ void GeneratePYTable::SetTypeStates(int row, int type)
 
 void GeneratePYTable::LoadRec(int row)
 {
-    const RuzXebSoil& s = Model().m_vSoils.at(static_cast<size_t>(row - 1));
+    const RuzXebSoil& s = AtRow(Model().m_vSoils, row);
     LoadNodeOrLevel(FTop, s.m_nTopNode, s.m_dTopLevel);
     const SoilType soilType = s.GetSoilType();
     const int type = Vexal::Data::ToStored(soilType);

@@ -21,7 +21,7 @@ void CTableMomCurv::DefineTable()
 
 void CTableMomCurv::LoadRec(int row)
 {
-    const CRuzMomentCurvature& c = List().at(static_cast<size_t>(row - 1));
+    const CRuzMomentCurvature& c = AtRow(List(), row);
     SetFieldText(FName, c.Name());
     SetFieldText(FCurve, FormatCurveText(c.m_vPoints, Model().Units(), DIM_CURVATURE, DIM_MOMENT,
                                          kDigits, m_cListSeparator));
@@ -138,8 +138,7 @@ void CTableMomCurv::RunCurveWizard(int row)
     auto& list = List();
     const int count = static_cast<int>(list.size());
     row = std::min(row, count + 1);
-    Vexal::Data::CTableD table = row <= count ? list[static_cast<size_t>(row - 1)].GetTable()
-                                              : CRuzMomentCurvature().GetTable();
+    Vexal::Data::CTableD table = RecordOfRow(list, row).GetTable();
     CurveDefinitionModel model(table, Model().Units());
     model.m_sTitle = "Moment Curvature";
     model.m_sRecordText = "Moment Curvature";

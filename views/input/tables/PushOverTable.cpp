@@ -40,7 +40,7 @@ void PushOverTable::DefineTable()
 void PushOverTable::LoadRec(int row)
 {
     if (row < 1 || List().empty()) return;
-    const RuzXebPushoverData& p = List().at(static_cast<size_t>(row - 1));
+    const RuzXebPushoverData& p = AtRow(List(), row);
     Show(FTarget, Displacements() ? p.m_dDisplacement : p.m_dLoad);
     if (ByNode())
     {
@@ -59,8 +59,7 @@ bool PushOverTable::SaveRec(int row)
     if (row < 1) return false;
     if (!Doc().ConfirmResultsInvalidation()) return false;
     const int count = static_cast<int>(List().size());
-    RuzXebPushoverData p =
-        row <= count ? List()[static_cast<size_t>(row - 1)] : RuzXebPushoverData{};
+    RuzXebPushoverData p = RecordOfRow(List(), row);
     // A blank cell (a new row's untyped one) keeps the record's value.
     auto single = [this](int field, double stored)
     {
@@ -94,7 +93,7 @@ bool PushOverTable::SaveRec(int row)
         Doc().UpdateInputExplorerItem(Item(Vexal::Data::ExplorerItem::PushoverData));
     }
     else
-        List()[static_cast<size_t>(row - 1)] = stored;
+        AtRow(List(), row) = stored;
     return true;
 }
 

@@ -108,6 +108,10 @@ protected:
     {
         return Vexal::Data::AtNumber(list, row, "row");
     }
+    template <class T> static T& AtRow(std::vector<T>& list, int row)
+    {
+        return Vexal::Data::AtNumber(list, row, "row");
+    }
     // A copy of a row's record to store into, or fresh for the row after the last.
     template <class T> static T RecordOfRow(const std::vector<T>& list, int row, T fresh = T{})
     {

@@ -47,7 +47,7 @@ void SoilTable::SetCoefficientStates(int row, int mode)
 
 void SoilTable::LoadRec(int row)
 {
-    const RuzXebSoil& s = Model().m_vSoils.at(static_cast<size_t>(row - 1));
+    const RuzXebSoil& s = AtRow(Model().m_vSoils, row);
     LoadNodeOrLevel(FTop, s.m_nTopNode, s.m_dTopLevel);
     Show(FE, s.m_dE);
     Show(FUnitWeight, s.m_dUnitWeight);

@@ -37,7 +37,7 @@ void SpecPYTable::LoadRec(int row)
 {
     // Curves from files or automation may hold fewer than six points: the others show
     // blank; an empty point (NaN) shows blank too.
-    const RuzCurve& c = Model().m_vPYCurves.at(static_cast<size_t>(row - 1));
+    const RuzCurve& c = AtRow(Model().m_vPYCurves, row);
     for (int i = 1; i <= kPoints && i <= c.NumPoints(); ++i)
     {
         const RuzCurvePoint& pt = c.Point(i - 1);

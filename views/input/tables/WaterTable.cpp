@@ -21,7 +21,7 @@ void WaterTable::DefineTable()
 
 void WaterTable::LoadRec(int row)
 {
-    const CRuzWater& w = Model().m_vWater.at(static_cast<size_t>(row - 1));
+    const CRuzWater& w = AtRow(Model().m_vWater, row);
     Show(FLevel, w.GetLevel());
     Show(FPressure, w.GetPressure());
     if (row == 1)
