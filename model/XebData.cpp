@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace Vexal::Data
@@ -192,7 +193,9 @@ std::optional<XebData::SectionStiffness> XebData::StiffnessOf(const RuzPileSect*
 {
     if (!s) return std::nullopt;
     const RuzPileSect* first = m_vSections.data();
-    const bool listed = s >= first && s < first + m_vSections.size();
+    // (std::less: a total order, also for a record that is not in the list.)
+    const std::less<const RuzPileSect*> before;
+    const bool listed = !before(s, first) && before(s, first + m_vSections.size());
     const bool cached = m_pStiffnessOf == first && m_vStiffness.size() == m_vSections.size();
     if (listed && cached) return m_vStiffness[static_cast<std::size_t>(s - first)];
 
