@@ -350,7 +350,8 @@ private:
     {
         const Data::CUnit& u = m.Units();
         const std::string label = u.Label(q, false);
-        return Num(stored * u.Factor(q)) + (label.empty() ? "" : " " + label);
+        // A bare fraction ("-") shows as the number alone.
+        return Num(stored * u.Factor(q)) + (label.empty() || label == "-" ? "" : " " + label);
     }
 
     // The checks run on the stored value; the message shows it in the user's units.
@@ -417,11 +418,10 @@ private:
             for (const auto& [name, v, q] : any)
                 if (!std::isfinite(v)) FieldError(rec, name, v, q, "it must be a finite number");
             // The modulus of an elastic-plastic stratum; E50, a strain, of a generated one.
-            const Data::Quantity modulus = mode == Data::SoilModel::ElasticPlastic
-                                               ? Data::Quantity(DIM_STRESS)
-                                               : Data::Quantity(DIM_STRAIN);
+            const bool strain = mode != Data::SoilModel::ElasticPlastic;
             const Field nonNegative[] = {
-                {"the modulus", s.m_dE.Value(), modulus},
+                {strain ? "E50" : "the modulus", s.m_dE.Value(),
+                 strain ? Data::Quantity(DIM_STRAIN) : Data::Quantity(DIM_STRESS)},
                 {"the unit weight", s.m_dUnitWeight.Value(), DIM_UNIT_WEIGHT},
                 {"the cohesion at the top", s.m_dCohesionTop.Value(), DIM_STRESS},
                 {"the rock strength", s.m_dRockStrength.Value(), DIM_STRESS},

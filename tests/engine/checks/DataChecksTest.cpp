@@ -340,6 +340,15 @@ std::vector<Row> Rows()
             "negative"),
           E("ERROR: Soil stratum 1: the unit weight is nan kN/m³; it must be a finite number, not "
             "negative")}},
+        {"negative E50 of a clay, shown in the strain unit",
+         [](XebData& m)
+         {
+             m.m_General.m_nSoilModel = 2;
+             m.m_vSoils[0].SetSoilType(SoilType::SoftClay);
+             m.m_vSoils[0].m_dE = -0.01;
+             m.Units().SetUnitString(Vexal::DIM_STRAIN, "%");
+         },
+         {E("ERROR: Soil stratum 1: E50 is -1 %; it must be a finite number, not negative")}},
         {"specified curve with only its origin and one with a point not a number",
          [nan](XebData& m)
          {
