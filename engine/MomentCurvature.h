@@ -8,6 +8,7 @@
 #include "model/TableD.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace Vexal::Engine
@@ -55,6 +56,40 @@ public:
         if (pa < 0 || pa != pb) return false;
         slope = m_vPieceSlope[static_cast<std::size_t>(pa)];
         return true;
+    }
+
+    // The moments a for which OnOnePiece(a, b, slope) holds with b fixed (an empty window
+    // where there are none). An update that meets the same b at every iteration of an
+    // increment tests each new a with a few comparisons, without the search.
+    struct PieceWindow
+    {
+        double sign = 0.0; // that of b (0 for a zero b): a·sign ≥ 0
+        double low = std::numeric_limits<double>::infinity(); // |a| in [low, high)
+        double high = -std::numeric_limits<double>::infinity();
+        double slope = 0.0; // the piece's
+
+        bool Holds(double a) const
+        {
+            const double size = std::abs(a);
+            return a * sign >= 0.0 && size >= low && size < high;
+        }
+    };
+    PieceWindow OnePieceWindow(double b) const
+    {
+        PieceWindow w;
+        if (!m_bRising) return w;
+        const int pb = Piece(std::abs(b));
+        if (pb < 0) return w;
+        const auto& p = m_tTable.m_vPoints;
+        const std::size_t k = static_cast<std::size_t>(pb);
+        // Piece k holds [p[k].y, p[k + 1].y) (the first piece from the table's smallest
+        // moment); zero belongs to the first piece only when it starts at the origin.
+        w.low = p[k].y;
+        w.high = p[k + 1].y;
+        if (!m_bFromOrigin && !(w.low > 0.0)) w.low = std::numeric_limits<double>::denorm_min();
+        w.sign = b > 0.0 ? 1.0 : (b < 0.0 ? -1.0 : 0.0);
+        w.slope = m_vPieceSlope[k];
+        return w;
     }
 
     const Data::CTableD& Table() const { return m_tTable; }
