@@ -63,15 +63,15 @@ public:
     // increment tests each new a with a few comparisons, without the search.
     struct PieceWindow
     {
-        double sign = 0.0; // that of b (0 for a zero b): a·sign ≥ 0
-        double low = std::numeric_limits<double>::infinity(); // |a| in [low, high)
+        double flip = 1.0; // a·flip (exact: ±1) in [low, high)
+        double low = std::numeric_limits<double>::infinity();
         double high = -std::numeric_limits<double>::infinity();
         double slope = 0.0; // the piece's
 
         bool Holds(double a) const
         {
-            const double size = std::abs(a);
-            return a * sign >= 0.0 && size >= low && size < high;
+            const double x = a * flip;
+            return x >= low && x < high;
         }
     };
     PieceWindow OnePieceWindow(double b) const
@@ -82,13 +82,18 @@ public:
         if (pb < 0) return w;
         const auto& p = m_tTable.m_vPoints;
         const std::size_t k = static_cast<std::size_t>(pb);
-        // Piece k holds [p[k].y, p[k + 1].y) (the first piece from the table's smallest
-        // moment); zero belongs to the first piece only when it starts at the origin.
-        w.low = p[k].y;
-        w.high = p[k + 1].y;
-        if (!m_bFromOrigin && !(w.low > 0.0)) w.low = std::numeric_limits<double>::denorm_min();
-        w.sign = b > 0.0 ? 1.0 : (b < 0.0 ? -1.0 : 0.0);
+        // Piece k holds the magnitudes [p[k].y, p[k + 1].y) (the first piece from the
+        // table's smallest moment), of b's sign; zero belongs to the first piece only when
+        // it starts at the origin, and then with a zero b every moment of magnitude below
+        // the piece's end does.
         w.slope = m_vPieceSlope[k];
+        w.high = p[k + 1].y;
+        w.low = p[k].y;
+        if (!m_bFromOrigin && !(w.low > 0.0)) w.low = std::numeric_limits<double>::denorm_min();
+        if (b < 0.0)
+            w.flip = -1.0;
+        else if (!(b > 0.0)) // zero: only on a first piece from the origin
+            w.low = std::nextafter(-w.high, std::numeric_limits<double>::infinity());
         return w;
     }
 
