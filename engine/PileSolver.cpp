@@ -177,7 +177,6 @@ CPileSolver::CPileSolver(PileProblem problem) : m_problem(std::move(problem))
     for (const PileRestraint& rs : m_problem.restraints)
         if (rs.rotational != 0.0) m_bRotationalRestraint = true;
     m_bStatics = m_bMomentCurvature || m_problem.rebuildEveryIteration;
-    if (m_bStatics) m_vNodalSoil.assign(n, 0.0);
     for (const PileLoad& l : m_problem.loads)
         m_vTorqueNodes.push_back(l.node);
     for (const PileRestraint& rs : m_problem.restraints)
@@ -439,14 +438,6 @@ inline void CPileSolver::TakeIterate(int j, double d, double& displacementError)
     displacementError = std::max(displacementError, Data::Units::ToMillimetres(std::abs(d - old)));
     m_vIncDeflection[j] = d;
     if (m_problem.curvesActive) CalcNodeSoilPressure(j);
-    if (m_bStatics)
-    {
-        // The node's soil force in the working statics of the stiffness update.
-        const double s = m_problem.soilDisplacement[j];
-        const double q = m_vSoilForce[j] + m_vSoilForceStart[j] +
-                         (m_vIncDeflection[j] - s * m_dSoilDispStep) * m_problem.soilStiffness[j];
-        m_vNodalSoil[j] = -q;
-    }
 }
 
 void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&)>& onLine)
@@ -665,7 +656,7 @@ void CPileSolver::UpdateBendingStiffness()
     const int n = m_nNodes;
 
     // The working statics of the current iterate: the nodal forces (each node's soil force,
-    // taken with the iterate, then its loads and restraints in list order) and the torques
+    // then its loads and restraints in list order) and the torques
     // (only the nodes of m_vTorqueNodes ever take one). The rotations reach the moments
     // only through rotational restraints: without one they are not needed (a zero
     // stiffness adds nothing to a moment).
@@ -697,7 +688,6 @@ void CPileSolver::UpdateBendingStiffness()
     m_vElementEI.resize(n);
     if (n > 0) m_vElementEI[n - 1] = 0.0;
     const bool compare = m_vBuiltEI.size() == static_cast<std::size_t>(std::max(n - 1, 0));
-    const double* nodalSoil = m_vNodalSoil.data();
     const double* len = m_problem.elementLength.data();
     const CMomentCurvatureLaw* const* laws = m_vElementLaw.data();
     const SecantWindow* window = m_vSecantWindows.data();
@@ -708,7 +698,10 @@ void CPileSolver::UpdateBendingStiffness()
     int firstChanged = -1, lastChanged = -1;
     for (int k = 0; k + 1 < n; ++k)
     {
-        double nodal = nodalSoil[k];
+        const double sd = m_problem.soilDisplacement[k];
+        const double q = m_vSoilForce[k] + m_vSoilForceStart[k] +
+                         (m_vIncDeflection[k] - sd * m_dSoilDispStep) * m_problem.soilStiffness[k];
+        double nodal = -q;
         for (; termAt < m_vNodalTerms.size() && m_vNodalTerms[termAt].node == k; ++termAt)
         {
             const NodalTerm& t = m_vNodalTerms[termAt];

@@ -181,6 +181,10 @@ public:
     // Regular, DeflectionLimit, Failed, PileSingular or TotalSingular (see SolverStatus).
     void IterateIncrement(const std::function<void(const IterationLine&)>& onLine);
     void AccumulateIncrementResults();
+    // Element stiffness from the moment-curvature laws and rebuild; throws
+    // Vexal::Util::CRange<double>. Leaves the status Regular, PileSingular or
+    // TotalSingular.
+    void UpdateBendingStiffness();
     // Element stiffness (stored units) for BuildPileStiffness(true); elements beyond the
     // list keep their section's stiffness.
     void SetElementStiffness(std::vector<double> elementEI) { m_vElementEI = std::move(elementEI); }
@@ -238,10 +242,6 @@ private:
         CMomentCurvatureLaw::PieceWindow piece;
     };
 
-    // Element stiffness from the moment-curvature laws for the iterate IterateIncrement
-    // last took, and rebuild; throws Vexal::Util::CRange<double>. Leaves the status
-    // Regular, PileSingular or TotalSingular.
-    void UpdateBendingStiffness();
     void CalcSoilPressures(int mode, double& pressureError);
     // One node of CalcSoilPressures; one node of the new iterate taken (its deflection,
     // the displacement error, its curve force).
@@ -308,13 +308,13 @@ private:
     std::vector<double> m_vArea, m_vCurveSlope;
     std::vector<unsigned char> m_vApiSandNode; // whether the node is in API sand
     // Moment-curvature update: whether the iteration updates the stiffness (a law in use,
-    // or a rebuild every iteration), the working statics (each node's soil force, taken
-    // with the iterate, the rotations and the torques), and per element its law (or none)
+    // or a rebuild every iteration), the working statics (the rotations and the torques),
+    // and per element its law (or none)
     // and the window of each of its two ends for increment m_nKappaIncrement: the moment
     // before (kN·m) and its curvature, and the moments on one piece of the table with it
     // (CMomentCurvatureLaw::OnePieceWindow; an empty window where there are none).
     bool m_bStatics = false;
-    std::vector<double> m_vNodalSoil, m_vStaticsTheta, m_vStaticsTorque;
+    std::vector<double> m_vStaticsTheta, m_vStaticsTorque;
     std::vector<const CMomentCurvatureLaw*> m_vElementLaw;
     std::vector<SecantWindow> m_vSecantWindows;
     int m_nKappaIncrement = -1;
