@@ -63,16 +63,11 @@ public:
     // increment tests each new a with a few comparisons, without the search.
     struct PieceWindow
     {
-        double flip = 1.0; // a·flip (exact: ±1) in [low, high)
-        double low = std::numeric_limits<double>::infinity();
+        double low = std::numeric_limits<double>::infinity(); // a in [low, high)
         double high = -std::numeric_limits<double>::infinity();
         double slope = 0.0; // the piece's
 
-        bool Holds(double a) const
-        {
-            const double x = a * flip;
-            return x >= low && x < high;
-        }
+        bool Holds(double a) const { return a >= low && a < high; }
     };
     PieceWindow OnePieceWindow(double b) const
     {
@@ -85,15 +80,23 @@ public:
         // Piece k holds the magnitudes [p[k].y, p[k + 1].y) (the first piece from the
         // table's smallest moment), of b's sign; zero belongs to the first piece only when
         // it starts at the origin, and then with a zero b every moment of magnitude below
-        // the piece's end does.
+        // the piece's end does. The moments of a negative b, (-high, -low], are the
+        // half-open [low', high') of the doubles next above -high and -low.
+        constexpr double up = std::numeric_limits<double>::infinity();
         w.slope = m_vPieceSlope[k];
         w.high = p[k + 1].y;
         w.low = p[k].y;
         if (!m_bFromOrigin && !(w.low > 0.0)) w.low = std::numeric_limits<double>::denorm_min();
         if (b < 0.0)
-            w.flip = -1.0;
+        {
+            const double low = std::nextafter(-w.high, up);
+            w.high = std::nextafter(-w.low, up);
+            w.low = low;
+        }
         else if (!(b > 0.0)) // zero: only on a first piece from the origin
-            w.low = std::nextafter(-w.high, std::numeric_limits<double>::infinity());
+        {
+            w.low = std::nextafter(-w.high, up);
+        }
         return w;
     }
 
