@@ -459,6 +459,19 @@ TEST_F(AutoFixture, SectionsAppendAsTheNextOneOnlyAndNodesKeepTheirValues)
     EXPECT_EQ(Model().m_vNodes[0].GetWidth(), 1.0);
 }
 
+// A section set through automation after the analysis read it reaches what the next run
+// reads at the nodes; so does deleting the sections.
+TEST_F(AutoFixture, ASectionSetAfterAReadReachesTheNodes)
+{
+    NodePile({0.0, -1.0});
+    EXPECT_DOUBLE_EQ(Model().GetEIAtNode(1), 1e9);
+    ASSERT_TRUE(Ok(auto_.SetSection(1, "stiffer", 0, 2, 3e6))); // m, kN m2
+    EXPECT_DOUBLE_EQ(Model().GetEIAtNode(1), 3e9);
+    EXPECT_DOUBLE_EQ(Model().GetWidthAtNode(1), 2.0);
+    ASSERT_TRUE(Ok(auto_.DeleteAllSections()));
+    EXPECT_EQ(Model().GetEIAtNode(1), 0.0);
+}
+
 TEST_F(AutoFixture, RestraintsAtNodesAreStoredAsPassed)
 {
     NodePile({0.0, -1.0});
