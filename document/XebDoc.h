@@ -178,6 +178,7 @@ public:
     void SetTitle(const std::string& title);
 
     Xeb::CDocumentContext& Context() { return m_ctx; }
+    const Xeb::CDocumentContext& Context() const { return m_ctx; }
     Xeb::IDocumentHost& Host() { return m_host; }
 
     // Shows a message; in batch and automation runs it is logged and answered

@@ -1113,9 +1113,8 @@ void ExportReport(IAutoDocument& doc, const std::string& path, int item,
     std::string reason;
     const XebData& m = doc.Model();
     // In the number formats the user has chosen for reports.
-    const Vexal::ReportNumberPrefs numbers{doc.Preferences().reportDecimalPlaces,
-                                           doc.Preferences().reportSignificantFigures};
-    const std::string markup = WriteReport(MakeAutomationReportContext(m, item, switches, numbers));
+    const std::string markup =
+        WriteReport(MakeAutomationReportContext(m, item, switches, doc.Preferences()));
     const std::string title =
         m.Titles().JobTitle().empty() ? m.Titles().FileName() : m.Titles().JobTitle();
     if (!WriteReportFile(path, markup, title, reason)) Refuse(reason);

@@ -220,12 +220,6 @@ void CAppViewHost::ShowHelp(int helpContext)
     HelpBook().ShowContext(helpContext);
 }
 
-void CAppViewHost::ReportNumberFormat(int& decimals, int& figures)
-{
-    decimals = wxGetApp().m_prefs.reportDecimalPlaces;
-    figures = wxGetApp().m_prefs.reportSignificantFigures;
-}
-
 void CAppViewHost::KeepPlotColours(const std::array<unsigned, 9>& lines,
                                    const std::array<unsigned, 9>& brushes)
 {

@@ -48,7 +48,6 @@ public:
     bool CloseView(wxDocument* doc, const wxString& title) override;
     wxView* ReopenView(wxDocument* doc, int tpl) override;
     bool CanCloseActiveTable(wxDocument* doc) override;
-    void ReportNumberFormat(int& decimals, int& figures) override;
     void KeepPlotColours(const std::array<unsigned, 9>& lines,
                          const std::array<unsigned, 9>& brushes) override;
     std::string SavedViewChoices(const std::string& view) override;

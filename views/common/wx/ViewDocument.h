@@ -95,12 +95,6 @@ public:
     // Stores the pending rows of doc's tables before a save, an analysis, a close or an
     // export; false when one could not be stored and the action must stop.
     virtual bool CanCloseActiveTable(wxDocument* doc) = 0;
-    // The preferred number format of reports: decimal places and significant figures.
-    virtual void ReportNumberFormat(int& decimals, int& figures)
-    {
-        decimals = 3;
-        figures = 6;
-    }
     // The plots' colour table changed: keep it for the next run.
     virtual void KeepPlotColours(const std::array<unsigned, 9>& /*lines*/,
                                  const std::array<unsigned, 9>& /*brushes*/)

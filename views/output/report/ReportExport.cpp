@@ -27,13 +27,13 @@ std::vector<int> NodeSectionNumbers(const Data::XebData& model)
 
 ReportContext MakeAutomationReportContext(const Data::XebData& model, int item,
                                           const ReportSwitches& switches,
-                                          const ReportNumberPrefs& prefs)
+                                          const Xeb::CPrefData& prefs)
 {
     ReportContext c;
     c.model = &model;
     c.units = &model.Units();
-    c.decimal.SetDecimalPlaces(prefs.decimalPlaces, true);
-    c.engineering.SetSignificantFigures(prefs.significantFigures);
+    c.decimal.SetDecimalPlaces(prefs.reportDecimalPlaces, true);
+    c.engineering.SetSignificantFigures(prefs.reportSignificantFigures);
     c.outputItem = item;
     c.switches = switches;
     c.automation = true;

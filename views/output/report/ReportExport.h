@@ -23,7 +23,7 @@ std::vector<int> NodeSectionNumbers(const Data::XebData& model);
 // automation server's: its results switch counts).
 ReportContext MakeAutomationReportContext(const Data::XebData& model, int item,
                                           const ReportSwitches& switches,
-                                          const ReportNumberPrefs& prefs = {});
+                                          const Xeb::CPrefData& prefs = {});
 
 // True for a path whose extension asks for HTML (".htm", ".html").
 bool IsHtmlPath(const std::string& path);

@@ -13,15 +13,15 @@ namespace Vexal
 using Data::XebData;
 using F = CTavFormat;
 
-ReportContext MakeReportContext(const CXebDoc& doc, const ReportNumberPrefs& prefs, bool automation,
-                                bool stripes)
+ReportContext MakeReportContext(const CXebDoc& doc, bool automation, bool stripes)
 {
+    const Xeb::CPrefData& prefs = doc.Context().prefs;
     ReportContext c;
     c.model = &doc.m_model;
     c.units = &doc.m_model.Units();
     c.decimal = Util::CFormat(6, 1e-30);
-    c.decimal.SetDecimalPlaces(prefs.decimalPlaces, true);
-    c.engineering.SetSignificantFigures(prefs.significantFigures);
+    c.decimal.SetDecimalPlaces(prefs.reportDecimalPlaces, true);
+    c.engineering.SetSignificantFigures(prefs.reportSignificantFigures);
     c.outputItem = doc.m_nOutputItem;
     c.switches = doc.m_reportSwitches;
     c.automation = automation;

@@ -5,6 +5,7 @@
 // writer reads the model and appends mark-up (ReportFormat.h); it changes
 // nothing.
 
+#include "document/Preferences.h"
 #include "model/Codes.h"
 #include "platform/core/Unit.h"
 #include "views/output/report/NumberFormat.h"
@@ -89,17 +90,9 @@ struct ReportContext
     }
 };
 
-// The number format preferences.
-struct ReportNumberPrefs
-{
-    int decimalPlaces = 3;
-    int significantFigures = 6;
-};
-
-// A context for a document: its model, units and node sections, the preferred
-// number formats, and its output item and report switches.
-ReportContext MakeReportContext(const CXebDoc& doc, const ReportNumberPrefs& prefs, bool automation,
-                                bool stripes);
+// A context for a document: its model, units and node sections, the number formats of
+// the program's preferences, and its output item and report switches.
+ReportContext MakeReportContext(const CXebDoc& doc, bool automation, bool stripes);
 
 class ReportWriter
 {

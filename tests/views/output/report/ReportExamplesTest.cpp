@@ -58,7 +58,7 @@ TEST(ReportExamples, EachExampleAnalysedRendersEveryInputSectionAndItsIncrements
         }
 
         doc.m_nOutputItem = ReportAllInputAndResults;
-        const ReportContext c = MakeReportContext(doc, {}, false, true);
+        const ReportContext c = MakeReportContext(doc, false, true);
         const ReportDoc report = ReportDoc::Parse(WriteReport(c));
         const std::string text = report.Text();
         const std::string html = report.Html(doc.GetTitle());

@@ -26,10 +26,8 @@ namespace Xeb
 
 std::string BuildReportMarkup(CViewDocument& doc, int outputItem, bool stripes)
 {
-    Vexal::ReportNumberPrefs prefs;
-    ViewHost().ReportNumberFormat(prefs.decimalPlaces, prefs.significantFigures);
     CXebDoc& d = doc.Doc();
-    Vexal::ReportContext c = Vexal::MakeReportContext(d, prefs, d.Context().automation, stripes);
+    Vexal::ReportContext c = Vexal::MakeReportContext(d, d.Context().automation, stripes);
     c.outputItem = outputItem;
     return Vexal::WriteReport(c);
 }
