@@ -688,40 +688,55 @@ void CPileSolver::UpdateBendingStiffness()
     m_vElementEI.resize(n);
     if (n > 0) m_vElementEI[n - 1] = 0.0;
     const bool compare = m_vBuiltEI.size() == static_cast<std::size_t>(std::max(n - 1, 0));
+    // Everything the pass reads, in locals: its stores of stiffness cannot then make the
+    // compiler read them again for every node.
     const double* len = m_problem.elementLength.data();
+    const double* soilForce = m_vSoilForce.data();
+    const double* soilStart = m_vSoilForceStart.data();
+    const double* soilDisp = m_problem.soilDisplacement.data();
+    const double* soilStiffness = m_problem.soilStiffness.data();
+    const double dispStep = m_dSoilDispStep;
+    const double* fixedEI = m_problem.bendingStiffness.data();
+    const double* built = m_vBuiltEI.data();
+    const double* deflection = m_vDeflection.data();
+    const double* incDeflection = m_vIncDeflection.data();
+    const double* torques = torque.data();
+    double* elementEI = m_vElementEI.data();
     const CMomentCurvatureLaw* const* laws = m_vElementLaw.data();
     const SecantWindow* window = m_vSecantWindows.data();
-    std::size_t termAt = 0, torqueAt = 0;
+    const NodalTerm* term = m_vNodalTerms.data();
+    const NodalTerm* const termEnd = term + m_vNodalTerms.size();
+    const int* torqueNode = m_vTorqueNodes.data();
+    const int* const torqueEnd = torqueNode + m_vTorqueNodes.size();
+    const double loadFactor = m_dLoadFactor;
     double sumAbove = 0.0, above = 0.0;
     const CMomentCurvatureLaw* lawBelow = nullptr;
     double secantBelow = 0.0;
     int firstChanged = -1, lastChanged = -1;
     for (int k = 0; k + 1 < n; ++k)
     {
-        const double sd = m_problem.soilDisplacement[k];
-        const double q = m_vSoilForce[k] + m_vSoilForceStart[k] +
-                         (m_vIncDeflection[k] - sd * m_dSoilDispStep) * m_problem.soilStiffness[k];
+        const double q = soilForce[k] + soilStart[k] +
+                         (incDeflection[k] - soilDisp[k] * dispStep) * soilStiffness[k];
         double nodal = -q;
-        for (; termAt < m_vNodalTerms.size() && m_vNodalTerms[termAt].node == k; ++termAt)
+        for (; term != termEnd && term->node == k; ++term)
         {
-            const NodalTerm& t = m_vNodalTerms[termAt];
-            if (t.load >= 0)
+            if (term->load >= 0)
             {
-                nodal -= m_dLoadFactor * m_problem.loads[static_cast<std::size_t>(t.load)].force;
+                nodal -= loadFactor * m_problem.loads[static_cast<std::size_t>(term->load)].force;
             }
             else
             {
                 const PileRestraint& rs =
-                    m_problem.restraints[static_cast<std::size_t>(t.restraint)];
-                nodal -= rs.lateral * (m_vDeflection[k] + m_vIncDeflection[k]);
+                    m_problem.restraints[static_cast<std::size_t>(term->restraint)];
+                nodal -= rs.lateral * (deflection[k] + incDeflection[k]);
             }
         }
         sumAbove += nodal;
         double below = above;
-        if (torqueAt < m_vTorqueNodes.size() && m_vTorqueNodes[torqueAt] == k)
+        if (torqueNode != torqueEnd && *torqueNode == k)
         {
-            below -= torque[k];
-            ++torqueAt;
+            below -= torques[k];
+            ++torqueNode;
         }
         below -= len[k] * sumAbove;
 
@@ -729,7 +744,7 @@ void CPileSolver::UpdateBendingStiffness()
         double ei;
         if (!law)
         {
-            ei = m_problem.bendingStiffness[k];
+            ei = fixedEI[k];
         }
         else
         {
@@ -743,12 +758,12 @@ void CPileSolver::UpdateBendingStiffness()
         above = below;
         if (compare)
         {
-            const double built = m_vBuiltEI[k];
-            if (ei != built)
+            const double b = built[k];
+            if (ei != b)
             {
-                if (std::abs(ei - built) <= kUnchangedStiffness * std::abs(built))
+                if (std::abs(ei - b) <= kUnchangedStiffness * std::abs(b))
                 {
-                    ei = built;
+                    ei = b;
                 }
                 else
                 {
@@ -757,7 +772,7 @@ void CPileSolver::UpdateBendingStiffness()
                 }
             }
         }
-        m_vElementEI[k] = ei;
+        elementEI[k] = ei;
     }
 
     if (!m_problem.rebuildEveryIteration && !m_vBuiltEI.empty())
