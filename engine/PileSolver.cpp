@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace Vexal::Engine
 {
@@ -708,72 +709,90 @@ void CPileSolver::UpdateBendingStiffness()
     const NodalTerm* const termEnd = term + m_vNodalTerms.size();
     const int* torqueNode = m_vTorqueNodes.data();
     const int* const torqueEnd = torqueNode + m_vTorqueNodes.size();
+    // The next node with a load or restraint, and with a torque (-1: none left).
+    int termAt = term != termEnd ? term->node : -1;
+    int torqueAt = torqueNode != torqueEnd ? *torqueNode : -1;
     const double loadFactor = m_dLoadFactor;
     double sumAbove = 0.0, above = 0.0;
     const CMomentCurvatureLaw* lawBelow = nullptr;
     double secantBelow = 0.0;
     int firstChanged = -1, lastChanged = -1;
-    for (int k = 0; k + 1 < n; ++k)
+    // The pass, with or without the comparison with the stiffness in use (there is none
+    // before the first build), each compiled on its own.
+    auto pass = [&](auto compareTag)
     {
-        const double q = soilForce[k] + soilStart[k] +
-                         (incDeflection[k] - soilDisp[k] * dispStep) * soilStiffness[k];
-        double nodal = -q;
-        for (; term != termEnd && term->node == k; ++term)
+        for (int k = 0; k + 1 < n; ++k)
         {
-            if (term->load >= 0)
+            const double q = soilForce[k] + soilStart[k] +
+                             (incDeflection[k] - soilDisp[k] * dispStep) * soilStiffness[k];
+            double nodal = -q;
+            if (k == termAt)
             {
-                nodal -= loadFactor * m_problem.loads[static_cast<std::size_t>(term->load)].force;
+                for (; term != termEnd && term->node == k; ++term)
+                {
+                    if (term->load >= 0)
+                    {
+                        nodal -= loadFactor *
+                                 m_problem.loads[static_cast<std::size_t>(term->load)].force;
+                    }
+                    else
+                    {
+                        const PileRestraint& rs =
+                            m_problem.restraints[static_cast<std::size_t>(term->restraint)];
+                        nodal -= rs.lateral * (deflection[k] + incDeflection[k]);
+                    }
+                }
+                termAt = term != termEnd ? term->node : -1;
+            }
+            sumAbove += nodal;
+            double below = above;
+            if (k == torqueAt)
+            {
+                below -= torques[k];
+                ++torqueNode;
+                torqueAt = torqueNode != torqueEnd ? *torqueNode : -1;
+            }
+            below -= len[k] * sumAbove;
+
+            const CMomentCurvatureLaw* law = laws[k];
+            double ei;
+            if (!law)
+            {
+                ei = fixedEI[k];
             }
             else
             {
-                const PileRestraint& rs =
-                    m_problem.restraints[static_cast<std::size_t>(term->restraint)];
-                nodal -= rs.lateral * (deflection[k] + incDeflection[k]);
+                const std::size_t at = 2 * static_cast<std::size_t>(k);
+                const double x = lawBelow == law ? secantBelow : SecantAt(*law, window[at], above);
+                const double y = SecantAt(*law, window[at + 1], below);
+                ei = (y < x) ? y : x;
+                secantBelow = y;
             }
-        }
-        sumAbove += nodal;
-        double below = above;
-        if (torqueNode != torqueEnd && *torqueNode == k)
-        {
-            below -= torques[k];
-            ++torqueNode;
-        }
-        below -= len[k] * sumAbove;
-
-        const CMomentCurvatureLaw* law = laws[k];
-        double ei;
-        if (!law)
-        {
-            ei = fixedEI[k];
-        }
-        else
-        {
-            const std::size_t at = 2 * static_cast<std::size_t>(k);
-            const double x = lawBelow == law ? secantBelow : SecantAt(*law, window[at], above);
-            const double y = SecantAt(*law, window[at + 1], below);
-            ei = (y < x) ? y : x;
-            secantBelow = y;
-        }
-        lawBelow = law;
-        above = below;
-        if (compare)
-        {
-            const double b = built[k];
-            if (ei != b)
+            lawBelow = law;
+            above = below;
+            if constexpr (decltype(compareTag)::value)
             {
-                if (std::abs(ei - b) <= kUnchangedStiffness * std::abs(b))
+                const double b = built[k];
+                if (ei != b)
                 {
-                    ei = b;
-                }
-                else
-                {
-                    if (firstChanged < 0) firstChanged = k;
-                    lastChanged = k;
+                    if (std::abs(ei - b) <= kUnchangedStiffness * std::abs(b))
+                    {
+                        ei = b;
+                    }
+                    else
+                    {
+                        if (firstChanged < 0) firstChanged = k;
+                        lastChanged = k;
+                    }
                 }
             }
+            elementEI[k] = ei;
         }
-        elementEI[k] = ei;
-    }
+    };
+    if (compare)
+        pass(std::true_type{});
+    else
+        pass(std::false_type{});
 
     if (!m_problem.rebuildEveryIteration && !m_vBuiltEI.empty())
     {
