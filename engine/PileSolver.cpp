@@ -178,6 +178,9 @@ CPileSolver::CPileSolver(PileProblem problem) : m_problem(std::move(problem))
     for (const PileRestraint& rs : m_problem.restraints)
         if (rs.rotational != 0.0) m_bRotationalRestraint = true;
     m_bStatics = m_bMomentCurvature || m_problem.rebuildEveryIteration;
+    m_bNoSoilDisplacement =
+        std::all_of(m_problem.soilDisplacement.begin(), m_problem.soilDisplacement.end(),
+                    [](double s) { return s == 0.0 && !std::signbit(s); });
     for (const PileLoad& l : m_problem.loads)
         m_vTorqueNodes.push_back(l.node);
     for (const PileRestraint& rs : m_problem.restraints)
@@ -718,13 +721,18 @@ void CPileSolver::UpdateBendingStiffness()
     double secantBelow = 0.0;
     int firstChanged = -1, lastChanged = -1;
     // The pass, with or without the comparison with the stiffness in use (there is none
-    // before the first build), each compiled on its own.
-    auto pass = [&](auto compareTag)
+    // before the first build) and the soil displacement, each compiled on its own.
+    // Without a soil displacement (each +0, and a finite step not below zero) the imposed
+    // displacement is +0 at every node, and subtracting it leaves a deflection as it is.
+    const bool noShift =
+        m_bNoSoilDisplacement && dispStep >= 0.0 && dispStep <= std::numeric_limits<double>::max();
+    auto pass = [&](auto compareTag, auto noShiftTag)
     {
         for (int k = 0; k + 1 < n; ++k)
         {
-            const double q = soilForce[k] + soilStart[k] +
-                             (incDeflection[k] - soilDisp[k] * dispStep) * soilStiffness[k];
+            double moved = incDeflection[k];
+            if constexpr (!decltype(noShiftTag)::value) moved -= soilDisp[k] * dispStep;
+            const double q = soilForce[k] + soilStart[k] + moved * soilStiffness[k];
             double nodal = -q;
             if (k == termAt)
             {
@@ -789,10 +797,12 @@ void CPileSolver::UpdateBendingStiffness()
             elementEI[k] = ei;
         }
     };
-    if (compare)
-        pass(std::true_type{});
+    if (compare && noShift)
+        pass(std::true_type{}, std::true_type{});
+    else if (compare)
+        pass(std::true_type{}, std::false_type{});
     else
-        pass(std::false_type{});
+        pass(std::false_type{}, std::bool_constant<false>{});
 
     if (!m_problem.rebuildEveryIteration && !m_vBuiltEI.empty())
     {

@@ -291,6 +291,7 @@ private:
     int m_nIteration = 0;
     bool m_bMomentCurvature = false;
     bool m_bRotationalRestraint = false; // a restraint with a rotational stiffness
+    bool m_bNoSoilDisplacement = false;  // every node's imposed soil displacement +0
     double m_dStep = 1.0;
     double m_dLoadFactor = 0;
     double m_dSoilDispStep = 0;
