@@ -834,7 +834,8 @@ void CPileSolver::PrepareSecantWindows()
     // The moments of the previous increment of this run (0 in the first increment), their
     // curvatures and the window of each element end: the moments that lie on one straight
     // piece of the table with the one before (OnePieceWindow). The upper end of an element
-    // that follows the law of the element above is the same as that one's lower end.
+    // that follows the law of the element above is that one's lower end: the update takes
+    // its secant from there and never reads its own window, which is left as it was.
     const int n = m_nNodes;
     const bool first = m_nIncrement <= 1;
     const int elements = std::max(n - 1, 0);
@@ -850,14 +851,9 @@ void CPileSolver::PrepareSecantWindows()
         {
             const std::size_t at = 2 * static_cast<std::size_t>(k) + e;
             SecantWindow& w = m_vSecantWindows[at];
-            if (e == 0 && k > 0 && m_vElementLaw[k - 1] == &law)
-            {
-                w = m_vSecantWindows[at - 1];
-                continue;
-            }
-            w = SecantWindow{};
+            if (e == 0 && k > 0 && m_vElementLaw[k - 1] == &law) continue;
             w.before = first ? 0.0 : m_vMoment[k + e];
-            if (!first) w.kappaBefore = CurvatureAt(law, w.before);
+            w.kappaBefore = first ? 0.0 : CurvatureAt(law, w.before);
             w.piece = law.OnePieceWindow(Data::Units::FromKilo(w.before));
         }
     }
