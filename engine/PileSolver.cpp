@@ -721,13 +721,18 @@ void CPileSolver::UpdateBendingStiffness()
     double secantBelow = 0.0;
     int firstChanged = -1, lastChanged = -1;
     // The pass, with or without the comparison with the stiffness in use (there is none
-    // before the first build) and the soil displacement, each compiled on its own.
+    // before the first build), the soil displacement and one law for the whole pile, each
+    // compiled on its own.
     // Without a soil displacement (each +0, and a finite step not below zero) the imposed
     // displacement is +0 at every node, and subtracting it leaves a deflection as it is.
     const bool noShift =
         m_bNoSoilDisplacement && dispStep >= 0.0 && dispStep <= std::numeric_limits<double>::max();
-    auto pass = [&](auto compareTag, auto noShiftTag)
+    const CMomentCurvatureLaw* const oneLaw = m_pOneLaw;
+    auto pass = [&](auto compareTag, auto noShiftTag, auto oneLawTag)
     {
+        // With one law for every element each element's upper end is the lower end of the
+        // one above, the first element's upper end at the head's zero moment.
+        if constexpr (decltype(oneLawTag)::value) secantBelow = SecantAt(*oneLaw, window[0], 0.0);
         for (int k = 0; k + 1 < n; ++k)
         {
             double moved = incDeflection[k];
@@ -762,21 +767,32 @@ void CPileSolver::UpdateBendingStiffness()
             }
             below -= len[k] * sumAbove;
 
-            const CMomentCurvatureLaw* law = laws[k];
             double ei;
-            if (!law)
+            if constexpr (decltype(oneLawTag)::value)
             {
-                ei = fixedEI[k];
+                const double y =
+                    SecantAt(*oneLaw, window[2 * static_cast<std::size_t>(k) + 1], below);
+                ei = (y < secantBelow) ? y : secantBelow;
+                secantBelow = y;
             }
             else
             {
-                const std::size_t at = 2 * static_cast<std::size_t>(k);
-                const double x = lawBelow == law ? secantBelow : SecantAt(*law, window[at], above);
-                const double y = SecantAt(*law, window[at + 1], below);
-                ei = (y < x) ? y : x;
-                secantBelow = y;
+                const CMomentCurvatureLaw* law = laws[k];
+                if (!law)
+                {
+                    ei = fixedEI[k];
+                }
+                else
+                {
+                    const std::size_t at = 2 * static_cast<std::size_t>(k);
+                    const double x =
+                        lawBelow == law ? secantBelow : SecantAt(*law, window[at], above);
+                    const double y = SecantAt(*law, window[at + 1], below);
+                    ei = (y < x) ? y : x;
+                    secantBelow = y;
+                }
+                lawBelow = law;
             }
-            lawBelow = law;
             above = below;
             if constexpr (decltype(compareTag)::value)
             {
@@ -797,12 +813,18 @@ void CPileSolver::UpdateBendingStiffness()
             elementEI[k] = ei;
         }
     };
-    if (compare && noShift)
-        pass(std::true_type{}, std::true_type{});
-    else if (compare)
-        pass(std::true_type{}, std::false_type{});
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (!compare)
+        pass(No{}, No{}, No{});
+    else if (oneLaw && noShift)
+        pass(Yes{}, Yes{}, Yes{});
+    else if (oneLaw)
+        pass(Yes{}, No{}, Yes{});
+    else if (noShift)
+        pass(Yes{}, Yes{}, No{});
     else
-        pass(std::false_type{}, std::bool_constant<false>{});
+        pass(Yes{}, No{}, No{});
 
     if (!m_problem.rebuildEveryIteration && !m_vBuiltEI.empty())
     {
@@ -857,6 +879,9 @@ void CPileSolver::PrepareSecantWindows()
             w.piece = law.OnePieceWindow(Data::Units::FromKilo(w.before));
         }
     }
+    m_pOneLaw = elements > 0 ? m_vElementLaw[0] : nullptr;
+    for (int k = 1; k < elements && m_pOneLaw; ++k)
+        if (m_vElementLaw[k] != m_pOneLaw) m_pOneLaw = nullptr;
     m_nKappaIncrement = m_nIncrement;
 }
 

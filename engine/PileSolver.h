@@ -318,6 +318,7 @@ private:
     std::vector<double> m_vStaticsTheta, m_vStaticsTorque;
     std::vector<const CMomentCurvatureLaw*> m_vElementLaw;
     std::vector<SecantWindow> m_vSecantWindows;
+    const CMomentCurvatureLaw* m_pOneLaw = nullptr; // the law of every element, if one is
     int m_nKappaIncrement = -1;
     // The nodes that may take a torque in the update's statics (a load or a rotational
     // restraint), in order.
