@@ -1,3 +1,4 @@
+#include "tests/document/DocFixture.h"
 #include "tests/views/output/report/ReportFixture.h"
 #include "views/output/report/ReportFormat.h"
 #include <map>
@@ -156,4 +157,19 @@ TEST_F(ReportModel, InputReportAndSwitchesFollowOneSectionOrder)
     m.m_General.m_nAnalysisType = 0;
     const Strings standard = Headings(Doc(Ctx(ReportAllInput)));
     EXPECT_EQ(std::count(standard.begin(), standard.end(), "Pushover data"), 0);
+}
+
+// The report of a document takes its number formats from the program's preferences as they
+// are when it is written (the Preferences pane edits that object in place).
+using ReportPreferences = DocFixture;
+TEST_F(ReportPreferences, TheDocumentsReportFollowsThePreferencesOfItsContext)
+{
+    const ReportContext before = MakeReportContext(*doc, false, false);
+    EXPECT_EQ(before.decimal.Decimals(), 3);
+    EXPECT_EQ(before.engineering.SignificantFigures(), 6);
+    ctx.prefs.reportDecimalPlaces = 1;
+    ctx.prefs.reportSignificantFigures = 3;
+    const ReportContext after = MakeReportContext(*doc, false, false);
+    EXPECT_EQ(after.decimal.Decimals(), 1);
+    EXPECT_EQ(after.engineering.SignificantFigures(), 3);
 }
