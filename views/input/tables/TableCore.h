@@ -179,7 +179,7 @@ public:
     std::string EditText(int row, int field);
     int State(int row, int field);
     int PendingRow() const { return m_nDirty; }
-    bool HasPending() const { return m_nDirty != 0; }
+    bool HasPending() const { return m_nDirty != 0; } // not-a-code: a row number, 0 none
     // Called after the table was redefined (true) or its rows reloaded (false), once
     // the protocol call that caused it has returned.
     std::function<void(bool redefined)> m_onChanged;
