@@ -236,7 +236,6 @@ private:
     bool NewModelFromAnswers(const Xeb::CNewModelAnswers& a);
     void Refresh(std::uint32_t key);
     std::ostream& Err();
-    static void RunAnalysisPass(Vexal::Data::XebData& model);
 
     Xeb::CDocumentContext& m_ctx;
     Xeb::IDocumentHost& m_host;

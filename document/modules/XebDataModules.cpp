@@ -39,7 +39,7 @@ void XebDataJsonSchema::WriteDataElement(FileIO::CDataFile& file)
     file.WriteString(kFormatName, JSON_ID_FORMAT);
     file.WriteInt(kFormatGeneration, JSON_ID_GENERATION);
     file.WriteObjectEnd(0);
-    file.WriteEnd(false);
+    file.WriteEnd();
 }
 
 int XebDataJsonSchema::ReadDataElements(FileIO::CDataFile& file, int count, int version)
@@ -85,7 +85,7 @@ int XebDataHistory::ReadDataElements(FileIO::CDataFile& file, int count, int ver
 void XebDataUnits::WriteDataElement(FileIO::CDataFile& file)
 {
     if (file.IsJson())
-        JSONDecorator::WriteUserDisplayUnitsJson(file, m_units, false);
+        JSONDecorator::WriteUserDisplayUnitsJson(file, m_units);
     else
         RuzGlobal::WriteRuzUnitToFile(file, m_units, -1);
 }
@@ -113,10 +113,10 @@ int XebDataUnits::ReadDataElements(FileIO::CDataFile& file, int count, int versi
         if (file.IsJson())
         {
             file.SetBaseArrayRJItem();
-            JSONDecorator::ReadUserDisplayUnitsJson(file, m_units, false);
-            file.FinishCurrentObject(true);
+            JSONDecorator::ReadUserDisplayUnitsJson(file, m_units);
+            file.FinishCurrentObject();
         }
-        file.ReadEnd(false, false);
+        file.ReadEnd();
         return 1;
     }
     catch (const std::exception&)
@@ -134,7 +134,7 @@ int XebDataVersion::ReadDataElements(FileIO::CDataFile& file, int count, int ver
     if (file.IsJson()) return 1;
     // The version record reads itself with the header's record count.
     m_version.Read(file, count);
-    file.ReadEnd(false, false);
+    file.ReadEnd();
     return 1;
 }
 
@@ -158,7 +158,7 @@ int XebDataApiSandCoeffs::ReadRecord(FileIO::CDataFile& file, int version)
     // module with a skip, cannot occur: this program has no binary data files.)
     RuzAPI21SandPYCoeffs record;
     record.Read(file, version);
-    if (version > 1) file.ReadEnd(false, false);
+    if (version > 1) file.ReadEnd();
     m_list.push_back(std::move(record));
     return 1;
 }
@@ -170,11 +170,11 @@ int XebDataLegacyGroundwater::ReadDataElements(FileIO::CDataFile& file, int coun
     file.SetBaseArrayRJItem();
     RuzGroundWater legacy;
     legacy.Read(file, version);
-    file.FinishCurrentObject(true);
+    file.FinishCurrentObject();
     if (version < 3)
         file.ReadToEnd(2);
     else
-        file.ReadEnd(false, false);
+        file.ReadEnd();
     // One groundwater record per (level, pressure) point, each with the legacy unit weight.
     for (const auto& [level, pressure] : legacy.Points())
     {
@@ -192,7 +192,7 @@ int XebDataLegacyGroundwater::ReadDataElements(FileIO::CDataFile& file, int coun
 void XebDataWater::WriteDataElementRecord(FileIO::CDataFile& file, int i)
 {
     m_list[static_cast<size_t>(i - 1)].Write(file);
-    file.WriteEnd(false);
+    file.WriteEnd();
 }
 
 int XebDataWater::ReadRecord(FileIO::CDataFile& file, int version)
@@ -200,8 +200,8 @@ int XebDataWater::ReadRecord(FileIO::CDataFile& file, int version)
     CRuzWater water;
     const bool selected = file.SelectCurrentObject(1753);
     water.Read(file, version);
-    if (selected) file.FinishCurrentObject(true);
-    file.ReadEnd(false, false);
+    if (selected) file.FinishCurrentObject();
+    file.ReadEnd();
     m_list.push_back(water);
     return 1;
 }
@@ -216,7 +216,7 @@ void XebDataMomentCurvature::WriteDataElementRecord(FileIO::CDataFile& file, int
     table.PushRec(i - 1);
     table.Write(file);
     file.WriteObjectEnd(0);
-    file.WriteEnd(false);
+    file.WriteEnd();
 }
 
 int XebDataMomentCurvature::ReadRecord(FileIO::CDataFile& file, int version)
@@ -225,7 +225,7 @@ int XebDataMomentCurvature::ReadRecord(FileIO::CDataFile& file, int version)
     // program writes and reads no binary data files.
     CRuzMomentCurvature table;
     table.Read(file);
-    file.ReadEnd(false, false);
+    file.ReadEnd();
     m_list.push_back(table);
     return 1;
 }
@@ -325,7 +325,7 @@ int XebDataPileSections::ReadRecord(FileIO::CDataFile& file, int version)
 void XebDataSpecPY::WriteDataElementRecord(FileIO::CDataFile& file, int i)
 {
     m_list[static_cast<size_t>(i - 1)].Write(file, -1);
-    file.WriteEnd(false);
+    file.WriteEnd();
 }
 
 // ---- modification factors -------------------------------------------------------------------
@@ -334,7 +334,7 @@ int XebDataModificationFactors::ReadRecord(FileIO::CDataFile& file, int version)
 {
     CRuzXebModificationFactors record;
     record.Read(file);
-    file.ReadEnd(false, false);
+    file.ReadEnd();
     m_list.push_back(record);
     return 1;
 }
@@ -345,7 +345,7 @@ void XebDataPileSectionData::WriteDataElementRecord(FileIO::CDataFile& file, int
 {
     // The record writes its own object.
     m_list[static_cast<size_t>(i - 1)].Write(file);
-    file.WriteEnd(false);
+    file.WriteEnd();
 }
 
 // ---- materials ------------------------------------------------------------------------------
@@ -358,14 +358,14 @@ void XebDataMaterial<Material>::WriteDataElementRecord(FileIO::CDataFile& file, 
     if (file.IsJson()) file.WriteObjectStart(0);
     material.Write(file, true);
     if (file.IsJson()) file.WriteObjectEnd(0);
-    file.WriteEnd(false);
+    file.WriteEnd();
 }
 
 template <class Material> int XebDataMaterial<Material>::ReadRecord(FileIO::CDataFile& file, int)
 {
     Material material;
     material.Read(file, true);
-    file.ReadEnd(false, false);
+    file.ReadEnd();
     m_list.push_back(material);
     return 1;
 }
