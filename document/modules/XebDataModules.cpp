@@ -5,6 +5,7 @@
 
 #include "model/legacy/LegacySections.h"
 #include "model/legacy/RuzGroundWater.h"
+#include "platform/core/Precondition.h"
 #include "platform/core/UnitFile.h"
 
 namespace Vexal::Data
@@ -191,6 +192,7 @@ int XebDataLegacyGroundwater::ReadDataElements(FileIO::CDataFile& file, int coun
 
 void XebDataWater::WriteDataElementRecord(FileIO::CDataFile& file, int i)
 {
+    XEB_EXPECTS(i >= 1 && i <= GetNumDataItems());
     m_list[static_cast<size_t>(i - 1)].Write(file);
     file.WriteEnd();
 }
@@ -210,6 +212,7 @@ int XebDataWater::ReadRecord(FileIO::CDataFile& file, int version)
 
 void XebDataMomentCurvature::WriteDataElementRecord(FileIO::CDataFile& file, int i)
 {
+    XEB_EXPECTS(i >= 1 && i <= GetNumDataItems());
     auto& table = m_list[static_cast<size_t>(i - 1)];
     file.WriteObjectStart(0);
     table.ClearRec();
@@ -324,6 +327,7 @@ int XebDataPileSections::ReadRecord(FileIO::CDataFile& file, int version)
 
 void XebDataSpecPY::WriteDataElementRecord(FileIO::CDataFile& file, int i)
 {
+    XEB_EXPECTS(i >= 1 && i <= GetNumDataItems());
     m_list[static_cast<size_t>(i - 1)].Write(file, -1);
     file.WriteEnd();
 }
@@ -343,6 +347,7 @@ int XebDataModificationFactors::ReadRecord(FileIO::CDataFile& file, int version)
 
 void XebDataPileSectionData::WriteDataElementRecord(FileIO::CDataFile& file, int i)
 {
+    XEB_EXPECTS(i >= 1 && i <= GetNumDataItems());
     // The record writes its own object.
     m_list[static_cast<size_t>(i - 1)].Write(file);
     file.WriteEnd();
