@@ -1,9 +1,13 @@
 #include "views/input/tables/ActionTables.h"
+#include "views/input/tables/TableFactory.h"
 
 #include <limits>
 
 namespace Xeb::Tables
 {
+
+XEB_TABLE_OF_KIND(TplLoadDisp, LoadDispTable);
+XEB_TABLE_OF_KIND(TplRestraint, RestraintTable);
 
 using namespace Vexal::Data;
 

@@ -1,4 +1,5 @@
 #include "views/input/tables/SectionTable.h"
+#include "views/input/tables/TableFactory.h"
 
 #include "platform/core/StringTable.h"
 
@@ -8,6 +9,8 @@
 
 namespace Xeb::Tables
 {
+
+XEB_TABLE_OF_KIND(TplSection, CSectionTab);
 
 using Vexal::Data::CRuzMomentCurvature;
 using Vexal::Data::MemberComposed;

@@ -1,7 +1,10 @@
 #include "views/input/tables/SoilTable.h"
+#include "views/input/tables/TableFactory.h"
 
 namespace Xeb::Tables
 {
+
+XEB_TABLE_OF_KIND(TplSoil, SoilTable);
 
 using Vexal::Data::RuzXebSoil;
 
