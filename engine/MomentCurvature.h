@@ -7,7 +7,10 @@
 
 #include "model/TableD.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace Vexal::Engine
@@ -55,6 +58,56 @@ public:
         if (pa < 0 || pa != pb) return false;
         slope = m_vPieceSlope[static_cast<std::size_t>(pa)];
         return true;
+    }
+
+    // The moments a for which OnOnePiece(a, b, slope) holds with b fixed (an empty window
+    // where there are none). An update that meets the same b at every iteration of an
+    // increment tests each new a with a few comparisons, without the search.
+    struct PieceWindow
+    {
+        double low = std::numeric_limits<double>::infinity(); // a in [low, high)
+        double high = -std::numeric_limits<double>::infinity();
+        double slope = 0.0; // the piece's
+
+        bool Holds(double a) const { return a >= low && a < high; }
+    };
+    PieceWindow OnePieceWindow(double b) const
+    {
+        PieceWindow w;
+        if (!m_bRising) return w;
+        const int pb = Piece(std::abs(b));
+        if (pb < 0) return w;
+        const auto& p = m_tTable.m_vPoints;
+        const std::size_t k = static_cast<std::size_t>(pb);
+        // Piece k holds the magnitudes [p[k].y, p[k + 1].y) (the first piece from the
+        // table's smallest moment), of b's sign; zero belongs to the first piece only when
+        // it starts at the origin, and then with a zero b every moment of magnitude below
+        // the piece's end does. The moments of a negative b, (-high, -low], are the
+        // half-open [low', high') of the doubles next above -high and -low.
+        w.slope = m_vPieceSlope[k];
+        w.high = p[k + 1].y;
+        w.low = p[k].y;
+        if (!m_bFromOrigin && !(w.low > 0.0)) w.low = std::numeric_limits<double>::denorm_min();
+        if (b < 0.0)
+        {
+            const double low = NextUp(-w.high);
+            w.high = NextUp(-w.low);
+            w.low = low;
+        }
+        else if (!(b > 0.0)) // zero: only on a first piece from the origin
+        {
+            w.low = NextUp(-w.high);
+        }
+        return w;
+    }
+    // The double next above x, as std::nextafter(x, +infinity) gives it, without the
+    // library call (the windows of an increment take one or two for each negative moment).
+    static double NextUp(double x)
+    {
+        if (std::isnan(x) || x == std::numeric_limits<double>::infinity()) return x;
+        if (x == 0.0) return std::numeric_limits<double>::denorm_min();
+        const auto bits = std::bit_cast<std::uint64_t>(x);
+        return std::bit_cast<double>(x > 0.0 ? bits + 1 : bits - 1);
     }
 
     const Data::CTableD& Table() const { return m_tTable; }
