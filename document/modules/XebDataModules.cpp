@@ -43,7 +43,7 @@ void XebDataJsonSchema::WriteDataElement(FileIO::CDataFile& file)
     file.WriteEnd();
 }
 
-int XebDataJsonSchema::ReadDataElements(FileIO::CDataFile& file, int count, int version)
+int XebDataJsonSchema::ReadDataElements(FileIO::CDataFile& file, int /*count*/, int /*version*/)
 {
     // Nothing in it changes how the rest is read.
     if (!file.IsJson()) file.ReadToEnd(2);
@@ -72,7 +72,7 @@ int XebDataHistory::WriteData(FileIO::CDataFile& file)
     return ok ? 1 : ReportWriteError(GetDataDescription());
 }
 
-int XebDataHistory::ReadDataElements(FileIO::CDataFile& file, int count, int version)
+int XebDataHistory::ReadDataElements(FileIO::CDataFile& file, int count, int /*version*/)
 {
     m_history.OpenSession();
     // A JSON module has no header count: the reader takes every record of the member.
@@ -91,7 +91,7 @@ void XebDataUnits::WriteDataElement(FileIO::CDataFile& file)
         RuzGlobal::WriteRuzUnitToFile(file, m_units, -1);
 }
 
-int XebDataUnits::ReadDataElements(FileIO::CDataFile& file, int count, int version)
+int XebDataUnits::ReadDataElements(FileIO::CDataFile& file, int /*count*/, int version)
 {
     if (!file.IsJson() && version == 1)
     {
@@ -130,7 +130,7 @@ int XebDataUnits::ReadDataElements(FileIO::CDataFile& file, int count, int versi
 
 // ---- version --------------------------------------------------------------------------------
 
-int XebDataVersion::ReadDataElements(FileIO::CDataFile& file, int count, int version)
+int XebDataVersion::ReadDataElements(FileIO::CDataFile& file, int count, int /*version*/)
 {
     if (file.IsJson()) return 1;
     // The version record reads itself with the header's record count.
@@ -166,7 +166,7 @@ int XebDataApiSandCoeffs::ReadRecord(FileIO::CDataFile& file, int version)
 
 // ---- legacy groundwater ---------------------------------------------------------------------
 
-int XebDataLegacyGroundwater::ReadDataElements(FileIO::CDataFile& file, int count, int version)
+int XebDataLegacyGroundwater::ReadDataElements(FileIO::CDataFile& file, int /*count*/, int version)
 {
     file.SetBaseArrayRJItem();
     RuzGroundWater legacy;
@@ -222,7 +222,7 @@ void XebDataMomentCurvature::WriteDataElementRecord(FileIO::CDataFile& file, int
     file.WriteEnd();
 }
 
-int XebDataMomentCurvature::ReadRecord(FileIO::CDataFile& file, int version)
+int XebDataMomentCurvature::ReadRecord(FileIO::CDataFile& file, int /*version*/)
 {
     // The old binary form of these tables (a double table per record) cannot occur: this
     // program writes and reads no binary data files.
@@ -334,7 +334,7 @@ void XebDataSpecPY::WriteDataElementRecord(FileIO::CDataFile& file, int i)
 
 // ---- modification factors -------------------------------------------------------------------
 
-int XebDataModificationFactors::ReadRecord(FileIO::CDataFile& file, int version)
+int XebDataModificationFactors::ReadRecord(FileIO::CDataFile& file, int /*version*/)
 {
     CRuzXebModificationFactors record;
     record.Read(file);

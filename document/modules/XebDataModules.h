@@ -214,7 +214,7 @@ public:
     }
     int GetNumDataItems() const override { return 1; }
     void WriteDataElement(FileIO::CDataFile& file) override { m_record.Write(file); }
-    int ReadDataElements(FileIO::CDataFile& file, int count, int version) override
+    int ReadDataElements(FileIO::CDataFile& file, int /*count*/, int version) override
     {
         file.SetBaseArrayRJItem();
         m_record.Read(file, version);

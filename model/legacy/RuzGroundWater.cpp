@@ -5,7 +5,7 @@
 namespace Vexal::Data
 {
 
-void RuzGroundWater::Read(FileIO::CDataFile& file, int version)
+void RuzGroundWater::Read(FileIO::CDataFile& file, int /*version*/)
 {
     RegisterLegacyJsonNames();
     const StorageName unitWeight(DIM_UNIT_WEIGHT, LegacyJsonId::GroundwaterUnitWeight);

@@ -50,7 +50,7 @@ void LoadDispTable::LoadRec(int row)
     }
 }
 
-bool LoadDispTable::ValidateCell(int row, int field)
+bool LoadDispTable::ValidateCell(int /*row*/, int field)
 {
     const int blank = BlankRule(field);
     if (blank == 0) return false;
@@ -131,7 +131,7 @@ bool RestraintTable::CheckField(int field, bool show)
     }
 }
 
-bool RestraintTable::ValidateCell(int row, int field)
+bool RestraintTable::ValidateCell(int /*row*/, int field)
 {
     const int blank = BlankRule(field);
     if (blank == 0) return false;

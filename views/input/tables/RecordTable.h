@@ -122,7 +122,7 @@ protected:
     // explorer items, hints.
     virtual void Notify(int kind) = 0;
     // Node regeneration after a store or a delete (by level, where the table asks for it).
-    virtual void Regenerate(int kind) {}
+    virtual void Regenerate(int /*kind*/) {}
 
     std::uint32_t Key() const { return m_key; }
 

@@ -294,7 +294,7 @@ bool CSectionTab::MoveRecs(int kind, int first, int last, int count)
     return done;
 }
 
-void CSectionTab::Notify(int kind)
+void CSectionTab::Notify(int /*kind*/)
 {
     Model().UpdateWidthAndEI();
     Doc().SetModifiedFlag(true);

@@ -132,7 +132,7 @@ void SoilTable::WriteRecord(int row, RuzXebSoil& s)
     if (PartialFactors()) ReadInt(FDrained, s.m_nDrained);
 }
 
-void SoilTable::Regenerate(int kind)
+void SoilTable::Regenerate(int /*kind*/)
 {
     if (!ByNode() && Model().m_vPileLevels.size() > 1) Doc().RegenerateNodes();
 }
