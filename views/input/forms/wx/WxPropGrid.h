@@ -20,6 +20,8 @@ namespace Xeb::Forms
 // A property grid that refuses a value with the program's text, never the toolkit's:
 // the row's label (which names its unit) and what to enter, "Pile toe level [m]: enter
 // a number.", handed to m_show (the pane's message route). The cell stays marked.
+// An item's help shows in the description box under the grid: neither as a tip over the
+// rows below the pointer nor in the main window's status bar, which stays the program's.
 class CRefusingPropGrid : public wxPropertyGrid
 {
 public:
@@ -30,6 +32,7 @@ public:
 
 protected:
     bool DoOnValidationFailure(wxPGProperty* property, wxVariant& invalidValue) override;
+    wxStatusBar* GetStatusBar() override { return nullptr; }
 };
 
 // A property grid manager whose grid is a CRefusingPropGrid. Make it with the default
