@@ -7,7 +7,8 @@
 // equations could spend; then engine/floor without and with a table.
 // Then, per size, the whole program as the batch tool runs it, in this process: open,
 // check, analyse, save (the time of the fsyncs apart), against the engine alone; the
-// batch tool's CPU time on the 15-node example; and a few whole cases.
+// batch tool's work on the 15-node example in this process and as a program; and a few
+// whole cases.
 //
 // Usage: engine_bench [--full] [--memory]
 //   --full    also times the dense solver at 2,000 nodes
@@ -29,6 +30,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -52,6 +54,22 @@ namespace
 double Ms(Clock::time_point a, Clock::time_point b)
 {
     return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// CPU time of this process so far.
+double CpuMs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+double Median(std::vector<double> v)
+{
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2.0;
 }
 
 // A 30 m pile, 1 m wide, EI 1e9 N·m², in soft clay (generated curves), pushed by
@@ -416,28 +434,54 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
 
-    if (fs::exists(tool))
     {
+        // The 15-node example: the batch tool's work in this process (CPU time, the
+        // fsyncs' time apart), then the tool as a program, and the tool's start alone
+        // (its usage text): what starting any program costs on this machine is in both.
         const fs::path example = fs::path(XEB_SOURCE_DIR) / "examples" / "steel-pipe-soft-clay.xbw";
         const fs::path copy = folder / "example.xbw";
         std::error_code ec;
         fs::copy_file(example, copy, fs::copy_options::overwrite_existing, ec);
-        Child best;
-        best.cpuMs = best.wallMs = 1e300;
+        std::vector<double> work, wall;
         bool ok = !ec;
         for (int rep = 0; rep < 15 && ok; ++rep)
         {
-            const Child c = BatchTool(tool, copy);
-            ok = c.ok;
-            best.cpuMs = std::min(best.cpuMs, c.cpuMs);
-            best.wallMs = std::min(best.wallMs, c.wallMs);
+            std::ostringstream log;
+            const Xeb::FileWriteCounts before = Xeb::CountedFileWrites();
+            const double c0 = CpuMs();
+            const auto t0 = Clock::now();
+            const Xeb::CAnalyseFileResult r = Xeb::AnalyseFileWithoutWindow(copy.string(), log);
+            const double ms = Ms(t0, Clock::now());
+            work.push_back(CpuMs() - c0);
+            const Xeb::FileWriteCounts after = Xeb::CountedFileWrites();
+            ok = r.ok;
+            wall.push_back(ms - (after.syncSeconds - before.syncSeconds) * 1000.0);
         }
         if (ok)
-            std::printf("batch tool on examples/steel-pipe-soft-clay.xbw: CPU %.2f ms, wall "
-                        "%.2f ms (best of 15)\n",
-                        best.cpuMs, best.wallMs);
+            std::printf("batch work on examples/steel-pipe-soft-clay.xbw in this process: CPU "
+                        "%.2f ms, wall %.2f ms with the fsyncs' wait apart (medians of 15)\n",
+                        Median(work), Median(wall));
         else
-            std::printf("batch tool on the example: failed\n");
+            std::printf("batch work on the example: failed\n");
+        if (ok && fs::exists(tool))
+        {
+            std::vector<double> cpu, programWall, start;
+            for (int rep = 0; rep < 15 && ok; ++rep)
+            {
+                const Child c = BatchTool(tool, copy);
+                const Child s = BatchTool(tool, "--help");
+                ok = c.ok && s.ok;
+                cpu.push_back(c.cpuMs);
+                programWall.push_back(c.wallMs);
+                start.push_back(s.cpuMs);
+            }
+            if (ok)
+                std::printf("batch tool on examples/steel-pipe-soft-clay.xbw: CPU %.2f ms, wall "
+                            "%.2f ms; its start alone (usage text) CPU %.2f ms (medians of 15)\n",
+                            Median(cpu), Median(programWall), Median(start));
+            else
+                std::printf("batch tool on the example: failed\n");
+        }
     }
 
     std::printf("\nWhole cases\n");

@@ -8,6 +8,7 @@
 #include "model/TableD.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace Vexal::Engine
@@ -55,6 +56,48 @@ public:
         if (pa < 0 || pa != pb) return false;
         slope = m_vPieceSlope[static_cast<std::size_t>(pa)];
         return true;
+    }
+
+    // The moments a for which OnOnePiece(a, b, slope) holds with b fixed (an empty window
+    // where there are none). An update that meets the same b at every iteration of an
+    // increment tests each new a with a few comparisons, without the search.
+    struct PieceWindow
+    {
+        double low = std::numeric_limits<double>::infinity(); // a in [low, high)
+        double high = -std::numeric_limits<double>::infinity();
+        double slope = 0.0; // the piece's
+
+        bool Holds(double a) const { return a >= low && a < high; }
+    };
+    PieceWindow OnePieceWindow(double b) const
+    {
+        PieceWindow w;
+        if (!m_bRising) return w;
+        const int pb = Piece(std::abs(b));
+        if (pb < 0) return w;
+        const auto& p = m_tTable.m_vPoints;
+        const std::size_t k = static_cast<std::size_t>(pb);
+        // Piece k holds the magnitudes [p[k].y, p[k + 1].y) (the first piece from the
+        // table's smallest moment), of b's sign; zero belongs to the first piece only when
+        // it starts at the origin, and then with a zero b every moment of magnitude below
+        // the piece's end does. The moments of a negative b, (-high, -low], are the
+        // half-open [low', high') of the doubles next above -high and -low.
+        constexpr double up = std::numeric_limits<double>::infinity();
+        w.slope = m_vPieceSlope[k];
+        w.high = p[k + 1].y;
+        w.low = p[k].y;
+        if (!m_bFromOrigin && !(w.low > 0.0)) w.low = std::numeric_limits<double>::denorm_min();
+        if (b < 0.0)
+        {
+            const double low = std::nextafter(-w.high, up);
+            w.high = std::nextafter(-w.low, up);
+            w.low = low;
+        }
+        else if (!(b > 0.0)) // zero: only on a first piece from the origin
+        {
+            w.low = std::nextafter(-w.high, up);
+        }
+        return w;
     }
 
     const Data::CTableD& Table() const { return m_tTable; }

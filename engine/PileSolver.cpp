@@ -26,6 +26,31 @@ double SingularTolerance(int n)
 // A change of an element's secant stiffness within this fraction of it is rounding.
 constexpr double kUnchangedStiffness = 1e-12;
 
+// The curvature of the law at moment x (kN·m, either sign).
+double CurvatureAt(const CMomentCurvatureLaw& law, double x)
+{
+    if (x == 0.0) return 0.0;
+    const double v = law.CurvatureAtMoment(Data::Units::FromKilo(std::abs(x)));
+    return x > 0.0 ? v : -v;
+}
+
+// The secant stiffness of the law between the moments before (of curvature kBefore) and
+// now (kN·m): the piece's slope where both lie on one straight piece of the table (the
+// look-up and the quotient would give it up to rounding), else from the curvature at now;
+// the tangent where the curvature did not change. Out of line: most of a pile stays on one
+// piece from one increment to the next, and the update finds that without it.
+[[gnu::noinline]] double SecantBeyondPiece(const CMomentCurvatureLaw& law, double now,
+                                           double before, double kBefore)
+{
+    double slope;
+    if (now != before &&
+        law.OnOnePiece(Data::Units::FromKilo(now), Data::Units::FromKilo(before), slope))
+        return slope;
+    const double kNow = CurvatureAt(law, now);
+    if (kNow == kBefore) return law.SlopeAtMoment(Data::Units::FromKilo(std::abs(now)));
+    return std::abs(Data::Units::FromKilo(now - before) / (kNow - kBefore));
+}
+
 // The eigenvalue of least magnitude of G·x = λ·H·x, G and H symmetric 2 x 2, H positive
 // definite; 0 when H is not.
 double SmallestGeneralised(double g11, double g12, double g22, double h11, double h12, double h22)
@@ -151,6 +176,20 @@ CPileSolver::CPileSolver(PileProblem problem) : m_problem(std::move(problem))
     }
     for (const PileRestraint& rs : m_problem.restraints)
         if (rs.rotational != 0.0) m_bRotationalRestraint = true;
+    m_bStatics = m_bMomentCurvature || m_problem.rebuildEveryIteration;
+    for (const PileLoad& l : m_problem.loads)
+        m_vTorqueNodes.push_back(l.node);
+    for (const PileRestraint& rs : m_problem.restraints)
+        if (rs.rotational != 0.0) m_vTorqueNodes.push_back(rs.node);
+    std::sort(m_vTorqueNodes.begin(), m_vTorqueNodes.end());
+    for (std::size_t j = 0; j < m_problem.loads.size(); ++j)
+        m_vNodalTerms.push_back({m_problem.loads[j].node, static_cast<int>(j), -1});
+    for (std::size_t j = 0; j < m_problem.restraints.size(); ++j)
+        m_vNodalTerms.push_back({m_problem.restraints[j].node, -1, static_cast<int>(j)});
+    std::stable_sort(m_vNodalTerms.begin(), m_vNodalTerms.end(),
+                     [](const NodalTerm& a, const NodalTerm& b) { return a.node < b.node; });
+    m_vTorqueNodes.erase(std::unique(m_vTorqueNodes.begin(), m_vTorqueNodes.end()),
+                         m_vTorqueNodes.end());
     // What the rigid-body test of the band solver reads: the support of each node and
     // the mean level of the pile.
     if (m_problem.solver == SolverKind::Band)
@@ -609,139 +648,118 @@ void CPileSolver::UpdateBendingStiffness()
 {
     // Without a moment-curvature law every rebuild would reproduce the initial
     // matrices exactly; they are kept as they are.
-    if (!m_bMomentCurvature && !m_problem.rebuildEveryIteration)
+    if (!m_bStatics)
     {
         m_status = {SolverStatus::Kind::Regular};
         return;
     }
     const int n = m_nNodes;
-    const std::vector<double>& len = m_problem.elementLength;
 
-    // Working statics of the current iterate.
-    std::vector<double>& u = m_vStaticsU;
+    // The working statics of the current iterate: the nodal forces (each node's soil force,
+    // then its loads and restraints in list order) and the torques
+    // (only the nodes of m_vTorqueNodes ever take one). The rotations reach the moments
+    // only through rotational restraints: without one they are not needed (a zero
+    // stiffness adds nothing to a moment).
     std::vector<double>& theta = m_vStaticsTheta;
-    std::vector<double>& nodal = m_vStaticsNodal;
     std::vector<double>& torque = m_vStaticsTorque;
-    std::vector<double>& moment = m_vStaticsMoment;
-    u.resize(n);
-    nodal.resize(n);
-    torque.assign(n, 0.0);
-    moment.resize(n); // summed down the pile below
-    if (n > 0) moment[0] = 0.0;
-    // The rotations reach the moments only through rotational restraints: without one
-    // they are not needed (a zero stiffness adds nothing to a moment).
+    if (torque.size() != static_cast<std::size_t>(n)) torque.assign(n, 0.0);
+    for (int k : m_vTorqueNodes)
+        torque[k] = 0.0;
     if (m_bRotationalRestraint)
     {
         IncrementRotations(theta);
         for (int i = 0; i < n; ++i)
             theta[i] += m_vRotation[i];
     }
-    for (int i = 0; i < n; ++i)
-    {
-        u[i] = m_vDeflection[i] + m_vIncDeflection[i];
-        const double s = m_problem.soilDisplacement[i];
-        const double q = m_vSoilForce[i] + m_vSoilForceStart[i] +
-                         (m_vIncDeflection[i] - s * m_dSoilDispStep) * m_problem.soilStiffness[i];
-        nodal[i] = -q;
-    }
     for (const PileLoad& l : m_problem.loads)
-    {
-        nodal[l.node] -= m_dLoadFactor * l.force;
         torque[l.node] += m_dLoadFactor * l.moment;
-    }
     for (const PileRestraint& rs : m_problem.restraints)
-    {
-        nodal[rs.node] -= rs.lateral * u[rs.node];
         if (rs.rotational != 0.0) torque[rs.node] += -rs.rotational * theta[rs.node];
-    }
-    // Secant stiffness over the increment, the softer end of each element.
-    auto kappa = [](const CMomentCurvatureLaw& law, double x)
-    {
-        if (x == 0.0) return 0.0;
-        const double v = law.CurvatureAtMoment(Data::Units::FromKilo(std::abs(x)));
-        return x > 0.0 ? v : -v;
-    };
-    auto secant =
-        [](const CMomentCurvatureLaw& law, double now, double kNow, double before, double kBefore)
-    {
-        if (kNow == kBefore) return law.SlopeAtMoment(Data::Units::FromKilo(std::abs(now)));
-        return std::abs(Data::Units::FromKilo(now - before) / (kNow - kBefore));
-    };
-    // Where the moment and the one before lie on one straight piece of the table, the
-    // secant is that piece's slope (the look-up and the quotient would give it up to
-    // rounding): most of a pile stays on one piece from one increment to the next.
-    auto secantFrom = [&](const CMomentCurvatureLaw& law, double now, double before, double kBefore)
-    {
-        double slope;
-        if (now != before &&
-            law.OnOnePiece(Data::Units::FromKilo(now), Data::Units::FromKilo(before), slope))
-            return slope;
-        return secant(law, now, kappa(law, now), before, kBefore);
-    };
-    // The moments of the previous increment of this run (0 in the first increment) and
-    // their curvatures, looked up once per increment.
-    const bool first = m_nIncrement <= 1;
-    if (m_nKappaIncrement != m_nIncrement)
-    {
-        m_vKappaBefore.assign(2 * static_cast<std::size_t>(n), 0.0);
-        for (int k = 0; k + 1 < n && !first; ++k)
-        {
-            const int m = m_problem.momentCurvature[k];
-            if (m <= 0) continue;
-            const CMomentCurvatureLaw& law = m_problem.laws.at(m - 1);
-            m_vKappaBefore[2 * k] = kappa(law, m_vMoment[k]);
-            m_vKappaBefore[2 * k + 1] = kappa(law, m_vMoment[k + 1]);
-        }
-        m_nKappaIncrement = m_nIncrement;
-    }
-    // The moments down the pile, each element's as it is reached (so that the sum runs
-    // beside the look-ups). The secant stiffness at node k + 1 serves the element below
-    // as well when it follows the same law: it is the same look-up of the same moments.
+    if (m_nKappaIncrement != m_nIncrement) PrepareSecantWindows();
+
+    // Secant stiffness over the increment, the softer end of each element, with the
+    // moments summed down the pile as each element is reached. A node without a load
+    // moment or a rotational restraint takes no torque (subtracting its zero would leave
+    // the moment's bits as they are). The secant stiffness at node k + 1 serves the element
+    // below as well when it follows the same law: it is the same look-up of the same
+    // moments. An element whose secant stiffness moved by no more than rounding (1e-12 of
+    // itself) keeps the stiffness its matrices hold: the matrices then change only where
+    // the pile's stiffness really changed, and not at all when it did not.
     m_vElementEI.resize(n);
     if (n > 0) m_vElementEI[n - 1] = 0.0;
-    double sumAbove = 0.0;
-    int lawBelow = 0;
+    const bool compare = m_vBuiltEI.size() == static_cast<std::size_t>(std::max(n - 1, 0));
+    const double* len = m_problem.elementLength.data();
+    const CMomentCurvatureLaw* const* laws = m_vElementLaw.data();
+    const SecantWindow* window = m_vSecantWindows.data();
+    std::size_t termAt = 0, torqueAt = 0;
+    double sumAbove = 0.0, above = 0.0;
+    const CMomentCurvatureLaw* lawBelow = nullptr;
     double secantBelow = 0.0;
+    int firstChanged = -1, lastChanged = -1;
     for (int k = 0; k + 1 < n; ++k)
     {
-        sumAbove += nodal[k];
-        moment[k + 1] = moment[k] - torque[k] - len[k] * sumAbove;
-        const int m = m_problem.momentCurvature[k];
-        if (m <= 0)
+        const double sd = m_problem.soilDisplacement[k];
+        const double q = m_vSoilForce[k] + m_vSoilForceStart[k] +
+                         (m_vIncDeflection[k] - sd * m_dSoilDispStep) * m_problem.soilStiffness[k];
+        double nodal = -q;
+        for (; termAt < m_vNodalTerms.size() && m_vNodalTerms[termAt].node == k; ++termAt)
         {
-            m_vElementEI[k] = m_problem.bendingStiffness[k];
-            lawBelow = 0;
-            continue;
+            const NodalTerm& t = m_vNodalTerms[termAt];
+            if (t.load >= 0)
+            {
+                nodal -= m_dLoadFactor * m_problem.loads[static_cast<std::size_t>(t.load)].force;
+            }
+            else
+            {
+                const PileRestraint& rs =
+                    m_problem.restraints[static_cast<std::size_t>(t.restraint)];
+                nodal -= rs.lateral * (m_vDeflection[k] + m_vIncDeflection[k]);
+            }
         }
-        const CMomentCurvatureLaw& law = m_problem.laws.at(m - 1);
-        const double fk = first ? 0.0 : m_vMoment[k];
-        const double fk1 = first ? 0.0 : m_vMoment[k + 1];
-        const double x =
-            lawBelow == m ? secantBelow : secantFrom(law, moment[k], fk, m_vKappaBefore[2 * k]);
-        const double w = secantFrom(law, moment[k + 1], fk1, m_vKappaBefore[2 * k + 1]);
-        m_vElementEI[k] = (w < x) ? w : x;
-        lawBelow = m;
-        secantBelow = w;
+        sumAbove += nodal;
+        double below = above;
+        if (torqueAt < m_vTorqueNodes.size() && m_vTorqueNodes[torqueAt] == k)
+        {
+            below -= torque[k];
+            ++torqueAt;
+        }
+        below -= len[k] * sumAbove;
+
+        const CMomentCurvatureLaw* law = laws[k];
+        double ei;
+        if (!law)
+        {
+            ei = m_problem.bendingStiffness[k];
+        }
+        else
+        {
+            const std::size_t at = 2 * static_cast<std::size_t>(k);
+            const double x = lawBelow == law ? secantBelow : SecantAt(*law, window[at], above);
+            const double y = SecantAt(*law, window[at + 1], below);
+            ei = (y < x) ? y : x;
+            secantBelow = y;
+        }
+        lawBelow = law;
+        above = below;
+        if (compare)
+        {
+            const double built = m_vBuiltEI[k];
+            if (ei != built)
+            {
+                if (std::abs(ei - built) <= kUnchangedStiffness * std::abs(built))
+                {
+                    ei = built;
+                }
+                else
+                {
+                    if (firstChanged < 0) firstChanged = k;
+                    lastChanged = k;
+                }
+            }
+        }
+        m_vElementEI[k] = ei;
     }
 
-    // An element whose secant stiffness moved by no more than rounding (1e-12 of itself)
-    // keeps the stiffness its matrices hold: the matrices then change only where the
-    // pile's stiffness really changed, and not at all when it did not.
-    int firstChanged = -1, lastChanged = -1;
-    if (m_vBuiltEI.size() == static_cast<std::size_t>(std::max(n - 1, 0)))
-        for (int k = 0; k + 1 < n; ++k)
-        {
-            double& ei = m_vElementEI[k];
-            const double built = m_vBuiltEI[k];
-            if (ei == built) continue;
-            if (std::abs(ei - built) <= kUnchangedStiffness * std::abs(built))
-            {
-                ei = built;
-                continue;
-            }
-            if (firstChanged < 0) firstChanged = k;
-            lastChanged = k;
-        }
     if (!m_problem.rebuildEveryIteration && !m_vBuiltEI.empty())
     {
         if (firstChanged < 0)
@@ -765,6 +783,50 @@ void CPileSolver::UpdateBendingStiffness()
         m_status = {SolverStatus::Kind::PileSingular};
     else if (!m_status.Regular())
         m_status = {SolverStatus::Kind::TotalSingular};
+}
+
+void CPileSolver::PrepareSecantWindows()
+{
+    // The moments of the previous increment of this run (0 in the first increment), their
+    // curvatures and the window of each element end: the moments that lie on one straight
+    // piece of the table with the one before (OnePieceWindow). The upper end of an element
+    // that follows the law of the element above is the same as that one's lower end.
+    const int n = m_nNodes;
+    const bool first = m_nIncrement <= 1;
+    const int elements = std::max(n - 1, 0);
+    m_vElementLaw.assign(elements, nullptr);
+    m_vSecantWindows.resize(2 * static_cast<std::size_t>(elements));
+    for (int k = 0; k < elements; ++k)
+    {
+        const int m = m_problem.momentCurvature[k];
+        if (m <= 0) continue;
+        const CMomentCurvatureLaw& law = m_problem.laws.at(m - 1);
+        m_vElementLaw[k] = &law;
+        for (int e = 0; e < 2; ++e)
+        {
+            const std::size_t at = 2 * static_cast<std::size_t>(k) + e;
+            SecantWindow& w = m_vSecantWindows[at];
+            if (e == 0 && k > 0 && m_vElementLaw[k - 1] == &law)
+            {
+                w = m_vSecantWindows[at - 1];
+                continue;
+            }
+            w = SecantWindow{};
+            w.before = first ? 0.0 : m_vMoment[k + e];
+            if (!first) w.kappaBefore = CurvatureAt(law, w.before);
+            w.piece = law.OnePieceWindow(Data::Units::FromKilo(w.before));
+        }
+    }
+    m_nKappaIncrement = m_nIncrement;
+}
+
+inline double CPileSolver::SecantAt(const CMomentCurvatureLaw& law, const SecantWindow& w,
+                                    double now) const
+{
+    // The window's slope where now lies in it (with now ≠ before, as OnOnePiece finds it),
+    // else the look-ups.
+    if (now != w.before && w.piece.Holds(Data::Units::FromKilo(now))) return w.piece.slope;
+    return SecantBeyondPiece(law, now, w.before, w.kappaBefore);
 }
 
 // ---- Band solver ----------------------------------------------------------------------

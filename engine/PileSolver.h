@@ -33,6 +33,7 @@
 #include <Eigen/LU>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -234,12 +235,23 @@ public:
     std::vector<double> ApplyTotalInverse(const std::vector<double>& r) const;
 
 private:
+    // An element end's window (see m_vSecantWindows).
+    struct SecantWindow
+    {
+        double before = 0.0, kappaBefore = 0.0;
+        CMomentCurvatureLaw::PieceWindow piece;
+    };
+
     void CalcSoilPressures(int mode, double& pressureError);
     // One node of CalcSoilPressures; one node of the new iterate taken (its deflection,
     // the displacement error, its curve force).
     void SoilPressureAt(int i, int mode, double& pressureError);
     void TakeIterate(int j, double d, double& displacementError);
     void CalcNodeSoilPressure(int i);
+    // The windows of the element ends for the current increment; the secant of a law at
+    // the moment now (kN·m) for an element end.
+    void PrepareSecantWindows();
+    double SecantAt(const CMomentCurvatureLaw& law, const SecantWindow& w, double now) const;
     double WidthTimesTributary(int i) const;
     // Rotation of node i over the current increment for the current iterate.
     double IncrementRotation(int i) const;
@@ -295,12 +307,29 @@ private:
     // Per node: width times tributary length; the slope of each interval of its curve.
     std::vector<double> m_vArea, m_vCurveSlope;
     std::vector<unsigned char> m_vApiSandNode; // whether the node is in API sand
-    // Moment-curvature update: the working statics, and the curvatures at the previous
-    // increment's moments (two per element) for increment m_nKappaIncrement.
-    std::vector<double> m_vStaticsU, m_vStaticsTheta, m_vStaticsNodal, m_vStaticsTorque,
-        m_vStaticsMoment;
-    std::vector<double> m_vKappaBefore;
+    // Moment-curvature update: whether the iteration updates the stiffness (a law in use,
+    // or a rebuild every iteration), the working statics (the rotations and the torques),
+    // and per element its law (or none)
+    // and the window of each of its two ends for increment m_nKappaIncrement: the moment
+    // before (kN·m) and its curvature, and the moments on one piece of the table with it
+    // (CMomentCurvatureLaw::OnePieceWindow; an empty window where there are none).
+    bool m_bStatics = false;
+    std::vector<double> m_vStaticsTheta, m_vStaticsTorque;
+    std::vector<const CMomentCurvatureLaw*> m_vElementLaw;
+    std::vector<SecantWindow> m_vSecantWindows;
     int m_nKappaIncrement = -1;
+    // The nodes that may take a torque in the update's statics (a load or a rotational
+    // restraint), in order.
+    std::vector<int> m_vTorqueNodes;
+    // The loads and restraints by node, each node's loads first, in list order: the terms
+    // of the nodal forces of the update's statics.
+    struct NodalTerm
+    {
+        int node = 0;
+        int load = -1;      // index in the loads, or -1
+        int restraint = -1; // index in the restraints, or -1
+    };
+    std::vector<NodalTerm> m_vNodalTerms;
 
     // Dense solver.
     Matrix m_mRotationInverse, m_mCoupling, m_mTotalInverse, m_mPileStiffness;

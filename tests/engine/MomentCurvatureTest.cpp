@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using Vexal::Engine::CMomentCurvatureLaw;
@@ -62,6 +63,41 @@ TEST(MomentCurvatureLaw, TwoMomentsOnOnePieceHaveItsSlope)
         const double kb =
             c.b == 0.0 ? 0.0 : std::copysign(c.law.CurvatureAtMoment(std::abs(c.b)), c.b);
         EXPECT_NEAR(slope, std::abs((c.a - c.b) / (ka - kb)), 1e-12 * slope);
+    }
+}
+
+// The window of a moment b holds exactly the moments a that OnOnePiece puts on one piece
+// with b: tried at the edges of every piece (and a step either side), at zero of either
+// sign, beyond the table and at values that are not numbers.
+TEST(MomentCurvatureLaw, TheWindowOfAMomentHoldsTheMomentsOnItsPiece)
+{
+    const CMomentCurvatureLaw bilinear({0.0, 2e-3, 1.0}, {0.0, 2e6, 2e6 + 1e8 * (1.0 - 2e-3)});
+    const CMomentCurvatureLaw offOrigin({1e-4, 2e-3, 1.0}, {1e5, 2e6, 3e6});
+    const CMomentCurvatureLaw belowZero({-1e-3, 1e-3, 2e-3}, {-1e6, 1e6, 1.5e6});
+    const CMomentCurvatureLaw falling({0.0, 1e-3, 2e-3}, {0.0, 2e6, 1e6});
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const CMomentCurvatureLaw* law : {&bilinear, &offOrigin, &belowZero, &falling})
+    {
+        std::vector<double> moments = {0.0, -0.0, 1.0, 5e5, 2.5e6, 1e9, inf, std::nan("")};
+        for (const auto& p : law->Table().Points())
+            for (double m : {p.y, std::nextafter(p.y, -inf), std::nextafter(p.y, inf)})
+                moments.push_back(m);
+        const std::size_t count = moments.size();
+        for (std::size_t j = 0; j < count; ++j)
+            moments.push_back(-moments[j]);
+        for (double b : moments)
+        {
+            const CMomentCurvatureLaw::PieceWindow window = law->OnePieceWindow(b);
+            for (double a : moments)
+            {
+                if (a == 0.0 && b == 0.0) continue; // not asked of OnOnePiece
+                double slope = -1.0;
+                const bool onePiece = law->OnOnePiece(a, b, slope);
+                SCOPED_TRACE(testing::Message() << "a " << a << ", b " << b);
+                ASSERT_EQ(window.Holds(a), onePiece);
+                if (onePiece) EXPECT_EQ(window.slope, slope);
+            }
+        }
     }
 }
 
