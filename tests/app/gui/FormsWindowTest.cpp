@@ -458,3 +458,40 @@ TEST_F(FormsWindow, AnItemsHelpShowsInTheDescriptionBoxNotOverTheRows)
     EXPECT_EQ(status->GetStatusText(0), "the program's own");
     Shot(&Frame(), "forms-pane-help-described");
 }
+
+// The toolkit's complaints, read from its log (its development headers are not needed).
+extern "C"
+{
+    unsigned g_log_set_handler(const char* domain, int levels,
+                               void (*handler)(const char*, int, const char*, void*), void* data);
+    void g_log_remove_handler(const char* domain, unsigned id);
+}
+
+// A pane of each kind is made, shown and laid out without the toolkit's warnings of sizes
+// it cannot take (its description box was once laid out before it had a size).
+TEST_F(FormsWindow, APaneIsMadeWithoutSizeWarnings)
+{
+    std::vector<std::string> complaints;
+    const int criticalOrWarning = 1 << 3 | 1 << 4;
+    const unsigned id = g_log_set_handler(
+        "Gtk", criticalOrWarning,
+        [](const char*, int, const char* text, void* data)
+        { static_cast<std::vector<std::string>*>(data)->push_back(text); },
+        &complaints);
+    for (auto kind : {Xeb::Forms::PaneKind::Titles, Xeb::Forms::PaneKind::Units,
+                      Xeb::Forms::PaneKind::Preferences, Xeb::Forms::PaneKind::GeneralData,
+                      Xeb::Forms::PaneKind::Convergence})
+    {
+        auto* frame = new wxFrame(&Frame(), wxID_ANY, "pane", wxDefaultPosition, wxSize(320, 480));
+        auto* pane = new CPropertyPaneWindow(frame, kind);
+        pane->SetDocument(doc);
+        frame->Show();
+        Pump(200);
+        frame->SetSize(360, 520);
+        Pump(100);
+        frame->Destroy();
+        Pump(50);
+    }
+    g_log_remove_handler("Gtk", id);
+    EXPECT_TRUE(complaints.empty()) << ::testing::PrintToString(complaints);
+}

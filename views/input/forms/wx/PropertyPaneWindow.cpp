@@ -71,7 +71,9 @@ CPropertyPaneWindow::CPropertyPaneWindow(wxWindow* parent, PaneKind kind)
     };
     SetName(wxString::Format("pane%d", static_cast<int>(kind)));
     m_pManager->AddPage();
-    m_pManager->SetDescBoxHeight(64);
+    // Taken at the manager's first layout: laid out now, before it has a size, its windows
+    // would be given negative widths.
+    m_pManager->SetDescBoxHeight(64, false);
     // The description box shows the help of the chosen item (the grid has no status bar of
     // its own to write it to, and shows no tip over the rows).
     m_pManager->SetName("grid");

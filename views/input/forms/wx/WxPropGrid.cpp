@@ -123,6 +123,17 @@ std::string CRefusingPropGrid::RefusalOf(wxPGProperty* p, const wxString& failur
     return RefusalText(p ? p->GetLabel().utf8_string() : std::string(), "", what);
 }
 
+void CRefusingPropGridManager::OnFirstSize(wxSizeEvent& e)
+{
+    e.Skip();
+    Unbind(wxEVT_SIZE, &CRefusingPropGridManager::OnFirstSize, this);
+    int width = 0, height = 0;
+    GetClientSize(&width, &height);
+    m_width = width;
+    m_height = height;
+    RecreateControls();
+}
+
 bool CRefusingPropGrid::DoOnValidationFailure(wxPGProperty* property, wxVariant& invalidValue)
 {
     wxPGValidationInfo& info = m_validationInfo;

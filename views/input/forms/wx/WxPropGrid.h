@@ -40,10 +40,17 @@ protected:
 class CRefusingPropGridManager : public wxPropertyGridManager
 {
 public:
+    CRefusingPropGridManager() { Bind(wxEVT_SIZE, &CRefusingPropGridManager::OnFirstSize, this); }
     CRefusingPropGrid* Refusing() { return static_cast<CRefusingPropGrid*>(GetGrid()); }
 
 protected:
     wxPropertyGrid* CreatePropertyGrid() const override { return new CRefusingPropGrid(); }
+
+private:
+    // The manager makes its description box at its first size, laying it out with the
+    // size it had before (none: large negative widths the toolkit warns of); it is made
+    // here with the size it is given.
+    void OnFirstSize(wxSizeEvent& e);
 };
 
 class CWxPropGrid : public IPropGrid
