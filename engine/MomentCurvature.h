@@ -7,7 +7,9 @@
 
 #include "model/TableD.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -82,22 +84,30 @@ public:
         // it starts at the origin, and then with a zero b every moment of magnitude below
         // the piece's end does. The moments of a negative b, (-high, -low], are the
         // half-open [low', high') of the doubles next above -high and -low.
-        constexpr double up = std::numeric_limits<double>::infinity();
         w.slope = m_vPieceSlope[k];
         w.high = p[k + 1].y;
         w.low = p[k].y;
         if (!m_bFromOrigin && !(w.low > 0.0)) w.low = std::numeric_limits<double>::denorm_min();
         if (b < 0.0)
         {
-            const double low = std::nextafter(-w.high, up);
-            w.high = std::nextafter(-w.low, up);
+            const double low = NextUp(-w.high);
+            w.high = NextUp(-w.low);
             w.low = low;
         }
         else if (!(b > 0.0)) // zero: only on a first piece from the origin
         {
-            w.low = std::nextafter(-w.high, up);
+            w.low = NextUp(-w.high);
         }
         return w;
+    }
+    // The double next above x, as std::nextafter(x, +infinity) gives it, without the
+    // library call (the windows of an increment take one or two for each negative moment).
+    static double NextUp(double x)
+    {
+        if (std::isnan(x) || x == std::numeric_limits<double>::infinity()) return x;
+        if (x == 0.0) return std::numeric_limits<double>::denorm_min();
+        const auto bits = std::bit_cast<std::uint64_t>(x);
+        return std::bit_cast<double>(x > 0.0 ? bits + 1 : bits - 1);
     }
 
     const Data::CTableD& Table() const { return m_tTable; }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace Vexal::Engine
 {
@@ -177,6 +178,9 @@ CPileSolver::CPileSolver(PileProblem problem) : m_problem(std::move(problem))
     for (const PileRestraint& rs : m_problem.restraints)
         if (rs.rotational != 0.0) m_bRotationalRestraint = true;
     m_bStatics = m_bMomentCurvature || m_problem.rebuildEveryIteration;
+    m_bNoSoilDisplacement =
+        std::all_of(m_problem.soilDisplacement.begin(), m_problem.soilDisplacement.end(),
+                    [](double s) { return s == 0.0 && !std::signbit(s); });
     for (const PileLoad& l : m_problem.loads)
         m_vTorqueNodes.push_back(l.node);
     for (const PileRestraint& rs : m_problem.restraints)
@@ -688,77 +692,139 @@ void CPileSolver::UpdateBendingStiffness()
     m_vElementEI.resize(n);
     if (n > 0) m_vElementEI[n - 1] = 0.0;
     const bool compare = m_vBuiltEI.size() == static_cast<std::size_t>(std::max(n - 1, 0));
+    // Everything the pass reads, in locals: its stores of stiffness cannot then make the
+    // compiler read them again for every node.
     const double* len = m_problem.elementLength.data();
+    const double* soilForce = m_vSoilForce.data();
+    const double* soilStart = m_vSoilForceStart.data();
+    const double* soilDisp = m_problem.soilDisplacement.data();
+    const double* soilStiffness = m_problem.soilStiffness.data();
+    const double dispStep = m_dSoilDispStep;
+    const double* fixedEI = m_problem.bendingStiffness.data();
+    const double* built = m_vBuiltEI.data();
+    const double* deflection = m_vDeflection.data();
+    const double* incDeflection = m_vIncDeflection.data();
+    const double* torques = torque.data();
+    double* elementEI = m_vElementEI.data();
     const CMomentCurvatureLaw* const* laws = m_vElementLaw.data();
     const SecantWindow* window = m_vSecantWindows.data();
-    std::size_t termAt = 0, torqueAt = 0;
+    const NodalTerm* term = m_vNodalTerms.data();
+    const NodalTerm* const termEnd = term + m_vNodalTerms.size();
+    const int* torqueNode = m_vTorqueNodes.data();
+    const int* const torqueEnd = torqueNode + m_vTorqueNodes.size();
+    // The next node with a load or restraint, and with a torque (-1: none left).
+    int termAt = term != termEnd ? term->node : -1;
+    int torqueAt = torqueNode != torqueEnd ? *torqueNode : -1;
+    const double loadFactor = m_dLoadFactor;
     double sumAbove = 0.0, above = 0.0;
     const CMomentCurvatureLaw* lawBelow = nullptr;
     double secantBelow = 0.0;
     int firstChanged = -1, lastChanged = -1;
-    for (int k = 0; k + 1 < n; ++k)
+    // The pass, with or without the comparison with the stiffness in use (there is none
+    // before the first build), the soil displacement and one law for the whole pile, each
+    // compiled on its own.
+    // Without a soil displacement (each +0, and a finite step not below zero) the imposed
+    // displacement is +0 at every node, and subtracting it leaves a deflection as it is.
+    const bool noShift =
+        m_bNoSoilDisplacement && dispStep >= 0.0 && dispStep <= std::numeric_limits<double>::max();
+    const CMomentCurvatureLaw* const oneLaw = m_pOneLaw;
+    auto pass = [&](auto compareTag, auto noShiftTag, auto oneLawTag)
     {
-        const double sd = m_problem.soilDisplacement[k];
-        const double q = m_vSoilForce[k] + m_vSoilForceStart[k] +
-                         (m_vIncDeflection[k] - sd * m_dSoilDispStep) * m_problem.soilStiffness[k];
-        double nodal = -q;
-        for (; termAt < m_vNodalTerms.size() && m_vNodalTerms[termAt].node == k; ++termAt)
+        // With one law for every element each element's upper end is the lower end of the
+        // one above, the first element's upper end at the head's zero moment.
+        if constexpr (decltype(oneLawTag)::value) secantBelow = SecantAt(*oneLaw, window[0], 0.0);
+        for (int k = 0; k + 1 < n; ++k)
         {
-            const NodalTerm& t = m_vNodalTerms[termAt];
-            if (t.load >= 0)
+            double moved = incDeflection[k];
+            if constexpr (!decltype(noShiftTag)::value) moved -= soilDisp[k] * dispStep;
+            const double q = soilForce[k] + soilStart[k] + moved * soilStiffness[k];
+            double nodal = -q;
+            if (k == termAt)
             {
-                nodal -= m_dLoadFactor * m_problem.loads[static_cast<std::size_t>(t.load)].force;
+                for (; term != termEnd && term->node == k; ++term)
+                {
+                    if (term->load >= 0)
+                    {
+                        nodal -= loadFactor *
+                                 m_problem.loads[static_cast<std::size_t>(term->load)].force;
+                    }
+                    else
+                    {
+                        const PileRestraint& rs =
+                            m_problem.restraints[static_cast<std::size_t>(term->restraint)];
+                        nodal -= rs.lateral * (deflection[k] + incDeflection[k]);
+                    }
+                }
+                termAt = term != termEnd ? term->node : -1;
+            }
+            sumAbove += nodal;
+            double below = above;
+            if (k == torqueAt)
+            {
+                below -= torques[k];
+                ++torqueNode;
+                torqueAt = torqueNode != torqueEnd ? *torqueNode : -1;
+            }
+            below -= len[k] * sumAbove;
+
+            double ei;
+            if constexpr (decltype(oneLawTag)::value)
+            {
+                const double y =
+                    SecantAt(*oneLaw, window[2 * static_cast<std::size_t>(k) + 1], below);
+                ei = (y < secantBelow) ? y : secantBelow;
+                secantBelow = y;
             }
             else
             {
-                const PileRestraint& rs =
-                    m_problem.restraints[static_cast<std::size_t>(t.restraint)];
-                nodal -= rs.lateral * (m_vDeflection[k] + m_vIncDeflection[k]);
-            }
-        }
-        sumAbove += nodal;
-        double below = above;
-        if (torqueAt < m_vTorqueNodes.size() && m_vTorqueNodes[torqueAt] == k)
-        {
-            below -= torque[k];
-            ++torqueAt;
-        }
-        below -= len[k] * sumAbove;
-
-        const CMomentCurvatureLaw* law = laws[k];
-        double ei;
-        if (!law)
-        {
-            ei = m_problem.bendingStiffness[k];
-        }
-        else
-        {
-            const std::size_t at = 2 * static_cast<std::size_t>(k);
-            const double x = lawBelow == law ? secantBelow : SecantAt(*law, window[at], above);
-            const double y = SecantAt(*law, window[at + 1], below);
-            ei = (y < x) ? y : x;
-            secantBelow = y;
-        }
-        lawBelow = law;
-        above = below;
-        if (compare)
-        {
-            const double built = m_vBuiltEI[k];
-            if (ei != built)
-            {
-                if (std::abs(ei - built) <= kUnchangedStiffness * std::abs(built))
+                const CMomentCurvatureLaw* law = laws[k];
+                if (!law)
                 {
-                    ei = built;
+                    ei = fixedEI[k];
                 }
                 else
                 {
-                    if (firstChanged < 0) firstChanged = k;
-                    lastChanged = k;
+                    const std::size_t at = 2 * static_cast<std::size_t>(k);
+                    const double x =
+                        lawBelow == law ? secantBelow : SecantAt(*law, window[at], above);
+                    const double y = SecantAt(*law, window[at + 1], below);
+                    ei = (y < x) ? y : x;
+                    secantBelow = y;
+                }
+                lawBelow = law;
+            }
+            above = below;
+            if constexpr (decltype(compareTag)::value)
+            {
+                const double b = built[k];
+                if (ei != b)
+                {
+                    if (std::abs(ei - b) <= kUnchangedStiffness * std::abs(b))
+                    {
+                        ei = b;
+                    }
+                    else
+                    {
+                        if (firstChanged < 0) firstChanged = k;
+                        lastChanged = k;
+                    }
                 }
             }
+            elementEI[k] = ei;
         }
-        m_vElementEI[k] = ei;
-    }
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (!compare)
+        pass(No{}, No{}, No{});
+    else if (oneLaw && noShift)
+        pass(Yes{}, Yes{}, Yes{});
+    else if (oneLaw)
+        pass(Yes{}, No{}, Yes{});
+    else if (noShift)
+        pass(Yes{}, Yes{}, No{});
+    else
+        pass(Yes{}, No{}, No{});
 
     if (!m_problem.rebuildEveryIteration && !m_vBuiltEI.empty())
     {
@@ -790,7 +856,8 @@ void CPileSolver::PrepareSecantWindows()
     // The moments of the previous increment of this run (0 in the first increment), their
     // curvatures and the window of each element end: the moments that lie on one straight
     // piece of the table with the one before (OnePieceWindow). The upper end of an element
-    // that follows the law of the element above is the same as that one's lower end.
+    // that follows the law of the element above is that one's lower end: the update takes
+    // its secant from there and never reads its own window, which is left as it was.
     const int n = m_nNodes;
     const bool first = m_nIncrement <= 1;
     const int elements = std::max(n - 1, 0);
@@ -806,17 +873,15 @@ void CPileSolver::PrepareSecantWindows()
         {
             const std::size_t at = 2 * static_cast<std::size_t>(k) + e;
             SecantWindow& w = m_vSecantWindows[at];
-            if (e == 0 && k > 0 && m_vElementLaw[k - 1] == &law)
-            {
-                w = m_vSecantWindows[at - 1];
-                continue;
-            }
-            w = SecantWindow{};
+            if (e == 0 && k > 0 && m_vElementLaw[k - 1] == &law) continue;
             w.before = first ? 0.0 : m_vMoment[k + e];
-            if (!first) w.kappaBefore = CurvatureAt(law, w.before);
+            w.kappaBefore = first ? 0.0 : CurvatureAt(law, w.before);
             w.piece = law.OnePieceWindow(Data::Units::FromKilo(w.before));
         }
     }
+    m_pOneLaw = elements > 0 ? m_vElementLaw[0] : nullptr;
+    for (int k = 1; k < elements && m_pOneLaw; ++k)
+        if (m_vElementLaw[k] != m_pOneLaw) m_pOneLaw = nullptr;
     m_nKappaIncrement = m_nIncrement;
 }
 

@@ -291,6 +291,7 @@ private:
     int m_nIteration = 0;
     bool m_bMomentCurvature = false;
     bool m_bRotationalRestraint = false; // a restraint with a rotational stiffness
+    bool m_bNoSoilDisplacement = false;  // every node's imposed soil displacement +0
     double m_dStep = 1.0;
     double m_dLoadFactor = 0;
     double m_dSoilDispStep = 0;
@@ -317,6 +318,7 @@ private:
     std::vector<double> m_vStaticsTheta, m_vStaticsTorque;
     std::vector<const CMomentCurvatureLaw*> m_vElementLaw;
     std::vector<SecantWindow> m_vSecantWindows;
+    const CMomentCurvatureLaw* m_pOneLaw = nullptr; // the law of every element, if one is
     int m_nKappaIncrement = -1;
     // The nodes that may take a torque in the update's statics (a load or a rotational
     // restraint), in order.

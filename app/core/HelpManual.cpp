@@ -69,6 +69,35 @@ std::string PageBody(const std::string& html)
     return html.substr(open + 1, close - open - 1);
 }
 
+std::string WithoutLinks(const std::string& html)
+{
+    const std::string lower = Lower(html);
+    std::string out;
+    out.reserve(html.size());
+    size_t pos = 0;
+    while (pos < html.size())
+    {
+        const size_t open = lower.find('<', pos);
+        if (open == std::string::npos) break;
+        size_t name = open + 1;
+        if (name < lower.size() && lower[name] == '/') ++name;
+        const bool anchor =
+            name + 1 < lower.size() && lower[name] == 'a' &&
+            (lower[name + 1] == '>' || std::isspace(static_cast<unsigned char>(lower[name + 1])));
+        const size_t close = anchor ? lower.find('>', name) : std::string::npos;
+        if (close == std::string::npos)
+        {
+            out.append(html, pos, open + 1 - pos);
+            pos = open + 1;
+            continue;
+        }
+        out.append(html, pos, open - pos);
+        pos = close + 1;
+    }
+    out.append(html, pos, std::string::npos);
+    return out;
+}
+
 std::string ManualHtml(const std::string& folder, std::string& error)
 {
     const std::filesystem::path dir(folder);
@@ -98,7 +127,7 @@ std::string ManualHtml(const std::string& folder, std::string& error)
             return {};
         }
         html += first ? "<div>" : "<div style=\"page-break-before:always\">";
-        html += PageBody(text);
+        html += WithoutLinks(PageBody(text));
         html += "</div>";
         first = false;
     }

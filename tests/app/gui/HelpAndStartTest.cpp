@@ -19,6 +19,7 @@
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
+#include <wx/infobar.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -93,6 +94,11 @@ TEST(HelpCommands, PagesOfTheHelpBook)
         if (auto* p = dynamic_cast<wxPreviewFrame*>(w); p && p->IsShown()) preview = p;
     ASSERT_NE(preview, nullptr) << "no print preview of the manual";
     EXPECT_NE(preview->GetTitle().Find("Xeb Manual"), wxNOT_FOUND) << preview->GetTitle();
+    // Every page fits the paper's width: the preview shows no bar warning that the
+    // document will be cut at the right edge.
+    for (wxWindow* child : preview->GetChildren())
+        if (auto* bar = dynamic_cast<wxInfoBarBase*>(child))
+            EXPECT_FALSE(bar->IsShown()) << "the manual is wider than the page";
     Screenshot(preview, "help-manual-preview");
     preview->Close(true);
     Pump(300);

@@ -12,6 +12,7 @@
 #include "app/gui/Commands.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/XebApp.h"
+#include "views/output/charts/wx/PushoverChartView.h"
 #include "views/output/graphics/wx/ColoursDialog.h"
 #include "views/output/graphics/wx/GraphicsView.h"
 #include "views/output/graphics/wx/SketchView.h"
@@ -338,6 +339,100 @@ TEST(PlotBase, TheSketchZoomsWithTheMouseAndUnzooms)
     Screenshot(&MainFrame(), "plotbase-sketch-zoomed");
     Command(Cmd::PlotUnzoom);
     EXPECT_FALSE(sketch->Frame().IsZoomed());
+}
+
+TEST(PlotBase, ThePushoverChartZoomsAndTakesTheFontRulerAndColoursCommands)
+{
+    const GuiTest::ScopedLargeMainFrame large;
+    ExampleDoc ex("pushover-bored-pile.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    ASSERT_TRUE(ex.Analyse());
+    auto* view = dynamic_cast<CViewPushoverChart*>(MainFrame().OpenPushoverChart(42));
+    ASSERT_NE(view, nullptr);
+    Pump(300);
+    wxWindow* canvas = view->Canvas();
+    canvas->Refresh();
+    Pump(300);
+    Screenshot(&MainFrame(), "plotbase-chart");
+    EXPECT_FALSE(Enabled(Cmd::PlotUnzoom));
+    const Plot::PlotFrame full = view->Frame();
+    ASSERT_FALSE(full.IsZoomed());
+    // The whole chart holds the origin, where the curves start.
+    EXPECT_LE(full.xmin, 0.0);
+    EXPECT_LE(full.ymin, 0.0);
+    EXPECT_TRUE(view->Chart().Data().Curve(0).FromOrigin());
+    const double k = ScreenK(canvas);
+
+    // A rectangle dragged over the lower left of the curves (mm and kN).
+    const double x0 = 0.1 * full.xmax, x1 = 0.5 * full.xmax;
+    const double y0 = 0.1 * full.ymax, y1 = 0.6 * full.ymax;
+    Drag(canvas, DeviceAt(full, x0, y1, k), DeviceAt(full, x1, y0, k));
+    Pump(300);
+    ASSERT_TRUE(view->Frame().IsZoomed()) << "the drag did not zoom the chart";
+    const double dx = 0.02 * (full.xmax - full.xmin), dy = 0.02 * (full.ymax - full.ymin);
+    EXPECT_NEAR(view->Frame().zoom->xmin, x0, dx);
+    EXPECT_NEAR(view->Frame().zoom->xmax, x1, dx);
+    EXPECT_NEAR(view->Frame().zoom->ymin, y0, dy);
+    EXPECT_NEAR(view->Frame().zoom->ymax, y1, dy);
+    EXPECT_TRUE(Enabled(Cmd::PlotUnzoom));
+    Screenshot(&MainFrame(), "plotbase-chart-zoomed");
+    // A picture shows the zoomed window too.
+    std::string error;
+    ASSERT_TRUE(view->SavePicture((ex.Folder() / "zoomed.svg").string(), error)) << error;
+    EXPECT_NEAR(view->LastDrawnFrame().xmin, view->Frame().zoom->xmin, 1e-9);
+
+    // The wheel zooms about the pointer: the data under it stay under it.
+    const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    const wxPoint at = DeviceAt(view->Frame(), cx, cy, k);
+    Wheel(canvas, at, 2);
+    const Plot::PlotFrame& closer = view->Frame();
+    EXPECT_LT(closer.zoom->xmax - closer.zoom->xmin, (x1 - x0) / 1.4);
+    const Plot::PlotPoint p = closer.FromDevice(at.x, at.y, k);
+    EXPECT_NEAR(closer.WorldX(p.x), cx, dx);
+    EXPECT_NEAR(closer.WorldY(p.y), cy, dy);
+    Command(Cmd::PlotUnzoom);
+    Pump(300);
+    EXPECT_FALSE(view->Frame().IsZoomed());
+    EXPECT_FALSE(Enabled(Cmd::PlotUnzoom));
+    EXPECT_DOUBLE_EQ(view->Frame().xmax, full.xmax);
+
+    // Font bigger, the ruler in the abscissa's unit.
+    Command(Cmd::PlotFontBigger);
+    Command(Cmd::PlotFontBigger);
+    EXPECT_EQ(view->Frame().fontSize, full.fontSize + 2 * Plot::PlotFrame::kFontStep);
+    Pump(300);
+    Screenshot(&MainFrame(), "plotbase-chart-font");
+    bool checked = true;
+    EXPECT_TRUE(Enabled(Cmd::PlotRuler, &checked));
+    EXPECT_FALSE(checked);
+    Command(Cmd::PlotRuler);
+    EXPECT_TRUE(view->Frame().ruler);
+    Pump(300);
+    Screenshot(&MainFrame(), "plotbase-chart-ruler");
+    const fs::path svg = ex.Folder() / "ruler.svg";
+    ASSERT_TRUE(view->SavePicture(svg.string(), error)) << error;
+    EXPECT_NE(ReadAll(svg).find(">mm<"), std::string::npos);
+
+    // Edit Colours: the chart's text and axes take the new colour.
+    const unsigned axes = 0x11AA77;
+    {
+        AnswerDialog<Plot::CPlotColoursDialog> answer(
+            [&](Plot::CPlotColoursDialog& d)
+            {
+                d.LinePicker(0)->SetColour(Plot::ToWxColour(axes));
+                return wxID_OK;
+            });
+        Command(Cmd::PlotEditColours);
+        EXPECT_EQ(answer.shown, 1);
+    }
+    Pump(300);
+    EXPECT_GT(GuiTest::PixelsOf([view](wxDC& dc, wxSize s, double k) { view->DrawOn(dc, s, k); },
+                                canvas->GetClientSize(), axes),
+              50);
+    Screenshot(&MainFrame(), "plotbase-chart-colours");
+    const Plot::PlotColours defaults = Plot::DefaultPlotColours();
+    Plot::SetPlotColours(defaults);
+    ViewHost().KeepPlotColours(defaults.lines, defaults.brushes);
 }
 
 TEST(PlotShows, NoResultsTitleBeforeAnalysisAndTheWaterTableAfterEnvelope)

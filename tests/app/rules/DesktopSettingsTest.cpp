@@ -149,6 +149,23 @@ TEST(HelpManual, EveryPageOfTheBookInItsOrderOnItsOwnSheets)
     fs::remove_all(dir, ec);
 }
 
+TEST(HelpManual, LinksLeaveTheirTextOnPaper)
+{
+    struct Case
+    {
+        const char* html;
+        const char* printed;
+    };
+    for (const Case c : {
+             Case{"See <a href=\"units.html\">Units</a>.", "See Units."},
+             Case{"<A NAME=top></A><h1>T</h1>", "<h1>T</h1>"}, Case{"<a\nhref='x'>x</a >", "x"},
+             Case{"<abbr>kN</abbr> <address>a</address> <b>b</b>",
+                  "<abbr>kN</abbr> <address>a</address> <b>b</b>"},
+             Case{"1 < 2 and <a href=x", "1 < 2 and <a href=x"}, // no tag: kept as it is
+         })
+        EXPECT_EQ(WithoutLinks(c.html), c.printed) << c.html;
+}
+
 TEST(HelpManual, TheProgramsBookHasTheTutorial)
 {
     const char* src = std::getenv("XEB_SOURCE_DIR");
@@ -159,6 +176,9 @@ TEST(HelpManual, TheProgramsBookHasTheTutorial)
     ASSERT_FALSE(html.empty()) << error;
     EXPECT_NE(html.find("Tutorial: your first model"), std::string::npos);
     EXPECT_TRUE(fs::exists(book / kTutorialsPage));
+    // Printed without links (their underlines cover the text on paper).
+    EXPECT_EQ(html.find("<a "), std::string::npos);
+    EXPECT_EQ(html.find("</a>"), std::string::npos);
 }
 
 TEST(CrashNotice, ANewReportIsToldOnceAndAMissingOneNever)

@@ -37,9 +37,14 @@ public:
     const std::vector<CPoint>& Points() const { return m_points; }
     void SetColour(ColorRef c) { m_colour = c; }
     ColorRef Colour() const { return m_colour; }
+    // The curve is drawn from the origin to its first point (the state before the first
+    // point is known to be at rest there); the origin is no point of the curve.
+    void SetFromOrigin(bool on) { m_bFromOrigin = on; }
+    bool FromOrigin() const { return m_bFromOrigin; }
 
 private:
     std::vector<CPoint> m_points;
+    bool m_bFromOrigin = false;
     std::string m_sName;
     ColorRef m_colour = 0;
 };
@@ -49,6 +54,9 @@ class CAxisData
 public:
     void SetLabel(const std::string& label) { m_sLabel = label; }
     const std::string& Label() const { return m_sLabel; }
+    // The unit text of the axis's values (the ruler names it).
+    void SetUnit(const std::string& unit) { m_sUnit = unit; }
+    const std::string& Unit() const { return m_sUnit; }
     // A line along the other axis at zero.
     void SetZero(bool on) { m_bZero = on; }
     bool Zero() const { return m_bZero; }
@@ -60,6 +68,7 @@ public:
 
 private:
     std::string m_sLabel;
+    std::string m_sUnit;
     bool m_bZero = true;
     bool m_bMajor = true;
     bool m_bMinor = false;

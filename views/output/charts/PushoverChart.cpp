@@ -48,6 +48,7 @@ namespace
 struct Titles
 {
     std::string abscissa, ordinate, title;
+    int xDim = DIM_DISPLACEMENT, yDim = DIM_FORCE; // the dimensions of the axes' values
 };
 
 Titles TitlesOf(ChartKind kind, bool dispControl, const CUnit& u)
@@ -57,22 +58,26 @@ Titles TitlesOf(ChartKind kind, bool dispControl, const CUnit& u)
     const std::string disps = "Displacements " + u.Label(DIM_DISPLACEMENT, true, false);
     const std::string rot = "Rotation " + u.Label(DIM_ROTATION, true, false);
     const std::string mom = "Max moment " + u.Label(DIM_MOMENT, true, false);
+    const int controlled = dispControl ? DIM_DISPLACEMENT : DIM_FORCE;
     switch (kind)
     {
     case ChartKind::ForceVsDisp:
-        return {disp, force, "Force vs Displacement"};
+        return {disp, force, "Force vs Displacement", DIM_DISPLACEMENT, DIM_FORCE};
     case ChartKind::RotVsDispForce:
         return {dispControl ? disps : force, rot,
-                dispControl ? "Rotation vs Displacement" : "Rotation vs Lateral Load"};
+                dispControl ? "Rotation vs Displacement" : "Rotation vs Lateral Load", controlled,
+                DIM_ROTATION};
     case ChartKind::DispForceVsMaxMoment:
         return {mom, dispControl ? force : disps,
                 dispControl ? "Force vs Max. Bending Moment"
-                            : "Displacement vs Max. Bending Moment"};
+                            : "Displacement vs Max. Bending Moment",
+                DIM_MOMENT, dispControl ? DIM_FORCE : DIM_DISPLACEMENT};
     case ChartKind::MaxMomVsDispForce:
     default:
         return {dispControl ? disps : force, mom,
                 dispControl ? "Max. Bending Moment vs Displacement"
-                            : "Max. Bending Moment vs Lateral Load"};
+                            : "Max. Bending Moment vs Lateral Load",
+                controlled, DIM_MOMENT};
     }
 }
 
@@ -81,6 +86,14 @@ bool DisplacementControl(const XebData& model)
     return model.m_General.GetPushoverCurveType() == PushoverCurveType::Displacements;
 }
 } // namespace
+
+bool StartsUnloaded(const XebData& model)
+{
+    for (const RuzLoadData& l : model.m_vLoads)
+        if (l.GetForce() != 0.0 || l.GetMoment() != 0.0 || l.GetSoilDisplacement() != 0.0)
+            return false;
+    return true;
+}
 
 void PushoverChart::UpdateChart(bool reset, const ChartSource& src)
 {
@@ -101,6 +114,8 @@ void PushoverChart::UpdateChart(bool reset, const ChartSource& src)
     const Titles t = TitlesOf(m_kind, DisplacementControl(src.model), src.units);
     m_abscissa.SetLabel(t.abscissa);
     m_ordinate.SetLabel(t.ordinate);
+    m_abscissa.SetUnit(src.units.Label(t.xDim, false, false));
+    m_ordinate.SetUnit(src.units.Label(t.yDim, false, false));
     m_style.SetAbscissa(m_abscissa);
     m_style.SetOrdinate(m_ordinate);
     m_style.SetBorder(false);
@@ -129,6 +144,9 @@ void PushoverChart::BuildCurves(const ChartSource& src)
 
     const bool needsMoment =
         m_kind == ChartKind::MaxMomVsDispForce || m_kind == ChartKind::DispForceVsMaxMoment;
+    // Under no other load the pile at zero pushover load is at rest: every curve is
+    // drawn from the origin, whatever its first target.
+    const bool fromOrigin = StartsUnloaded(model);
     int c = 0;
     for (int s = 0; s < sets; ++s)
         for (int j = 0; j < pairs; ++j)
@@ -136,6 +154,7 @@ void PushoverChart::BuildCurves(const ChartSource& src)
             const int dispNode = m_vDispNodes[static_cast<size_t>(j)];
             const int loadNode = m_vLoadNodes[static_cast<size_t>(j)];
             CCurveData curve;
+            curve.SetFromOrigin(fromOrigin);
             for (const RuzXebPushoverResult& r : model.m_vPushoverResults)
             {
                 const int t = r.m_nTarget.Value();

@@ -79,6 +79,10 @@ private:
     CAxisData m_ordinate;
 };
 
+// Whether the pile is at rest at zero pushover load: no load record of the model carries
+// a force, a moment or a soil displacement. Its pushover curves then start at the origin.
+bool StartsUnloaded(const Vexal::Data::XebData& model);
+
 // The chart an output-explorer item opens: its kind, the document template and the
 // caption. Nothing for items other than the seven chart items.
 struct ChartOfItem

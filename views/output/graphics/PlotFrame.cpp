@@ -51,12 +51,12 @@ PlotPoint PlotFrame::FromDevice(int dx, int dy, double k) const
 
 double PlotFrame::WorldX(int x) const
 {
-    return Positive(std::fabs(xscale)) ? x / xscale : 0.0;
+    return Positive(std::fabs(xscale)) ? (x - xorigin) / xscale : 0.0;
 }
 
 double PlotFrame::WorldY(int y) const
 {
-    return Positive(std::fabs(yscale)) ? y / yscale : 0.0;
+    return Positive(std::fabs(yscale)) ? (y - yorigin) / yscale : 0.0;
 }
 
 namespace

@@ -47,10 +47,13 @@ public:
     // Logical units per world unit.
     double xscale = 1.0;
     double yscale = 1.0;
-    int fontSize = 90;      // tenths of a point
-    bool grid = false;      // grid lines at the ticks
-    bool ruler = false;     // a ruler along the top of the plot area
-    std::string rulerUnit;  // the unit text of the ruler's labels (e.g. "m")
+    // The logical coordinates of the world's zero (a chart's axes need not cross there).
+    double xorigin = 0.0;
+    double yorigin = 0.0;
+    int fontSize = 90;     // tenths of a point
+    bool grid = false;     // grid lines at the ticks
+    bool ruler = false;    // a ruler along the top of the plot area
+    std::string rulerUnit; // the unit text of the ruler's labels (e.g. "m")
     // The window the user zoomed to; none shows the full extents.
     std::optional<WorldWindow> zoom;
     // The full extents as the plot last set them (ApplyZoom keeps them here).
@@ -102,8 +105,8 @@ public:
     int FontHeight() const { return FontHeightOf(fontSize); }
 
     // A world x or y as a logical coordinate (truncated; never undefined).
-    int X(double worldX) const { return ToLogical(worldX * xscale); }
-    int Y(double worldY) const { return ToLogical(worldY * yscale); }
+    int X(double worldX) const { return ToLogical(xorigin + worldX * xscale); }
+    int Y(double worldY) const { return ToLogical(yorigin + worldY * yscale); }
 
     // Fits the world window into a page of the given logical size, with equal scales,
     // room for the level labels on the left, the x-axis rows and the plot title below

@@ -246,6 +246,51 @@ TEST(PushoverChartTitles, UnitsOfTheDocumentScaleThePointsAndNameTheAxes)
     EXPECT_EQ(chart.Style().Abscissa().Label(), "Displacement [m]");
     EXPECT_DOUBLE_EQ(chart.Data().Curve(0).Points()[0].x, 0.003);
     EXPECT_DOUBLE_EQ(chart.Data().Curve(0).Points()[0].y, -2000.0);
+    // The values' own units, for the ruler.
+    EXPECT_EQ(chart.Style().Abscissa().Unit(), "m");
+    EXPECT_EQ(chart.Style().Ordinate().Unit(), "N");
+}
+
+TEST(PushoverChartPoints, CurvesAreDrawnFromTheOriginOnlyWhenNoOtherLoadActs)
+{
+    struct Case
+    {
+        const char* what;
+        double force, moment, soilDisplacement; // of a load record; NAN: no record
+        bool fromOrigin;
+    };
+    const Case cases[] = {
+        {"no load record", NAN, 0, 0, true},
+        {"a record of zeros", 0, 0, 0, true},
+        {"a lateral force", 5e3, 0, 0, false},
+        {"a moment", 0, 1e3, 0, false},
+        {"an imposed soil displacement", 0, 0, 0.01, false},
+    };
+    for (const Case& c : cases)
+    {
+        ChartModel cm;
+        if (!std::isnan(c.force))
+        {
+            RuzLoadData l;
+            l.SetForce(c.force);
+            l.SetMoment(c.moment);
+            l.SetSoilDisplacement(c.soilDisplacement);
+            cm.m.m_vLoads.push_back(l);
+        }
+        const int t = cm.Target(1, 1);
+        cm.Point(t, 2e3, 0.003, 0.001, {4e3});
+        cm.Point(t, 3e3, 0.005, 0.002, {6e3});
+        EXPECT_EQ(StartsUnloaded(cm.m), c.fromOrigin) << c.what;
+        for (ChartKind kind : {ChartKind::ForceVsDisp, ChartKind::RotVsDispForce,
+                               ChartKind::DispForceVsMaxMoment, ChartKind::MaxMomVsDispForce})
+        {
+            PushoverChart chart = cm.Build(kind);
+            ASSERT_EQ(chart.Data().NumCurve(), 1) << c.what;
+            EXPECT_EQ(chart.Data().Curve(0).FromOrigin(), c.fromOrigin) << c.what;
+            // The results themselves are the points; the origin is not one of them.
+            EXPECT_EQ(chart.Data().Curve(0).Points().size(), 2u) << c.what;
+        }
+    }
 }
 
 TEST(PushoverChartItems, EachChartItemOpensItsTemplateWithItsCaption)

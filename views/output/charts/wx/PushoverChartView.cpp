@@ -43,12 +43,12 @@ wxEND_EVENT_TABLE()
                     FindViewKind(TemplateOfChart(kind))->helpContext}),
       m_chart(kind)
 {
+    m_frame = NewChartFrame();
 }
 
 bool CViewPushoverChart::OnCreate(wxDocument* doc, long)
 {
     if (!CreatePictureFrame(doc, ViewNameOfChart(m_chart.Kind()))) return false;
-    m_pCanvas->Bind(wxEVT_CONTEXT_MENU, &CViewPushoverChart::OnContextMenu, this);
     UpdateChart(true);
     GetFrame()->Show();
     return true;
@@ -112,12 +112,12 @@ void CViewPushoverChart::ScheduleClose()
         });
 }
 
-void CViewPushoverChart::DrawOn(wxDC& dc, wxSize size, double k)
+void CViewPushoverChart::Render(wxDC& dc, wxSize size, double k, PlotFrame& frame)
 {
     if (k <= 0.0) return;
     const int w = static_cast<int>(size.x / k), h = static_cast<int>(size.y / k);
     WxPlotDC pdc(dc, PlotRect{0, h, w, 0}, k);
-    DrawChart(pdc, m_chart.Data(), m_chart.Style(), w, h);
+    DrawChart(pdc, m_chart.Data(), m_chart.Style(), frame, w, h);
 }
 
 void CViewPushoverChart::OnPrint(wxCommandEvent& e)
@@ -146,36 +146,18 @@ void CViewPushoverChart::OnQuantityUI(wxUpdateUIEvent& e)
     e.Check(vd && vd->Doc().m_nPushoverChartAbscissa == ChartQuantityOfCommand(number));
 }
 
-void CViewPushoverChart::OnContextMenu(wxContextMenuEvent&)
+void CViewPushoverChart::AddContextItems(wxMenu& menu)
 {
-    wxMenu menu;
     menu.AppendCheckItem(ChartCmd::MaxMoment, "Maximum moment", "Pushover maximum moment");
     menu.AppendCheckItem(ChartCmd::NodeDisplacement, "Node displacement",
                          "Pushover node displacement");
     menu.AppendCheckItem(ChartCmd::NodeRotation, "Node rotation", "Pushover node rotation");
     menu.AppendCheckItem(ChartCmd::NodeLoad, "Node load", "Pushover node load");
-    menu.AppendSeparator();
-    menu.Append(wxID_COPY, "&Copy");
-    menu.Append(PlotCmd::Save, "Save &Picture...");
-    menu.Append(PlotCmd::PrintPreview, "Print Pre&view");
-    for (int id :
-         {static_cast<int>(ChartCmd::MaxMoment), static_cast<int>(ChartCmd::NodeDisplacement),
-          static_cast<int>(ChartCmd::NodeRotation), static_cast<int>(ChartCmd::NodeLoad)})
-    {
-        wxUpdateUIEvent ui(id);
-        OnQuantityUI(ui);
-        menu.Enable(id, ui.GetEnabled());
-        menu.Check(id, ui.GetChecked());
-    }
-    const int chosen = m_pCanvas->GetPopupMenuSelectionFromUser(menu);
-    if (chosen == wxID_NONE) return;
-    wxCommandEvent cmd(wxEVT_MENU, chosen);
-    ProcessEvent(cmd);
 }
 
-bool CViewPushoverChart::SaveMetafile(const std::string& path, std::string& error)
+bool CViewPushoverChart::SaveMetafile(const std::string& path, wxSize page, std::string& error)
 {
-    return SaveChartMetafile(m_chart.Data(), m_chart.Style(), path, error);
+    return SaveChartMetafile(m_chart.Data(), m_chart.Style(), m_frame, path, error, page.x, page.y);
 }
 
 wxView* NewPushoverChartView(ChartKind kind)

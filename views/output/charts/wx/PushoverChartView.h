@@ -1,8 +1,9 @@
 #pragma once
-// The pushover chart views: a chart of the document's pushover results on a canvas,
-// with the chart quantity commands, printing and print preview, picture export (WMF,
-// SVG, PNG) and copy as a bitmap. A chart closes itself (after the update that found
-// them gone, never inside it) when the document holds no pushover result.
+// The pushover chart views: a chart of the document's pushover results on a picture
+// view's canvas (the plot base's zoom, font, ruler, grid and colours; printing, print
+// preview, picture export and copy), with the chart quantity commands. A chart closes
+// itself (after the update that found them gone, never inside it) when the document
+// holds no pushover result.
 
 #include "views/output/charts/ChartRenderer.h"
 #include "views/output/charts/PushoverChart.h"
@@ -40,19 +41,19 @@ public:
     // Builds the chart again from the document; true.
     bool RefreshChart();
     void UpdateChart(bool reset);
-    void DrawOn(wxDC& dc, wxSize size, double k) override;
 
     const Charts::PushoverChart& Chart() const { return m_chart; }
     // A close is on its way (the results are gone).
     bool ClosePending() const { return m_bClosePending; }
 
 private:
-    bool SaveMetafile(const std::string& path, std::string& error) override;
+    void Render(wxDC& dc, wxSize size, double k, Plot::PlotFrame& frame) override;
+    bool SaveMetafile(const std::string& path, wxSize page, std::string& error) override;
+    void AddContextItems(wxMenu& menu) override;
     void ScheduleClose();
     void OnQuantity(wxCommandEvent& e);
     void OnQuantityUI(wxUpdateUIEvent& e);
     void OnPrint(wxCommandEvent& e);
-    void OnContextMenu(wxContextMenuEvent& e);
 
     Charts::PushoverChart m_chart;
     bool m_bClosePending = false;

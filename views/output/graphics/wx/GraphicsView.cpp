@@ -4,15 +4,12 @@
 #include "views/output/graphics/PlotExport.h"
 #include "views/output/graphics/PlotText.h"
 #include "views/output/graphics/wx/PictureFiles.h"
-#include "views/output/graphics/wx/PlotCanvas.h"
 #include "views/output/graphics/wx/WxPlotDC.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
-#include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
-#include <wx/print.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -30,40 +27,10 @@ namespace
 {
 constexpr int kHelpContext = 38;
 constexpr const char* kViewName = "Graphical Output";
-
-// A printer or preview page: the export page fitted to the paper.
-class CPlotPrintout : public wxPrintout
-{
-public:
-    explicit CPlotPrintout(CGraphicsView& view) : wxPrintout("Graphical Output"), m_view(view) {}
-    bool HasPage(int page) override { return page == 1; }
-    void GetPageInfo(int* minPage, int* maxPage, int* from, int* to) override
-    {
-        *minPage = *maxPage = *from = *to = 1;
-    }
-    bool OnPrintPage(int page) override
-    {
-        wxDC* dc = GetDC();
-        if (page != 1 || !dc) return false;
-        FitThisSizeToPageMargins(wxSize(kExportPageWidth, kExportPageHeight), PageSetup());
-        dc->SetBackground(*wxWHITE_BRUSH);
-        m_view.DrawOn(*dc, wxSize(kExportPageWidth, kExportPageHeight), 1.0);
-        return true;
-    }
-
-private:
-    static wxPageSetupDialogData& PageSetup()
-    {
-        static wxPageSetupDialogData data;
-        return data;
-    }
-    CGraphicsView& m_view;
-};
-
 } // namespace
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(CGraphicsView, wxView)
+wxBEGIN_EVENT_TABLE(CGraphicsView, CPictureView)
     EVT_MENU(PlotCmd::Displacements, CGraphicsView::OnToggle)
     EVT_MENU(PlotCmd::Pressure, CGraphicsView::OnToggle)
     EVT_MENU(PlotCmd::Bending, CGraphicsView::OnToggle)
@@ -84,40 +51,22 @@ wxBEGIN_EVENT_TABLE(CGraphicsView, wxView)
     EVT_MENU(PlotCmd::SetScale, CGraphicsView::OnScales)
     EVT_UPDATE_UI(PlotCmd::Scales, CGraphicsView::OnEnableUI)
     EVT_UPDATE_UI(PlotCmd::SetScale, CGraphicsView::OnEnableUI)
-    EVT_MENU(PlotCmd::Save, CGraphicsView::OnSave)
-    EVT_UPDATE_UI(PlotCmd::Save, CGraphicsView::OnEnableUI)
-    EVT_MENU(wxID_COPY, CGraphicsView::OnCopy)
-    EVT_UPDATE_UI(wxID_COPY, CGraphicsView::OnEnableUI)
-    EVT_MENU(PlotCmd::PrintPreview, CGraphicsView::OnPreview)
-    EVT_MENU(wxID_PREVIEW, CGraphicsView::OnPreview)
-    EVT_UPDATE_UI(PlotCmd::PrintPreview, CGraphicsView::OnEnableUI)
 wxEND_EVENT_TABLE()
     // clang-format on
 
-    bool CGraphicsView::OnCreate(wxDocument* doc, long)
+    CGraphicsView::CGraphicsView()
+    : CPictureView({kExportPageWidth, kExportPageHeight, "GraphicalOutput", "GraphicalOutputCanvas",
+                    "GraphicalOutputPreview", wxSize(800, 900), kHelpContext})
 {
-    CXebChildFrame* frame = MakeChildFrame(doc, this, "Graphical Output");
-    if (!frame) return false;
-    SetFrame(frame);
-    SetViewName("Graphical Output");
-    frame->SetName("GraphicalOutput");
-    m_pCanvas = new CPlotCanvas(frame, "GraphicalOutputCanvas",
-                                [this](wxDC& dc, wxSize size, double k) { Paint(dc, size, k); });
-    m_pBase =
-        std::make_unique<CPlotBase>(*this, *m_pCanvas, m_frame, [this] { RememberChoices(); });
-    if (CViewDocument* vd = ViewDoc(); vd && !vd->Doc().m_bExportOnShow) RestoreChoices();
-    m_pCanvas->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(kHelpContext); });
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_pCanvas, 1, wxEXPAND);
-    frame->SetSizer(sizer);
-    frame->Show();
-    ExportOnShow();
-    return true;
 }
 
-CViewDocument* CGraphicsView::ViewDoc()
+bool CGraphicsView::OnCreate(wxDocument* doc, long)
 {
-    return ViewDocumentOf(this);
+    if (!CreatePictureFrame(doc, kViewName)) return false;
+    if (CViewDocument* vd = ViewDoc(); vd && !vd->Doc().m_bExportOnShow) RestoreChoices();
+    GetFrame()->Show();
+    ExportOnShow();
+    return true;
 }
 
 void CGraphicsView::ExportOnShow()
@@ -147,18 +96,6 @@ void CGraphicsView::Render(wxDC& dc, wxSize size, double k, PlotFrame& frame)
     m_plot.DrawPlot(pdc, model, units, frame);
 }
 
-void CGraphicsView::DrawOn(wxDC& dc, wxSize size, double k)
-{
-    m_lastDrawn = m_frame;
-    Render(dc, size, k, m_lastDrawn);
-}
-
-void CGraphicsView::Paint(wxDC& dc, wxSize size, double k)
-{
-    Render(dc, size, k, m_frame);
-    if (m_pBase) m_pBase->Painted(k);
-}
-
 void CGraphicsView::RestoreChoices()
 {
     CViewDocument* vd = ViewDoc();
@@ -178,38 +115,9 @@ void CGraphicsView::RememberChoices()
     ViewHost().KeepViewChoices(kViewName, choices);
 }
 
-void CGraphicsView::OnDraw(wxDC* dc)
-{
-    if (!dc) return;
-    const int ppi = std::max(1, dc->GetPPI().y);
-    DrawOn(*dc, dc->GetSize(), 1.0 / LogicalPerPixel(ppi));
-}
-
 void CGraphicsView::OnUpdate(wxView*, wxObject*)
 {
     Redraw();
-}
-
-void CGraphicsView::Redraw()
-{
-    if (m_pCanvas) m_pCanvas->Refresh();
-}
-
-bool CGraphicsView::OnClose(bool deleteWindow)
-{
-    return CloseViewOfDocument(*this, deleteWindow);
-}
-
-void CGraphicsView::OnChangeFilename()
-{
-    auto* frame = dynamic_cast<CXebChildFrame*>(GetFrame());
-    if (frame && GetDocument())
-        frame->SetTitle(GetDocument()->GetUserReadableName() + " : Graphical Output");
-}
-
-wxPrintout* CGraphicsView::OnCreatePrintout()
-{
-    return new CPlotPrintout(*this);
 }
 
 void CGraphicsView::Toggle(Switch s)
@@ -280,16 +188,7 @@ void CGraphicsView::OnScales(wxCommandEvent&)
     Redraw();
 }
 
-wxSize CGraphicsView::PicturePage() const
-{
-    // The shape of the plot on the screen, at the screen's size.
-    const wxSize c = m_pCanvas ? m_pCanvas->GetClientSize() : wxSize();
-    if (c.x < 100 || c.y < 100) return {kExportPageWidth, kExportPageHeight};
-    const int perPixel = LogicalPerPixel(std::max(1, wxScreenDC().GetPPI().y));
-    return {c.x * perPixel, c.y * perPixel};
-}
-
-bool CGraphicsView::SavePicture(const std::string& path, std::string& error, bool exportPage)
+bool CGraphicsView::SaveMetafile(const std::string& path, wxSize page, std::string& error)
 {
     CViewDocument* vd = ViewDoc();
     if (!vd)
@@ -297,35 +196,8 @@ bool CGraphicsView::SavePicture(const std::string& path, std::string& error, boo
         error = "no document";
         return false;
     }
-    const wxSize page = exportPage ? wxSize(kExportPageWidth, kExportPageHeight) : PicturePage();
-    if (!IsSvgOrPng(path))
-        return SaveResultsMetafile(m_plot, vd->Model(), vd->Model().Units(), path, error, m_frame,
-                                   page.x, page.y);
-    return SaveSvgOrPng(
-        path, page.x, page.y, "Graphical Output",
-        [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); }, error);
-}
-
-void CGraphicsView::OnSave(wxCommandEvent&)
-{
-    CViewDocument* vd = ViewDoc();
-    if (!vd) return;
-    AskAndSavePicture(
-        GetFrame(), vd->GetUserReadableName(),
-        [this](const std::string& path, std::string& error) { return SavePicture(path, error); },
-        [vd](const std::string& message) { vd->Doc().Message(message); });
-}
-
-void CGraphicsView::OnCopy(wxCommandEvent&)
-{
-    CopyPicture(m_pCanvas, [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); });
-}
-
-void CGraphicsView::OnPreview(wxCommandEvent&)
-{
-    if (!ShowPrintPreview(new CPlotPrintout(*this), new CPlotPrintout(*this),
-                          "Print Preview - Graphical Output", "GraphicalOutputPreview", 800, 900))
-        if (CViewDocument* vd = ViewDoc()) vd->Doc().Message("The print preview is not available.");
+    return SaveResultsMetafile(m_plot, vd->Model(), vd->Model().Units(), path, error, m_frame,
+                               page.x, page.y);
 }
 
 // ---- "Maximum plot values" -------------------------------------------------------------------
@@ -344,12 +216,12 @@ CPlotMaximaDialog::CPlotMaximaDialog(wxWindow* parent, const std::array<double, 
                                    wxString::FromUTF8(labels[static_cast<size_t>(q)])),
                   0, wxALIGN_CENTER_VERTICAL);
         auto*& edit = m_edits[static_cast<size_t>(q)];
-        edit = new wxTextCtrl(box->GetStaticBox(), wxID_ANY,
-                              // The maxima are held in single precision: six figures
-                              // of the converted value, not the float's conversion noise.
-                              wxString::FromUTF8(Vexal::FileIO::FormatSignificant(
-                                  shown[static_cast<size_t>(q)], 6)),
-                              wxDefaultPosition, wxSize(160, -1));
+        edit = new wxTextCtrl(
+            box->GetStaticBox(), wxID_ANY,
+            // The maxima are held in single precision: six figures
+            // of the converted value, not the float's conversion noise.
+            wxString::FromUTF8(Vexal::FileIO::FormatSignificant(shown[static_cast<size_t>(q)], 6)),
+            wxDefaultPosition, wxSize(160, -1));
         grid->Add(edit, 1, wxEXPAND);
     }
     box->Add(grid, 1, wxALL | wxEXPAND, 8);

@@ -1,12 +1,12 @@
 #pragma once
-// The "Graphical Output" view: the results plot of its own document on a canvas, with
-// the display switches, Previous/Next increment, the "Maximum plot values" dialog,
-// printing and print preview, picture export (WMF, SVG, PNG) and copy as a bitmap.
+// The "Graphical Output" view: the results plot of its own document on a picture view's
+// canvas, with the display switches, Previous/Next increment and the "Maximum plot
+// values" dialog.
 
 #include "views/common/wx/ViewDocument.h"
 #include "views/output/graphics/PlotFrame.h"
 #include "views/output/graphics/ResultsPlot.h"
-#include "views/output/graphics/wx/PlotBase.h"
+#include "views/output/graphics/wx/PictureView.h"
 
 #include <wx/dialog.h>
 #include <wx/docview.h>
@@ -21,65 +21,34 @@ class wxTextCtrl;
 namespace Xeb
 {
 
-class CGraphicsView : public wxView
+class CGraphicsView : public CPictureView
 {
 public:
-    CGraphicsView() = default;
+    CGraphicsView();
     bool OnCreate(wxDocument* doc, long flags) override;
-    void OnDraw(wxDC* dc) override;
     void OnUpdate(wxView* sender, wxObject* hint) override;
-    bool OnClose(bool deleteWindow) override;
-    wxPrintout* OnCreatePrintout() override;
-    // Keeps the caption "<document> : Graphical Output" when the file name changes.
-    void OnChangeFilename() override;
-
-    // The plot on a device of the given size, k device units per logical unit, as the
-    // screen shows it (zoom, font, ruler, grid and colours), laid out afresh for that
-    // device; the screen's own layout stays as it is.
-    void DrawOn(wxDC& dc, wxSize size, double k);
-    // Writes the picture by the path's extension (.svg, .png, else a placeable
-    // metafile) as the screen shows it, in the shape of the plot's window (exportPage:
-    // on the fixed export page). False with the reason when the file could not be
-    // written.
-    bool SavePicture(const std::string& path, std::string& error, bool exportPage = false);
-    // The page of a picture: the plot's window in logical units.
-    wxSize PicturePage() const;
 
     Plot::ResultsPlot& Plot() { return m_plot; }
-    const Plot::PlotFrame& Frame() const { return m_frame; }
-    Plot::PlotFrame& Frame() { return m_frame; }
-    // The frame of the last drawing made with DrawOn (a copy, a picture, a print).
-    const Plot::PlotFrame& LastDrawnFrame() const { return m_lastDrawn; }
-    wxWindow* Canvas() const { return m_pCanvas; }
     // Runs a switch as the user's command does (with the four-titles warning).
     void Toggle(Plot::Switch s);
 
 private:
-    CViewDocument* ViewDoc();
-    void Redraw();
+    void Render(wxDC& dc, wxSize size, double k, Plot::PlotFrame& frame) override;
+    bool SaveMetafile(const std::string& path, wxSize page, std::string& error) override;
+    void FrameChanged() override { RememberChoices(); }
     void OnToggle(wxCommandEvent& e);
     void OnToggleUI(wxUpdateUIEvent& e);
     void OnPrevious(wxCommandEvent&);
     void OnNext(wxCommandEvent&);
     void OnStepUI(wxUpdateUIEvent& e);
     void OnScales(wxCommandEvent&);
-    void OnSave(wxCommandEvent&);
-    void OnCopy(wxCommandEvent&);
-    void OnPreview(wxCommandEvent&);
-    void OnEnableUI(wxUpdateUIEvent& e) { e.Enable(true); }
     void ExportOnShow();
-    void Paint(wxDC& dc, wxSize size, double k);
-    void Render(wxDC& dc, wxSize size, double k, Plot::PlotFrame& frame);
     // The choices of this document's plot, or else the last kept, taken back; and the
     // choices kept after each change.
     void RestoreChoices();
     void RememberChoices();
 
     Plot::ResultsPlot m_plot;
-    Plot::PlotFrame m_frame;
-    Plot::PlotFrame m_lastDrawn;
-    Plot::CPlotCanvas* m_pCanvas = nullptr;
-    std::unique_ptr<Plot::CPlotBase> m_pBase;
     wxDECLARE_EVENT_TABLE();
 };
 

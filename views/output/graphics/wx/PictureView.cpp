@@ -4,6 +4,8 @@
 #include "views/output/graphics/wx/PictureFiles.h"
 #include "views/output/graphics/wx/PlotCanvas.h"
 
+#include <wx/dcscreen.h>
+#include <wx/menu.h>
 #include <wx/print.h>
 #include <wx/sizer.h>
 
@@ -62,7 +64,19 @@ wxBEGIN_EVENT_TABLE(CPictureView, wxView)
 wxEND_EVENT_TABLE()
     // clang-format on
 
-    bool CPictureView::CreatePictureFrame(wxDocument* doc, const wxString& caption)
+    CPictureView::CPictureView(const Layout& layout)
+    : m_layout(layout)
+{
+}
+
+CPictureView::~CPictureView() = default;
+
+wxWindow* CPictureView::Canvas() const
+{
+    return m_pCanvas;
+}
+
+bool CPictureView::CreatePictureFrame(wxDocument* doc, const wxString& caption)
 {
     m_sCaption = caption;
     CXebChildFrame* frame = MakeChildFrame(doc, this, caption);
@@ -71,7 +85,21 @@ wxEND_EVENT_TABLE()
     SetViewName(caption);
     frame->SetName(m_layout.frameName);
     m_pCanvas = new CPlotCanvas(frame, m_layout.canvasName,
-                                [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); });
+                                [this](wxDC& dc, wxSize size, double k) { Paint(dc, size, k); });
+    m_pBase = std::make_unique<CPlotBase>(*this, *m_pCanvas, m_frame, [this] { FrameChanged(); });
+    m_pCanvas->SetContextMenu(
+        [this]
+        {
+            auto* menu = new wxMenu;
+            AddContextItems(*menu);
+            if (menu->GetMenuItemCount() > 0) menu->AppendSeparator();
+            CPlotBase::MakeMenu(menu);
+            menu->AppendSeparator();
+            menu->Append(wxID_COPY, "&Copy");
+            menu->Append(PlotCmd::Save, "Save &Picture...");
+            menu->Append(PlotCmd::PrintPreview, "Print Pre&view");
+            return menu;
+        });
     m_pCanvas->Bind(wxEVT_HELP,
                     [help = m_layout.helpContext](wxHelpEvent&) { ViewHost().ShowHelp(help); });
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -88,6 +116,18 @@ CViewDocument* CPictureView::ViewDoc()
 void CPictureView::Redraw()
 {
     if (m_pCanvas) m_pCanvas->Refresh();
+}
+
+void CPictureView::Paint(wxDC& dc, wxSize size, double k)
+{
+    Render(dc, size, k, m_frame);
+    if (m_pBase) m_pBase->Painted(k);
+}
+
+void CPictureView::DrawOn(wxDC& dc, wxSize size, double k)
+{
+    m_lastDrawn = m_frame;
+    Render(dc, size, k, m_lastDrawn);
 }
 
 void CPictureView::OnDraw(wxDC* dc)
@@ -114,16 +154,27 @@ wxPrintout* CPictureView::OnCreatePrintout()
     return new CPicturePrintout(*this, wxSize(m_layout.pageWidth, m_layout.pageHeight));
 }
 
-bool CPictureView::SavePicture(const std::string& path, std::string& error)
+wxSize CPictureView::PicturePage() const
+{
+    // The shape of the picture on the screen, at the screen's size.
+    const wxSize c = m_pCanvas ? m_pCanvas->GetClientSize() : wxSize();
+    if (c.x < 100 || c.y < 100) return {m_layout.pageWidth, m_layout.pageHeight};
+    const int perPixel = LogicalPerPixel(std::max(1, wxScreenDC().GetPPI().y));
+    return {c.x * perPixel, c.y * perPixel};
+}
+
+bool CPictureView::SavePicture(const std::string& path, std::string& error, bool exportPage)
 {
     if (!ViewDoc())
     {
         error = "no document";
         return false;
     }
-    if (!IsSvgOrPng(path)) return SaveMetafile(path, error);
+    const wxSize page =
+        exportPage ? wxSize(m_layout.pageWidth, m_layout.pageHeight) : PicturePage();
+    if (!IsSvgOrPng(path)) return SaveMetafile(path, page, error);
     return SaveSvgOrPng(
-        path, m_layout.pageWidth, m_layout.pageHeight, m_sCaption,
+        path, page.x, page.y, m_sCaption,
         [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); }, error);
 }
 

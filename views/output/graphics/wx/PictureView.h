@@ -1,15 +1,20 @@
 #pragma once
 // What the picture views (the results plot and the pushover charts) share: a canvas in a
-// child frame captioned "<document> : <caption>", drawing on a device, the printout of
-// one page, and the Save Picture, Copy and Print Preview commands.
+// child frame captioned "<document> : <caption>" with the plot base's commands (zoom by
+// the mouse, Unzoom, font bigger and smaller, ruler, grid, Edit Colours) over one plot
+// frame, drawing on a device as the screen shows it, the printout of one page, and the
+// Save Picture, Copy and Print Preview commands.
 
 #include "views/common/wx/ViewDocument.h"
+#include "views/output/graphics/PlotFrame.h"
 #include "views/output/graphics/wx/PlotBase.h" // PlotCmd
 
 #include <wx/docview.h>
 
+#include <memory>
 #include <string>
 
+class wxMenu;
 class wxPrintout;
 
 namespace Xeb
@@ -18,10 +23,10 @@ namespace Xeb
 class CPictureView : public wxView
 {
 public:
-    // How a picture view lays out its page and names its windows.
+    // How a picture view lays out its printed page and names its windows.
     struct Layout
     {
-        int pageWidth = 0; // the printed and exported page, logical units
+        int pageWidth = 0; // the printed page and the fixed export page, logical units
         int pageHeight = 0;
         const char* frameName = "";   // the child frame's window name
         const char* canvasName = "";  // the canvas's window name
@@ -30,7 +35,8 @@ public:
         int helpContext = 0; // F1 on the canvas
     };
 
-    explicit CPictureView(const Layout& layout) : m_layout(layout) {}
+    explicit CPictureView(const Layout& layout);
+    ~CPictureView() override;
 
     void OnDraw(wxDC* dc) override;
     bool OnClose(bool deleteWindow) override;
@@ -38,34 +44,56 @@ public:
     // Keeps the caption "<document> : <caption>" when the file name changes.
     void OnChangeFilename() override;
 
-    // The picture on a device of the given size, k device units per logical unit.
-    virtual void DrawOn(wxDC& dc, wxSize size, double k) = 0;
+    // The picture on a device of the given size, k device units per logical unit, as the
+    // screen shows it (zoom, font, ruler, grid and colours), laid out afresh for that
+    // device; the screen's own layout stays as it is.
+    void DrawOn(wxDC& dc, wxSize size, double k);
     // Writes the picture by the path's extension (.svg, .png, else a placeable
-    // metafile). False with the reason when the file could not be written.
-    bool SavePicture(const std::string& path, std::string& error);
+    // metafile) as the screen shows it, in the shape of the view's window (exportPage:
+    // on the fixed export page). False with the reason when the file could not be
+    // written.
+    bool SavePicture(const std::string& path, std::string& error, bool exportPage = false);
+    // The page of a picture: the view's window in logical units (the export page while
+    // the window is too small to be one).
+    wxSize PicturePage() const;
 
     const wxString& Caption() const { return m_sCaption; }
-    wxWindow* Canvas() const { return m_pCanvas; }
+    wxWindow* Canvas() const;
+    const Plot::PlotFrame& Frame() const { return m_frame; }
+    Plot::PlotFrame& Frame() { return m_frame; }
+    // The frame of the last drawing made with DrawOn (a copy, a picture, a print).
+    const Plot::PlotFrame& LastDrawnFrame() const { return m_lastDrawn; }
 
 protected:
     // Makes the child frame captioned `caption` with the canvas filling it; false when
     // the frame could not be made. The caller shows the frame.
     bool CreatePictureFrame(wxDocument* doc, const wxString& caption);
-    // Writes the picture as a placeable metafile.
-    virtual bool SaveMetafile(const std::string& path, std::string& error) = 0;
+    // Draws the picture on a device of the given size with a frame (the screen's own, or
+    // a copy of it for a print or a picture), laying the frame out for that device.
+    virtual void Render(wxDC& dc, wxSize size, double k, Plot::PlotFrame& frame) = 0;
+    // Writes the picture on a page (logical units) as a placeable metafile.
+    virtual bool SaveMetafile(const std::string& path, wxSize page, std::string& error) = 0;
+    // After a command of the plot base changed the frame (zoom, font, ruler, grid).
+    virtual void FrameChanged() {}
+    // The view's own items at the top of the canvas's right-click menu (none here).
+    virtual void AddContextItems(wxMenu&) {}
     CViewDocument* ViewDoc();
     void Redraw();
     void OnEnableUI(wxUpdateUIEvent& e) { e.Enable(true); }
 
     wxString m_sCaption;
-    wxWindow* m_pCanvas = nullptr;
+    Plot::PlotFrame m_frame;
 
 private:
+    void Paint(wxDC& dc, wxSize size, double k);
     void OnSave(wxCommandEvent&);
     void OnCopy(wxCommandEvent&);
     void OnPreview(wxCommandEvent&);
 
     Layout m_layout;
+    Plot::PlotFrame m_lastDrawn;
+    Plot::CPlotCanvas* m_pCanvas = nullptr;
+    std::unique_ptr<Plot::CPlotBase> m_pBase;
     wxDECLARE_EVENT_TABLE();
 };
 

@@ -140,9 +140,9 @@ void CPlotBase::BindTo(wxEvtHandler& view)
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, PlotCmd::EditColours);
 }
 
-wxMenu* CPlotBase::MakeMenu()
+wxMenu* CPlotBase::MakeMenu(wxMenu* into)
 {
-    auto* m = new wxMenu;
+    wxMenu* m = into ? into : new wxMenu;
     m->Append(PlotCmd::Unzoom, "&Unzoom");
     m->AppendSeparator();
     m->Append(PlotCmd::FontBigger, "Font &Bigger");

@@ -68,8 +68,9 @@ public:
     void BindTo(wxEvtHandler& handler);
     // The device units per logical unit of the last drawing on the screen.
     void Painted(double k) { m_k = k; }
-    // The right-click menu: Unzoom, font bigger and smaller, ruler, grid, colours.
-    static wxMenu* MakeMenu();
+    // The right-click menu: Unzoom, font bigger and smaller, ruler, grid, colours
+    // (appended to `into` when given).
+    static wxMenu* MakeMenu(wxMenu* into = nullptr);
 
     // What the gestures and commands do (device units of the canvas).
     bool ZoomToRect(wxPoint from, wxPoint to);
