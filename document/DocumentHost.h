@@ -115,7 +115,7 @@ public:
     virtual void ClosePropertyPanes() = 0;
     virtual void RefreshMainWindow() = 0;
     // A note nobody needs to answer, for the status bar (nothing where there is none).
-    virtual void ShowStatus(const std::string& text) {}
+    virtual void ShowStatus(const std::string& /*text*/) {}
 
     // The view captions after a save (file name only).
     virtual void UpdateViewTitles(const std::string& fileName) = 0;

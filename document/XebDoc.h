@@ -88,6 +88,16 @@ enum UndoKey : std::uint32_t
     UndoBatchEnd = 321,
 };
 
+// The kind of data view the main frame last opened (CXebDoc::m_nDataViewMode); the frames
+// of the node-level and pile-property views choose their help topic by it.
+enum DataViewMode : std::int32_t
+{
+    DataViewNodes = 0, // the node levels or the graphical output
+    DataViewPile = 1,  // the pile properties or the sections
+    DataViewOther = 2, // set by no command; shows the nodes' topic
+    DataViewWater = 3, // set by no command; shows the groundwater topic
+};
+
 } // namespace Xeb
 
 class CXebDoc
@@ -217,7 +227,6 @@ private:
     bool NewModelFromAnswers(const Xeb::CNewModelAnswers& a);
     void Refresh(std::uint32_t key);
     std::ostream& Err();
-    static void RunAnalysisPass(Vexal::Data::XebData& model);
 
     Xeb::CDocumentContext& m_ctx;
     Xeb::IDocumentHost& m_host;

@@ -532,8 +532,3 @@ Vexal::Engine::AnalysisOutcome CXebDoc::Analyse(bool check,
     if (outcome.failed) Err() << outcome.failure << '\n';
     return outcome;
 }
-
-void CXebDoc::RunAnalysisPass(XebData& model)
-{
-    Vexal::Engine::RunAnalysisPass(nullptr, model);
-}

@@ -16,6 +16,8 @@
 // (ε the double precision machine epsilon) on the unscaled matrix is the rank rule
 // of a full-pivot LU.
 
+#include "platform/core/Precondition.h"
+
 #include <utility>
 #include <vector>
 
@@ -36,12 +38,15 @@ public:
     // Adds v to M(i, j) and, for i ≠ j, to M(j, i); |i - j| ≤ p.
     void Add(int i, int j, double v)
     {
+        XEB_EXPECTS(i >= 0 && i < m_nDim && j >= 0 && j < m_nDim);
+        XEB_EXPECTS(i - j <= m_nHalf && j - i <= m_nHalf);
         if (i < j) std::swap(i, j);
         m_vLower[static_cast<std::size_t>(i) * (m_nHalf + 1) + (i - j)] += v;
     }
     // M(i, j) for |i - j| ≤ p, else 0.
     double At(int i, int j) const
     {
+        XEB_EXPECTS(i >= 0 && i < m_nDim && j >= 0 && j < m_nDim);
         if (i < j) std::swap(i, j);
         if (i - j > m_nHalf) return 0.0;
         return m_vLower[static_cast<std::size_t>(i) * (m_nHalf + 1) + (i - j)];
@@ -54,9 +59,14 @@ public:
     // (the caller writes every entry of every row), Row(i)[k] is M(i, i - k), k = 0..p
     // (entries with i - k < 0 are not read).
     void Resize(int dim, int p);
-    double* Row(int i) { return &m_vLower[static_cast<std::size_t>(i) * (m_nHalf + 1)]; }
+    double* Row(int i)
+    {
+        XEB_EXPECTS(i >= 0 && i < m_nDim);
+        return &m_vLower[static_cast<std::size_t>(i) * (m_nHalf + 1)];
+    }
     const double* Row(int i) const
     {
+        XEB_EXPECTS(i >= 0 && i < m_nDim);
         return &m_vLower[static_cast<std::size_t>(i) * (m_nHalf + 1)];
     }
 

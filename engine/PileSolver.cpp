@@ -1,6 +1,7 @@
 #include "engine/PileSolver.h"
 
 #include "model/EngineUnits.h"
+#include "platform/core/Precondition.h"
 
 #include <algorithm>
 #include <atomic>
@@ -1192,6 +1193,7 @@ void CPileSolver::SolveTotal(const double* r, double* d) const
 
 std::vector<double> CPileSolver::ApplyTotalInverse(const std::vector<double>& r) const
 {
+    XEB_EXPECTS(static_cast<int>(r.size()) == m_nNodes);
     std::vector<double> d(m_nNodes, 0.0);
     if (m_problem.solver == SolverKind::Dense)
     {

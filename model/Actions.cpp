@@ -71,7 +71,7 @@ void RuzLoadData::Read(FileIO::CDataFile& file, int version)
             file.ReadDouble(m_v3[0], StorageName(DIM_LENGTH, 441));
             file.ReadDouble(m_v3[1], StorageName(DIM_LENGTH, 442));
             file.ReadDouble(m_v3[2], StorageName(DIM_LENGTH, 443));
-            file.FinishCurrentObject(true);
+            file.FinishCurrentObject();
         }
         file.ReadInt(m_nLoadType);
         file.ReadInt(m_nLoadEffect);
@@ -123,7 +123,7 @@ void RuzPointData::Read(FileIO::CDataFile& file, int version)
             file.ReadDouble(m_v3[0], StorageName(DIM_LENGTH, 488));
             file.ReadDouble(m_v3[1], StorageName(DIM_LENGTH, 489));
             file.ReadDouble(m_v3[2], StorageName(DIM_LENGTH, 490));
-            file.FinishCurrentObject(true);
+            file.FinishCurrentObject();
         }
         return;
     }
@@ -167,7 +167,7 @@ void RuzXebSurcharge::Read(FileIO::CDataFile& file, int version)
             file.ReadDouble(m_v3[0], StorageName(DIM_LENGTH, 549));
             file.ReadDouble(m_v3[1], StorageName(DIM_PRESSURE, 550));
             m_v3[2] = 0.0;
-            file.FinishCurrentObject(true);
+            file.FinishCurrentObject();
         }
         return;
     }

@@ -86,6 +86,31 @@ enum class LoadEffect : int
     Restoring = 2,
 };
 
+// Whether a stratum is drained; it chooses the cohesion's partial factor. Any number
+// other than Drained counts as undrained.
+enum class Drainage : int
+{
+    Drained = 1,
+    Undrained = 2,
+};
+
+// The use flag of the model's partial factors: NotUsed leaves the design values equal to
+// the stored ones, any other number applies the factors; the tables and the general-data
+// form show the factors as used when the flag is Used.
+enum class PartialFactorUse : int
+{
+    NotUsed = 0,
+    Used = 1,
+};
+
+// The bending axis of the general data, numbered as its radio group (the general data
+// store it as a flag, set for Y).
+enum class BendingAxis : int
+{
+    Y = 0,
+    Z = 1,
+};
+
 // How an analysis run ended; stored in the last increment result.
 enum class Termination : int
 {
@@ -117,6 +142,9 @@ enum class ExplorerItem : int
     Loads = 14,
     Restraints = 15,
     Surcharges = 16,
+    // refresh requests that rebuild the whole input tree (as GeneralData does)
+    RefreshInput = 0,
+    RebuildInputTree = 1257,
     // refresh request: rebuild the output tree (results deleted, general data changed)
     RebuildOutput = 17,
     // output (20 and 41 name nothing and are never offered)

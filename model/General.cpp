@@ -186,7 +186,7 @@ void RuzXebGeneral::Read(FileIO::CDataFile& file, int version)
         if (file.SelectCurrentObject(StorageName(kIdSteelCode)))
         {
             m_SteelCode.Read(file, version);
-            file.FinishCurrentObject(true);
+            file.FinishCurrentObject();
         }
         return;
     }

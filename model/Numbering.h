@@ -8,6 +8,8 @@
 //
 // XebData offers the same under the record's name (FindNode, FindSection, ...).
 
+#include "platform/core/Precondition.h"
+
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -25,6 +27,7 @@ constexpr bool IsValidNumber(int number, std::size_t count)
 // The 0-based index of a valid number.
 constexpr std::size_t IndexOfNumber(int number)
 {
+    XEB_EXPECTS(number >= 1);
     return static_cast<std::size_t>(number - 1);
 }
 

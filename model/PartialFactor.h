@@ -2,6 +2,7 @@
 // A named set of partial factors: two for permanent loads, two for variable
 // loads and four for soil parameters, with the number that switches them on.
 
+#include "model/Codes.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Storage.h"
 
@@ -55,7 +56,16 @@ public:
     // The eight factors become 0; name and the two numbers stay.
     void Clear();
 
-    bool IsUsed() const { return m_nUse.Value() != 0; }
+    // The factors apply (any use flag but NotUsed).
+    bool IsUsed() const
+    {
+        return FromStored<PartialFactorUse>(m_nUse.Value()) != PartialFactorUse::NotUsed;
+    }
+    // The use flag is exactly Used: what the tables and the general-data form show as used.
+    bool IsUseFlagSet() const
+    {
+        return FromStored<PartialFactorUse>(m_nUse.Value()) == PartialFactorUse::Used;
+    }
     const std::string& Name() const { return m_sName.Value(); }
     double Get(Factor f) const { return m_dFactors[static_cast<size_t>(f)]; }
 

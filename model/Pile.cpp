@@ -289,7 +289,7 @@ void CRuzXebModificationFactors::Read(FileIO::CDataFile& file)
         {
             file.ReadDouble(m_dLevel);
             file.ReadDouble(m_dFactor);
-            file.FinishCurrentObject(true);
+            file.FinishCurrentObject();
         }
         return;
     }

@@ -365,16 +365,16 @@ bool WriteHistory(FileIO::CDataFile& file, const CHistory& history)
         header.m_nKey = kHistoryModuleKey;
         if (header.m_sDescription.empty()) header.m_sDescription = "File history";
         header.m_nCount = history.NumRecord();
-        file.WriteHeader(header, false);
+        file.WriteHeader(header);
         for (const CHistoryRecord& r : history.Records())
         {
             file.WriteObjectStart(StorageName());
             WriteHistoryRecord(file, r);
             file.WriteObjectEnd(StorageName());
-            file.WriteEnd(false);
+            file.WriteEnd();
         }
         file.WriteArrayEnd(StorageName());
-        file.WriteEnd(false);
+        file.WriteEnd();
         return true;
     }
     catch (const std::exception&)
@@ -400,7 +400,7 @@ bool ReadHistory(FileIO::CDataFile& file, CHistory& history, int count)
                 CHistoryRecord r;
                 ReadHistoryRecord(file, r);
                 records.push_back(r);
-                file.FinishCurrentObject(true);
+                file.FinishCurrentObject();
             }
         }
         else
@@ -410,7 +410,7 @@ bool ReadHistory(FileIO::CDataFile& file, CHistory& history, int count)
             {
                 CHistoryRecord r;
                 ReadHistoryRecord(file, r);
-                if (!file.ReadEnd(false, false)) return false;
+                if (!file.ReadEnd()) return false;
                 records.push_back(r);
             }
         }

@@ -326,7 +326,7 @@ public:
     CModelData& operator=(const CModelData&) = delete;
 
     // The number of records of an input item; 0 here.
-    virtual int GetRecordCount(int item) const { return 0; }
+    virtual int GetRecordCount(int /*item*/) const { return 0; }
 
     Data::CTitles& Titles() { return m_Titles; }
     const Data::CTitles& Titles() const { return m_Titles; }

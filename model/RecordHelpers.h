@@ -49,11 +49,11 @@ bool ForEachArrayElement(FileIO::CDataFile& file, const StorageName& name, bool 
         {
             file.SetCurrentRJObject(el);
             fn(i, el);
-            file.FinishCurrentObject(true);
+            file.FinishCurrentObject();
         }
         ++i;
     }
-    file.FinishCurrentArray(true);
+    file.FinishCurrentArray();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "model/EngineUnits.h"
 #include "model/XebData.h"
+#include "platform/core/Precondition.h"
 
 #include <algorithm>
 
@@ -12,6 +13,9 @@ namespace Vexal::Data
 // layered-soil adjustments and the materials are left as they are.
 void XebData::ScaleToInternalUnits(std::uint8_t flag)
 {
+    // Back only from the engine's units: scaling back twice would leave the model a
+    // thousandth of itself.
+    XEB_EXPECTS(flag == 0 || m_nInternalScale > 0);
     const double f = flag == 0 ? Units::kKiloPerUnit : Units::kUnitsPerKilo;
     const double d = flag == 0 ? Units::kMillimetresPerMetre : Units::kMetresPerMillimetre;
     m_nInternalScale += flag == 0 ? 1 : -1;

@@ -29,16 +29,16 @@ double RuzXebSoil::GetDesignUnitWeight(const RuzXebPartialFactor& pf) const
 double RuzXebSoil::GetDesignCohesion(const RuzXebPartialFactor& pf) const
 {
     if (!pf.IsUsed()) return m_dCohesionTop;
-    const double f = m_nDrained.Value() == 1 ? pf.Get(RuzXebPartialFactor::DrainedCohesion)
-                                             : pf.Get(RuzXebPartialFactor::UndrainedCohesion);
+    const double f = IsDrained() ? pf.Get(RuzXebPartialFactor::DrainedCohesion)
+                                 : pf.Get(RuzXebPartialFactor::UndrainedCohesion);
     return m_dCohesionTop / f;
 }
 
 double RuzXebSoil::GetDesignCohesionGradient(const RuzXebPartialFactor& pf) const
 {
     if (!pf.IsUsed()) return m_dCohesionGradient;
-    const double f = m_nDrained.Value() == 1 ? pf.Get(RuzXebPartialFactor::DrainedCohesion)
-                                             : pf.Get(RuzXebPartialFactor::UndrainedCohesion);
+    const double f = IsDrained() ? pf.Get(RuzXebPartialFactor::DrainedCohesion)
+                                 : pf.Get(RuzXebPartialFactor::UndrainedCohesion);
     return m_dCohesionGradient / f;
 }
 

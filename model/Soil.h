@@ -38,6 +38,8 @@ public:
     double GetUnitWeight() const { return m_dUnitWeight.Value(); }
     // Design values: the stored value when the set's use number is 0.
     double GetDesignUnitWeight(const RuzXebPartialFactor& pf) const;
+    // Drained when the stored selector is Drainage::Drained; any other number is undrained.
+    bool IsDrained() const { return FromStored<Drainage>(m_nDrained.Value()) == Drainage::Drained; }
     double GetDesignCohesion(const RuzXebPartialFactor& pf) const;
     double GetDesignCohesionGradient(const RuzXebPartialFactor& pf) const;
     // Degrees.

@@ -2,22 +2,7 @@
 
 namespace Zarn
 {
-// Operating-system facts used by the kind test.
-struct OSVersionInfo
-{
-    enum Platform
-    {
-        Other,
-        NT,
-        Win9x
-    } platform = Other;
-    unsigned major = 0;
-    unsigned minor = 0;
-    unsigned build = 0;
-};
-
-// The answer of the kind table for the given facts.
-bool IsOSVersionOf(int kind, const OSVersionInfo& info);
-// The kind test for the running system (on Linux: neither platform, so always false).
+// Whether the running system is of the given kind. The kinds name versions of one other
+// operating system, so on this one no kind matches and the answer is always false.
 bool IsOSVersion(int kind);
 } // namespace Zarn

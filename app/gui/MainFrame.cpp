@@ -845,9 +845,9 @@ void CMainFrame::OnDataView(wxCommandEvent& event)
             }
             // The data-view selector that the split frames and the section view read.
             if (v.templateNo == TplNodeLevels || v.templateNo == TplGraphics)
-                d.m_nDataViewMode = 0;
+                d.m_nDataViewMode = DataViewNodes;
             else if (v.templateNo == TplPileProps || v.templateNo == TplSection)
-                d.m_nDataViewMode = 1;
+                d.m_nDataViewMode = DataViewPile;
             if (CXebDocTemplate* t = wxGetApp().Template(v.templateNo)) t->OpenView(doc);
         }
 }

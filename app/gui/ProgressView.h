@@ -48,7 +48,7 @@ public:
     void OnText(const std::string& line) override;
     void OnIterationLine(const double values[5]) override;
     void OnTerminated(int code) override;
-    void OnNodeDone(int node) override {}
+    void OnNodeDone(int /*node*/) override {}
     // A message of the pushover search: in the log and in a message box.
     void Message(const std::string& text) override;
 

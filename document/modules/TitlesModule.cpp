@@ -7,15 +7,15 @@ bool WriteVexalHeader(FileIO::CDataFile& file, const CModelData& model)
 {
     Data::CKeyParam header = Data::KeyInfo(Data::MODULE_KEY_TITLES);
     header.m_nCount = 1;
-    file.WriteHeader(header, false);
+    file.WriteHeader(header);
     file.WriteObjectStart(0);
     model.Titles().Write(file);
     model.ProgTitles().Write(file);
     if (model.Titles().HasCheck()) model.Titles().WriteCheck(file);
     file.WriteObjectEnd(0);
-    file.WriteEnd(false);
+    file.WriteEnd();
     file.WriteArrayEnd(0);
-    file.WriteEnd(false);
+    file.WriteEnd();
     return true;
 }
 
@@ -32,18 +32,18 @@ bool ReadVexalHeader(FileIO::CDataFile& file, CModelData& model)
         model.Titles().Read(file);
         model.ProgTitles().Read(file);
         model.Titles().ReadCheck(file);
-        file.FinishCurrentObject(true);
-        file.FinishCurrentArray(true);
+        file.FinishCurrentObject();
+        file.FinishCurrentArray();
         return true;
     }
     Data::CKeyParam header;
-    if (!file.ReadHeader(header, false)) return false;
+    if (!file.ReadHeader(header)) return false;
     if (header.m_nKey != Data::MODULE_KEY_TITLES)
         throw FileIO::DataFileError("the file holds no model (its first module is not the titles)");
     model.Titles().Read(file);
     model.ProgTitles().Read(file);
     if (file.TextBeforeRecordEnd()) model.Titles().ReadCheck(file);
-    file.ReadEnd(false, false);
+    file.ReadEnd();
     return true;
 }
 

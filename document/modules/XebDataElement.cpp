@@ -15,10 +15,10 @@ int XebDataElement::WriteData(FileIO::CDataFile& file)
     header.m_Version = CVersion(GetDataBinary(), 0);
     try
     {
-        file.WriteHeader(header, false);
+        file.WriteHeader(header);
         WriteDataElement(file);
         file.WriteArrayEnd(0);
-        file.WriteEnd(false);
+        file.WriteEnd();
     }
     catch (const std::exception&)
     {
@@ -60,7 +60,7 @@ int XebDataElement::ReadJsonDataElementArray(FileIO::CDataFile& file)
     {
         file.SetCurrentRJObject(element);
         ReadRecord(file, -1);
-        file.FinishCurrentObject(true);
+        file.FinishCurrentObject();
     }
     return 1;
 }

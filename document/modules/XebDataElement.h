@@ -37,7 +37,7 @@ public:
     virtual int StartElementRecord() const { return 1; }
 
     virtual void WriteDataElement(FileIO::CDataFile& file) { WriteDataElementArray(file); }
-    virtual void WriteDataElementRecord(FileIO::CDataFile& file, int i) {}
+    virtual void WriteDataElementRecord(FileIO::CDataFile& /*file*/, int /*i*/) {}
     virtual void WriteDataElementArray(FileIO::CDataFile& file);
 
     virtual int ReadDataElement(FileIO::CDataFile& file, int count, int version)
@@ -46,12 +46,12 @@ public:
     }
     virtual int ReadDataElements(FileIO::CDataFile& file, int count, int version);
     virtual int ReadDataElementArray(FileIO::CDataFile& file, int count, int version);
-    virtual int ReadJsonDataElement(FileIO::CDataFile& file, int version)
+    virtual int ReadJsonDataElement(FileIO::CDataFile& file, int /*version*/)
     {
         return ReadJsonDataElementArray(file);
     }
     virtual int ReadJsonDataElementArray(FileIO::CDataFile& file);
-    virtual int ReadRecord(FileIO::CDataFile& file, int version) { return 0; }
+    virtual int ReadRecord(FileIO::CDataFile& /*file*/, int /*version*/) { return 0; }
 
     // Show "Error reading data - <text>" / "Error writing data - <text>"; both return 0.
     int ReportReadError(const std::string& text) const;

@@ -149,7 +149,7 @@ bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& 
         CKeyParam header = KeyInfo(0);
         header.m_Version = CVersion(1, 1);
         header.m_nCount = 1;
-        while (file.ReadHeader(header, false))
+        while (file.ReadHeader(header))
         {
             if (ReadDataModule(file, model, header.m_nKey, header.m_nCount,
                                header.m_Version.Major(), state, sink) == 0)
@@ -176,8 +176,8 @@ bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& 
                            sink);
             // A module that failed part-way may have left objects or arrays entered.
             while (&file.GetCurrentRJObject() != &it->value)
-                if (!file.FinishCurrentObject(true) && !file.FinishCurrentArray(true)) break;
-            file.FinishCurrentArray(true);
+                if (!file.FinishCurrentObject() && !file.FinishCurrentArray()) break;
+            file.FinishCurrentArray();
         }
     }
     return true;

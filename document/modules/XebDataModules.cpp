@@ -5,6 +5,7 @@
 
 #include "model/legacy/LegacySections.h"
 #include "model/legacy/RuzGroundWater.h"
+#include "platform/core/Precondition.h"
 #include "platform/core/UnitFile.h"
 
 namespace Vexal::Data
@@ -39,10 +40,10 @@ void XebDataJsonSchema::WriteDataElement(FileIO::CDataFile& file)
     file.WriteString(kFormatName, JSON_ID_FORMAT);
     file.WriteInt(kFormatGeneration, JSON_ID_GENERATION);
     file.WriteObjectEnd(0);
-    file.WriteEnd(false);
+    file.WriteEnd();
 }
 
-int XebDataJsonSchema::ReadDataElements(FileIO::CDataFile& file, int count, int version)
+int XebDataJsonSchema::ReadDataElements(FileIO::CDataFile& file, int /*count*/, int /*version*/)
 {
     // Nothing in it changes how the rest is read.
     if (!file.IsJson()) file.ReadToEnd(2);
@@ -71,7 +72,7 @@ int XebDataHistory::WriteData(FileIO::CDataFile& file)
     return ok ? 1 : ReportWriteError(GetDataDescription());
 }
 
-int XebDataHistory::ReadDataElements(FileIO::CDataFile& file, int count, int version)
+int XebDataHistory::ReadDataElements(FileIO::CDataFile& file, int count, int /*version*/)
 {
     m_history.OpenSession();
     // A JSON module has no header count: the reader takes every record of the member.
@@ -85,12 +86,12 @@ int XebDataHistory::ReadDataElements(FileIO::CDataFile& file, int count, int ver
 void XebDataUnits::WriteDataElement(FileIO::CDataFile& file)
 {
     if (file.IsJson())
-        JSONDecorator::WriteUserDisplayUnitsJson(file, m_units, false);
+        JSONDecorator::WriteUserDisplayUnitsJson(file, m_units);
     else
         RuzGlobal::WriteRuzUnitToFile(file, m_units, -1);
 }
 
-int XebDataUnits::ReadDataElements(FileIO::CDataFile& file, int count, int version)
+int XebDataUnits::ReadDataElements(FileIO::CDataFile& file, int /*count*/, int version)
 {
     if (!file.IsJson() && version == 1)
     {
@@ -113,10 +114,10 @@ int XebDataUnits::ReadDataElements(FileIO::CDataFile& file, int count, int versi
         if (file.IsJson())
         {
             file.SetBaseArrayRJItem();
-            JSONDecorator::ReadUserDisplayUnitsJson(file, m_units, false);
-            file.FinishCurrentObject(true);
+            JSONDecorator::ReadUserDisplayUnitsJson(file, m_units);
+            file.FinishCurrentObject();
         }
-        file.ReadEnd(false, false);
+        file.ReadEnd();
         return 1;
     }
     catch (const std::exception&)
@@ -129,12 +130,12 @@ int XebDataUnits::ReadDataElements(FileIO::CDataFile& file, int count, int versi
 
 // ---- version --------------------------------------------------------------------------------
 
-int XebDataVersion::ReadDataElements(FileIO::CDataFile& file, int count, int version)
+int XebDataVersion::ReadDataElements(FileIO::CDataFile& file, int count, int /*version*/)
 {
     if (file.IsJson()) return 1;
     // The version record reads itself with the header's record count.
     m_version.Read(file, count);
-    file.ReadEnd(false, false);
+    file.ReadEnd();
     return 1;
 }
 
@@ -158,23 +159,23 @@ int XebDataApiSandCoeffs::ReadRecord(FileIO::CDataFile& file, int version)
     // module with a skip, cannot occur: this program has no binary data files.)
     RuzAPI21SandPYCoeffs record;
     record.Read(file, version);
-    if (version > 1) file.ReadEnd(false, false);
+    if (version > 1) file.ReadEnd();
     m_list.push_back(std::move(record));
     return 1;
 }
 
 // ---- legacy groundwater ---------------------------------------------------------------------
 
-int XebDataLegacyGroundwater::ReadDataElements(FileIO::CDataFile& file, int count, int version)
+int XebDataLegacyGroundwater::ReadDataElements(FileIO::CDataFile& file, int /*count*/, int version)
 {
     file.SetBaseArrayRJItem();
     RuzGroundWater legacy;
     legacy.Read(file, version);
-    file.FinishCurrentObject(true);
+    file.FinishCurrentObject();
     if (version < 3)
         file.ReadToEnd(2);
     else
-        file.ReadEnd(false, false);
+        file.ReadEnd();
     // One groundwater record per (level, pressure) point, each with the legacy unit weight.
     for (const auto& [level, pressure] : legacy.Points())
     {
@@ -191,8 +192,9 @@ int XebDataLegacyGroundwater::ReadDataElements(FileIO::CDataFile& file, int coun
 
 void XebDataWater::WriteDataElementRecord(FileIO::CDataFile& file, int i)
 {
+    XEB_EXPECTS(i >= 1 && i <= GetNumDataItems());
     m_list[static_cast<size_t>(i - 1)].Write(file);
-    file.WriteEnd(false);
+    file.WriteEnd();
 }
 
 int XebDataWater::ReadRecord(FileIO::CDataFile& file, int version)
@@ -200,8 +202,8 @@ int XebDataWater::ReadRecord(FileIO::CDataFile& file, int version)
     CRuzWater water;
     const bool selected = file.SelectCurrentObject(1753);
     water.Read(file, version);
-    if (selected) file.FinishCurrentObject(true);
-    file.ReadEnd(false, false);
+    if (selected) file.FinishCurrentObject();
+    file.ReadEnd();
     m_list.push_back(water);
     return 1;
 }
@@ -210,22 +212,23 @@ int XebDataWater::ReadRecord(FileIO::CDataFile& file, int version)
 
 void XebDataMomentCurvature::WriteDataElementRecord(FileIO::CDataFile& file, int i)
 {
+    XEB_EXPECTS(i >= 1 && i <= GetNumDataItems());
     auto& table = m_list[static_cast<size_t>(i - 1)];
     file.WriteObjectStart(0);
     table.ClearRec();
     table.PushRec(i - 1);
     table.Write(file);
     file.WriteObjectEnd(0);
-    file.WriteEnd(false);
+    file.WriteEnd();
 }
 
-int XebDataMomentCurvature::ReadRecord(FileIO::CDataFile& file, int version)
+int XebDataMomentCurvature::ReadRecord(FileIO::CDataFile& file, int /*version*/)
 {
     // The old binary form of these tables (a double table per record) cannot occur: this
     // program writes and reads no binary data files.
     CRuzMomentCurvature table;
     table.Read(file);
-    file.ReadEnd(false, false);
+    file.ReadEnd();
     m_list.push_back(table);
     return 1;
 }
@@ -324,17 +327,18 @@ int XebDataPileSections::ReadRecord(FileIO::CDataFile& file, int version)
 
 void XebDataSpecPY::WriteDataElementRecord(FileIO::CDataFile& file, int i)
 {
+    XEB_EXPECTS(i >= 1 && i <= GetNumDataItems());
     m_list[static_cast<size_t>(i - 1)].Write(file, -1);
-    file.WriteEnd(false);
+    file.WriteEnd();
 }
 
 // ---- modification factors -------------------------------------------------------------------
 
-int XebDataModificationFactors::ReadRecord(FileIO::CDataFile& file, int version)
+int XebDataModificationFactors::ReadRecord(FileIO::CDataFile& file, int /*version*/)
 {
     CRuzXebModificationFactors record;
     record.Read(file);
-    file.ReadEnd(false, false);
+    file.ReadEnd();
     m_list.push_back(record);
     return 1;
 }
@@ -343,9 +347,10 @@ int XebDataModificationFactors::ReadRecord(FileIO::CDataFile& file, int version)
 
 void XebDataPileSectionData::WriteDataElementRecord(FileIO::CDataFile& file, int i)
 {
+    XEB_EXPECTS(i >= 1 && i <= GetNumDataItems());
     // The record writes its own object.
     m_list[static_cast<size_t>(i - 1)].Write(file);
-    file.WriteEnd(false);
+    file.WriteEnd();
 }
 
 // ---- materials ------------------------------------------------------------------------------
@@ -358,14 +363,14 @@ void XebDataMaterial<Material>::WriteDataElementRecord(FileIO::CDataFile& file, 
     if (file.IsJson()) file.WriteObjectStart(0);
     material.Write(file, true);
     if (file.IsJson()) file.WriteObjectEnd(0);
-    file.WriteEnd(false);
+    file.WriteEnd();
 }
 
 template <class Material> int XebDataMaterial<Material>::ReadRecord(FileIO::CDataFile& file, int)
 {
     Material material;
     material.Read(file, true);
-    file.ReadEnd(false, false);
+    file.ReadEnd();
     m_list.push_back(material);
     return 1;
 }

@@ -60,7 +60,7 @@ public:
         file.WriteObjectStart(0);
         AtNumber(m_list, i, "record").Write(file);
         file.WriteObjectEnd(0);
-        file.WriteEnd(false);
+        file.WriteEnd();
     }
 
 protected:
@@ -77,7 +77,7 @@ public:
     {
         Record record;
         record.Read(file, version);
-        file.ReadEnd(false, false);
+        file.ReadEnd();
         this->m_list.push_back(std::move(record));
         return 1;
     }
@@ -214,13 +214,13 @@ public:
     }
     int GetNumDataItems() const override { return 1; }
     void WriteDataElement(FileIO::CDataFile& file) override { m_record.Write(file); }
-    int ReadDataElements(FileIO::CDataFile& file, int count, int version) override
+    int ReadDataElements(FileIO::CDataFile& file, int /*count*/, int version) override
     {
         file.SetBaseArrayRJItem();
         m_record.Read(file, version);
-        file.FinishCurrentObject(true);
+        file.FinishCurrentObject();
         if (version >= MinVersionWithRecordEnd())
-            file.ReadEnd(false, false);
+            file.ReadEnd();
         else
             file.ReadToEnd(2);
         return 1;

@@ -4,6 +4,7 @@
 #include "engine/AnalysisRun.h"
 #include "engine/checks/Notifier.h"
 #include "model/XebData.h"
+#include "platform/core/Precondition.h"
 
 #include <algorithm>
 
@@ -50,6 +51,8 @@ double SoilDisplacementByRecords(const Data::XebData& model, int i)
 CPushoverDriver::CPushoverDriver(Data::XebData* pModel, Analysis analyse, INotifier* pNotifier)
     : m_pModel(pModel), m_analyse(std::move(analyse)), m_pNotifier(pNotifier)
 {
+    XEB_EXPECTS(m_pModel != nullptr);
+    XEB_EXPECTS(m_analyse != nullptr);
 }
 
 CPushoverDriver::~CPushoverDriver() = default;

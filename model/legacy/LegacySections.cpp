@@ -171,7 +171,7 @@ void RuzXebSect::Read(FileIO::CDataFile& file, int version)
                 {
                     RuzXebExpSect record;
                     record.Read(file, -1);
-                    file.FinishCurrentObject(true);
+                    file.FinishCurrentObject();
                     m_vExplicit.push_back(record);
                 }
                 else
@@ -181,9 +181,9 @@ void RuzXebSect::Read(FileIO::CDataFile& file, int version)
                 file.ReadString(name, 522);
                 m_vIsExplicit.push_back(kind == "EXPLICIT");
                 m_vNames.push_back(name);
-                file.FinishCurrentObject(true);
+                file.FinishCurrentObject();
             }
-            file.FinishCurrentArray(true);
+            file.FinishCurrentArray();
         }
     }
     else

@@ -5,7 +5,7 @@
 namespace Vexal::Data
 {
 
-void RuzGroundWater::Read(FileIO::CDataFile& file, int version)
+void RuzGroundWater::Read(FileIO::CDataFile& file, int /*version*/)
 {
     RegisterLegacyJsonNames();
     const StorageName unitWeight(DIM_UNIT_WEIGHT, LegacyJsonId::GroundwaterUnitWeight);
@@ -22,7 +22,7 @@ void RuzGroundWater::Read(FileIO::CDataFile& file, int version)
                 throw FileIO::DataFileError("a groundwater point needs a level and a pressure");
             AddPoint(level, pressure);
         }
-        file.FinishCurrentArray(true);
+        file.FinishCurrentArray();
         return;
     }
     file.ReadDouble(m_dUnitWeight, unitWeight);

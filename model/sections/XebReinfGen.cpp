@@ -14,14 +14,10 @@ using namespace Vexal::Data;
 namespace
 {
 
-// The elliptical outline codes: stored sections may name them, though no outline of the
-// sections kit draws one; their bars are placed on an ellipse.
-constexpr int kShapeEllipse = 1027;
-constexpr int kShapeEllipseHollow = 1033;
-
+// The elliptical outlines: their bars are placed on an ellipse.
 bool IsElliptical(int shape)
 {
-    return shape == kShapeEllipse || shape == kShapeEllipseHollow;
+    return shape == CSecGeom::ShapeEllipse || shape == CSecGeom::ShapeEllipseHollow;
 }
 
 // The second definition of bars round a circular (or elliptical) outline.
@@ -423,7 +419,8 @@ bool CXebReinfGen::GenerateTemplateRebar()
     }
     else if (type == CBarLayout::TypeBeamTemplate)
     {
-        if (shape == 1 || shape == 4 || shape == CSecGeom::ShapeRectSolid || shape == 11)
+        if (shape == CSecGeom::ShapeTBeam || shape == CSecGeom::ShapeISection ||
+            shape == CSecGeom::ShapeRectSolid || shape == CSecGeom::ShapeTaper)
             GenRectBeam();
     }
     return true;

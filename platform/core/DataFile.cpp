@@ -1278,7 +1278,7 @@ bool CDataFile::IsBinary() const
 
 // ---- modules ------------------------------------------------------------------------
 
-void CDataFile::WriteHeader(const Data::CKeyParam& header, bool)
+void CDataFile::WriteHeader(const Data::CKeyParam& header)
 {
     Impl& d = *m_pImpl;
     d.RequireWriting("WriteHeader");
@@ -1318,7 +1318,7 @@ void CDataFile::WriteHeader(const Data::CKeyParam& header, bool)
     d.bModuleArrayClosed = false;
 }
 
-bool CDataFile::ReadHeader(Data::CKeyParam& header, bool)
+bool CDataFile::ReadHeader(Data::CKeyParam& header)
 {
     Impl& d = *m_pImpl;
     d.RequireReading("ReadHeader");
@@ -1384,7 +1384,7 @@ bool CDataFile::ReadHeader(Data::CKeyParam& header, bool)
     }
 }
 
-void CDataFile::WriteEnd(bool)
+void CDataFile::WriteEnd()
 {
     Impl& d = *m_pImpl;
     d.RequireWriting("WriteEnd");
@@ -1423,7 +1423,7 @@ bool CDataFile::NextTextIs(std::string_view word)
     return t && t->kind == Impl::Tok::Text && t->text == word;
 }
 
-bool CDataFile::ReadEnd(bool, bool)
+bool CDataFile::ReadEnd()
 {
     Impl& d = *m_pImpl;
     d.RequireReading("ReadEnd");
@@ -1461,7 +1461,7 @@ bool CDataFile::ReadToEnd(int nScope)
     Impl& d = *m_pImpl;
     d.RequireReading("ReadToEnd");
     if (d.bParsedJson) return true;
-    if (nScope == 1) return ReadEnd(false, false);
+    if (nScope == 1) return ReadEnd();
     d.Start();
     // Already just past the module's end (a second skip after a failure).
     if (d.bAtModuleEnd) return true;
@@ -1540,11 +1540,11 @@ bool CDataFile::SelectCurrentArrayByName(std::string_view sMember)
     return d.JsonReading() && d.Enter(d.MemberByName(sMember), true);
 }
 
-bool CDataFile::FinishCurrentObject(bool)
+bool CDataFile::FinishCurrentObject()
 {
     return m_pImpl->Finish(false);
 }
-bool CDataFile::FinishCurrentArray(bool)
+bool CDataFile::FinishCurrentArray()
 {
     return m_pImpl->Finish(true);
 }

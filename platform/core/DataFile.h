@@ -9,25 +9,25 @@
 //
 // Writing a record in both forms:
 //
-//   file.WriteHeader(header, false);        // module: key, description, count, version
-//   file.WriteObjectStart(0);               // one record (an unnamed element in JSON)
-//   file.WriteInt(m_nCount);                // Storage values carry their JSON name id
+//   file.WriteHeader(header);            // module: key, description, count, version
+//   file.WriteObjectStart(0);            // one record (an unnamed element in JSON)
+//   file.WriteInt(m_nCount);             // Storage values carry their JSON name id
 //   file.WriteDouble(m_dLevel);
 //   file.WriteString(m_sName);
-//   file.WriteBOOL(m_bFlag);                // YES / NO
+//   file.WriteBOOL(m_bFlag);             // YES / NO
 //   file.WriteObjectEnd(0);
-//   file.WriteEnd(false);                   // record end
-//   file.WriteArrayEnd(0);                  // closes the module's array ...
-//   file.WriteEnd(false);                   // ... and the module
-//   file.Close();                           // writes the file; false on failure
+//   file.WriteEnd();                     // record end
+//   file.WriteArrayEnd(0);               // closes the module's array ...
+//   file.WriteEnd();                     // ... and the module
+//   file.Close();                        // writes the file; false on failure
 //
 // Reading it back:
 //
 //   CKeyParam header;
-//   while (file.ReadHeader(header, false)) {     // text: the next module
+//   while (file.ReadHeader(header)) {          // text: the next module
 //       for (int i = 0; i < header.m_nCount; ++i) {
 //           file.ReadInt(m_nCount); file.ReadDouble(m_dLevel); ...
-//           file.ReadEnd(false, false);           // past the record end
+//           file.ReadEnd();                    // past the record end
 //       }
 //   }
 //
@@ -130,19 +130,19 @@ public:
 
     // Opens a module: the text header line, or in JSON the module's member
     // (its name from KeyInfo(key), else header.m_sName) holding an array.
-    void WriteHeader(const Data::CKeyParam& header, bool bUnused);
+    void WriteHeader(const Data::CKeyParam& header);
     // Text: finds the next module header from the current position (also when
     // the module before was not read, or read only partly) and fills key,
     // description, count and version (leading and name from KeyInfo). False at
     // the end of the file. JSON: always false (modules are members).
-    bool ReadHeader(Data::CKeyParam& header, bool bUnused);
+    bool ReadHeader(Data::CKeyParam& header);
 
     // Record end. Text: after a record, the record end mark; after the
     // module's WriteArrayEnd(0), the module end. JSON: nothing to write.
-    void WriteEnd(bool bUnused);
+    void WriteEnd();
     // Text: skips to just past the next record end mark, never past a module
     // end or header; false when none comes first. JSON: true.
-    bool ReadEnd(bool bUnused1, bool bUnused2);
+    bool ReadEnd();
     // Text: true when a text in quotes comes before the record end mark (fields that
     // newer writers append to a record); the position does not move. JSON: true (a
     // member is read by its name, and a missing one reads as nothing).
@@ -188,8 +188,8 @@ public:
     // Leave the innermost entered object / array; false (and nothing left)
     // when the innermost is of the other kind or nothing is entered beyond the
     // base.
-    bool FinishCurrentObject(bool bUnused);
-    bool FinishCurrentArray(bool bUnused);
+    bool FinishCurrentObject();
+    bool FinishCurrentArray();
     // The current value (a null value when none), for walking its members or
     // elements yourself.
     const rapidjson::Value& GetCurrentRJObject() const;
@@ -201,7 +201,7 @@ public:
     bool SetCurrentRJObject(const rapidjson::Value& value);
     // Enters the first element of the current array (the single record of a
     // one-record module). Always enters something, so the caller's
-    // FinishCurrentObject(true) stays balanced: an empty object when the
+    // FinishCurrentObject() stays balanced: an empty object when the
     // current value is no array or has no object as its first element (false
     // is returned then). Text form: does nothing, true.
     bool SetBaseArrayRJItem();

@@ -39,7 +39,7 @@ bool ReadRuzUnitFromFile(FileIO::CDataFile& file, Data::CUnit& units, int)
 namespace Vexal::Data::JSONDecorator
 {
 
-void WriteUserDisplayUnitsJson(FileIO::CDataFile& file, const CUnit& units, bool)
+void WriteUserDisplayUnitsJson(FileIO::CDataFile& file, const CUnit& units)
 {
     file.WriteObjectStart(0);
     file.WriteArrayStart(JSON_ID_DISPLAY_UNITS);
@@ -54,7 +54,7 @@ void WriteUserDisplayUnitsJson(FileIO::CDataFile& file, const CUnit& units, bool
     file.WriteObjectEnd(0);
 }
 
-bool ReadUserDisplayUnitsJson(FileIO::CDataFile& file, CUnit& units, bool)
+bool ReadUserDisplayUnitsJson(FileIO::CDataFile& file, CUnit& units)
 {
     if (!file.SelectCurrentArray(JSON_ID_DISPLAY_UNITS)) return false;
     CUnit read = units;
@@ -66,9 +66,9 @@ bool ReadUserDisplayUnitsJson(FileIO::CDataFile& file, CUnit& units, bool)
         std::string sUnit;
         if (file.ReadInt(nDim, JSON_ID_DIMENSION) && file.ReadString(sUnit, JSON_ID_UNIT))
             read.SetUnitString(nDim, sUnit);
-        file.FinishCurrentObject(true);
+        file.FinishCurrentObject();
     }
-    file.FinishCurrentArray(true);
+    file.FinishCurrentArray();
     units = read;
     return true;
 }

@@ -26,9 +26,9 @@ namespace Vexal::Data::JSONDecorator
 {
 
 // JSON form: writes the units as one object (an element of the module array).
-void WriteUserDisplayUnitsJson(FileIO::CDataFile& file, const CUnit& units, bool bUnused);
+void WriteUserDisplayUnitsJson(FileIO::CDataFile& file, const CUnit& units);
 // JSON form: reads the units from the current object (entered by
 // SetBaseArrayRJItem). Missing or malformed entries change nothing.
-bool ReadUserDisplayUnitsJson(FileIO::CDataFile& file, CUnit& units, bool bUnused);
+bool ReadUserDisplayUnitsJson(FileIO::CDataFile& file, CUnit& units);
 
 } // namespace Vexal::Data::JSONDecorator

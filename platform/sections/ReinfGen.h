@@ -68,7 +68,6 @@ public:
     // Elliptical outlines and beams are not supported: these make nothing.
     bool GenEllipse() { return true; }
     bool GenRectBeam() { return true; }
-    bool GenTaperBeam() { return true; }
 
     // The layers of all current bar inputs with a definition.
     std::vector<Data::CBarInformation> getLayers(int definition, int) const;

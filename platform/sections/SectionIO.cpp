@@ -175,9 +175,9 @@ public:
     ~Entered()
     {
         if (m_bObject)
-            m_f.FinishCurrentObject(true);
+            m_f.FinishCurrentObject();
         else
-            m_f.FinishCurrentArray(true);
+            m_f.FinishCurrentArray();
     }
     Entered(const Entered&) = delete;
     Entered& operator=(const Entered&) = delete;

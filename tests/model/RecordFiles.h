@@ -34,13 +34,13 @@ inline std::string WriteOne(bool json, const std::function<void(CDataFile&)>& wr
     f->SetVersion(3, false);
     Vexal::Data::CKeyParam h = Vexal::Data::KeyInfo(kTestModuleKey);
     h.m_nCount = 1;
-    f->WriteHeader(h, false);
+    f->WriteHeader(h);
     if (framed) f->WriteObjectStart(Vexal::StorageName());
     write(*f);
     if (framed) f->WriteObjectEnd(Vexal::StorageName());
-    f->WriteEnd(false);
+    f->WriteEnd();
     f->WriteArrayEnd(Vexal::StorageName());
-    f->WriteEnd(false);
+    f->WriteEnd();
     EXPECT_TRUE(f->Close()) << f->LastError();
     return f->Output();
 }
@@ -60,15 +60,15 @@ inline void ReadOne(bool json, const std::string& text, const std::function<void
         ASSERT_GE(arr.Size(), 1u);
         f.SetCurrentRJObject(arr[0]);
         read(f);
-        f.FinishCurrentObject(true);
+        f.FinishCurrentObject();
     }
     else
     {
         f.SetText(text);
         Vexal::Data::CKeyParam h;
-        ASSERT_TRUE(f.ReadHeader(h, false));
+        ASSERT_TRUE(f.ReadHeader(h));
         read(f);
-        EXPECT_TRUE(f.ReadEnd(false, false)) << "record end not where expected";
+        EXPECT_TRUE(f.ReadEnd()) << "record end not where expected";
     }
 }
 

@@ -284,7 +284,7 @@ const std::vector<Case>& Cases()
                              f.SelectCurrentObject(StorageName(ModelJsonId::WaterRecord));
                          EXPECT_EQ(selected, json);
                          back.Read(f, 1);
-                         if (selected) f.FinishCurrentObject(true);
+                         if (selected) f.FinishCurrentObject();
                      });
              EXPECT_TRUE(back == w) << text;
          }},
@@ -377,7 +377,7 @@ TEST(FileHistory, WritesAndReadsItsModule)
         {
             r.SetText(w->Output());
             CKeyParam header;
-            ASSERT_TRUE(r.ReadHeader(header, false));
+            ASSERT_TRUE(r.ReadHeader(header));
             EXPECT_EQ(header.m_nKey, 10);
             ASSERT_TRUE(ReadHistory(r, back, header.m_nCount));
         }

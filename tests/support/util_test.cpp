@@ -46,23 +46,10 @@ TEST(Exceptions, TextsAndBoundedCopies)
     EXPECT_EQ(buffer[0], 'x');
 }
 
-TEST(OSVersion, KindTable)
+TEST(OSVersion, NoKindMatchesThisSystem)
 {
-    using P = OSVersionInfo;
-    const P nt4{P::NT, 4, 0, 1381};
-    const P w98{P::Win9x, 4, 10, 2222};
-    const P linux{};
     for (int kind = -1; kind <= 13; ++kind)
-    {
-        const bool nt4Expected = kind == 0 || kind == 2 || kind == 3 || kind == 4;
-        const bool w98Expected = kind == 8 || kind == 10 || kind == 11;
-        EXPECT_EQ(IsOSVersionOf(kind, nt4), nt4Expected) << kind;
-        EXPECT_EQ(IsOSVersionOf(kind, w98), w98Expected) << kind;
-        EXPECT_FALSE(IsOSVersionOf(kind, linux)) << kind;
         EXPECT_FALSE(IsOSVersion(kind)) << kind;
-    }
-    EXPECT_TRUE(IsOSVersionOf(7, P{P::NT, 5, 1, 0}));
-    EXPECT_TRUE(IsOSVersionOf(1, P{P::NT, 3, 51, 0}));
 }
 
 TEST(PathHelpers, Table)

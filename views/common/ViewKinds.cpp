@@ -109,12 +109,12 @@ const ViewKind* FindViewKind(int templateNo)
 
 int DataCommandOfExplorerItem(int item)
 {
-    if (item <= 0) return 0;
+    if (item <= 0) return DataCmd::None;
     for (const auto& [pane, command] : kPaneItems)
         if (Item(pane) == item) return command;
     for (const ViewKind& k : kKinds)
         if (k.explorerItem == item) return k.command;
-    return 0;
+    return DataCmd::None;
 }
 
 } // namespace Xeb

@@ -50,6 +50,7 @@ namespace DataCmd
 {
 enum : int
 {
+    None = 0, // no data command
     Titles = 32794,
     Units = 32789,
     Preferences = 32937,
@@ -113,8 +114,8 @@ struct ViewKind
 std::span<const ViewKind> ViewKinds();
 // The row of a template number; null for a number that is no kind.
 const ViewKind* FindViewKind(int templateNo);
-// The data command (by number) of an input explorer item code; 0 for a code that is no
-// input item.
+// The data command (by number) of an input explorer item code; DataCmd::None for a code
+// that is no input item.
 int DataCommandOfExplorerItem(int item);
 
 } // namespace Xeb

@@ -25,6 +25,7 @@
 
 #include <wx/clipbrd.h>
 #include <wx/filedlg.h>
+#include <wx/filehistory.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/propgrid/propgrid.h>
@@ -743,30 +744,33 @@ template <class D> struct RunInDialog : wxModalDialogHook
     void Exit(wxDialog*) override {}
 };
 
+// Types a 20 m steel pipe in soft clay into the wizard, field by field (Tab), Enter for
+// Next and Finish.
+void TypeTheWizard(Hands& hands, wxWizard& w)
+{
+    hands.Type("EX-2");
+    hands.Key(WXK_TAB);
+    hands.Type("Steel pipe in soft clay over sand");
+    hands.Key(WXK_RETURN); // General Data: as offered
+    Pump(500);
+    hands.Key(WXK_RETURN); // Pile and Soil Data
+    Pump(500);
+    for (const char* value : {"-20", "0", "0.914", "932000", "0", "150", "0", "0", "0", "5000",
+                              "17", "1.3", "1.6", "15", "1.5"})
+    {
+        hands.Type(value);
+        hands.Key(WXK_TAB);
+    }
+    hands.Key(WXK_SPACE); // no groundwater
+    hands.Key(WXK_TAB);
+    GuiTest::Screenshot(&w, "editing-session-wizard");
+    hands.Key(WXK_RETURN); // Finish
+}
+
 TEST_F(Editing, FileNewAndTheWizardTakeAModelFromTheKeyboardAlone)
 {
     // File New: the wizard, typed into field by field (Tab), Enter for Next and Finish.
-    RunInDialog<wxWizard> wizard(
-        [this](wxWizard& w)
-        {
-            hands.Type("EX-2");
-            hands.Key(WXK_TAB);
-            hands.Type("Steel pipe in soft clay over sand");
-            hands.Key(WXK_RETURN); // General Data: as offered
-            Pump(500);
-            hands.Key(WXK_RETURN); // Pile and Soil Data
-            Pump(500);
-            for (const char* value : {"-20", "0", "0.914", "932000", "0", "150", "0", "0", "0",
-                                      "5000", "17", "1.3", "1.6", "15", "1.5"})
-            {
-                hands.Type(value);
-                hands.Key(WXK_TAB);
-            }
-            hands.Key(WXK_SPACE); // no groundwater
-            hands.Key(WXK_TAB);
-            GuiTest::Screenshot(&w, "editing-session-wizard");
-            hands.Key(WXK_RETURN); // Finish
-        });
+    RunInDialog<wxWizard> wizard([this](wxWizard& w) { TypeTheWizard(hands, w); });
     const bool useWizard = std::exchange(wxGetApp().m_docContext.prefs.useNewModelWizard, true);
     GuiTest::ShowDialogs(true);
     const auto before = wxGetApp().DocManager()->GetDocumentsVector().size();
@@ -797,6 +801,165 @@ TEST_F(Editing, FileNewAndTheWizardTakeAModelFromTheKeyboardAlone)
     made->Modify(false);
     made->DeleteAllViews();
     Pump();
+}
+
+// Chooses a command of the menu bar with the keyboard: Alt and the menu's letter, Down
+// until the command is lit, Enter. False (and the menu closed) when it never lights.
+bool ChooseFromMenu(Hands& hands, int menuLetter, int id)
+{
+    int lit = wxID_NONE;
+    auto watch = [&lit](wxMenuEvent& e)
+    {
+        lit = e.GetMenuId();
+        e.Skip();
+    };
+    Frame().Bind(wxEVT_MENU_HIGHLIGHT, watch);
+    hands.Key(menuLetter, wxMOD_ALT);
+    for (int i = 0; i < 40 && lit != id; ++i)
+        hands.Key(WXK_DOWN);
+    const bool found = lit == id;
+    hands.Key(found ? WXK_RETURN : WXK_ESCAPE);
+    Frame().Unbind(wxEVT_MENU_HIGHLIGHT, watch);
+    Pump(300);
+    return found;
+}
+
+// An engineer's first model from the keyboard alone: File New and the wizard (a 20 m steel
+// pipe in soft clay), the soil table from the Data menu, the sand below typed as a new
+// row and committed with Enter, its unit weight retyped and Ctrl+S pressed while that
+// cell is still being edited. The unnamed model asks for a file: its path is typed into
+// the Save As dialog. Undo and Redo step back and forth through the two table edits; the
+// model is closed from the File menu and reopened from its recent-file entry, holding
+// every value.
+TEST_F(Editing, AKeyboardSessionBuildsSavesAndReopensATwoLayerModel)
+{
+    const fs::path file = dir / "pipe-in-clay-over-sand.xbw";
+    Dialogs dialogs;
+    dialogs.answer = wxID_NO; // closing: the changes since the save are not kept
+    dialogs.other = [](wxDialog*) { return wxID_NONE; }; // the wizard and Save As show
+    RunInDialog<wxWizard> wizard([this](wxWizard& w) { TypeTheWizard(hands, w); });
+    // The toolkit's own file chooser (a native GTK dialog) takes no keys from the X test
+    // extension under the virtual display: its path is given to it as the user would
+    // type it, and it is accepted as with its Save button.
+    RunInDialog<wxFileDialog> saveAs(
+        [&file](wxFileDialog& d)
+        {
+            EXPECT_TRUE(d.HasFlag(wxFD_SAVE));
+            if (!d.IsModal()) return;
+            d.SetFilename(wxString::FromUTF8(file.string()));
+            Pump(300);
+            d.EndModal(wxID_OK);
+        });
+    const bool useWizard = std::exchange(wxGetApp().m_docContext.prefs.useNewModelWizard, true);
+    GuiTest::ShowDialogs(true);
+    hands.Key('N', wxMOD_CONTROL);
+    Pump(500);
+    wxGetApp().m_docContext.prefs.useNewModelWizard = useWizard;
+    auto* made = dynamic_cast<CXebWxDoc*>(wxGetApp().DocManager()->GetDocumentsVector().back());
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made, doc);
+    auto& m = made->Doc().m_model;
+    ASSERT_EQ(m.m_vSoils.size(), 1u);
+
+    // The soil table from the Data menu; the keyboard is in its grid.
+    ASSERT_TRUE(ChooseFromMenu(hands, 'D', Cmd::DataSoils));
+    auto* v = dynamic_cast<CTableView*>(
+        ViewHost().FindView(made, Tables::SoilTemplateOfMode(m.SoilMode())));
+    ASSERT_NE(v, nullptr);
+    wxGrid* g = v->Grid();
+    ASSERT_EQ(g->GetNumberRows(), 2);
+    // The sand: top level, E, unit weight, the coefficients as given (passed by), Kq, Kc,
+    // cohesion and its gradient; Enter stores the row.
+    hands.Key(WXK_DOWN);
+    hands.Key(WXK_HOME);
+    ASSERT_EQ(g->GetGridCursorRow(), 1);
+    ASSERT_EQ(g->GetGridCursorCol(), 0);
+    for (const char* value : {"-8", "20000", "19", "", "", "3.5", "0", "0"})
+    {
+        hands.Type(value);
+        hands.Key(WXK_TAB);
+    }
+    hands.Type("0");
+    hands.Key(WXK_RETURN);
+    GuiTest::Screenshot(&Frame(), "editing-session-soil-table");
+    ASSERT_EQ(m.m_vSoils.size(), 2u);
+    EXPECT_EQ(g->GetRowLabelValue(2), "*");
+    // The sand's unit weight retyped, and saved while its cell is being edited.
+    hands.Key(WXK_UP);
+    hands.Key(WXK_HOME);
+    hands.Key(WXK_RIGHT);
+    hands.Key(WXK_RIGHT);
+    hands.Type("19.5");
+    ASSERT_TRUE(g->IsCellEditControlEnabled());
+    hands.Key('S', wxMOD_CONTROL);
+    Pump(500);
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(made->GetFilename().utf8_string(), file.string());
+    EXPECT_FALSE(made->IsModified());
+    EXPECT_DOUBLE_EQ(m.m_vSoils[1].m_dUnitWeight.Value(), 19.5e3);
+
+    // Undo steps back through the table edits, last first; Redo forward again.
+    const struct
+    {
+        int key;
+        size_t strata;
+        double unitWeight; // of the sand, when there
+    } steps[] = {
+        {'Z', 2, 19e3},
+        {'Z', 1, 0},
+        {'Y', 2, 19e3},
+        {'Y', 2, 19.5e3},
+    };
+    for (const auto& step : steps)
+    {
+        hands.Key(step.key, wxMOD_CONTROL);
+        ASSERT_EQ(m.m_vSoils.size(), step.strata) << char(step.key);
+        if (step.strata == 2)
+            EXPECT_DOUBLE_EQ(m.m_vSoils[1].m_dUnitWeight.Value(), step.unitWeight);
+        EXPECT_EQ(g->GetNumberRows(), static_cast<int>(step.strata) + 1) << char(step.key);
+    }
+
+    // Closed from the File menu and opened again from its recent-file entry.
+    ASSERT_TRUE(ChooseFromMenu(hands, 'F', wxID_CLOSE));
+    for (wxDocument* d : wxGetApp().DocManager()->GetDocumentsVector())
+        ASSERT_NE(d, made);
+    ASSERT_TRUE(ChooseFromMenu(hands, 'F', wxID_FILE1));
+    GuiTest::ShowDialogs(false);
+    auto* again = dynamic_cast<CXebWxDoc*>(wxGetApp().DocManager()->GetDocumentsVector().back());
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->GetFilename().utf8_string(), file.string());
+    const auto& r = again->Doc().m_model;
+    EXPECT_EQ(r.Titles().JobTitle(), "Steel pipe in soft clay over sand");
+    ASSERT_EQ(r.m_vPileLevels.size(), 2u);
+    EXPECT_DOUBLE_EQ(r.m_vPileLevels[0].GetLevel(), 0.0);
+    EXPECT_DOUBLE_EQ(r.m_vPileLevels[1].GetLevel(), -20.0);
+    ASSERT_EQ(r.m_vSections.size(), 1u);
+    EXPECT_DOUBLE_EQ(r.GetSectionWidth(0), 0.914);
+    EXPECT_DOUBLE_EQ(r.GetSectionEI(0), 932000e3);
+    ASSERT_EQ(r.m_vLoads.size(), 1u);
+    EXPECT_DOUBLE_EQ(r.m_vLoads[0].GetForce(), 150e3);
+    ASSERT_EQ(r.m_vSoils.size(), 2u);
+    const struct
+    {
+        double top, e, unitWeight, kq, kc, cohesion, gradient;
+    } layers[] = {
+        {0, 5000e3, 17e3, 1.3, 1.6, 15e3, 1.5e3},
+        {-8, 20000e3, 19.5e3, 3.5, 0, 0, 0},
+    };
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const auto& s = r.m_vSoils[i];
+        const auto& want = layers[i];
+        EXPECT_DOUBLE_EQ(s.m_dTopLevel.Value(), want.top) << i;
+        EXPECT_DOUBLE_EQ(s.m_dE.Value(), want.e) << i;
+        EXPECT_DOUBLE_EQ(s.m_dUnitWeight.Value(), want.unitWeight) << i;
+        EXPECT_FALSE(s.m_bCalcKqKc.Value()) << i;
+        EXPECT_NEAR(s.m_dKq.Value(), want.kq, 1e-6) << i;
+        EXPECT_NEAR(s.m_dKc.Value(), want.kc, 1e-6) << i;
+        EXPECT_DOUBLE_EQ(s.m_dCohesionTop.Value(), want.cohesion) << i;
+        EXPECT_DOUBLE_EQ(s.m_dCohesionGradient.Value(), want.gradient) << i;
+    }
+    if (wxFileHistory* h = wxGetApp().DocManager()->GetFileHistory()) h->RemoveFileFromHistory(0);
 }
 
 } // namespace

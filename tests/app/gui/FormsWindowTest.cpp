@@ -15,13 +15,16 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/clipbrd.h>
 #include <wx/filehistory.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -322,11 +325,10 @@ TEST_F(FormsWindow, GeneralDataAndConvergenceFormsApplyAndFollowTheUnits)
 }
 
 // Text that is no number is refused in the program's words, naming the row and its unit;
-// the toolkit's own "You have entered invalid value." never shows, and nothing changes.
-// Disabled: under Xvfb no refusal reaches the message hook after the committed text; the
-// pane's own refusal of text that is no number is still to be traced through the grid's
-// validation (the tables' refusal texts are tested in tests/views/input/tables).
-TEST_F(FormsWindow, DISABLED_APaneRefusesTextThatIsNoNumberNamingTheRowAndItsUnit)
+// the toolkit's own "You have entered invalid value." (or its silence, keeping the old
+// value) never shows, and nothing changes. Typed keys that cannot be part of a number are
+// filtered as typed ("two metres" leaves "ee"); pasted text reaches the refusal whole.
+TEST_F(FormsWindow, APaneRefusesTextThatIsNoNumberNamingTheRowAndItsUnit)
 {
     struct Messages : wxModalDialogHook
     {
@@ -347,24 +349,149 @@ TEST_F(FormsWindow, DISABLED_APaneRefusesTextThatIsNoNumberNamingTheRowAndItsUni
     auto* gd = Pane(3);
     ASSERT_NE(gd, nullptr);
     wxPropertyGrid* grid = gd->Grid().Grid();
-    wxPGProperty* spacing =
-        gd->Grid().Property(Xeb::Forms::GeneralDataPropGridUtils::ItemMaxSpacing);
-    ASSERT_NE(spacing, nullptr);
-    EXPECT_EQ(spacing->GetLabel(), "Max spacing [m]");
-    const double before = doc->Model().m_General.m_dMaxNodeSpacing.Value();
-    grid->SelectProperty(spacing, true);
-    Pump();
-    auto* edit = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
-    ASSERT_NE(edit, nullptr);
-    edit->SetValue("two metres");
-    grid->CommitChangesFromEditor();
-    Pump(100);
-    Shot(&Frame(), "forms-pane-refusal");
+    using Items = Xeb::Forms::GeneralDataPropGridUtils;
+    const struct
+    {
+        Xeb::Forms::PropId id;
+        const char* typed;
+        bool pasted;
+        const char* refusal;
+    } cases[] = {
+        {Items::ItemMaxSpacing, "two metres", false, "Max spacing [m]: enter a number."},
+        {Items::ItemMaxSpacing, "1e", false, "Max spacing [m]: enter a number."},
+        {Items::ItemMaxSpacing, "two metres", true, "Max spacing [m]: enter a number."},
+        {Items::ItemIncrements, "ten", true, "Number of increments: enter a whole number."},
+    };
+    wxUIActionSimulator hands;
+    for (const auto& c : cases)
+    {
+        wxPGProperty* item = gd->Grid().Property(c.id);
+        ASSERT_NE(item, nullptr) << c.refusal;
+        const wxString before = item->GetValueAsString();
+        const auto model = doc->Model().m_General;
+        grid->EnsureVisible(item);
+        Pump();
+        // A click on the value, its text selected and replaced, Enter.
+        const wxRect r = grid->GetPropertyRect(item, item);
+        hands.MouseMove(grid->ClientToScreen(grid->CalcScrolledPosition(
+            wxPoint(grid->GetSplitterPosition() + 40, r.y + r.height / 2))));
+        Pump(60);
+        hands.MouseClick();
+        Pump(200);
+        hands.Char('A', wxMOD_CONTROL);
+        Pump(100);
+        if (c.pasted)
+        {
+            ASSERT_TRUE(wxTheClipboard->Open());
+            wxTheClipboard->SetData(new wxTextDataObject(c.typed));
+            wxTheClipboard->Close();
+            hands.Char('V', wxMOD_CONTROL);
+        }
+        else
+            hands.Text(c.typed);
+        Pump(150);
+        hands.Char(WXK_RETURN);
+        Pump(400);
+        if (c.pasted) Shot(&Frame(), "forms-pane-refusal");
+        EXPECT_EQ(messages.texts, std::vector<std::string>{c.refusal})
+            << c.typed << (c.pasted ? " pasted" : " typed");
+        messages.texts.clear();
+        EXPECT_EQ(doc->Model().m_General.m_dMaxNodeSpacing.Value(),
+                  model.m_dMaxNodeSpacing.Value());
+        EXPECT_EQ(doc->Model().m_General.m_nIncrements.Value(), model.m_nIncrements.Value());
+        // Escape leaves the refused text; the item shows the model's value.
+        hands.Char(WXK_ESCAPE);
+        Pump(200);
+        EXPECT_EQ(item->GetValueAsString(), before);
+        EXPECT_TRUE(messages.texts.empty());
+    }
     messages.Unregister();
-    EXPECT_EQ(messages.texts, std::vector<std::string>{"Max spacing [m]: enter a number."});
-    EXPECT_EQ(doc->Model().m_General.m_dMaxNodeSpacing.Value(), before);
-    // Escape leaves the refused text.
-    edit->SetValue(wxString::FromDouble(before));
-    grid->CommitChangesFromEditor();
+}
+
+namespace
+{
+// Whether a static text under w reads text.
+bool ShowsText(wxWindow* w, const wxString& text)
+{
+    if (auto* st = dynamic_cast<wxStaticText*>(w); st && st->GetLabel() == text) return true;
+    for (wxWindow* c : w->GetChildren())
+        if (ShowsText(c, text)) return true;
+    return false;
+}
+} // namespace
+
+// The help of an item stands in the description box under the grid once the item is
+// chosen: no tip covers the rows below the pointer while it hovers, and the main window's
+// status bar keeps the program's own text.
+TEST_F(FormsWindow, AnItemsHelpShowsInTheDescriptionBoxNotOverTheRows)
+{
+    OpenPane(Cmd::DataGeneral);
+    auto* gd = Pane(3);
+    ASSERT_NE(gd, nullptr);
+    wxPropertyGrid* grid = gd->Grid().Grid();
+    wxPGProperty* item = gd->Grid().Property(Xeb::Forms::GeneralDataPropGridUtils::ItemMaxSpacing);
+    ASSERT_NE(item, nullptr);
+    const wxString help = item->GetHelpString();
+    ASSERT_FALSE(help.empty());
+    grid->EnsureVisible(item);
     Pump();
+    wxStatusBar* status = Frame().GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    status->SetStatusText("the program's own");
+    const wxRect r = grid->GetPropertyRect(item, item);
+    const wxPoint label =
+        grid->ClientToScreen(grid->CalcScrolledPosition(wxPoint(20, r.y + r.height / 2)));
+    wxUIActionSimulator hands;
+    // The pointer rests on the row's label, as long as a tip takes to show.
+    hands.MouseMove(label);
+    Pump(200);
+    hands.MouseMove(label + wxPoint(4, 0));
+    Pump(1500);
+    Shot(&Frame(), "forms-pane-hover");
+    EXPECT_TRUE(grid->GetToolTipText().empty()) << grid->GetToolTipText();
+    EXPECT_EQ(status->GetStatusText(0), "the program's own");
+    hands.MouseClick();
+    Pump(300);
+    ASSERT_EQ(grid->GetSelection(), item);
+    EXPECT_TRUE(ShowsText(gd, help)) << help;
+    EXPECT_TRUE(grid->GetToolTipText().empty()) << grid->GetToolTipText();
+    EXPECT_EQ(status->GetStatusText(0), "the program's own");
+    Shot(&Frame(), "forms-pane-help-described");
+}
+
+// The toolkit's complaints, read from its log (its development headers are not needed).
+extern "C"
+{
+    unsigned g_log_set_handler(const char* domain, int levels,
+                               void (*handler)(const char*, int, const char*, void*), void* data);
+    void g_log_remove_handler(const char* domain, unsigned id);
+}
+
+// A pane of each kind is made, shown and laid out without the toolkit's warnings of sizes
+// it cannot take (its description box was once laid out before it had a size).
+TEST_F(FormsWindow, APaneIsMadeWithoutSizeWarnings)
+{
+    std::vector<std::string> complaints;
+    const int criticalOrWarning = 1 << 3 | 1 << 4;
+    const unsigned id = g_log_set_handler(
+        "Gtk", criticalOrWarning,
+        [](const char*, int, const char* text, void* data)
+        { static_cast<std::vector<std::string>*>(data)->push_back(text); },
+        &complaints);
+    for (auto kind : {Xeb::Forms::PaneKind::Titles, Xeb::Forms::PaneKind::Units,
+                      Xeb::Forms::PaneKind::Preferences, Xeb::Forms::PaneKind::GeneralData,
+                      Xeb::Forms::PaneKind::Convergence})
+    {
+        auto* frame = new wxFrame(&Frame(), wxID_ANY, "pane", wxDefaultPosition, wxSize(320, 480));
+        auto* pane = new CPropertyPaneWindow(frame, kind);
+        pane->SetDocument(doc);
+        frame->Show();
+        Pump(200);
+        frame->SetSize(360, 520);
+        Pump(100);
+        frame->Destroy();
+        Pump(50);
+    }
+    g_log_remove_handler("Gtk", id);
+    EXPECT_TRUE(complaints.empty()) << ::testing::PrintToString(complaints);
 }

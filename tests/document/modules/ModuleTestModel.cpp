@@ -213,7 +213,7 @@ std::vector<int> TextModuleKeys(const std::string& text)
     file.SetText(text);
     std::vector<int> keys;
     CKeyParam header;
-    while (file.ReadHeader(header, false))
+    while (file.ReadHeader(header))
         keys.push_back(header.m_nKey);
     return keys;
 }

@@ -28,13 +28,13 @@ std::string FileWithModule(bool json, int key, int version, int count,
     CKeyParam header = KeyInfo(key);
     header.m_nCount = count;
     header.m_Version = CVersion(version, 0);
-    file->WriteHeader(header, false);
+    file->WriteHeader(header);
     file->WriteObjectStart(0);
     body(*file);
     file->WriteObjectEnd(0);
-    file->WriteEnd(false);
+    file->WriteEnd();
     file->WriteArrayEnd(0);
-    file->WriteEnd(false);
+    file->WriteEnd();
     EXPECT_TRUE(file->Close()) << file->LastError();
     return file->Output();
 }

@@ -82,7 +82,7 @@ void WriteModule(CDataFile& f, const Composed& c, const D::CMatConc& conc,
 {
     Data::CKeyParam h = Data::KeyInfo(kKey);
     h.m_nCount = 4;
-    f.WriteHeader(h, false);
+    f.WriteHeader(h);
     // Record 1: the section with its bar inputs, framed as the pile-section record does.
     f.WriteObjectStart(0);
     f.WriteObjectStart(1350);
@@ -104,20 +104,20 @@ void WriteModule(CDataFile& f, const Composed& c, const D::CMatConc& conc,
     f.WriteArrayEnd(60);
     f.WriteObjectEnd(1350);
     f.WriteObjectEnd(0);
-    f.WriteEnd(false);
+    f.WriteEnd();
     // Records 2 to 4: one material each.
     auto material = [&](const auto& m)
     {
         f.WriteObjectStart(0);
         m.Write(f, true);
         f.WriteObjectEnd(0);
-        f.WriteEnd(false);
+        f.WriteEnd();
     };
     material(conc);
     material(rebar);
     material(steel);
     f.WriteArrayEnd(0);
-    f.WriteEnd(false);
+    f.WriteEnd();
 }
 
 void ReadModule(CDataFile& f, Composed& c, D::CMatConc& conc, D::CMatRebar& rebar,
@@ -141,16 +141,16 @@ void ReadModule(CDataFile& f, Composed& c, D::CMatConc& conc, D::CMatRebar& reba
             CBarInput in;
             JSONDecorator::ReadCBarInputJson(f, in, true);
             c.inputs.push_back(in);
-            f.FinishCurrentObject(true);
+            f.FinishCurrentObject();
         }
-        f.FinishCurrentArray(true);
-        f.FinishCurrentObject(true);
-        f.FinishCurrentObject(true);
+        f.FinishCurrentArray();
+        f.FinishCurrentObject();
+        f.FinishCurrentObject();
     }
     else
     {
         Data::CKeyParam h;
-        ASSERT_TRUE(f.ReadHeader(h, false));
+        ASSERT_TRUE(f.ReadHeader(h));
         c.section.Read(f, true);
         int n = 0;
         ASSERT_TRUE(f.ReadCount(n));
@@ -160,7 +160,7 @@ void ReadModule(CDataFile& f, Composed& c, D::CMatConc& conc, D::CMatRebar& reba
             in.Read(f, true);
             c.inputs.push_back(in);
         }
-        ASSERT_TRUE(f.ReadEnd(false, false));
+        ASSERT_TRUE(f.ReadEnd());
     }
     auto material = [&](int i, auto& m)
     {
@@ -168,12 +168,12 @@ void ReadModule(CDataFile& f, Composed& c, D::CMatConc& conc, D::CMatRebar& reba
         {
             f.SetCurrentRJObject((*arr)[i]);
             m.Read(f, true);
-            f.FinishCurrentObject(true);
+            f.FinishCurrentObject();
         }
         else
         {
             m.Read(f, true);
-            ASSERT_TRUE(f.ReadEnd(false, false));
+            ASSERT_TRUE(f.ReadEnd());
         }
     };
     material(1, conc);
@@ -254,7 +254,7 @@ TEST_P(SectionForms, MalformedContentIsRefusedAndChangesNothing)
     else
     {
         Data::CKeyParam h;
-        ASSERT_TRUE(r.ReadHeader(h, false));
+        ASSERT_TRUE(r.ReadHeader(h));
         EXPECT_THROW(back.section.Read(r, true), FileIO::DataFileError);
     }
     EXPECT_EQ(back.section, before);
@@ -265,7 +265,7 @@ TEST(SectionForms, BarInputWithBadStoredLineIsRefused)
     CJSONDataFile w;
     Data::CKeyParam h = Data::KeyInfo(kKey);
     h.m_nCount = 1;
-    w.WriteHeader(h, false);
+    w.WriteHeader(h);
     w.WriteObjectStart(0);
     CBarInput in("Outer");
     in.SetDescription("RING 12*0.025/4");

@@ -69,7 +69,7 @@ TEST(DataFileJson, FileWithoutModuleContainerIsRefused)
     auto f = Parsed(File("\"SoilData\": []"));
     EXPECT_TRUE(f->OpenModuleContainer());
     EXPECT_TRUE(f->GetCurrentRJObject().HasMember("SoilData"));
-    EXPECT_FALSE(f->FinishCurrentObject(true)); // the container is the base: cannot be left
+    EXPECT_FALSE(f->FinishCurrentObject()); // the container is the base: cannot be left
 }
 
 struct NumberCase
@@ -203,18 +203,18 @@ TEST(DataFileJson, CursorSelectsAndFinishesInPairs)
     double d = 0;
     EXPECT_TRUE(f->ReadDouble(d, 441));
     EXPECT_EQ(d, 1.5);
-    EXPECT_FALSE(f->FinishCurrentArray(true)); // wrong kind: nothing left
-    EXPECT_TRUE(f->FinishCurrentObject(true));
+    EXPECT_FALSE(f->FinishCurrentArray()); // wrong kind: nothing left
+    EXPECT_TRUE(f->FinishCurrentObject());
     EXPECT_EQ(&f->GetCurrentRJObject(), root);
     // The second id of a storage name is looked up when the first is absent.
     ASSERT_TRUE(f->SelectCurrentObject(StorageName(0, 479, 548)));
     EXPECT_TRUE(f->ReadDouble(d, 549));
     EXPECT_EQ(d, -2);
-    EXPECT_TRUE(f->FinishCurrentObject(true));
+    EXPECT_TRUE(f->FinishCurrentObject());
     ASSERT_TRUE(f->SelectCurrentArray(472));
     EXPECT_EQ(f->GetCurrentRJObject().Size(), 2u);
-    EXPECT_TRUE(f->FinishCurrentArray(true));
-    EXPECT_FALSE(f->FinishCurrentObject(true)); // nothing beyond the base
+    EXPECT_TRUE(f->FinishCurrentArray());
+    EXPECT_FALSE(f->FinishCurrentObject()); // nothing beyond the base
 }
 
 TEST(DataFileJson, BaseArrayItemAlwaysBalances)
@@ -231,8 +231,8 @@ TEST(DataFileJson, BaseArrayItemAlwaysBalances)
         int n = -1;
         EXPECT_EQ(f->ReadInt(n, 465), bReal);
         EXPECT_EQ(n, bReal ? 5 : -1);
-        EXPECT_TRUE(f->FinishCurrentObject(true));
-        EXPECT_TRUE(f->FinishCurrentArray(true));
+        EXPECT_TRUE(f->FinishCurrentObject());
+        EXPECT_TRUE(f->FinishCurrentArray());
         EXPECT_EQ(&f->GetCurrentRJObject(), container);
     }
     EXPECT_FALSE(f->SelectCurrentArrayByName("Restraints")); // not an array
@@ -243,8 +243,8 @@ TEST(DataFileJson, TextOnlyCallsAreHarmless)
 {
     auto f = Parsed(File(""));
     Data::CKeyParam h;
-    EXPECT_FALSE(f->ReadHeader(h, false));
-    EXPECT_TRUE(f->ReadEnd(false, false));
+    EXPECT_FALSE(f->ReadHeader(h));
+    EXPECT_TRUE(f->ReadEnd());
     EXPECT_TRUE(f->ReadToEnd(2));
     EXPECT_TRUE(_ReadToEnd(*f, 2));
     EXPECT_TRUE(f->IsJson());
@@ -256,7 +256,7 @@ TEST(DataFileJson, ObjectStartIsAnElementInAnArrayAndAMemberInAnObject)
     CJSONDataFile w(false);
     Data::CKeyParam h = Data::KeyInfo(206140);
     h.m_nCount = 1;
-    w.WriteHeader(h, false);
+    w.WriteHeader(h);
     w.WriteObjectStart(471); // in the module's array: the element itself
     w.WriteString("DA1", 473);
     w.WriteArrayStart(472); // in an object: a member
@@ -270,9 +270,9 @@ TEST(DataFileJson, ObjectStartIsAnElementInAnArrayAndAMemberInAnObject)
     w.WriteDouble(-0.0, 441);
     w.WriteObjectEnd(435);
     w.WriteObjectEnd(471);
-    w.WriteEnd(false);
+    w.WriteEnd();
     w.WriteArrayEnd(0);
-    w.WriteEnd(false);
+    w.WriteEnd();
     ASSERT_TRUE(w.Close()) << w.LastError();
     EXPECT_EQ(w.Output(),
               "{\"XebDataFile\":[{\"PartialFactors\":[{\"SetName\":\"DA1\",\"Factors\":[1.35,"
@@ -288,12 +288,12 @@ TEST(DataFileJson, WriterRefusesWhatWouldMakeAnInvalidOrAmbiguousFile)
     }
     {
         CJSONDataFile w;
-        w.WriteHeader(h, false);
+        w.WriteHeader(h);
         EXPECT_THROW(w.WriteInt(1, 433), DataFileError); // straight into the module's array
     }
     {
         CJSONDataFile w;
-        w.WriteHeader(h, false);
+        w.WriteHeader(h);
         w.WriteObjectStart(0);
         w.WriteInt(1, 433);
         EXPECT_THROW(w.WriteInt(2, 433), DataFileError); // the same member twice
@@ -304,14 +304,14 @@ TEST(DataFileJson, WriterRefusesWhatWouldMakeAnInvalidOrAmbiguousFile)
         CJSONDataFile w;
         Data::CKeyParam unknown;
         unknown.m_nKey = 123456;
-        EXPECT_THROW(w.WriteHeader(unknown, false), DataFileError); // no JSON name
+        EXPECT_THROW(w.WriteHeader(unknown), DataFileError); // no JSON name
     }
     {
         CJSONDataFile w;
-        w.WriteHeader(h, false);
+        w.WriteHeader(h);
         w.WriteArrayEnd(0);
-        w.WriteEnd(false);
-        EXPECT_THROW(w.WriteHeader(h, false), DataFileError); // the same module twice
+        w.WriteEnd();
+        EXPECT_THROW(w.WriteHeader(h), DataFileError); // the same module twice
     }
 }
 

@@ -26,7 +26,7 @@ std::string ValidFile(bool bJson)
     {
         Data::CKeyParam h = Data::KeyInfo(key);
         h.m_nCount = 2;
-        w->WriteHeader(h, false);
+        w->WriteHeader(h);
         for (int i = 0; i < 2; ++i)
         {
             w->WriteObjectStart(0);
@@ -39,10 +39,10 @@ std::string ValidFile(bool bJson)
             w->WriteVdouble3(1.5, -0.0, 1e300, 441);
             w->WriteObjectEnd(435);
             w->WriteObjectEnd(0);
-            w->WriteEnd(false);
+            w->WriteEnd();
         }
         w->WriteArrayEnd(0);
-        w->WriteEnd(false);
+        w->WriteEnd();
     }
     EXPECT_TRUE(w->Close());
     return w->Output();
@@ -63,7 +63,7 @@ void ReadRecord(CDataFile& f)
     if (f.SelectCurrentObject(435))
     {
         f.ReadVdouble3(x, y, z, 441);
-        f.FinishCurrentObject(true);
+        f.FinishCurrentObject();
     }
     else if (!f.IsJson())
         f.ReadVdouble3(x, y, z);
@@ -76,14 +76,14 @@ void ReadText(const std::string& text)
     try
     {
         Data::CKeyParam h;
-        while (f.ReadHeader(h, false))
+        while (f.ReadHeader(h))
         {
             try
             {
                 for (int i = 0; i < h.m_nCount; ++i)
                 {
                     ReadRecord(f);
-                    f.ReadEnd(false, false);
+                    f.ReadEnd();
                 }
             }
             catch (const DataFileError&)
@@ -111,7 +111,7 @@ void ReadJson(const std::string& text)
             {
                 f.SetCurrentRJObject(element);
                 ReadRecord(f); // an impossible count is a DataFileError
-                f.FinishCurrentObject(true);
+                f.FinishCurrentObject();
                 double d = 0;
                 ReadJsonNumber(element, d);
             }
@@ -122,8 +122,8 @@ void ReadJson(const std::string& text)
             continue;
         }
         f.SetBaseArrayRJItem();
-        f.FinishCurrentObject(true);
-        f.FinishCurrentArray(true);
+        f.FinishCurrentObject();
+        f.FinishCurrentArray();
     }
 }
 

@@ -80,7 +80,7 @@ void WriteAll(CDataFile& f)
 {
     Data::CKeyParam h = Data::KeyInfo(kKey);
     h.m_nCount = 1;
-    f.WriteHeader(h, false);
+    f.WriteHeader(h);
     f.WriteObjectStart(0);
     std::size_t id = 0;
     auto next = [&]() { return StorageName(NamedId(id++)); }; // distinct ids with names
@@ -109,9 +109,9 @@ void WriteAll(CDataFile& f)
     f.WriteString(ss);
     f.WriteBOOL(sb);
     f.WriteObjectEnd(0);
-    f.WriteEnd(false);
+    f.WriteEnd();
     f.WriteArrayEnd(0);
-    f.WriteEnd(false);
+    f.WriteEnd();
 }
 
 void ReadAllAndCheck(CDataFile& f)
@@ -128,7 +128,7 @@ void ReadAllAndCheck(CDataFile& f)
     else
     {
         Data::CKeyParam h;
-        ASSERT_TRUE(f.ReadHeader(h, false));
+        ASSERT_TRUE(f.ReadHeader(h));
         EXPECT_EQ(h.m_nKey, kKey);
         EXPECT_EQ(h.m_nCount, 1);
         EXPECT_EQ(h.m_sDescription, "Soil Data");
@@ -196,12 +196,12 @@ void ReadAllAndCheck(CDataFile& f)
     EXPECT_EQ(ss.Value(), "stored");
     EXPECT_TRUE(sb.Value());
     if (f.IsJson())
-        EXPECT_TRUE(f.FinishCurrentObject(true));
+        EXPECT_TRUE(f.FinishCurrentObject());
     else
     {
-        EXPECT_TRUE(f.ReadEnd(false, false));
+        EXPECT_TRUE(f.ReadEnd());
         Data::CKeyParam h;
-        EXPECT_FALSE(f.ReadHeader(h, false)); // the module's end, then the end of the file
+        EXPECT_FALSE(f.ReadHeader(h)); // the module's end, then the end of the file
     }
 }
 

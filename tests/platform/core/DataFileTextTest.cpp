@@ -45,7 +45,7 @@ struct BadInput
 void ReadRecordOfThree(CDataFile& f)
 {
     Data::CKeyParam h;
-    ASSERT_TRUE(f.ReadHeader(h, false));
+    ASSERT_TRUE(f.ReadHeader(h));
     int n = 0;
     double d = 0;
     std::string s;
@@ -57,7 +57,7 @@ void ReadRecordOfThree(CDataFile& f)
 void ReadHeaders(CDataFile& f)
 {
     Data::CKeyParam h;
-    while (f.ReadHeader(h, false))
+    while (f.ReadHeader(h))
     {
     }
 }
@@ -65,7 +65,7 @@ void ReadHeaders(CDataFile& f)
 void ReadOneCount(CDataFile& f)
 {
     Data::CKeyParam h;
-    ASSERT_TRUE(f.ReadHeader(h, false));
+    ASSERT_TRUE(f.ReadHeader(h));
     int n = 0;
     f.ReadCount(n);
 }
@@ -165,7 +165,7 @@ TEST(DataFileText, HeaderScanFindsTheNextModuleWhateverWasReadBefore)
     auto p_f = Reader(kThree);
     CDataFile& f = *p_f;
     Data::CKeyParam h;
-    ASSERT_TRUE(f.ReadHeader(h, false));
+    ASSERT_TRUE(f.ReadHeader(h));
     EXPECT_EQ(h.m_nKey, 206100);
     EXPECT_EQ(h.m_nCount, 2);
     EXPECT_EQ(h.m_Version, CVersion(5, 0));
@@ -173,18 +173,18 @@ TEST(DataFileText, HeaderScanFindsTheNextModuleWhateverWasReadBefore)
     EXPECT_EQ(f.CurrentModuleKey(), 206100);
     // Module A not read at all: the texts that look like headers or ends are
     // not taken for them.
-    ASSERT_TRUE(f.ReadHeader(h, false));
+    ASSERT_TRUE(f.ReadHeader(h));
     EXPECT_EQ(h.m_nKey, 206040);
     // Module B left in the middle of its record.
     int n = 0;
     f.ReadInt(n);
     EXPECT_EQ(n, 7);
-    ASSERT_TRUE(f.ReadHeader(h, false));
+    ASSERT_TRUE(f.ReadHeader(h));
     EXPECT_EQ(h.m_nKey, 206070);
     double x = 0, y = 0;
     f.ReadVdouble2(x, y);
-    EXPECT_TRUE(f.ReadEnd(false, false)); // left at the record end
-    EXPECT_FALSE(f.ReadHeader(h, false));
+    EXPECT_TRUE(f.ReadEnd()); // left at the record end
+    EXPECT_FALSE(f.ReadHeader(h));
 }
 
 TEST(DataFileText, ModuleReadToItsRecordEndsThenNextHeader)
@@ -192,7 +192,7 @@ TEST(DataFileText, ModuleReadToItsRecordEndsThenNextHeader)
     auto p_f = Reader(kThree);
     CDataFile& f = *p_f;
     Data::CKeyParam h;
-    ASSERT_TRUE(f.ReadHeader(h, false));
+    ASSERT_TRUE(f.ReadHeader(h));
     for (int i = 0; i < h.m_nCount; ++i)
     {
         int n = 0;
@@ -200,10 +200,10 @@ TEST(DataFileText, ModuleReadToItsRecordEndsThenNextHeader)
         f.ReadInt(n);
         f.ReadString(s);
         EXPECT_EQ(n, i + 1);
-        EXPECT_TRUE(f.ReadEnd(false, false));
+        EXPECT_TRUE(f.ReadEnd());
     }
-    EXPECT_FALSE(f.ReadEnd(false, false)); // no further record: stops at the module end
-    ASSERT_TRUE(f.ReadHeader(h, false));
+    EXPECT_FALSE(f.ReadEnd()); // no further record: stops at the module end
+    ASSERT_TRUE(f.ReadHeader(h));
     EXPECT_EQ(h.m_nKey, 206040);
 }
 
@@ -212,18 +212,18 @@ TEST(DataFileText, SkipToModuleEnd)
     auto p_f = Reader(kThree);
     CDataFile& f = *p_f;
     Data::CKeyParam h;
-    ASSERT_TRUE(f.ReadHeader(h, false));
+    ASSERT_TRUE(f.ReadHeader(h));
     int n = 0;
     f.ReadInt(n);
     EXPECT_TRUE(f.ReadToEnd(2));
     EXPECT_EQ(f.CurrentModuleKey(), 0);
     // A second skip after the first (as after a failed module) stays put.
     EXPECT_TRUE(f.ReadToModuleEnd());
-    ASSERT_TRUE(f.ReadHeader(h, false));
+    ASSERT_TRUE(f.ReadHeader(h));
     EXPECT_EQ(h.m_nKey, 206040);
     // The raw skip of scope 1 ends at the record end.
     EXPECT_TRUE(_ReadToEnd(f, 1));
-    ASSERT_TRUE(f.ReadHeader(h, false));
+    ASSERT_TRUE(f.ReadHeader(h));
     EXPECT_EQ(h.m_nKey, 206070);
 }
 
@@ -234,19 +234,19 @@ TEST(DataFileText, SkipFailsWhenTheModuleHasNoEnd)
     auto p_f = Reader(kSig + Soil(1) + "1 ;\n" + "MODULE 206070 2 0 0 \"Surcharges\"\nEND\n");
     CDataFile& f = *p_f;
     Data::CKeyParam h;
-    ASSERT_TRUE(f.ReadHeader(h, false));
+    ASSERT_TRUE(f.ReadHeader(h));
     EXPECT_FALSE(f.ReadToEnd(2));
-    EXPECT_THROW(f.ReadHeader(h, false), DataFileError); // the missing end is an error...
+    EXPECT_THROW(f.ReadHeader(h), DataFileError); // the missing end is an error...
     auto p_g = Reader(kSig + Soil(1) + "1 ;\n" + "MODULE 206070 2 0 0 \"Surcharges\"\nEND\n");
     CDataFile& g = *p_g;
-    ASSERT_TRUE(g.ReadHeader(h, false));
+    ASSERT_TRUE(g.ReadHeader(h));
     EXPECT_FALSE(_ReadToEnd(g, 2)); // ... unless the reader's scope was reset
-    ASSERT_TRUE(g.ReadHeader(h, false));
+    ASSERT_TRUE(g.ReadHeader(h));
     EXPECT_EQ(h.m_nKey, 206070);
     // At the end of the file: false.
     auto p_e = Reader(kSig + Soil(1) + "1 ;\n");
     CDataFile& e = *p_e;
-    ASSERT_TRUE(e.ReadHeader(h, false));
+    ASSERT_TRUE(e.ReadHeader(h));
     EXPECT_FALSE(e.ReadToEnd(2));
 }
 
@@ -356,28 +356,28 @@ TEST(DataFileText, CrLfLineEndsAndByteOrderMarkAreAccepted)
                       "1.5 \"a\" ;\r\nEND\r\n");
     CDataFile& f = *p_f;
     Data::CKeyParam h;
-    ASSERT_TRUE(f.ReadHeader(h, false));
+    ASSERT_TRUE(f.ReadHeader(h));
     double d = 0;
     std::string s;
     f.ReadDouble(d);
     f.ReadString(s);
     EXPECT_EQ(d, 1.5);
     EXPECT_EQ(s, "a");
-    EXPECT_TRUE(f.ReadEnd(false, false));
-    EXPECT_FALSE(f.ReadHeader(h, false));
+    EXPECT_TRUE(f.ReadEnd());
+    EXPECT_FALSE(f.ReadHeader(h));
 }
 
 void WriteOneModule(CDataFile& w)
 {
     Data::CKeyParam h = Data::KeyInfo(206070);
     h.m_nCount = 1;
-    w.WriteHeader(h, false);
+    w.WriteHeader(h);
     w.WriteObjectStart(0);
     w.WriteDouble(1.5, 549);
     w.WriteObjectEnd(0);
-    w.WriteEnd(false);
+    w.WriteEnd();
     w.WriteArrayEnd(0);
-    w.WriteEnd(false);
+    w.WriteEnd();
 }
 
 // Written to a stream, a large file passes through the writer one piece at a time and
@@ -390,17 +390,17 @@ TEST(DataFileWrite, AStreamGetsTheFileInPiecesWithTheSameBytes)
     {
         Data::CKeyParam h = Data::KeyInfo(206070);
         h.m_nCount = kRecords;
-        w.WriteHeader(h, false);
+        w.WriteHeader(h);
         for (int i = 0; i < kRecords; ++i)
         {
             w.WriteObjectStart(0);
             w.WriteDouble(std::sin(0.001 * i) * 1e5, 549);
             w.WriteObjectEnd(0);
-            w.WriteEnd(false);
+            w.WriteEnd();
             if (largestHeld) *largestHeld = std::max(*largestHeld, w.Output().size());
         }
         w.WriteArrayEnd(0);
-        w.WriteEnd(false);
+        w.WriteEnd();
     };
     for (bool bJson : {false, true})
     {
@@ -431,17 +431,17 @@ TEST(DataFileWrite, AStreamGetsTheFileInPiecesWithTheSameBytes)
         failing->StreamTo(broken);
         Data::CKeyParam h = Data::KeyInfo(206070);
         h.m_nCount = 1;
-        failing->WriteHeader(h, false);
+        failing->WriteHeader(h);
         broken.setstate(std::ios::badbit);
         for (int i = 0; i < kRecords / 4; ++i)
         {
             failing->WriteObjectStart(0);
             failing->WriteDouble(1.0, 549);
             failing->WriteObjectEnd(0);
-            failing->WriteEnd(false);
+            failing->WriteEnd();
         }
         failing->WriteArrayEnd(0);
-        failing->WriteEnd(false);
+        failing->WriteEnd();
         EXPECT_FALSE(failing->Close());
         EXPECT_FALSE(failing->LastError().empty());
     }
@@ -479,19 +479,19 @@ TEST(DataFileWrite, MisuseOfTheWriterIsAnError)
         Data::CKeyParam h = Data::KeyInfo(206070);
         {
             auto w = make();
-            w->WriteHeader(h, false);
-            EXPECT_THROW(w->WriteHeader(h, false), DataFileError); // previous module not closed
+            w->WriteHeader(h);
+            EXPECT_THROW(w->WriteHeader(h), DataFileError); // previous module not closed
             EXPECT_FALSE(w->Close());
         }
         {
             auto w = make();
-            w->WriteHeader(h, false);
+            w->WriteHeader(h);
             w->WriteObjectStart(0);
             EXPECT_THROW(w->WriteArrayEnd(0), std::exception); // closes an object
         }
         {
             auto w = make();
-            w->WriteHeader(h, false);
+            w->WriteHeader(h);
             w->WriteObjectStart(0);
             EXPECT_FALSE(w->Close()); // unbalanced
         }

@@ -45,7 +45,7 @@ void WriteLoads(CDataFile& f)
 {
     Data::CKeyParam h = Data::KeyInfo(206050);
     h.m_nCount = 2;
-    f.WriteHeader(h, false);
+    f.WriteHeader(h);
     for (const Load& l : kLoads)
     {
         f.WriteObjectStart(0);
@@ -64,10 +64,10 @@ void WriteLoads(CDataFile& f)
         f.WriteInt(l.type, 437);
         f.WriteInt(l.effect, 436);
         f.WriteObjectEnd(0);
-        f.WriteEnd(false);
+        f.WriteEnd();
     }
     f.WriteArrayEnd(0);
-    f.WriteEnd(false);
+    f.WriteEnd();
 }
 
 TEST(FileFormatDoc, ExamplesAreWhatTheWriterWrites)
@@ -89,7 +89,7 @@ TEST(FileFormatDoc, ExamplesReadBack)
     CDataFile text;
     text.SetText(Example("text"));
     Data::CKeyParam h;
-    ASSERT_TRUE(text.ReadHeader(h, false));
+    ASSERT_TRUE(text.ReadHeader(h));
     ASSERT_EQ(h.m_nCount, 2);
     CDataFile json;
     ASSERT_TRUE(json.ParseJsonText(Example("json")));
@@ -105,7 +105,7 @@ TEST(FileFormatDoc, ExamplesReadBack)
         text.ReadVdouble3(t.force, t.moment, t.displacement);
         text.ReadInt(t.type);
         text.ReadInt(t.effect);
-        EXPECT_TRUE(text.ReadEnd(false, false));
+        EXPECT_TRUE(text.ReadEnd());
         json.SetCurrentRJObject(records[i]);
         json.ReadInt(j.node, 439);
         json.ReadDouble(j.level, 438);
@@ -113,10 +113,10 @@ TEST(FileFormatDoc, ExamplesReadBack)
         json.ReadDouble(j.force, 441);
         json.ReadDouble(j.moment, 442);
         json.ReadDouble(j.displacement, 443);
-        json.FinishCurrentObject(true);
+        json.FinishCurrentObject();
         json.ReadInt(j.type, 437);
         json.ReadInt(j.effect, 436);
-        json.FinishCurrentObject(true);
+        json.FinishCurrentObject();
         for (const Load& r : {t, j})
         {
             const Load& e = kLoads[i];

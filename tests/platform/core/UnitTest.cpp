@@ -89,13 +89,13 @@ TEST(Unit, UnitSetRoundTripsInBothForms)
         }
         CKeyParam h = KeyInfo(200020);
         h.m_nCount = 1;
-        w->WriteHeader(h, false);
+        w->WriteHeader(h);
         if (bJson)
-            JSONDecorator::WriteUserDisplayUnitsJson(*w, u, false);
+            JSONDecorator::WriteUserDisplayUnitsJson(*w, u);
         else
             RuzGlobal::WriteRuzUnitToFile(*w, u, -1);
         w->WriteArrayEnd(0);
-        w->WriteEnd(false);
+        w->WriteEnd();
         ASSERT_TRUE(w->Close()) << w->LastError();
 
         FileIO::CDataFile r;
@@ -107,13 +107,13 @@ TEST(Unit, UnitSetRoundTripsInBothForms)
             ASSERT_TRUE(r.SelectCurrentArrayByName("Units"));
             RuzGlobal::ReadRuzUnitFromFile(r, read, -1);
             r.SetBaseArrayRJItem();
-            EXPECT_TRUE(JSONDecorator::ReadUserDisplayUnitsJson(r, read, false));
-            r.FinishCurrentObject(true);
+            EXPECT_TRUE(JSONDecorator::ReadUserDisplayUnitsJson(r, read));
+            r.FinishCurrentObject();
         }
         else
         {
             r.SetText(w->Output());
-            ASSERT_TRUE(r.ReadHeader(h, false));
+            ASSERT_TRUE(r.ReadHeader(h));
             EXPECT_TRUE(RuzGlobal::ReadRuzUnitFromFile(r, read, h.m_Version.Major()));
         }
         EXPECT_EQ(read, u) << (bJson ? "JSON" : "text");
@@ -125,7 +125,7 @@ TEST(Unit, MalformedUnitsModuleChangesNothing)
     FileIO::CDataFile r;
     r.SetText("XEBDATA 3\nMODULE 200020 9 0 1 \"Units\"\n2 1 \"N\" 2 ;\nEND\n");
     CKeyParam h;
-    ASSERT_TRUE(r.ReadHeader(h, false));
+    ASSERT_TRUE(r.ReadHeader(h));
     CUnit u;
     EXPECT_THROW(RuzGlobal::ReadRuzUnitFromFile(r, u, 9), FileIO::DataFileError);
     EXPECT_EQ(u, CUnit()); // the force unit read before the error was not kept

@@ -16,7 +16,16 @@ constexpr int kLastItem = Vexal::Data::ToStored(ExplorerItem::Surcharges);
 
 bool IsRebuildCode(int code)
 {
-    return code == 0 || code == Vexal::Data::ToStored(ExplorerItem::GeneralData) || code == 1257;
+    using Vexal::Data::FromStored;
+    switch (FromStored<ExplorerItem>(code))
+    {
+    case ExplorerItem::RefreshInput:
+    case ExplorerItem::GeneralData:
+    case ExplorerItem::RebuildInputTree:
+        return true;
+    default:
+        return false;
+    }
 }
 } // namespace
 
@@ -24,7 +33,7 @@ std::optional<int> InputCommandOfWord(std::uint32_t word)
 {
     if (word < kFirstItem || word > kLastItem) return std::nullopt;
     const int command = DataCommandOfExplorerItem(static_cast<int>(word));
-    if (command == 0) return std::nullopt;
+    if (command == DataCmd::None) return std::nullopt;
     return command;
 }
 

@@ -43,8 +43,9 @@ public:
 
     // Inserts the available items first..last not in the tree yet.
     void InsertItems(int first, int last);
-    // After an edit: 0, 3 (which decides whether partial factors and pushover data
-    // exist) and 1257 rebuild the tree; another code reloads its item's text and image.
+    // After an edit: RefreshInput, GeneralData (which decides whether partial factors and
+    // pushover data exist) and RebuildInputTree rebuild the tree; another code reloads its
+    // item's text and image.
     void RefreshItem(int code);
     // The command number a double-click sends for the selected item.
     std::optional<int> DoubleClick() const;

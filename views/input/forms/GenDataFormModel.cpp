@@ -62,9 +62,10 @@ void GenDataFormModel::LoadFromDocument(CXebDoc& doc)
     m_nLoadCase = g.m_nLoadCase;
     m_nIncrements = g.m_nIncrements;
     m_nIncrementType = g.m_nIncrementType;
-    m_bUsePartialFactors = m.m_PartialFactor.m_nUse.Value() == 1;
-    const int byNode = g.m_nInputByNode.Value();
-    if (byNode == 0 || byNode == 1) m_nInputMode = m_applied.inputMode = byNode;
+    m_bUsePartialFactors = m.m_PartialFactor.IsUseFlagSet();
+    const PileInput input = g.GetPileInput();
+    if (input == PileInput::ByLevel || input == PileInput::ByNode)
+        m_nInputMode = m_applied.inputMode = ToStored(input);
     m_nMaxNodes = g.m_nMaxNodes;
     m_dSpacingRatio = g.m_dSpacingRatio;
 
@@ -73,7 +74,7 @@ void GenDataFormModel::LoadFromDocument(CXebDoc& doc)
     m_fMaxNodeSpacing = static_cast<float>(m_dMaxNodeSpacing);
 
     m_nAnalysisType = g.m_nAnalysisType;
-    m_nBendingAxis = g.m_bBendingAxis ? 0 : 1;
+    m_nBendingAxis = ToStored(g.m_bBendingAxis ? BendingAxis::Y : BendingAxis::Z);
     m_fToeLevel = static_cast<float>(ToeLevelForDisplay(m, m_nInputMode) * length);
 
     m_dInitialLoad1 = g.m_dInitialLoad1 * Conversion(m, DIM_FORCE);
@@ -88,8 +89,15 @@ void GenDataFormModel::LoadFromDocument(CXebDoc& doc)
     const auto offered = CConcCode::OfferedCodes();
     m_nConcreteCode =
         std::find(offered.begin(), offered.end(), code.Code()) != offered.end() ? code.Code() : -1;
-    m_nCurveType =
-        g.m_nPushoverCurveType == 0 || g.m_nPushoverCurveType == 1 ? g.m_nPushoverCurveType : -1;
+    switch (g.GetPushoverCurveType())
+    {
+    case PushoverCurveType::Loads:
+    case PushoverCurveType::Displacements:
+        m_nCurveType = g.m_nPushoverCurveType;
+        break;
+    default:
+        m_nCurveType = -1; // none chosen
+    }
     const int steel = g.m_SteelCode.m_nCode;
     m_nSteelCode = steel >= 0 && steel <= 6 ? steel : -1;
     m_bModified = false;
@@ -213,7 +221,7 @@ GeneralDataEdit GenDataFormModel::Edit() const
     e.concreteCode = m_nConcreteCode;
     e.steelCode = m_nSteelCode < 0 ? 0 : m_nSteelCode;
     e.steelE = m_dSteelE;
-    e.bendingAxisY = m_nBendingAxis == 0;
+    e.bendingAxisY = FromStored<BendingAxis>(m_nBendingAxis) == BendingAxis::Y;
     return e;
 }
 

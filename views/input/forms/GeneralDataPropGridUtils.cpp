@@ -92,7 +92,7 @@ void GeneralDataPropGridUtils::AddProperties()
     m_grid.AddBoolItem(ItemLayeredSoil, GroupGeneral, "Layered soil adjustments to P-y curves",
                        g.m_bLayeredSoil, editable);
     m_grid.AddBoolItem(ItemUsePartialFactors, GroupGeneral, "Use partial factors",
-                       m.m_PartialFactor.m_nUse.Value() == 1, editable);
+                       m.m_PartialFactor.IsUseFlagSet(), editable);
     m_grid.AddChoiceItem(ItemInput, GroupGeneral, "Input", IndexedChoices({"By level", "By node"}),
                          g.m_nInputByNode, editable);
     m_grid.AddDoubleItem(
@@ -225,7 +225,7 @@ void GeneralDataPropGridUtils::SetValues()
     m_grid.SetInt(ItemIncrements, g.m_nIncrements);
     m_grid.SetInt(ItemMaxNodes, g.m_nMaxNodes);
     m_grid.SetBool(ItemLayeredSoil, g.m_bLayeredSoil);
-    m_grid.SetBool(ItemUsePartialFactors, m.m_PartialFactor.m_nUse.Value() == 1);
+    m_grid.SetBool(ItemUsePartialFactors, m.m_PartialFactor.IsUseFlagSet());
     m_grid.SetDouble(ItemToeLevel, Shown(ToeLevelForDisplay(m, g.m_nInputByNode), DIM_LENGTH));
     const int code = OfferedConcreteCode(g);
     if (code >= 0) m_grid.SetChoice(ItemConcreteCode, code);

@@ -8,6 +8,12 @@ namespace Xeb::Forms
 
 using namespace Vexal::Data;
 
+namespace
+{
+constexpr int kByLevel = ToStored(PileInput::ByLevel);
+constexpr int kByNode = ToStored(PileInput::ByNode);
+} // namespace
+
 double Conversion(const XebData& model, int dimension)
 {
     return model.Units().Conversion(dimension);
@@ -64,7 +70,7 @@ bool RegenerateNodes(CXebDoc& doc)
 
 double ToeLevelForDisplay(XebData& m, int inputMode)
 {
-    if (inputMode == 0)
+    if (inputMode == kByLevel)
     {
         if (m.m_vPileLevels.empty())
         {
@@ -97,8 +103,7 @@ StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedS
     auto& g = m.m_General;
     const bool form = editor == Editor::Form;
 
-    if (edit.soilModel == ToStored(SoilModel::SpecifiedPY) &&
-        edit.inputMode == ToStored(PileInput::ByLevel))
+    if (edit.soilModel == ToStored(SoilModel::SpecifiedPY) && edit.inputMode == kByLevel)
     {
         doc.Message(form ? kSpecPYByLevelForm : kSpecPYByLevelGrid, MessageButtons::Ok,
                     MessageIcon::Warning);
@@ -108,7 +113,7 @@ StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedS
     const int oldSoilModel = g.m_nSoilModel;
     bool regenerate = false;
     const double length = Conversion(m, Vexal::DIM_LENGTH);
-    const bool byLevel = form ? edit.inputMode == 0 : !m.IsInputByNode();
+    const bool byLevel = form ? edit.inputMode == kByLevel : !m.IsInputByNode();
 
     // By level the toe is the last pile level: it must lie below the level above it, or
     // no node could be generated between them.
@@ -186,15 +191,15 @@ StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedS
     }
 
     int inputMode = edit.inputMode;
-    if (inputMode == 1 && g.m_nInputByNode.Value() == 0)
+    if (inputMode == kByNode && g.GetPileInput() == PileInput::ByLevel)
     {
         if (LoadsWithinPileLength(m))
-            g.m_nInputByNode = 1;
+            g.SetPileInput(PileInput::ByNode);
         else
         {
             doc.Message(kLoadsOutsidePile, MessageButtons::Ok, MessageIcon::Warning);
             result.inputByNodeRefused = true;
-            inputMode = 0;
+            inputMode = kByLevel;
         }
     }
 
@@ -220,25 +225,25 @@ StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedS
     if (form) doc.UpdateAllViewsAndPanes(sender, HintGeneral);
 
     // ---- the input mode and the nodes
-    if (applied.inputMode == 1 && inputMode == 0)
+    if (applied.inputMode == kByNode && inputMode == kByLevel)
     {
         doc.ConvertNodesToLevels();
-        applied.inputMode = 0;
+        applied.inputMode = kByLevel;
         doc.UpdateAllViewsAndPanes(form ? sender : nullptr, HintGeneral);
     }
-    if (applied.inputMode == 0 && inputMode == 1)
+    if (applied.inputMode == kByLevel && inputMode == kByNode)
     {
         RegenerateNodes(doc);
         result.nodesRegenerated = true;
-        applied.inputMode = 1;
+        applied.inputMode = kByNode;
     }
-    if (inputMode == 0 && (edit.maxNodeSpacing != applied.maxNodeSpacing || regenerate))
+    if (inputMode == kByLevel && (edit.maxNodeSpacing != applied.maxNodeSpacing || regenerate))
     {
         RegenerateNodes(doc);
         result.nodesRegenerated = true;
         applied.maxNodeSpacing = edit.maxNodeSpacing;
     }
-    if (inputMode == 0 && m.m_vNodes.size() <= 1) views.CloseNodeLevelsView();
+    if (inputMode == kByLevel && m.m_vNodes.size() <= 1) views.CloseNodeLevelsView();
 
     // The edits before a general data change cannot be undone: the user is told so.
     if (doc.m_undo.CanUndo() || doc.m_undo.CanRedo()) doc.Host().ShowStatus(kUndoHistoryCleared);

@@ -26,12 +26,12 @@ public:
     // Stores the items; false when nothing was stored (nothing to tell the views).
     virtual bool GetValues() = 0;
     // Shows and hides items after a change of item changed (0: all of them).
-    virtual void SetFields(PropId changed) {}
+    virtual void SetFields(PropId /*changed*/) {}
     // Sets the items from the data.
     virtual void SetValues() = 0;
     virtual PropId FirstGridFieldID() const = 0;
     virtual PropId LastGridFieldID() const = 0;
-    virtual std::string CreatePropertyDesc(PropId id) const { return {}; }
+    virtual std::string CreatePropertyDesc(PropId /*id*/) const { return {}; }
 
 protected:
     // Sets the description of every item from CreatePropertyDesc.

@@ -90,7 +90,7 @@ void CSecCompController::ChangeDescription(const std::string& text)
         auto geom = CSecGeom::Parse(text, LengthFactor(), &why);
         if (!geom) throw std::invalid_argument(why);
         copy.SetGeometry(*geom);
-        m_bAttributes = IsConcrete() && m_setup.memberType != 0;
+        m_bAttributes = IsConcrete() && m_setup.memberType != MemberUndefined;
         if (IsConcrete() && m_working.Geometry().IsRectangular() != geom->IsRectangular())
         {
             // The template, its bars and the link loops were laid out for the other kind of

@@ -1,9 +1,13 @@
 #include "views/input/tables/ActionTables.h"
+#include "views/input/tables/TableFactory.h"
 
 #include <limits>
 
 namespace Xeb::Tables
 {
+
+XEB_TABLE_OF_KIND(TplLoadDisp, LoadDispTable);
+XEB_TABLE_OF_KIND(TplRestraint, RestraintTable);
 
 using namespace Vexal::Data;
 
@@ -46,7 +50,7 @@ void LoadDispTable::LoadRec(int row)
     }
 }
 
-bool LoadDispTable::ValidateCell(int row, int field)
+bool LoadDispTable::ValidateCell(int /*row*/, int field)
 {
     const int blank = BlankRule(field);
     if (blank == 0) return false;
@@ -129,7 +133,7 @@ bool RestraintTable::CheckField(int field, bool show)
     }
 }
 
-bool RestraintTable::ValidateCell(int row, int field)
+bool RestraintTable::ValidateCell(int /*row*/, int field)
 {
     const int blank = BlankRule(field);
     if (blank == 0) return false;

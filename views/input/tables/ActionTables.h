@@ -24,7 +24,7 @@ protected:
     void DefineTable() override;
     void LoadRec(int row) override;
     bool ValidateCell(int row, int field) override;
-    bool ValidateRec(int row) override { return CheckNode(FAt, false); }
+    bool ValidateRec(int /*row*/) override { return CheckNode(FAt, false); }
     std::vector<Vexal::Data::RuzLoadData>& List() override { return Model().m_vLoads; }
     Vexal::Data::RuzLoadData NewRecord() const override;
     void WriteRecord(int row, Vexal::Data::RuzLoadData& load) override;

@@ -1,10 +1,13 @@
 #include "views/input/tables/GeneratePYTable.h"
+#include "views/input/tables/TableFactory.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace Xeb::Tables
 {
+
+XEB_TABLE_OF_KIND(TplGeneratePY, GeneratePYTable);
 
 using Vexal::Data::RuzXebSoil;
 using Vexal::Data::SoilType;

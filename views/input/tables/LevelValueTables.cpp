@@ -1,7 +1,11 @@
 #include "views/input/tables/LevelValueTables.h"
+#include "views/input/tables/TableFactory.h"
 
 namespace Xeb::Tables
 {
+
+XEB_TABLE_OF_KIND(TplSurcharge, SurchargeTable);
+XEB_TABLE_OF_KIND(TplModFactors, CTableModificationFactors);
 
 using namespace Vexal::Data;
 

@@ -19,7 +19,7 @@ public:
 protected:
     void DefineTable() override;
     void LoadRec(int row) override;
-    bool ValidateCell(int row, int field) override { return BlankRule(field) != 0; }
+    bool ValidateCell(int /*row*/, int field) override { return BlankRule(field) != 0; }
     std::vector<Vexal::Data::RuzXebSurcharge>& List() override { return Model().m_vSurcharges; }
     Vexal::Data::RuzXebSurcharge NewRecord() const override;
     void WriteRecord(int row, Vexal::Data::RuzXebSurcharge& s) override;
@@ -43,7 +43,7 @@ protected:
     // Only a change of units redefines it (its rows reload on every update).
     bool IsRedefineHint(long hint) const override { return hint == HintUnits; }
     void LoadRec(int row) override;
-    bool ValidateCell(int row, int field) override { return BlankRule(field) != 0; }
+    bool ValidateCell(int /*row*/, int field) override { return BlankRule(field) != 0; }
     std::vector<Vexal::Data::CRuzXebModificationFactors>& List() override
     {
         return Model().m_vModificationFactors;

@@ -1,9 +1,12 @@
 #include "views/input/tables/MomCurvTable.h"
+#include "views/input/tables/TableFactory.h"
 
 #include <algorithm>
 
 namespace Xeb::Tables
 {
+
+XEB_TABLE_OF_KIND(TplMomCurv, CTableMomCurv);
 
 using Vexal::Data::CRuzMomentCurvature;
 

@@ -18,7 +18,7 @@ public:
     // Shows the dialog over the model; true when the user accepted it.
     virtual bool RunCurveDialog(CurveDefinitionModel& model) = 0;
     // Brings a record into view with the cursor on it (after the dialog stored it).
-    virtual void ShowRecord(int row) {}
+    virtual void ShowRecord(int /*row*/) {}
 };
 
 class CTableMomCurv : public RecordTable<Vexal::Data::CRuzMomentCurvature>

@@ -1,10 +1,14 @@
 #include "views/input/tables/PileTables.h"
+#include "views/input/tables/TableFactory.h"
 
 #include "model/Numbering.h"
 #include "platform/core/StringTable.h"
 
 namespace Xeb::Tables
 {
+
+XEB_TABLE_OF_KIND(TplNodeLevels, NodeDataTable);
+XEB_TABLE_OF_KIND(TplPileProps, PileDataTable);
 
 using namespace Vexal::Data;
 

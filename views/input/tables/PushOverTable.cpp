@@ -1,9 +1,12 @@
 #include "views/input/tables/PushOverTable.h"
+#include "views/input/tables/TableFactory.h"
 
 #include <algorithm>
 
 namespace Xeb::Tables
 {
+
+XEB_TABLE_OF_KIND(TplPushover, PushOverTable);
 
 using Vexal::Data::PushoverCurveType;
 using Vexal::Data::RuzXebPushoverData;

@@ -39,7 +39,7 @@ protected:
     Vexal::Data::XebData& Model() { return Doc().m_model; }
     const Vexal::Data::XebData& Model() const { return Doc().m_model; }
     bool ByNode() const { return Model().IsInputByNode(); }
-    bool PartialFactors() const { return Model().m_PartialFactor.m_nUse.Value() == 1; }
+    bool PartialFactors() const { return Model().m_PartialFactor.IsUseFlagSet(); }
     int NodeCount() const { return static_cast<int>(Model().m_vNodes.size()); }
     double Factor(int dim) const { return Model().Units().Conversion(dim); }
 
@@ -146,7 +146,7 @@ protected:
     // explorer items, hints.
     virtual void Notify(int kind) = 0;
     // Node regeneration after a store or a delete (by level, where the table asks for it).
-    virtual void Regenerate(int kind) {}
+    virtual void Regenerate(int /*kind*/) {}
 
     std::uint32_t Key() const { return m_key; }
 

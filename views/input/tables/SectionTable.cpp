@@ -1,4 +1,5 @@
 #include "views/input/tables/SectionTable.h"
+#include "views/input/tables/TableFactory.h"
 
 #include "platform/core/StringTable.h"
 
@@ -8,6 +9,8 @@
 
 namespace Xeb::Tables
 {
+
+XEB_TABLE_OF_KIND(TplSection, CSectionTab);
 
 using Vexal::Data::CRuzMomentCurvature;
 using Vexal::Data::MemberComposed;
@@ -290,7 +293,7 @@ bool CSectionTab::MoveRecs(int kind, int first, int last, int count)
     return done;
 }
 
-void CSectionTab::Notify(int kind)
+void CSectionTab::Notify(int /*kind*/)
 {
     Model().UpdateWidthAndEI();
     Doc().SetModifiedFlag(true);

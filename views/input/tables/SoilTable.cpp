@@ -1,7 +1,10 @@
 #include "views/input/tables/SoilTable.h"
+#include "views/input/tables/TableFactory.h"
 
 namespace Xeb::Tables
 {
+
+XEB_TABLE_OF_KIND(TplSoil, SoilTable);
 
 using Vexal::Data::RuzXebSoil;
 
@@ -129,7 +132,7 @@ void SoilTable::WriteRecord(int row, RuzXebSoil& s)
     if (PartialFactors()) ReadInt(FDrained, s.m_nDrained);
 }
 
-void SoilTable::Regenerate(int kind)
+void SoilTable::Regenerate(int /*kind*/)
 {
     if (!ByNode() && Model().m_vPileLevels.size() > 1) Doc().RegenerateNodes();
 }

@@ -1,4 +1,5 @@
 #include "views/input/tables/SpecPYTable.h"
+#include "views/input/tables/TableFactory.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,6 +7,8 @@
 
 namespace Xeb::Tables
 {
+
+XEB_TABLE_OF_KIND(TplSpecPY, SpecPYTable);
 
 using Vexal::Data::RuzCurve;
 using Vexal::Data::RuzCurvePoint;

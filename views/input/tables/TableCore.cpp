@@ -348,7 +348,7 @@ void TableCore::SetDisplayFlag(int row, int field, int state)
     LoadRow(row)[field - 1].state = state;
 }
 
-bool TableCore::RangeCheck(double value, int field, double lo, double hi, bool show)
+bool TableCore::RangeCheck(double value, int /*field*/, double lo, double hi, bool show)
 {
     if (value >= lo && value <= hi) return true;
     if (show)

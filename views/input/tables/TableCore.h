@@ -179,7 +179,7 @@ public:
     std::string EditText(int row, int field);
     int State(int row, int field);
     int PendingRow() const { return m_nDirty; }
-    bool HasPending() const { return m_nDirty != 0; }
+    bool HasPending() const { return m_nDirty != 0; } // not-a-code: a row number, 0 none
     // Called after the table was redefined (true) or its rows reloaded (false), once
     // the protocol call that caused it has returned.
     std::function<void(bool redefined)> m_onChanged;
@@ -193,15 +193,18 @@ protected:
     // Stores the current row; false when the results question was cancelled.
     virtual bool SaveRec(int row) = 0;
     virtual bool MoveRecs(int kind, int first, int last, int count) = 0;
-    virtual bool ValidateCell(int row, int field) { return true; }
-    virtual bool ValidateRec(int row) { return true; }
-    virtual bool ValidateMove(int kind, int first, int last, int count) { return true; }
+    virtual bool ValidateCell(int /*row*/, int /*field*/) { return true; }
+    virtual bool ValidateRec(int /*row*/) { return true; }
+    virtual bool ValidateMove(int /*kind*/, int /*first*/, int /*last*/, int /*count*/)
+    {
+        return true;
+    }
     // Hooks of the later tables; by default editing is allowed, a double click and the
     // table's menu do nothing.
-    virtual bool OnStartEditing(int row, int field) { return true; }
-    virtual void OnDoubleClick(int row, int field) {}
-    virtual void AddMenuEntries(int row, std::vector<MenuEntry>& entries) {}
-    virtual void OnMenuCommand(int id, int row) {}
+    virtual bool OnStartEditing(int /*row*/, int /*field*/) { return true; }
+    virtual void OnDoubleClick(int /*row*/, int /*field*/) {}
+    virtual void AddMenuEntries(int /*row*/, std::vector<MenuEntry>& /*entries*/) {}
+    virtual void OnMenuCommand(int /*id*/, int /*row*/) {}
     // Runs the paste; tables wrap it (one undo step).
     virtual int OnEditPaste(int row, int field, const std::vector<std::vector<std::string>>& cells);
 

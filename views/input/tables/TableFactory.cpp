@@ -1,58 +1,60 @@
 #include "views/input/tables/TableFactory.h"
 
-#include "views/common/ViewKinds.h"
-#include "views/input/tables/ActionTables.h"
-#include "views/input/tables/GeneratePYTable.h"
-#include "views/input/tables/LevelValueTables.h"
-#include "views/input/tables/MomCurvTable.h"
-#include "views/input/tables/PileTables.h"
-#include "views/input/tables/PushOverTable.h"
-#include "views/input/tables/SectionTable.h"
-#include "views/input/tables/SoilTable.h"
-#include "views/input/tables/SpecPYTable.h"
-#include "views/input/tables/WaterTable.h"
-
 namespace Xeb::Tables
 {
 
-std::unique_ptr<TableCore> MakeTable(int templateNo, CXebDoc& doc)
+namespace
 {
-    // The kinds with a grid table: the tables, the sketches' tables, the curve table.
+
+// The kinds shown in a grid table: the tables, the sketches' tables, the curve table.
+const ViewKind* GridTableKind(int templateNo)
+{
     const ViewKind* kind = FindViewKind(templateNo);
     if (!kind || (kind->factory != ViewFactory::Table && kind->factory != ViewFactory::Sketch &&
                   kind->factory != ViewFactory::CurveTable))
         return nullptr;
-    switch (templateNo)
+    return kind;
+}
+
+// Built on first use, so that registrations from any source file find it ready.
+TableRegistrations& TheTables()
+{
+    static TableRegistrations tables;
+    return tables;
+}
+
+} // namespace
+
+bool TableRegistrations::Register(int templateNo, TableMaker make)
+{
+    if (!make || !GridTableKind(templateNo) || m_makers[static_cast<size_t>(templateNo)])
     {
-    case TplSoil:
-        return std::make_unique<SoilTable>(doc);
-    case TplWater:
-        return std::make_unique<WaterTable>(doc);
-    case TplSurcharge:
-        return std::make_unique<SurchargeTable>(doc);
-    case TplModFactors:
-        return std::make_unique<CTableModificationFactors>(doc);
-    case TplLoadDisp:
-        return std::make_unique<LoadDispTable>(doc);
-    case TplRestraint:
-        return std::make_unique<RestraintTable>(doc);
-    case TplGeneratePY:
-        return std::make_unique<GeneratePYTable>(doc);
-    case TplSpecPY:
-        return std::make_unique<SpecPYTable>(doc);
-    case TplPushover:
-        return std::make_unique<PushOverTable>(doc);
-    case TplMomCurv:
-        return std::make_unique<CTableMomCurv>(doc);
-    case TplNodeLevels:
-        return std::make_unique<NodeDataTable>(doc);
-    case TplPileProps:
-        return std::make_unique<PileDataTable>(doc);
-    case TplSection:
-        return std::make_unique<CSectionTab>(doc);
-    default:
-        return nullptr;
+        m_refused.push_back(templateNo);
+        return false;
     }
+    m_makers[static_cast<size_t>(templateNo)] = make;
+    return true;
+}
+
+TableMaker TableRegistrations::Find(int templateNo) const
+{
+    return GridTableKind(templateNo) ? m_makers[static_cast<size_t>(templateNo)] : nullptr;
+}
+
+bool RegisterTable(int templateNo, TableMaker make)
+{
+    return TheTables().Register(templateNo, make);
+}
+
+const std::vector<int>& RefusedTableRegistrations()
+{
+    return TheTables().Refused();
+}
+
+std::unique_ptr<TableCore> MakeTable(int templateNo, CXebDoc& doc)
+{
+    const TableMaker make = TheTables().Find(templateNo);
+    return make ? make(doc) : nullptr;
 }
 
 int SoilTemplateOfMode(Vexal::Data::SoilModel mode)

@@ -1,9 +1,12 @@
 #include "views/input/tables/WaterTable.h"
+#include "views/input/tables/TableFactory.h"
 
 #include <cmath>
 
 namespace Xeb::Tables
 {
+
+XEB_TABLE_OF_KIND(TplWater, WaterTable);
 
 using Vexal::Data::CRuzWater;
 

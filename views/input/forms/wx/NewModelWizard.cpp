@@ -227,10 +227,10 @@ void CNewModelWizard::ShowGeneralValues()
     if (g.soilModel >= 0 && g.soilModel < 3) m_pSoil->SetSelection(g.soilModel);
     if (g.loadCase >= 0 && g.loadCase < 2) m_pLoadCase->SetSelection(g.loadCase);
     if (g.incrementType >= 0 && g.incrementType < 3) m_pIncrement->SetSelection(g.incrementType);
-    m_pInput->SetSelection(g.inputMode == 1 ? 1 : 0);
-    m_pAnalysis->SetSelection(g.analysisType == 1 ? 1 : 0);
+    m_pInput->SetSelection(g.inputMode == ToStored(PileInput::ByNode) ? 1 : 0);
+    m_pAnalysis->SetSelection(g.analysisType == ToStored(AnalysisType::Pushover) ? 1 : 0);
     m_pUsePF->SetValue(g.usePartialFactors != 0);
-    m_pCurve->SetSelection(g.curveType == 1 ? 1 : 0);
+    m_pCurve->SetSelection(g.curveType == ToStored(PushoverCurveType::Displacements) ? 1 : 0);
     const auto t = g.ToTexts();
     m_pFactor->ChangeValue(W(t.factorSoilE));
     m_pIncrements->ChangeValue(W(t.increments));

@@ -72,11 +72,11 @@ CPropertyPaneWindow::CPropertyPaneWindow(wxWindow* parent, PaneKind kind, CPrefD
     };
     SetName(wxString::FromUTF8(PaneName(kind)));
     m_pManager->AddPage();
-    m_pManager->SetDescBoxHeight(64);
-    // The description box shows an item's help; the status bar stays the program's (the
-    // grid would write each help there and wipe it again).
-    m_pManager->GetGrid()->SetExtraStyle(m_pManager->GetGrid()->GetExtraStyle() |
-                                         wxPG_EX_HELP_AS_TOOLTIPS);
+    // Taken at the manager's first layout: laid out now, before it has a size, its windows
+    // would be given negative widths.
+    m_pManager->SetDescBoxHeight(64, false);
+    // The description box shows the help of the chosen item (the grid has no status bar of
+    // its own to write it to, and shows no tip over the rows).
     m_pManager->SetName("grid");
     auto* s = new wxBoxSizer(wxVERTICAL);
     s->Add(m_pManager, 1, wxEXPAND);

@@ -16,6 +16,52 @@ wxString Name(PropId id)
 {
     return wxString::Format("p%llu", static_cast<unsigned long long>(id));
 }
+
+// Keys that cannot be part of a number are filtered as they are typed; text that is no
+// number all the same (pasted, or "1e") is left to the grid's refusal, never refused here
+// in the toolkit's words.
+class CNumberKeys : public wxNumericPropertyValidator
+{
+public:
+    using wxNumericPropertyValidator::wxNumericPropertyValidator;
+    wxObject* Clone() const override { return new CNumberKeys(*this); }
+    bool Validate(wxWindow*) override { return true; }
+};
+
+// A number item whose text that is no number goes on to validation, and so to the grid's
+// refusal, where the toolkit would drop it silently and keep the old value. The text
+// travels as a string value, which validation refuses.
+template <class Base, wxNumericPropertyValidator::NumericType Keys> class CNumberItem : public Base
+{
+public:
+    using Base::Base;
+    bool StringToValue(wxVariant& variant, const wxString& text, int flags) const override
+    {
+        if (Base::StringToValue(variant, text, flags)) return true;
+        // False also when the number is the value the item has: tell the two apart.
+        wxVariant probe;
+        if (Base::StringToValue(probe, text, flags)) return false;
+        variant = text;
+        return true;
+    }
+    bool ValidateValue(wxVariant& value, wxPGValidationInfo& info) const override
+    {
+        if (value.GetType() == wxPG_VARIANT_TYPE_STRING)
+        {
+            info.SetFailureMessage(wxString());
+            return false;
+        }
+        return Base::ValidateValue(value, info);
+    }
+    wxValidator* DoGetValidator() const override
+    {
+        // Made once for the program's life, as the toolkit keeps its own.
+        static auto* const keys = new CNumberKeys(Keys);
+        return keys;
+    }
+};
+using CDoubleItem = CNumberItem<wxFloatProperty, wxNumericPropertyValidator::Float>;
+using CIntItem = CNumberItem<wxIntProperty, wxNumericPropertyValidator::Signed>;
 } // namespace
 
 PropId CWxPropGrid::IdOf(wxPGProperty* p) const
@@ -77,6 +123,17 @@ std::string CRefusingPropGrid::RefusalOf(wxPGProperty* p, const wxString& failur
     return RefusalText(p ? p->GetLabel().utf8_string() : std::string(), "", what);
 }
 
+void CRefusingPropGridManager::OnFirstSize(wxSizeEvent& e)
+{
+    e.Skip();
+    Unbind(wxEVT_SIZE, &CRefusingPropGridManager::OnFirstSize, this);
+    int width = 0, height = 0;
+    GetClientSize(&width, &height);
+    m_width = width;
+    m_height = height;
+    RecreateControls();
+}
+
 bool CRefusingPropGrid::DoOnValidationFailure(wxPGProperty* property, wxVariant& invalidValue)
 {
     wxPGValidationInfo& info = m_validationInfo;
@@ -98,7 +155,7 @@ bool CRefusingPropGrid::DoOnValidationFailure(wxPGProperty* property, wxVariant&
 void CWxPropGrid::AddDoubleItem(PropId id, PropId group, const std::string& label, double value,
                                 double lower, double upper, bool editable)
 {
-    auto* p = new wxFloatProperty(wxString::FromUTF8(label), Name(id), value);
+    auto* p = new CDoubleItem(wxString::FromUTF8(label), Name(id), value);
     Append(id, group, p, editable);
     p->SetAttribute(wxPG_ATTR_MIN, lower);
     p->SetAttribute(wxPG_ATTR_MAX, upper);
@@ -107,7 +164,8 @@ void CWxPropGrid::AddDoubleItem(PropId id, PropId group, const std::string& labe
 void CWxPropGrid::AddIntItem(PropId id, PropId group, const std::string& label, int value,
                              bool editable)
 {
-    Append(id, group, new wxIntProperty(wxString::FromUTF8(label), Name(id), value), editable);
+    Append(id, group, new CIntItem(wxString::FromUTF8(label), Name(id), static_cast<long>(value)),
+           editable);
 }
 
 void CWxPropGrid::AddBoolItem(PropId id, PropId group, const std::string& label, bool value,

@@ -20,6 +20,8 @@ namespace Xeb::Forms
 // A property grid that refuses a value with the program's text, never the toolkit's:
 // the row's label (which names its unit) and what to enter, "Pile toe level [m]: enter
 // a number.", handed to m_show (the pane's message route). The cell stays marked.
+// An item's help shows in the description box under the grid: neither as a tip over the
+// rows below the pointer nor in the main window's status bar, which stays the program's.
 class CRefusingPropGrid : public wxPropertyGrid
 {
 public:
@@ -30,6 +32,7 @@ public:
 
 protected:
     bool DoOnValidationFailure(wxPGProperty* property, wxVariant& invalidValue) override;
+    wxStatusBar* GetStatusBar() override { return nullptr; }
 };
 
 // A property grid manager whose grid is a CRefusingPropGrid. Make it with the default
@@ -37,10 +40,17 @@ protected:
 class CRefusingPropGridManager : public wxPropertyGridManager
 {
 public:
+    CRefusingPropGridManager() { Bind(wxEVT_SIZE, &CRefusingPropGridManager::OnFirstSize, this); }
     CRefusingPropGrid* Refusing() { return static_cast<CRefusingPropGrid*>(GetGrid()); }
 
 protected:
     wxPropertyGrid* CreatePropertyGrid() const override { return new CRefusingPropGrid(); }
+
+private:
+    // The manager makes its description box at its first size, laying it out with the
+    // size it had before (none: large negative widths the toolkit warns of); it is made
+    // here with the size it is given.
+    void OnFirstSize(wxSizeEvent& e);
 };
 
 class CWxPropGrid : public IPropGrid

@@ -5,6 +5,7 @@
 #include "views/input/tables/TableFactory.h"
 
 #include <wx/app.h>
+#include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>
@@ -463,6 +464,19 @@ void CTableView::OnActivateView(bool activate, wxView*, wxView*)
     // Leaving the view stores its pending row.
     if (!activate && m_pCore && !m_bClosing && m_pCore->HasPending())
         CallAfter([this] { CommitPendingRow(); });
+    // A table brought to the front (opened from a menu, the ribbon or the explorer, or its
+    // tab chosen) takes the keyboard, unless the keyboard is somewhere it is used: typing
+    // goes into its cells at once.
+    if (activate)
+        CallAfter(
+            [this]
+            {
+                if (!m_pGrid || m_bClosing || !m_pGrid->IsShownOnScreen()) return;
+                wxWindow* focus = wxWindow::FindFocus();
+                const bool idle = !focus || dynamic_cast<wxAuiTabCtrl*>(focus) ||
+                                  focus == GetFrame() || focus == wxGetTopLevelParent(m_pGrid);
+                if (idle) m_pGrid->GetGridWindow()->SetFocus();
+            });
 }
 
 void CTableView::OnCellChanging(wxGridEvent& e)

@@ -116,9 +116,17 @@ int CSketchView::HelpContext() const
 {
     auto* vd = dynamic_cast<CViewDocument*>(GetDocument());
     if (!vd) return 0;
-    const int selector = vd->Doc().m_nDataViewMode;
-    if (selector >= 0 && selector <= 2) return 35;
-    return selector == 3 ? 6 : 0;
+    switch (vd->Doc().m_nDataViewMode)
+    {
+    case DataViewNodes:
+    case DataViewPile:
+    case DataViewOther:
+        return 35;
+    case DataViewWater:
+        return 6;
+    default:
+        return 0;
+    }
 }
 
 void CSketchView::DrawOn(wxDC& dc, wxSize size, double k)
