@@ -483,7 +483,7 @@ TEST_F(FormsWindow, APaneIsMadeWithoutSizeWarnings)
                       Xeb::Forms::PaneKind::Convergence})
     {
         auto* frame = new wxFrame(&Frame(), wxID_ANY, "pane", wxDefaultPosition, wxSize(320, 480));
-        auto* pane = new CPropertyPaneWindow(frame, kind);
+        auto* pane = new CPropertyPaneWindow(frame, kind, wxGetApp().m_prefs);
         pane->SetDocument(doc);
         frame->Show();
         Pump(200);
