@@ -846,7 +846,7 @@ TEST_F(Editing, AKeyboardSessionBuildsSavesAndReopensATwoLayerModel)
         {
             EXPECT_TRUE(d.HasFlag(wxFD_SAVE));
             if (!d.IsModal()) return;
-            d.SetFilename(wxString::FromUTF8(file.string()));
+            d.SetPath(wxString::FromUTF8(file.string()));
             Pump(300);
             d.EndModal(wxID_OK);
         });
@@ -934,8 +934,8 @@ TEST_F(Editing, AKeyboardSessionBuildsSavesAndReopensATwoLayerModel)
     EXPECT_DOUBLE_EQ(r.m_vPileLevels[0].GetLevel(), 0.0);
     EXPECT_DOUBLE_EQ(r.m_vPileLevels[1].GetLevel(), -20.0);
     ASSERT_EQ(r.m_vSections.size(), 1u);
-    EXPECT_DOUBLE_EQ(r.GetSectionWidth(0), 0.914);
-    EXPECT_DOUBLE_EQ(r.GetSectionEI(0), 932000e3);
+    EXPECT_DOUBLE_EQ(r.GetSectionWidth(1), 0.914);
+    EXPECT_DOUBLE_EQ(r.GetSectionEI(1), 932000e3);
     ASSERT_EQ(r.m_vLoads.size(), 1u);
     EXPECT_DOUBLE_EQ(r.m_vLoads[0].GetForce(), 150e3);
     ASSERT_EQ(r.m_vSoils.size(), 2u);
