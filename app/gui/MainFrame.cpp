@@ -176,6 +176,10 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
     BuildMenus();
     BuildRibbon();
     CreateStatusBar(4);
+    // The message pane takes the width the three lock indicators leave, so a message
+    // such as the General Data pane's note on the undo history is not cut short.
+    const int statusWidths[] = {-1, 60, 60, 60};
+    SetStatusWidths(4, statusWidths);
     SetStatusText("Ready", 0);
     BuildPanes();
     ApplyAppLook(m_nAppLook, false);
