@@ -1,0 +1,28 @@
+# cmake -DCASE=<planted|planted-comparison|clean> -DWORK=<folder> -DCHECK=<CheckCodes.cmake>
+#       -P Plant.cmake
+#
+# Writes a small tree below WORK holding one stored code tested by number (or, for
+# "clean", none: a code tested by name, a row number, and the label's text inside a
+# string, which the check must skip), then runs the named-code check on it. The trees
+# are written at test time, so the source tree itself holds no code tested by number.
+
+set(number 3)
+file(REMOVE_RECURSE "${WORK}/${CASE}")
+if(CASE STREQUAL "planted")
+  file(WRITE "${WORK}/${CASE}/views/input/tables/SoilTable.cpp"
+       "int OpenColumns(int type)\n{\n    switch (type)\n    {\n"
+       "    case ${number}:\n        return 1;\n    default:\n        return 0;\n    }\n}\n")
+elseif(CASE STREQUAL "planted-comparison")
+  file(WRITE "${WORK}/${CASE}/app/core/Usage.cpp"
+       "bool Drained(const Soil& s)\n{\n    return s.m_nDrained.Value() == ${number};\n}\n")
+elseif(CASE STREQUAL "clean")
+  file(WRITE "${WORK}/${CASE}/views/input/tables/SoilTable.cpp"
+       "int OpenColumns(SoilType type, int row)\n{\n"
+       "    if (row == 1) return 2; // a row number, no code\n"
+       "    switch (type)\n    {\n    case SoilType::SandReese:\n        return 1;\n"
+       "    default:\n        return \"case ${number}:\" == nullptr;\n    }\n}\n")
+else()
+  message(FATAL_ERROR "Plant: unknown case '${CASE}'")
+endif()
+set(ROOT "${WORK}/${CASE}")
+include("${CHECK}")

@@ -1,4 +1,0 @@
-bool Drained(const Soil& s)
-{
-    return s.m_nDrained.Value() == 1;
-}
