@@ -176,8 +176,9 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
     BuildMenus();
     BuildRibbon();
     CreateStatusBar(4);
-    // The message pane takes the width the three lock indicators leave, so a message
-    // such as the General Data pane's note on the undo history is not cut short.
+    // The message pane, then the caps, num and scroll lock indicators; the message pane
+    // takes the width the indicators leave, so a message such as the General Data
+    // pane's note on the undo history is not cut short.
     const int statusWidths[] = {-1, 60, 60, 60};
     SetStatusWidths(4, statusWidths);
     SetStatusText("Ready", 0);
@@ -642,7 +643,24 @@ void CMainFrame::OnIdleSyncPanes(wxIdleEvent& event)
                             if (pane.Document() != active || pane.RebuildPending())
                                 pane.SetDocument(active);
                         });
+    ShowLockIndicators();
     event.Skip();
+}
+
+void CMainFrame::ShowLockIndicators()
+{
+    wxStatusBar* bar = GetStatusBar();
+    if (!bar || bar->GetFieldsCount() < 4) return;
+    static constexpr struct
+    {
+        wxKeyCode key;
+        const char* text;
+    } kLocks[] = {{WXK_CAPITAL, "CAP"}, {WXK_NUMLOCK, "NUM"}, {WXK_SCROLL, "SCRL"}};
+    for (int i = 0; i < 3; ++i)
+    {
+        const wxString text = wxGetKeyState(kLocks[i].key) ? kLocks[i].text : "";
+        if (bar->GetStatusText(i + 1) != text) bar->SetStatusText(text, i + 1);
+    }
 }
 
 void CMainFrame::PreferencesChanged()

@@ -107,6 +107,8 @@ private:
     // Widens a docked property pane until its labels show whole beside their values.
     void FitPropertyPane(wxAuiPaneInfo& pane);
     void OnIdleSyncPanes(wxIdleEvent& event);
+    // "CAP", "NUM", "SCRL" in the status bar's indicator panes while the lock is on.
+    void ShowLockIndicators();
     // An edit in the Preferences pane: kept, saved and applied.
     void PreferencesChanged();
     void OnRibbonButton(wxRibbonButtonBarEvent& event);
@@ -147,7 +149,7 @@ private:
     wxTimer m_autosave;
     int m_nAppLook = kAppLookDefault;
     wxString m_sDefaultLayout;
-    std::optional<Rect> m_normalRect; // the last normal size and place on the screen
+    std::optional<Rect> m_normalRect;     // the last normal size and place on the screen
     std::map<int, std::string> m_webUrls; // command id -> address to open (usable only)
 };
 

@@ -270,6 +270,25 @@ void CopyFrom(wxView* view, wxWindow* window)
 }
 } // namespace
 
+// The status bar: the message pane, then the lock indicators, each showing its key's
+// state as the user switches it.
+TEST(FrameWindow, TheStatusBarShowsTheCapsLockIndicator)
+{
+    wxStatusBar* bar = MainFrame().GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetFieldsCount(), 4);
+    FocusMainWindow(&MainFrame());
+    const bool before = wxGetKeyState(WXK_CAPITAL);
+    Keys(WXK_CAPITAL);
+    wxWakeUpIdle();
+    Pump(300);
+    EXPECT_EQ(bar->GetStatusText(1), before ? "" : "CAP");
+    Keys(WXK_CAPITAL);
+    wxWakeUpIdle();
+    Pump(300);
+    EXPECT_EQ(bar->GetStatusText(1), before ? "CAP" : "");
+}
+
 // Edit > Copy (Ctrl+C) in each kind of view: the plots put a picture on the clipboard,
 // the tables and the report their text; the toolkit asserts nothing.
 TEST(FrameWindow, CopyWorksInEveryKindOfView)
