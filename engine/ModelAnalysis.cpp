@@ -4,8 +4,8 @@
 #include "engine/pushover/PushoverDriver.h"
 #include "model/XebData.h"
 #include "platform/core/Dimension.h"
+#include "platform/core/NumberText.h"
 
-#include <charconv>
 #include <cmath>
 #include <exception>
 
@@ -42,10 +42,8 @@ namespace
 // A stored value in the model's unit of its quantity, with that unit's label.
 std::string InUserUnits(const Data::XebData& model, double v, Data::Quantity quantity)
 {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v * model.Units().Factor(quantity),
-                                 std::chars_format::general, 4);
-    return std::string(buf, r.ptr) + " " + model.Units().Label(quantity, false);
+    return Vexal::FileIO::FormatSignificant(v * model.Units().Factor(quantity), 4) + " " +
+           model.Units().Label(quantity, false);
 }
 
 } // namespace

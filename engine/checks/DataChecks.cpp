@@ -1,10 +1,10 @@
 #include "engine/checks/DataChecks.h"
 
 #include "model/XebData.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/Unit.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -340,9 +340,7 @@ private:
     {
         if (std::isnan(d)) return "nan";
         if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
-        char buf[64];
-        const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 6);
-        return std::string(buf, res.ptr);
+        return Vexal::FileIO::FormatSignificant(d, 6);
     }
 
     // A stored value as the user reads it: in the unit of its quantity, with its label.
@@ -536,7 +534,8 @@ private:
             const Data::CRuzWater& w = m.m_vWater[k];
             const std::string rec = "Water point " + Int(k + 1);
             if (!std::isfinite(w.GetLevel()))
-                FieldError(rec, "the level", w.GetLevel(), DIM_LENGTH, "it must be a finite number");
+                FieldError(rec, "the level", w.GetLevel(), DIM_LENGTH,
+                           "it must be a finite number");
             const Field nonNegative[] = {{"the pressure", w.GetPressure(), DIM_PRESSURE},
                                          {"the unit weight", w.GetUnitWeight(), DIM_UNIT_WEIGHT}};
             for (const auto& [name, v, q] : nonNegative)
@@ -548,7 +547,8 @@ private:
             const Data::RuzXebSurcharge& c = m.m_vSurcharges[k];
             const std::string rec = "Surcharge " + Int(k + 1);
             if (!std::isfinite(c.GetLevel()))
-                FieldError(rec, "the level", c.GetLevel(), DIM_LENGTH, "it must be a finite number");
+                FieldError(rec, "the level", c.GetLevel(), DIM_LENGTH,
+                           "it must be a finite number");
             const double p = c.GetPressure();
             if (!(std::isfinite(p) && std::fabs(p) <= kMaxSurcharge))
                 FieldError(rec, "the pressure", p, DIM_PRESSURE,
@@ -574,7 +574,8 @@ private:
             const int type = l.m_nLoadType.Value(), effect = l.m_nLoadEffect.Value();
             if (type != Data::ToStored(Data::LoadType::Permanent) &&
                 type != Data::ToStored(Data::LoadType::Variable))
-                FieldError(rec, "the load type", type, DIM_NONE, "it must be 1 (permanent) or 2 (variable)");
+                FieldError(rec, "the load type", type, DIM_NONE,
+                           "it must be 1 (permanent) or 2 (variable)");
             if (effect != Data::ToStored(Data::LoadEffect::Disturbing) &&
                 effect != Data::ToStored(Data::LoadEffect::Restoring))
                 FieldError(rec, "the load effect", effect, DIM_NONE,

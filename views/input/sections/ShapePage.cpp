@@ -1,9 +1,9 @@
 #include "views/input/sections/ShapePage.h"
 
 #include "platform/core/Dimension.h"
+#include "platform/core/NumberText.h"
 #include "platform/sections/SecGeom.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace Xeb::Sections
@@ -114,10 +114,8 @@ std::string CatalogueSummary(const CatalogueChoice& choice, const Vexal::Data::C
     std::string text;
     auto line = [&](const char* what, double v, int power)
     {
-        char buf[64];
-        const auto r = std::to_chars(buf, buf + sizeof buf, v * std::pow(f, power),
-                                     std::chars_format::general, 4);
-        text += std::string(what) + ": " + std::string(buf, r.ptr) + " " + u +
+        text += std::string(what) + ": " +
+                Vexal::FileIO::FormatSignificant(v * std::pow(f, power), 4) + " " + u +
                 (power > 1 ? std::to_string(power) : "") + "\n";
     };
     line("Width", e[1] - e[0], 1);
