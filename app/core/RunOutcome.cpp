@@ -3,7 +3,9 @@
 #include "model/Codes.h"
 #include "model/EngineUnits.h"
 #include "model/XebData.h"
+#include "platform/core/Dimension.h"
 #include "platform/core/NumberText.h"
+#include "platform/core/Unit.h"
 
 #include <charconv>
 #include <cmath>
@@ -103,6 +105,16 @@ std::vector<std::string> RunOutcome::Lines() const
                             : "  Increments " + std::to_string(stored + 1) + " to " +
                                   std::to_string(planned) + " were not analysed.");
     return lines;
+}
+
+IterationLogUnits IterationLogUnitsOf(const Vexal::Data::CUnit& units)
+{
+    IterationLogUnits u;
+    u.displacement = units.Label(Vexal::DIM_DISPLACEMENT);
+    u.displacementPerMetre = units.Conversion(Vexal::DIM_DISPLACEMENT);
+    u.pressure = units.Label(Vexal::DIM_PRESSURE);
+    u.pressurePerPascal = units.Conversion(Vexal::DIM_PRESSURE);
+    return u;
 }
 
 std::string IterationLogHeading(const IterationLogUnits& u)

@@ -276,7 +276,7 @@ bool UnitsPropGridUtils::GetValues()
     if (units == before) return false;
     m_pDoc->m_undo.Log(UndoKeyUnits, 1, 0, &before);
     // The program's current units follow the model's.
-    m_pDoc->Context().units = units;
+    m_pDoc->MakeUnitsCurrent();
     m_pDoc->SetModifiedFlag(true);
     return true;
 }
