@@ -177,7 +177,7 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
             r.m_dH = c.h;
         }
 
-        if (model.m_General.m_nIncrements.Value() == 0) return;
+        if (model.m_General.m_nIncrements.Value() == 0) return; // not-a-code: a count
 
         m_pSolver = std::make_unique<CPileSolver>(MakeProblem(soil));
         m_pSolver->BuildPileStiffness(false);

@@ -14,7 +14,9 @@ namespace Vexal::Engine
 
 bool AnalysisOutcome::Sound() const
 {
-    if (refused || failed || termination != 0 || !pushoverFailures.empty()) return false;
+    if (refused || failed || termination != Data::ToStored(Data::Termination::Completed) ||
+        !pushoverFailures.empty())
+        return false;
     for (const IncrementStatus& i : increments)
         if (!i.Converged()) return false;
     return true;
@@ -144,7 +146,8 @@ AnalysisOutcome AnalyseModelChecked(Data::XebData& model, const AnalysisOptions&
         if (!r.m_vMessages.empty()) s.message = r.m_vMessages.back();
         out.increments.push_back(std::move(s));
     }
-    if (!out.pushover && out.termination == 0 && !out.increments.empty())
+    if (!out.pushover && out.termination == Data::ToStored(Data::Termination::Completed) &&
+        !out.increments.empty())
         out.termination = out.increments.back().termination;
     out.warnings = ExtremeResultWarnings(model);
     return out;

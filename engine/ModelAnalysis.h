@@ -6,6 +6,7 @@
 
 #include "engine/checks/AnalysisSize.h"
 #include "engine/checks/DataChecks.h"
+#include "model/Codes.h"
 
 #include <functional>
 #include <optional>
@@ -30,7 +31,7 @@ struct IncrementStatus
     int termination = 0; // 0: converged; else the termination code (TerminationCode)
     std::string message; // the engine's last message for it, when it has one
 
-    bool Converged() const { return termination == 0; }
+    bool Converged() const { return termination == Data::ToStored(Data::Termination::Completed); }
 };
 
 struct AnalysisOutcome

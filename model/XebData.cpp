@@ -11,6 +11,9 @@ namespace Vexal::Data
 
 namespace
 {
+// FillMaterialGrades' kind for concrete and steel both.
+constexpr int kAllMaterials = -2;
+
 struct ItemTitle
 {
     int id;
@@ -595,7 +598,7 @@ void XebData::FillBarSizes(Util::CBarHelper& bars) const
 void XebData::FillMaterialGrades(Util::CGradeHelper& grades, int kind) const
 {
     grades.Clear();
-    if (kind == Design::MatConcrete || kind == -2)
+    if (kind == Design::MatConcrete || kind == kAllMaterials)
     {
         grades.AddConcMat(GetConcCode(), "");
         for (size_t i = 0; i < m_vConcreteMaterials.size(); ++i)
@@ -607,7 +610,7 @@ void XebData::FillMaterialGrades(Util::CGradeHelper& grades, int kind) const
                                   m.Density(), m.Fc(), 0.0, 0.0);
         }
     }
-    if (kind == Design::MatSteel || kind == -2)
+    if (kind == Design::MatSteel || kind == kAllMaterials)
     {
         grades.AddSteelMat("");
         for (size_t i = 0; i < m_vSteelMaterials.size(); ++i)

@@ -14,6 +14,10 @@ namespace Vexal::Engine
 namespace
 {
 
+// The legacy sand method (text files of general-data version 2) whose API sand strata
+// have their friction angles checked.
+constexpr int kLegacySandMethodApi = 1;
+
 using Data::XebData;
 using PairFinder = bool (XebData::*)(std::vector<std::pair<int, int>>&) const;
 
@@ -151,7 +155,7 @@ private:
         for (int i = std::max(first, 0); i < n; ++i)
             if (m.GetSoilIndexAtNode(i) <= 0) Error(CheckText::SoilNotContinuous);
 
-        if (m.m_General.m_nLegacySandMethod != 1) return;
+        if (m.m_General.m_nLegacySandMethod != kLegacySandMethodApi) return;
         ApiSandList(&XebData::FindApiSandNodesPhiAbove40, CheckText::PhiAbove40, true);
         ApiSandList(&XebData::FindApiSandNodesPhiBelow20, CheckText::PhiBelow20, true);
         ApiSandList(&XebData::FindApiSandNodesPhi20To29, CheckText::Phi20To29, false);
