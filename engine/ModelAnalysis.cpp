@@ -144,6 +144,7 @@ AnalysisOutcome AnalyseModelChecked(Data::XebData& model, const AnalysisOptions&
         s.number = ++number;
         s.termination = r.m_nTermination.Value();
         if (!r.m_vMessages.empty()) s.message = r.m_vMessages.back();
+        if (const std::string why = r.StopReason(); !why.empty()) s.message += ": " + why;
         out.increments.push_back(std::move(s));
     }
     if (!out.pushover && out.termination == 0 && !out.increments.empty())
