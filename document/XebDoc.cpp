@@ -43,9 +43,7 @@ constexpr const char* SpecPYByLevel =
     "input type has been\nchanged to input by node.";
 constexpr const char* SaveError = "File Save Error!";
 constexpr const char* ReadInPartMark = " (read in part)";
-constexpr const char* ReadInPartStatus =
-    "%s was read only in part: what could not be read is missing, results not read whole are "
-    "left out, and Save asks for a new name.";
+constexpr const char* ReadInPartStatus = "%s was read only in part; Save asks for a new name.";
 } // namespace Text
 
 // printf-like replacement of the first %d and %s / the first %s.
