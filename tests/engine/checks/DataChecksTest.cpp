@@ -418,7 +418,9 @@ std::vector<Row> Rows()
           E("ERROR: Soil stratum 4: the rock strength is 0 kPa; a strong rock needs it above "
             "zero"),
           E("ERROR: Soil stratum 5: the soil type is not set; choose the type of the "
-            "stratum")}},
+            "stratum"),
+          E("ERROR: Soil stratum 1: K1, the modulus of subgrade reaction is 0 kPa/m; a sand "
+            "needs it above zero")}},
         {"pushover with initial loads and tolerance stored as 0",
          [](XebData& m)
          {
