@@ -444,3 +444,60 @@ TEST(PileSolverStiffness, SingularRebuildKeepsThePreviousInverses)
 }
 
 } // namespace
+
+namespace
+{
+
+// A refined solve answers the same equations as the solve alone. On piles whose solve
+// alone is good to about 1e-12 every increment of a refined run takes as many iterations,
+// and every result agrees to 1e-9 of its peak: with restraints, loads part way down, a
+// head moment and yielding soil, and with a pile that yields under a moment-curvature law
+// (the refinement must follow the stiffness in use). A residual that left out a term
+// would pull the refined run onto other equations.
+TEST(PileSolverRefinement, ARefinedRunSolvesTheSameEquations)
+{
+    PileProblem restrained = BeamOnSprings(30, 61, kEI, kKs, 60.0);
+    restrained.loads = {{0, 300.0, 50.0}, {10, -40.0, 0.0}};
+    restrained.restraints = {{0, 2000.0, 0.0}, {30, 0.0, 1e5}};
+    restrained.increments = 4;
+    restrained.limits.maxIterations = 300;
+    PileProblem yielding = BeamOnSprings(20, 41, kEI, kKs, 60.0);
+    yielding.loads = {{0, 300.0, 30.0}};
+    yielding.restraints = {{30, 100.0, 0.0}};
+    yielding.increments = 4;
+    yielding.limits.maxIterations = 300;
+    yielding.laws.emplace_back(std::vector<double>{0.0, 4e5 / (kEI * 1000.0), 1.0},
+                               std::vector<double>{0.0, 4e5, 4e5 + kEI * 100.0});
+    yielding.momentCurvature.assign(41, 0);
+    for (int i = 0; i < 25; ++i)
+        yielding.momentCurvature[i] = 1;
+    for (PileProblem p : {restrained, yielding})
+    {
+        SCOPED_TRACE(p.laws.empty() ? "restrained" : "yielding");
+        p.solver = SolverKind::Band;
+        CPileSolver alone(p), refined(p);
+        refined.SetRefinementSteps(2);
+        const RunResult a = RunIncrements(alone), r = RunIncrements(refined);
+        ASSERT_TRUE(a.status.back().Regular());
+        ASSERT_EQ(r.status, a.status);
+        EXPECT_EQ(r.iterations, a.iterations);
+        auto expectNear = [](const std::vector<double>& got, const std::vector<double>& want)
+        {
+            double peak = 0;
+            for (double w : want)
+                peak = std::max(peak, std::abs(w));
+            ASSERT_EQ(got.size(), want.size());
+            for (std::size_t i = 0; i < want.size(); ++i)
+                EXPECT_NEAR(got[i], want[i], 1e-9 * peak) << i;
+        };
+        expectNear(refined.Deflection(), alone.Deflection());
+        expectNear(refined.Rotation(), alone.Rotation());
+        expectNear(refined.Moment(), alone.Moment());
+        expectNear(refined.Shear(), alone.Shear());
+        expectNear(refined.Pressure(), alone.Pressure());
+        expectNear(refined.RestraintForce(), alone.RestraintForce());
+        expectNear(refined.RestraintMoment(), alone.RestraintMoment());
+    }
+}
+
+} // namespace
