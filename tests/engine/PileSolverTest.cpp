@@ -153,12 +153,20 @@ void ExpectEquilibrium(const CPileSolver& s, double appliedForce)
     EXPECT_NEAR(s.ToeMoment(), 0.0, 1e-6 * std::abs(appliedForce) * 30);
 }
 
-TEST(PileSolverEquilibrium, EveryIncrementBalancesTheAppliedLoad)
+// A pile in yielding soil under a head force and moment and a force part way down, held
+// by a lateral spring at its head and a rotational one part way down; 4 increments.
+PileProblem RestrainedPile()
 {
     PileProblem p = BeamOnSprings(30, 61, kEI, kKs, 60.0);
     p.loads = {{0, 300.0, 50.0}, {10, -40.0, 0.0}};
     p.restraints = {{0, 2000.0, 0.0}, {30, 0.0, 1e5}};
     p.increments = 4;
+    return p;
+}
+
+TEST(PileSolverEquilibrium, EveryIncrementBalancesTheAppliedLoad)
+{
+    PileProblem p = RestrainedPile();
     p.limits.maxIterations = 5000;
     p.limits.pressureTolerance = 1e-8;
     p.limits.displacementTolerance = 1e-8;
@@ -366,6 +374,23 @@ TEST(PileSolverMomentCurvature, SkippedRebuildIsBitIdentical)
     EXPECT_TRUE(skipped.TotalInverse() == rebuilt.TotalInverse());
 }
 
+// A pile whose upper 25 nodes follow a bilinear law (EI up to 400 kN·m, a tenth of it
+// beyond; the lower part elastic), pushed at its head and held by a spring part way down.
+PileProblem PartlyYieldingPile(double force)
+{
+    PileProblem p = BeamOnSprings(20, 41, kEI, kKs, 60.0);
+    p.loads = {{0, force, 30.0}};
+    p.restraints = {{30, 100.0, 0.0}};
+    p.increments = 4;
+    p.limits.maxIterations = 300;
+    p.laws.emplace_back(std::vector<double>{0.0, 4e5 / (kEI * 1000.0), 1.0},
+                        std::vector<double>{0.0, 4e5, 4e5 + kEI * 100.0});
+    p.momentCurvature.assign(41, 0);
+    for (int i = 0; i < 25; ++i)
+        p.momentCurvature[i] = 1;
+    return p;
+}
+
 // With a table, an iteration rebuilds only the rows of the elements whose stiffness
 // changed and factorises from the first of them on: the run is that of a whole rebuild
 // after every iteration, to the bit, in increments where the pile yields part way down
@@ -375,17 +400,7 @@ TEST(PileSolverMomentCurvature, RebuildingTheChangedRowsGivesTheBitsOfAWholeRebu
     for (double force : {40.0, 300.0})
     {
         SCOPED_TRACE(force);
-        PileProblem p = BeamOnSprings(20, 41, kEI, kKs, 60.0);
-        p.loads = {{0, force, 30.0}};
-        p.restraints = {{30, 100.0, 0.0}};
-        p.increments = 4;
-        p.limits.maxIterations = 300;
-        // Bilinear: EI up to 400 kN·m, a tenth of it beyond; the lower part elastic.
-        p.laws.emplace_back(std::vector<double>{0.0, 4e5 / (kEI * 1000.0), 1.0},
-                            std::vector<double>{0.0, 4e5, 4e5 + kEI * 100.0});
-        p.momentCurvature.assign(41, 0);
-        for (int i = 0; i < 25; ++i)
-            p.momentCurvature[i] = 1;
+        PileProblem p = PartlyYieldingPile(force);
         CPileSolver changed(p);
         std::vector<IterationLine> a, b;
         const RunResult ra = RunIncrements(changed, &a);
@@ -456,22 +471,9 @@ namespace
 // would pull the refined run onto other equations.
 TEST(PileSolverRefinement, ARefinedRunSolvesTheSameEquations)
 {
-    PileProblem restrained = BeamOnSprings(30, 61, kEI, kKs, 60.0);
-    restrained.loads = {{0, 300.0, 50.0}, {10, -40.0, 0.0}};
-    restrained.restraints = {{0, 2000.0, 0.0}, {30, 0.0, 1e5}};
-    restrained.increments = 4;
+    PileProblem restrained = RestrainedPile();
     restrained.limits.maxIterations = 300;
-    PileProblem yielding = BeamOnSprings(20, 41, kEI, kKs, 60.0);
-    yielding.loads = {{0, 300.0, 30.0}};
-    yielding.restraints = {{30, 100.0, 0.0}};
-    yielding.increments = 4;
-    yielding.limits.maxIterations = 300;
-    yielding.laws.emplace_back(std::vector<double>{0.0, 4e5 / (kEI * 1000.0), 1.0},
-                               std::vector<double>{0.0, 4e5, 4e5 + kEI * 100.0});
-    yielding.momentCurvature.assign(41, 0);
-    for (int i = 0; i < 25; ++i)
-        yielding.momentCurvature[i] = 1;
-    for (PileProblem p : {restrained, yielding})
+    for (PileProblem p : {restrained, PartlyYieldingPile(300.0)})
     {
         SCOPED_TRACE(p.laws.empty() ? "restrained" : "yielding");
         p.solver = SolverKind::Band;
