@@ -176,6 +176,14 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
             m_vAdjustments = soil.adjustments;
         if (soil.status != 0)
         {
+            // The stress is in the engine's kPa; the message shows it in the user's unit.
+            const Data::CUnit& u = m_model.Units();
+            AppendMessage(
+                "Node " + Int(soil.failedNode) + " in soil stratum " + Int(soil.failedStratum) +
+                ": the vertical effective stress is " +
+                Fixed(Units::FromKilo(soil.failedStress) * u.Conversion(DIM_STRESS), 0, 3) + " " +
+                u.Label(DIM_STRESS, false, false) +
+                ", below zero; check the unit weights of the strata and the groundwater");
             Terminate(Data::Termination::DataError);
             return;
         }

@@ -67,6 +67,8 @@ IncrementStatus StatusOfResult(const Data::XebData& model, const Data::RuzXebRes
     s.number = number;
     s.termination = result.m_nTermination.Value();
     if (!result.m_vMessages.empty()) s.message = result.m_vMessages.back();
+    // What stopped it, as the engine named it (stratum, node, value).
+    if (const std::string why = result.StopReason(); !why.empty()) s.message += ": " + why;
     if (s.termination != Data::ToStored(Data::Termination::Completed)) return s;
     const std::vector<Data::RuzIterationFigures> figures =
         result.IterationFigures(model.Units().Factor(DIM_DISPLACEMENT));

@@ -751,4 +751,13 @@ bool XebData::MergeSectionMaterials(CSection& section)
     return true;
 }
 
+void XebData::ChangeUnits(const CUnit& units)
+{
+    const double from = Units().Conversion(DIM_DISPLACEMENT);
+    const double to = units.Conversion(DIM_DISPLACEMENT);
+    for (RuzXebResult& r : m_vResults)
+        r.ConvertIterationLines(from, to);
+    Units() = units;
+}
+
 } // namespace Vexal::Data

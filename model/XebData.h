@@ -145,6 +145,11 @@ public:
 
     void SetPartialFactor(const RuzXebPartialFactor& pf) { m_PartialFactor = pf; }
 
+    // ---- the user's units -----------------------------------------------------------------
+    // Takes a new unit set; the figures that the results hold in the user's units (the
+    // iteration lines' maximum incremental displacements) are converted into it.
+    void ChangeUnits(const CUnit& units);
+
     // ---- units of the engine ------------------------------------------------------------
     // Flag 0: forces x 0.001, displacements x 1000; any other flag: back.
     // Prefer ScopedInternalUnits, which always scales back.

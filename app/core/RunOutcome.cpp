@@ -63,7 +63,12 @@ RunOutcome OutcomeOfRun(const Vexal::Data::XebData& model)
         p.iterationLimit = s.iterationLimit;
         p.errorsLeft = s.errorsLeft;
         if (p.iterationLimit == 0 && !r.m_vMessages.empty())
+        {
             p.message = Trimmed(r.m_vMessages.back());
+            // What stopped it, as the engine named it (stratum, node, value).
+            if (const std::string why = r.StopReason(); !why.empty())
+                p.message += (p.message.empty() ? "" : ": ") + why;
+        }
         o.problems.push_back(std::move(p));
     }
     return o;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace Vexal::Engine
 {
@@ -50,6 +51,7 @@ public:
         StratumTopNodes();
         FiniteLoadsAndRestraints();
         StrataParameters();
+        SoilModelNeeds();
         StrataLevels();
         SpecifiedCurvePoints();
         PushoverSettings();
@@ -439,6 +441,65 @@ private:
         }
     }
 
+    // The values a stratum's soil model cannot do without. A zero there is a row typed in
+    // part (its unit weight, cu, E50, phi or E left at 0); negative and non-finite values
+    // are found above.
+    void SoilModelNeeds()
+    {
+        using Data::SoilType;
+        const Data::SoilModel mode = m.SoilMode();
+        if (mode != Data::SoilModel::ElasticPlastic && mode != Data::SoilModel::GeneratedPY) return;
+        for (int k = 0; k < Count(m.m_vSoils); ++k)
+        {
+            const Data::RuzXebSoil& s = m.m_vSoils[k];
+            const std::string rec = "Soil stratum " + Int(k + 1);
+            const SoilType type = mode == Data::SoilModel::ElasticPlastic ? SoilType::ElasticPlastic
+                                                                          : s.GetSoilType();
+            const Field weight{"the unit weight", s.m_dUnitWeight.Value(), DIM_UNIT_WEIGHT};
+            const Field cu{"the undrained shear strength cu", s.m_dCohesionTop.Value(), DIM_STRESS};
+            const Field e50{"E50", s.m_dE.Value(), DIM_STRAIN};
+            const Field phi{"the angle of internal friction", s.m_dFrictionAngle.Value(), DIM_NONE};
+            const Field rock{"the rock strength", s.m_dRockStrength.Value(), DIM_STRESS};
+            std::vector<Field> needs;
+            const char* model = nullptr;
+            switch (type)
+            {
+            case SoilType::ElasticPlastic:
+                model = "an elastic-plastic soil";
+                needs = {{"the modulus", s.m_dE.Value(), DIM_STRESS}, weight};
+                break;
+            case SoilType::SoftClay:
+                model = "a soft clay";
+                needs = {weight, cu, e50};
+                break;
+            case SoilType::StiffClay:
+                model = "a stiff clay";
+                needs = {weight, cu, e50};
+                break;
+            case SoilType::SandReese:
+            case SoilType::SandApi:
+                model = "a sand";
+                needs = {weight, phi};
+                break;
+            case SoilType::WeakRock:
+                model = "a weak rock";
+                needs = {rock, {"the initial rock modulus", s.m_dEir.Value(), DIM_STRESS}};
+                break;
+            case SoilType::StrongRock:
+                model = "a strong rock";
+                needs = {rock};
+                break;
+            default:
+                Error("ERROR: " + rec +
+                      ": the soil type is not set; choose the type of the stratum");
+                continue;
+            }
+            for (const auto& [name, v, q] : needs)
+                if (v == 0.0)
+                    FieldError(rec, name, v, q, std::string(model) + " needs it above zero");
+        }
+    }
+
     void SpecifiedCurvePoints()
     {
         if (m.SoilMode() != Data::SoilModel::SpecifiedPY) return;
@@ -539,7 +600,8 @@ private:
             const Data::CRuzWater& w = m.m_vWater[k];
             const std::string rec = "Water point " + Int(k + 1);
             if (!std::isfinite(w.GetLevel()))
-                FieldError(rec, "the level", w.GetLevel(), DIM_LENGTH, "it must be a finite number");
+                FieldError(rec, "the level", w.GetLevel(), DIM_LENGTH,
+                           "it must be a finite number");
             const Field nonNegative[] = {{"the pressure", w.GetPressure(), DIM_PRESSURE},
                                          {"the unit weight", w.GetUnitWeight(), DIM_UNIT_WEIGHT}};
             for (const auto& [name, v, q] : nonNegative)
@@ -551,7 +613,8 @@ private:
             const Data::RuzXebSurcharge& c = m.m_vSurcharges[k];
             const std::string rec = "Surcharge " + Int(k + 1);
             if (!std::isfinite(c.GetLevel()))
-                FieldError(rec, "the level", c.GetLevel(), DIM_LENGTH, "it must be a finite number");
+                FieldError(rec, "the level", c.GetLevel(), DIM_LENGTH,
+                           "it must be a finite number");
             const double p = c.GetPressure();
             if (!(std::isfinite(p) && std::fabs(p) <= kMaxSurcharge))
                 FieldError(rec, "the pressure", p, DIM_PRESSURE,
@@ -577,7 +640,8 @@ private:
             const int type = l.m_nLoadType.Value(), effect = l.m_nLoadEffect.Value();
             if (type != Data::ToStored(Data::LoadType::Permanent) &&
                 type != Data::ToStored(Data::LoadType::Variable))
-                FieldError(rec, "the load type", type, DIM_NONE, "it must be 1 (permanent) or 2 (variable)");
+                FieldError(rec, "the load type", type, DIM_NONE,
+                           "it must be 1 (permanent) or 2 (variable)");
             if (effect != Data::ToStored(Data::LoadEffect::Disturbing) &&
                 effect != Data::ToStored(Data::LoadEffect::Restoring))
                 FieldError(rec, "the load effect", effect, DIM_NONE,

@@ -34,10 +34,12 @@
 #include <wx/ribbon/panel.h>
 #include <wx/stopwatch.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -630,6 +632,52 @@ TEST(Desktop, SaveOpenedModelInPlaceAndSaveAsEitherForm)
     EXPECT_EQ(fs::path(doc->GetFilename().utf8_string()), json);
     g_dialogs->answer = wxID_CANCEL;
     EXPECT_NE(Frame().GetMenuBar()->FindItem(Cmd::FileSendTo), nullptr);
+    CloseDocument(doc);
+}
+
+// An analysed model whose file ends inside its results: it opens read in part, says so in
+// its title and status bar, shows none of those results, stays off the recent list, and
+// Save asks for a name.
+TEST(Desktop, AFileReadInPartSaysSoShowsNoCutResultsAndIsNoRecentFile)
+{
+    const std::string whole = ExampleCopy("read-in-part-whole.xbw");
+    {
+        auto* doc = dynamic_cast<CXebWxDoc*>(App().OpenDocumentFile(whole));
+        ASSERT_NE(doc, nullptr);
+        Pump();
+        ASSERT_TRUE(doc->Doc().RunAnalysis());
+        ASSERT_TRUE(doc->Doc().OnSaveDocument(whole));
+        CloseDocument(doc);
+    }
+    std::ifstream in(whole);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto results = text.find("MODULE 206200");
+    ASSERT_NE(results, std::string::npos);
+    const fs::path cut = g_root / "read-in-part.xbw";
+    std::ofstream(cut) << text.substr(0, results + (text.size() - results) / 2);
+
+    g_dialogs->answer = wxID_OK;
+    const size_t messages = g_dialogs->messages.size();
+    auto* doc = dynamic_cast<CXebWxDoc*>(App().OpenDocumentFile(cut.string()));
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    ASSERT_GT(g_dialogs->messages.size(), messages); // the reader's error
+    EXPECT_TRUE(doc->Doc().ReadInPart());
+    EXPECT_EQ(doc->GetUserReadableName(), "read-in-part.xbw (read in part)");
+    EXPECT_EQ(Frame().GetStatusBar()->GetStatusText(0).utf8_string().rfind(
+                  "read-in-part.xbw was read only in part", 0),
+              0u)
+        << Frame().GetStatusBar()->GetStatusText(0);
+    EXPECT_TRUE(doc->Model().m_vResults.empty());
+    const auto recent = App().RecentFiles();
+    EXPECT_EQ(std::find(recent.begin(), recent.end(), cut.string()), recent.end());
+    Screenshot(&Frame(), "read-in-part");
+    // Save asks for a name (answered Cancel): the file stays as it was.
+    const int asked = g_dialogs->asked;
+    g_dialogs->answer = wxID_CANCEL;
+    EXPECT_FALSE(doc->Save());
+    EXPECT_EQ(g_dialogs->asked, asked + 1);
+    EXPECT_EQ(g_dialogs->fileName, "read-in-part.xbw");
     CloseDocument(doc);
 }
 

@@ -30,6 +30,7 @@ void PushoverPile(XebData& m, int nodes, int points)
     s.m_nTopNode = 1;
     s.m_nSoilType = ToStored(SoilType::ElasticPlastic);
     s.m_dE = 2e7;
+    s.m_dUnitWeight = 18e3;
     s.m_dKc = 1.0;
     s.m_dCohesionTop = 1e5;
     m.m_vSoils.push_back(s);

@@ -54,6 +54,13 @@ RuzXebSoil Stratum(int topNode, int type = ToStored(SoilType::ElasticPlastic), d
     s.m_dTopLevel = 1.0 - topNode;
     s.m_nSoilType = type;
     s.m_dFrictionAngle = phi;
+    // Every value some soil model needs, so that only what a row changes is found.
+    s.m_dE =
+        type == ToStored(SoilType::SoftClay) || type == ToStored(SoilType::StiffClay) ? 0.01 : 1e7;
+    s.m_dUnitWeight = 18e3;
+    s.m_dCohesionTop = 20e3;
+    s.m_dRockStrength = 5e6;
+    s.m_dEir = 1e9;
     return s;
 }
 
@@ -361,6 +368,59 @@ std::vector<Row> Rows()
          {E("ERROR: Specified P-y curve 2: it has 1 point(s); it needs the origin and at "
             "least one more"),
           E("ERROR: Specified P-y curve 4: Y3 is nan mm; it must be a finite number")}},
+        // A row typed in part: each value its soil model needs, left at 0, is named.
+        {"elastic-plastic stratum without modulus or unit weight",
+         [](XebData& m)
+         {
+             m.m_vSoils[0].m_dE = 0.0;
+             m.m_vSoils[0].m_dUnitWeight = 0.0;
+         },
+         {E("ERROR: Soil stratum 1: the modulus is 0 kPa; an elastic-plastic soil needs it "
+            "above zero"),
+          E("ERROR: Soil stratum 1: the unit weight is 0 kN/m³; an elastic-plastic soil needs "
+            "it above zero")}},
+        {"soft clay typed with its type only",
+         [](XebData& m)
+         {
+             m.m_General.m_nSoilModel = 2;
+             m.m_vSoils = {Stratum(1), RuzXebSoil()};
+             m.m_vSoils[1].m_nTopNode = 3;
+             m.m_vSoils[1].m_dTopLevel = -2.0;
+             m.m_vSoils[0].SetSoilType(SoilType::StiffClay);
+             m.m_vSoils[1].SetSoilType(SoilType::SoftClay);
+             m.m_vSoils[1].m_dFrictionAngle = 0.0;
+         },
+         {E("ERROR: Soil stratum 2: the unit weight is 0 kN/m³; a soft clay needs it above "
+            "zero"),
+          E("ERROR: Soil stratum 2: the undrained shear strength cu is 0 kPa; a soft clay "
+            "needs it above zero"),
+          E("ERROR: Soil stratum 2: E50 is 0; a soft clay needs it above zero")}},
+        {"sands without friction angle, rocks without strength, a stratum without type",
+         [](XebData& m)
+         {
+             m.m_General.m_nSoilModel = 2;
+             m.m_vSoils = {Stratum(1, ToStored(SoilType::SandReese), 0.0),
+                           Stratum(2, ToStored(SoilType::SandApi), 0.0),
+                           Stratum(3, ToStored(SoilType::WeakRock)),
+                           Stratum(4, ToStored(SoilType::StrongRock)),
+                           Stratum(5, ToStored(SoilType::NotSet))};
+             m.m_vSoils[2].m_dEir = 0.0;
+             m.m_vSoils[3].m_dRockStrength = 0.0;
+         },
+         {W("WARNING : Xeb does not consider the type of load case temp.e. static or cyclic, if "
+            "the soil type is weak or strong rock."),
+          E("ERROR: Soil stratum 1: the angle of internal friction is 0; a sand needs it above "
+            "zero"),
+          E("ERROR: Soil stratum 2: the angle of internal friction is 0; a sand needs it above "
+            "zero"),
+          E("ERROR: Soil stratum 3: the initial rock modulus is 0 kPa; a weak rock needs it "
+            "above zero"),
+          E("ERROR: Soil stratum 4: the rock strength is 0 kPa; a strong rock needs it above "
+            "zero"),
+          E("ERROR: Soil stratum 5: the soil type is not set; choose the type of the "
+            "stratum"),
+          E("ERROR: Soil stratum 1: K1, the modulus of subgrade reaction is 0 kPa/m; a sand "
+            "needs it above zero")}},
         {"pushover with initial loads and tolerance stored as 0",
          [](XebData& m)
          {
