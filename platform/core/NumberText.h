@@ -30,6 +30,10 @@ std::string FormatInt(long long n);
 // ("%.*g"). NaN and infinities as FormatDouble gives them.
 std::string FormatFixed(double v, int decimals);
 std::string FormatSignificant(double v, int figures);
+// The given significant figures written out in plain decimals, without an exponent
+// ("0.00003937", "4282000000", "240000"), trailing zeros dropped; values below 1e-9 or
+// from 1e15 up in FormatSignificant's form. For values people read in panes and dialogs.
+std::string FormatFigures(double v, int figures);
 
 // The special number texts only: NaN (with its sign) or an infinity.
 std::optional<double> SpecialNumberFromText(std::string_view s);
