@@ -502,8 +502,16 @@ bool CXebApp::OnInit()
             if (CSplashWindow* splash = CSplashWindow::Current()) splash->MainWindowUp();
         });
     LoadProfileAndLibrary();
-    // A crash of the last run is told once the main window stands.
-    CallAfter([this] { NoticeLastCrash(); });
+    // Once the main window stands (maximised perhaps): a crash of the last run is told
+    // first, and the start dialog opens only after that notice has closed, above the main
+    // window (never under the notice, nor the notice under it).
+    const bool startDialog = WantsTipDialog();
+    CallAfter(
+        [this, startDialog]
+        {
+            NoticeLastCrash();
+            if (startDialog) ShowStartDialog();
+        });
 
     if (!m_cmd.file.empty())
     {
@@ -511,9 +519,6 @@ bool CXebApp::OnInit()
         return true;
     }
     LogStartupUsage();
-    // The start dialog waits until the main window stands on the screen (maximised
-    // perhaps), so that it opens above it.
-    if (WantsTipDialog()) CallAfter([this] { ShowStartDialog(); });
     return true;
 }
 

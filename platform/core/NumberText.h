@@ -35,6 +35,10 @@ std::string FormatSignificant(double v, int figures);
 // the given significant figures (plain notation, trailing zeros dropped; the exponent
 // form only below 1e-40). A zero is never written "-0".
 std::string FormatFixedNonZero(double v, int decimals, int figures);
+// The given significant figures written out in plain decimals, without an exponent
+// ("0.00003937", "4282000000", "240000"), trailing zeros dropped; values below 1e-9 or
+// from 1e15 up in FormatSignificant's form. For values people read in panes and dialogs.
+std::string FormatFigures(double v, int figures);
 
 // The special number texts only: NaN (with its sign) or an infinity.
 std::optional<double> SpecialNumberFromText(std::string_view s);

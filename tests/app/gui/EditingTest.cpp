@@ -868,13 +868,13 @@ TEST_F(Editing, AKeyboardSessionBuildsSavesAndReopensATwoLayerModel)
     ASSERT_NE(v, nullptr);
     wxGrid* g = v->Grid();
     ASSERT_EQ(g->GetNumberRows(), 2);
-    // The sand: top level, E, unit weight, the coefficients as given (passed by), Kq, Kc,
-    // cohesion and its gradient; Enter stores the row.
+    // The sand: top level, E, unit weight, the coefficients as given, Kq, Kc, cohesion and
+    // its gradient (Tab passes the greyed Phi); Enter stores the row.
     hands.Key(WXK_DOWN);
     hands.Key(WXK_HOME);
     ASSERT_EQ(g->GetGridCursorRow(), 1);
     ASSERT_EQ(g->GetGridCursorCol(), 0);
-    for (const char* value : {"-8", "20000", "19", "", "", "3.5", "0", "0"})
+    for (const char* value : {"-8", "20000", "19", "", "3.5", "0", "0"})
     {
         hands.Type(value);
         hands.Key(WXK_TAB);

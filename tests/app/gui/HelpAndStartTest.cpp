@@ -15,6 +15,7 @@
 #include "support/Prerelease.h"
 
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
@@ -24,10 +25,12 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/prntbase.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 using namespace Xeb;
@@ -81,6 +84,35 @@ TEST(HelpCommands, PagesOfTheHelpBook)
         EXPECT_NE(HelpViewerPage().find(c.page), std::string::npos)
             << c.page << " shows " << HelpViewerPage();
         Screenshot(HelpViewer(), std::string("help-") + c.page);
+        // A readable window centred on the main window, inside the screen, with its
+        // contents tree open.
+        wxWindow* help = HelpViewer();
+        ASSERT_NE(help, nullptr);
+        const wxRect at = help->GetScreenRect();
+        EXPECT_GE(at.width, 800) << c.page;
+        EXPECT_GE(at.height, 600) << c.page;
+        const wxRect screen = wxDisplay(0u).GetClientArea();
+        EXPECT_TRUE(screen.Contains(at)) << c.page;
+        const wxPoint centre =
+            MainFrame().GetScreenRect().GetPosition() + MainFrame().GetSize() / 2;
+        const wxPoint helpCentre = at.GetPosition() + at.GetSize() / 2;
+        EXPECT_LT(std::abs(helpCentre.x - centre.x), 40) << c.page;
+        EXPECT_LT(std::abs(helpCentre.y - centre.y), 40) << c.page;
+        bool expanded = false;
+        std::function<void(wxWindow*)> find = [&](wxWindow* w)
+        {
+            if (auto* tree = dynamic_cast<wxTreeCtrl*>(w); tree && tree->IsShownOnScreen())
+            {
+                wxTreeItemIdValue cookie;
+                for (wxTreeItemId i = tree->GetFirstChild(tree->GetRootItem(), cookie); i.IsOk();
+                     i = tree->GetNextChild(tree->GetRootItem(), cookie))
+                    if (tree->ItemHasChildren(i)) expanded |= tree->IsExpanded(i);
+            }
+            for (wxWindow* child : w->GetChildren())
+                find(child);
+        };
+        find(help);
+        EXPECT_TRUE(expanded) << c.page;
     }
     HelpBook().Close();
     Pump(200);

@@ -17,8 +17,10 @@
 #include "views/input/tables/MomCurvTable.h"
 #include "views/input/tables/SoilTable.h"
 #include "views/input/tables/SpecPYTable.h"
+#include "views/input/tables/WaterTable.h"
 #include "views/input/tables/wx/CurveDialog.h"
 #include "views/input/tables/wx/TableView.h"
+#include "views/output/graphics/wx/SketchView.h"
 
 #include "tests/app/gui/GuiTestUtil.h"
 #include <gtest/gtest.h>
@@ -302,6 +304,96 @@ TEST_F(TableViews, ARefusedValueKeepsTheEditorOpenOnTheRejectedText)
     g->ProcessWindowEvent(esc);
     EXPECT_FALSE(v->Core().HasPending());
     EXPECT_EQ(doc->Doc().m_model.m_vRestraints.size(), shown);
+}
+
+TEST_F(TableViews, EnterStartsTheNextRowAtItsFirstCellAndTabPassesGreyedCells)
+{
+    // Enter on a typed append row stores it; the cursor starts the new append row at its
+    // first column, whatever column Enter was pressed in.
+    CTableView* water = Command(Cmd::DataGroundwater, TplWater, doc);
+    ASSERT_NE(water, nullptr);
+    wxGrid* g = water->Grid();
+    const size_t before = doc->Doc().m_model.m_vWater.size();
+    const int append = g->GetNumberRows() - 1;
+    Type(*water, append, Tables::WaterTable::FLevel - 1, "-30");
+    Type(*water, append, Tables::WaterTable::FPressure - 1, "100");
+    g->SetGridCursor(append, Tables::WaterTable::FPressure - 1);
+    wxKeyEvent enter(wxEVT_KEY_DOWN);
+    enter.m_keyCode = WXK_RETURN;
+    g->ProcessWindowEvent(enter);
+    Pump();
+    ASSERT_EQ(doc->Doc().m_model.m_vWater.size(), before + 1);
+    EXPECT_EQ(g->GetGridCursorRow(), append + 1);
+    EXPECT_EQ(g->GetGridCursorCol(), 0);
+
+    // The soil table with given coefficients: Phi is greyed, drawn blank, and Tab and
+    // Shift+Tab pass it.
+    doc->Doc().m_model.m_General.SetSoilModel(Vexal::Data::SoilModel::ElasticPlastic);
+    doc->Doc().m_model.m_vSoils[0].m_bCalcKqKc = false;
+    doc->Doc().m_model.m_vSoils[0].m_dFrictionAngle = 0.0;
+    CTableView* soil = Command(Cmd::DataSoils, TplSoil, doc);
+    ASSERT_NE(soil, nullptr);
+    doc->UpdateAllViewsHint(nullptr, HintGeneral);
+    Pump();
+    g = soil->Grid();
+    const int mode = Tables::SoilTable::FCoeffMode - 1, phi = Tables::SoilTable::FPhi - 1;
+    ASSERT_EQ(soil->Core().State(1, phi + 1), Tables::StateNotApplicable);
+    EXPECT_EQ(g->GetCellValue(0, phi), "");
+    auto tab = [g](bool shift)
+    {
+        wxKeyboardState keys;
+        keys.SetShiftDown(shift);
+        wxGridEvent e(g->GetId(), wxEVT_GRID_TABBING, g, g->GetGridCursorRow(),
+                      g->GetGridCursorCol(), -1, -1, true, keys);
+        g->ProcessWindowEvent(e);
+        Pump();
+    };
+    g->SetGridCursor(0, mode);
+    tab(false);
+    EXPECT_EQ(g->GetGridCursorCol(), phi + 1);
+    tab(true);
+    EXPECT_EQ(g->GetGridCursorCol(), mode);
+    GuiTest::Screenshot(soil->GetFrame(), "table-greyed-cells");
+
+    // A read-only table looks read-only: the generated node levels.
+    ViewHost().OpenView(doc, TplNodeLevels);
+    Pump(300);
+    CSketchView* nodes = GuiTest::ViewOf<CSketchView>(doc);
+    ASSERT_NE(nodes, nullptr);
+    ASSERT_EQ(nodes->Table()->Core().State(1, 1), Tables::StateReadOnly);
+    EXPECT_EQ(nodes->Table()->Grid()->GetCellBackgroundColour(0, 0), wxColour(240, 240, 240));
+}
+
+TEST_F(TableViews, ADoubleClickOnACurveOpensTheCurveDialogAndNoEditor)
+{
+    CTableView* v = Command(Cmd::DataMomentCurvature, TplMomCurv, doc);
+    ASSERT_NE(v, nullptr);
+    wxGrid* g = v->Grid();
+    int dialogs = 0;
+    struct Cancel : wxModalDialogHook
+    {
+        int* count;
+        explicit Cancel(int* c) : count(c) { Register(); }
+        ~Cancel() override { Unregister(); }
+        int Enter(wxDialog* d) override
+        {
+            if (d->GetName() != "CurveDialog") return wxID_NONE;
+            ++*count;
+            return wxID_CANCEL;
+        }
+        void Exit(wxDialog*) override {}
+    } cancel(&dialogs);
+    const int curve = Tables::CTableMomCurv::FCurve - 1;
+    const size_t curves = doc->Doc().m_model.m_vMomentCurvature.size();
+    const int append = g->GetNumberRows() - 1;
+    g->SetGridCursor(append, curve);
+    wxGridEvent dclick(g->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, g, append, curve);
+    g->ProcessWindowEvent(dclick);
+    Pump(300);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(g->IsCellEditControlShown());
+    EXPECT_EQ(doc->Doc().m_model.m_vMomentCurvature.size(), curves) << "Cancel stores nothing";
+    EXPECT_NE(v->Core().ColumnUnit(curve + 1), "");
 }
 
 TEST_F(TableViews, DeleteResultsPopupMenuAndHelp)

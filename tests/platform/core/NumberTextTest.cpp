@@ -5,7 +5,9 @@
 
 #include <clocale>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <utility>
 
 using namespace Vexal::FileIO;
 
@@ -74,4 +76,24 @@ TEST(NumberText, FixedTextOfASmallValueKeepsItsFigures)
     for (const Case& c : cases)
         EXPECT_EQ(FormatFixedNonZero(c.value, c.decimals, c.figures), c.text) << c.value;
     EXPECT_EQ(FormatFixedNonZero(std::nan(""), 2, 3), "NaN");
+}
+
+TEST(NumberText, FiguresWrittenOutWithoutAnExponent)
+{
+    const std::pair<double, const char*> cases[] = {
+        {3.93701e-05, "0.00003937"},
+        {4.28151e+09, "4282000000"},
+        {240000.0, "240000"},
+        {47.244094, "47.24"},
+        {0.787402, "0.7874"},
+        {-1234.56, "-1235"},
+        {9.99996, "10"},
+        {0.0, "0"},
+        {1200.0, "1200"},
+        {1e-12, "1e-12"},
+        {2.5e16, "2.5e+16"},
+    };
+    for (const auto& [v, text] : cases)
+        EXPECT_EQ(Vexal::FileIO::FormatFigures(v, 4), text) << v;
+    EXPECT_EQ(Vexal::FileIO::FormatFigures(std::numeric_limits<double>::infinity(), 4), "Infinity");
 }

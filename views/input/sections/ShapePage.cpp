@@ -1,6 +1,7 @@
 #include "views/input/sections/ShapePage.h"
 
 #include "platform/core/Dimension.h"
+#include "platform/core/NumberText.h"
 #include "platform/sections/SecGeom.h"
 
 #include <charconv>
@@ -114,11 +115,8 @@ std::string CatalogueSummary(const CatalogueChoice& choice, const Vexal::Data::C
     std::string text;
     auto line = [&](const char* what, double v, int power)
     {
-        char buf[64];
-        const auto r = std::to_chars(buf, buf + sizeof buf, v * std::pow(f, power),
-                                     std::chars_format::general, 4);
-        text += std::string(what) + ": " + std::string(buf, r.ptr) + " " + u +
-                (power > 1 ? std::to_string(power) : "") + "\n";
+        text += std::string(what) + ": " + Vexal::FileIO::FormatFigures(v * std::pow(f, power), 4) +
+                " " + u + (power > 1 ? std::to_string(power) : "") + "\n";
     };
     line("Width", e[1] - e[0], 1);
     line("Area", p.area, 2);

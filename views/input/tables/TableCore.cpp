@@ -481,7 +481,9 @@ std::string TableCore::CellText(const Cell& cell, const FieldDef& def, bool full
 std::string TableCore::DisplayText(int row, int field)
 {
     if (field < 1 || field > FieldCount() || row < 1 || row > RowCount()) return {};
-    return CellText(LoadRow(row)[field - 1], Field(field), false);
+    const Cell& cell = LoadRow(row)[field - 1];
+    if (cell.state == StateNotApplicable) return {};
+    return CellText(cell, Field(field), false);
 }
 
 std::string TableCore::EditText(int row, int field)
@@ -496,6 +498,14 @@ int TableCore::State(int row, int field)
     if (m_bReadOnly) return StateReadOnly;
     if (row < 1 || row > RowCount()) return Field(field).state;
     return LoadRow(row)[field - 1].state;
+}
+
+int TableCore::NextEditableField(int row, int field, bool forward)
+{
+    const int step = forward ? 1 : -1;
+    for (int f = field + step; f >= 1 && f <= FieldCount(); f += step)
+        if (State(row, f) == StateEditable) return f;
+    return 0;
 }
 
 TableCore::EditResult TableCore::EditCell(int row, int field, const std::string& text)
@@ -544,6 +554,23 @@ TableCore::StoreResult TableCore::LeaveRow()
     if (!m_nDirty || m_nDepth > 0) return StoreResult::Nothing;
     Guard g(*this);
     return StoreRow(m_nDirty);
+}
+
+std::string TableCore::TypedText(int row, int field) const
+{
+    if (row != m_nDirty || field < 1 || field > FieldCount()) return {};
+    const auto it = m_rows.find(row);
+    if (it == m_rows.end() || field > static_cast<int>(it->second.size())) return {};
+    const Cell& cell = it->second[static_cast<size_t>(field - 1)];
+    return cell.edited && !cell.blank ? CellText(cell, Field(field), true) : std::string();
+}
+
+void TableCore::DropPending()
+{
+    if (!m_nDirty) return;
+    m_rows.erase(m_nDirty);
+    m_nDirty = 0;
+    m_bReloadPending = true;
 }
 
 void TableCore::CancelPending()
@@ -600,11 +627,11 @@ bool TableCore::StartEdit(int row, int field)
     return OnStartEditing(row, field);
 }
 
-void TableCore::DoubleClick(int row, int field)
+bool TableCore::DoubleClick(int row, int field)
 {
-    if (m_nDepth > 0 || row < 1 || row > RowCount()) return;
+    if (m_nDepth > 0 || row < 1 || row > RowCount()) return false;
     Guard g(*this);
-    OnDoubleClick(row, field);
+    return OnDoubleClick(row, field);
 }
 
 std::vector<TableCore::MenuEntry> TableCore::MenuEntries(int row)

@@ -292,7 +292,11 @@ struct HookedTable : SoilTable
         calls.push_back("start " + std::to_string(row) + " " + std::to_string(field));
         return field != SoilTable::FE;
     }
-    void OnDoubleClick(int row, int) override { calls.push_back("dbl " + std::to_string(row)); }
+    bool OnDoubleClick(int row, int) override
+    {
+        calls.push_back("dbl " + std::to_string(row));
+        return false;
+    }
     void AddMenuEntries(int row, std::vector<MenuEntry>& e) override
     {
         e.push_back({49031, "&Wizard", row <= RecordCount()});

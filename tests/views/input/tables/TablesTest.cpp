@@ -130,6 +130,35 @@ TEST_F(Soil, PhiBoundsWhenCalculatedAndAnyPhiWhenUserSpecified)
     EXPECT_EQ(Model().m_vSoils[0].m_dFrictionAngle, 25.0);
 }
 
+TEST_F(Soil, GreyedCellsShowNothingAndTabPassesThem)
+{
+    ByNode(10);
+    Model().m_vSoils.resize(1);
+    auto& s = Model().m_vSoils[0];
+    s.m_nTopNode = 1;
+    s.m_dKq = 1.3;
+    s.m_dFrictionAngle = 0.0;
+    auto& t = Open<SoilTable>();
+    // "User Spec" greys Phi, which holds 0: it shows nothing, and Tab passes it.
+    ASSERT_EQ(t.State(1, SoilTable::FPhi), StateNotApplicable);
+    EXPECT_EQ(t.DisplayText(1, SoilTable::FPhi), "");
+    EXPECT_NE(t.DisplayText(1, SoilTable::FKq), "");
+    EXPECT_EQ(t.NextEditableField(1, SoilTable::FCoeffMode, true), SoilTable::FKq);
+    EXPECT_EQ(t.NextEditableField(1, SoilTable::FKq, false), SoilTable::FCoeffMode);
+    // Calculated coefficients grey Kq and Kc instead.
+    ASSERT_EQ(t.EditCell(1, SoilTable::FCoeffMode, "calculated"), Edit::Accepted);
+    ASSERT_EQ(t.State(1, SoilTable::FKq), StateNotApplicable);
+    EXPECT_EQ(t.DisplayText(1, SoilTable::FKq), "");
+    EXPECT_EQ(t.DisplayText(1, SoilTable::FKc), "");
+    EXPECT_NE(t.DisplayText(1, SoilTable::FPhi), "");
+    const int next = t.NextEditableField(1, SoilTable::FPhi, true);
+    EXPECT_TRUE(next == 0 || next > SoilTable::FKc) << next;
+    if (next) EXPECT_EQ(t.NextEditableField(1, next, false), SoilTable::FPhi);
+    // Past the last editable field there is none: Tab leaves the row.
+    EXPECT_EQ(t.NextEditableField(1, t.FieldCount(), true), 0);
+    EXPECT_EQ(t.NextEditableField(1, 1, false), 0);
+}
+
 TEST_F(Soil, SwitchingToCalculatedKeepsTheStoredKqAndKc)
 {
     ByNode(10);
