@@ -579,11 +579,14 @@ CSection ReadSection(Reader& r)
     return section;
 }
 
-template <class T> void AddUnique(std::vector<T>& list, T material)
+// The material's number in the list (from 1), appended when the list has no equal one.
+template <class T> int AddUnique(std::vector<T>& list, T material)
 {
-    for (const T& m : list)
-        if (m.Name() == material.Name() && std::fabs(m.E() - material.E()) < 1e-6) return;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].Name() == material.Name() && std::fabs(list[i].E() - material.E()) < 1e-6)
+            return static_cast<int>(i) + 1;
     list.push_back(std::move(material));
+    return static_cast<int>(list.size());
 }
 
 } // namespace
@@ -613,19 +616,34 @@ void ConvertLegacySections(RuzXebSection& s, FileIO::CDataFile& file, int)
         RuzXebGradeData grade;
         if (section.NumComponents() > 0)
         {
-            const auto [type, number] = section.Component(0).MaterialDesign();
+            const int type = section.Component(0).MaterialType();
             if (type == Design::MatConcrete)
             {
-                const NamedModulus* found = FindByNumber(concrete, number);
-                if (!found)
-                    throw DataFileError("Pile Sections: section " + std::to_string(e + 1) +
-                                        " uses concrete material " + std::to_string(number) +
-                                        ", which the file does not hold");
-                const NamedModulus& c = *found;
-                grade.m_nNumber = number;
-                grade.m_dValue1 = c.e;
-                grade.m_sName1 = c.name;
-                AddUnique(s.m_vConcrete, Design::CMatConc(c.name, c.e, 0.0));
+                // The model's concrete list holds the used materials in order of first use,
+                // so every concrete component is renumbered to its material's place there;
+                // the file's own numbers would name another grade or none.
+                for (int k = 0; k < section.NumComponents(); ++k)
+                {
+                    CSecComp comp = section.Component(k);
+                    const auto [kType, fileNumber] = comp.MaterialDesign();
+                    if (kType != Design::MatConcrete) continue;
+                    const NamedModulus* found = FindByNumber(concrete, fileNumber);
+                    if (!found)
+                        throw DataFileError("Pile Sections: section " + std::to_string(e + 1) +
+                                            " uses concrete material " +
+                                            std::to_string(fileNumber) +
+                                            ", which the file does not hold");
+                    const int modelNumber =
+                        AddUnique(s.m_vConcrete, Design::CMatConc(found->name, found->e, 0.0));
+                    comp.SetMaterialDesign(Design::MatConcrete, modelNumber);
+                    section.SetComponent(k, comp);
+                    if (k == 0)
+                    {
+                        grade.m_nNumber = modelNumber;
+                        grade.m_dValue1 = found->e;
+                        grade.m_sName1 = found->name;
+                    }
+                }
                 for (const NamedModulus& b : rebar)
                     AddUnique(s.m_vRebar, Design::CMatRebar(b.name, "", 1, b.e, 0.0, 0.0));
             }

@@ -1,6 +1,8 @@
 #include "tests/document/DocFixture.h"
+#include "tests/document/modules/ModuleTestModel.h"
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -519,26 +521,51 @@ namespace
 
 TEST_F(File, AFileReadOnlyInPartMustBeSavedUnderANameTheUserChooses)
 {
-    const fs::path path = user / "part.xbw";
-    Saved(path)->OnCloseDocument();
-    std::string text = Slurp(path);
-    const std::string bogus = "MODULE 999999 1 0 1 \"Bogus\"\n1 ;\nEND\n";
-    const auto at = text.find("MODULE 206020");
-    ASSERT_NE(at, std::string::npos);
-    text.insert(at, bogus);
+    // Text: a module the program does not know stops the reading there. JSON: a module that
+    // fails (a section outline that cannot be read) is left out while the others are read.
+    const auto textFile = [&](const fs::path& path)
     {
+        Saved(path)->OnCloseDocument();
+        std::string text = Slurp(path);
+        const auto at = text.find("MODULE 206020");
+        EXPECT_NE(at, std::string::npos);
+        return text.insert(at, "MODULE 999999 1 0 1 \"Bogus\"\n1 ;\nEND\n");
+    };
+    const auto jsonFile = [&](const fs::path&)
+    {
+        XebData model;
+        ModuleTest::Populate(model);
+        rapidjson::Document json;
+        json.Parse(ModuleTest::WriteToText(model, true).c_str());
+        json["XebDataFile"][0]["PileSectionData"][1]["Section"]["SecComponents"][0]["SecOutline"]
+            .SetString("RECT banana");
+        return ModuleTest::JsonText(json);
+    };
+    const struct
+    {
+        const char* name;
+        std::function<std::string(const fs::path&)> make;
+        const char* failed;
+    } cases[] = {{"part.xbw", textFile, "Error reading data - "},
+                 {"part.json", jsonFile, "Error reading data - Pile Section Data"}};
+    for (const auto& c : cases)
+    {
+        const fs::path path = user / c.name;
+        const std::string text = c.make(path);
         std::ofstream(path, std::ios::binary) << text;
+        host.messages.clear();
+        auto d = Another();
+        ASSERT_TRUE(d->OnOpenDocument(path.string())) << c.name;
+        ASSERT_EQ(host.messages.size(), 1u) << c.name;
+        EXPECT_EQ(host.messages[0].rfind(c.failed, 0), 0u) << host.messages[0];
+        EXPECT_TRUE(d->NeedsSaveAs()) << c.name;
+        EXPECT_FALSE(d->Save()) << c.name;
+        EXPECT_EQ(Slurp(path), text) << c.name << ": the unread part is still in the user's file";
+        const fs::path salvaged = user / ("salvaged" + path.extension().string());
+        ASSERT_TRUE(d->OnFileSaveAs(salvaged.string())) << c.name;
+        EXPECT_FALSE(d->NeedsSaveAs()) << c.name;
+        d->OnCloseDocument();
     }
-    host.messages.clear();
-    auto d = Another();
-    ASSERT_TRUE(d->OnOpenDocument(path.string()));
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].rfind("Error reading data - ", 0), 0u) << host.messages[0];
-    EXPECT_TRUE(d->NeedsSaveAs());
-    EXPECT_FALSE(d->Save());
-    EXPECT_EQ(Slurp(path), text) << "the unread modules are still in the user's file";
-    ASSERT_TRUE(d->OnFileSaveAs((user / "salvaged.xbw").string()));
-    EXPECT_FALSE(d->NeedsSaveAs());
 }
 
 TEST_F(File, AnXbtFileReadsLikeAnXbwFile)
