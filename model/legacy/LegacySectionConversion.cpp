@@ -11,6 +11,7 @@
 
 #include "model/Numbering.h"
 #include "model/legacy/LegacySections.h"
+#include "platform/sections/BarInput.h"
 #include "platform/sections/TextTokens.h"
 
 namespace Vexal::Data
@@ -56,6 +57,10 @@ constexpr KeywordCode kRebarDefinitions[] = {{"POINT", CBarGroup::DefPoint},
                                              {"RECT_COL", CBarLayout::TypeColumn},
                                              {"CIRC_COL", CBarLayout::TypeColumnAlt},
                                              {"BEAM_TEMPLATE", CBarLayout::TypeBeamTemplate}};
+
+// What the bar groups of one module may generate in all: far more than any pile section
+// holds, and a bound on the memory that a count read from a file can claim.
+constexpr long long kMaxLegacyBars = 1000000;
 
 int WithDefault(int code, int unknown)
 {
@@ -154,8 +159,19 @@ public:
     }
     CDataFile& File() { return m_file; }
 
+    // The bars that generating a group of this many bundles would make, taken from what the
+    // module may still generate; false when that is more than is left.
+    bool TakeBars(int bundles, int perBundle)
+    {
+        const long long bars = static_cast<long long>(bundles) * perBundle;
+        if (bars > m_nBarsLeft) return false;
+        m_nBarsLeft -= bars;
+        return true;
+    }
+
 private:
     CDataFile& m_file;
+    long long m_nBarsLeft = kMaxLegacyBars;
 };
 
 struct NamedModulus
@@ -305,6 +321,13 @@ CBarGroup ReadBarGroup(Reader& r)
     group.SetSlabFactor(r.Number());
     group.SetNumBundles(r.Int());
     group.SetNumInBundle(r.Int());
+    if (!BundleCountsValid(group))
+        throw DataFileError("Pile Sections: a bar group of " + std::to_string(group.NumBundles()) +
+                            " bundles of " + std::to_string(group.NumInBundle()) +
+                            " bars, which no bar group holds");
+    if (!r.TakeBars(group.NumBundles(), group.NumInBundle()))
+        throw DataFileError("Pile Sections: the bar groups make more than " +
+                            std::to_string(kMaxLegacyBars) + " bars");
     group.SetPitch(r.Number());
     group.SetGrade(r.Int());
     group.SetDefinition(WithDefault(LookUp(kRebarDefinitions, r.Text()), 0));

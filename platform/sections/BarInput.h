@@ -29,6 +29,13 @@ constexpr int BarDefLinks = 23;
 // Largest number of bars in one bundle.
 constexpr int MaxBarsPerBundle = 4;
 
+// Whether a bar group's counts are ones a data file may hold: no negative number of bundles
+// and 1 to MaxBarsPerBundle bars in a bundle. Every reader of bar groups refuses the others.
+inline bool BundleCountsValid(const CBarGroup& g)
+{
+    return g.NumBundles() >= 0 && g.NumInBundle() >= 1 && g.NumInBundle() <= MaxBarsPerBundle;
+}
+
 // One kind of bar of a layer: number of bundles (0 when not given), diameter, bars per bundle.
 struct CBarKind
 {

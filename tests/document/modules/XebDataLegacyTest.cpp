@@ -280,6 +280,8 @@ public:
         for (int i = 0; i < n; ++i)
             m_f.WriteString("dropped");
     }
+    int bundles = 4, perBundle = 1; // of every bar group
+
     void Int(int n) { m_f.WriteInt(n); }
     void Flag(bool b) { m_f.WriteBOOL(b); }
     void Text(const std::string& s) { m_f.WriteString(s); }
@@ -456,8 +458,8 @@ public:
         if (v > 1) Text("tag");
         m_f.WriteDouble(0.025);
         m_f.WriteDouble(0.75); // slab factor
-        Int(4);
-        Int(1);
+        Int(bundles);
+        Int(perBundle);
         m_f.WriteDouble(0.125); // pitch
         Int(material);
         Text("LINE");
@@ -633,10 +635,13 @@ struct NestedModule
     std::string outline = "RECT 0.6 0.3"; // of the first section
     bool truncate = false;
     std::string codeRebar;
+    int bundles = 4, perBundle = 1; // of every bar group
 
     void Write(FileIO::CDataFile& f, int version) const
     {
         NestedWriter w(f, version);
+        w.bundles = bundles;
+        w.perBundle = perBundle;
         w.Int(2);
         w.Concrete("C30", 3.0e10);
         w.Concrete("C40", 3.5e10);
@@ -848,6 +853,41 @@ TEST_P(NestedLegacySections, MalformedModulesAreReadErrors)
     m_module.outline = "RECT 0.6 0.3";
     m_module.truncate = true;
     ExpectReadError("a module that ends after the materials");
+}
+
+// A bar group's counts are refused as the current form refuses them, and the bars that the
+// groups of a module make are bounded before any is made.
+TEST_P(NestedLegacySections, BarGroupCountsAreBoundedAndCheckedAsInTheCurrentForm)
+{
+    const struct
+    {
+        int bundles, perBundle;
+        bool refused;
+    } cases[] = {{-1, 1, true},      {4, 0, true},       {4, 5, true},          {4, -3, true},
+                 {2000000, 1, true}, {1000000, 4, true}, {2147483647, 4, true}, {0, 1, false},
+                 {4, 4, false},      {100000, 1, false}};
+    for (const auto& c : cases)
+    {
+        m_module.bundles = c.bundles;
+        m_module.perBundle = c.perBundle;
+        const std::string what =
+            std::to_string(c.bundles) + " bundles of " + std::to_string(c.perBundle);
+        if (c.refused)
+        {
+            ExpectReadError(what);
+            continue;
+        }
+        XebData model;
+        const XebFileResult result = Read(model);
+        ASSERT_TRUE(result.ok) << what << ": "
+                               << (result.messages.empty() ? "" : result.messages[0]);
+        // Saved in the current form, the model reads back whole.
+        std::ostringstream out;
+        ASSERT_TRUE(WriteXebData(out, model, false).ok) << what;
+        XebData again;
+        const XebFileResult back = ReadXebData(out.str(), false, again);
+        EXPECT_TRUE(back.ok) << what << ": " << (back.messages.empty() ? "" : back.messages[0]);
+    }
 }
 
 // The bundled sand example with its section module replaced by a nested legacy module whose
