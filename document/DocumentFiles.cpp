@@ -42,6 +42,7 @@ bool CDocumentFiles::OpenCopy(const fs::path& path, std::error_code& ec)
     Close();
     if (!PrepareFolder(ec)) return false;
     CleanStaleTemporaries(path);
+    CleanStaleModelTemporaries(path.parent_path());
     CWorkingNames names;
     if (!CWorkingNames::Claim(m_workingFolder, path, names, ec)) return false;
     if (!fs::is_regular_file(path, ec))
