@@ -1,6 +1,7 @@
 #include "tests/document/DocFixture.h"
 #include "tests/document/modules/ModuleTestModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -566,6 +567,66 @@ TEST_F(File, AFileReadOnlyInPartMustBeSavedUnderANameTheUserChooses)
         EXPECT_FALSE(d->NeedsSaveAs()) << c.name;
         d->OnCloseDocument();
     }
+}
+
+// Two documents (two desktops) on one file: the second hears that the first has it open, and
+// a save over a file that the other saved since asks first instead of dropping that save.
+TEST_F(File, TwoDocumentsOnOneFileSayingSoAndNeverDroppingTheOthersSave)
+{
+    const fs::path path = user / "shared.xbw";
+    Saved(path)->OnCloseDocument();
+    auto has = [&](const std::string& part)
+    {
+        return std::any_of(host.messages.begin(), host.messages.end(),
+                           [&](const std::string& m) { return m.find(part) != std::string::npos; });
+    };
+
+    host.messages.clear();
+    auto a = Another();
+    ASSERT_TRUE(a->OnOpenDocument(path.string()));
+    EXPECT_FALSE(has("open in another window")) << "alone on the file";
+    auto b = Another();
+    ASSERT_TRUE(b->OnOpenDocument(path.string()));
+    EXPECT_TRUE(has(path.string() + " is open in another window"));
+
+    // The first saves its edit: the file is as it read it, so nothing is asked.
+    host.messages.clear();
+    a->m_model.m_vWater.emplace_back(-3.0, 0.0, 9810.0);
+    ASSERT_TRUE(a->Save());
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+    const std::string saved = Slurp(path);
+
+    // The second's save asks; No leaves the first's save in the file.
+    host.answers = {Xeb::MessageAnswer::No};
+    EXPECT_FALSE(b->Save());
+    EXPECT_TRUE(has("was changed on disk since it was opened or last saved"));
+    EXPECT_EQ(Slurp(path), saved);
+    // Unattended (automation, the batch tool) it is refused with the reason.
+    ctx.runMode = Xeb::RunAutomation;
+    ctx.automation = true;
+    host.messages.clear();
+    EXPECT_FALSE(b->Save());
+    EXPECT_TRUE(has(path.string() + ": the file was changed on disk"));
+    EXPECT_EQ(Slurp(path), saved);
+    ctx.runMode = Xeb::RunInteractive;
+    ctx.automation = false;
+    // Yes replaces it; the second's own next save then asks nothing, the first's does.
+    host.answers = {Xeb::MessageAnswer::Yes};
+    ASSERT_TRUE(b->Save());
+    EXPECT_NE(Slurp(path), saved);
+    host.messages.clear();
+    ASSERT_TRUE(b->Save());
+    EXPECT_TRUE(host.messages.empty());
+    host.answers = {Xeb::MessageAnswer::No};
+    EXPECT_FALSE(a->Save());
+
+    // Once the other has closed, a document opened on the file is alone again.
+    a->OnCloseDocument();
+    b->OnCloseDocument();
+    host.messages.clear();
+    auto c = Another();
+    ASSERT_TRUE(c->OnOpenDocument(path.string()));
+    EXPECT_FALSE(has("open in another window"));
 }
 
 TEST_F(File, AnXbtFileReadsLikeAnXbwFile)
