@@ -170,6 +170,18 @@ public:
     // displacement in the displacement unit of unitFactor, the displacement error in mm,
     // the pressure error in kPa).
     std::vector<RuzIterationFigures> IterationFigures(double displacementFactor) const;
+
+    // The maximum incremental displacement is the one figure of an iteration line written
+    // in the user's displacement unit. When that unit changes, each line's figure is
+    // rewritten from the unit of fromFactor into that of toFactor, so that the lines stay
+    // in the units the model states (and a saved file reads back right); the figures are
+    // kept first, in stored units, so that converting back and forth loses nothing.
+    void ConvertIterationLines(double fromFactor, double toFactor);
+
+    // What stopped an increment, as the engine wrote it before its termination message:
+    // the message lines between the last iteration line (or the start) and the last line,
+    // joined by "; "; empty when there are none.
+    std::string StopReason() const;
 };
 
 // API sand p-y coefficients of one node.

@@ -947,8 +947,12 @@ void CMainFrame::OnAnalyse(wxCommandEvent&)
     if (!wdoc || wdoc->AnalysisRunning()) return;
     if (!ViewHost().CanCloseActiveTable(wdoc)) return;
     CXebDoc& doc = wdoc->Doc();
-    if (!doc.m_model.IsInputByNode() && doc.RegenerateNodes())
+    if (!doc.m_model.IsInputByNode() && doc.m_model.m_vPileLevels.size() > 1)
+    {
+        // A refusal has told the user its reason; the old nodes are not analysed instead.
+        if (!doc.RegenerateNodes()) return;
         doc.UpdateInputExplorerItem(Vexal::Data::ToStored(Vexal::Data::ExplorerItem::NodeLevels));
+    }
     doc.m_model.UpdateWidthAndEI();
     doc.WriteBackup();
     doc.m_model.m_vResults.clear();

@@ -9,8 +9,8 @@
 #include "app/gui/ProgressView.h"
 #include "app/gui/SplashWindow.h"
 #include "app/gui/TipDialog.h"
-#include "document/WorkingFiles.h"
 #include "app/gui/WindowPlacement.h"
+#include "document/WorkingFiles.h"
 #include "support/Maintenance.h"
 #include "support/MiniDumper.h"
 #include "support/Prerelease.h"
@@ -68,6 +68,15 @@ public:
     wxFileHistory* OnCreateFileHistory() override
     {
         return new wxFileHistory(Settings::kRecentFiles);
+    }
+    // A file read only in part is no file to come back to: it does not join the list.
+    void AddFileToHistory(const wxString& file) override
+    {
+        for (wxDocument* d : GetDocumentsVector())
+            if (auto* doc = dynamic_cast<CXebWxDoc*>(d);
+                doc && doc->Doc().ReadInPart() && doc->GetFilename() == file)
+                return;
+        wxDocManager::AddFileToHistory(file);
     }
     // The view the document commands (Save, Save As, Close, Print) and the active view's
     // own commands go to: the one the framework last activated, else the view of the

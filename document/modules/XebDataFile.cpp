@@ -118,6 +118,7 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
         // One message; the skip finds this module's end and reading stops here.
         Report(sink, "Error reading data - Unrecognised module");
         if (!file.IsJson()) file.ReadToEnd(2);
+        state.moduleFailed = true;
         return 0;
     }
 
@@ -138,7 +139,14 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
     if (key == kKeyFileHistory) state.historyRead = true;
     if (key == kKeyPartialFactors && result != 0) state.partialFactorsRead = true;
     // A failed module is skipped to its end quietly when the end can be found.
-    return moduleEnd(result, reported);
+    result = moduleEnd(result, reported);
+    if (result == 0)
+    {
+        state.moduleFailed = true;
+        if (key == kKeyResults || key == kKeyPushoverResults || key == kKeyApiSandCoeffs)
+            state.resultsFailed = true;
+    }
+    return result;
 }
 
 bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,

@@ -19,6 +19,9 @@ struct ModuleReadState
 {
     bool historyRead = false;        // the file history module was read
     bool partialFactorsRead = false; // the partial-factor module was read successfully
+    bool moduleFailed = false;       // some module was not read whole
+    bool resultsFailed = false;      // a module of results (increments, pushover points,
+                                     // sand coefficients) was not read whole
 };
 
 // Writes every module after the titles module in the order of the helper list; 1 when all were

@@ -92,6 +92,25 @@ std::string FormatSignificant(double v, int figures)
     return std::string(buf, end);
 }
 
+std::string FormatFixedNonZero(double v, int decimals, int figures)
+{
+    if (!std::isfinite(v)) return FormatReal(v);
+    if (v == 0.0) return FormatFixed(0.0, decimals); // never "-0"
+    std::string s = FormatFixed(v, decimals);
+    if (s.find_first_of("123456789") != std::string::npos) return s;
+    figures = figures < 1 ? 1 : (figures > 17 ? 17 : figures);
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(v))));
+    const int wanted = figures - 1 - magnitude;
+    if (wanted > 40) return FormatSignificant(v, figures);
+    s = FormatFixed(v, wanted);
+    if (s.find('.') != std::string::npos)
+    {
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.') s.pop_back();
+    }
+    return s;
+}
+
 std::optional<double> SpecialNumberFromText(std::string_view s)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -30,6 +30,11 @@ std::string FormatInt(long long n);
 // ("%.*g"). NaN and infinities as FormatDouble gives them.
 std::string FormatFixed(double v, int decimals);
 std::string FormatSignificant(double v, int figures);
+// Fixed-point with the given decimals, except that a value that is not zero never shows
+// as zero: one that those decimals would round to nothing gets the decimals that show
+// the given significant figures (plain notation, trailing zeros dropped; the exponent
+// form only below 1e-40). A zero is never written "-0".
+std::string FormatFixedNonZero(double v, int decimals, int figures);
 
 // The special number texts only: NaN (with its sign) or an infinity.
 std::optional<double> SpecialNumberFromText(std::string_view s);

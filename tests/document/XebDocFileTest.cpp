@@ -629,6 +629,68 @@ TEST_F(File, TwoDocumentsOnOneFileSayingSoAndNeverDroppingTheOthersSave)
     EXPECT_FALSE(has("open in another window"));
 }
 
+// An analysed model whose file is cut inside its results module, or spoilt in a module after
+// it: either way the model is read in part, says so in its title and status bar and needs
+// Save As; results are kept only when their module was read whole.
+TEST_F(File, AModelReadInPartSaysSoAndShowsNoResultsOfAModuleNotReadWhole)
+{
+    const fs::path path = user / "analysed.xbw";
+    {
+        auto d = Saved(path);
+        ASSERT_TRUE(d->RunAnalysis());
+        ASSERT_FALSE(d->m_model.m_vResults.empty());
+        ASSERT_TRUE(d->OnSaveDocument(path.string()));
+        d->OnCloseDocument();
+    }
+    const std::string whole = Slurp(path);
+    const auto results = whole.find("MODULE 206200");
+    ASSERT_NE(results, std::string::npos);
+    const auto resultsEnd = whole.find("\nEND\n", results);
+    ASSERT_NE(resultsEnd, std::string::npos);
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool resultsKept;
+    };
+    const Case cases[] = {
+        {"cut inside the results module", whole.substr(0, (results + resultsEnd) / 2), false},
+        {"a module it cannot read after the results",
+         whole.substr(0, resultsEnd + 5) + "MODULE 999999 1 0 1 \"Bogus\"\n1 ;\nEND\n" +
+             whole.substr(resultsEnd + 5),
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const fs::path cut = user / "cut.xbw";
+        {
+            std::ofstream(cut, std::ios::binary) << c.text;
+        }
+        host.calls.clear();
+        host.statuses.clear();
+        auto d = Another();
+        ASSERT_TRUE(d->OnOpenDocument(cut.string()));
+        EXPECT_TRUE(d->ReadInPart());
+        EXPECT_EQ(d->m_model.m_vResults.empty(), !c.resultsKept);
+        EXPECT_NE(std::find(host.calls.begin(), host.calls.end(), "title cut.xbw (read in part)"),
+                  host.calls.end());
+        ASSERT_EQ(host.statuses.size(), 1u);
+        EXPECT_EQ(host.statuses[0].rfind("cut.xbw was read only in part", 0), 0u);
+        EXPECT_TRUE(d->NeedsSaveAs());
+        EXPECT_FALSE(d->Save());
+        // Saved whole under a new name, it is a whole model again.
+        ASSERT_TRUE(d->OnFileSaveAs((user / "whole.xbw").string()));
+        EXPECT_FALSE(d->ReadInPart());
+        d->OnCloseDocument();
+    }
+    // The file read whole is no file read in part.
+    auto d = Another();
+    ASSERT_TRUE(d->OnOpenDocument(path.string()));
+    EXPECT_FALSE(d->ReadInPart());
+    EXPECT_FALSE(d->m_model.m_vResults.empty());
+}
+
 TEST_F(File, AnXbtFileReadsLikeAnXbwFile)
 {
     Saved(user / "old.xbw")->OnCloseDocument();

@@ -8,6 +8,8 @@
 #include "app/gui/MainFrame.h"
 #include "app/gui/ProgressView.h"
 #include "app/gui/XebApp.h"
+#include "engine/checks/DataChecks.h"
+#include "platform/core/NumberText.h"
 #include "views/input/forms/wx/FormsWx.h"
 #include "views/input/forms/wx/WxPropGrid.h"
 #include "views/input/tables/ActionTables.h"
@@ -480,6 +482,47 @@ TEST_F(TableViews, AUnitChangedInTheUnitsPaneReachesEveryOpenTable)
     pick("kN");
     EXPECT_EQ(UnitLine(*loads, force), "[kN]");
     EXPECT_NEAR(Shown(*loads, 0, force), 2.5, 1e-9);
+}
+
+// A stratum typed in part in the generated p-y table's new row: without a type the row is
+// refused and not stored; a soft clay with only its level and type is stored, and the data
+// checks of the analysis name each value it lacks (the analysis would stop on them).
+TEST_F(TableViews, AHalfTypedSoilRowIsRefusedOrNamedByTheDataChecks)
+{
+    GuiTest::RecordMessageBoxes hook;
+    auto& m = doc->Doc().m_model;
+    CTableView* v = Command(Cmd::DataSoils, TplGeneratePY, doc);
+    ASSERT_NE(v, nullptr);
+    const size_t strata = m.m_vSoils.size();
+    const int row = v->Grid()->GetNumberRows() - 1; // the new row
+    const int top = Tables::GeneratePYTable::FTop - 1;
+    const int type = Tables::GeneratePYTable::FType - 1;
+    const double below = m.m_vSoils.back().m_dTopLevel.Value() - 3.0; // in m, shown in m
+    Type(*v, row, top, Vexal::FileIO::FormatDouble(below));
+    EXPECT_NE(v->Core().LeaveRow(), Tables::TableCore::StoreResult::Stored);
+    Pump();
+    EXPECT_EQ(m.m_vSoils.size(), strata);
+    ASSERT_FALSE(hook.messages.empty());
+    EXPECT_EQ(hook.messages.back(), "Type: choose the soil type of the stratum.");
+
+    Type(*v, row, type, "Soft Clay");
+    EXPECT_EQ(v->Core().LeaveRow(), Tables::TableCore::StoreResult::Stored);
+    Pump();
+    GuiTest::Screenshot(v->GetFrame(), "soil-half-typed");
+    ASSERT_EQ(m.m_vSoils.size(), strata + 1);
+    const int stratum = static_cast<int>(strata) + 1;
+    EXPECT_EQ(m.m_vSoils.back().GetSoilType(), Vexal::Data::SoilType::SoftClay);
+    const Vexal::Engine::CheckReport checks = Vexal::Engine::CheckAnalysisData(m);
+    EXPECT_TRUE(checks.bErrors);
+    std::vector<std::string> named;
+    for (const auto& line : checks.vLines)
+        if (line.sText.rfind("ERROR: Soil stratum " + std::to_string(stratum) + ":", 0) == 0)
+            named.push_back(line.sText.substr(line.sText.find(':', 7) + 2));
+    EXPECT_EQ(named, (std::vector<std::string>{
+                         "the unit weight is 0 kN/m³; a soft clay needs it above zero",
+                         "the undrained shear strength cu is 0 kPa; a soft clay needs it above "
+                         "zero",
+                         "E50 is 0; a soft clay needs it above zero"}));
 }
 
 // The curve tables: generated p-y, pushover and moment-curvature (with its dialog) edited

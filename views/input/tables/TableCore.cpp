@@ -16,6 +16,9 @@ namespace Xeb::Tables
 // ---- numbers and headings
 // ---------------------------------------------------------------------------
 
+// The significant figures a cell shows of a value too small for its field's decimals.
+constexpr int kSmallValueFigures = 3;
+
 std::string FormatFixed(double value, int decimals)
 {
     if (std::isnan(value)) return {};
@@ -466,7 +469,12 @@ std::string TableCore::CellText(const Cell& cell, const FieldDef& def, bool full
                    : std::string();
     }
     default:
-        return full ? FormatFull(cell.value) : FormatFixed(cell.value, def.decimals);
+        if (full) return FormatFull(cell.value);
+        // The field's decimals, but a value that is not zero never shows as zero.
+        return std::isnan(cell.value)
+                   ? std::string()
+                   : Vexal::FileIO::FormatFixedNonZero(cell.value, std::clamp(def.decimals, 0, 15),
+                                                       kSmallValueFigures);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "views/output/graphics/wx/GraphicsView.h"
 
 #include "platform/core/NumberText.h"
+#include "views/common/Refusal.h"
 #include "views/output/graphics/PlotExport.h"
 #include "views/output/graphics/PlotText.h"
 #include "views/output/graphics/wx/PictureFiles.h"
@@ -204,7 +205,7 @@ bool CGraphicsView::SaveMetafile(const std::string& path, wxSize page, std::stri
 
 CPlotMaximaDialog::CPlotMaximaDialog(wxWindow* parent, const std::array<double, QCount>& shown,
                                      const std::array<std::string, QCount>& labels)
-    : wxDialog(parent, wxID_ANY, "Maximum plot values"), m_values(shown)
+    : wxDialog(parent, wxID_ANY, "Maximum plot values"), m_values(shown), m_labels(labels)
 {
     SetName("MaximumPlotValues");
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Maximum values for each parameter: ");
@@ -250,8 +251,10 @@ bool CPlotMaximaDialog::Accept()
         const auto v = Vexal::FileIO::ParseDouble(text);
         if (!v || !std::isfinite(*v))
         {
-            wxMessageBox("Please enter a number.", "Maximum plot values", wxOK | wxICON_EXCLAMATION,
-                         this);
+            // The field named as its label shows it, with its unit, as the tables do.
+            wxMessageBox(wxString::FromUTF8(
+                             RefusalText(m_labels[static_cast<size_t>(q)], "", kEnterANumber)),
+                         "Maximum plot values", wxOK | wxICON_EXCLAMATION, this);
             t->SetFocus();
             t->SelectAll();
             return false;
