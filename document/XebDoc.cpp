@@ -329,6 +329,12 @@ bool CXebDoc::OnOpenDocument(const std::string& path)
 {
     const std::string ext = Xeb::FileExtensionLower(path);
     if (MakeWorkingCopy(path).empty()) return false;
+    // Two documents on one file each save over the other's edits: say so at once.
+    if (m_files.OpenElsewhere())
+        Message(path + " is open in another window of Xeb as well. A save there and a save here "
+                       "replace each other; Save asks before replacing a file changed since it was "
+                       "opened or last saved.",
+                MessageButtons::Ok, MessageIcon::Warning);
     bool ok = false;
     try
     {
@@ -530,6 +536,25 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
         }
         if (Message(target + " is read-only.\nReplace it?", MessageButtons::YesNo,
                     MessageIcon::Warning, MessageAnswer::No) != MessageAnswer::Yes)
+            return false;
+    }
+    // Another program or another instance saved the file since this document read or
+    // wrote it: replacing it would drop that save without a word. The desktop asks,
+    // the batch tool and automation refuse.
+    if (m_files.ChangedOnDisk(target))
+    {
+        const bool unattended =
+            m_ctx.runMode == Xeb::RunBatchTest || m_ctx.runMode == Xeb::RunAutomation;
+        if (unattended)
+        {
+            m_host.LogMessage(target + ": the file was changed on disk since it was opened or last "
+                                       "saved; it was not replaced");
+            return false;
+        }
+        if (Message(target + " was changed on disk since it was opened or last saved (by another "
+                             "program, or by Xeb in another window).\nReplace it with this model?",
+                    MessageButtons::YesNo, MessageIcon::Warning,
+                    MessageAnswer::No) != MessageAnswer::Yes)
             return false;
     }
     if (!automation) m_model.ProgTitles() = m_ctx.program;

@@ -1,7 +1,9 @@
 #include "tests/document/DocFixture.h"
+#include "tests/document/modules/ModuleTestModel.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -520,26 +522,111 @@ namespace
 
 TEST_F(File, AFileReadOnlyInPartMustBeSavedUnderANameTheUserChooses)
 {
-    const fs::path path = user / "part.xbw";
-    Saved(path)->OnCloseDocument();
-    std::string text = Slurp(path);
-    const std::string bogus = "MODULE 999999 1 0 1 \"Bogus\"\n1 ;\nEND\n";
-    const auto at = text.find("MODULE 206020");
-    ASSERT_NE(at, std::string::npos);
-    text.insert(at, bogus);
+    // Text: a module the program does not know stops the reading there. JSON: a module that
+    // fails (a section outline that cannot be read) is left out while the others are read.
+    const auto textFile = [&](const fs::path& path)
     {
+        Saved(path)->OnCloseDocument();
+        std::string text = Slurp(path);
+        const auto at = text.find("MODULE 206020");
+        EXPECT_NE(at, std::string::npos);
+        return text.insert(at, "MODULE 999999 1 0 1 \"Bogus\"\n1 ;\nEND\n");
+    };
+    const auto jsonFile = [&](const fs::path&)
+    {
+        XebData model;
+        ModuleTest::Populate(model);
+        rapidjson::Document json;
+        json.Parse(ModuleTest::WriteToText(model, true).c_str());
+        json["XebDataFile"][0]["PileSectionData"][1]["Section"]["SecComponents"][0]["SecOutline"]
+            .SetString("RECT banana");
+        return ModuleTest::JsonText(json);
+    };
+    const struct
+    {
+        const char* name;
+        std::function<std::string(const fs::path&)> make;
+        const char* failed;
+    } cases[] = {{"part.xbw", textFile, "Error reading data - "},
+                 {"part.json", jsonFile, "Error reading data - Pile Section Data"}};
+    for (const auto& c : cases)
+    {
+        const fs::path path = user / c.name;
+        const std::string text = c.make(path);
         std::ofstream(path, std::ios::binary) << text;
+        host.messages.clear();
+        auto d = Another();
+        ASSERT_TRUE(d->OnOpenDocument(path.string())) << c.name;
+        ASSERT_EQ(host.messages.size(), 1u) << c.name;
+        EXPECT_EQ(host.messages[0].rfind(c.failed, 0), 0u) << host.messages[0];
+        EXPECT_TRUE(d->NeedsSaveAs()) << c.name;
+        EXPECT_FALSE(d->Save()) << c.name;
+        EXPECT_EQ(Slurp(path), text) << c.name << ": the unread part is still in the user's file";
+        const fs::path salvaged = user / ("salvaged" + path.extension().string());
+        ASSERT_TRUE(d->OnFileSaveAs(salvaged.string())) << c.name;
+        EXPECT_FALSE(d->NeedsSaveAs()) << c.name;
+        d->OnCloseDocument();
     }
+}
+
+// Two documents (two desktops) on one file: the second hears that the first has it open, and
+// a save over a file that the other saved since asks first instead of dropping that save.
+TEST_F(File, TwoDocumentsOnOneFileSayingSoAndNeverDroppingTheOthersSave)
+{
+    const fs::path path = user / "shared.xbw";
+    Saved(path)->OnCloseDocument();
+    auto has = [&](const std::string& part)
+    {
+        return std::any_of(host.messages.begin(), host.messages.end(),
+                           [&](const std::string& m) { return m.find(part) != std::string::npos; });
+    };
+
     host.messages.clear();
-    auto d = Another();
-    ASSERT_TRUE(d->OnOpenDocument(path.string()));
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].rfind("Error reading data - ", 0), 0u) << host.messages[0];
-    EXPECT_TRUE(d->NeedsSaveAs());
-    EXPECT_FALSE(d->Save());
-    EXPECT_EQ(Slurp(path), text) << "the unread modules are still in the user's file";
-    ASSERT_TRUE(d->OnFileSaveAs((user / "salvaged.xbw").string()));
-    EXPECT_FALSE(d->NeedsSaveAs());
+    auto a = Another();
+    ASSERT_TRUE(a->OnOpenDocument(path.string()));
+    EXPECT_FALSE(has("open in another window")) << "alone on the file";
+    auto b = Another();
+    ASSERT_TRUE(b->OnOpenDocument(path.string()));
+    EXPECT_TRUE(has(path.string() + " is open in another window"));
+
+    // The first saves its edit: the file is as it read it, so nothing is asked.
+    host.messages.clear();
+    a->m_model.m_vWater.emplace_back(-3.0, 0.0, 9810.0);
+    ASSERT_TRUE(a->Save());
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+    const std::string saved = Slurp(path);
+
+    // The second's save asks; No leaves the first's save in the file.
+    host.answers = {Xeb::MessageAnswer::No};
+    EXPECT_FALSE(b->Save());
+    EXPECT_TRUE(has("was changed on disk since it was opened or last saved"));
+    EXPECT_EQ(Slurp(path), saved);
+    // Unattended (automation, the batch tool) it is refused with the reason.
+    ctx.runMode = Xeb::RunAutomation;
+    ctx.automation = true;
+    host.messages.clear();
+    EXPECT_FALSE(b->Save());
+    EXPECT_TRUE(has(path.string() + ": the file was changed on disk"));
+    EXPECT_EQ(Slurp(path), saved);
+    ctx.runMode = Xeb::RunInteractive;
+    ctx.automation = false;
+    // Yes replaces it; the second's own next save then asks nothing, the first's does.
+    host.answers = {Xeb::MessageAnswer::Yes};
+    ASSERT_TRUE(b->Save());
+    EXPECT_NE(Slurp(path), saved);
+    host.messages.clear();
+    ASSERT_TRUE(b->Save());
+    EXPECT_TRUE(host.messages.empty());
+    host.answers = {Xeb::MessageAnswer::No};
+    EXPECT_FALSE(a->Save());
+
+    // Once the other has closed, a document opened on the file is alone again.
+    a->OnCloseDocument();
+    b->OnCloseDocument();
+    host.messages.clear();
+    auto c = Another();
+    ASSERT_TRUE(c->OnOpenDocument(path.string()));
+    EXPECT_FALSE(has("open in another window"));
 }
 
 // An analysed model whose file is cut inside its results module, or spoilt in a module after

@@ -245,12 +245,15 @@ TEST(StartUp, AfterACrashTheNextStartSaysSoOnceAndOffersTheFolder)
     const std::string report = Zarn::CMiniDumper::GetDumpPath();
     ASSERT_FALSE(report.empty());
     fs::create_directories(fs::path(report).parent_path());
+    // Private to the user, as the crash writer keeps it (a report elsewhere is not told of).
+    fs::permissions(fs::path(report).parent_path(), fs::perms::owner_all);
     Settings::SaveCrashNoticed("");
     std::error_code ec;
     fs::remove(report, ec);
     EXPECT_FALSE(wxGetApp().NoticeLastCrash()); // no report: nothing to say
 
     std::ofstream(report) << "Crash report\n";
+    fs::permissions(report, fs::perms::owner_read | fs::perms::owner_write);
     std::vector<std::string> folders;
     auto saved = wxGetApp().m_openFolder;
     wxGetApp().m_openFolder = [&folders](const std::string& f) { folders.push_back(f); };
