@@ -87,10 +87,14 @@ AnalysisEstimate EstimateAnalysis(const Data::XebData& model)
     // A standard run keeps a result per increment; a pushover the last result of each
     // point beside the increments of the trial that runs.
     const double results = increments + (pushover ? points : 0);
-    const double perNode = sizeof(Data::RuzXebNodeResult) + sizeof(Data::RuzXebPYAdjustmentData) +
-                           kSavingBytesPerNodeResult;
+    const double perNode = sizeof(Data::RuzXebNodeResult) + kSavingBytesPerNodeResult;
+    // The p-y adjustments are held once per run, shared by its results: once for a
+    // standard run, once per kept point and the running trial for a pushover.
+    const double adjustmentLists = pushover ? points + 1 : 1;
     AnalysisEstimate e;
-    e.bytes = results * nodes * perNode + nodes * kWorkingBytesPerNode;
+    e.bytes = results * nodes * perNode +
+              adjustmentLists * nodes * sizeof(Data::RuzXebPYAdjustmentData) +
+              nodes * kWorkingBytesPerNode;
     e.work = nodes * increments * iterations * points;
     return e;
 }
