@@ -46,6 +46,8 @@ inline constexpr int kMaxAnalysisNodes = 5000;
 inline constexpr int kMaxPushoverPoints = 1000; // points of a pushover curve
 // The largest surcharge pressure (Pa, 1 GPa) taken as meant; more is a mistake in the data.
 inline constexpr double kMaxSurcharge = 1e9;
+// The largest angle of internal friction (degrees) taken as meant for a sand.
+inline constexpr double kMaxSandFrictionAngle = 50.0;
 // The lines kept of one check; further findings are counted in one last line.
 inline constexpr int kMaxCheckLines = 1000;
 

@@ -396,6 +396,57 @@ TEST(AnalysisOutcomeWarnings, ADeflectionBeyondThePileLengthIsWarnedOf)
     }
 }
 
+// An increment whose iteration reaches the limit with regular matrices is kept by the run
+// (termination 0, accumulated: files and peers see the same numbers), but it never counts
+// as converged: the outcome names it with its iteration count and the errors it left.
+TEST(AnalysisOutcomeConvergence, AnIncrementStoppedAtTheIterationLimitIsNotConverged)
+{
+    AnalysisOptions options;
+    options.check = false;
+    struct Case
+    {
+        int iterations;
+        bool atLimit;
+    };
+    // A soft plastic soil that needs many iterations under the load; three are too few.
+    for (const Case c : {Case{3, true}, Case{10000, false}})
+    {
+        XebData m;
+        HetenyiModel(m, 2);
+        m.m_vSoils[0].m_dCohesionTop = 2e4;
+        m.m_Converge.m_nMaxIterations = c.iterations;
+        m.m_Converge.m_dDispTolerance = 1e-9;
+        const AnalysisOutcome out = AnalyseModelChecked(m, options);
+        ASSERT_EQ(out.increments.size(), 2u) << c.iterations;
+        ASSERT_EQ(m.m_vResults.size(), 2u);
+        ASSERT_FALSE(m.m_vResults[1].m_vNodeResults.empty());
+        // The stored code stays that of a completed increment.
+        EXPECT_EQ(m.m_vResults[1].m_nTermination.Value(), ToStored(Termination::Completed));
+        EXPECT_EQ(out.termination, 0);
+        EXPECT_EQ(out.Sound(), !c.atLimit) << c.iterations;
+        const IncrementStatus& last = out.increments[1];
+        EXPECT_EQ(last.Converged(), !c.atLimit);
+        if (!c.atLimit)
+        {
+            EXPECT_EQ(last.Describe(), "converged");
+            continue;
+        }
+        EXPECT_EQ(last.iterationLimit, 3);
+        EXPECT_GT(last.displacementError, 1e-9 * 1e-3);
+        ASSERT_EQ(out.Problems().size(), 2u);
+        EXPECT_EQ(out.Problems()[1].rfind("Increment 2: not converged at the iteration limit (3 "
+                                          "iterations; displacement error ",
+                                          0),
+                  0u)
+            << out.Problems()[1];
+        EXPECT_NE(out.Problems()[1].find(" mm and pressure error "), std::string::npos);
+        // A result read back from a file (no kept figures) is told the same way.
+        RuzXebResult read = m.m_vResults[1];
+        read.m_vIterations.clear();
+        EXPECT_EQ(StatusOfResult(m, read, 2).iterationLimit, 3);
+    }
+}
+
 // Piles of very many nodes (the band solver: the dense reference cannot hold them): the
 // head deflection of the closed form, or termination code 3 with the reason; never a
 // wrong answer reported as sound. Long 30 m piles (λL from 6.7 to 21).
