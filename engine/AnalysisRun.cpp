@@ -529,7 +529,7 @@ void CAnalysisRun::RunIncrements()
     const int steps = m_model.m_General.m_nIncrements.Value();
     const double displacementFactor = m_model.Units().Conversion(Vexal::DIM_DISPLACEMENT);
 
-    std::vector<Data::RuzXebPYAdjustmentData> adjustments;
+    std::vector<Data::RuzXebPYAdjustmentData> list;
     const bool layered = m_model.m_General.m_bLayeredSoil.Value();
     for (const AdjustmentValues& a : m_vAdjustments)
     {
@@ -549,14 +549,16 @@ void CAnalysisRun::RunIncrements()
             r.m_dAdjustedPuBelow = Units::FromKilo(a.puBelow);
             r.m_dAdjustedPuAbove = Units::FromKilo(a.puAbove);
         }
-        adjustments.push_back(r);
+        list.push_back(r);
     }
+    // One list for the run, shared by its increments.
+    const Data::CSharedList<Data::RuzXebPYAdjustmentData> adjustments =
+        CResultRecycler::Share(std::move(list));
 
     m_model.m_vResults.reserve(m_model.m_vResults.size() + std::max(steps, 0));
     for (int k = 1; k <= steps; ++k)
     {
-        Data::RuzXebResult result;
-        result.Clear();
+        Data::RuzXebResult result = CResultRecycler::Take();
         result.m_vPYAdjustments = adjustments;
         m_model.m_vResults.push_back(std::move(result));
         if (m_pProgress) m_pProgress->OnIncrementStart(k);
@@ -774,6 +776,49 @@ int RunAnalysisPass(IAnalysisProgress* progress, XebData& model)
         }
     }
     return termination;
+}
+
+namespace
+{
+thread_local CResultRecycler* t_pRecycler = nullptr;
+}
+
+CResultRecycler::CResultRecycler() : m_pOuter(t_pRecycler)
+{
+    t_pRecycler = this;
+}
+
+CResultRecycler::~CResultRecycler()
+{
+    t_pRecycler = m_pOuter;
+}
+
+void CResultRecycler::Recycle(std::vector<Data::RuzXebResult>& results)
+{
+    for (Data::RuzXebResult& r : results)
+        m_vSpare.push_back(std::move(r));
+    results.clear();
+}
+
+Data::RuzXebResult CResultRecycler::Take()
+{
+    Data::RuzXebResult result;
+    if (t_pRecycler && !t_pRecycler->m_vSpare.empty())
+    {
+        result = std::move(t_pRecycler->m_vSpare.back());
+        t_pRecycler->m_vSpare.pop_back();
+    }
+    result.Clear();
+    return result;
+}
+
+Data::CSharedList<Data::RuzXebPYAdjustmentData>
+CResultRecycler::Share(Data::CSharedList<Data::RuzXebPYAdjustmentData> list)
+{
+    if (!t_pRecycler) return list;
+    if (t_pRecycler->m_adjustments == list) return t_pRecycler->m_adjustments;
+    t_pRecycler->m_adjustments = list;
+    return list;
 }
 
 int AnalyseModel(XebData& model, IAnalysisProgress* progress)

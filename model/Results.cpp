@@ -313,7 +313,7 @@ void RuzXebResult::Write(FileIO::CDataFile& file) const
             file.WriteArrayEnd(StorageName(kIdMessages));
         }
         WriteJsonList(file, m_vRestForces, kIdRestCount, kIdRests, false);
-        WriteJsonList(file, m_vPYAdjustments, kIdAdjustCount, kIdAdjusts, false);
+        WriteJsonList(file, m_vPYAdjustments.Values(), kIdAdjustCount, kIdAdjusts, false);
         return;
     }
     file.WriteInt(kNodeLayout);
@@ -322,7 +322,7 @@ void RuzXebResult::Write(FileIO::CDataFile& file) const
     for (const std::string& line : m_vMessages)
         file.WriteString(line);
     WriteTextList(file, m_vRestForces);
-    WriteTextList(file, m_vPYAdjustments);
+    WriteTextList(file, m_vPYAdjustments.Values());
 }
 
 void RuzXebResult::Read(FileIO::CDataFile& file, int version)
@@ -341,7 +341,9 @@ void RuzXebResult::Read(FileIO::CDataFile& file, int version)
             { FileIO::ReadJsonString(el, m_vMessages[i]); },
             m_vMessages.size());
         ReadJsonList(file, m_vRestForces, kIdRestCount, kIdRests, version);
-        ReadJsonList(file, m_vPYAdjustments, kIdAdjustCount, kIdAdjusts, version);
+        std::vector<RuzXebPYAdjustmentData> adjustments = m_vPYAdjustments.Values();
+        ReadJsonList(file, adjustments, kIdAdjustCount, kIdAdjusts, version);
+        m_vPYAdjustments = std::move(adjustments);
         return;
     }
 
@@ -384,12 +386,14 @@ void RuzXebResult::Read(FileIO::CDataFile& file, int version)
     if (version > 5)
     {
         file.ReadCount(n);
+        std::vector<RuzXebPYAdjustmentData> adjustments = m_vPYAdjustments.Values();
         for (int i = 0; i < n; ++i)
         {
             RuzXebPYAdjustmentData a;
             a.Read(file, 1);
-            m_vPYAdjustments.push_back(a);
+            adjustments.push_back(a);
         }
+        m_vPYAdjustments = std::move(adjustments);
     }
 }
 

@@ -88,23 +88,27 @@ AnalysisEstimate EstimateAnalysis(const Data::XebData& model)
     const double iterations = std::max(1, model.m_Converge.m_nMaxIterations.Value());
     const bool pushover = model.m_General.GetAnalysisType() != Data::AnalysisType::Standard;
     const double points = pushover ? std::max<double>(1, model.m_vPushoverData.size()) : 1;
-    // One result as it is held: the record, a node result and a p-y adjustment per node, a
-    // force per restraint, and an iteration line (its text and its figures) every 20
-    // iterations, at the limit and for the final pass, with the run's messages.
+    // One result as it is held: the record, a node result per node, a force per restraint,
+    // and an iteration line (its text and its figures) every 20 iterations, at the limit
+    // and for the final pass, with the run's messages. The p-y adjustments, a record per
+    // node, are held once per run and shared by its results.
     const double lines = iterations / 20.0 + 4.0;
     const double perResult =
-        sizeof(Data::RuzXebResult) +
-        nodes * (sizeof(Data::RuzXebNodeResult) + sizeof(Data::RuzXebPYAdjustmentData)) +
+        sizeof(Data::RuzXebResult) + nodes * sizeof(Data::RuzXebNodeResult) +
         restraints * sizeof(Data::RuzXebRestForce) +
         lines * (sizeof(std::string) + kLineBytes + sizeof(Data::RuzIterationFigures));
     // Results held at once. A standard run: one per increment. A pushover: the increments
-    // of the trial that runs beside the last result of every point solved before it, and,
-    // as it ends, the points' results twice (the driver's and the model's copy).
-    const double held = pushover ? std::max(increments + points, 2.0 * points) : increments;
+    // of the trial that runs beside the last result of every point solved before it (they
+    // move into the model as it ends).
+    const double held = pushover ? increments + points : increments;
     const double stored = pushover ? points : increments;
+    // Adjustment lists: the run's, or for a pushover the running trial's and, at most, one
+    // per kept point.
+    const double lists = pushover ? points + 1 : 1;
     // The run's peak, or the save's: the stored results and the text they are written as.
     const double results =
-        std::max(held * perResult, stored * (perResult + nodes * kSavingBytesPerNodeResult));
+        std::max(held * perResult, stored * (perResult + nodes * kSavingBytesPerNodeResult)) +
+        lists * nodes * sizeof(Data::RuzXebPYAdjustmentData);
     AnalysisEstimate e;
     e.bytes = results + nodes * kWorkingBytesPerNode;
     e.work = nodes * increments * iterations * points;

@@ -789,6 +789,14 @@ TEST(AnalysisRunCurves, LayeredAdjustmentRecordsAreStoredInEveryResult)
         EXPECT_EQ(r.m_vPYAdjustments[0].m_dIntegralPu.Value(), 0.0);
     }
     EXPECT_TRUE(m.m_vResults[0].m_vPYAdjustments == m.m_vResults[1].m_vPYAdjustments);
+    // Held once for the run; a change to one increment's records is that increment's alone.
+    const RuzXebResult& second = m.m_vResults[1];
+    EXPECT_TRUE(m.m_vResults[0].m_vPYAdjustments.SharesWith(second.m_vPYAdjustments));
+    const double pu = second.m_vPYAdjustments[10].m_dAdjustedPu.Value();
+    m.m_vResults[0].m_vPYAdjustments[10].m_dAdjustedPu = 1.0;
+    EXPECT_EQ(second.m_vPYAdjustments[10].m_dAdjustedPu.Value(), pu);
+    EXPECT_EQ(std::as_const(m.m_vResults[0]).m_vPYAdjustments[10].m_dAdjustedPu.Value(), 1.0);
+    EXPECT_FALSE(m.m_vResults[0].m_vPYAdjustments == second.m_vPYAdjustments);
 }
 
 TEST(AnalysisRunCurves, StrongRockFailsBeyondItsPeakDisplacement)
@@ -935,3 +943,33 @@ TEST(AnalysisRunLog, HugeNumbersAreWrittenAsNumbersNotAsStackBytes)
 }
 
 } // namespace
+
+TEST(ResultRecycler, AKeptResultComesBackEmptyWithItsMemoryAndOnlyWhileTheRecyclerLives)
+{
+    std::vector<RuzXebResult> results(2);
+    for (RuzXebResult& r : results)
+    {
+        r.m_nTermination = 4;
+        r.m_vNodeResults.resize(300);
+        r.m_vMessages.push_back("a line");
+        r.m_vPYAdjustments.resize(3);
+    }
+    {
+        Vexal::Engine::CResultRecycler recycler;
+        recycler.Recycle(results);
+        EXPECT_TRUE(results.empty());
+        for (int i = 0; i < 2; ++i)
+        {
+            const RuzXebResult r = Vexal::Engine::CResultRecycler::Take();
+            EXPECT_EQ(r, RuzXebResult());
+            EXPECT_GE(r.m_vNodeResults.capacity(), 300u);
+        }
+        // Nothing left: a new one.
+        EXPECT_EQ(Vexal::Engine::CResultRecycler::Take().m_vNodeResults.capacity(), 0u);
+        results.resize(1);
+        results[0].m_vNodeResults.resize(300);
+        recycler.Recycle(results);
+    }
+    // The recycler has ended: what it held is gone, and a result is a new one.
+    EXPECT_EQ(Vexal::Engine::CResultRecycler::Take().m_vNodeResults.capacity(), 0u);
+}

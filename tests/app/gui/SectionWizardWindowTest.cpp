@@ -290,7 +290,7 @@ TEST_F(SectionWizardWindows, ABoredPileComposedInTheWizardIsUsedByTheAnalysis)
         EXPECT_DOUBLE_EQ(got[n].m_dDeflection, same[n].m_dDeflection) << n;
         EXPECT_DOUBLE_EQ(got[n].m_dMoment, same[n].m_dMoment) << n;
     }
-    EXPECT_NE(got.at(0).m_dDeflection, pipeHead);
+    EXPECT_NE(got.at(0).m_dDeflection.Value(), pipeHead);
 }
 
 // Steel profiles from the shape page's catalogue: an HP bearing pile about its major axis and

@@ -47,14 +47,18 @@ void PushoverPile(XebData& m, int nodes, int points)
 double HeldBytes(const XebData& m)
 {
     double bytes = 0;
+    const RuzXebResult* previous = nullptr;
     for (const RuzXebResult& r : m.m_vResults)
     {
-        bytes +=
-            sizeof(RuzXebResult) +
-            static_cast<double>(r.m_vNodeResults.capacity()) * sizeof(RuzXebNodeResult) +
-            static_cast<double>(r.m_vPYAdjustments.capacity()) * sizeof(RuzXebPYAdjustmentData) +
-            static_cast<double>(r.m_vRestForces.capacity()) * sizeof(RuzXebRestForce) +
-            static_cast<double>(r.m_vIterations.capacity()) * sizeof(RuzIterationFigures);
+        // An adjustment list shared with the result before is held once.
+        if (!previous || !r.m_vPYAdjustments.SharesWith(previous->m_vPYAdjustments))
+            bytes += static_cast<double>(r.m_vPYAdjustments.Values().capacity()) *
+                     sizeof(RuzXebPYAdjustmentData);
+        previous = &r;
+        bytes += sizeof(RuzXebResult) +
+                 static_cast<double>(r.m_vNodeResults.capacity()) * sizeof(RuzXebNodeResult) +
+                 static_cast<double>(r.m_vRestForces.capacity()) * sizeof(RuzXebRestForce) +
+                 static_cast<double>(r.m_vIterations.capacity()) * sizeof(RuzIterationFigures);
         for (const std::string& line : r.m_vMessages)
             bytes += sizeof(std::string) + static_cast<double>(line.capacity());
     }
@@ -63,9 +67,8 @@ double HeldBytes(const XebData& m)
 
 } // namespace
 
-// A pushover keeps the last result of every point, and as it ends holds them twice (the
-// driver's list and the model's copy): the estimate covers both, measured on the records
-// a run really keeps.
+// A pushover keeps the last result of every point (they move into the model as it ends):
+// the estimate covers them, measured on the records a run really keeps.
 TEST(AnalysisSize, APushoverEstimateCoversTheResultsItHoldsAsItEnds)
 {
     XebData m;
@@ -76,7 +79,7 @@ TEST(AnalysisSize, APushoverEstimateCoversTheResultsItHoldsAsItEnds)
     const AnalysisOutcome out = AnalyseModelChecked(m, options);
     ASSERT_FALSE(out.refused);
     ASSERT_EQ(m.m_vResults.size(), 100u) << out.Problems().size() << " problems";
-    EXPECT_GE(before.bytes, 2.0 * HeldBytes(m));
+    EXPECT_GE(before.bytes, HeldBytes(m));
 }
 
 // More memory than the estimate foresaw: the run is refused in the estimate's words and
