@@ -439,6 +439,8 @@ bool CTableView::CommitPendingRow()
     }
     const auto result = m_pCore->CommitPending();
     QueueSync(false);
+    // Cancel at the results question cancels the command; the row stays as typed.
+    if (result == TableCore::StoreResult::Cancelled) return false;
     if (result != TableCore::StoreResult::Refused) return true;
     CViewDocument* vd = dynamic_cast<CViewDocument*>(GetDocument());
     if (!vd) return false;
@@ -571,7 +573,22 @@ void CTableView::OnTabbing(wxGridEvent& e)
 {
     // Tab past the last column of the append row stores the row typed there.
     if (!e.ShiftDown() && e.GetCol() + 1 == m_pGrid->GetNumberCols() && StoreAppendRow(0)) return;
-    e.Skip();
+    // Ctrl+Tab, Tab past the last cell and Shift+Tab before the first leave the grid for the
+    // view's other controls (the section table's Wizard button).
+    const bool forward = !e.ShiftDown();
+    const bool atEdge = forward ? e.GetRow() + 1 == m_pGrid->GetNumberRows() &&
+                                      e.GetCol() + 1 == m_pGrid->GetNumberCols()
+                                : e.GetRow() == 0 && e.GetCol() == 0;
+    if (!e.ControlDown() && !atEdge) return e.Skip();
+    // The controls beside the grid that take keys, in their order, the grid among them.
+    std::vector<wxWindow*> stops;
+    for (wxWindow* w : m_pGrid->GetParent()->GetChildren())
+        if (w == m_pGrid || (w->IsShown() && w->IsEnabled() && w->AcceptsFocusFromKeyboard()))
+            stops.push_back(w);
+    const auto at = std::find(stops.begin(), stops.end(), m_pGrid);
+    if (stops.size() < 2 || at == stops.end()) return e.Skip();
+    const size_t i = static_cast<size_t>(at - stops.begin()), n = stops.size();
+    stops[forward ? (i + 1) % n : (i + n - 1) % n]->SetFocus();
 }
 
 void CTableView::OnKey(wxKeyEvent& e)

@@ -1,5 +1,6 @@
 #include "views/output/graphics/wx/SketchView.h"
 
+#include "views/common/HelpContexts.h"
 #include "views/output/graphics/wx/PlotCanvas.h"
 #include "views/output/graphics/wx/WxPlotDC.h"
 
@@ -121,9 +122,9 @@ int CSketchView::HelpContext() const
     case DataViewNodes:
     case DataViewPile:
     case DataViewOther:
-        return 35;
+        return HelpNodesAndPile;
     case DataViewWater:
-        return 6;
+        return HelpGroundwater;
     default:
         return 0;
     }
