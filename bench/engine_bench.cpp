@@ -24,6 +24,7 @@
 #include "engine/AnalysisRun.h"
 #include "engine/PileSolver.h"
 #include "engine/SoilSprings.h"
+#include "engine/checks/AnalysisSize.h"
 #include "engine/pushover/PushoverDriver.h"
 #include "model/XebData.h"
 
@@ -215,16 +216,21 @@ void SoftClayModel(Vexal::Data::XebData& m, int nodes, double length, int increm
     m.m_vLoads.push_back(l);
 }
 
-double PushoverSeconds(int nodes, int points)
+// The soft clay pile pushed at its head to points 10 mm apart (one increment per trial).
+void PushoverModel(Vexal::Data::XebData& m, int nodes, int points)
 {
-    Vexal::Data::XebData m;
-    SoftClayModel(m, nodes, 30.0);
-    m.m_General.m_nIncrements = 1;
+    SoftClayModel(m, nodes, 30.0, 1);
     m.m_General.m_nAnalysisType = 1;
     m.m_General.m_nPushoverCurveType = 1;
     m.m_vLoads.clear();
     for (int i = 1; i <= points; ++i)
-        m.m_vPushoverData.emplace_back(0.0, 0.0, 0.0, 0.01 * i, 1, 1); // 10 mm steps at the head
+        m.m_vPushoverData.emplace_back(0.0, 0.0, 0.0, 0.01 * i, 1, 1);
+}
+
+double PushoverSeconds(int nodes, int points)
+{
+    Vexal::Data::XebData m;
+    PushoverModel(m, nodes, points);
     const auto t0 = Clock::now();
     RunPushoverAnalysis(m, static_cast<IAnalysisProgress*>(nullptr), nullptr);
     const double s = Ms(t0, Clock::now()) / 1000.0;
@@ -233,10 +239,12 @@ double PushoverSeconds(int nodes, int points)
 }
 
 // Saves the soft clay model of the given size as a model file in folder.
-fs::path SaveModel(const fs::path& folder, int nodes, int increments, const std::string& ext)
+fs::path SaveModel(const fs::path& folder, int nodes, int increments, const std::string& ext,
+                   int pushoverPoints = 0)
 {
     const fs::path file =
-        folder / ("pile-" + std::to_string(nodes) + "x" + std::to_string(increments) + "." + ext);
+        folder / ("pile-" + std::to_string(nodes) + "x" + std::to_string(increments) +
+                  (pushoverPoints > 0 ? "-pushover" : "") + "." + ext);
     Xeb::CDocumentContext ctx;
     Xeb::CSilentHost host;
     CXebDoc doc(ctx, host);
@@ -245,7 +253,10 @@ fs::path SaveModel(const fs::path& folder, int nodes, int increments, const std:
     doc.m_model.m_vSections.clear();
     doc.m_model.m_vSoils.clear();
     doc.m_model.m_vLoads.clear();
-    SoftClayModel(doc.m_model, nodes, 30.0, increments);
+    if (pushoverPoints > 0)
+        PushoverModel(doc.m_model, nodes, pushoverPoints);
+    else
+        SoftClayModel(doc.m_model, nodes, 30.0, increments);
     const bool ok = doc.OnSaveDocument(file.string());
     doc.OnCloseDocument();
     return ok ? file : fs::path();
@@ -525,6 +536,22 @@ int main(int argc, char** argv)
                     "%.0f MB, results in memory %.0f MB, ratio %.2f, file %.0f MB\n",
                     c.ok ? "sound" : "FAILED", c.wallMs / 1000.0, c.peakMegabytes, results,
                     c.peakMegabytes / results, ec ? 0.0 : size / (1024.0 * 1024.0));
+
+        // A pushover holds the last result of every point, and twice as it ends: the
+        // estimate the checks refuse by against what the run takes beside the program's
+        // own start (its usage text).
+        Vexal::Data::XebData pushover;
+        PushoverModel(pushover, 3000, 200);
+        const double estimate = EstimateAnalysis(pushover).bytes / (1024.0 * 1024.0);
+        const fs::path pushFile = SaveModel(folder, 3000, 1, "xbw", 200);
+        const Child p = pushFile.empty() ? Child{} : BatchTool(tool, pushFile);
+        const Child start = BatchTool(tool, "--help");
+        std::printf("Batch tool, pushover of 3,000 nodes x 200 points: %s, %.1f s, peak memory "
+                    "%.0f MB (%.0f MB beside the program's start), estimate %.0f MB, "
+                    "estimate/taken %.2f\n",
+                    p.ok ? "sound" : "FAILED", p.wallMs / 1000.0, p.peakMegabytes,
+                    p.peakMegabytes - start.peakMegabytes, estimate,
+                    estimate / (p.peakMegabytes - start.peakMegabytes));
     }
     std::error_code ec;
     fs::remove_all(folder, ec);

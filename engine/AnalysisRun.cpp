@@ -1,6 +1,7 @@
 #include "engine/AnalysisRun.h"
 
 #include "engine/PrecisionCheck.h"
+#include "engine/checks/DataChecks.h"
 #include "engine/nodegen/NodeGenerator.h"
 #include "model/EngineUnits.h"
 #include "model/Range.h"
@@ -42,6 +43,7 @@ enum EngineString
     kStrIncrementFinished = 45640,
     kStrBadLevel = 45641,
     kStrPrecisionLost = 45642,
+    kStrPrecisionLostAtAnyCount = 45643,
 };
 
 // The largest pile the run takes: as many nodes as the node generator makes (the band
@@ -66,7 +68,10 @@ const StringTableEntry kEngineStrings[] = {
     {kStrIncrementFinished, "Analysis finished for increment "},
     {kStrBadLevel, "Node %d: the level is not below the level of the node above"},
     {kStrPrecisionLost, "The total stiffness cannot be solved to sound precision with %d nodes "
-                        "(condition estimate %s, limit %s): use fewer nodes"},
+                        "(condition estimate %s, limit %s): use at most %d nodes"},
+    {kStrPrecisionLostAtAnyCount,
+     "The total stiffness cannot be solved to sound precision with %d nodes (condition "
+     "estimate %s, limit %s), nor with fewer: the pile is too stiff for its supports"},
 };
 
 std::string Int(long long v)
@@ -212,13 +217,20 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
         }
         // Once per run: later builds only soften the pile, which the soil springs (fixed
         // for the run) keep no worse conditioned.
-        if (const double c = m_pSolver->TotalConditionEstimate(); !(c <= kMaxConditionEstimate))
+        const double c = m_pSolver->TotalConditionEstimate();
+        const int steps = RefinementStepsFor(c);
+        if (steps < 0)
         {
             Terminate(Data::Termination::TotalStiffnessSingular);
-            AppendMessage(Format(Text(kStrPrecisionLost), {Int(m_nNodes), Scientific(c),
-                                                           Scientific(kMaxConditionEstimate)}));
+            const int sound = SoundNodeCount(m_nNodes, c, kMaxAnalysisNodes);
+            const std::string estimate = Scientific(c), limit = Scientific(kMaxConditionEstimate);
+            AppendMessage(
+                sound > 0
+                    ? Format(Text(kStrPrecisionLost), {Int(m_nNodes), estimate, limit, Int(sound)})
+                    : Format(Text(kStrPrecisionLostAtAnyCount), {Int(m_nNodes), estimate, limit}));
             return;
         }
+        m_pSolver->SetRefinementSteps(steps);
         RunIncrements();
     }
     catch (const std::bad_alloc&)

@@ -267,7 +267,8 @@ AutoResult CXebAuto::Analyse()
             const Vexal::Engine::AnalysisOutcome outcome = c.Doc().Analyse();
             if (outcome.refused)
             {
-                std::string why = "the data checks found errors";
+                std::string why = outcome.outOfMemory ? "the analysis ran out of memory"
+                                                      : "the data checks found errors";
                 for (const std::string& line : outcome.Problems())
                     why += "; " + line;
                 Refuse(why);

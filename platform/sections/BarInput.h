@@ -28,6 +28,9 @@ constexpr int BarDefLinks = 23;
 
 // Largest number of bars in one bundle.
 constexpr int MaxBarsPerBundle = 4;
+// Largest number of bundles of one layer, given as a count or made by a pitch along the
+// layer: far more than any pile section holds, and few enough to generate at once.
+constexpr int MaxBundlesPerLayer = 10000;
 
 // One kind of bar of a layer: number of bundles (0 when not given), diameter, bars per bundle.
 struct CBarKind

@@ -82,9 +82,18 @@ TEST_F(Entry, AnUnconvergedIncrementMakesTheOutcomeUnsound)
     EXPECT_FALSE(outcome.Sound());
     EXPECT_EQ(outcome.increments.back().termination, 4);
     EXPECT_TRUE(outcome.increments.front().Converged());
+    // The increments between the first and the last reach the iteration limit: kept, but
+    // named as not converged; the last ends the run.
     const auto problems = outcome.Problems();
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].rfind("Increment " + std::to_string(outcome.increments.size()), 0), 0u);
+    ASSERT_EQ(problems.size(), outcome.increments.size() - 1);
+    for (std::size_t k = 0; k + 1 < problems.size(); ++k)
+        EXPECT_EQ(problems[k].rfind("Increment " + std::to_string(k + 2) +
+                                        ": not converged at the iteration limit (300 iterations",
+                                    0),
+                  0u)
+            << problems[k];
+    EXPECT_EQ(problems.back().rfind("Increment " + std::to_string(outcome.increments.size()), 0),
+              0u);
 }
 
 TEST_F(Entry, AFileReadInPartIsNeitherAnalysedNorSaved)

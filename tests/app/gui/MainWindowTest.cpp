@@ -762,11 +762,11 @@ TEST(Desktop, UnconvergedRunIsNamedInTheProgressView)
     const std::string log = view->Log()->GetValue().utf8_string();
     EXPECT_EQ(log.find("Analysis Complete"), std::string::npos) << log;
     for (int k = 6; k <= 10; ++k)
-        EXPECT_NE(
-            log.find("Increment " + std::to_string(k) + " did not converge within 3 iterations"),
-            std::string::npos)
+        EXPECT_NE(log.find("Increment " + std::to_string(k) +
+                           ": not converged at the iteration limit (3 iterations)\n"),
+                  std::string::npos)
             << log;
-    EXPECT_EQ(log.find("Increment 5 did not"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Increment 5:"), std::string::npos) << log;
     EXPECT_NE(log.find("(mm)"), std::string::npos) << log;
     EXPECT_EQ(log.find(doc->Doc().m_sBackupPath), std::string::npos) << log;
     EXPECT_EQ(log.find(fs::path(doc->Doc().m_sBackupPath).parent_path().string()),

@@ -521,6 +521,99 @@ TEST(DataChecks, MessagesShowValuesInTheUsersUnits)
     EXPECT_TRUE(has("ERROR: Pushover data table includes displacements greater than 78.7402 in"));
 }
 
+// Inputs a run would take without a word and answer with numbers no one should trust: a
+// limit that is not a number (no increment converges, or the deflection limit is off), a
+// sand no sand is, a specified curve that rises at one deflection. Each is named with its
+// value.
+TEST(DataChecks, DoubtfulInputsAreNamedWithTheirValues)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // A sand stratum complete in every other value.
+    auto sand = [](SoilType type, double phi, double k1)
+    {
+        return [=](XebData& m)
+        {
+            m.m_General.m_nSoilModel = 2;
+            RuzXebSoil s = Stratum(1, ToStored(type), phi);
+            s.m_dUnitWeight = 18e3;
+            s.m_dK0 = 0.4;
+            s.m_dK1 = k1;
+            m.m_vSoils = {s};
+        };
+    };
+    auto curves = [](std::function<void(RuzCurve&)> change)
+    {
+        return [=](XebData& m)
+        {
+            m.m_General.m_nSoilModel = 1;
+            m.m_General.m_nInputByNode = 1;
+            m.m_vPYCurves.assign(5, Curve(0.0, 0.0)); // (100j N/m, 10j mm)
+            change(m.m_vPYCurves[2]);
+        };
+    };
+    const Row rows[] = {
+        {"displacement tolerance not a number",
+         [nan](XebData& m) { m.m_Converge.m_dDispTolerance = nan; },
+         {E("ERROR: Convergence data: the displacement tolerance is nan mm; it must be a "
+            "finite number")}},
+        {"pressure tolerance infinite, damping not a number",
+         [nan, inf](XebData& m)
+         {
+             m.m_Converge.m_dPressureTolerance = inf;
+             m.m_Converge.m_dDamping = nan;
+         },
+         {E("ERROR: Convergence data: the pressure tolerance is inf kPa; it must be a finite "
+            "number"),
+          E("ERROR: Convergence data: the damping coefficient is nan; it must be a finite "
+            "number")}},
+        {"incremental deflection limit not a number",
+         [nan](XebData& m) { m.m_Converge.m_dMaxIncrementalDisp = nan; },
+         {E("ERROR: Convergence data: the maximum incremental displacement is nan m; it must "
+            "be a finite number")}},
+        {"tolerances below their range fall back to the defaults",
+         [](XebData& m)
+         {
+             m.m_Converge.m_dDispTolerance = 0.0;
+             m.m_Converge.m_dMaxIncrementalDisp = -1.0;
+         },
+         {}},
+        {"Reese sand of 89.9 degrees",
+         sand(SoilType::SandReese, 89.9, 2e7),
+         {E("ERROR: Soil stratum 1: the angle of internal friction is 89.9; no sand has more "
+            "than 50 degrees")}},
+        {"API sand of 55 degrees",
+         sand(SoilType::SandApi, 55.0, 0.0),
+         {E("ERROR: Soil stratum 1: the angle of internal friction is 55; no sand has more "
+            "than 50 degrees")}},
+        {"sand of 50 degrees", sand(SoilType::SandReese, 50.0, 2e7), {}},
+        {"Reese sand with k = 0",
+         sand(SoilType::SandReese, 35.0, 0.0),
+         {E("ERROR: Soil stratum 1: K1, the modulus of subgrade reaction is 0 kPa/m; a sand "
+            "needs it above zero")}},
+        {"curve rising at one deflection",
+         curves([](RuzCurve& c) { c.Point(2).y = 0.01; }),
+         {E("ERROR: Specified P-y curve 3: Y3 is 10 mm; the same as Y2 while P changes from "
+            "0.1 kN/m to 0.2 kN/m: a curve needs a deflection for each pressure")}},
+        {"curve rising at the origin",
+         curves([](RuzCurve& c) { c.Point(1).y = 0.0; }),
+         {E("ERROR: Specified P-y curve 3: Y2 is 0 mm; the same as Y1 while P changes from 0 "
+            "kN/m to 0.1 kN/m: a curve needs a deflection for each pressure")}},
+        {"curve level at one deflection",
+         curves([](RuzCurve& c) { c.Point(2) = RuzCurvePoint(100.0, 0.01); }),
+         {}},
+    };
+    for (const Row& row : rows)
+    {
+        XebData model;
+        MakeClean(model);
+        row.change(model);
+        const CheckReport report = CheckAnalysisData(model);
+        EXPECT_EQ(report.vLines, row.lines) << row.name;
+        EXPECT_EQ(report.Ok(), row.lines.empty()) << row.name;
+    }
+}
+
 } // namespace
 
 namespace Vexal::Engine

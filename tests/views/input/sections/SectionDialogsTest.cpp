@@ -251,9 +251,12 @@ TEST_F(Wizard, ACatalogueProfileBecomesASteelComponentThatAnalysesSavesAndReopen
         EXPECT_NEAR(m.GetSectionWidth(1), c.width, 1e-12);
         EXPECT_NEAR(m.GetSectionEI(1), ei, 1e-9 * ei);
 
+        // The slender minor axis needs more than the example's 300 iterations in its last
+        // increment: one stopped at the limit is not converged.
+        m.m_Converge.m_nMaxIterations = 3000;
         const auto outcome = d->Analyse();
         ASSERT_FALSE(outcome.refused) << outcome.Problems().front();
-        EXPECT_TRUE(outcome.Sound());
+        EXPECT_TRUE(outcome.Sound()) << ::testing::PrintToString(outcome.Problems());
         EXPECT_FALSE(m.m_vResults.empty());
 
         for (const char* ext : {".xbw", ".json"})

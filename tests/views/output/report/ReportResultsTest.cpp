@@ -62,6 +62,25 @@ TEST_F(ReportModel, NotConvergedLineFollowsAnIncrementWhosePressureErrorExceedsT
         }
 }
 
+// An increment kept at the iteration limit (two lines of its last iteration: the line at
+// the limit and the final pass) says so in its heading; a converged one does not, nor one
+// that converged at the limit's iteration (one line of it).
+TEST_F(ReportModel, IncrementHeadingSaysNotConvergedAtTheIterationLimit)
+{
+    AddIncrement(0.01).m_vMessages = {"  20\t   0.52\t3\t 0.0100\t   5.00",
+                                      "  50\t   0.01\t3\t 0.0001\t   0.05"};
+    AddIncrement(0.02).m_vMessages = {"  20\t   0.52\t3\t 0.0100\t   5.00",
+                                      "  50\t   0.01\t3\t 2.4400\t   0.25",
+                                      "  50\t   0.01\t3\t 2.4400\t   0.20"};
+    Strings headings;
+    for (const auto& b : Doc(Ctx(ReportResults)).blocks)
+        if (b.kind == ReportBlock::Heading && b.Text().rfind("Output for", 0) == 0)
+            headings.push_back(b.Text());
+    EXPECT_EQ(headings,
+              (Strings{"Output for load increment 1",
+                       "Output for load increment 2: not converged at the iteration limit"}));
+}
+
 // The engine's figures, kept in stored units, are shown in the user's units with their
 // labels; values that round to zero at the chosen decimal places show as 0, none in
 // scientific notation; the termination message follows the table as a line.
