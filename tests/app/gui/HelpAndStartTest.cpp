@@ -136,6 +136,35 @@ TEST(HelpCommands, PagesOfTheHelpBook)
     Pump(300);
 }
 
+// Help > Manual... three times, each preview closed before the next: the second opened
+// collapsed with no page, the third on the toolkit's assertion box.
+TEST(HelpCommands, TheManualOpensWholeThreeTimesInARow)
+{
+    HelpBook().SetFolder((fs::path(XEB_SOURCE_DIR) / "app" / "help").string());
+    const size_t assertionsBefore = GuiTest::Assertions().size();
+    for (int opening = 1; opening <= 3; ++opening)
+    {
+        Command(Cmd::HelpManual);
+        Pump(800);
+        wxPreviewFrame* preview = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* p = dynamic_cast<wxPreviewFrame*>(w); p && p->IsShown()) preview = p;
+        ASSERT_NE(preview, nullptr) << "opening " << opening;
+        const wxSize size = preview->GetSize();
+        EXPECT_GE(size.x, 600) << "opening " << opening;
+        EXPECT_GE(size.y, 450) << "opening " << opening;
+        wxPreviewCanvas* canvas = nullptr;
+        for (wxWindow* child : preview->GetChildren())
+            if (auto* c = dynamic_cast<wxPreviewCanvas*>(child)) canvas = c;
+        ASSERT_NE(canvas, nullptr) << "opening " << opening;
+        EXPECT_GE(canvas->GetClientSize().y, 300) << "opening " << opening;
+        Screenshot(preview, "help-manual-" + std::to_string(opening));
+        preview->Close(true);
+        Pump(300);
+    }
+    EXPECT_EQ(GuiTest::Assertions().size(), assertionsBefore) << GuiTest::Assertions().back();
+}
+
 TEST(HelpCommands, WebCommandsOpenTheirSettingAndAreGreyedWithout)
 {
     std::vector<std::string> opened;

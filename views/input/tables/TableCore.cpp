@@ -573,6 +573,21 @@ void TableCore::DropPending()
     m_bReloadPending = true;
 }
 
+TableCore::StoreResult TableCore::CommitPending()
+{
+    if (!m_nDirty || m_nDepth > 0) return StoreResult::Nothing;
+    Guard g(*this);
+    const int row = m_nDirty;
+    const Row typed = LoadRow(row);
+    const StoreResult result = StoreRow(row);
+    if (result == StoreResult::Cancelled)
+    {
+        m_rows[row] = typed;
+        m_nDirty = row;
+    }
+    return result;
+}
+
 void TableCore::CancelPending()
 {
     if (!m_nDirty || m_nDepth > 0) return;

@@ -126,7 +126,10 @@ public:
     EditResult EditCell(int row, int field, const std::string& text);
     // Stores the pending row (also when the view is left, saved, analysed or closed).
     StoreResult LeaveRow();
-    StoreResult CommitPending() { return LeaveRow(); }
+    // Stores the pending row before a document command (save, close, exit, analyse, undo):
+    // as LeaveRow, but a store the user declined (Cancel at the results question) keeps
+    // the row pending as typed, so that the command can stop with nothing lost.
+    StoreResult CommitPending();
     // Drops the pending row's edits and shows the model again.
     void CancelPending();
     bool InsertRows(int before, int count);

@@ -442,6 +442,8 @@ bool CTableView::CommitPendingRow()
     }
     const auto result = m_pCore->CommitPending();
     QueueSync(false);
+    // Cancel at the results question cancels the command; the row stays as typed.
+    if (result == TableCore::StoreResult::Cancelled) return false;
     if (result != TableCore::StoreResult::Refused) return true;
     CViewDocument* vd = dynamic_cast<CViewDocument*>(GetDocument());
     if (!vd) return false;
@@ -577,6 +579,21 @@ void CTableView::OnTabbing(wxGridEvent& e)
     // ones; past the last of a row they go on in the next row (the previous one).
     const bool forward = !e.ShiftDown();
     const int row = e.GetRow();
+    // Ctrl+Tab, Tab past the last cell and Shift+Tab before the first leave the grid for the
+    // view's other controls (the section table's Wizard button).
+    auto leaveGrid = [this, forward, &e]
+    {
+        // The controls beside the grid that take keys, in their order, the grid among them.
+        std::vector<wxWindow*> stops;
+        for (wxWindow* w : m_pGrid->GetParent()->GetChildren())
+            if (w == m_pGrid || (w->IsShown() && w->IsEnabled() && w->AcceptsFocusFromKeyboard()))
+                stops.push_back(w);
+        const auto at = std::find(stops.begin(), stops.end(), m_pGrid);
+        if (stops.size() < 2 || at == stops.end()) return e.Skip();
+        const size_t i = static_cast<size_t>(at - stops.begin()), n = stops.size();
+        stops[forward ? (i + 1) % n : (i + n - 1) % n]->SetFocus();
+    };
+    if (e.ControlDown()) return leaveGrid();
     auto go = [this](int r, int field)
     {
         m_pGrid->SetGridCursor(r, std::max(0, field - 1));
@@ -590,11 +607,7 @@ void CTableView::OnTabbing(wxGridEvent& e)
     // Tab past the last editable cell of the append row stores the row typed there.
     if (forward && StoreAppendRow(-1)) return;
     const int to = forward ? row + 1 : row - 1;
-    if (to < 0 || to >= m_pGrid->GetNumberRows())
-    {
-        e.Skip();
-        return;
-    }
+    if (to < 0 || to >= m_pGrid->GetNumberRows()) return leaveGrid();
     go(to, m_pCore->NextEditableField(to + 1, forward ? 0 : m_pCore->FieldCount() + 1, forward));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/NumberText.h"
 #include "views/common/Refusal.h"
+#include "views/common/ViewKinds.h"
 #include "views/output/graphics/PlotExport.h"
 #include "views/output/graphics/PlotText.h"
 #include "views/output/graphics/wx/PictureFiles.h"
@@ -26,7 +27,6 @@ using namespace Plot;
 
 namespace
 {
-constexpr int kHelpContext = 38;
 constexpr const char* kViewName = "Graphical Output";
 } // namespace
 
@@ -57,7 +57,8 @@ wxEND_EVENT_TABLE()
 
     CGraphicsView::CGraphicsView()
     : CPictureView({kExportPageWidth, kExportPageHeight, "GraphicalOutput", "GraphicalOutputCanvas",
-                    "GraphicalOutputPreview", wxSize(800, 900), kHelpContext})
+                    "GraphicalOutputPreview", wxSize(800, 900),
+                    FindViewKind(TplGraphics)->helpContext})
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include "views/output/graphics/MetafilePlotDC.h"
 #include "views/output/graphics/ResultsPlot.h"
+#include "views/common/HelpContexts.h"
 #include "views/output/graphics/wx/PlotCanvas.h"
 #include "views/output/graphics/wx/WxPlotDC.h"
 
@@ -131,9 +132,9 @@ int CSketchView::HelpContext() const
     case DataViewNodes:
     case DataViewPile:
     case DataViewOther:
-        return 35;
+        return HelpNodesAndPile;
     case DataViewWater:
-        return 6;
+        return HelpGroundwater;
     default:
         return 0;
     }
