@@ -1,10 +1,14 @@
 // Timing of the analysis core and of the whole program around it. For piles of 200, 800
-// and 2,000 nodes in soft clay (10 increments), with a constant EI and with a
-// moment-curvature table, it prints the engine's time, the dense reference's time
-// (where it finishes in reasonable time) and the "floor": the engine's own band routines
-// doing the factorisations the run did (one per stiffness rebuild, and those of the
-// rotation block) and one band solve per iteration, the least any solver of these
-// equations could spend; then engine/floor without and with a table.
+// and 2,000 nodes in soft clay (10 increments), with a constant EI, with a
+// moment-curvature table the run never yields, and with one that yields, it prints the
+// engine's time, the dense reference's time (where it finishes in reasonable time), the
+// stiffness rebuilds and the rows each refactorised, and the "floor": the engine's own
+// band routines doing the factorisations the run did (one per stiffness rebuild, and
+// those of the rotation block) and, per iteration, the streamed band solve the engine
+// calls, the least any solver of these equations could spend; then engine/floor per table.
+// Then the cold case (the first analysis in a fresh process, with its page faults), the
+// bytes the results hold per node-increment, and a 10-point pushover's time and page
+// faults against those of one analysis of the same pile.
 // Then, per size, the whole program as the batch tool runs it, in this process: open,
 // check, analyse, save (the time of the fsyncs apart), against the engine alone; the
 // batch tool's work on the 15-node example in this process and as a program; and a few
@@ -24,6 +28,7 @@
 #include "engine/AnalysisRun.h"
 #include "engine/PileSolver.h"
 #include "engine/SoilSprings.h"
+#include "engine/checks/AnalysisSize.h"
 #include "engine/pushover/PushoverDriver.h"
 #include "model/XebData.h"
 
@@ -74,7 +79,21 @@ double Median(std::vector<double> v)
 
 // A 30 m pile, 1 m wide, EI 1e9 N·m², in soft clay (generated curves), pushed by
 // 400 kN and 100 kN·m at its head in 10 increments.
-PileProblem SoftClayPile(int nodes, bool momentCurvature, SolverKind kind)
+// The moment-curvature table of a case: none, one whose yield (2,000 kN·m) lies above the
+// largest moment of the run (980 kN·m), and one that yields (700 kN·m).
+enum class Table
+{
+    None,
+    Elastic,
+    Yielding
+};
+
+const char* TableText(Table t)
+{
+    return t == Table::None ? "no" : t == Table::Elastic ? "2000" : "700";
+}
+
+PileProblem SoftClayPile(int nodes, Table table, SolverKind kind)
 {
     const double length = 30.0;
     SoilSetupInput in;
@@ -104,11 +123,13 @@ PileProblem SoftClayPile(int nodes, bool momentCurvature, SolverKind kind)
     p.loads = {{0, 400.0, 100.0}};
     p.increments = 10;
     p.limits = ConvergenceLimits::Effective(300, 0, 0, 0, 0);
-    if (momentCurvature)
+    if (table != Table::None)
     {
-        // Bilinear: 1e9 N·m² up to 2 MN·m, a tenth of it beyond.
-        p.laws.emplace_back(std::vector<double>{0.0, 2e-3, 1.0},
-                            std::vector<double>{0.0, 2e6, 2e6 + 1e8 * (1.0 - 2e-3)});
+        // Bilinear: 1e9 N·m² up to the yield moment, a tenth of it beyond.
+        const double yield = table == Table::Elastic ? 2e6 : 7e5;
+        const double curvature = yield / 1e9;
+        p.laws.emplace_back(std::vector<double>{0.0, curvature, 1.0},
+                            std::vector<double>{0.0, yield, yield + 1e8 * (1.0 - curvature)});
         p.momentCurvature.assign(nodes, 1);
     }
     return p;
@@ -151,7 +172,8 @@ Run Analyse(const PileProblem& problem)
 // The floor of a run: the engine's band routines with the run's factorisations of the
 // total stiffness (with its scaling and tests; as many rows as the run factorised, a
 // rebuild from a row on counting the rows from there) and of the rotation block, and
-// one band solve of the total stiffness per iteration.
+// one solve of the total stiffness per iteration, streamed as the engine streams it (the
+// right-hand side read and the solution taken row by row).
 double Floor(const PileProblem& problem, const Run& run)
 {
     PileProblem p = problem;
@@ -161,9 +183,9 @@ double Floor(const PileProblem& problem, const Run& run)
     s.BuildTotalStiffness();
     const CBandMatrix k = s.LastBandMatrix();
     const CBandMatrix r = s.LastRotationBlock();
-    std::vector<double> x(k.Dim());
-    CBandFactor f, g;
     const long dim = k.Dim();
+    std::vector<double> b(k.Dim(), 1.0), x(k.Dim()), work(k.Dim());
+    CBandFactor f, g;
     const long whole = dim > 0 ? run.totalRows / dim : 0;
     const long part = dim > 0 ? run.totalRows % dim : 0;
     if (whole == 0) f.Factorise(k, -1.0, true);
@@ -174,10 +196,8 @@ double Floor(const PileProblem& problem, const Run& run)
     for (int i = 0; i < run.rotationFactorisations; ++i)
         g.Factorise(r);
     for (int i = 0; i < run.iterations; ++i)
-    {
-        std::fill(x.begin(), x.end(), 1.0);
-        f.Solve(x);
-    }
+        f.SolveStreamed(
+            work.data(), [&](int row) { return b[row]; }, [&](int row, double v) { x[row] = v; });
     return Ms(t0, Clock::now());
 }
 
@@ -215,28 +235,24 @@ void SoftClayModel(Vexal::Data::XebData& m, int nodes, double length, int increm
     m.m_vLoads.push_back(l);
 }
 
-double PushoverSeconds(int nodes, int points)
+// The soft clay pile pushed at its head to points 10 mm apart (one increment per trial).
+void PushoverModel(Vexal::Data::XebData& m, int nodes, int points)
 {
-    Vexal::Data::XebData m;
-    SoftClayModel(m, nodes, 30.0);
-    m.m_General.m_nIncrements = 1;
+    SoftClayModel(m, nodes, 30.0, 1);
     m.m_General.m_nAnalysisType = 1;
     m.m_General.m_nPushoverCurveType = 1;
     m.m_vLoads.clear();
     for (int i = 1; i <= points; ++i)
-        m.m_vPushoverData.emplace_back(0.0, 0.0, 0.0, 0.01 * i, 1, 1); // 10 mm steps at the head
-    const auto t0 = Clock::now();
-    RunPushoverAnalysis(m, static_cast<IAnalysisProgress*>(nullptr), nullptr);
-    const double s = Ms(t0, Clock::now()) / 1000.0;
-    std::printf("  (%zu of %d points solved)\n", m.m_vPushoverResults.size(), points);
-    return s;
+        m.m_vPushoverData.emplace_back(0.0, 0.0, 0.0, 0.01 * i, 1, 1);
 }
 
 // Saves the soft clay model of the given size as a model file in folder.
-fs::path SaveModel(const fs::path& folder, int nodes, int increments, const std::string& ext)
+fs::path SaveModel(const fs::path& folder, int nodes, int increments, const std::string& ext,
+                   int pushoverPoints = 0)
 {
     const fs::path file =
-        folder / ("pile-" + std::to_string(nodes) + "x" + std::to_string(increments) + "." + ext);
+        folder / ("pile-" + std::to_string(nodes) + "x" + std::to_string(increments) +
+                  (pushoverPoints > 0 ? "-pushover" : "") + "." + ext);
     Xeb::CDocumentContext ctx;
     Xeb::CSilentHost host;
     CXebDoc doc(ctx, host);
@@ -245,7 +261,10 @@ fs::path SaveModel(const fs::path& folder, int nodes, int increments, const std:
     doc.m_model.m_vSections.clear();
     doc.m_model.m_vSoils.clear();
     doc.m_model.m_vLoads.clear();
-    SoftClayModel(doc.m_model, nodes, 30.0, increments);
+    if (pushoverPoints > 0)
+        PushoverModel(doc.m_model, nodes, pushoverPoints);
+    else
+        SoftClayModel(doc.m_model, nodes, 30.0, increments);
     const bool ok = doc.OnSaveDocument(file.string());
     doc.OnCloseDocument();
     return ok ? file : fs::path();
@@ -334,27 +353,150 @@ Child BatchTool(const fs::path& tool, const fs::path& file)
     return c;
 }
 
-// What the results of a model hold in memory.
-double ResultsMegabytes(const Vexal::Data::XebData& m)
+// What the results of a model hold in memory, a list shared by several results counted
+// once.
+std::size_t ResultsBytes(const Vexal::Data::XebData& m)
 {
     using namespace Vexal::Data;
     std::size_t bytes = m.m_vResults.capacity() * sizeof(RuzXebResult);
+    const RuzXebResult* shared = nullptr;
     for (const RuzXebResult& r : m.m_vResults)
     {
         bytes += r.m_vNodeResults.capacity() * sizeof(RuzXebNodeResult) +
                  r.m_vRestForces.capacity() * sizeof(RuzXebRestForce) +
-                 r.m_vPYAdjustments.capacity() * sizeof(RuzXebPYAdjustmentData) +
-                 r.m_vMessages.capacity() * sizeof(std::string);
+                 r.m_vMessages.capacity() * sizeof(std::string) +
+                 r.m_vIterations.capacity() * sizeof(RuzIterationFigures);
+        if (!shared || !r.m_vPYAdjustments.SharesWith(shared->m_vPYAdjustments))
+            bytes += r.m_vPYAdjustments.Values().capacity() * sizeof(RuzXebPYAdjustmentData);
+        shared = &r;
         for (const std::string& s : r.m_vMessages)
             bytes += s.capacity() > 15 ? s.capacity() + 1 : 0;
     }
-    return bytes / (1024.0 * 1024.0);
+    return bytes;
+}
+
+double ResultsMegabytes(const Vexal::Data::XebData& m)
+{
+    return static_cast<double>(ResultsBytes(m)) / (1024.0 * 1024.0);
+}
+
+// Page faults of this process so far.
+long PageFaults()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt + u.ru_majflt;
+}
+
+// The cold case, in a process of its own: the first analysis of the process (ms and page
+// faults), then the floor of that run, warm.
+int Cold(int nodes, Table table)
+{
+    const PileProblem problem = SoftClayPile(nodes, table, SolverKind::Band);
+    const long faults = PageFaults();
+    const Run r = Analyse(problem);
+    const long coldFaults = PageFaults() - faults;
+    double floor = 1e300;
+    for (int rep = 0; rep < 5; ++rep)
+        floor = std::min(floor, Floor(problem, r));
+    std::printf("cold %-5d table %-4s: engine %8.2f ms, %6ld page faults; engine/floor %.2f\n",
+                nodes, TableText(table), r.ms, coldFaults, r.ms / floor);
+    return 0;
+}
+
+void ColdChild(const char* self, int nodes, Table table)
+{
+    const std::string n = std::to_string(nodes), t = std::to_string(static_cast<int>(table));
+    char* args[] = {const_cast<char*>(self), const_cast<char*>("--cold"),
+                    const_cast<char*>(n.c_str()), const_cast<char*>(t.c_str()), nullptr};
+    pid_t pid;
+    if (posix_spawn(&pid, self, nullptr, nullptr, args, environ) != 0)
+    {
+        std::printf("cold %d: the bench could not start itself\n", nodes);
+        return;
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+}
+
+// In a process of its own, as the first work of the process (as the batch tool runs it):
+// one analysis of the soft clay pile, or its 10-point pushover; prints its time (ms), its
+// page faults and the pushover points solved.
+int Fresh(const std::string& what, int nodes)
+{
+    Vexal::Data::XebData m;
+    const bool pushover = what == "pushover";
+    if (pushover)
+        PushoverModel(m, nodes, 10);
+    else
+        SoftClayModel(m, nodes, 30.0);
+    const long f0 = PageFaults();
+    const auto t0 = Clock::now();
+    if (pushover)
+        RunPushoverAnalysis(m, static_cast<IAnalysisProgress*>(nullptr), nullptr);
+    else
+        AnalyseModel(m, nullptr);
+    std::printf("%.3f %ld %zu\n", Ms(t0, Clock::now()), PageFaults() - f0,
+                m.m_vPushoverResults.size());
+    return 0;
+}
+
+struct FreshRun
+{
+    double ms = 1e300;
+    long faults = 0;
+    std::size_t points = 0;
+};
+
+// The best of a few runs of Fresh, each in a new process.
+FreshRun FreshChild(const char* self, const std::string& what, int nodes)
+{
+    FreshRun best;
+    for (int rep = 0; rep < 3; ++rep)
+    {
+        const std::string command =
+            std::string("'") + self + "' --fresh " + what + " " + std::to_string(nodes);
+        FILE* out = ::popen(command.c_str(), "r");
+        if (!out) break;
+        double ms = 0;
+        long faults = 0;
+        std::size_t points = 0;
+        const bool read = std::fscanf(out, "%lf %ld %zu", &ms, &faults, &points) == 3;
+        ::pclose(out);
+        if (read && ms < best.ms) best = {ms, faults, points};
+    }
+    return best;
+}
+
+// How lean a run is held: the bytes of results per node and increment, and a 10-point
+// pushover's time and page faults against those of one analysis of the same pile, each
+// the first work of a fresh process.
+void Lean(const char* self, int nodes)
+{
+    {
+        Vexal::Data::XebData m;
+        SoftClayModel(m, 2000, 30.0, 10);
+        AnalyseModel(m, nullptr);
+        std::printf("\nResults held: %.1f bytes per node-increment (2,000 nodes, 10 increments)\n",
+                    static_cast<double>(ResultsBytes(m)) / (2000.0 * 10.0));
+    }
+    const FreshRun one = FreshChild(self, "analysis", nodes);
+    const FreshRun push = FreshChild(self, "pushover", nodes);
+    std::printf("Pushover, 10 points, %d nodes, in a fresh process: %.1f ms, %ld page faults "
+                "(%zu of 10 points\n  solved); one analysis of the same pile (10 increments) "
+                "in a fresh process: %.1f ms,\n  %ld page faults; page faults pushover/analysis "
+                "%.2f\n",
+                nodes, push.ms, push.faults, push.points, one.ms, one.faults,
+                one.faults > 0 ? static_cast<double>(push.faults) / one.faults : 0.0);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--cold")
+        return Cold(std::atoi(argv[2]), static_cast<Table>(std::atoi(argv[3])));
+    if (argc == 4 && std::string(argv[1]) == "--fresh") return Fresh(argv[2], std::atoi(argv[3]));
     bool full = false, memory = false;
     for (int i = 1; i < argc; ++i)
     {
@@ -369,23 +511,28 @@ int main(int argc, char** argv)
     ::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
 
     std::printf("Soft clay, 30 m pile, 10 increments; times in ms (best of several runs)\n"
+                "M-k: no table, a table whose yield (2,000 kN.m) the run never reaches, and "
+                "one that\n  yields (700 kN.m)\n"
                 "floor: the engine's band routines with the run's factorisations (column "
                 "fact: of the\n"
                 "  total stiffness, in whole matrices' rows, + of the rotation block) and one "
-                "band solve\n  of the total stiffness per iteration\n\n");
-    std::printf("%-6s %-4s %9s %9s %9s %8s %10s %6s %9s %5s\n", "nodes", "M-k", "engine", "floor",
-                "dense", "eng/fl", "dense/fl", "iter", "fact", "run");
-    double ratio[2][3] = {};
-    double engine200[2] = {0, 0}, engine2000[2] = {0, 0};
+                "streamed\n  band solve of the total stiffness per iteration\n"
+                "rebuilds: the stiffness rebuilds after moment-curvature updates, and the "
+                "rows each\n  refactorised on average, as a part of the matrix\n\n");
+    std::printf("%-6s %-4s %9s %9s %9s %8s %10s %6s %9s %9s %5s\n", "nodes", "M-k", "engine",
+                "floor", "dense", "eng/fl", "dense/fl", "iter", "fact", "rebuilds", "run");
+    double ratio[3][3] = {};
+    double engine200[3] = {}, engine2000[3] = {};
     int column = 0;
     for (int nodes : {200, 800, 2000})
     {
-        for (bool mk : {false, true})
+        for (Table table : {Table::None, Table::Elastic, Table::Yielding})
         {
+            const int t = static_cast<int>(table);
             // The run and its floor in turn, the best of several rounds of each: the
             // machine may be busy, and what each costs is its time when left alone.
             const int repeats = nodes >= 2000 ? 7 : 11;
-            const PileProblem problem = SoftClayPile(nodes, mk, SolverKind::Band);
+            const PileProblem problem = SoftClayPile(nodes, table, SolverKind::Band);
             Run engine;
             engine.ms = 1e300;
             double floor = 1e300;
@@ -398,33 +545,54 @@ int main(int argc, char** argv)
                 floor = std::min(floor, Floor(problem, r));
             }
             // The dense reference costs n³ per build (and a build per iteration with a table).
-            const bool dense = full || (mk ? nodes <= 200 : nodes <= 800);
-            char denseText[32] = "skipped", denseRatio[32] = "-", factText[32];
+            const bool dense = full || (table != Table::None ? nodes <= 200 : nodes <= 800);
+            char denseText[32] = "skipped", denseRatio[32] = "-", factText[32], rebuildText[32];
             if (dense)
             {
-                const double denseMs = Analyse(SoftClayPile(nodes, mk, SolverKind::Dense)).ms;
+                const double denseMs = Analyse(SoftClayPile(nodes, table, SolverKind::Dense)).ms;
                 std::snprintf(denseText, sizeof denseText, "%.1f", denseMs);
                 std::snprintf(denseRatio, sizeof denseRatio, "%.0f", denseMs / floor);
             }
             std::snprintf(factText, sizeof factText, "%.1f+%d",
                           static_cast<double>(engine.totalRows) / (2.0 * nodes),
                           engine.rotationFactorisations);
-            std::printf("%-6d %-4s %9.2f %9.2f %9s %8.2f %10s %6d %9s %5s\n", nodes,
-                        mk ? "yes" : "no", engine.ms, floor, denseText, engine.ms / floor,
-                        denseRatio, engine.iterations, factText, engine.regular ? "ok" : "ended");
+            // The first factorisation is whole; each later one is a rebuild.
+            const int rebuilds = std::max(0, engine.totalFactorisations - 1);
+            const double dim = 2.0 * nodes;
+            std::snprintf(rebuildText, sizeof rebuildText, "%d/%.2f", rebuilds,
+                          rebuilds > 0
+                              ? (static_cast<double>(engine.totalRows) - dim) / (rebuilds * dim)
+                              : 0.0);
+            std::printf("%-6d %-4s %9.2f %9.2f %9s %8.2f %10s %6d %9s %9s %5s\n", nodes,
+                        TableText(table), engine.ms, floor, denseText, engine.ms / floor,
+                        denseRatio, engine.iterations, factText, rebuildText,
+                        engine.regular ? "ok" : "ended");
             std::fflush(stdout);
-            ratio[mk][column] = engine.ms / floor;
-            if (nodes == 200) engine200[mk] = engine.ms;
-            if (nodes == 2000) engine2000[mk] = engine.ms;
+            ratio[t][column] = engine.ms / floor;
+            if (nodes == 200) engine200[t] = engine.ms;
+            if (nodes == 2000) engine2000[t] = engine.ms;
         }
         ++column;
     }
-    std::printf("\nengine/floor without a table: %.2f, %.2f, %.2f (200, 800, 2,000 nodes)\n",
-                ratio[0][0], ratio[0][1], ratio[0][2]);
-    std::printf("engine/floor with a table:    %.2f, %.2f, %.2f (200, 800, 2,000 nodes)\n",
-                ratio[1][0], ratio[1][1], ratio[1][2]);
-    std::printf("Growth exponent 200 -> 2,000 nodes (time ~ n^e): %.2f (with a table %.2f)\n",
-                std::log10(engine2000[0] / engine200[0]), std::log10(engine2000[1] / engine200[1]));
+    for (Table table : {Table::None, Table::Elastic, Table::Yielding})
+    {
+        const int t = static_cast<int>(table);
+        std::printf("%sengine/floor, table %-4s: %.2f, %.2f, %.2f (200, 800, 2,000 nodes); growth "
+                    "200 -> 2,000 nodes (time ~ n^e) %.2f\n",
+                    t == 0 ? "\n" : "", TableText(table), ratio[t][0], ratio[t][1], ratio[t][2],
+                    std::log10(engine2000[t] / engine200[t]));
+    }
+
+    // Cold: the first analysis in a fresh process, with the allocator as it comes, each
+    // case in a process of its own.
+    std::printf("\nCold (the first analysis in a fresh process; engine/floor against the "
+                "floor warm)\n");
+    std::fflush(stdout);
+    for (int nodes : {200, 800, 2000})
+        for (Table table : {Table::None, Table::Yielding})
+            ColdChild(argv[0], nodes, table);
+
+    Lean(argv[0], 200);
 
     std::printf("\nWhole program (the batch tool's work in this process: open, check, "
                 "analyse, save;\nthe fsyncs apart) against the engine alone\n");
@@ -490,13 +658,12 @@ int main(int argc, char** argv)
         best.ms = 1e300;
         for (int i = 0; i < 5; ++i)
         {
-            const Run r = Analyse(SoftClayPile(400, true, SolverKind::Band));
+            const Run r = Analyse(SoftClayPile(400, Table::Elastic, SolverKind::Band));
             if (r.ms < best.ms) best = r;
         }
         std::printf("Soft clay with a moment-curvature table, 400 nodes: %.1f ms (%s)\n", best.ms,
                     best.regular ? "every increment converged" : "the run ended early");
     }
-    std::printf("Pushover, 10 points, 200 nodes: %.3f s\n", PushoverSeconds(200, 10));
     {
         Vexal::Data::XebData m;
         SoftClayModel(m, 20000, 40.0);
@@ -525,6 +692,22 @@ int main(int argc, char** argv)
                     "%.0f MB, results in memory %.0f MB, ratio %.2f, file %.0f MB\n",
                     c.ok ? "sound" : "FAILED", c.wallMs / 1000.0, c.peakMegabytes, results,
                     c.peakMegabytes / results, ec ? 0.0 : size / (1024.0 * 1024.0));
+
+        // A pushover holds the last result of every point, and twice as it ends: the
+        // estimate the checks refuse by against what the run takes beside the program's
+        // own start (its usage text).
+        Vexal::Data::XebData pushover;
+        PushoverModel(pushover, 3000, 200);
+        const double estimate = EstimateAnalysis(pushover).bytes / (1024.0 * 1024.0);
+        const fs::path pushFile = SaveModel(folder, 3000, 1, "xbw", 200);
+        const Child p = pushFile.empty() ? Child{} : BatchTool(tool, pushFile);
+        const Child start = BatchTool(tool, "--help");
+        std::printf("Batch tool, pushover of 3,000 nodes x 200 points: %s, %.1f s, peak memory "
+                    "%.0f MB (%.0f MB beside the program's start), estimate %.0f MB, "
+                    "estimate/taken %.2f\n",
+                    p.ok ? "sound" : "FAILED", p.wallMs / 1000.0, p.peakMegabytes,
+                    p.peakMegabytes - start.peakMegabytes, estimate,
+                    estimate / (p.peakMegabytes - start.peakMegabytes));
     }
     std::error_code ec;
     fs::remove_all(folder, ec);

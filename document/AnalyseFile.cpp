@@ -72,12 +72,15 @@ CAnalyseFileResult AnalyseFileWithoutWindow(const std::string& path, std::ostrea
         return result;
     }
     result.outcome = doc.Analyse(true, progress);
-    if (result.outcome.refused)
+    // Refused (nothing ran, or it ran out of memory) or broken off: no results are kept,
+    // and an analysed copy would be empty and replace the one a sound run left.
+    if (result.outcome.refused || result.outcome.failed)
     {
         for (const std::string& line : result.outcome.Problems())
             log << line << '\n';
         doc.OnCloseDocument();
-        result.status = AnalyseFileStatus::Refused;
+        result.status =
+            result.outcome.refused ? AnalyseFileStatus::Refused : AnalyseFileStatus::NotSound;
         return result;
     }
     result.increments = static_cast<int>(doc.m_model.m_vResults.size());

@@ -14,8 +14,10 @@ enum class AnalyseFileStatus
 {
     Sound,       // analysed, every increment converged, saved
     NotSound,    // analysed and saved, but an increment did not converge or ended with
-                 // a termination code, or a pushover point found no solution
-    Refused,     // the data checks found errors: not analysed, nothing saved
+                 // a termination code, or a pushover point found no solution; or the
+                 // run broke off (outcome.failed): nothing saved
+    Refused,     // the data checks found errors, or the run ran out of memory
+                 // (outcome.outOfMemory): nothing saved
     FileProblem, // the file could not be read (or only in part), or the copy not saved
 };
 

@@ -1,6 +1,13 @@
 #include "document/DocumentFiles.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Xeb
 {
@@ -42,6 +49,7 @@ bool CDocumentFiles::OpenCopy(const fs::path& path, std::error_code& ec)
     Close();
     if (!PrepareFolder(ec)) return false;
     CleanStaleTemporaries(path);
+    CleanStaleModelTemporaries(path.parent_path());
     CWorkingNames names;
     if (!CWorkingNames::Claim(m_workingFolder, path, names, ec)) return false;
     if (!fs::is_regular_file(path, ec))
@@ -60,7 +68,74 @@ bool CDocumentFiles::OpenCopy(const fs::path& path, std::error_code& ec)
     m_path = path;
     m_bWorkingCreated = true;
     m_bBackupCreated = false;
+    m_stamp = StampOf(path);
+    ClaimOpenFile();
     return true;
+}
+
+CDocumentFiles::FileStamp CDocumentFiles::StampOf(const fs::path& path)
+{
+    FileStamp s;
+    struct stat st
+    {
+    };
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return s;
+    s.known = true;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = static_cast<unsigned long long>(st.st_size);
+    s.mtimeSec = st.st_mtim.tv_sec;
+    s.mtimeNsec = st.st_mtim.tv_nsec;
+    return s;
+}
+
+bool CDocumentFiles::ChangedOnDisk(const fs::path& target) const
+{
+    if (!m_stamp.known || m_path.empty() || !SameFile(target, m_path)) return false;
+    const FileStamp now = StampOf(m_path);
+    return now.known && !(now == m_stamp);
+}
+
+void CDocumentFiles::ClaimOpenFile()
+{
+    ReleaseOpenFile();
+    if (m_path.empty()) return;
+    // One lock file per user's file, named by a hash of its full path (the same in every
+    // instance of the program), in the working folder the instances share.
+    std::error_code ec;
+    fs::path full = fs::weakly_canonical(m_path, ec);
+    if (ec) full = fs::absolute(m_path, ec);
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : full.string())
+        hash = (hash ^ c) * 1099511628211ull;
+    char name[40];
+    std::snprintf(name, sizeof name, "open-%016llx.lock", static_cast<unsigned long long>(hash));
+    const fs::path lock = m_workingFolder / name;
+    const int fd =
+        ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0) return;
+    // Alone, the exclusive lock is free; it is then held shared, as every other holder does.
+    m_bOpenElsewhere = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
+    {
+        ::close(fd);
+        return;
+    }
+    m_fdOpenLock = fd;
+    m_openLock = lock;
+}
+
+void CDocumentFiles::ReleaseOpenFile()
+{
+    if (m_fdOpenLock >= 0)
+    {
+        // The last holder removes the lock file.
+        if (::flock(m_fdOpenLock, LOCK_EX | LOCK_NB) == 0) ::unlink(m_openLock.c_str());
+        ::close(m_fdOpenLock);
+    }
+    m_fdOpenLock = -1;
+    m_openLock.clear();
+    m_bOpenElsewhere = false;
 }
 
 bool CDocumentFiles::IsOwnFile(const fs::path& path) const
@@ -162,7 +237,9 @@ SaveResult CDocumentFiles::Save(const fs::path& target, const Writer& write, boo
         m_bBackupCreated = false;
         m_path = target;
         r.moved = true;
+        ClaimOpenFile();
     }
+    m_stamp = StampOf(m_path);
     return r;
 }
 
@@ -191,6 +268,8 @@ void CDocumentFiles::Close()
     DeleteOwn(m_names.Backup(), m_bBackupCreated, {});
     DeleteOwn(m_names.WorkingCopy(), m_bWorkingCreated, {});
     m_names.Release();
+    ReleaseOpenFile();
+    m_stamp = {};
 }
 
 } // namespace Xeb

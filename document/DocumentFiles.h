@@ -94,9 +94,21 @@ public:
     // The document's working copy or backup.
     bool IsOwnFile(const fs::path& path) const;
 
+    // Whether another document (of this or another program instance) had the user's file
+    // open when OpenCopy or a Save that moved to it last claimed it.
+    bool OpenElsewhere() const { return m_bOpenElsewhere; }
+    // Whether target is the document's file and that file changed on disk (another
+    // program, or another instance, saved it) since this document last read or wrote it.
+    // A file that is gone is not changed: writing it loses nothing.
+    bool ChangedOnDisk(const fs::path& target) const;
+
 private:
     bool PrepareFolder(std::error_code& ec);
     void DeleteOwn(const fs::path& path, bool& created, const fs::path& keep);
+    // Takes (shared) the lock that says the user's file is open, and notes whether someone
+    // else holds it too; lets go of the one held before.
+    void ClaimOpenFile();
+    void ReleaseOpenFile();
 
     fs::path m_workingFolder;
     fs::path m_path;
@@ -104,6 +116,19 @@ private:
     bool m_bWorkingCreated = false;
     bool m_bBackupCreated = false;
     bool m_bFolderFailed = false;
+    // The user's file as this document last read or wrote it.
+    struct FileStamp
+    {
+        bool known = false;
+        unsigned long long dev = 0, ino = 0, size = 0;
+        long long mtimeSec = 0, mtimeNsec = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp StampOf(const fs::path& path);
+    FileStamp m_stamp;
+    int m_fdOpenLock = -1;
+    fs::path m_openLock;
+    bool m_bOpenElsewhere = false;
 };
 
 // Same file: equal paths, or two names of one existing file.

@@ -539,6 +539,26 @@ void CleanStaleTemporaries(const fs::path& target)
     }
 }
 
+void CleanStaleModelTemporaries(const fs::path& folder)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
+         !ec && it != end; it.increment(ec))
+    {
+        // ".<name>.XXXXXX" where name is a model file of this program.
+        const std::string file = it->path().filename().string();
+        if (file.size() <= 8 || file[0] != '.' || file[file.size() - 7] != '.') continue;
+        const std::string name = file.substr(1, file.size() - 8);
+        const auto dot = name.rfind('.');
+        if (dot == std::string::npos) continue;
+        std::string ext = name.substr(dot);
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (ext != ".xbw" && ext != ".json" && ext != ".xbt") continue;
+        if (IsTemporaryOf(file, name)) RemoveIfUnlocked(it->path());
+    }
+}
+
 void CleanStaleWorkingFiles(const fs::path& folder)
 {
     std::error_code ec;

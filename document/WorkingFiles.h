@@ -86,6 +86,10 @@ void CleanStaleWorkingFiles(const fs::path& folder);
 // Removes the temporary files of a safe write to target (".<name>.XXXXXX" beside it)
 // that a killed run left: only files of the running user whose lock nobody holds.
 void CleanStaleTemporaries(const fs::path& target);
+// The same for every model file in folder (".xbw", ".json", ".xbt"): what a killed save to
+// another file of the folder left (a Save As to a new name, say) goes at the next open of
+// any file there.
+void CleanStaleModelTemporaries(const fs::path& folder);
 
 // A pair of working-copy and backup names in the working folder, held for one
 // document. The names are the plain rule's names unless a file of that name

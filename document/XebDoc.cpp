@@ -42,6 +42,8 @@ constexpr const char* SpecPYByLevel =
     "Specified P-Y curves cannot be used\nin conjunction with the input by\nlevel option.  The "
     "input type has been\nchanged to input by node.";
 constexpr const char* SaveError = "File Save Error!";
+constexpr const char* ReadInPartMark = " (read in part)";
+constexpr const char* ReadInPartStatus = "%s was read only in part; Save asks for a new name.";
 } // namespace Text
 
 // printf-like replacement of the first %d and %s / the first %s.
@@ -324,6 +326,12 @@ bool CXebDoc::OnOpenDocument(const std::string& path)
 {
     const std::string ext = Xeb::FileExtensionLower(path);
     if (MakeWorkingCopy(path).empty()) return false;
+    // Two documents on one file each save over the other's edits: say so at once.
+    if (m_files.OpenElsewhere())
+        Message(path + " is open in another window of Xeb as well. A save there and a save here "
+                       "replace each other; Save asks before replacing a file changed since it was "
+                       "opened or last saved.",
+                MessageButtons::Ok, MessageIcon::Warning);
     bool ok = false;
     try
     {
@@ -416,7 +424,15 @@ bool CXebDoc::ReadModelFile(const std::string& path, const std::string& ext)
     if (complete || json) CompleteSectionReinforcement();
     // A model read only in part must not be saved over the file it came from
     // without the user choosing so: its first save goes through Save As.
-    m_bSavedToFile = complete;
+    m_bReadInPart = !complete || state.moduleFailed;
+    m_bSavedToFile = !m_bReadInPart;
+    // Results that were not read whole are no results: none of them is shown as sound.
+    if (state.resultsFailed)
+    {
+        m_model.m_vResults.clear();
+        m_model.m_vPushoverResults.clear();
+        m_model.m_vApiSandCoeffs.clear();
+    }
 
     const bool belowBatch = m_ctx.runMode < Xeb::RunBatchTest;
     if (older && !m_ctx.automation && m_ctx.runMode != Xeb::RunBatchTest)
@@ -443,7 +459,13 @@ void CXebDoc::FinishOpen(const std::string& path, const std::string& ext)
     m_model.Titles().SetFileName(Xeb::FileNamePart(path));
     if (ext == "xbw" || ext == "xbt" || ext == "json") m_host.LogUsageEvent("file::open::" + ext);
     if (m_ctx.runMode == Xeb::RunAutomation) m_host.LogUsageEvent("feature::COM");
-    SetTitle(Xeb::FileNamePart(path));
+    if (!m_bReadInPart)
+    {
+        SetTitle(Xeb::FileNamePart(path));
+        return;
+    }
+    SetTitle(Xeb::FileNamePart(path) + Text::ReadInPartMark);
+    m_host.ShowStatus(WithText(Text::ReadInPartStatus, Xeb::FileNamePart(path)));
 }
 
 // ---- save
@@ -513,6 +535,25 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
                     MessageIcon::Warning, MessageAnswer::No) != MessageAnswer::Yes)
             return false;
     }
+    // Another program or another instance saved the file since this document read or
+    // wrote it: replacing it would drop that save without a word. The desktop asks,
+    // the batch tool and automation refuse.
+    if (m_files.ChangedOnDisk(target))
+    {
+        const bool unattended =
+            m_ctx.runMode == Xeb::RunBatchTest || m_ctx.runMode == Xeb::RunAutomation;
+        if (unattended)
+        {
+            m_host.LogMessage(target + ": the file was changed on disk since it was opened or last "
+                                       "saved; it was not replaced");
+            return false;
+        }
+        if (Message(target + " was changed on disk since it was opened or last saved (by another "
+                             "program, or by Xeb in another window).\nReplace it with this model?",
+                    MessageButtons::YesNo, MessageIcon::Warning,
+                    MessageAnswer::No) != MessageAnswer::Yes)
+            return false;
+    }
     if (!automation) m_model.ProgTitles() = m_ctx.program;
 
     Xeb::SaveResult r;
@@ -569,7 +610,11 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
         m_model.Titles().SetFilePath(Xeb::FolderPart(target));
         m_model.Titles().SetFileName(Xeb::FileNamePart(target));
     }
-    if (!r.toBackup && Xeb::SameFile(target, m_sPathName)) m_bSavedToFile = true;
+    if (!r.toBackup && Xeb::SameFile(target, m_sPathName))
+    {
+        m_bSavedToFile = true;
+        m_bReadInPart = false;
+    }
     return true;
 }
 

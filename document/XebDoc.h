@@ -130,6 +130,10 @@ public:
     // NeedsSaveAs() set when the document has no complete file of its own.
     bool Save();
     bool NeedsSaveAs() const { return m_sPathName.empty() || !m_bSavedToFile; }
+    // The file opened was read only in part (a module failed or the file ended early): the
+    // title is marked, results of a module not read whole are dropped, Save asks for a
+    // new name, and the file is no recent file. A save of the whole model clears it.
+    bool ReadInPart() const { return m_bReadInPart; }
     // Save As onto path (the dialog is the desktop's): saves, then titles the
     // document after path and sends hint 0.
     bool OnFileSaveAs(const std::string& path);
@@ -242,4 +246,5 @@ private:
     std::string m_sTitle;
     bool m_bModified = false;
     bool m_bSavedToFile = false; // the file at m_sPathName holds the whole model
+    bool m_bReadInPart = false;  // the file opened was read only in part
 };

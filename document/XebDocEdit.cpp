@@ -87,10 +87,16 @@ void CXebDoc::ApplyUndoRecord(const Vexal::CUndoRecord& r)
         if (!swap(m_model.Titles())) return;
         break;
     case UndoKeyUnits:
-        if (!swap(m_model.Units())) return;
+    {
+        const CUnit* old = r.Entity<CUnit>();
+        if (!old) return;
+        const CUnit current = m_model.Units();
+        m_undo.Log(r.key, 1, 0, &current);
+        m_model.ChangeUnits(*old);
         // The program's current units follow the model's, as after the pane's edit.
         MakeUnitsCurrent();
         break;
+    }
     case UndoKeyConverge:
         if (!swap(m_model.m_Converge)) return;
         break;

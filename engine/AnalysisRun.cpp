@@ -1,6 +1,7 @@
 #include "engine/AnalysisRun.h"
 
 #include "engine/PrecisionCheck.h"
+#include "engine/checks/DataChecks.h"
 #include "engine/nodegen/NodeGenerator.h"
 #include "model/EngineUnits.h"
 #include "model/Range.h"
@@ -42,6 +43,7 @@ enum EngineString
     kStrIncrementFinished = 45640,
     kStrBadLevel = 45641,
     kStrPrecisionLost = 45642,
+    kStrPrecisionLostAtAnyCount = 45643,
 };
 
 // The largest pile the run takes: as many nodes as the node generator makes (the band
@@ -66,7 +68,10 @@ const StringTableEntry kEngineStrings[] = {
     {kStrIncrementFinished, "Analysis finished for increment "},
     {kStrBadLevel, "Node %d: the level is not below the level of the node above"},
     {kStrPrecisionLost, "The total stiffness cannot be solved to sound precision with %d nodes "
-                        "(condition estimate %s, limit %s): use fewer nodes"},
+                        "(condition estimate %s, limit %s): use at most %d nodes"},
+    {kStrPrecisionLostAtAnyCount,
+     "The total stiffness cannot be solved to sound precision with %d nodes (condition "
+     "estimate %s, limit %s), nor with fewer: the pile is too stiff for its supports"},
 };
 
 std::string Int(long long v)
@@ -153,6 +158,14 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
             m_vAdjustments = soil.adjustments;
         if (soil.status != 0)
         {
+            // The stress is in the engine's kPa; the message shows it in the user's unit.
+            const Data::CUnit& u = m_model.Units();
+            AppendMessage(
+                "Node " + Int(soil.failedNode) + " in soil stratum " + Int(soil.failedStratum) +
+                ": the vertical effective stress is " +
+                Fixed(Units::FromKilo(soil.failedStress) * u.Conversion(DIM_STRESS), 0, 3) + " " +
+                u.Label(DIM_STRESS, false, false) +
+                ", below zero; check the unit weights of the strata and the groundwater");
             Terminate(Data::Termination::DataError);
             return;
         }
@@ -194,13 +207,20 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
         }
         // Once per run: later builds only soften the pile, which the soil springs (fixed
         // for the run) keep no worse conditioned.
-        if (const double c = m_pSolver->TotalConditionEstimate(); !(c <= kMaxConditionEstimate))
+        const double c = m_pSolver->TotalConditionEstimate();
+        const int steps = RefinementStepsFor(c);
+        if (steps < 0)
         {
             Terminate(Data::Termination::TotalStiffnessSingular);
-            AppendMessage(Format(Text(kStrPrecisionLost), {Int(m_nNodes), Scientific(c),
-                                                           Scientific(kMaxConditionEstimate)}));
+            const int sound = SoundNodeCount(m_nNodes, c, kMaxAnalysisNodes);
+            const std::string estimate = Scientific(c), limit = Scientific(kMaxConditionEstimate);
+            AppendMessage(
+                sound > 0
+                    ? Format(Text(kStrPrecisionLost), {Int(m_nNodes), estimate, limit, Int(sound)})
+                    : Format(Text(kStrPrecisionLostAtAnyCount), {Int(m_nNodes), estimate, limit}));
             return;
         }
+        m_pSolver->SetRefinementSteps(steps);
         RunIncrements();
     }
     catch (const std::bad_alloc&)
@@ -491,7 +511,7 @@ void CAnalysisRun::RunIncrements()
     const int steps = m_model.m_General.m_nIncrements.Value();
     const double displacementFactor = m_model.Units().Conversion(Vexal::DIM_DISPLACEMENT);
 
-    std::vector<Data::RuzXebPYAdjustmentData> adjustments;
+    std::vector<Data::RuzXebPYAdjustmentData> list;
     const bool layered = m_model.m_General.m_bLayeredSoil.Value();
     for (const AdjustmentValues& a : m_vAdjustments)
     {
@@ -511,14 +531,16 @@ void CAnalysisRun::RunIncrements()
             r.m_dAdjustedPuBelow = Units::FromKilo(a.puBelow);
             r.m_dAdjustedPuAbove = Units::FromKilo(a.puAbove);
         }
-        adjustments.push_back(r);
+        list.push_back(r);
     }
+    // One list for the run, shared by its increments.
+    const Data::CSharedList<Data::RuzXebPYAdjustmentData> adjustments =
+        CResultRecycler::Share(std::move(list));
 
     m_model.m_vResults.reserve(m_model.m_vResults.size() + std::max(steps, 0));
     for (int k = 1; k <= steps; ++k)
     {
-        Data::RuzXebResult result;
-        result.Clear();
+        Data::RuzXebResult result = CResultRecycler::Take();
         result.m_vPYAdjustments = adjustments;
         m_model.m_vResults.push_back(std::move(result));
         if (m_pProgress) m_pProgress->OnIncrementStart(k);
@@ -736,6 +758,49 @@ int RunAnalysisPass(IAnalysisProgress* progress, XebData& model)
         }
     }
     return termination;
+}
+
+namespace
+{
+thread_local CResultRecycler* t_pRecycler = nullptr;
+}
+
+CResultRecycler::CResultRecycler() : m_pOuter(t_pRecycler)
+{
+    t_pRecycler = this;
+}
+
+CResultRecycler::~CResultRecycler()
+{
+    t_pRecycler = m_pOuter;
+}
+
+void CResultRecycler::Recycle(std::vector<Data::RuzXebResult>& results)
+{
+    for (Data::RuzXebResult& r : results)
+        m_vSpare.push_back(std::move(r));
+    results.clear();
+}
+
+Data::RuzXebResult CResultRecycler::Take()
+{
+    Data::RuzXebResult result;
+    if (t_pRecycler && !t_pRecycler->m_vSpare.empty())
+    {
+        result = std::move(t_pRecycler->m_vSpare.back());
+        t_pRecycler->m_vSpare.pop_back();
+    }
+    result.Clear();
+    return result;
+}
+
+Data::CSharedList<Data::RuzXebPYAdjustmentData>
+CResultRecycler::Share(Data::CSharedList<Data::RuzXebPYAdjustmentData> list)
+{
+    if (!t_pRecycler) return list;
+    if (t_pRecycler->m_adjustments == list) return t_pRecycler->m_adjustments;
+    t_pRecycler->m_adjustments = list;
+    return list;
 }
 
 int AnalyseModel(XebData& model, IAnalysisProgress* progress)

@@ -16,6 +16,7 @@
 #include "engine/PileSolver.h"
 #include "engine/SoilSprings.h"
 #include "model/Codes.h"
+#include "model/Results.h"
 
 #include <memory>
 #include <string>
@@ -82,6 +83,35 @@ private:
 
 // The soil set-up's springs, curves and lengths of every node into a pile problem.
 void TakeSoilSprings(const SoilSetup& soil, PileProblem& p);
+
+// Results of earlier runs kept for later runs to refill: runs in a row (the trials of a
+// pushover) reuse the memory of their results instead of freeing it and asking for it
+// again. While one is alive on a thread, the runs on that thread take their results from
+// it; it frees what it holds when it ends. One at a time per thread.
+class CResultRecycler
+{
+public:
+    CResultRecycler();
+    ~CResultRecycler();
+    CResultRecycler(const CResultRecycler&) = delete;
+    CResultRecycler& operator=(const CResultRecycler&) = delete;
+
+    // Takes the results in (results is left empty) for later runs to refill.
+    void Recycle(std::vector<Data::RuzXebResult>& results);
+    // An empty result: a kept one, emptied with its lists' memory kept, when a recycler is
+    // alive on this thread and holds one, else a new one.
+    static Data::RuzXebResult Take();
+    // The layered-soil adjustment list of a run: while a recycler is alive on this thread,
+    // a list equal to the one an earlier run gave it, shared (the trials of a pushover
+    // hold one list between them), else this one, given to the recycler for later runs.
+    static Data::CSharedList<Data::RuzXebPYAdjustmentData>
+    Share(Data::CSharedList<Data::RuzXebPYAdjustmentData> list);
+
+private:
+    std::vector<Data::RuzXebResult> m_vSpare;
+    Data::CSharedList<Data::RuzXebPYAdjustmentData> m_adjustments;
+    CResultRecycler* m_pOuter = nullptr;
+};
 
 // Runs one standard analysis on a model already scaled to the engine's units.
 // Specified curves are taken from the model; generated curves are written back into

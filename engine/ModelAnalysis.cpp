@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <exception>
+#include <new>
 
 namespace Vexal::Engine
 {
@@ -31,9 +32,7 @@ std::vector<std::string> AnalysisOutcome::Problems() const
     if (failed) lines.push_back(failure);
     for (const IncrementStatus& i : increments)
         if (!i.Converged())
-            lines.push_back("Increment " + std::to_string(i.number) + ": termination code " +
-                            std::to_string(i.termination) +
-                            (i.message.empty() ? std::string() : ": " + i.message));
+            lines.push_back("Increment " + std::to_string(i.number) + ": " + i.Describe());
     lines.insert(lines.end(), pushoverFailures.begin(), pushoverFailures.end());
     return lines;
 }
@@ -49,6 +48,40 @@ std::string InUserUnits(const Data::XebData& model, double v, Data::Quantity qua
 }
 
 } // namespace
+
+std::string IncrementStatus::Describe() const
+{
+    if (termination != Data::ToStored(Data::Termination::Completed))
+        return "termination code " + std::to_string(termination) +
+               (message.empty() ? std::string() : ": " + message);
+    if (iterationLimit > 0)
+        return std::string(kNotConvergedAtLimit) + " (" + std::to_string(iterationLimit) +
+               " iterations; " + errorsLeft + " left)";
+    return "converged";
+}
+
+IncrementStatus StatusOfResult(const Data::XebData& model, const Data::RuzXebResult& result,
+                               int number)
+{
+    IncrementStatus s;
+    s.number = number;
+    s.termination = result.m_nTermination.Value();
+    if (!result.m_vMessages.empty()) s.message = result.m_vMessages.back();
+    // What stopped it, as the engine named it (stratum, node, value).
+    if (const std::string why = result.StopReason(); !why.empty()) s.message += ": " + why;
+    if (s.termination != Data::ToStored(Data::Termination::Completed)) return s;
+    const std::vector<Data::RuzIterationFigures> figures =
+        result.IterationFigures(model.Units().Factor(DIM_DISPLACEMENT));
+    const std::size_t k = figures.size();
+    if (k < 2 || figures[k - 1].iteration != figures[k - 2].iteration) return s;
+    s.iterationLimit = figures[k - 1].iteration;
+    s.displacementError = figures[k - 1].displacementError;
+    s.pressureError = figures[k - 1].pressureError;
+    s.errorsLeft = "displacement error " +
+                   InUserUnits(model, s.displacementError, DIM_DISPLACEMENT) +
+                   " and pressure error " + InUserUnits(model, s.pressureError, DIM_PRESSURE);
+    return s;
+}
 
 // A deflection larger than the pile is long: no p-y curve or beam theory holds there.
 std::vector<std::string> ExtremeResultWarnings(const Data::XebData& model)
@@ -121,6 +154,21 @@ AnalysisOutcome AnalyseModelChecked(Data::XebData& model, const AnalysisOptions&
                                                " not solved: " + PointOutcomeText(f.outcome));
         }
     }
+    catch (const std::bad_alloc&)
+    {
+        // Beyond what the estimate foresaw: refused in its words, and nothing of the run
+        // is kept (a caller saves no analysed copy of a refused model).
+        model.m_vResults.clear();
+        model.m_vResults.shrink_to_fit();
+        model.m_vPushoverResults.clear();
+        out.refused = true;
+        out.outOfMemory = true;
+        out.checks.bErrors = true;
+        out.checks.vLines.push_back(
+            {true,
+             OutOfMemoryLine(model, options.capacity ? *options.capacity : MachineCapacity())});
+        return out;
+    }
     catch (const std::exception& e)
     {
         out.failed = true;
@@ -139,13 +187,7 @@ AnalysisOutcome AnalyseModelChecked(Data::XebData& model, const AnalysisOptions&
     }
     int number = 0;
     for (const Data::RuzXebResult& r : model.m_vResults)
-    {
-        IncrementStatus s;
-        s.number = ++number;
-        s.termination = r.m_nTermination.Value();
-        if (!r.m_vMessages.empty()) s.message = r.m_vMessages.back();
-        out.increments.push_back(std::move(s));
-    }
+        out.increments.push_back(StatusOfResult(model, r, ++number));
     if (!out.pushover && out.termination == Data::ToStored(Data::Termination::Completed) &&
         !out.increments.empty())
         out.termination = out.increments.back().termination;

@@ -16,7 +16,8 @@
 namespace Vexal::Data
 {
 class XebData;
-}
+class RuzXebResult;
+} // namespace Vexal::Data
 
 namespace Vexal::Engine
 {
@@ -24,20 +25,45 @@ namespace Vexal::Engine
 class IAnalysisProgress;
 class INotifier;
 
-// How one stored load increment ended.
+// What every caller says of an increment whose iteration stopped at the iteration limit.
+inline constexpr const char* kNotConvergedAtLimit = "not converged at the iteration limit";
+
+// How one stored load increment (or pushover point) ended.
 struct IncrementStatus
 {
     int number = 0;      // 1-based
-    int termination = 0; // 0: converged; else the termination code (TerminationCode)
+    int termination = 0; // 0: completed; else the termination code (TerminationCode)
     std::string message; // the engine's last message for it, when it has one
+    // > 0: the iteration stopped at this limit with regular matrices. The run keeps such
+    // an increment (termination 0, accumulated like a converged one), but its
+    // deflections do not satisfy the p-y curves within the tolerances.
+    int iterationLimit = 0;
+    double displacementError = 0; // m: left by its last iteration (with iterationLimit)
+    double pressureError = 0;     // Pa: left by its final pass (with iterationLimit)
+    std::string errorsLeft;       // those two in the model's units, for the user
 
-    bool Converged() const { return termination == Data::ToStored(Data::Termination::Completed); }
+    bool Converged() const
+    {
+        return termination == Data::ToStored(Data::Termination::Completed) && iterationLimit == 0;
+    }
+    // "converged", "not converged at the iteration limit (...)", "termination code 4: ..."
+    std::string Describe() const;
 };
+
+// How a stored result ended, from its termination code and its iteration lines: an
+// increment that reached the iteration limit holds two lines of its last iteration (the
+// line at the limit and the final pass), a converged one never does. Works the same on
+// results read from a file.
+IncrementStatus StatusOfResult(const Data::XebData& model, const Data::RuzXebResult& result,
+                               int number);
 
 struct AnalysisOutcome
 {
-    CheckReport checks;    // the data checks' lines (empty when not checked)
-    bool refused = false;  // the checks found errors: nothing ran, nothing changed
+    CheckReport checks; // the data checks' lines (empty when not checked)
+    // The checks found errors: nothing ran, nothing changed. Or the run ran out of memory
+    // (outOfMemory, one more line in checks): nothing of it is kept.
+    bool refused = false;
+    bool outOfMemory = false;
     bool failed = false;   // the run broke off: no results are kept
     std::string failure;   // why it broke off
     bool pushover = false; // a pushover analysis ran

@@ -493,32 +493,54 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
         }
         else
         {
-            // Each node's soil update gives its residual as the forward sweep reaches it,
-            // and each deflection is taken as the backward sweep settles it, from the toe
-            // up (so a tie for the largest deflection goes to the upper node, as in a scan
-            // from the head).
-            m_fTotal.SolveStreamed(
-                m_vWork2.data(),
-                [&](int row)
+            // Each deflection is taken from the toe up (so a tie for the largest
+            // deflection goes to the upper node, as in a scan from the head).
+            auto take = [&](int j, double v)
+            {
+                const double size = std::abs(m_vIncDeflection[j]);
+                if (size > std::abs(largest) || (size == std::abs(largest) && size > 0.0))
                 {
-                    if (row % 2 != 0) return 0.0;
-                    const int i = row / 2;
+                    largest = m_vIncDeflection[j];
+                    largestNode = j + 1;
+                }
+                finite = finite && std::isfinite(v);
+                TakeIterate(j, v, ed);
+            };
+            if (m_nRefinementSteps > 0)
+            {
+                // The whole right-hand side first: the refinement needs the solve's answer
+                // before any deflection is taken.
+                double* b = m_vRefineRhs.data();
+                double* x = m_vWork2.data();
+                for (int i = 0; i < n; ++i)
+                {
                     SoilPressureAt(i, 1, ep);
-                    return m_vLoad[i] - m_vSoilForce[i];
-                },
-                [&](int row, double v)
-                {
-                    if (row % 2 != 0) return;
-                    const int j = row / 2;
-                    const double size = std::abs(m_vIncDeflection[j]);
-                    if (size > std::abs(largest) || (size == std::abs(largest) && size > 0.0))
+                    b[2 * i] = x[2 * i] = m_vLoad[i] - m_vSoilForce[i];
+                    b[2 * i + 1] = x[2 * i + 1] = 0.0;
+                }
+                m_fTotal.Solve(x);
+                RefineTotalSolution(b, x);
+                for (int j = n - 1; j >= 0; --j)
+                    take(j, x[2 * j]);
+            }
+            else
+            {
+                // Each node's soil update gives its residual as the forward sweep reaches
+                // it, and each deflection is taken as the backward sweep settles it.
+                m_fTotal.SolveStreamed(
+                    m_vWork2.data(),
+                    [&](int row)
                     {
-                        largest = m_vIncDeflection[j];
-                        largestNode = j + 1;
-                    }
-                    finite = finite && std::isfinite(v);
-                    TakeIterate(j, v, ed);
-                });
+                        if (row % 2 != 0) return 0.0;
+                        const int i = row / 2;
+                        SoilPressureAt(i, 1, ep);
+                        return m_vLoad[i] - m_vSoilForce[i];
+                    },
+                    [&](int row, double v)
+                    {
+                        if (row % 2 == 0) take(row / 2, v);
+                    });
+            }
         }
         line = {it, largest, largestNode, ed, ep};
 

@@ -233,6 +233,12 @@ public:
     double TotalConditionEstimate() const;
     // T⁻¹·r with the current total stiffness (r of n values).
     std::vector<double> ApplyTotalInverse(const std::vector<double>& r) const;
+    // Band solver: steps of iterative refinement of every solve of an iteration (0, the
+    // default: the solve alone). Each step works out the residual of the pile's equations
+    // in extended precision from the elements, springs and restraints themselves and
+    // solves for its correction with the same factors (engine/PrecisionCheck.h).
+    void SetRefinementSteps(int steps);
+    int RefinementSteps() const { return m_nRefinementSteps; }
 
 private:
     // An element end's window (see m_vSecantWindows).
@@ -283,6 +289,9 @@ private:
     void MultiplyBT(const double* y, double* out) const;
     // d = T⁻¹·r (band: one solve of the interleaved system with zero moments).
     void SolveTotal(const double* r, double* d) const;
+    // x = K⁻¹·b over the interleaved unknowns (2n values each): x holds the solve's answer
+    // and is refined by RefinementSteps() steps.
+    void RefineTotalSolution(const double* b, double* x) const;
 
     PileProblem m_problem;
     int m_nNodes = 0;
@@ -356,6 +365,10 @@ private:
     mutable int m_nRotationFactorisations = 0;
     CBandFactor m_fTotal, m_fTrial;
     mutable std::vector<double> m_vWork, m_vWork2;
+    // Refinement: its steps, the right-hand side of the solve and the residual (2n each).
+    int m_nRefinementSteps = 0;
+    std::vector<double> m_vRefineRhs;
+    mutable std::vector<double> m_vResidual;
 };
 
 } // namespace Vexal::Engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace Vexal::Engine
@@ -79,6 +80,82 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f)
     solve(y);
     estimate = std::max(estimate, 2.0 * norm1(y) / (3.0 * n));
     return norm * estimate;
+}
+
+int RefinementStepsFor(double conditionEstimate)
+{
+    if (!(conditionEstimate <= kMaxConditionEstimate)) return -1;
+    if (conditionEstimate <= kRefineConditionEstimate) return 0;
+    if (conditionEstimate <= 1e13) return 1;
+    if (conditionEstimate <= 1e14) return 2;
+    return 3;
+}
+
+int SoundNodeCount(int nodes, double conditionEstimate, int nodeLimit)
+{
+    if (nodes < 2 || !(conditionEstimate > 0.0) || !std::isfinite(conditionEstimate)) return 0;
+    // The estimate of n nodes grows as (n - 1)⁴; a tenth fewer elements leave room for the
+    // spread of the estimate itself (up to a fifth either way from one count to another).
+    const double elements =
+        0.9 * (nodes - 1) * std::pow(kMaxConditionEstimate / conditionEstimate, 0.25);
+    if (!(elements >= 1.0)) return 0;
+    return static_cast<int>(std::min<double>(std::floor(elements) + 1.0, nodeLimit));
+}
+
+// Extended precision: 64 bits of mantissa where double has 53, enough to work out the
+// residual of a pile whose stiffness terms cancel by a factor of up to about 1e15.
+using Extended = long double;
+static_assert(std::numeric_limits<Extended>::digits >= 64,
+              "the refinement needs an extended-precision long double");
+
+void CPileSolver::SetRefinementSteps(int steps)
+{
+    m_nRefinementSteps = std::max(steps, 0);
+    if (m_nRefinementSteps == 0) return; // not-a-code: a count
+    m_vRefineRhs.assign(2 * static_cast<std::size_t>(m_nNodes), 0.0);
+    m_vResidual.assign(2 * static_cast<std::size_t>(m_nNodes), 0.0);
+}
+
+void CPileSolver::RefineTotalSolution(const double* b, double* x) const
+{
+    const int n = m_nNodes;
+    if (m_problem.solver != SolverKind::Band || m_fTotal.Dim() != 2 * n) return;
+    const double* a = m_vElemA.data();
+    const double* h = m_problem.elementLength.data();
+    const double* ku = m_vLateralSupport.data();
+    const double* kr = m_vRotationalSupport.data();
+    double* r = m_vResidual.data();
+    for (int step = 0; step < m_nRefinementSteps; ++step)
+    {
+        // r = b - K·x, K summed from its pieces, never from the assembled (rounded)
+        // diagonal: per element with a = 2EI/h, its end shear a·(3/h)·(2q + θi + θj) and
+        // end moments a·(3q + 2θi + θj), a·(3q + θi + 2θj), q = (ui - uj)/h.
+        Extended shearAbove = 0.0L, momentAbove = 0.0L;
+        for (int i = 0; i < n; ++i)
+        {
+            const Extended ui = x[2 * i], ti = x[2 * i + 1];
+            Extended fu = -shearAbove + static_cast<Extended>(ku[i]) * ui;
+            Extended fr = momentAbove + static_cast<Extended>(kr[i]) * ti;
+            shearAbove = momentAbove = 0.0L;
+            if (i + 1 < n)
+            {
+                const Extended uj = x[2 * i + 2], tj = x[2 * i + 3];
+                const Extended ea = a[i];
+                const Extended q = (ui - uj) / static_cast<Extended>(h[i]);
+                const Extended shear =
+                    ea * 3.0L / static_cast<Extended>(h[i]) * (2.0L * q + ti + tj);
+                fu += shear;
+                fr += ea * (3.0L * q + 2.0L * ti + tj);
+                shearAbove = shear;
+                momentAbove = ea * (3.0L * q + ti + 2.0L * tj);
+            }
+            r[2 * i] = static_cast<double>(static_cast<Extended>(b[2 * i]) - fu);
+            r[2 * i + 1] = static_cast<double>(static_cast<Extended>(b[2 * i + 1]) - fr);
+        }
+        m_fTotal.Solve(r);
+        for (int k = 0; k < 2 * n; ++k)
+            x[k] += r[k];
+    }
 }
 
 double CPileSolver::TotalConditionEstimate() const

@@ -1,22 +1,51 @@
 #pragma once
-// How far the solution of a band system can be trusted. The factorisation of the total
-// stiffness is backward stable, so a small residual proves nothing; the error of the
-// solution is bounded by the condition number times the rounding unit. A long pile cut
-// into very many short elements puts bending terms that grow as 1/h³ beside soil springs
-// that shrink as h on one diagonal: the condition grows as n⁴, and past some tens of
-// thousands of nodes the soil's share is lost to rounding (a head deflection several per
-// cent off, then none at all). The run estimates the condition once, after the first
-// factorisation, and refuses to go on past the limit.
+// How far the solution of a band system can be trusted, and what the run does about it.
+// The factorisation of the total stiffness is backward stable, so a small residual proves
+// nothing; the error of the solution is bounded by the condition number times the
+// rounding unit. A long pile cut into very many short elements puts bending terms that
+// grow as 1/h³ beside soil springs that shrink as h on one diagonal: the condition grows
+// as n⁴, and the soil's share of the diagonal is lost to rounding. The deflections carry
+// that error in the pile's softest modes (its sway and tilt on the springs), and the
+// moments and shears, summed from the soil forces down the pile, carry it many times
+// over: at a condition of 4e13 the head deflection was 1e-3 off, the moments 2e-2 of their
+// peak. The run estimates the condition once, after the first factorisation; above
+// kRefineConditionEstimate every solve is refined (the residual of the pile's equations
+// worked out in extended precision from the elements and springs themselves, not from
+// the rounded matrix), and above kMaxConditionEstimate the run is refused.
 
 #include "engine/BandMatrix.h"
 
 namespace Vexal::Engine
 {
 
-// The largest 1-norm condition estimate of the scaled total stiffness a run accepts. On
-// beams on springs the rounding error of the deflections stays below 2.5e-17 times the
-// estimate (measured from 121 to 40,000 nodes): at the limit, 1e-3 of their size.
-inline constexpr double kMaxConditionEstimate = 4e13;
+// Measured on beams on springs (10 to 60 m, EI 1e4 to 1e7 kN·m², springs 1e2 to 1e5 kPa,
+// 1,000 to 8,000 nodes, head force and moment) against the same runs refined to
+// convergence: the largest error of the deflections, rotations, soil pressures, moments
+// and shears, relative to each profile's peak, stays below the larger of 3e-5 and
+// 2.5e-15 times the estimate unrefined; each refinement step multiplies it by at most
+// about 1e-17 times the estimate.
+//
+// Up to this estimate a solve is taken as it is (errors below 2.5e-4, in practice 1e-4);
+// the runs of ordinary piles stay on this side, and their results are those of the
+// solve alone to the bit.
+inline constexpr double kRefineConditionEstimate = 1e11;
+// The largest estimate a run accepts: three steps of refinement leave errors below 1e-5
+// of each profile's peak (1e-6 measured); beyond it refinement itself stops converging
+// (at 3e16 a step no longer shrinks the error).
+inline constexpr double kMaxConditionEstimate = 1e15;
+
+// The steps of refinement a solve of this estimate takes: 0 up to
+// kRefineConditionEstimate, then 1 up to 1e13, 2 up to 1e14 and 3 up to
+// kMaxConditionEstimate; -1 beyond it (or for an estimate that is not a number): the run
+// is refused.
+int RefinementStepsFor(double conditionEstimate);
+
+// The largest number of nodes of this pile whose estimate stays within
+// kMaxConditionEstimate, from the estimate of a run of `nodes` nodes: the estimate grows
+// as the fourth power of the number of elements when they are all shortened alike, and a
+// tenth fewer elements leave room for the estimate's own spread. At most `nodeLimit` (the
+// node limit of the data checks); 0 when no pile of two or more nodes would do.
+int SoundNodeCount(int nodes, double conditionEstimate, int nodeLimit);
 
 // An estimate (a lower bound, in practice within a small factor) of the 1-norm
 // condition number of S·M·S, S the scaling of M to a unit diagonal (entries of a

@@ -463,6 +463,9 @@ void CSoilWalk::Run()
         if (ns.effective < -1e-12)
         {
             m_out.status = -1;
+            m_out.failedNode = i + 1;
+            m_out.failedStratum = s;
+            m_out.failedStress = ns.effective;
             return;
         }
         if (started) CalcElasticPlasticLimits(i, s, ns);

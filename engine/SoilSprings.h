@@ -109,7 +109,11 @@ struct SoilSetupInput
 
 struct SoilSetup
 {
-    int status = 0;        // -1 negative effective stress
+    int status = 0; // -1 negative effective stress
+    // What stopped the walk (status -1): the node (1-based), its stratum and the stress.
+    int failedNode = 0;
+    int failedStratum = 0;
+    double failedStress = 0;
     int firstSoilNode = 1; // 1-based
     double soilTopLevel = 0;
     std::vector<double> elementLength;

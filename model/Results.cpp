@@ -3,6 +3,7 @@
 #include "model/EngineUnits.h"
 #include "model/RecordHelpers.h"
 #include "platform/core/DataFile.h"
+#include "platform/core/NumberText.h"
 
 #include <charconv>
 #include <cmath>
@@ -248,6 +249,47 @@ std::vector<RuzIterationFigures> RuzXebResult::IterationFigures(double displacem
     return figures;
 }
 
+void RuzXebResult::ConvertIterationLines(double fromFactor, double toFactor)
+{
+    if (!(fromFactor > 0) || !(toFactor > 0) || fromFactor == toFactor) return;
+    if (m_vIterations.empty()) m_vIterations = IterationFigures(fromFactor);
+    for (const RuzIterationFigures& f : m_vIterations)
+    {
+        if (f.line < 0 || f.line >= static_cast<int>(m_vMessages.size())) continue;
+        std::string& line = m_vMessages[static_cast<size_t>(f.line)];
+        // The second of the tab-separated fields, written "%7.2f".
+        const size_t from = line.find('\t');
+        const size_t to = from == std::string::npos ? from : line.find('\t', from + 1);
+        if (to == std::string::npos) continue;
+        std::string figure = FileIO::FormatFixed(f.maxIncrementalDisp * toFactor, 2);
+        if (figure.size() < 7) figure.insert(0, 7 - figure.size(), ' ');
+        line.replace(from + 1, to - from - 1, figure);
+    }
+}
+
+std::string RuzXebResult::StopReason() const
+{
+    if (m_vMessages.size() < 2) return {};
+    size_t first = m_vMessages.size() - 1;
+    while (first > 0)
+    {
+        int iteration = 0, node = 0;
+        double a = 0, b = 0, c = 0;
+        if (ScanIterationLine(m_vMessages[first - 1], iteration, a, node, b, c) == 5) break;
+        --first;
+    }
+    std::string reason;
+    for (size_t i = first; i + 1 < m_vMessages.size(); ++i)
+    {
+        const std::string& line = m_vMessages[i];
+        const size_t from = line.find_first_not_of(" \t\r\n");
+        if (from == std::string::npos) continue;
+        const size_t to = line.find_last_not_of(" \t\r\n");
+        reason += (reason.empty() ? "" : "; ") + line.substr(from, to - from + 1);
+    }
+    return reason;
+}
+
 bool RuzXebResult::operator==(const RuzXebResult& o) const
 {
     return m_nTermination == o.m_nTermination && m_nReserved == o.m_nReserved &&
@@ -271,7 +313,7 @@ void RuzXebResult::Write(FileIO::CDataFile& file) const
             file.WriteArrayEnd(StorageName(kIdMessages));
         }
         WriteJsonList(file, m_vRestForces, kIdRestCount, kIdRests, false);
-        WriteJsonList(file, m_vPYAdjustments, kIdAdjustCount, kIdAdjusts, false);
+        WriteJsonList(file, m_vPYAdjustments.Values(), kIdAdjustCount, kIdAdjusts, false);
         return;
     }
     file.WriteInt(kNodeLayout);
@@ -280,7 +322,7 @@ void RuzXebResult::Write(FileIO::CDataFile& file) const
     for (const std::string& line : m_vMessages)
         file.WriteString(line);
     WriteTextList(file, m_vRestForces);
-    WriteTextList(file, m_vPYAdjustments);
+    WriteTextList(file, m_vPYAdjustments.Values());
 }
 
 void RuzXebResult::Read(FileIO::CDataFile& file, int version)
@@ -299,7 +341,9 @@ void RuzXebResult::Read(FileIO::CDataFile& file, int version)
             { FileIO::ReadJsonString(el, m_vMessages[i]); },
             m_vMessages.size());
         ReadJsonList(file, m_vRestForces, kIdRestCount, kIdRests, version);
-        ReadJsonList(file, m_vPYAdjustments, kIdAdjustCount, kIdAdjusts, version);
+        std::vector<RuzXebPYAdjustmentData> adjustments = m_vPYAdjustments.Values();
+        ReadJsonList(file, adjustments, kIdAdjustCount, kIdAdjusts, version);
+        m_vPYAdjustments = std::move(adjustments);
         return;
     }
 
@@ -342,12 +386,14 @@ void RuzXebResult::Read(FileIO::CDataFile& file, int version)
     if (version > 5)
     {
         file.ReadCount(n);
+        std::vector<RuzXebPYAdjustmentData> adjustments = m_vPYAdjustments.Values();
         for (int i = 0; i < n; ++i)
         {
             RuzXebPYAdjustmentData a;
             a.Read(file, 1);
-            m_vPYAdjustments.push_back(a);
+            adjustments.push_back(a);
         }
+        m_vPYAdjustments = std::move(adjustments);
     }
 }
 

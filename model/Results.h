@@ -19,40 +19,33 @@ class CDataFile;
 namespace Vexal::Data
 {
 
-// The results at one node for one increment.
-class RuzXebNodeResult : public Vexal::BaseEntity
+// The results at one node for one increment: a flat record of values (one per node and
+// increment, so held by the million in a long run); the storage names are fixed by the
+// members' types.
+class RuzXebNodeResult
 {
 public:
     // The level of a node result read from a file layout that held none.
     static constexpr double kLevelNotStored = 1.7976931348623157e308;
 
-    RuzXebNodeResult() : BaseEntity(0) {}
-    RuzXebNodeResult(const RuzXebNodeResult&) = default;
-    RuzXebNodeResult& operator=(const RuzXebNodeResult&) = default;
-    ~RuzXebNodeResult() override = default;
-
-    std::unique_ptr<BaseEntity> Clone() const override
-    {
-        return std::make_unique<RuzXebNodeResult>(*this);
-    }
     // Text: version is the node-result layout number (1 to 4).
-    virtual void Read(FileIO::CDataFile& file, int layout);
-    virtual void Write(FileIO::CDataFile& file) const;
+    void Read(FileIO::CDataFile& file, int layout);
+    void Write(FileIO::CDataFile& file) const;
 
     // A node is stepped when |shear above - shear below + moment step| > 0.01.
     bool IsStepped() const;
 
     bool operator==(const RuzXebNodeResult& o) const;
 
-    StoredDouble m_dLevel{0.0, StorageName(DIM_LENGTH, 433)};
-    StoredDouble m_dDeflection{0.0, StorageName(DIM_DISPLACEMENT, 455)};
-    StoredDouble m_dMoment{0.0, StorageName(DIM_MOMENT, 453)};
-    StoredDouble m_dShearAbove{0.0, StorageName(DIM_FORCE, 460)};
-    StoredDouble m_dShearBelow{0.0, StorageName(DIM_FORCE, 461)};
-    StoredDouble m_dSoilPressure{0.0, StorageName(DIM_PRESSURE, 457)};
-    StoredDouble m_dMomentStep{0.0, StorageName(DIM_NONE, 458)};
-    StoredInt m_nState{0, StorageName(DIM_NONE, 456)};
-    StoredDouble m_dRotation{0.0, StorageName(DIM_ROTATION, 459)};
+    NamedValue<double, DIM_LENGTH, 433> m_dLevel;
+    NamedValue<double, DIM_DISPLACEMENT, 455> m_dDeflection;
+    NamedValue<double, DIM_MOMENT, 453> m_dMoment;
+    NamedValue<double, DIM_FORCE, 460> m_dShearAbove;
+    NamedValue<double, DIM_FORCE, 461> m_dShearBelow;
+    NamedValue<double, DIM_PRESSURE, 457> m_dSoilPressure;
+    NamedValue<double, DIM_NONE, 458> m_dMomentStep;
+    NamedValue<double, DIM_ROTATION, 459> m_dRotation;
+    NamedValue<int, DIM_NONE, 456> m_nState;
 };
 
 // The force and moment in one restraint.
@@ -105,6 +98,57 @@ public:
     StoredDouble m_dAdjustedPu{-1.0, StorageName(DIM_NONE, 398)};
     StoredDouble m_dAdjustedPuBelow{-1.0, StorageName(DIM_NONE, 399)};
     StoredDouble m_dAdjustedPuAbove{-1.0, StorageName(DIM_NONE, 400)};
+};
+
+// A list that the results of a run share until one of them changes it (copy on write):
+// the p-y adjustments, the same for every increment of a run, are held once. Reads as a
+// const vector; a change (or a reference that may change it) first gives this list its
+// own copy.
+template <class T> class CSharedList
+{
+public:
+    CSharedList() = default;
+    CSharedList(std::vector<T> values)
+        : m_pValues(std::make_shared<const std::vector<T>>(std::move(values)))
+    {
+    }
+
+    const std::vector<T>& Values() const { return m_pValues ? *m_pValues : Empty(); }
+    operator const std::vector<T>&() const { return Values(); }
+    std::size_t size() const { return Values().size(); }
+    bool empty() const { return Values().empty(); }
+    const T& operator[](std::size_t i) const { return Values()[i]; }
+    const T& front() const { return Values().front(); }
+    auto begin() const { return Values().begin(); }
+    auto end() const { return Values().end(); }
+    // Whether both lists hold the same values in one place.
+    bool SharesWith(const CSharedList& o) const { return m_pValues == o.m_pValues; }
+
+    T& operator[](std::size_t i) { return Own()[i]; }
+    void push_back(const T& value) { Own().push_back(value); }
+    void resize(std::size_t n) { Own().resize(n); }
+    void clear() { m_pValues.reset(); }
+
+    bool operator==(const CSharedList& o) const
+    {
+        return m_pValues == o.m_pValues || Values() == o.Values();
+    }
+
+private:
+    static const std::vector<T>& Empty()
+    {
+        static const std::vector<T> empty;
+        return empty;
+    }
+    std::vector<T>& Own()
+    {
+        if (!m_pValues || m_pValues.use_count() > 1)
+            m_pValues = std::make_shared<const std::vector<T>>(Values());
+        // The list is this one's alone now: changing it changes no other.
+        return const_cast<std::vector<T>&>(*m_pValues);
+    }
+
+    std::shared_ptr<const std::vector<T>> m_pValues;
 };
 
 // Reads an iteration line "%d\t%f\t%d\t%f\t%f" as the C library would (blanks
@@ -160,7 +204,8 @@ public:
     std::vector<RuzXebNodeResult> m_vNodeResults;
     std::vector<RuzXebRestForce> m_vRestForces;
     std::vector<std::string> m_vMessages;
-    std::vector<RuzXebPYAdjustmentData> m_vPYAdjustments;
+    // The same for every increment of a run: held once, shared by the run's results.
+    CSharedList<RuzXebPYAdjustmentData> m_vPYAdjustments;
     // The iteration figures of the run that made the result (empty for a result read
     // from a file: IterationFigures rebuilds them from the message lines).
     std::vector<RuzIterationFigures> m_vIterations;
@@ -170,6 +215,18 @@ public:
     // displacement in the displacement unit of unitFactor, the displacement error in mm,
     // the pressure error in kPa).
     std::vector<RuzIterationFigures> IterationFigures(double displacementFactor) const;
+
+    // The maximum incremental displacement is the one figure of an iteration line written
+    // in the user's displacement unit. When that unit changes, each line's figure is
+    // rewritten from the unit of fromFactor into that of toFactor, so that the lines stay
+    // in the units the model states (and a saved file reads back right); the figures are
+    // kept first, in stored units, so that converting back and forth loses nothing.
+    void ConvertIterationLines(double fromFactor, double toFactor);
+
+    // What stopped an increment, as the engine wrote it before its termination message:
+    // the message lines between the last iteration line (or the start) and the last line,
+    // joined by "; "; empty when there are none.
+    std::string StopReason() const;
 };
 
 // API sand p-y coefficients of one node.

@@ -4,7 +4,11 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <memory>
 #include <numbers>
+#include <set>
+#include <unordered_map>
 
 namespace Vexal::Data
 {
@@ -192,6 +196,12 @@ XebData::SectionStiffness XebData::ComputeStiffness(const RuzPileSect& s,
     return out;
 }
 
+struct XebData::MaterialHelpers
+{
+    Util::CMatHelper concrete, steel;
+    Util::CRebarHelper rebars;
+};
+
 std::optional<XebData::SectionStiffness> XebData::StiffnessOf(const RuzPileSect* s) const
 {
     if (!s) return std::nullopt;
@@ -202,24 +212,31 @@ std::optional<XebData::SectionStiffness> XebData::StiffnessOf(const RuzPileSect*
     const bool cached = m_pStiffnessOf == first && m_vStiffness.size() == m_vSections.size();
     if (listed && cached) return m_vStiffness[static_cast<std::size_t>(s - first)];
 
-    // The material helpers are built once for every section that needs them.
-    Util::CMatHelper concrete, steel;
-    auto add = [](Util::CMatHelper& mats, int type, const auto& list)
+    // The material helpers are built once, kept until a section or a material changes
+    // (a record being edited asks again and again), and used for every section.
+    if (!m_pMaterialHelpers)
     {
-        for (size_t i = 0; i < list.size(); ++i)
+        auto helpers = std::make_shared<MaterialHelpers>();
+        auto add = [](Util::CMatHelper& mats, int type, const auto& list)
         {
-            const Design::CMat& m = list[i];
-            std::array<double, 8> v{};
-            v[0] = m.E();
-            v[2] = m.FurtherProperty();
-            v[4] = m.Density();
-            mats.AddMatInfo(Util::CMatData(type, Count(i) + 1, m.Name(), v), false);
-        }
-    };
-    add(concrete, Design::MatConcrete, m_vConcreteMaterials);
-    add(steel, Design::MatSteel, m_vSteelMaterials);
-    Util::CRebarHelper rebars;
-    FillRebarGrades(rebars);
+            for (size_t i = 0; i < list.size(); ++i)
+            {
+                const Design::CMat& m = list[i];
+                std::array<double, 8> v{};
+                v[0] = m.E();
+                v[2] = m.FurtherProperty();
+                v[4] = m.Density();
+                mats.AddMatInfo(Util::CMatData(type, Count(i) + 1, m.Name(), v), false);
+            }
+        };
+        add(helpers->concrete, Design::MatConcrete, m_vConcreteMaterials);
+        add(helpers->steel, Design::MatSteel, m_vSteelMaterials);
+        FillRebarGrades(helpers->rebars);
+        m_pMaterialHelpers = std::move(helpers);
+    }
+    const Util::CMatHelper& concrete = m_pMaterialHelpers->concrete;
+    const Util::CMatHelper& steel = m_pMaterialHelpers->steel;
+    const Util::CRebarHelper& rebars = m_pMaterialHelpers->rebars;
     if (!listed)
     {
         // A record outside the list (being edited): computed, not kept.
@@ -595,17 +612,58 @@ void XebData::FillBarSizes(Util::CBarHelper& bars) const
     bars.SetBarSizes(Design::ConcCodePtr(GetConcCode()));
 }
 
+namespace
+{
+
+// The code grades of a grade list, found by type and name: the first in list order, as a
+// scan from the top finds it. A grade that a model material marks takes the marked name
+// ("C30*"), under which it is found from then on.
+class CCodeGradeIndex
+{
+public:
+    explicit CCodeGradeIndex(const Util::CGradeHelper& grades)
+    {
+        for (int i = 0; i < grades.NumMatInfo(true); ++i)
+        {
+            const Util::CMatData d = grades.MatInfo(i, true);
+            if (d.code) m_index[{d.type, d.name}].insert(i);
+        }
+    }
+
+    // Marks the code grade of that type and name as the model's material number; false
+    // when the code has no such grade.
+    bool Mark(Util::CGradeHelper& grades, int type, int number, const std::string& name)
+    {
+        const auto it = m_index.find({type, name});
+        if (it == m_index.end() || it->second.empty()) return false;
+        const int i = *it->second.begin();
+        it->second.erase(it->second.begin());
+        Util::CMatData d = grades.MatInfo(i, true);
+        d.name = name + "*";
+        d.number = number;
+        grades.SetMatInfo(i, d);
+        m_index[{type, d.name}].insert(i);
+        return true;
+    }
+
+private:
+    std::map<std::pair<int, std::string>, std::set<int>> m_index;
+};
+
+} // namespace
+
 void XebData::FillMaterialGrades(Util::CGradeHelper& grades, int kind) const
 {
     grades.Clear();
     if (kind == Design::MatConcrete || kind == kAllMaterials)
     {
         grades.AddConcMat(GetConcCode(), "");
+        CCodeGradeIndex codeGrades(grades);
         for (size_t i = 0; i < m_vConcreteMaterials.size(); ++i)
         {
             const Design::CMatConc& m = m_vConcreteMaterials[i];
             const int n = Count(i) + 1;
-            if (!MarkCodeMaterialGrade(grades, Design::MatConcrete, n, m.Name()))
+            if (!codeGrades.Mark(grades, Design::MatConcrete, n, m.Name()))
                 grades.AddMatInfo(Design::MatConcrete, n, m.Name(), m.E(), m.FurtherProperty(),
                                   m.Density(), m.Fc(), 0.0, 0.0);
         }
@@ -613,62 +671,40 @@ void XebData::FillMaterialGrades(Util::CGradeHelper& grades, int kind) const
     if (kind == Design::MatSteel || kind == kAllMaterials)
     {
         grades.AddSteelMat("");
+        CCodeGradeIndex codeGrades(grades);
         for (size_t i = 0; i < m_vSteelMaterials.size(); ++i)
         {
             const Design::CMatSteel& m = m_vSteelMaterials[i];
             const int n = Count(i) + 1;
-            if (!MarkCodeMaterialGrade(grades, Design::MatSteel, n, m.Name()))
+            if (!codeGrades.Mark(grades, Design::MatSteel, n, m.Name()))
                 grades.AddMatInfo(Design::MatSteel, n, m.Name(), m.E(), m.FurtherProperty(),
                                   m.Density(), m.Fy(), 0.0, 0.0);
         }
     }
 }
 
-bool XebData::MarkCodeMaterialGrade(Util::CGradeHelper& grades, int type, int number,
-                                    const std::string& name) const
-{
-    for (int i = 0; i < grades.NumMatInfo(true); ++i)
-    {
-        Util::CMatData d = grades.MatInfo(i, true);
-        if (d.code && d.type == type && d.name == name)
-        {
-            d.name = name + "*";
-            d.number = number;
-            grades.SetMatInfo(i, d);
-            return true;
-        }
-    }
-    return false;
-}
-
 void XebData::FillRebarGrades(Util::CRebarHelper& rebars) const
 {
     rebars.SetRebarGrades(Design::ConcCodePtr(GetConcCode()), true, true);
+    // The first code grade of each tag (marking keeps the tag), looked up once per material.
+    std::unordered_map<std::string, int> codeGrades;
+    for (int i = rebars.NumRebarGrade(true) - 1; i >= 0; --i)
+        if (rebars.RebarGrade(i).code) codeGrades[rebars.RebarGradeTag(i, true)] = i;
     for (size_t i = 0; i < m_vRebarMaterials.size(); ++i)
     {
         const Design::CMatRebar& m = m_vRebarMaterials[i];
         const int n = Count(i) + 1;
-        if (!MarkCodeRebarGrade(rebars, n, m.Name()))
+        const auto code = codeGrades.find(m.Name());
+        if (code == codeGrades.end())
+        {
             rebars.AddRebarGrade(n, m.Name(), m.Label(), m.BarType(), m.E(), m.Fy(), m.Strain(),
                                  m.Density(), m.Thermal());
-    }
-}
-
-bool XebData::MarkCodeRebarGrade(Util::CRebarHelper& rebars, int number,
-                                 const std::string& name) const
-{
-    for (int i = 0; i < rebars.NumRebarGrade(true); ++i)
-    {
-        const Util::CRebarGrade& g = rebars.RebarGrade(i);
-        if (g.code && rebars.RebarGradeTag(i, true) == name)
-        {
-            const Util::CRebarGrade copy = g;
-            rebars.SetRebarGrade(i, number, name + "*", copy.tag, copy.barType, copy.e, copy.fy,
-                                 copy.strain, copy.density, copy.thermal);
-            return true;
+            continue;
         }
+        const Util::CRebarGrade g = rebars.RebarGrade(code->second);
+        rebars.SetRebarGrade(code->second, n, m.Name() + "*", g.tag, g.barType, g.e, g.fy, g.strain,
+                             g.density, g.thermal);
     }
-    return false;
 }
 
 bool XebData::MergeSectionMaterials(CSection& section)
@@ -716,6 +752,15 @@ bool XebData::MergeSectionMaterials(CSection& section)
         comp.Link().SetMat(Count(it - m_vRebarMaterials.begin()) + 1);
     }
     return true;
+}
+
+void XebData::ChangeUnits(const CUnit& units)
+{
+    const double from = Units().Conversion(DIM_DISPLACEMENT);
+    const double to = units.Conversion(DIM_DISPLACEMENT);
+    for (RuzXebResult& r : m_vResults)
+        r.ConvertIterationLines(from, to);
+    Units() = units;
 }
 
 } // namespace Vexal::Data

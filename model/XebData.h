@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -85,7 +86,11 @@ public:
     // the pile levels (input by level) and of every node.
     void UpdateWidthAndEI();
     // A section or a material changed: widths and EIs are computed again when next read.
-    void SectionsEdited() const { m_vStiffness.clear(); }
+    void SectionsEdited() const
+    {
+        m_vStiffness.clear();
+        m_pMaterialHelpers.reset();
+    }
 
     // ---- soil strata and nodes ---------------------------------------------------
     // 1-based number of the stratum that holds the node; 0 in soil mode 1,
@@ -132,14 +137,18 @@ public:
     void LoadCodeMaterials(const Design::CConcCode& code);
     void FillBarSizes(Util::CBarHelper& bars) const;
     // kind: 2 concrete, 1 steel, -2 both.
+    // The code's grades with those the model's materials use marked ("C30*", numbered as
+    // the material), then the model's other materials: linear in the materials.
     void FillMaterialGrades(Util::CGradeHelper& grades, int kind) const;
-    bool MarkCodeMaterialGrade(Util::CGradeHelper& grades, int type, int number,
-                               const std::string& name) const;
     void FillRebarGrades(Util::CRebarHelper& rebars) const;
-    bool MarkCodeRebarGrade(Util::CRebarHelper& rebars, int number, const std::string& name) const;
     bool MergeSectionMaterials(CSection& section);
 
     void SetPartialFactor(const RuzXebPartialFactor& pf) { m_PartialFactor = pf; }
+
+    // ---- the user's units -----------------------------------------------------------------
+    // Takes a new unit set; the figures that the results hold in the user's units (the
+    // iteration lines' maximum incremental displacements) are converted into it.
+    void ChangeUnits(const CUnit& units);
 
     // ---- units of the engine ------------------------------------------------------------
     // Flag 0: forces x 0.001, displacements x 1000; any other flag: back.
@@ -198,6 +207,10 @@ private:
     // computed again whatever was said.
     mutable std::vector<SectionStiffness> m_vStiffness;
     mutable const RuzPileSect* m_pStiffnessOf = nullptr;
+    // The materials and rebar grades as the stiffness computation reads them, built once
+    // while no section or material changed (shared by copies, never changed in place).
+    struct MaterialHelpers;
+    mutable std::shared_ptr<const MaterialHelpers> m_pMaterialHelpers;
 };
 
 // Scales a model to the engine's units for the life of the object and back

@@ -18,9 +18,9 @@ enum ExitStatus
 {
     kSound = 0,       // every increment converged (every pushover point solved)
     kNotSound = 1,    // the data checks refused the model (or found it beyond what the
-                      // machine can hold), or the run ended with a termination code, an
-                      // increment that did not converge, or a pushover point without a
-                      // solution
+                      // machine can hold), the run ran out of memory or stopped (nothing
+                      // saved), or it ended with a termination code, an increment that did
+                      // not converge, or a pushover point without a solution
     kFileProblem = 2, // the file could not be read (or only in part, or it holds no
                       // model), or the analysed copy could not be saved
     kUsage = 64,      // wrong arguments
@@ -36,9 +36,11 @@ const char* const kUsageText =
     "Exit status:\n"
     "  0   every increment converged; the analysed model was saved\n"
     "  1   the data checks found errors, or the analysis needs more memory or work\n"
-    "      than this machine allows (nothing was analysed), or an increment did not\n"
-    "      converge or ended with a termination code, or a pushover point found no\n"
-    "      solution (the analysed model was saved with what the run gave)\n"
+    "      than this machine allows (nothing was analysed), or the run ran out of\n"
+    "      memory or stopped on an error (nothing was saved), or an increment did not\n"
+    "      converge (\"not converged at the iteration limit\" names its iterations and\n"
+    "      the errors left) or ended with a termination code, or a pushover point found\n"
+    "      no solution (the analysed model was saved with what the run gave)\n"
     "  2   the file could not be read, or only in part, or it holds no model, or the\n"
     "      analysed model could not be saved\n"
     "  64  wrong arguments\n";
@@ -98,21 +100,22 @@ int main(int argc, char** argv)
                      path.c_str());
         return kFileProblem;
     case Xeb::AnalyseFileStatus::Refused:
-        std::fprintf(stderr, "%s: not analysed: the data checks found errors (above).\n",
-                     path.c_str());
+        std::fprintf(stderr, "%s: not analysed: %s (above).\n", path.c_str(),
+                     r.outcome.outOfMemory ? "the analysis ran out of memory"
+                                           : "the data checks found errors");
         return kNotSound;
     case Xeb::AnalyseFileStatus::Sound:
     case Xeb::AnalyseFileStatus::NotSound:
         break;
     }
-    for (const auto& inc : r.outcome.increments)
+    if (r.outcome.failed)
     {
-        if (inc.Converged())
-            std::printf("Increment %d: converged\n", inc.number);
-        else
-            std::printf("Increment %d: termination code %d%s%s\n", inc.number, inc.termination,
-                        inc.message.empty() ? "" : ": ", inc.message.c_str());
+        std::fprintf(stderr, "%s: the analysis stopped (above); no analysed model was saved.\n",
+                     path.c_str());
+        return kNotSound;
     }
+    for (const auto& inc : r.outcome.increments)
+        std::printf("Increment %d: %s\n", inc.number, inc.Describe().c_str());
     for (const std::string& line : r.outcome.pushoverFailures)
         std::printf("%s\n", line.c_str());
     for (const std::string& line : r.outcome.warnings)

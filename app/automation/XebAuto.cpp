@@ -267,7 +267,8 @@ AutoResult CXebAuto::Analyse()
             const Vexal::Engine::AnalysisOutcome outcome = c.Doc().Analyse();
             if (outcome.refused)
             {
-                std::string why = "the data checks found errors";
+                std::string why = outcome.outOfMemory ? "the analysis ran out of memory"
+                                                      : "the data checks found errors";
                 for (const std::string& line : outcome.Problems())
                     why += "; " + line;
                 Refuse(why);
@@ -1323,12 +1324,15 @@ AutoResult CXebAuto::SetModificationFactor(std::int16_t index, double level, dou
 
 namespace
 {
-// Node generation as the automation methods run it: no messages, a refused step
-// leaves the nodes as they were and is not reported.
-void RunNodeGenerator(XebData& m)
+// Node generation as the automation methods run it: no messages; a refused step leaves
+// the nodes as they were. The reason of a refusal, empty when the nodes were written.
+std::string RunNodeGenerator(XebData& m)
 {
     Engine::CNodeGenerator generator(m, nullptr);
-    if (generator.BuildSegments() && generator.DistributeNodes()) generator.WriteNodeLevels();
+    if (generator.BuildSegments() && generator.DistributeNodes() && generator.WriteNodeLevels())
+        return {};
+    const std::string& reason = generator.LastError();
+    return reason.empty() ? std::string("the node generator refused the data") : reason;
 }
 
 void CheckToe(const XebData& m)
@@ -1552,7 +1556,14 @@ AutoResult CXebAuto::DeleteAllPilePropertyLevels()
 
 AutoResult CXebAuto::GenerateNodes()
 {
-    return Run([&](CCall& c) { RunNodeGenerator(c.Model()); });
+    // The edits that regenerate the nodes on their way keep their success when the
+    // generator refuses; asked for on its own, a refusal is the answer.
+    return Run(
+        [&](CCall& c)
+        {
+            const std::string reason = RunNodeGenerator(c.Model());
+            if (!reason.empty()) Refuse(reason);
+        });
 }
 
 // ---- units
@@ -1566,7 +1577,7 @@ AutoResult CXebAuto::SetUnit(int dimension, const std::string& unit)
             CUnit units = c.Model().Units();
             if (!units.SetUnitString(dimension, unit))
                 Refuse("\"" + unit + "\" is not a unit of " + CUnit::DimensionKeyword(dimension));
-            c.Model().Units() = units;
+            c.Model().ChangeUnits(units);
         });
 }
 

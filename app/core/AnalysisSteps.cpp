@@ -20,6 +20,9 @@ int RunModelAnalysis(Vexal::Data::XebData& model, Vexal::Engine::IAnalysisProgre
         Vexal::Engine::AnalyseModelChecked(model, options);
     // The view reports a run that broke off by its message.
     if (outcome.failed) throw std::runtime_error(outcome.failure);
+    // Out of memory all the same: the line says so with the estimate.
+    if (outcome.refused && !outcome.checks.vLines.empty())
+        throw std::runtime_error(outcome.checks.vLines.back().sText);
     return outcome.termination;
 }
 

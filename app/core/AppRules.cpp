@@ -4,6 +4,7 @@
 #include "support/UiHooks.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -130,14 +131,35 @@ InitialGeometry GeometryAtStart(const std::optional<Placement>& saved, int scree
         g.usedDefault = true;
         return g;
     }
+    // Sizes of a hostile setting (edges at either end of the int range) must not overflow.
+    const long long width = static_cast<long long>(saved->right) - saved->left;
+    const long long height = std::llabs(static_cast<long long>(saved->bottom) - saved->top);
     g.rect.x = saved->left;
     g.rect.y = saved->top;
-    g.rect.width = saved->right - saved->left;
-    g.rect.height = std::abs(saved->bottom - saved->top);
+    g.rect.width = static_cast<int>(std::min<long long>(width, INT_MAX));
+    g.rect.height = static_cast<int>(std::min<long long>(height, INT_MAX));
     if (g.rect.width < 800)
     {
         g.rect = DefaultGeometry(screenWidth, screenHeight);
         g.usedDefault = true;
+    }
+    else if (screenWidth > 0 && screenHeight > 0)
+    {
+        // A placement off the screen (a screen since removed, a setting edited by hand)
+        // is brought onto it: never larger than the screen, and moved inside when less
+        // than a strip of its title bar would show.
+        constexpr int kVisible = 100, kTitleBar = 30;
+        Rect& r = g.rect;
+        r.width = std::min(r.width, screenWidth);
+        r.height = std::min(r.height, screenHeight);
+        const long long shown =
+            std::min<long long>(static_cast<long long>(r.x) + r.width, screenWidth) -
+            std::max(r.x, 0);
+        if (shown < std::min(kVisible, r.width) || r.y < 0 || r.y > screenHeight - kTitleBar)
+        {
+            r.x = std::clamp(r.x, 0, screenWidth - r.width);
+            r.y = std::clamp(r.y, 0, screenHeight - r.height);
+        }
     }
     g.maximised = saved->show == ShowState::Maximised;
     return g;

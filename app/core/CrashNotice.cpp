@@ -1,7 +1,12 @@
 #include "app/core/CrashNotice.h"
 
+#include "support/FileUtilities.h"
+
 #include <filesystem>
 #include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Xeb
 {
@@ -11,7 +16,16 @@ std::string CrashReportStamp(const std::string& reportPath)
     if (reportPath.empty()) return {};
     std::error_code ec;
     const std::filesystem::path p(reportPath);
-    if (!std::filesystem::is_regular_file(p, ec)) return {};
+    // Only a report the crash writer could have written: a regular file (not a link) of
+    // the running user that no one else may write, in a private folder of that user, as
+    // the writer requires. Anything else in its place was planted.
+    struct stat st
+    {
+    };
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return {};
+    if (!ZarnFile::EnsurePrivateFolder(p.parent_path().string(), false)) return {};
     const auto size = std::filesystem::file_size(p, ec);
     if (ec) return {};
     const auto time = std::filesystem::last_write_time(p, ec);

@@ -7,30 +7,6 @@
 namespace Xeb
 {
 
-const std::vector<HelpTopic>& HelpTopics()
-{
-    static const std::vector<HelpTopic> topics = {
-        {2, "data.html#loads"},
-        {kHelpContextNoView, "getting-started.html"},
-        {5, "data.html#surcharges"},
-        {6, "data.html#groundwater"},
-        {21, "results.html#tabular"},
-        {22, "data.html#partial-factors"},
-        {24, "data.html#restraints"},
-        {35, "data.html#nodes"},
-        {38, "results.html#graphics"},
-        {kHelpContextPushoverData, "pushover-data.html"},
-        {kHelpContextMomentCurvature, "moment-curvature.html"},
-        {41, "soils.html#generated"},
-        {45, "soils.html#elastic-plastic"},
-        {47, "soils.html#specified"},
-        {80, "results.html#pushover"},
-        {115, "analysis.html#progress"},
-        {129, "data.html#titles"},
-    };
-    return topics;
-}
-
 std::string HelpPageFor(int context)
 {
     for (const auto& t : HelpTopics())

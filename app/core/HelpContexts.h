@@ -1,29 +1,19 @@
 #pragma once
 // The help book: where it lives and which page answers each help context that views and
-// dialogs ask for.
+// dialogs ask for (the contexts and their pages: views/common/HelpContexts.h).
+
+#include "views/common/HelpContexts.h"
 
 #include <string>
-#include <vector>
 
 namespace Xeb
 {
 
-struct HelpTopic
-{
-    int context;      // the help context a view or dialog asks for
-    const char* page; // page of the help book, with its anchor
-};
-
-// Every help context with its page.
-const std::vector<HelpTopic>& HelpTopics();
 // The page of a help context; the contents page for a context the book does not know.
 std::string HelpPageFor(int context);
 // The help contexts of the view kinds (template numbers), 0 for a kind without one.
 int HelpContextOfView(int templateNo);
 
-constexpr int kHelpContextNoView = 3;
-constexpr int kHelpContextPushoverData = 39;
-constexpr int kHelpContextMomentCurvature = 40;
 constexpr const char* kHelpProjectFile = "xeb.hhp";
 constexpr const char* kHelpContentsPage = "index.html";
 constexpr const char* kReleaseNotesPage = "ReleaseNotes.htm";

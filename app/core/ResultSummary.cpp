@@ -2,6 +2,7 @@
 
 #include "app/core/RunOutcome.h"
 #include "document/XebDoc.h"
+#include "engine/ModelAnalysis.h"
 #include "model/XebData.h"
 #include "platform/core/NumberText.h"
 #include "support/UiHooks.h"
@@ -39,8 +40,8 @@ std::string ResultSummaryText(const Vexal::Data::XebData& model)
         for (const auto& p : outcome.problems)
             if (p.increment == i)
                 status = p.iterationLimit > 0
-                             ? "did not converge within " + std::to_string(p.iterationLimit) +
-                                   " iterations"
+                             ? std::string(Vexal::Engine::kNotConvergedAtLimit) + " (" +
+                                   std::to_string(p.iterationLimit) + " iterations)"
                              : "ended with termination code " + std::to_string(p.termination) +
                                    (p.message.empty() ? "" : ": " + p.message);
         o << "  Increment " << i << ": " << status << "\n";

@@ -1,5 +1,6 @@
 #include "app/core/RunOutcome.h"
 
+#include "engine/ModelAnalysis.h"
 #include "model/Codes.h"
 #include "model/EngineUnits.h"
 #include "model/XebData.h"
@@ -33,47 +34,29 @@ std::string Padded(const std::string& text, int width)
 constexpr int kWIteration = 9, kWDisp = 16, kWNode = 6, kWDispErr = 16, kWPressErr = 16;
 } // namespace
 
-// The iteration number that starts an iteration line of the log ("  300\t..."), or -1.
-int IterationOfLine(const std::string& line)
-{
-    const auto tab = line.find('\t');
-    if (tab == std::string::npos) return -1;
-    const auto b = line.find_first_not_of(' ');
-    if (b >= tab) return -1;
-    int n = -1;
-    auto r = std::from_chars(line.data() + b, line.data() + tab, n);
-    return r.ec == std::errc() && r.ptr == line.data() + tab ? n : -1;
-}
-
 RunOutcome OutcomeOfRun(const Vexal::Data::XebData& model)
 {
     RunOutcome o;
-    int limit = model.m_Converge.m_nMaxIterations.Value();
-    if (limit < 1) limit = 50;
     if (!model.m_General.IsPushover())
         o.planned = std::max(1, model.m_General.m_nIncrements.Value());
     o.stored = static_cast<int>(model.m_vResults.size());
     for (int i = 0; i < o.stored; ++i)
     {
         const auto& r = model.m_vResults[static_cast<size_t>(i)];
-        const bool completed =
-            r.m_nTermination.Value() == Vexal::Data::ToStored(Vexal::Data::Termination::Completed);
-        int linesAtLimit = 0;
-        for (const auto& m : r.m_vMessages)
-            if (IterationOfLine(m) == limit) ++linesAtLimit;
-        // A converged increment has one line at the limit at most (its final pass).
-        const bool atLimit = completed && linesAtLimit >= 2;
-        if (completed && !atLimit) continue;
+        const Vexal::Engine::IncrementStatus s = Vexal::Engine::StatusOfResult(model, r, i + 1);
+        if (s.Converged()) continue;
         IncrementProblem p;
         p.increment = i + 1;
-        p.termination = r.m_nTermination.Value();
-        if (atLimit)
+        p.termination = s.termination;
+        p.iterationLimit = s.iterationLimit;
+        p.errorsLeft = s.errorsLeft;
+        if (p.iterationLimit == 0 && !r.m_vMessages.empty())
         {
-            p.iterationLimit = limit;
-            o.problems.push_back(std::move(p));
-            continue;
+            p.message = Trimmed(r.m_vMessages.back());
+            // What stopped it, as the engine named it (stratum, node, value).
+            if (const std::string why = r.StopReason(); !why.empty())
+                p.message += (p.message.empty() ? "" : ": ") + why;
         }
-        if (!r.m_vMessages.empty()) p.message = Trimmed(r.m_vMessages.back());
         o.problems.push_back(std::move(p));
     }
     return o;
@@ -89,8 +72,10 @@ std::vector<std::string> RunOutcome::Lines() const
         std::string line = "  Increment " + std::to_string(p.increment);
         if (p.iterationLimit > 0)
         {
-            lines.push_back(line + " did not converge within " + std::to_string(p.iterationLimit) +
-                            " iterations (its results are those of the last iteration)");
+            // Two short lines: the log shows them whole beside the explorers.
+            lines.push_back(line + ": " + Vexal::Engine::kNotConvergedAtLimit + " (" +
+                            std::to_string(p.iterationLimit) + " iterations)");
+            lines.push_back("    left: " + p.errorsLeft);
             continue;
         }
         line += p.termination == Vexal::Data::ToStored(Vexal::Data::Termination::NoConvergence)

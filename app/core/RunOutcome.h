@@ -22,6 +22,7 @@ struct IncrementProblem
     int increment = 0;      // 1-based
     int termination = 0;    // the stored termination code
     int iterationLimit = 0; // > 0: accepted at this iteration limit, not converged
+    std::string errorsLeft; // with iterationLimit: the errors its last iteration left
     std::string message;    // the engine's last message for it ("" none)
 };
 
@@ -33,7 +34,8 @@ struct RunOutcome
     // Every planned increment was stored and every stored one converged.
     bool Sound() const { return problems.empty() && stored >= planned; }
     // The closing lines of a run: "Analysis Complete" when sound, else one line per
-    // increment that failed or was never reached.
+    // increment that failed or was never reached (and one more with the errors left for
+    // one not converged at the iteration limit).
     std::vector<std::string> Lines() const;
 };
 

@@ -45,6 +45,9 @@ enum : int
     ResetLayout = FromNumber(32958),
     CustomFont = FromNumber(32999),
     QuickFont = FromNumber(33000),
+    // The keyboard between the explorers, the active view and the property pane (F6).
+    NextPane = FromNumber(32960),
+    PreviousPane = FromNumber(32961),
     DataTitles = FromNumber(DataCmd::Titles),
     DataUnits = FromNumber(DataCmd::Units),
     DataPreferences = FromNumber(DataCmd::Preferences),

@@ -5,15 +5,54 @@
 
 #include <wx/app.h>
 #include <wx/cshelp.h>
+#include <wx/display.h>
 #include <wx/eventfilter.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
 #include <wx/stdpaths.h>
+#include <wx/treectrl.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace Xeb
 {
+
+namespace
+{
+// The help window opens at most of the main window's size (at least a readable one,
+// inside the screen), with its contents tree open; the program centres it on the main
+// window as it shows.
+class CHelpController : public wxHtmlHelpController
+{
+public:
+    CHelpController() : wxHtmlHelpController(wxHF_DEFAULT_STYLE) {}
+
+protected:
+    wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override
+    {
+        wxHtmlHelpFrame* help = wxHtmlHelpController::CreateHelpFrame(data);
+        if (!help) return help;
+        wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+        const int display = wxDisplay::GetFromWindow(main ? main : help);
+        const wxRect area =
+            wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+        const wxSize over = main && main->IsShown() ? main->GetSize() : area.GetSize();
+        help->SetSize(std::min(area.width, std::max(900, over.x * 3 / 4)),
+                      std::min(area.height, std::max(640, over.y * 3 / 4)));
+        return help;
+    }
+};
+
+void ExpandTrees(wxWindow* w)
+{
+    if (auto* tree = dynamic_cast<wxTreeCtrl*>(w))
+        if (tree->GetRootItem().IsOk()) tree->ExpandAll();
+    for (wxWindow* child : w->GetChildren())
+        ExpandTrees(child);
+}
+} // namespace
 
 CHelpBook::CHelpBook() = default;
 CHelpBook::~CHelpBook() = default;
@@ -44,7 +83,7 @@ bool CHelpBook::Load()
                            wxICON_ERROR);
         return false;
     }
-    m_pController = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE);
+    m_pController = std::make_unique<CHelpController>();
     if (!m_pController->AddBook(wxFileName(wxString::FromUTF8(project.string())), false))
     {
         m_pController.reset();
@@ -59,7 +98,12 @@ bool CHelpBook::Load()
 bool CHelpBook::ShowPage(const std::string& page)
 {
     if (!Load()) return false;
-    return m_pController->Display(wxString::FromUTF8(page));
+    const bool first = !m_pController->GetFrame();
+    const bool shown = m_pController->Display(wxString::FromUTF8(page));
+    // The contents tree open when the window first shows.
+    if (shown && first)
+        if (wxFrame* help = m_pController->GetFrame()) ExpandTrees(help);
+    return shown;
 }
 
 bool CHelpBook::ShowContext(int helpContext)

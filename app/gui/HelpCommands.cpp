@@ -13,10 +13,11 @@
 
 #include <wx/html/htmprint.h>
 #include <wx/menu.h>
+#include <wx/print.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
-#include <memory>
+#include <algorithm>
 
 namespace Xeb
 {
@@ -37,16 +38,20 @@ const WebCommand kWebCommands[] = {
     {Cmd::HelpUpdates, WebAddress::CheckForUpdates},
 };
 
-// The manual's printer: one for the program, so that the page set-up is kept.
-wxHtmlEasyPrinting& ManualPrinter(wxWindow* parent)
+// The manual's print settings: one for the program, so that a printer chosen is kept.
+wxPrintData& ManualPrintData()
 {
-    static std::unique_ptr<wxHtmlEasyPrinting> printer;
-    if (!printer)
-    {
-        printer = std::make_unique<wxHtmlEasyPrinting>("Xeb Manual", parent);
-        printer->SetFooter("<p align=\"right\">@PAGENUM@ / @PAGESCNT@</p>");
-    }
-    return *printer;
+    static wxPrintData data;
+    return data;
+}
+
+// One printout of the manual (the preview takes two: one to show, one to print).
+wxHtmlPrintout* ManualPrintout(const wxString& html, const wxString& folder)
+{
+    auto* p = new wxHtmlPrintout("Xeb Manual");
+    p->SetHtmlText(html, folder, true);
+    p->SetFooter("<p align=\"right\">@PAGENUM@ / @PAGESCNT@</p>");
+    return p;
 }
 } // namespace
 
@@ -82,8 +87,25 @@ bool CMainFrame::ShowManual()
         wxGetApp().Message(error, wxICON_ERROR);
         return false;
     }
-    return ManualPrinter(this).PreviewText(wxString::FromUTF8(html),
-                                           wxString::FromUTF8(folder + "/"));
+    // A preview of its own each time, sized to be read (the toolkit's easy printer, kept
+    // between openings, opened its second preview collapsed and its third on an assertion).
+    const wxString text = wxString::FromUTF8(html), base = wxString::FromUTF8(folder + "/");
+    wxPrintDialogData data(ManualPrintData());
+    auto* preview =
+        new wxPrintPreview(ManualPrintout(text, base), ManualPrintout(text, base), &data);
+    if (!preview->IsOk())
+    {
+        delete preview;
+        wxGetApp().Message("The manual cannot be previewed: no printer is set up.", wxICON_ERROR);
+        return false;
+    }
+    const wxSize client = GetClientSize();
+    auto* frame = new wxPreviewFrame(
+        preview, this, "Xeb Manual Preview", wxDefaultPosition,
+        wxSize(std::max(650, client.x * 3 / 4), std::max(500, client.y * 9 / 10)));
+    frame->Initialize();
+    frame->Show();
+    return true;
 }
 
 void CMainFrame::BindHelpCommands()

@@ -52,6 +52,31 @@ struct RibbonPage
     std::vector<RibbonPanel> panels;
 };
 
+// The picture of a data command's ribbon button.
+wxArtID DataArt(DataIcon icon)
+{
+    switch (icon)
+    {
+    case DataIcon::Page:
+        return wxART_HELP_PAGE;
+    case DataIcon::Settings:
+        return wxART_HELP_SETTINGS;
+    case DataIcon::Form:
+        return wxART_NORMAL_FILE;
+    default:
+        return wxART_LIST_VIEW;
+    }
+}
+
+// The ribbon's data panel: the Data menu's rows.
+std::vector<RibbonButton> DataPanelButtons()
+{
+    std::vector<RibbonButton> buttons;
+    for (const DataMenuRow& row : DataMenu())
+        buttons.push_back({Cmd::FromNumber(row.command), row.label, DataArt(row.icon)});
+    return buttons;
+}
+
 // The ribbon: a "File" page in place of the application menu, then "Home" and
 // "Graphics".
 const std::vector<RibbonPage>& RibbonTable()
@@ -81,24 +106,7 @@ const std::vector<RibbonPage>& RibbonTable()
            {{Cmd::ViewExplorers, "Explorer", wxART_FOLDER_OPEN},
             {Cmd::ResetLayout, "Reset Layout", wxART_GO_HOME},
             {Cmd::CustomFont, "Custom Font", wxART_EDIT}}},
-          {"Global Data",
-           {{Cmd::DataTitles, "Titles", wxART_HELP_PAGE},
-            {Cmd::DataUnits, "Units", wxART_HELP_SETTINGS},
-            {Cmd::DataPreferences, "Preferences", wxART_HELP_SETTINGS},
-            {Cmd::DataGeneral, "General Data", wxART_NORMAL_FILE},
-            {Cmd::DataConvergence, "Convergence Control", wxART_NORMAL_FILE},
-            {Cmd::DataPartialFactors, "Partial Factors", wxART_NORMAL_FILE},
-            {Cmd::DataNodes, "Node Levels", wxART_LIST_VIEW},
-            {Cmd::DataSoils, "Soil Data", wxART_LIST_VIEW},
-            {Cmd::DataModificationFactors, "Modification Factors", wxART_LIST_VIEW},
-            {Cmd::DataMomentCurvature, "Moment Curvature", wxART_LIST_VIEW},
-            {Cmd::DataSections, "Sections", wxART_LIST_VIEW},
-            {Cmd::DataPileProps, "Pile Properties", wxART_LIST_VIEW},
-            {Cmd::DataGroundwater, "Groundwater", wxART_LIST_VIEW},
-            {Cmd::DataPushover, "Pushover", wxART_LIST_VIEW},
-            {Cmd::DataApplied, "App. Loads and Disp", wxART_LIST_VIEW},
-            {Cmd::DataSurcharges, "Surcharges", wxART_LIST_VIEW},
-            {Cmd::DataRestraints, "Restraints", wxART_LIST_VIEW}}},
+          {"Global Data", DataPanelButtons()},
           {"Analyse/Report",
            {{Cmd::Analyse, "Analyse", wxART_EXECUTABLE_FILE},
             {Cmd::DeleteResults, "Delete Results", wxART_DELETE},
@@ -209,6 +217,10 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnStyleUI, this, Cmd::StyleFirst, Cmd::StyleLast);
     Bind(wxEVT_MENU, &CMainFrame::OnExplorers, this, Cmd::ViewExplorers);
     Bind(wxEVT_MENU, &CMainFrame::OnResetLayout, this, Cmd::ResetLayout);
+    for (int id : {Cmd::NextPane, Cmd::PreviousPane})
+        Bind(
+            wxEVT_MENU, [this](wxCommandEvent& e) { CycleKeyboard(e.GetId() == Cmd::NextPane); },
+            id);
     for (int id : {Cmd::DataTitles, Cmd::DataUnits, Cmd::DataPreferences, Cmd::DataGeneral,
                    Cmd::DataConvergence})
         Bind(wxEVT_MENU, &CMainFrame::OnDataPane, this, id);
@@ -337,13 +349,15 @@ void CMainFrame::BuildMenus()
     view->AppendCheckItem(Cmd::ViewInputExplorer, "&Input Explorer");
     view->AppendCheckItem(Cmd::ViewOutputExplorer, "&Output Explorer");
     view->Append(Cmd::ResetLayout, "&Reset Layout");
+    view->Append(Cmd::NextPane, "Ne&xt Pane\tF6",
+                 "The keyboard to the next of the explorers, the view and the pane");
+    view->Append(Cmd::PreviousPane, "Pre&vious Pane\tShift+F6",
+                 "The keyboard to the previous of the explorers, the view and the pane");
     view->AppendSubMenu(MakeStyleMenu(), "&Style");
 
     auto* data = new wxMenu;
-    for (const auto& panel : RibbonTable()[1].panels)
-        if (std::string(panel.title) == "Global Data")
-            for (const auto& b : panel.buttons)
-                data->Append(b.id, b.label);
+    for (const DataMenuRow& row : DataMenu())
+        data->Append(Cmd::FromNumber(row.command), wxString::FromUTF8(row.label));
 
     auto* analysis = new wxMenu;
     analysis->Append(Cmd::Analyse, "&Analyse");
@@ -565,6 +579,7 @@ wxWindow* CMainFrame::CreatePropertyPane(Forms::PaneKind kind)
         existing.Show();
         m_aui.Update();
         FitPropertyPane(existing);
+        GiveKeyboardTo(existing.window);
         return existing.window;
     }
     auto* panel = new Forms::CPropertyPaneWindow(this, kind, wxGetApp().m_prefs);
@@ -580,7 +595,80 @@ wxWindow* CMainFrame::CreatePropertyPane(Forms::PaneKind kind)
                              .CloseButton(true));
     m_aui.Update();
     FitPropertyPane(m_aui.GetPane(panel));
+    GiveKeyboardTo(panel);
     return panel;
+}
+
+void CMainFrame::GiveKeyboardTo(wxWindow* pane)
+{
+    // A pane opened or chosen takes the keyboard: its grid, on its chosen item or the
+    // first, so that Down and Tab act in it at once.
+    CallAfter(
+        [this, pane]
+        {
+            if (IsBeingDeleted() || !m_aui.GetPane(pane).IsOk() || !pane->IsShownOnScreen()) return;
+            if (auto* p = dynamic_cast<Forms::CPropertyPaneWindow*>(pane))
+            {
+                wxPropertyGrid* grid = p->Manager()->GetGrid();
+                if (wxPropertyGridIterator first = grid->GetIterator(wxPG_ITERATE_VISIBLE);
+                    !grid->GetSelection() && !first.AtEnd())
+                    grid->SelectProperty(*first, false);
+                grid->SetFocus();
+            }
+            else
+                pane->SetFocus();
+        });
+}
+
+std::vector<wxWindow*> CMainFrame::KeyboardStops() const
+{
+    // In order: the explorers, the active view, the docked property pane.
+    std::vector<wxWindow*> stops;
+    for (const char* name : {"205", "59"})
+        if (const wxAuiPaneInfo& p = const_cast<wxAuiManager&>(m_aui).GetPane(name);
+            p.IsOk() && p.IsShown())
+            stops.push_back(p.window);
+    if (wxAuiMDIChildFrame* child = GetActiveChild()) stops.push_back(child);
+    for (int kind = 0; kind < Forms::kPaneKinds; ++kind)
+        if (const wxAuiPaneInfo& p =
+                const_cast<wxAuiManager&>(m_aui).GetPane(PaneWindowName(Forms::PaneKindOf(kind)));
+            p.IsOk() && p.IsShown())
+            stops.push_back(p.window);
+    return stops;
+}
+
+void CMainFrame::CycleKeyboard(bool forward)
+{
+    const std::vector<wxWindow*> stops = KeyboardStops();
+    if (stops.empty()) return;
+    // The stop that holds the keyboard now (none: start before the first).
+    int at = -1;
+    for (wxWindow* w = wxWindow::FindFocus(); w && at < 0; w = w->GetParent())
+        for (size_t i = 0; i < stops.size(); ++i)
+            if (stops[i] == w) at = static_cast<int>(i);
+    const int n = static_cast<int>(stops.size());
+    const int next = at < 0 ? (forward ? 0 : n - 1) : (at + (forward ? 1 : n - 1)) % n;
+    wxWindow* target = stops[static_cast<size_t>(next)];
+    if (auto* explorer = dynamic_cast<Explorers::CExplorerPane*>(target))
+        explorer->Tree()->SetFocus();
+    else if (dynamic_cast<Forms::CPropertyPaneWindow*>(target))
+        GiveKeyboardTo(target);
+    else if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(target))
+        FocusView(child);
+}
+
+void CMainFrame::FocusView(wxAuiMDIChildFrame* child)
+{
+    // The view's own keyboard window: a table's grid, else the frame's first.
+    for (wxDocument* d : GetDocumentManager()->GetDocumentsVector())
+        for (wxView* v : d->GetViewsVector())
+            if (v->GetFrame() == child)
+                if (auto* table = dynamic_cast<CTableView*>(v); table && table->Grid())
+                {
+                    table->Grid()->SetFocus();
+                    return;
+                }
+    child->SetFocus();
 }
 
 void CMainFrame::FitPropertyPane(wxAuiPaneInfo& info)
@@ -941,8 +1029,12 @@ void CMainFrame::OnAnalyse(wxCommandEvent&)
     if (!wdoc || wdoc->AnalysisRunning()) return;
     if (!ViewHost().CanCloseActiveTable(wdoc)) return;
     CXebDoc& doc = wdoc->Doc();
-    if (!doc.m_model.IsInputByNode() && doc.RegenerateNodes())
+    if (!doc.m_model.IsInputByNode() && doc.m_model.m_vPileLevels.size() > 1)
+    {
+        // A refusal has told the user its reason; the old nodes are not analysed instead.
+        if (!doc.RegenerateNodes()) return;
         doc.UpdateInputExplorerItem(Vexal::Data::ToStored(Vexal::Data::ExplorerItem::NodeLevels));
+    }
     doc.m_model.UpdateWidthAndEI();
     doc.WriteBackup();
     doc.m_model.m_vResults.clear();
@@ -1031,14 +1123,13 @@ void CMainFrame::OnHelpKey(wxHelpEvent& event)
         event.Skip();
         return;
     }
-    HelpBook().ShowContext(HelpContextAt(dynamic_cast<wxWindow*>(event.GetEventObject())));
+    HelpBook().ShowContext(ActiveViewHelpContext());
 }
 
-int CMainFrame::HelpContextAt(wxWindow* window) const
+int CMainFrame::ActiveViewHelpContext() const
 {
-    // The titles pane, else the view of the active child frame, else no view.
-    for (wxWindow* w = window; w && w != this; w = w->GetParent())
-        if (w->GetName() == PaneWindowName(Forms::PaneKind::Titles)) return 129;
+    // The views and panes answer their own help requests: what reaches the frame gets
+    // the help of the active child frame's view, else of no view.
     if (wxAuiMDIChildFrame* child = GetActiveChild())
         for (wxDocument* d : GetDocumentManager()->GetDocumentsVector())
             for (wxView* v : d->GetViewsVector())
@@ -1048,9 +1139,9 @@ int CMainFrame::HelpContextAt(wxWindow* window) const
                         if (CXebDocTemplate* tpl = wxGetApp().Template(t))
                             if (tpl->Caption() == v->GetViewName())
                                 if (int c = HelpContextOfView(t)) return c;
-                    return kHelpContextNoView;
+                    return HelpNoView;
                 }
-    return kHelpContextNoView;
+    return HelpNoView;
 }
 
 } // namespace Xeb

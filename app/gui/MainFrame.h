@@ -22,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Xeb
 {
@@ -137,8 +138,15 @@ private:
     // The help menu's web and mail items: their tooltips name the setting when greyed.
     void DescribeWebItems(wxMenu* menu) const;
     void OnHelpKey(wxHelpEvent& event);
-    // The help context for a help request from window: the view or pane it belongs to.
-    int HelpContextAt(wxWindow* window) const;
+    // The help context of a help request no view or pane answered: the active view's.
+    int ActiveViewHelpContext() const;
+    // F6 and Shift+F6: the keyboard to the next or previous of the explorers, the active
+    // view and the docked property pane.
+    void CycleKeyboard(bool forward);
+    std::vector<wxWindow*> KeyboardStops() const;
+    void FocusView(wxAuiMDIChildFrame* child);
+    // A pane shown takes the keyboard (once the layout has placed it).
+    void GiveKeyboardTo(wxWindow* pane);
     wxMenu* MakeHelpMenu() const;
     wxMenu* MakeStyleMenu() const;
 

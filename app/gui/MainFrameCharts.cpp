@@ -3,6 +3,7 @@
 #include "app/gui/Commands.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/XebApp.h"
+#include "views/common/HelpContexts.h"
 #include "views/input/forms/PartialFactorSets.h"
 #include "views/input/forms/wx/PartialFactorDialog.h"
 #include "views/output/charts/PushoverChart.h"
@@ -13,7 +14,6 @@ namespace Xeb
 
 namespace
 {
-constexpr int kPartialFactorsHelp = 22;
 } // namespace
 
 wxView* CMainFrame::OpenPushoverChart(int item)
@@ -41,7 +41,7 @@ void CMainFrame::OnDataPartialFactors()
     auto& app = wxGetApp();
     Forms::CPartialFactorDialog dlg(this, doc->GetUserReadableName().utf8_string(),
                                     app.m_partialFactors.m_sets, Forms::ModelPartialFactorIndex(d));
-    dlg.Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(kPartialFactorsHelp); });
+    dlg.Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(HelpPartialFactors); });
     const int answer = dlg.ShowModal();
     // Sets added or modified stay in the library, whatever the answer.
     app.SyncDocumentContext();

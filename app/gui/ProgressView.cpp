@@ -9,6 +9,7 @@
 #include "engine/checks/DataChecks.h"
 #include "model/XebData.h"
 #include "support/UiHooks.h"
+#include "views/common/ViewKinds.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -24,12 +25,11 @@ namespace Xeb
 
 namespace
 {
-constexpr int kHelpContextProgress = 115;
 }
 
 bool CProgressView::OnCreate(wxDocument* doc, long)
 {
-    CXebChildFrame* frame = MakeChildFrame(doc, this, "Solution Progress");
+    CXebChildFrame* frame = MakeChildFrame(doc, this, FindViewKind(TplCalcView)->caption);
     if (!frame) return false;
     SetFrame(frame);
     frame->SetName("AnalysisProgress");
@@ -62,7 +62,8 @@ bool CProgressView::OnCreate(wxDocument* doc, long)
     frame->SetSizer(top);
 
     m_pProceed->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Proceed(); });
-    frame->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(kHelpContextProgress); });
+    frame->Bind(wxEVT_HELP,
+                [](wxHelpEvent&) { ViewHost().ShowHelp(FindViewKind(TplCalcView)->helpContext); });
     // Edit Copy: the log's selection, or the whole log.
     Bind(
         wxEVT_MENU,

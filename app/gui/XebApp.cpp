@@ -69,6 +69,15 @@ public:
     {
         return new wxFileHistory(Settings::kRecentFiles);
     }
+    // A file read only in part is no file to come back to: it does not join the list.
+    void AddFileToHistory(const wxString& file) override
+    {
+        for (wxDocument* d : GetDocumentsVector())
+            if (auto* doc = dynamic_cast<CXebWxDoc*>(d);
+                doc && doc->Doc().ReadInPart() && doc->GetFilename() == file)
+                return;
+        wxDocManager::AddFileToHistory(file);
+    }
     // The view the document commands (Save, Save As, Close, Print) and the active view's
     // own commands go to: the one the framework last activated, else the view of the
     // main window's active tab (a tab whose widgets took the focus without activating
@@ -486,8 +495,16 @@ bool CXebApp::OnInit()
             if (CSplashWindow* splash = CSplashWindow::Current()) splash->MainWindowUp();
         });
     LoadProfileAndLibrary();
-    // A crash of the last run is told once the main window stands.
-    CallAfter([this] { NoticeLastCrash(); });
+    // Once the main window stands (maximised perhaps): a crash of the last run is told
+    // first, and the start dialog opens only after that notice has closed, above the main
+    // window (never under the notice, nor the notice under it).
+    const bool startDialog = WantsTipDialog();
+    CallAfter(
+        [this, startDialog]
+        {
+            NoticeLastCrash();
+            if (startDialog) ShowStartDialog();
+        });
 
     if (!m_cmd.file.empty())
     {
@@ -495,9 +512,6 @@ bool CXebApp::OnInit()
         return true;
     }
     LogStartupUsage();
-    // The start dialog waits until the main window stands on the screen (maximised
-    // perhaps), so that it opens above it.
-    if (WantsTipDialog()) CallAfter([this] { ShowStartDialog(); });
     return true;
 }
 

@@ -54,12 +54,13 @@ int XebDataElement::ReadDataElementArray(FileIO::CDataFile& file, int count, int
 
 int XebDataElement::ReadJsonDataElementArray(FileIO::CDataFile& file)
 {
+    // As in the text form, a record that fails fails its module.
     const auto& array = file.GetCurrentRJObject();
     if (!array.IsArray()) return 1;
     for (const auto& element : array.GetArray())
     {
         file.SetCurrentRJObject(element);
-        ReadRecord(file, -1);
+        if (ReadRecord(file, -1) == 0) return 0;
         file.FinishCurrentObject();
     }
     return 1;

@@ -118,6 +118,7 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
         // One message; the skip finds this module's end and reading stops here.
         Report(sink, "Error reading data - Unrecognised module");
         if (!file.IsJson()) file.ReadToEnd(2);
+        state.moduleFailed = true;
         return 0;
     }
 
@@ -138,7 +139,14 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
     if (key == kKeyFileHistory) state.historyRead = true;
     if (key == kKeyPartialFactors && result != 0) state.partialFactorsRead = true;
     // A failed module is skipped to its end quietly when the end can be found.
-    return moduleEnd(result, reported);
+    result = moduleEnd(result, reported);
+    if (result == 0)
+    {
+        state.moduleFailed = true;
+        if (key == kKeyResults || key == kKeyPushoverResults || key == kKeyApiSandCoeffs)
+            state.resultsFailed = true;
+    }
+    return result;
 }
 
 bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
@@ -162,8 +170,11 @@ bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& 
     // the helper list, whatever their order in the file, so that a module that depends on
     // another (the rebar materials on the general data's design code) always comes after it.
     // Members whose value is not an array, and members of no module, are skipped silently.
+    // A module that fails does not stop the others, but the model is then read only in
+    // part: saved over its file it would lose what the module held.
     const rapidjson::Value& modules = file.GetCurrentRJObject();
     if (!modules.IsObject()) return true;
+    bool complete = true;
     XebDataHelpers helpers(model.History(), model.Units(), model, sink);
     for (const auto& helper : helpers.Helpers())
     {
@@ -172,15 +183,16 @@ bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& 
         {
             if (!it->name.IsString() || name != it->name.GetString()) continue;
             if (!file.SetCurrentRJArray(it->value)) continue;
-            ReadDataModule(file, model, helper->GetDataKey(), 0, helper->GetDataBinary(), state,
-                           sink);
+            if (ReadDataModule(file, model, helper->GetDataKey(), 0, helper->GetDataBinary(), state,
+                               sink) == 0)
+                complete = false;
             // A module that failed part-way may have left objects or arrays entered.
             while (&file.GetCurrentRJObject() != &it->value)
                 if (!file.FinishCurrentObject() && !file.FinishCurrentArray()) break;
             file.FinishCurrentArray();
         }
     }
-    return true;
+    return complete;
 }
 
 bool IsJsonPath(const std::filesystem::path& path)

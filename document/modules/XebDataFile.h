@@ -19,6 +19,9 @@ struct ModuleReadState
 {
     bool historyRead = false;        // the file history module was read
     bool partialFactorsRead = false; // the partial-factor module was read successfully
+    bool moduleFailed = false;       // some module was not read whole
+    bool resultsFailed = false;      // a module of results (increments, pushover points,
+                                     // sand coefficients) was not read whole
 };
 
 // Writes every module after the titles module in the order of the helper list; 1 when all were
@@ -32,7 +35,7 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
 // Reads every module after the titles module. Text: stops at the first module that fails and
 // returns false (the modules read so far stay in the model). JSON: reads the modules in the
 // order of the helper list, each looked up by its member name, goes on past a failed module
-// and returns true. The document runs its after-read steps only when this returns true.
+// and returns false when any failed. Either way false means the model was read only in part.
 bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
                       const ModuleMessageSink& sink);
 

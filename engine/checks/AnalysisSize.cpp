@@ -19,10 +19,13 @@ namespace
 
 // Bytes of the run's own data per node: stiffness bands, factors, p-y curves, iterates.
 constexpr double kWorkingBytesPerNode = 2048;
-// Bytes per node result beside the record itself: its share of the containers and of the
-// saved model while it is written (a 2,000-node pile of 1,000 increments, analysed and
-// saved by xeb-batch, peaked at about 1 KB per node result).
+// Bytes per stored node result while the analysed model is written: its share of the
+// written text (a 2,000-node pile of 1,000 increments, analysed and saved by xeb-batch,
+// peaked at about 1 KB per node result, the records included).
 constexpr double kSavingBytesPerNodeResult = 512;
+// Bytes of one message line of a result beside its string object (iteration lines are
+// about 40 characters; the allocator rounds up).
+constexpr double kLineBytes = 64;
 
 std::string Count(double v)
 {
@@ -76,17 +79,34 @@ double AddressSpaceInUse()
 AnalysisEstimate EstimateAnalysis(const Data::XebData& model)
 {
     const double nodes = static_cast<double>(model.m_vNodes.size());
+    const double restraints = static_cast<double>(model.m_vRestraints.size());
     const double increments = std::max(0, model.m_General.m_nIncrements.Value());
     const double iterations = std::max(1, model.m_Converge.m_nMaxIterations.Value());
     const bool pushover = model.m_General.GetAnalysisType() != Data::AnalysisType::Standard;
     const double points = pushover ? std::max<double>(1, model.m_vPushoverData.size()) : 1;
-    // A standard run keeps a result per increment; a pushover the last result of each
-    // point beside the increments of the trial that runs.
-    const double results = increments + (pushover ? points : 0);
-    const double perNode = sizeof(Data::RuzXebNodeResult) + sizeof(Data::RuzXebPYAdjustmentData) +
-                           kSavingBytesPerNodeResult;
+    // One result as it is held: the record, a node result per node, a force per restraint,
+    // and an iteration line (its text and its figures) every 20 iterations, at the limit
+    // and for the final pass, with the run's messages. The p-y adjustments, a record per
+    // node, are held once per run and shared by its results.
+    const double lines = iterations / 20.0 + 4.0;
+    const double perResult =
+        sizeof(Data::RuzXebResult) + nodes * sizeof(Data::RuzXebNodeResult) +
+        restraints * sizeof(Data::RuzXebRestForce) +
+        lines * (sizeof(std::string) + kLineBytes + sizeof(Data::RuzIterationFigures));
+    // Results held at once. A standard run: one per increment. A pushover: the increments
+    // of the trial that runs beside the last result of every point solved before it (they
+    // move into the model as it ends).
+    const double held = pushover ? increments + points : increments;
+    const double stored = pushover ? points : increments;
+    // Adjustment lists: the run's, or for a pushover the running trial's and, at most, one
+    // per kept point.
+    const double lists = pushover ? points + 1 : 1;
+    // The run's peak, or the save's: the stored results and the text they are written as.
+    const double results =
+        std::max(held * perResult, stored * (perResult + nodes * kSavingBytesPerNodeResult)) +
+        lists * nodes * sizeof(Data::RuzXebPYAdjustmentData);
     AnalysisEstimate e;
-    e.bytes = results * nodes * perNode + nodes * kWorkingBytesPerNode;
+    e.bytes = results + nodes * kWorkingBytesPerNode;
     e.work = nodes * increments * iterations * points;
     return e;
 }
@@ -105,6 +125,16 @@ AnalysisCapacity MachineCapacity()
                          std::max(0.0, static_cast<double>(limit.rlim_cur) - AddressSpaceInUse()));
     c.bytes = bytes;
     return c;
+}
+
+std::string OutOfMemoryLine(const Data::XebData& model, const AnalysisCapacity& capacity)
+{
+    return "ERROR: The analysis ran out of memory: it needs more than the " +
+           Bytes(EstimateAnalysis(model).bytes) + " estimated for " +
+           Count(static_cast<double>(model.m_vNodes.size())) + " nodes and " +
+           Count(std::max(0, model.m_General.m_nIncrements.Value())) +
+           " increments; the program could take about " + Bytes(capacity.bytes) +
+           " more on this machine. Nothing was kept of the run";
 }
 
 std::vector<std::string> CheckAnalysisSize(const Data::XebData& model,

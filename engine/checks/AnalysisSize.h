@@ -37,6 +37,9 @@ AnalysisEstimate EstimateAnalysis(const Data::XebData& model);
 // available and the room left under the address-space limit) and kMaxAnalysisWork.
 AnalysisCapacity MachineCapacity();
 
+// The line of a run that ran out of memory all the same, with the estimate's words.
+std::string OutOfMemoryLine(const Data::XebData& model, const AnalysisCapacity& capacity);
+
 // One "ERROR: ..." line for each estimate beyond the capacity, naming both; empty when
 // the analysis fits.
 std::vector<std::string> CheckAnalysisSize(const Data::XebData& model,

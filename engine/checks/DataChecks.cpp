@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace Vexal::Engine
 {
@@ -54,6 +55,7 @@ public:
         StratumTopNodes();
         FiniteLoadsAndRestraints();
         StrataParameters();
+        SoilModelNeeds();
         StrataLevels();
         SpecifiedCurvePoints();
         PushoverSettings();
@@ -62,6 +64,9 @@ public:
         GeneralFactors();
         LoadKinds();
         NodeSections();
+        ConvergenceSettings();
+        DoubtfulSand();
+        SpecifiedCurveSteps();
         if (m_nUnlisted > 0)
             m_report.vLines.push_back(
                 {m_bUnlistedError, std::string(m_bUnlistedError ? "ERROR" : "WARNING") + ": " +
@@ -438,6 +443,65 @@ private:
         }
     }
 
+    // The values a stratum's soil model cannot do without. A zero there is a row typed in
+    // part (its unit weight, cu, E50, phi or E left at 0); negative and non-finite values
+    // are found above.
+    void SoilModelNeeds()
+    {
+        using Data::SoilType;
+        const Data::SoilModel mode = m.SoilMode();
+        if (mode != Data::SoilModel::ElasticPlastic && mode != Data::SoilModel::GeneratedPY) return;
+        for (int k = 0; k < Count(m.m_vSoils); ++k)
+        {
+            const Data::RuzXebSoil& s = m.m_vSoils[k];
+            const std::string rec = "Soil stratum " + Int(k + 1);
+            const SoilType type = mode == Data::SoilModel::ElasticPlastic ? SoilType::ElasticPlastic
+                                                                          : s.GetSoilType();
+            const Field weight{"the unit weight", s.m_dUnitWeight.Value(), DIM_UNIT_WEIGHT};
+            const Field cu{"the undrained shear strength cu", s.m_dCohesionTop.Value(), DIM_STRESS};
+            const Field e50{"E50", s.m_dE.Value(), DIM_STRAIN};
+            const Field phi{"the angle of internal friction", s.m_dFrictionAngle.Value(), DIM_NONE};
+            const Field rock{"the rock strength", s.m_dRockStrength.Value(), DIM_STRESS};
+            std::vector<Field> needs;
+            const char* model = nullptr;
+            switch (type)
+            {
+            case SoilType::ElasticPlastic:
+                model = "an elastic-plastic soil";
+                needs = {{"the modulus", s.m_dE.Value(), DIM_STRESS}, weight};
+                break;
+            case SoilType::SoftClay:
+                model = "a soft clay";
+                needs = {weight, cu, e50};
+                break;
+            case SoilType::StiffClay:
+                model = "a stiff clay";
+                needs = {weight, cu, e50};
+                break;
+            case SoilType::SandReese:
+            case SoilType::SandApi:
+                model = "a sand";
+                needs = {weight, phi};
+                break;
+            case SoilType::WeakRock:
+                model = "a weak rock";
+                needs = {rock, {"the initial rock modulus", s.m_dEir.Value(), DIM_STRESS}};
+                break;
+            case SoilType::StrongRock:
+                model = "a strong rock";
+                needs = {rock};
+                break;
+            default:
+                Error("ERROR: " + rec +
+                      ": the soil type is not set; choose the type of the stratum");
+                continue;
+            }
+            for (const auto& [name, v, q] : needs)
+                if (v == 0.0)
+                    FieldError(rec, name, v, q, std::string(model) + " needs it above zero");
+        }
+    }
+
     void SpecifiedCurvePoints()
     {
         if (m.SoilMode() != Data::SoilModel::SpecifiedPY) return;
@@ -597,6 +661,74 @@ private:
             if (!m.FindSection(section))
                 FieldError("Node " + Int(i + 1), "the section", section, DIM_NONE,
                            "no section of that number exists");
+        }
+    }
+
+    // A limit that is not a number never compares: a tolerance that is not a number
+    // lets no increment converge, a deflection limit that is not a number is never
+    // exceeded. Values below their range fall back to the defaults (as documented).
+    void ConvergenceSettings()
+    {
+        const Data::RuzXebConverge& c = m.m_Converge;
+        const Field fields[] = {
+            {"the displacement tolerance", c.m_dDispTolerance.Value(), DIM_DISPLACEMENT},
+            {"the pressure tolerance", c.m_dPressureTolerance.Value(), DIM_PRESSURE},
+            {"the damping coefficient", c.m_dDamping.Value(), DIM_DAMPING},
+            {"the maximum incremental displacement", c.m_dMaxIncrementalDisp.Value(), DIM_LENGTH}};
+        for (const auto& [name, v, q] : fields)
+            if (!std::isfinite(v))
+                FieldError("Convergence data", name, v, q, "it must be a finite number");
+    }
+
+    // Sand parameters that no sand has: an angle of internal friction above
+    // kMaxSandFrictionAngle (the sand formulas grow without bound towards 90 degrees), and a
+    // Reese sand without a modulus of subgrade reaction (its curve would silently drop the
+    // initial straight part).
+    void DoubtfulSand()
+    {
+        if (m.SoilMode() != Data::SoilModel::GeneratedPY) return;
+        for (int k = 0; k < Count(m.m_vSoils); ++k)
+        {
+            const Data::RuzXebSoil& s = m.m_vSoils[k];
+            const Data::SoilType type = s.GetSoilType();
+            if (type != Data::SoilType::SandReese && type != Data::SoilType::SandApi) continue;
+            const std::string rec = "Soil stratum " + Int(k + 1);
+            const double phi = s.m_dFrictionAngle.Value();
+            // The legacy sand method lists API sand above 40 degrees itself.
+            const bool listed = type == Data::SoilType::SandApi &&
+                                m.m_General.m_nLegacySandMethod == kLegacySandMethodApi;
+            if (!listed && phi > kMaxSandFrictionAngle && phi < 90.0)
+                FieldError(rec, "the angle of internal friction", phi, DIM_NONE,
+                           "no sand has more than " + Num(kMaxSandFrictionAngle) + " degrees");
+            const double k1 = s.m_dK1.Value();
+            if (type == Data::SoilType::SandReese && std::isfinite(k1) && !(k1 > 0.0))
+                FieldError(rec, "K1, the modulus of subgrade reaction", k1,
+                           Data::Quantity{DIM_STRESS, DIM_LENGTH}, "a sand needs it above zero");
+        }
+    }
+
+    // A curve that rises at one deflection gives its node an infinite spring.
+    void SpecifiedCurveSteps()
+    {
+        if (m.SoilMode() != Data::SoilModel::SpecifiedPY) return;
+        for (int k = 0; k < std::min(n, Count(m.m_vPYCurves)); ++k)
+        {
+            const Data::RuzCurve& c = m.m_vPYCurves[k];
+            for (int j = 1; j < c.NumPoints(); ++j)
+            {
+                const auto& a = c.Point(j - 1);
+                const auto& b = c.Point(j);
+                if (std::fabs(b.p) > 1e-12 && b.y == a.y && b.p != a.p)
+                {
+                    FieldError("Specified P-y curve " + Int(k + 1), ("Y" + Int(j + 1)).c_str(), b.y,
+                               DIM_DISPLACEMENT,
+                               "the same as Y" + Int(j) + " while P changes from " +
+                                   Shown(a.p, DIM_FORCE_PER_LENGTH) + " to " +
+                                   Shown(b.p, DIM_FORCE_PER_LENGTH) +
+                                   ": a curve needs a deflection for each pressure");
+                    break;
+                }
+            }
         }
     }
 

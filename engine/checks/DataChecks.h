@@ -39,13 +39,16 @@ CheckReport CheckAnalysisData(const Data::XebData& model);
 // Limits on the work one analysis may ask for; a model beyond them is refused.
 inline constexpr int kMaxIncrements = 1000;  // load increments per run
 inline constexpr int kMaxIterations = 10000; // iterations per increment
-// Nodes of the pile: a 30 m pile of EI 1e6 kN·m² in soil of 1e4 kPa stays within the
-// precision the run checks (engine/PrecisionCheck.h) up to about 5,000 nodes; stiffer
-// piles in softer soil may stop earlier with termination code 3.
+// Nodes of the pile. A 30 m pile of EI 1e6 kN·m² in soil of 1e4 kPa stays within the
+// precision the run checks (engine/PrecisionCheck.h) up to about 16,000 nodes; stiffer
+// piles in softer soil may stop earlier with termination code 3, whose message names the
+// node count the pile can take (never more than this limit).
 inline constexpr int kMaxAnalysisNodes = 5000;
 inline constexpr int kMaxPushoverPoints = 1000; // points of a pushover curve
 // The largest surcharge pressure (Pa, 1 GPa) taken as meant; more is a mistake in the data.
 inline constexpr double kMaxSurcharge = 1e9;
+// The largest angle of internal friction (degrees) taken as meant for a sand.
+inline constexpr double kMaxSandFrictionAngle = 50.0;
 // The lines kept of one check; further findings are counted in one last line.
 inline constexpr int kMaxCheckLines = 1000;
 

@@ -106,7 +106,9 @@ void CPushoverDriver::RunPushover()
         std::vector<double> moments = m_vSectionMoments;
         model.m_vPushoverResults.emplace_back(m_dLoad, m_dDisp, m_nTarget, moments, m_dRotation);
     }
-    model.m_vResults = m_vResults;
+    // The kept results move into the model: a copy would hold them twice.
+    model.m_vResults = std::move(m_vResults);
+    m_vResults.clear();
 }
 
 std::string CPushoverDriver::PointHeading(int point) const
@@ -160,8 +162,9 @@ TrialOutcome CPushoverDriver::Trial(double dLoad)
     Data::XebData& model = *m_pModel;
     model.m_vLoads[m_nTrialLoad].SetForce(dLoad);
     // Each trial starts from no results: an earlier trial must not be taken for this
-    // trial's previous increment, and unstored trials must not pile up.
-    model.m_vResults.clear();
+    // trial's previous increment, and unstored trials must not pile up (their memory is
+    // kept for the next trial to refill).
+    m_recycler.Recycle(model.m_vResults);
     ++m_nTrials;
     m_analyse(model);
     if (model.m_vResults.empty()) return {TrialStatus::NoResult, 0.0};
@@ -176,8 +179,12 @@ TrialOutcome CPushoverDriver::Trial(double dLoad)
 void CPushoverDriver::StoreTrial()
 {
     auto& results = m_pModel->m_vResults;
-    if (!results.empty()) m_vResults.push_back(results.back());
-    results.clear();
+    if (!results.empty())
+    {
+        m_vResults.push_back(std::move(results.back()));
+        results.pop_back();
+    }
+    m_recycler.Recycle(results);
 }
 
 bool CPushoverDriver::FinishPoint(const PointResult& result)

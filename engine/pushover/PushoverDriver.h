@@ -4,6 +4,7 @@
 // in load mode, the displacement that its target load produces). Every trial is one
 // complete standard analysis of the model with one extra load record.
 
+#include "engine/AnalysisRun.h"
 #include "engine/pushover/PushoverSearch.h"
 
 #include <functional>
@@ -99,6 +100,8 @@ private:
     PointOutcome m_lastOutcome = PointOutcome::NoResult;
     int m_nTrials = 0;
     std::vector<FailedPoint> m_vFailedPoints;
+    // The trials' results, kept for the next trial to refill.
+    CResultRecycler m_recycler;
 };
 
 // What a failed pushover point's outcome means, for the user.

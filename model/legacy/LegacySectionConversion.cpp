@@ -11,6 +11,7 @@
 
 #include "model/Numbering.h"
 #include "model/legacy/LegacySections.h"
+#include "platform/sections/BarInput.h"
 #include "platform/sections/TextTokens.h"
 
 namespace Vexal::Data
@@ -56,6 +57,10 @@ constexpr KeywordCode kRebarDefinitions[] = {{"POINT", CBarGroup::DefPoint},
                                              {"RECT_COL", CBarLayout::TypeColumn},
                                              {"CIRC_COL", CBarLayout::TypeColumnAlt},
                                              {"BEAM_TEMPLATE", CBarLayout::TypeBeamTemplate}};
+
+// What the bar groups of one module may generate in all: far more than any pile section
+// holds, and a bound on the memory that a count read from a file can claim.
+constexpr long long kMaxLegacyBars = 1000000;
 
 int WithDefault(int code, int unknown)
 {
@@ -154,8 +159,19 @@ public:
     }
     CDataFile& File() { return m_file; }
 
+    // The bars that generating a group of this many bundles would make, taken from what the
+    // module may still generate; false when that is more than is left.
+    bool TakeBars(int bundles, int perBundle)
+    {
+        const long long bars = static_cast<long long>(bundles) * perBundle;
+        if (bars > m_nBarsLeft) return false;
+        m_nBarsLeft -= bars;
+        return true;
+    }
+
 private:
     CDataFile& m_file;
+    long long m_nBarsLeft = kMaxLegacyBars;
 };
 
 struct NamedModulus
@@ -305,6 +321,13 @@ CBarGroup ReadBarGroup(Reader& r)
     group.SetSlabFactor(r.Number());
     group.SetNumBundles(r.Int());
     group.SetNumInBundle(r.Int());
+    if (!BundleCountsValid(group))
+        throw DataFileError("Pile Sections: a bar group of " + std::to_string(group.NumBundles()) +
+                            " bundles of " + std::to_string(group.NumInBundle()) +
+                            " bars, which no bar group holds");
+    if (!r.TakeBars(group.NumBundles(), group.NumInBundle()))
+        throw DataFileError("Pile Sections: the bar groups make more than " +
+                            std::to_string(kMaxLegacyBars) + " bars");
     group.SetPitch(r.Number());
     group.SetGrade(r.Int());
     group.SetDefinition(WithDefault(LookUp(kRebarDefinitions, r.Text()), 0));
@@ -579,11 +602,14 @@ CSection ReadSection(Reader& r)
     return section;
 }
 
-template <class T> void AddUnique(std::vector<T>& list, T material)
+// The material's number in the list (from 1), appended when the list has no equal one.
+template <class T> int AddUnique(std::vector<T>& list, T material)
 {
-    for (const T& m : list)
-        if (m.Name() == material.Name() && std::fabs(m.E() - material.E()) < 1e-6) return;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].Name() == material.Name() && std::fabs(list[i].E() - material.E()) < 1e-6)
+            return static_cast<int>(i) + 1;
     list.push_back(std::move(material));
+    return static_cast<int>(list.size());
 }
 
 } // namespace
@@ -613,19 +639,34 @@ void ConvertLegacySections(RuzXebSection& s, FileIO::CDataFile& file, int)
         RuzXebGradeData grade;
         if (section.NumComponents() > 0)
         {
-            const auto [type, number] = section.Component(0).MaterialDesign();
+            const int type = section.Component(0).MaterialType();
             if (type == Design::MatConcrete)
             {
-                const NamedModulus* found = FindByNumber(concrete, number);
-                if (!found)
-                    throw DataFileError("Pile Sections: section " + std::to_string(e + 1) +
-                                        " uses concrete material " + std::to_string(number) +
-                                        ", which the file does not hold");
-                const NamedModulus& c = *found;
-                grade.m_nNumber = number;
-                grade.m_dValue1 = c.e;
-                grade.m_sName1 = c.name;
-                AddUnique(s.m_vConcrete, Design::CMatConc(c.name, c.e, 0.0));
+                // The model's concrete list holds the used materials in order of first use,
+                // so every concrete component is renumbered to its material's place there;
+                // the file's own numbers would name another grade or none.
+                for (int k = 0; k < section.NumComponents(); ++k)
+                {
+                    CSecComp comp = section.Component(k);
+                    const auto [kType, fileNumber] = comp.MaterialDesign();
+                    if (kType != Design::MatConcrete) continue;
+                    const NamedModulus* found = FindByNumber(concrete, fileNumber);
+                    if (!found)
+                        throw DataFileError("Pile Sections: section " + std::to_string(e + 1) +
+                                            " uses concrete material " +
+                                            std::to_string(fileNumber) +
+                                            ", which the file does not hold");
+                    const int modelNumber =
+                        AddUnique(s.m_vConcrete, Design::CMatConc(found->name, found->e, 0.0));
+                    comp.SetMaterialDesign(Design::MatConcrete, modelNumber);
+                    section.SetComponent(k, comp);
+                    if (k == 0)
+                    {
+                        grade.m_nNumber = modelNumber;
+                        grade.m_dValue1 = found->e;
+                        grade.m_sName1 = found->name;
+                    }
+                }
                 for (const NamedModulus& b : rebar)
                     AddUnique(s.m_vRebar, Design::CMatRebar(b.name, "", 1, b.e, 0.0, 0.0));
             }

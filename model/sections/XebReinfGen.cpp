@@ -352,11 +352,15 @@ void CXebReinfGen::PlaceBarInputLayers(const CBarInput& q)
                 if (CBarInput::LayerIndex(g.Tag()) != static_cast<int>(b) + 1) continue;
                 const int k = std::max(g.NumInBundle(), 1);
                 const int nb = g.NumBarCoor() / k;
+                // Each bundle starts from the group without its bars: copying every bar of
+                // the group for each of its bundles would grow as the square of the bundles.
+                CBarGroup empty = g;
+                empty.SetBarCoor({});
+                empty.SetDefinition(CBarGroup::DefPoint);
+                empty.SetNumBundles(1);
                 for (int i = 0; i < nb; ++i)
                 {
-                    CBarGroup one = g;
-                    one.SetDefinition(CBarGroup::DefPoint);
-                    one.SetNumBundles(1);
+                    CBarGroup one = empty;
                     std::vector<CPoint2> bars;
                     for (int j = 0; j < k; ++j)
                         bars.push_back(g.BarCoor(g.BarInBundle(i, j)));
@@ -365,7 +369,7 @@ void CXebReinfGen::PlaceBarInputLayers(const CBarInput& q)
                     one.SetRefPoint(0, g.BundleCentre(i));
                     one.SetRefPoint(1, k > 1 ? bars[1] - bars[0] : CPoint2(1.0, 0.0));
                     one.SetRefPoint(2, CPoint2(0.0, 0.0));
-                    bundles.push_back(one);
+                    bundles.push_back(std::move(one));
                 }
             }
             // Kinds: alternately, or kind k takes its own number of bundles in turn and the
@@ -390,10 +394,10 @@ void CXebReinfGen::PlaceBarInputLayers(const CBarInput& q)
                 one.SetBar(kind.bar);
                 one.SetBarCoor(
                     BundleBars(one.RefPoint(0), one.RefPoint(1), kind.bar, kind.perBundle));
-                out.push_back(one);
+                out.push_back(std::move(one));
             }
         }
-        m_general = out;
+        m_general = std::move(out);
     }
     for (auto& g : m_general)
         g.SetPreStress(q.PreStress());
@@ -527,6 +531,15 @@ bool CXebReinfGen::GenShape1028Bars()
     }
     const double p = layers[0].Pitch(true) > 0.0 ? layers[0].Pitch(true) : (2.0 * a + oT + oB) / N;
     if (!(p > 0.0) || !std::isfinite(p)) return false;
+    // The pitch along the whole perimeter: more bundles than a layer holds are refused
+    // before any count is taken.
+    if (!((2.0 * a + oT + oB) / p <= Vexal::Data::MaxBundlesPerLayer))
+    {
+        m_sFailure = "the pitch asks for more than " +
+                     std::to_string(Vexal::Data::MaxBundlesPerLayer) +
+                     " bundles along the perimeter; a layer holds at most that many";
+        return false;
+    }
     const int uT = std::max(static_cast<int>(std::ceil(oT / p)), 2);
     const int uB = std::max(static_cast<int>(std::ceil(oB / p)), 2);
     const int v = N > 0 ? N - uT - uB : static_cast<int>(std::ceil(2.0 * a / p));

@@ -216,6 +216,14 @@ public:
     void WriteInt(const StoredInt& value) { WriteInt(value.Value(), value.Name()); }
     void WriteDouble(double dValue, const StorageName& name = {});
     void WriteDouble(const StoredDouble& value) { WriteDouble(value.Value(), value.Name()); }
+    template <int D, JsonNameID I> void WriteInt(const NamedValue<int, D, I>& value)
+    {
+        WriteInt(value.Value(), value.Name());
+    }
+    template <int D, JsonNameID I> void WriteDouble(const NamedValue<double, D, I>& value)
+    {
+        WriteDouble(value.Value(), value.Name());
+    }
     void WriteFloat(float fValue, const StorageName& name = {});
     void WriteString(std::string_view sValue, const StorageName& name = {});
     void WriteString(const StoredString& value) { WriteString(value.Value(), value.Name()); }
@@ -243,6 +251,15 @@ public:
     // read the same way with and without it.
     bool ReadDouble(double& dValue, const StorageName& name = {}, bool bLegacy = false);
     bool ReadDouble(StoredDouble& value, bool bLegacy = false)
+    {
+        return ReadDouble(value.Value(), value.Name(), bLegacy);
+    }
+    template <int D, JsonNameID I> bool ReadInt(NamedValue<int, D, I>& value)
+    {
+        return ReadInt(value.Value(), value.Name());
+    }
+    template <int D, JsonNameID I>
+    bool ReadDouble(NamedValue<double, D, I>& value, bool bLegacy = false)
     {
         return ReadDouble(value.Value(), value.Name(), bLegacy);
     }

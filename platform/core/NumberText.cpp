@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace Vexal::FileIO
 {
@@ -134,6 +135,61 @@ std::string FormatScientific(double v, int decimals)
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, decimals);
     return std::string(buf, r.ec == std::errc() ? r.ptr : buf);
+}
+
+std::string FormatFixedNonZero(double v, int decimals, int figures)
+{
+    if (!std::isfinite(v)) return FormatReal(v);
+    if (v == 0.0) return FormatFixed(0.0, decimals); // never "-0"
+    std::string s = FormatFixed(v, decimals);
+    if (s.find_first_of("123456789") != std::string::npos) return s;
+    figures = figures < 1 ? 1 : (figures > 17 ? 17 : figures);
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(v))));
+    const int wanted = figures - 1 - magnitude;
+    if (wanted > 40) return FormatSignificant(v, figures);
+    s = FormatFixed(v, wanted);
+    if (s.find('.') != std::string::npos)
+    {
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.') s.pop_back();
+    }
+    return s;
+}
+
+std::string FormatFigures(double v, int figures)
+{
+    figures = figures < 1 ? 1 : (figures > 17 ? 17 : figures);
+    const double a = std::fabs(v);
+    if (!std::isfinite(v) || (a != 0.0 && (a < 1e-9 || a >= 1e15)))
+        return FormatSignificant(v, figures);
+    if (a == 0.0) return "0";
+    // The figures and the exponent of the scientific form, written out.
+    char buf[64];
+    auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, figures - 1);
+    if (ec != std::errc()) return FormatSignificant(v, figures);
+    const std::string sci(buf, end);
+    const size_t e = sci.find('e');
+    std::string digits;
+    for (size_t i = 0; i < e; ++i)
+        if (sci[i] != '.') digits += sci[i];
+    const int exponent = std::stoi(sci.substr(e + 1));
+    const int point = exponent + 1; // digits before the decimal point
+    std::string out;
+    if (point <= 0)
+        out = "0." + std::string(static_cast<size_t>(-point), '0') + digits;
+    else if (point >= static_cast<int>(digits.size()))
+        out = digits + std::string(static_cast<size_t>(point) - digits.size(), '0');
+    else
+        out = digits.substr(0, static_cast<size_t>(point)) + "." +
+              digits.substr(static_cast<size_t>(point));
+    if (out.find('.') != std::string::npos)
+    {
+        while (out.back() == '0')
+            out.pop_back();
+        if (out.back() == '.') out.pop_back();
+    }
+    return v < 0 ? "-" + out : out;
 }
 
 std::optional<double> SpecialNumberFromText(std::string_view s)

@@ -30,6 +30,15 @@ std::string FormatInt(long long n);
 // ("%.*g"). NaN and infinities as FormatDouble gives them.
 std::string FormatFixed(double v, int decimals);
 std::string FormatSignificant(double v, int figures);
+// Fixed-point with the given decimals, except that a value that is not zero never shows
+// as zero: one that those decimals would round to nothing gets the decimals that show
+// the given significant figures (plain notation, trailing zeros dropped; the exponent
+// form only below 1e-40). A zero is never written "-0".
+std::string FormatFixedNonZero(double v, int decimals, int figures);
+// The given significant figures written out in plain decimals, without an exponent
+// ("0.00003937", "4282000000", "240000"), trailing zeros dropped; values below 1e-9 or
+// from 1e15 up in FormatSignificant's form. For values people read in panes and dialogs.
+std::string FormatFigures(double v, int figures);
 
 // Whether a value that shows as zero keeps its minus sign ("-0.00" reads as a
 // value below zero, so tables drop it).

@@ -131,6 +131,40 @@ private:
     StorageName m_name;
 };
 
+// A stored value whose storage name is fixed by its type, so that a record held by the
+// thousand (a node result per node and increment) holds its values alone. It reads and
+// sets like a Storage of the same type; Name() gives the fixed name.
+//
+//   NamedValue<double, DIM_LENGTH, 433> m_dLevel;   // sizeof is sizeof(double)
+template <class T, int kDimension, JsonNameID kId> class NamedValue
+{
+public:
+    static_assert(std::is_arithmetic_v<T>, "NamedValue holds arithmetic types");
+    using value_type = T;
+
+    constexpr NamedValue() = default;
+    constexpr NamedValue(T value) : m_value(value) {}
+    constexpr NamedValue& operator=(T value)
+    {
+        m_value = value;
+        return *this;
+    }
+
+    constexpr operator const T&() const { return m_value; }
+    constexpr const T& Value() const { return m_value; }
+    constexpr T& Value() { return m_value; }
+    constexpr void Set(T value) { m_value = value; }
+
+    static constexpr StorageName Name() { return StorageName(kDimension, kId); }
+    static constexpr JsonNameID Id() { return kId; }
+    static constexpr int GetDimension() { return kDimension; }
+
+    constexpr bool operator==(const NamedValue&) const = default;
+
+private:
+    T m_value{};
+};
+
 using StoredInt = Storage<Primitive<int>>;
 using StoredBool = Storage<Primitive<bool>>;
 using StoredDouble = Storage<Primitive<double>>;

@@ -131,6 +131,9 @@ private:
         {
             if (!ParseInt(m_tok[m_i], k.count) || k.count < 1)
                 return Error("\"" + m_tok[m_i] + "\" is not a number of bundles");
+            if (k.count > MaxBundlesPerLayer)
+                return Error(std::to_string(k.count) + " bundles: a layer holds at most " +
+                             std::to_string(MaxBundlesPerLayer));
             m_i += 2;
         }
         if (!Length(k.bar))
@@ -159,6 +162,10 @@ private:
             CBarKind k;
             if (!Kind(k)) return false;
             layer.SubBars().push_back(k);
+            if (layer.NumBundle(true) > MaxBundlesPerLayer)
+                return Error(std::to_string(layer.NumBundle(true)) +
+                             " bundles: a layer holds at most " +
+                             std::to_string(MaxBundlesPerLayer));
         }
         bool seenPitch = false, seenRow = false, seenAlt = false, seenExt = false;
         while (m_i < m_tok.size() && m_tok[m_i] != ";")
@@ -170,6 +177,11 @@ private:
             {
                 if (!Length(v) || !(v > 0.0))
                     return Error("the pitch after \"@\" must be a number above 0");
+                // Bundles closer than a bar's width would overlap.
+                if (v < layer.Main().bar)
+                    return Error(
+                        "a pitch of " + FormatLength(v, m_f) + " is below the bar diameter, " +
+                        FormatLength(layer.Main().bar, m_f) + ": the bundles would overlap");
                 layer.SetPitch(v);
                 seenPitch = true;
             }

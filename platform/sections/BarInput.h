@@ -28,6 +28,16 @@ constexpr int BarDefLinks = 23;
 
 // Largest number of bars in one bundle.
 constexpr int MaxBarsPerBundle = 4;
+// Largest number of bundles of one layer, given as a count or made by a pitch along the
+// layer: far more than any pile section holds, and few enough to generate at once.
+constexpr int MaxBundlesPerLayer = 10000;
+
+// Whether a bar group's counts are ones a data file may hold: no negative number of bundles
+// and 1 to MaxBarsPerBundle bars in a bundle. Every reader of bar groups refuses the others.
+inline bool BundleCountsValid(const CBarGroup& g)
+{
+    return g.NumBundles() >= 0 && g.NumInBundle() >= 1 && g.NumInBundle() <= MaxBarsPerBundle;
+}
 
 // One kind of bar of a layer: number of bundles (0 when not given), diameter, bars per bundle.
 struct CBarKind

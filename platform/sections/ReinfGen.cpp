@@ -218,7 +218,10 @@ int CReinfGen::BundlesAlong(const CBarInformation& layer, double length, bool cl
     if (n > 0) return n;
     const double p = layer.Pitch(true);
     if (!(p > 0.0) || !std::isfinite(length) || length < 0.0) return 0;
-    const int m = static_cast<int>(std::floor(length / p + 1e-9));
+    // More than a layer holds is told by Emit; the count stays within an int.
+    const double along = std::floor(length / p + 1e-9);
+    if (!(along < MaxBundlesPerLayer)) return MaxBundlesPerLayer + 1;
+    const int m = static_cast<int>(along);
     return closed ? std::max(m, 1) : m + 1;
 }
 
@@ -249,6 +252,12 @@ namespace
 // Appends a generated group, or notes why it could not be made.
 bool Emit(CReinfGen& gen, CBarGroup g, double pos, std::vector<CBarGroup>& out, std::string& why)
 {
+    if (g.NumBundles() > MaxBundlesPerLayer)
+    {
+        why = "the layer asks for " + std::to_string(g.NumBundles()) +
+              " bundles; a layer holds at most " + std::to_string(MaxBundlesPerLayer);
+        return false;
+    }
     if (!g.Generate(pos))
     {
         why = "the bars could not be placed (degenerate geometry)";

@@ -306,8 +306,7 @@ CBarGroup ReadGroupRecord(CDataFile& f)
     const auto a = ReadGroup<18>(f, kSecGroup);
     CBarGroup g(a[0], ToInt(a[1], "bar group"), ToInt(a[2], "bar group"), ToInt(a[3], "bar group"),
                 static_cast<char>(ToInt(a[4], "bar group")), ToInt(a[5], "bar group"));
-    if (g.NumBundles() < 0 || g.NumInBundle() < 1 || g.NumInBundle() > MaxBarsPerBundle)
-        throw DataFileError("invalid bar group");
+    if (!BundleCountsValid(g)) throw DataFileError("invalid bar group");
     g.SetRefPoint(0, {a[6], a[7]});
     g.SetRefPoint(1, {a[8], a[9]});
     g.SetRefPoint(2, {a[10], a[11]});
@@ -603,8 +602,7 @@ bool ComponentKept(const CSecComp& c)
     return c.MaterialGrade() != 0 || !(c.EnvParameter() == CEnvParam()) ||
            !(c.Steel() == CSteelPart()) || !(c.Smeared() == CSmeared()) || c.Zeta() != 0.0 ||
            BeamKept(c.BarLayout().Beam()) || UniformFaceBar(c.BarLayout().RectCol()) != 0.0 ||
-           RebarKept(c.GeneralRebar()) ||
-           RebarKept(c.TemplateRebar());
+           RebarKept(c.GeneralRebar()) || RebarKept(c.TemplateRebar());
 }
 
 std::vector<double> RebarKeptValues(const CRebar& r)

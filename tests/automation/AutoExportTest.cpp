@@ -6,6 +6,8 @@
 #include "app/automation/AutoMethods.h"
 #include "platform/core/NumberText.h"
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -187,9 +189,14 @@ TEST_F(Exports, PushoverCurveOfAPushoverAnalysisHoldsItsPoints)
     m.m_vPushoverResults.emplace_back(1000.0, 0.001, 0, moments, 0.0);
     m.m_vPushoverResults.emplace_back(3000.0, 0.004, 1, moments, 0.0);
     m.m_vPushoverResults.emplace_back(2000.0, 0.002, 2, moments, 0.0);
+    // A point of no target belongs to no curve.
+    EXPECT_TRUE(Refused(object.ExportPushoverCurve(dir / "untargeted.cur")));
+    m.m_vPushoverData.assign(3, Vexal::Data::RuzXebPushoverData());
     ASSERT_TRUE(Ok(object.ExportPushoverCurve(dir / "points.cur")));
     const auto lines = LinesOf(Slurp(dir / "points.cur"));
     ASSERT_EQ(lines.size(), 5u + 3u);
+    EXPECT_EQ(lines[0], "CURVE,1");
+    EXPECT_EQ(lines[1], "TITLE,\"Pushover Table\"");
     EXPECT_EQ(lines[4], "POINTS,3");
     EXPECT_EQ(lines[5], "1,1");
     EXPECT_EQ(lines[6], "2,2");
@@ -209,4 +216,62 @@ TEST_F(Exports, ReportsTakeTheUsersNumberFormats)
     const std::string shorter = Slurp(dir / "short.txt");
     EXPECT_NE(shorter.find(" -2.18 "), std::string::npos);
     EXPECT_EQ(shorter.find("-2.17711"), std::string::npos);
+}
+
+// The pushover example pushes node 1 to five displacements and node 2 to three, both loaded
+// at node 1: two curves, as the chart draws them, each holding its own points only, in the
+// user's units.
+TEST(PushoverExample, EachSeriesIsACurveOfItsOwn)
+{
+    TempDir dir;
+    CHeadlessAutomationHost host;
+    CXebAuto object{host};
+    const std::string file = dir / "push.xbw";
+    std::filesystem::copy_file(std::string(XEB_SOURCE_DIR) + "/examples/pushover-bored-pile.xbw",
+                               file);
+    std::int16_t status = 5;
+    ASSERT_TRUE(Ok(object.Open(file, &status)));
+    ASSERT_TRUE(Ok(object.SetForceUnit("kip")));
+    ASSERT_TRUE(Ok(object.SetDisplacementUnit("in")));
+    ASSERT_TRUE(Ok(object.SetLengthUnit("ft")));
+    ASSERT_TRUE(Ok(object.Analyse()));
+    const Vexal::Data::XebData& m = host.Find(object.Document())->Model();
+    ASSERT_TRUE(Ok(object.ExportPushoverCurve(dir / "push.cur")));
+    const auto lines = LinesOf(Slurp(dir / "push.cur"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "CURVE,2");
+
+    size_t at = 1;
+    for (int dispNode : {1, 2})
+    {
+        SCOPED_TRACE(dispNode);
+        // The points of this series, in kip and inches.
+        std::vector<std::pair<double, double>> expected;
+        for (const auto& r : m.m_vPushoverResults)
+            if (m.m_vPushoverData[static_cast<size_t>(r.m_nTarget.Value())].m_nDispNode.Value() ==
+                dispNode)
+                expected.emplace_back(r.m_dLoad.Value() / 4448.2216152605,
+                                      r.m_dDisplacement.Value() / 0.0254);
+        ASSERT_FALSE(expected.empty());
+        ASSERT_GE(lines.size(), at + 4 + expected.size());
+        EXPECT_EQ(lines[at], "TITLE,\"Pushover Table, Displacement Node " +
+                                 std::to_string(dispNode) + ", Load Node 1\"");
+        EXPECT_EQ(lines[at + 1], "X,\"Force\",1,\"kip\"");
+        EXPECT_EQ(lines[at + 2], "Y,\"Displacement\",6,\"in\"");
+        EXPECT_EQ(lines[at + 3], "POINTS," + std::to_string(expected.size()));
+        at += 4;
+        for (size_t i = 0; i < expected.size(); ++i, ++at)
+        {
+            const auto comma = lines[at].find(',');
+            ASSERT_NE(comma, std::string::npos) << lines[at];
+            const double x = *Vexal::FileIO::ParseDouble(lines[at].substr(0, comma));
+            const double y = *Vexal::FileIO::ParseDouble(lines[at].substr(comma + 1));
+            bool found = false;
+            for (const auto& [load, disp] : expected)
+                found = found || (std::fabs(x - load) <= 1e-5 * std::fabs(load) + 1e-6 &&
+                                  std::fabs(y - disp) <= 1e-5 * std::fabs(disp) + 1e-6);
+            EXPECT_TRUE(found) << lines[at];
+        }
+    }
+    EXPECT_EQ(at, lines.size());
 }

@@ -405,7 +405,9 @@ TEST_F(AutoFixture, ByNodeMethodsAreRefusedOnAPileEnteredByLevel)
     EXPECT_TRUE(Refused(auto_.DeleteAllPilePropertyLevels()));
     EXPECT_TRUE(Model().m_vLoads.empty());
     EXPECT_TRUE(Model().m_vSoils.empty());
-    EXPECT_TRUE(Ok(auto_.GenerateNodes())); // no guard
+    // No input-mode guard: what refuses is the generator (the pile has no levels).
+    const AutoResult generated = auto_.GenerateNodes();
+    EXPECT_EQ(generated.reason.find("entered by"), std::string::npos) << generated.reason;
 }
 
 TEST_F(AutoFixture, LoadsAtNodes)
@@ -863,6 +865,83 @@ TEST_F(Results, WithoutResultsOrNodeResultsEveryResultMethodIsRefused)
 
 namespace
 {
+
+// A copy of a bundled example opened under feet, kips, pounds per square foot and inches.
+class UsExample : public AutoFixture
+{
+protected:
+    void OpenExample(const std::string& name)
+    {
+        std::filesystem::copy_file(std::string(XEB_SOURCE_DIR) + "/examples/" + name, dir / name);
+        std::int16_t status = 5;
+        ASSERT_TRUE(Ok(auto_.Open(dir / name, &status)));
+        ASSERT_TRUE(Ok(auto_.SetLengthUnit("ft")));
+        ASSERT_TRUE(Ok(auto_.SetForceUnit("kip")));
+        ASSERT_TRUE(Ok(auto_.SetStressUnit("psf")));
+    }
+    TempDir dir;
+};
+
+// The example was analysed with displacements in mm, and its iteration lines hold the
+// largest incremental displacement in mm. In inches, the figures the report shows stay the
+// same lengths, and so they do in the file saved and opened again.
+TEST_F(UsExample, IterationFiguresKeepTheirLengthsWhenTheDisplacementUnitChanges)
+{
+    OpenExample("bored-concrete-sand.xbw");
+    // Analysed in mm and saved: the figures come from the file's iteration lines.
+    ASSERT_TRUE(Ok(auto_.Analyse()));
+    ASSERT_TRUE(Ok(auto_.SaveAs(dir / "mm.xbw")));
+    std::int16_t opened = 5;
+    ASSERT_TRUE(Ok(auto_.Open(dir / "mm.xbw", &opened)));
+    std::string unit;
+    ASSERT_TRUE(Ok(auto_.GetDisplacementUnit(&unit)));
+    ASSERT_EQ(unit, "mm");
+    ASSERT_FALSE(Model().m_vResults.empty());
+    ASSERT_TRUE(Model().m_vResults.front().m_vIterations.empty());
+    auto figures = [&]
+    {
+        const XebData& m = Model();
+        return m.m_vResults.front().IterationFigures(m.Units().Conversion(DIM_DISPLACEMENT));
+    };
+    const std::vector<RuzIterationFigures> mm = figures();
+    ASSERT_FALSE(mm.empty());
+    ASSERT_GT(std::fabs(mm.back().maxIncrementalDisp), 1e-4); // shown as a non-zero figure
+
+    ASSERT_TRUE(Ok(auto_.SetDisplacementUnit("in")));
+    const std::vector<RuzIterationFigures> in = figures();
+    ASSERT_EQ(in.size(), mm.size());
+    for (size_t i = 0; i < in.size(); ++i)
+        EXPECT_NEAR(in[i].maxIncrementalDisp, mm[i].maxIncrementalDisp, 1e-12) << i;
+    // Saved in inches and read back: the lines are in the file's unit.
+    ASSERT_TRUE(Ok(auto_.SaveAs(dir / "inches.xbw")));
+    std::int16_t status = 5;
+    ASSERT_TRUE(Ok(auto_.Open(dir / "inches.xbw", &status)));
+    const std::vector<RuzIterationFigures> back = figures();
+    ASSERT_EQ(back.size(), mm.size());
+    for (size_t i = 0; i < back.size(); ++i) // two decimals of an inch
+        EXPECT_NEAR(back[i].maxIncrementalDisp, mm[i].maxIncrementalDisp, 0.006 * 0.0254) << i;
+}
+
+// A refusal of the node generator is the answer of GenerateNodes, with the generator's
+// reason; the nodes stay as they were. Edits that regenerate on their way still succeed.
+TEST_F(UsExample, GenerateNodesRefusedByTheGeneratorFailsWithItsReason)
+{
+    OpenExample("bored-concrete-sand.xbw");
+    const std::vector<RuzXebPile> nodes = Model().m_vNodes;
+    ASSERT_GT(nodes.size(), 4u);
+    Model().m_General.m_nMaxNodes = 4;
+    const AutoResult r = auto_.GenerateNodes();
+    EXPECT_TRUE(Refused(r));
+    EXPECT_NE(r.reason.find("limit"), std::string::npos) << r.reason;
+    EXPECT_EQ(Model().m_vNodes, nodes);
+    double toe = 0;
+    ASSERT_TRUE(Ok(auto_.GetPileToeLevel(&toe)));
+    EXPECT_TRUE(Ok(auto_.SetPileToeLevel(toe)));
+    EXPECT_EQ(Model().m_vNodes, nodes);
+
+    Model().m_General.m_nMaxNodes = 200;
+    EXPECT_TRUE(Ok(auto_.GenerateNodes()));
+}
 
 TEST_F(AutoFixture, AnalyseTellsTheCallerWhichIncrementDidNotConverge)
 {

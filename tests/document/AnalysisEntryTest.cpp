@@ -1,7 +1,9 @@
 // The one analysis entry point as the document uses it: data checks first, a pushover
 // request runs a pushover, and the outcome says which increments or points failed.
 #include "document/AnalyseFile.h"
+#include "document/modules/XebDataFile.h"
 #include "tests/document/DocFixture.h"
+#include "tests/document/modules/ModuleTestModel.h"
 
 #include <filesystem>
 
@@ -82,26 +84,53 @@ TEST_F(Entry, AnUnconvergedIncrementMakesTheOutcomeUnsound)
     EXPECT_FALSE(outcome.Sound());
     EXPECT_EQ(outcome.increments.back().termination, 4);
     EXPECT_TRUE(outcome.increments.front().Converged());
+    // The increments between the first and the last reach the iteration limit: kept, but
+    // named as not converged; the last ends the run.
     const auto problems = outcome.Problems();
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].rfind("Increment " + std::to_string(outcome.increments.size()), 0), 0u);
+    ASSERT_EQ(problems.size(), outcome.increments.size() - 1);
+    for (std::size_t k = 0; k + 1 < problems.size(); ++k)
+        EXPECT_EQ(problems[k].rfind("Increment " + std::to_string(k + 2) +
+                                        ": not converged at the iteration limit (300 iterations",
+                                    0),
+                  0u)
+            << problems[k];
+    EXPECT_EQ(problems.back().rfind("Increment " + std::to_string(outcome.increments.size()), 0),
+              0u);
 }
 
 TEST_F(Entry, AFileReadInPartIsNeitherAnalysedNorSaved)
 {
-    // The sand example cut inside its loads module.
+    // The sand example cut inside its loads module, and the example in JSON with a pile
+    // section whose outline cannot be read (the other modules are read).
     const std::string whole = Slurp(Example("bored-concrete-sand.xbw"));
     std::size_t cut = 0;
     for (int line = 0; line < 30; ++line)
         cut = whole.find('\n', cut) + 1;
-    const fs::path part = tmp.path / "part.xbw";
-    std::ofstream(part, std::ios::binary) << whole.substr(0, cut);
-    std::ostringstream log;
-    const auto r = Xeb::AnalyseFileWithoutWindow(part.string(), log);
-    EXPECT_EQ(r.status, Xeb::AnalyseFileStatus::FileProblem);
-    EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(fs::exists(Xeb::AnalysedFilePath(part.string())));
-    EXPECT_NE(log.str().find("only in part"), std::string::npos) << log.str();
+    std::string json;
+    {
+        XebData model;
+        ASSERT_TRUE(ReadXebData(whole, false, model).ok);
+        json = ModuleTest::WriteToText(model, true);
+    }
+    const auto section = json.find("\"PileSectionData\"");
+    ASSERT_NE(section, std::string::npos);
+    const auto outline = json.find('{', section);
+    ASSERT_NE(outline, std::string::npos);
+    json.insert(outline + 1,
+                "\"Section\": {\"SecComponents\": [{\"SecOutline\": \"RECT banana\"}]},");
+    for (const auto& [name, text] :
+         {std::pair<std::string, std::string>{"part.xbw", whole.substr(0, cut)},
+          std::pair<std::string, std::string>{"part.json", json}})
+    {
+        const fs::path part = tmp.path / name;
+        std::ofstream(part, std::ios::binary) << text;
+        std::ostringstream log;
+        const auto r = Xeb::AnalyseFileWithoutWindow(part.string(), log);
+        EXPECT_EQ(r.status, Xeb::AnalyseFileStatus::FileProblem) << name << ": " << log.str();
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(fs::exists(Xeb::AnalysedFilePath(part.string()))) << name;
+        EXPECT_NE(log.str().find("only in part"), std::string::npos) << log.str();
+    }
 }
 
 } // namespace

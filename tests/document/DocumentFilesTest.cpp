@@ -104,11 +104,14 @@ TEST_F(Files, AFailedWriteOrCopyLeavesTheTargetByteIdenticalAndTheDocumentWhereI
     EXPECT_FALSE(fs::exists(other));
     EXPECT_EQ(doc.Path(), target);
     EXPECT_EQ(doc.WorkingCopy(), (wf / "X_M.xbw").string());
-    // Nothing but the document's own working copy (and its lock files) is left.
+    // Nothing but the document's own working copy (and its lock files, the one that says
+    // its file is open among them) is left.
     for (const auto& e : fs::directory_iterator(wf))
     {
         const std::string name = e.path().filename().string();
-        EXPECT_TRUE(name.rfind("X_M.xbw", 0) == 0 || name == "X_bak.xbw.lock") << name;
+        EXPECT_TRUE(name.rfind("X_M.xbw", 0) == 0 || name == "X_bak.xbw.lock" ||
+                    name.rfind("open-", 0) == 0)
+            << name;
     }
 }
 

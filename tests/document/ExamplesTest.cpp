@@ -5,6 +5,7 @@
 #include "document/AnalyseFile.h"
 #include "tests/document/DocFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -263,6 +264,70 @@ TEST_F(Examples_, EachBundledExampleAnalysesWithoutAWindowAndSavesItsResults)
         // The file the example came from is untouched.
         EXPECT_EQ(Slurp(copy), Slurp(ExamplesFolder() / e.file));
         d->OnCloseDocument();
+    }
+}
+
+// The steel pipe example cut into thousands of equal elements: its stiff pipe in soft clay
+// puts the condition of the total stiffness where the solve alone loses up to several per
+// cent of the moments (it was refused from about 3,500 nodes). Runs of 3,501 and 4,981
+// nodes are accepted, and every profile of the finer one's last increment lies within
+// 1e-3 of its peak from the other (interpolated between the finer run's nodes; the two
+// differ by their discretisation, about 2.5e-4).
+TEST_F(Examples_, TheSteelPipeExampleCutIntoThousandsOfNodesIsSolvedSoundly)
+{
+    // 20 m from the head at +1 m, a node at the top of the clay at 0 m.
+    auto analyse = [&](int elements)
+    {
+        auto d = Another();
+        EXPECT_TRUE(d->OnOpenDocument((ExamplesFolder() / SteelPipeInSoftClay().file).string()));
+        XebData& m = d->m_model;
+        const RuzXebPile head = m.m_vNodes.front();
+        m.m_vNodes.assign(elements + 1, head);
+        for (int i = 0; i <= elements; ++i)
+            m.m_vNodes[i].SetLevel(1.0 - 20.0 * i / elements);
+        // The clay from the node at 0 m.
+        m.m_vSoils.front().m_nTopNode = elements / 20 + 1;
+        // Converged tightly, so that the runs differ by their discretisation alone.
+        m.m_Converge.m_dPressureTolerance = 1e-5;
+        m.m_Converge.m_dDispTolerance = 1e-6;
+        m.m_Converge.m_nMaxIterations = 10000;
+        const Vexal::Engine::AnalysisOutcome out = d->Analyse();
+        EXPECT_TRUE(out.Sound()) << elements << " elements: "
+                                 << (out.Problems().empty() ? "" : out.Problems().back());
+        std::vector<RuzXebNodeResult> r;
+        if (!m.m_vResults.empty()) r = m.m_vResults.back().m_vNodeResults;
+        d->OnCloseDocument();
+        return r;
+    };
+    const std::vector<RuzXebNodeResult> coarse = analyse(3500);
+    ASSERT_FALSE(coarse.empty());
+    using Field = double (*)(const RuzXebNodeResult&);
+    const Field fields[] = {
+        [](const RuzXebNodeResult& r) { return r.m_dDeflection.Value(); },
+        [](const RuzXebNodeResult& r) { return r.m_dRotation.Value(); },
+        [](const RuzXebNodeResult& r) { return r.m_dSoilPressure.Value(); },
+        [](const RuzXebNodeResult& r) { return r.m_dMoment.Value(); },
+        [](const RuzXebNodeResult& r) { return r.m_dShearBelow.Value(); },
+    };
+    // The data checks take 5,000 nodes.
+    const std::vector<RuzXebNodeResult> fine = analyse(4980);
+    ASSERT_EQ(fine.size(), 4981u);
+    for (Field f : fields)
+    {
+        double peak = 0, worst = 0;
+        std::size_t j = 0;
+        for (const RuzXebNodeResult& c : coarse)
+        {
+            // The finer run's element holding this level (levels fall down the pile).
+            while (j + 2 < fine.size() && fine[j + 1].m_dLevel > c.m_dLevel)
+                ++j;
+            const RuzXebNodeResult &a = fine[j], &b = fine[j + 1];
+            const double t = (a.m_dLevel - c.m_dLevel) / (a.m_dLevel - b.m_dLevel);
+            const double v = f(a) + t * (f(b) - f(a));
+            peak = std::max(peak, std::abs(f(c)));
+            worst = std::max(worst, std::abs(v - f(c)));
+        }
+        EXPECT_LT(worst, 1e-3 * peak);
     }
 }
 

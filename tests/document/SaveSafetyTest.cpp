@@ -423,6 +423,34 @@ TEST_F(Safety, AWorkingFolderOfAnotherUserIsRefused)
     EXPECT_TRUE(Others(theirs, {}).empty());
 }
 
+// Opening a file of a folder removes what killed saves to any model file there left (a Save
+// As to a new name is never saved again); files of other programs and temporaries that a
+// save is writing right now stay.
+TEST_F(Safety, OpeningAFileRemovesWhatKilledSavesInItsFolderLeft)
+{
+    const fs::path model = user / "model.xbw";
+    Put(model, "original");
+    const struct
+    {
+        const char* name;
+        bool removed;
+    } cases[] = {{".model.xbw.a1B2c3", true},   {".renamed.xbw.Zz9xY8", true},
+                 {".Pile A.JSON.q1w2e3", true}, {".old.xbt.000000", true},
+                 {".notes.txt.a1B2c3", false},  {".renamed.xbw.a1-2c3", false},
+                 {".renamed.xbw.a1B2c", false}, {".busy.xbw.Busy01", false}};
+    for (const auto& c : cases)
+        Put(user / c.name, "half");
+    const int held = ::open((user / ".busy.xbw.Busy01").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    CDocumentFiles doc(wf);
+    std::error_code ec;
+    ASSERT_TRUE(doc.OpenCopy(model, ec)) << ec.message();
+    for (const auto& c : cases)
+        EXPECT_EQ(!fs::exists(user / c.name), c.removed) << c.name;
+    ::close(held);
+}
+
 TEST_F(Safety, WhatAKilledSaveLeftIsCleanedOnTheNextStart)
 {
     const fs::path model = user / "model.xbw";

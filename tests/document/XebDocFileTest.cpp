@@ -1,6 +1,9 @@
 #include "tests/document/DocFixture.h"
+#include "tests/document/modules/ModuleTestModel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -522,26 +525,173 @@ namespace
 
 TEST_F(File, AFileReadOnlyInPartMustBeSavedUnderANameTheUserChooses)
 {
-    const fs::path path = user / "part.xbw";
-    Saved(path)->OnCloseDocument();
-    std::string text = Slurp(path);
-    const std::string bogus = "MODULE 999999 1 0 1 \"Bogus\"\n1 ;\nEND\n";
-    const auto at = text.find("MODULE 206020");
-    ASSERT_NE(at, std::string::npos);
-    text.insert(at, bogus);
+    // Text: a module the program does not know stops the reading there. JSON: a module that
+    // fails (a section outline that cannot be read) is left out while the others are read.
+    const auto textFile = [&](const fs::path& path)
     {
+        Saved(path)->OnCloseDocument();
+        std::string text = Slurp(path);
+        const auto at = text.find("MODULE 206020");
+        EXPECT_NE(at, std::string::npos);
+        return text.insert(at, "MODULE 999999 1 0 1 \"Bogus\"\n1 ;\nEND\n");
+    };
+    const auto jsonFile = [&](const fs::path&)
+    {
+        XebData model;
+        ModuleTest::Populate(model);
+        rapidjson::Document json;
+        json.Parse(ModuleTest::WriteToText(model, true).c_str());
+        json["XebDataFile"][0]["PileSectionData"][1]["Section"]["SecComponents"][0]["SecOutline"]
+            .SetString("RECT banana");
+        return ModuleTest::JsonText(json);
+    };
+    const struct
+    {
+        const char* name;
+        std::function<std::string(const fs::path&)> make;
+        const char* failed;
+    } cases[] = {{"part.xbw", textFile, "Error reading data - "},
+                 {"part.json", jsonFile, "Error reading data - Pile Section Data"}};
+    for (const auto& c : cases)
+    {
+        const fs::path path = user / c.name;
+        const std::string text = c.make(path);
         std::ofstream(path, std::ios::binary) << text;
+        host.messages.clear();
+        auto d = Another();
+        ASSERT_TRUE(d->OnOpenDocument(path.string())) << c.name;
+        ASSERT_EQ(host.messages.size(), 1u) << c.name;
+        EXPECT_EQ(host.messages[0].rfind(c.failed, 0), 0u) << host.messages[0];
+        EXPECT_TRUE(d->NeedsSaveAs()) << c.name;
+        EXPECT_FALSE(d->Save()) << c.name;
+        EXPECT_EQ(Slurp(path), text) << c.name << ": the unread part is still in the user's file";
+        const fs::path salvaged = user / ("salvaged" + path.extension().string());
+        ASSERT_TRUE(d->OnFileSaveAs(salvaged.string())) << c.name;
+        EXPECT_FALSE(d->NeedsSaveAs()) << c.name;
+        d->OnCloseDocument();
     }
+}
+
+// Two documents (two desktops) on one file: the second hears that the first has it open, and
+// a save over a file that the other saved since asks first instead of dropping that save.
+TEST_F(File, TwoDocumentsOnOneFileSayingSoAndNeverDroppingTheOthersSave)
+{
+    const fs::path path = user / "shared.xbw";
+    Saved(path)->OnCloseDocument();
+    auto has = [&](const std::string& part)
+    {
+        return std::any_of(host.messages.begin(), host.messages.end(),
+                           [&](const std::string& m) { return m.find(part) != std::string::npos; });
+    };
+
     host.messages.clear();
+    auto a = Another();
+    ASSERT_TRUE(a->OnOpenDocument(path.string()));
+    EXPECT_FALSE(has("open in another window")) << "alone on the file";
+    auto b = Another();
+    ASSERT_TRUE(b->OnOpenDocument(path.string()));
+    EXPECT_TRUE(has(path.string() + " is open in another window"));
+
+    // The first saves its edit: the file is as it read it, so nothing is asked.
+    host.messages.clear();
+    a->m_model.m_vWater.emplace_back(-3.0, 0.0, 9810.0);
+    ASSERT_TRUE(a->Save());
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+    const std::string saved = Slurp(path);
+
+    // The second's save asks; No leaves the first's save in the file.
+    host.answers = {Xeb::MessageAnswer::No};
+    EXPECT_FALSE(b->Save());
+    EXPECT_TRUE(has("was changed on disk since it was opened or last saved"));
+    EXPECT_EQ(Slurp(path), saved);
+    // Unattended (automation, the batch tool) it is refused with the reason.
+    ctx.runMode = Xeb::RunAutomation;
+    ctx.automation = true;
+    host.messages.clear();
+    EXPECT_FALSE(b->Save());
+    EXPECT_TRUE(has(path.string() + ": the file was changed on disk"));
+    EXPECT_EQ(Slurp(path), saved);
+    ctx.runMode = Xeb::RunInteractive;
+    ctx.automation = false;
+    // Yes replaces it; the second's own next save then asks nothing, the first's does.
+    host.answers = {Xeb::MessageAnswer::Yes};
+    ASSERT_TRUE(b->Save());
+    EXPECT_NE(Slurp(path), saved);
+    host.messages.clear();
+    ASSERT_TRUE(b->Save());
+    EXPECT_TRUE(host.messages.empty());
+    host.answers = {Xeb::MessageAnswer::No};
+    EXPECT_FALSE(a->Save());
+
+    // Once the other has closed, a document opened on the file is alone again.
+    a->OnCloseDocument();
+    b->OnCloseDocument();
+    host.messages.clear();
+    auto c = Another();
+    ASSERT_TRUE(c->OnOpenDocument(path.string()));
+    EXPECT_FALSE(has("open in another window"));
+}
+
+// An analysed model whose file is cut inside its results module, or spoilt in a module after
+// it: either way the model is read in part, says so in its title and status bar and needs
+// Save As; results are kept only when their module was read whole.
+TEST_F(File, AModelReadInPartSaysSoAndShowsNoResultsOfAModuleNotReadWhole)
+{
+    const fs::path path = user / "analysed.xbw";
+    {
+        auto d = Saved(path);
+        ASSERT_TRUE(d->RunAnalysis());
+        ASSERT_FALSE(d->m_model.m_vResults.empty());
+        ASSERT_TRUE(d->OnSaveDocument(path.string()));
+        d->OnCloseDocument();
+    }
+    const std::string whole = Slurp(path);
+    const auto results = whole.find("MODULE 206200");
+    ASSERT_NE(results, std::string::npos);
+    const auto resultsEnd = whole.find("\nEND\n", results);
+    ASSERT_NE(resultsEnd, std::string::npos);
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool resultsKept;
+    };
+    const Case cases[] = {
+        {"cut inside the results module", whole.substr(0, (results + resultsEnd) / 2), false},
+        {"a module it cannot read after the results",
+         whole.substr(0, resultsEnd + 5) + "MODULE 999999 1 0 1 \"Bogus\"\n1 ;\nEND\n" +
+             whole.substr(resultsEnd + 5),
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const fs::path cut = user / "cut.xbw";
+        {
+            std::ofstream(cut, std::ios::binary) << c.text;
+        }
+        host.calls.clear();
+        host.statuses.clear();
+        auto d = Another();
+        ASSERT_TRUE(d->OnOpenDocument(cut.string()));
+        EXPECT_TRUE(d->ReadInPart());
+        EXPECT_EQ(d->m_model.m_vResults.empty(), !c.resultsKept);
+        EXPECT_NE(std::find(host.calls.begin(), host.calls.end(), "title cut.xbw (read in part)"),
+                  host.calls.end());
+        ASSERT_EQ(host.statuses.size(), 1u);
+        EXPECT_EQ(host.statuses[0].rfind("cut.xbw was read only in part", 0), 0u);
+        EXPECT_TRUE(d->NeedsSaveAs());
+        EXPECT_FALSE(d->Save());
+        // Saved whole under a new name, it is a whole model again.
+        ASSERT_TRUE(d->OnFileSaveAs((user / "whole.xbw").string()));
+        EXPECT_FALSE(d->ReadInPart());
+        d->OnCloseDocument();
+    }
+    // The file read whole is no file read in part.
     auto d = Another();
     ASSERT_TRUE(d->OnOpenDocument(path.string()));
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].rfind("Error reading data - ", 0), 0u) << host.messages[0];
-    EXPECT_TRUE(d->NeedsSaveAs());
-    EXPECT_FALSE(d->Save());
-    EXPECT_EQ(Slurp(path), text) << "the unread modules are still in the user's file";
-    ASSERT_TRUE(d->OnFileSaveAs((user / "salvaged.xbw").string()));
-    EXPECT_FALSE(d->NeedsSaveAs());
+    EXPECT_FALSE(d->ReadInPart());
+    EXPECT_FALSE(d->m_model.m_vResults.empty());
 }
 
 TEST_F(File, AnXbtFileReadsLikeAnXbwFile)

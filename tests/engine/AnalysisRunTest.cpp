@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <type_traits>
+#include <utility>
 
 using namespace Vexal::Engine;
 using namespace Vexal::Data;
@@ -395,40 +398,222 @@ TEST(AnalysisOutcomeWarnings, ADeflectionBeyondThePileLengthIsWarnedOf)
     }
 }
 
-// Piles of very many nodes (the band solver: the dense reference cannot hold them): the
-// head deflection of the closed form, or termination code 3 with the reason; never a
-// wrong answer reported as sound. Long 30 m piles (λL from 6.7 to 21).
+// An increment whose iteration reaches the limit with regular matrices is kept by the run
+// (termination 0, accumulated: files and peers see the same numbers), but it never counts
+// as converged: the outcome names it with its iteration count and the errors it left.
+TEST(AnalysisOutcomeConvergence, AnIncrementStoppedAtTheIterationLimitIsNotConverged)
+{
+    AnalysisOptions options;
+    options.check = false;
+    struct Case
+    {
+        int iterations;
+        bool atLimit;
+    };
+    // A soft plastic soil that needs many iterations under the load; three are too few.
+    for (const Case c : {Case{3, true}, Case{10000, false}})
+    {
+        XebData m;
+        HetenyiModel(m, 2);
+        m.m_vSoils[0].m_dCohesionTop = 2e4;
+        m.m_Converge.m_nMaxIterations = c.iterations;
+        m.m_Converge.m_dDispTolerance = 1e-9;
+        const AnalysisOutcome out = AnalyseModelChecked(m, options);
+        ASSERT_EQ(out.increments.size(), 2u) << c.iterations;
+        ASSERT_EQ(m.m_vResults.size(), 2u);
+        ASSERT_FALSE(m.m_vResults[1].m_vNodeResults.empty());
+        // The stored code stays that of a completed increment.
+        EXPECT_EQ(m.m_vResults[1].m_nTermination.Value(), ToStored(Termination::Completed));
+        EXPECT_EQ(out.termination, 0);
+        EXPECT_EQ(out.Sound(), !c.atLimit) << c.iterations;
+        const IncrementStatus& last = out.increments[1];
+        EXPECT_EQ(last.Converged(), !c.atLimit);
+        if (!c.atLimit)
+        {
+            EXPECT_EQ(last.Describe(), "converged");
+            continue;
+        }
+        EXPECT_EQ(last.iterationLimit, 3);
+        EXPECT_GT(last.displacementError, 1e-9 * 1e-3);
+        ASSERT_EQ(out.Problems().size(), 2u);
+        EXPECT_EQ(out.Problems()[1].rfind("Increment 2: not converged at the iteration limit (3 "
+                                          "iterations; displacement error ",
+                                          0),
+                  0u)
+            << out.Problems()[1];
+        EXPECT_NE(out.Problems()[1].find(" mm and pressure error "), std::string::npos);
+        // A result read back from a file (no kept figures) is told the same way.
+        RuzXebResult read = m.m_vResults[1];
+        read.m_vIterations.clear();
+        EXPECT_EQ(StatusOfResult(m, read, 2).iterationLimit, 3);
+    }
+}
+
+// The closed form of a beam on springs, free at both ends: EI·y⁗ + k·y = 0 over
+// 0 ≤ x ≤ L (x down from the head), pushed by P at the head: M(0) = M(L) = V(L) = 0 and
+// EI·y‴(0) = P. The deflection is a sum of the four waves of λ = (k/4EI)^¼ that decay
+// from either end, solved for in long double.
+class BeamOnSpringsClosedForm
+{
+public:
+    BeamOnSpringsClosedForm(long double length, long double ei, long double k, long double force)
+        : m_length(length), m_lambda(std::pow(k / (4 * ei), 0.25L))
+    {
+        // Rows: y″(0) = 0, y‴(0) = P/EI, y″(L) = 0, y‴(L) = 0; Gauss-Jordan with row
+        // interchanges.
+        const int order[4] = {2, 3, 2, 3};
+        const long double at[4] = {0, 0, length, length};
+        long double a[4][5];
+        for (int r = 0; r < 4; ++r)
+        {
+            for (int j = 0; j < 4; ++j)
+                a[r][j] = Wave(j, order[r], at[r]);
+            a[r][4] = r == 1 ? force / ei : 0;
+        }
+        for (int c = 0; c < 4; ++c)
+        {
+            int pivot = c;
+            for (int r = c + 1; r < 4; ++r)
+                if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
+            std::swap(a[c], a[pivot]);
+            for (int r = 0; r < 4; ++r)
+                if (r != c)
+                {
+                    const long double f = a[r][c] / a[c][c];
+                    for (int j = c; j < 5; ++j)
+                        a[r][j] -= f * a[c][j];
+                }
+        }
+        for (int j = 0; j < 4; ++j)
+            m_c[j] = a[j][4] / a[j][j];
+    }
+
+    // The d-th derivative of the deflection at depth x (d = 0..3).
+    long double Y(int d, long double x) const
+    {
+        long double v = 0;
+        for (int j = 0; j < 4; ++j)
+            v += m_c[j] * Wave(j, d, x);
+        return v;
+    }
+
+private:
+    // The d-th derivative in x of e^-t·cos t (j even) or e^-t·sin t (j odd), with
+    // t = λx (j < 2) or t = λ(L - x): per derivative in t, the factors of e^-t·cos t and
+    // e^-t·sin t.
+    long double Wave(int j, int d, long double x) const
+    {
+        const long double t = j < 2 ? m_lambda * x : m_lambda * (m_length - x);
+        const long double e = std::exp(-t), c = std::cos(t), s = std::sin(t);
+        static const int kOfCos[4][2] = {{1, 0}, {-1, -1}, {0, 2}, {2, -2}};
+        static const int kOfSin[4][2] = {{0, 1}, {1, -1}, {-2, 0}, {2, 2}};
+        const int* k = j % 2 == 0 ? kOfCos[d] : kOfSin[d];
+        const long double dt = j < 2 ? m_lambda : -m_lambda;
+        return e * (k[0] * c + k[1] * s) * std::pow(dt, static_cast<long double>(d));
+    }
+
+    long double m_length, m_lambda;
+    long double m_c[4] = {};
+};
+
+// The largest difference of each profile of a result from the closed form, relative to
+// the profile's peak; the stored result is in SI units (the closed form in kN and m).
+struct ProfileErrors
+{
+    double deflection = 0, rotation = 0, pressure = 0, moment = 0, shear = 0;
+
+    double Largest() const { return std::max({deflection, rotation, pressure, moment, shear}); }
+};
+
+ProfileErrors CompareWithClosedForm(const RuzXebResult& r, const BeamOnSpringsClosedForm& cf,
+                                    double eiKNm2, double ksKPa)
+{
+    // Each profile as (stored value, closed form): a positive force gives a negative
+    // deflection, a positive rotation and moment and a positive shear below the head.
+    std::vector<std::pair<double, double>> q[5];
+    const std::size_t n = r.m_vNodeResults.size();
+    const double head = r.m_vNodeResults.front().m_dLevel;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const RuzXebNodeResult& node = r.m_vNodeResults[i];
+        const long double x = head - node.m_dLevel;
+        q[0].push_back({node.m_dDeflection, -cf.Y(0, x)});
+        q[1].push_back({node.m_dRotation, cf.Y(1, x)});
+        q[2].push_back({node.m_dSoilPressure, -1e3 * ksKPa * cf.Y(0, x)});
+        q[3].push_back({node.m_dMoment, 1e3 * eiKNm2 * cf.Y(2, x)});
+        // The shear just below each node but the toe, just above each node but the head.
+        if (i + 1 < n) q[4].push_back({node.m_dShearBelow, -1e3 * eiKNm2 * cf.Y(3, x)});
+        if (i > 0) q[4].push_back({node.m_dShearAbove, -1e3 * eiKNm2 * cf.Y(3, x)});
+    }
+    double e[5];
+    for (int k = 0; k < 5; ++k)
+    {
+        double peak = 0, worst = 0;
+        for (const auto& [got, want] : q[k])
+        {
+            peak = std::max(peak, std::abs(want));
+            worst = std::max(worst, std::abs(got - want));
+        }
+        e[k] = worst / peak;
+    }
+    return {e[0], e[1], e[2], e[3], e[4]};
+}
+
+// "... use at most N nodes": N, or -1.
+int NamedNodeCount(const std::string& message)
+{
+    const std::string key = "use at most ";
+    const auto at = message.find(key);
+    if (at == std::string::npos) return -1;
+    return std::atoi(message.c_str() + at + key.size());
+}
+
+// Piles of very many nodes (the band solver: the dense reference cannot hold them):
+// every profile within 1e-3 of its peak from the closed form, or termination code 3 with
+// the reason; never a wrong answer reported as sound. Each case's condition estimate is
+// named: refined above 1e11, refused above 1e15.
 TEST(AnalysisRunPrecision, LargePilesMatchTheClosedFormOrStopWithTheReason)
 {
     const SolverKind before = DefaultSolverKind();
     SetDefaultSolverKind(SolverKind::Band);
     enum Expect
     {
-        Sound,     // the run gives the closed form's head deflection
-        Precision, // it stops: the precision check
+        Sound,     // every profile of the run is the closed form's
+        Precision, // it stops: the precision check, naming the node count it would take
         Stops,     // it stops with code 3, by the precision check or the singularity test
     };
     struct Case
     {
-        double eiKNm2, ksKPa;
+        double length, eiKNm2, ksKPa;
         int nodes;
         Expect expect;
+        int named = 0; // the node count the refusal names
     };
     const Case cases[] = {
-        {1e6, 1e4, kMaxAnalysisNodes, Sound},
-        {1e6, 1e4, 10000, Precision},
-        {1e6, 1e4, 25000, Stops},
-        {1e6, 1e4, 40000, Stops},
-        {1e6, 1e4, 100000, Stops},
-        {1e5, 1e5, 10000, Sound},
-        {1e5, 1e5, 40000, Precision},
-        {1e5, 1e5, 100000, Stops},
+        // Soft soil, λL 4.6: 6e10, solved alone; 4e13 (moments 2e-2 of their peak off
+        // when solved alone, the toe moment 8.2 kN·m against a peak of 423).
+        {60, 1e6, 135, 1000, Sound},
+        {60, 1e6, 135, 5000, Sound},
+        // Stiffer soil, λL 6.7: 9e12 (moments 5e-3 off alone), 1.4e14 (refused before).
+        {30, 1e6, 1e4, kMaxAnalysisNodes, Sound},
+        {30, 1e6, 1e4, 10000, Sound},
+        // Stiff soil: a short pile, λL 7.1, at 7e12; λL 21 at 1.4e12 and 3.5e14.
+        {10, 1e5, 1e5, 5000, Sound},
+        {30, 1e5, 1e5, 10000, Sound},
+        {30, 1e5, 1e5, 40000, Sound},
+        // 2.3e15: about 16,000 nodes would do, more than the data checks take.
+        {30, 1e6, 1e4, 20000, Precision, kMaxAnalysisNodes},
+        {30, 1e6, 1e4, 25000, Stops},
+        {30, 1e6, 1e4, 40000, Stops},
+        {30, 1e6, 1e4, 100000, Stops},
+        {30, 1e5, 1e5, 100000, Stops},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::to_string(c.nodes) + " nodes, EI " + std::to_string(c.eiKNm2));
+        SCOPED_TRACE(std::to_string(c.length) + " m, " + std::to_string(c.nodes) + " nodes, EI " +
+                     std::to_string(c.eiKNm2) + ", k " + std::to_string(c.ksKPa));
         XebData m;
-        MakePile(m, 30.0, c.nodes, c.eiKNm2 * 1e3);
+        MakePile(m, c.length, c.nodes, c.eiKNm2 * 1e3);
         AddElasticSoil(m, c.ksKPa * 1e3);
         AddLoad(m, 1, 100e3, 0.0);
         const int code = AnalyseModel(m, nullptr);
@@ -438,9 +623,13 @@ TEST(AnalysisRunPrecision, LargePilesMatchTheClosedFormOrStopWithTheReason)
         {
             ASSERT_EQ(code, 0);
             ASSERT_EQ(r.m_vNodeResults.size(), static_cast<size_t>(c.nodes));
-            const double lambda = std::pow(c.ksKPa / (4 * c.eiKNm2), 0.25);
-            const double y0 = 2 * 100 * lambda / c.ksKPa; // m
-            EXPECT_NEAR(-r.m_vNodeResults[0].m_dDeflection.Value(), y0, 1e-3 * y0);
+            const ProfileErrors e = CompareWithClosedForm(
+                r, BeamOnSpringsClosedForm(c.length, c.eiKNm2, c.ksKPa, 100), c.eiKNm2, c.ksKPa);
+            EXPECT_LT(e.deflection, 1e-3);
+            EXPECT_LT(e.rotation, 1e-3);
+            EXPECT_LT(e.pressure, 1e-3);
+            EXPECT_LT(e.moment, 1e-3);
+            EXPECT_LT(e.shear, 1e-3);
             continue;
         }
         EXPECT_EQ(code, 3);
@@ -452,8 +641,43 @@ TEST(AnalysisRunPrecision, LargePilesMatchTheClosedFormOrStopWithTheReason)
         {
             EXPECT_NE(r.m_vMessages.back().find(precision), std::string::npos)
                 << r.m_vMessages.back();
+            EXPECT_EQ(NamedNodeCount(r.m_vMessages.back()), c.named) << r.m_vMessages.back();
         }
     }
+    SetDefaultSolverKind(before);
+}
+
+// A refused pile is told how many nodes it can take: a run with that many is sound, one
+// with a quarter more is refused again. A stiff short pile in soft soil (λL 1.8, 7e15 at
+// 5,000 nodes).
+TEST(AnalysisRunPrecision, TheRefusalNamesTheNodeCountThePileCanTake)
+{
+    const SolverKind before = DefaultSolverKind();
+    SetDefaultSolverKind(SolverKind::Band);
+    const double length = 10, ei = 1e6, ks = 1e3;
+    auto run = [&](int nodes)
+    {
+        XebData m;
+        MakePile(m, length, nodes, ei * 1e3);
+        AddElasticSoil(m, ks * 1e3);
+        AddLoad(m, 1, 100e3, 0.0);
+        AnalyseModel(m, nullptr);
+        return m.m_vResults.back();
+    };
+    const RuzXebResult refused = run(kMaxAnalysisNodes);
+    ASSERT_EQ(refused.m_nTermination.Value(), 3);
+    const int named = NamedNodeCount(refused.m_vMessages.back());
+    EXPECT_GT(named, kMaxAnalysisNodes / 2) << refused.m_vMessages.back();
+    EXPECT_LT(named, kMaxAnalysisNodes) << refused.m_vMessages.back();
+
+    const RuzXebResult sound = run(named);
+    ASSERT_EQ(sound.m_nTermination.Value(), 0) << sound.m_vMessages.back();
+    EXPECT_LT(CompareWithClosedForm(sound, BeamOnSpringsClosedForm(length, ei, ks, 100), ei, ks)
+                  .Largest(),
+              1e-3);
+    const RuzXebResult again = run(named + named / 4);
+    EXPECT_EQ(again.m_nTermination.Value(), 3);
+    EXPECT_GT(NamedNodeCount(again.m_vMessages.back()), 0) << again.m_vMessages.back();
     SetDefaultSolverKind(before);
 }
 
@@ -565,6 +789,14 @@ TEST(AnalysisRunCurves, LayeredAdjustmentRecordsAreStoredInEveryResult)
         EXPECT_EQ(r.m_vPYAdjustments[0].m_dIntegralPu.Value(), 0.0);
     }
     EXPECT_TRUE(m.m_vResults[0].m_vPYAdjustments == m.m_vResults[1].m_vPYAdjustments);
+    // Held once for the run; a change to one increment's records is that increment's alone.
+    const RuzXebResult& second = m.m_vResults[1];
+    EXPECT_TRUE(m.m_vResults[0].m_vPYAdjustments.SharesWith(second.m_vPYAdjustments));
+    const double pu = second.m_vPYAdjustments[10].m_dAdjustedPu.Value();
+    m.m_vResults[0].m_vPYAdjustments[10].m_dAdjustedPu = 1.0;
+    EXPECT_EQ(second.m_vPYAdjustments[10].m_dAdjustedPu.Value(), pu);
+    EXPECT_EQ(std::as_const(m.m_vResults[0]).m_vPYAdjustments[10].m_dAdjustedPu.Value(), 1.0);
+    EXPECT_FALSE(m.m_vResults[0].m_vPYAdjustments == second.m_vPYAdjustments);
 }
 
 TEST(AnalysisRunCurves, StrongRockFailsBeyondItsPeakDisplacement)
@@ -711,3 +943,33 @@ TEST(AnalysisRunLog, HugeNumbersAreWrittenAsNumbersNotAsStackBytes)
 }
 
 } // namespace
+
+TEST(ResultRecycler, AKeptResultComesBackEmptyWithItsMemoryAndOnlyWhileTheRecyclerLives)
+{
+    std::vector<RuzXebResult> results(2);
+    for (RuzXebResult& r : results)
+    {
+        r.m_nTermination = 4;
+        r.m_vNodeResults.resize(300);
+        r.m_vMessages.push_back("a line");
+        r.m_vPYAdjustments.resize(3);
+    }
+    {
+        Vexal::Engine::CResultRecycler recycler;
+        recycler.Recycle(results);
+        EXPECT_TRUE(results.empty());
+        for (int i = 0; i < 2; ++i)
+        {
+            const RuzXebResult r = Vexal::Engine::CResultRecycler::Take();
+            EXPECT_EQ(r, RuzXebResult());
+            EXPECT_GE(r.m_vNodeResults.capacity(), 300u);
+        }
+        // Nothing left: a new one.
+        EXPECT_EQ(Vexal::Engine::CResultRecycler::Take().m_vNodeResults.capacity(), 0u);
+        results.resize(1);
+        results[0].m_vNodeResults.resize(300);
+        recycler.Recycle(results);
+    }
+    // The recycler has ended: what it held is gone, and a result is a new one.
+    EXPECT_EQ(Vexal::Engine::CResultRecycler::Take().m_vNodeResults.capacity(), 0u);
+}

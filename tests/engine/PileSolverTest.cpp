@@ -153,12 +153,20 @@ void ExpectEquilibrium(const CPileSolver& s, double appliedForce)
     EXPECT_NEAR(s.ToeMoment(), 0.0, 1e-6 * std::abs(appliedForce) * 30);
 }
 
-TEST(PileSolverEquilibrium, EveryIncrementBalancesTheAppliedLoad)
+// A pile in yielding soil under a head force and moment and a force part way down, held
+// by a lateral spring at its head and a rotational one part way down; 4 increments.
+PileProblem RestrainedPile()
 {
     PileProblem p = BeamOnSprings(30, 61, kEI, kKs, 60.0);
     p.loads = {{0, 300.0, 50.0}, {10, -40.0, 0.0}};
     p.restraints = {{0, 2000.0, 0.0}, {30, 0.0, 1e5}};
     p.increments = 4;
+    return p;
+}
+
+TEST(PileSolverEquilibrium, EveryIncrementBalancesTheAppliedLoad)
+{
+    PileProblem p = RestrainedPile();
     p.limits.maxIterations = 5000;
     p.limits.pressureTolerance = 1e-8;
     p.limits.displacementTolerance = 1e-8;
@@ -366,6 +374,23 @@ TEST(PileSolverMomentCurvature, SkippedRebuildIsBitIdentical)
     EXPECT_TRUE(skipped.TotalInverse() == rebuilt.TotalInverse());
 }
 
+// A pile whose upper 25 nodes follow a bilinear law (EI up to 400 kN·m, a tenth of it
+// beyond; the lower part elastic), pushed at its head and held by a spring part way down.
+PileProblem PartlyYieldingPile(double force)
+{
+    PileProblem p = BeamOnSprings(20, 41, kEI, kKs, 60.0);
+    p.loads = {{0, force, 30.0}};
+    p.restraints = {{30, 100.0, 0.0}};
+    p.increments = 4;
+    p.limits.maxIterations = 300;
+    p.laws.emplace_back(std::vector<double>{0.0, 4e5 / (kEI * 1000.0), 1.0},
+                        std::vector<double>{0.0, 4e5, 4e5 + kEI * 100.0});
+    p.momentCurvature.assign(41, 0);
+    for (int i = 0; i < 25; ++i)
+        p.momentCurvature[i] = 1;
+    return p;
+}
+
 // With a table, an iteration rebuilds only the rows of the elements whose stiffness
 // changed and factorises from the first of them on: the run is that of a whole rebuild
 // after every iteration, to the bit, in increments where the pile yields part way down
@@ -375,17 +400,7 @@ TEST(PileSolverMomentCurvature, RebuildingTheChangedRowsGivesTheBitsOfAWholeRebu
     for (double force : {40.0, 300.0})
     {
         SCOPED_TRACE(force);
-        PileProblem p = BeamOnSprings(20, 41, kEI, kKs, 60.0);
-        p.loads = {{0, force, 30.0}};
-        p.restraints = {{30, 100.0, 0.0}};
-        p.increments = 4;
-        p.limits.maxIterations = 300;
-        // Bilinear: EI up to 400 kN·m, a tenth of it beyond; the lower part elastic.
-        p.laws.emplace_back(std::vector<double>{0.0, 4e5 / (kEI * 1000.0), 1.0},
-                            std::vector<double>{0.0, 4e5, 4e5 + kEI * 100.0});
-        p.momentCurvature.assign(41, 0);
-        for (int i = 0; i < 25; ++i)
-            p.momentCurvature[i] = 1;
+        PileProblem p = PartlyYieldingPile(force);
         CPileSolver changed(p);
         std::vector<IterationLine> a, b;
         const RunResult ra = RunIncrements(changed, &a);
@@ -441,6 +456,50 @@ TEST(PileSolverStiffness, SingularRebuildKeepsThePreviousInverses)
     EXPECT_TRUE(s.RotationInverse() == rInv);
     EXPECT_TRUE(s.PileStiffness() == pile);
     EXPECT_TRUE(s.Coupling() == coupling);
+}
+
+} // namespace
+
+namespace
+{
+
+// A refined solve answers the same equations as the solve alone. On piles whose solve
+// alone is good to about 1e-12 every increment of a refined run takes as many iterations,
+// and every result agrees to 1e-9 of its peak: with restraints, loads part way down, a
+// head moment and yielding soil, and with a pile that yields under a moment-curvature law
+// (the refinement must follow the stiffness in use). A residual that left out a term
+// would pull the refined run onto other equations.
+TEST(PileSolverRefinement, ARefinedRunSolvesTheSameEquations)
+{
+    PileProblem restrained = RestrainedPile();
+    restrained.limits.maxIterations = 300;
+    for (PileProblem p : {restrained, PartlyYieldingPile(300.0)})
+    {
+        SCOPED_TRACE(p.laws.empty() ? "restrained" : "yielding");
+        p.solver = SolverKind::Band;
+        CPileSolver alone(p), refined(p);
+        refined.SetRefinementSteps(2);
+        const RunResult a = RunIncrements(alone), r = RunIncrements(refined);
+        ASSERT_TRUE(a.status.back().Regular());
+        ASSERT_EQ(r.status, a.status);
+        EXPECT_EQ(r.iterations, a.iterations);
+        auto expectNear = [](const std::vector<double>& got, const std::vector<double>& want)
+        {
+            double peak = 0;
+            for (double w : want)
+                peak = std::max(peak, std::abs(w));
+            ASSERT_EQ(got.size(), want.size());
+            for (std::size_t i = 0; i < want.size(); ++i)
+                EXPECT_NEAR(got[i], want[i], 1e-9 * peak) << i;
+        };
+        expectNear(refined.Deflection(), alone.Deflection());
+        expectNear(refined.Rotation(), alone.Rotation());
+        expectNear(refined.Moment(), alone.Moment());
+        expectNear(refined.Shear(), alone.Shear());
+        expectNear(refined.Pressure(), alone.Pressure());
+        expectNear(refined.RestraintForce(), alone.RestraintForce());
+        expectNear(refined.RestraintMoment(), alone.RestraintMoment());
+    }
 }
 
 } // namespace

@@ -30,6 +30,24 @@ sed 's/^1 0 ( 4e+05 6e+05 0 ) 1 1 ;$/1 0 ( 4e+07 6e+05 0 ) 1 1 ;/' "$work/good.x
 grep -q "termination code 4" "$work/out" || fail "the unconverged increment is not named"
 [ -f "$work/unconverged_analysed.xbw" ] || fail "no analysed copy of an unconverged run"
 
+# Three iterations at most against a tolerance no iteration meets: the run keeps the
+# increments that stop at the limit, but none of them is called converged; each is named
+# with its iteration count and the errors it left.
+sed 's/^300 1e-06 100 1 2$/3 1e-12 0.001 1 2/' "$src/examples/steel-pipe-soft-clay.xbw" \
+  >"$work/limit.xbw"
+[ "$(status "$work/limit.xbw")" = 1 ] || { cat "$work/out"; fail "increments stopped at the iteration limit"; }
+grep -q "^Increment 6: not converged at the iteration limit (3 iterations; displacement error .* mm and pressure error .* kPa left)$" \
+  "$work/out" || { cat "$work/out"; fail "the increment stopped at the limit is not named"; }
+grep -q "^Increment 5: converged$" "$work/out" || fail "a converged increment is not told as such"
+[ -f "$work/limit_analysed.xbw" ] || fail "no analysed copy of a run stopped at the limit"
+
+# A tolerance that is not a number would let no increment converge: refused by the checks.
+sed 's/^300 1e-06 100 1 2$/300 nan 100 1 2/' "$work/good.xbw" >"$work/nantol.xbw"
+[ "$(status "$work/nantol.xbw")" = 1 ] || fail "a tolerance that is not a number"
+grep -q "the displacement tolerance is nan mm; it must be a finite number" "$work/err" ||
+  { cat "$work/err"; fail "the tolerance that is not a number is not named"; }
+[ ! -e "$work/nantol_analysed.xbw" ] || fail "a model with a tolerance that is not a number was saved"
+
 # A model the data checks refuse: nothing runs, nothing is saved.
 sed 's/^0 8 2 1 0 1 0 1.5 /0 2147483647 2 1 0 1 0 1.5 /' "$work/good.xbw" >"$work/huge.xbw"
 [ "$(status "$work/huge.xbw")" = 1 ] || fail "a model with a data error"

@@ -24,68 +24,111 @@ constexpr int Item(ExplorerItem item)
 
 using F = ViewFactory;
 using O = OpenedBy;
+using I = DataIcon;
 
 // clang-format off
 constexpr std::array<ViewKind, TplCount> kKinds = {{
-    {TplGraphics, "Graphical Output", kPictureResource, F::ResultsPlot, 38,
-     DataCmd::GraphicalOutput, O::DataView, 0},
-    {TplGenData, "General Data", kFormResource, F::Form, 0,
-     DataCmd::General, O::Pane, Item(ExplorerItem::GeneralData)},
-    {TplConverge, "Convergence Control", kFormResource, F::Form, 0,
-     DataCmd::Convergence, O::Pane, Item(ExplorerItem::ConvergenceControl)},
-    {TplSoil, "Elastic-plastic soils", kTableResource, F::Table, 45,
-     DataCmd::Soils, O::SoilMode, Item(ExplorerItem::SoilData)},
-    {TplGeneratePY, "Generated P-Y curves", kTableResource, F::Table, 41,
-     DataCmd::Soils, O::SoilMode, Item(ExplorerItem::SoilData)},
-    {TplSpecPY, "Specified P-Y curves", kTableResource, F::Table, 47,
-     DataCmd::Soils, O::SoilMode, Item(ExplorerItem::SoilData)},
-    {TplWater, "Groundwater", kTableResource, F::Table, 6,
-     DataCmd::Groundwater, O::DataView, Item(ExplorerItem::Groundwater)},
-    {TplRestraint, "Restraints", kTableResource, F::Table, 24,
-     DataCmd::Restraints, O::DataView, Item(ExplorerItem::Restraints)},
-    {TplSurcharge, "Surcharges", kTableResource, F::Table, 5,
-     DataCmd::Surcharges, O::DataView, Item(ExplorerItem::Surcharges)},
-    {TplLoadDisp, "Applied Loads and Soil Displacements", kTableResource, F::Table, 2,
-     DataCmd::Applied, O::DataView, Item(ExplorerItem::Loads)},
-    {TplSection, "Section Properties", kTableResource, F::Table, 35,
-     DataCmd::Sections, O::DataView, Item(ExplorerItem::Sections)},
-    {TplGridOutput, "Grid Output", 83, F::GridOutput, 0,
-     0, O::Nothing, 0},
-    {TplNodeLevels, "Node Levels", kPictureResource, F::Sketch, 35,
-     DataCmd::Nodes, O::DataView, Item(ExplorerItem::NodeLevels)},
-    {TplPileProps, "Pile Properties", kPictureResource, F::Sketch, 35,
-     DataCmd::PileProps, O::DataView, Item(ExplorerItem::PileProperties)},
-    {TplCalcView, "Solution Progress", kFormResource, F::Progress, 115,
-     0, O::Nothing, 0},
-    {TplResults, "Tabular Output", kFormResource, F::Report, 21,
-     0, O::Nothing, 0},
-    {TplPushover, "Pushover data", kTableResource, F::Table, 39,
-     DataCmd::Pushover, O::DataView, Item(ExplorerItem::PushoverData)},
-    {TplMomCurv, "Moment Curvature", kTableResource, F::CurveTable, 40,
-     DataCmd::MomentCurvature, O::DataView, Item(ExplorerItem::MomentCurvature)},
-    {TplModFactors, "Modification Factors", kTableResource, F::Table, 6,
-     DataCmd::ModificationFactors, O::DataView, Item(ExplorerItem::ModificationFactors)},
-    {TplTextInput, "Text Output - Input", kFormResource, F::Report, 21,
-     DataCmd::TextOutputInput, O::TextOutput, 0},
-    {TplTextResults, "Text Output - Results", kFormResource, F::Report, 21,
-     DataCmd::TextOutputResults, O::TextOutput, 0},
-    {TplPushoverForceDisp, "Force vs Displacement", kChartResource, F::PushoverChart, 80,
-     0, O::Nothing, 0},
-    {TplPushoverMaxMom, "Max. Moment vs Displacement", kChartResource, F::PushoverChart, 80,
-     0, O::Nothing, 0},
-    {TplPushoverRot, "Rotation vs Displacement", kChartResource, F::PushoverChart, 80,
-     0, O::Nothing, 0},
-    {TplPushoverDispForceMom, "Force vs Max. Moment", kChartResource, F::PushoverChart, 80,
-     0, O::Nothing, 0},
+    {TplGraphics, "Graphical Output", kPictureResource, F::ResultsPlot, HelpGraphicalOutput,
+     DataCmd::GraphicalOutput, O::DataView, 0, nullptr, I::Table},
+    {TplGenData, "General Data", kFormResource, F::Form, HelpGeneralData,
+     DataCmd::General, O::Pane, Item(ExplorerItem::GeneralData), "&General Data", I::Form},
+    {TplConverge, "Convergence Control", kFormResource, F::Form, HelpConvergence,
+     DataCmd::Convergence, O::Pane, Item(ExplorerItem::ConvergenceControl),
+     "&Convergence Control", I::Form},
+    {TplSoil, "Elastic-plastic soils", kTableResource, F::Table, HelpElasticPlasticSoils,
+     DataCmd::Soils, O::SoilMode, Item(ExplorerItem::SoilData), "&Soil Data", I::Table},
+    {TplGeneratePY, "Generated P-Y curves", kTableResource, F::Table, HelpGeneratedPY,
+     DataCmd::Soils, O::SoilMode, Item(ExplorerItem::SoilData), "&Soil Data", I::Table},
+    {TplSpecPY, "Specified P-Y curves", kTableResource, F::Table, HelpSpecifiedPY,
+     DataCmd::Soils, O::SoilMode, Item(ExplorerItem::SoilData), "&Soil Data", I::Table},
+    {TplWater, "Groundwater", kTableResource, F::Table, HelpGroundwater,
+     DataCmd::Groundwater, O::DataView, Item(ExplorerItem::Groundwater), "Ground&water",
+     I::Table},
+    {TplRestraint, "Restraints", kTableResource, F::Table, HelpRestraints,
+     DataCmd::Restraints, O::DataView, Item(ExplorerItem::Restraints), "Restr&aints", I::Table},
+    {TplSurcharge, "Surcharges", kTableResource, F::Table, HelpSurcharges,
+     DataCmd::Surcharges, O::DataView, Item(ExplorerItem::Surcharges), "Su&rcharges", I::Table},
+    {TplLoadDisp, "Applied Loads and Soil Displacements", kTableResource, F::Table, HelpLoads,
+     DataCmd::Applied, O::DataView, Item(ExplorerItem::Loads), "App. &Loads and Disp",
+     I::Table},
+    {TplSection, "Section Properties", kTableResource, F::Table, HelpNodesAndPile,
+     DataCmd::Sections, O::DataView, Item(ExplorerItem::Sections), "Sect&ions", I::Table},
+    {TplGridOutput, "Grid Output", 83, F::GridOutput, HelpNone,
+     0, O::Nothing, 0, nullptr, I::Table},
+    {TplNodeLevels, "Node Levels", kPictureResource, F::Sketch, HelpNodesAndPile,
+     DataCmd::Nodes, O::DataView, Item(ExplorerItem::NodeLevels), "&Node Levels", I::Table},
+    {TplPileProps, "Pile Properties", kPictureResource, F::Sketch, HelpNodesAndPile,
+     DataCmd::PileProps, O::DataView, Item(ExplorerItem::PileProperties), "&Pile Properties",
+     I::Table},
+    {TplCalcView, "Solution Progress", kFormResource, F::Progress, HelpProgress,
+     0, O::Nothing, 0, nullptr, I::Form},
+    {TplResults, "Tabular Output", kFormResource, F::Report, HelpTabularOutput,
+     0, O::Nothing, 0, nullptr, I::Page},
+    {TplPushover, "Pushover data", kTableResource, F::Table, HelpPushoverData,
+     DataCmd::Pushover, O::DataView, Item(ExplorerItem::PushoverData), "Pus&hover", I::Table},
+    {TplMomCurv, "Moment Curvature", kTableResource, F::CurveTable, HelpMomentCurvature,
+     DataCmd::MomentCurvature, O::DataView, Item(ExplorerItem::MomentCurvature),
+     "Moment Cur&vature", I::Table},
+    {TplModFactors, "Modification Factors", kTableResource, F::Table, HelpGroundwater,
+     DataCmd::ModificationFactors, O::DataView, Item(ExplorerItem::ModificationFactors),
+     "&Modification Factors", I::Table},
+    {TplTextInput, "Text Output - Input", kFormResource, F::Report, HelpTabularOutput,
+     DataCmd::TextOutputInput, O::TextOutput, 0, nullptr, I::Page},
+    {TplTextResults, "Text Output - Results", kFormResource, F::Report, HelpTabularOutput,
+     DataCmd::TextOutputResults, O::TextOutput, 0, nullptr, I::Page},
+    {TplPushoverForceDisp, "Force vs Displacement", kChartResource, F::PushoverChart,
+     HelpPushoverCharts, 0, O::Nothing, 0, nullptr, I::Page},
+    {TplPushoverMaxMom, "Max. Moment vs Displacement", kChartResource, F::PushoverChart,
+     HelpPushoverCharts, 0, O::Nothing, 0, nullptr, I::Page},
+    {TplPushoverRot, "Rotation vs Displacement", kChartResource, F::PushoverChart,
+     HelpPushoverCharts, 0, O::Nothing, 0, nullptr, I::Page},
+    {TplPushoverDispForceMom, "Force vs Max. Moment", kChartResource, F::PushoverChart,
+     HelpPushoverCharts, 0, O::Nothing, 0, nullptr, I::Page},
 }};
 // clang-format on
 
-// The input items shown in panes and dialogs of their own, not in a view.
-constexpr std::pair<ExplorerItem, int> kPaneItems[] = {
-    {ExplorerItem::Titles, DataCmd::Titles},
-    {ExplorerItem::Units, DataCmd::Units},
-    {ExplorerItem::PartialFactors, DataCmd::PartialFactors},
+// The data commands shown in panes and dialogs of their own, not in a view, with their
+// input explorer item (none for the Preferences, which are the program's).
+struct PaneCommand
+{
+    int item; // ExplorerItem; 0 for none
+    DataMenuRow row;
 };
+constexpr PaneCommand kPaneCommands[] = {
+    {Item(ExplorerItem::Titles), {DataCmd::Titles, "&Titles", I::Page}},
+    {Item(ExplorerItem::Units), {DataCmd::Units, "&Units", I::Settings}},
+    {0, {DataCmd::Preferences, "Pr&eferences", I::Settings}},
+    {Item(ExplorerItem::PartialFactors), {DataCmd::PartialFactors, "Partial &Factors", I::Form}},
+};
+
+// The Data menu's order.
+constexpr int kDataMenuOrder[] = {
+    DataCmd::Titles,          DataCmd::Units,       DataCmd::Preferences,
+    DataCmd::General,         DataCmd::Convergence, DataCmd::PartialFactors,
+    DataCmd::Nodes,           DataCmd::Soils,       DataCmd::ModificationFactors,
+    DataCmd::MomentCurvature, DataCmd::Sections,    DataCmd::PileProps,
+    DataCmd::Groundwater,     DataCmd::Pushover,    DataCmd::Applied,
+    DataCmd::Surcharges,      DataCmd::Restraints,
+};
+
+// The menu row of a data command: a pane's, else the first view kind's that names it.
+constexpr DataMenuRow MenuRowOf(int command)
+{
+    for (const PaneCommand& p : kPaneCommands)
+        if (p.row.command == command) return p.row;
+    for (const ViewKind& k : kKinds)
+        if (k.command == command && k.menuLabel) return {command, k.menuLabel, k.icon};
+    return {DataCmd::None, nullptr, I::Page};
+}
+
+constexpr std::array<DataMenuRow, std::size(kDataMenuOrder)> MakeDataMenu()
+{
+    std::array<DataMenuRow, std::size(kDataMenuOrder)> rows{};
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = MenuRowOf(kDataMenuOrder[i]);
+    return rows;
+}
+constexpr auto kDataMenu = MakeDataMenu();
 
 constexpr bool InTemplateOrder()
 {
@@ -107,11 +150,16 @@ const ViewKind* FindViewKind(int templateNo)
     return &kKinds[static_cast<size_t>(templateNo - 1)];
 }
 
+std::span<const DataMenuRow> DataMenu()
+{
+    return kDataMenu;
+}
+
 int DataCommandOfExplorerItem(int item)
 {
     if (item <= 0) return DataCmd::None;
-    for (const auto& [pane, command] : kPaneItems)
-        if (Item(pane) == item) return command;
+    for (const PaneCommand& p : kPaneCommands)
+        if (p.item == item) return p.row.command;
     for (const ViewKind& k : kKinds)
         if (k.explorerItem == item) return k.command;
     return DataCmd::None;

@@ -6,6 +6,8 @@
 // explorer, the help contexts and the table factory all read it; a new view kind is a
 // new row here (docs/conventions.md, "Adding a view").
 
+#include "views/common/HelpContexts.h"
+
 #include <span>
 
 namespace Xeb
@@ -98,22 +100,46 @@ enum class OpenedBy
     TextOutput, // the text output command opens it at the report's output item
 };
 
+// The picture of a data command on the ribbon (the desktop chooses the bitmap).
+enum class DataIcon
+{
+    Page,     // a page of text (titles)
+    Settings, // settings (units, preferences)
+    Form,     // a form or dialog
+    Table     // a table
+};
+
 struct ViewKind
 {
     int templateNo;
     const char* caption; // the template's caption, the view's name
     int resource;        // the frame's resource (menu and icon)
     ViewFactory factory;
-    int helpContext; // F1 in the view; 0 for none
-    int command;     // the data command that shows it (DataCmd); 0 for none
+    HelpContext helpContext; // F1 in the view; HelpNone for none
+    int command;             // the data command that shows it (DataCmd); 0 for none
     OpenedBy openedBy;
     int explorerItem; // the input explorer's item (ExplorerItem); 0 for none
+    // Its data command on the Data menu: the menu text with its mnemonic (null: not on
+    // the Data menu) and the ribbon's picture. Kinds sharing a command share the text.
+    const char* menuLabel;
+    DataIcon icon;
+};
+
+// One command of the Data menu and of the ribbon's data panel, in menu order: a view
+// kind's command or a pane's (Titles, Units, Preferences, Partial Factors).
+struct DataMenuRow
+{
+    int command;       // DataCmd
+    const char* label; // with its mnemonic ("&Soil Data"); the ribbon shows it without
+    DataIcon icon;
 };
 
 // Every kind, in template order (row i is template i + 1).
 std::span<const ViewKind> ViewKinds();
 // The row of a template number; null for a number that is no kind.
 const ViewKind* FindViewKind(int templateNo);
+// The Data menu, every row once, in its order.
+std::span<const DataMenuRow> DataMenu();
 // The data command (by number) of an input explorer item code; DataCmd::None for a code
 // that is no input item.
 int DataCommandOfExplorerItem(int item);

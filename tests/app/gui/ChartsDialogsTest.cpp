@@ -277,12 +277,14 @@ TEST(NewModelWizard, FileNewRunsTheWizardAndTheNewModelAnalyses)
         w->Analysis()->SetSelection(0); // a standard analysis after all
         EXPECT_TRUE(w->ReadPage(w->GeneralPage(), false));
 
-        // Pile and soil: the labels in feet, the numbers as typed.
+        // Pile and soil: the labels in feet, and the levels offered in them (the page
+        // offered 10 "ft" for a head 10 m up); the unit weight keeps its own unit.
         show(w->PileSoilPage());
         w->ShowPileSoilLabels();
         Pump(300);
         EXPECT_EQ(w->PileSoilLabel(1179)->GetLabel(), "Pile top level [ft]");
-        EXPECT_EQ(w->PileSoilEdit(1160)->GetValue(), "10");
+        EXPECT_EQ(w->PileSoilEdit(1160)->GetValue(), "32.81");
+        EXPECT_EQ(w->PileSoilEdit(1166)->GetValue(), "19");
         // A pile long enough to carry the page's load, which stands 8.5 ft up.
         w->PileSoilEdit(1159)->ChangeValue("-40");
         w->NoGroundwater()->SetValue(true);
@@ -307,7 +309,7 @@ TEST(NewModelWizard, FileNewRunsTheWizardAndTheNewModelAnalyses)
         EXPECT_EQ(hook.messages.size(), 1u);
         EXPECT_EQ(w->GetCurrentPage(), w->PileSoilPage());
         EXPECT_TRUE(w->IsShown());
-        w->PileSoilEdit(1160)->ChangeValue("10");
+        w->PileSoilEdit(1160)->ChangeValue("32.81");
         clickFinish();
         EXPECT_EQ(hook.messages.size(), 1u);
         EXPECT_FALSE(w->IsShown());
@@ -327,7 +329,7 @@ TEST(NewModelWizard, FileNewRunsTheWizardAndTheNewModelAnalyses)
     EXPECT_EQ(m.Titles().JobTitle(), "Wizard pile");
     EXPECT_EQ(m.Units().UnitString(Vexal::DIM_LENGTH), "ft");
     ASSERT_EQ(m.m_vPileLevels.size(), 2u);
-    EXPECT_NEAR(m.m_vPileLevels[0].GetLevel(), 10.0 * 0.3048, 1e-9); // 10 ft
+    EXPECT_NEAR(m.m_vPileLevels[0].GetLevel(), 32.81 * 0.3048, 1e-9); // 32.81 ft
     EXPECT_TRUE(m.m_vWater.empty());
     // The explorer names the new model's records (it was first filled while the wizard
     // ran, on the empty model).

@@ -366,6 +366,43 @@ TEST_F(Editing, ExitWithATypedRowAndCancelKeepsTheProgramAndTheRow)
     EXPECT_FALSE(dialogs.messages.empty());
 }
 
+// Exit with a typed row on an analysed model: storing the row asks the results question,
+// and Cancel there cancels the exit, the row still typed in its cells.
+TEST_F(Editing, ExitCancelledAtTheResultsQuestionKeepsTheTypedRow)
+{
+    Dialogs dialogs;
+    Model().m_vResults.resize(1);
+    CTableView* v = Table(Cmd::DataSurcharges, TplSurcharge);
+    ASSERT_NE(v, nullptr);
+    wxGrid* g = v->Grid();
+    const size_t surcharges = Model().m_vSurcharges.size();
+    const int row = g->GetNumberRows() - 1;
+    hands.ClickCell(g, row, 0);
+    hands.Type("-5");
+    hands.Key(WXK_TAB);
+    hands.Type("99");
+    dialogs.answer = wxID_CANCEL;
+    hands.Key('Q', wxMOD_CONTROL);
+    Pump(300);
+    ASSERT_EQ(wxTheApp->GetTopWindow(), &Frame());
+    EXPECT_FALSE(Frame().IsBeingDeleted());
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_NE(dialogs.messages.front().find("invalidate your results"), std::string::npos)
+        << dialogs.messages.front();
+    ASSERT_EQ(ViewHost().FindView(doc, TplSurcharge), v);
+    EXPECT_TRUE(v->Core().HasPending());
+    EXPECT_EQ(g->GetCellValue(row, 0), "-5.00");
+    EXPECT_EQ(g->GetCellValue(row, 1), "99.00");
+    EXPECT_EQ(Model().m_vSurcharges.size(), surcharges);
+    EXPECT_FALSE(Model().m_vResults.empty());
+    // The row dropped by the user, so that the fixture closes the model unasked.
+    hands.Key(WXK_ESCAPE);
+    hands.Key(WXK_ESCAPE);
+    EXPECT_FALSE(v->Core().HasPending());
+    Model().m_vResults.clear();
+    doc->Modify(false);
+}
+
 // The grid of the property pane of a kind, opened by its command.
 wxPropertyGrid* PaneGrid(int command, int kind)
 {
@@ -717,6 +754,42 @@ TEST_F(Editing, F1OnThePushoverAndMomentCurvatureTablesOpensTheirOwnPage)
     }
 }
 
+// F1 in a property pane opens the pane's own page (only the Titles pane had one); the
+// pane opened from its command has the keyboard, so F1 reaches it with no click.
+TEST_F(Editing, F1InAPropertyPaneOpensItsOwnPage)
+{
+    struct HelpSpy : CNoViewHost
+    {
+        IViewHost& real = ViewHost();
+        std::vector<int> asked;
+        void ShowHelp(int context) override { asked.push_back(context); }
+        wxView* OpenView(wxDocument* d, int tpl) override { return real.OpenView(d, tpl); }
+        wxView* FindView(wxDocument* d, int tpl) override { return real.FindView(d, tpl); }
+    };
+    const struct
+    {
+        int command;
+        const char* page;
+    } panes[] = {
+        {Cmd::DataTitles, "data.html#titles"},
+        {Cmd::DataUnits, "units.html#units"},
+        {Cmd::DataPreferences, "data.html#preferences"},
+        {Cmd::DataGeneral, "data.html#general"},
+        {Cmd::DataConvergence, "analysis.html#convergence"},
+    };
+    for (const auto& p : panes)
+    {
+        GuiTest::Command(p.command);
+        Pump(400);
+        HelpSpy spy;
+        SetViewHost(&spy);
+        hands.Key(WXK_F1);
+        SetViewHost(&spy.real);
+        ASSERT_EQ(spy.asked.size(), 1u) << p.page;
+        EXPECT_EQ(HelpPageFor(spy.asked[0]), p.page);
+    }
+}
+
 } // namespace
 
 namespace
@@ -868,13 +941,13 @@ TEST_F(Editing, AKeyboardSessionBuildsSavesAndReopensATwoLayerModel)
     ASSERT_NE(v, nullptr);
     wxGrid* g = v->Grid();
     ASSERT_EQ(g->GetNumberRows(), 2);
-    // The sand: top level, E, unit weight, the coefficients as given (passed by), Kq, Kc,
-    // cohesion and its gradient; Enter stores the row.
+    // The sand: top level, E, unit weight, the coefficients as given, Kq, Kc, cohesion and
+    // its gradient (Tab passes the greyed Phi); Enter stores the row.
     hands.Key(WXK_DOWN);
     hands.Key(WXK_HOME);
     ASSERT_EQ(g->GetGridCursorRow(), 1);
     ASSERT_EQ(g->GetGridCursorCol(), 0);
-    for (const char* value : {"-8", "20000", "19", "", "", "3.5", "0", "0"})
+    for (const char* value : {"-8", "20000", "19", "", "3.5", "0", "0"})
     {
         hands.Type(value);
         hands.Key(WXK_TAB);
@@ -963,3 +1036,4 @@ TEST_F(Editing, AKeyboardSessionBuildsSavesAndReopensATwoLayerModel)
 }
 
 } // namespace
+

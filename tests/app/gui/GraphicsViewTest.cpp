@@ -262,12 +262,22 @@ TEST(GraphicsView, MaximumPlotValuesShowsTheHeldMaximaInTheUsersUnitsAndTakesOnl
                                                "Bending Moment [kip ft]", "Shear force [kip]",
                                                "Rotation [mrad]"}));
     const auto before = dlg.Values();
+    // A refusal names the field with its unit.
+    GuiTest::RecordMessageBoxes hook;
     for (const char* bad : {"abc", "1,5", "", "NaN"})
     {
         dlg.Edit(Plot::QDisplacement)->SetValue(bad);
         EXPECT_FALSE(dlg.Accept()) << bad;
         EXPECT_EQ(dlg.Values(), before) << bad;
     }
+    EXPECT_EQ(hook.messages, std::vector<std::string>(4, "Displacement [in]: enter a number."));
+    const wxString bending = dlg.Edit(Plot::QBending)->GetValue();
+    dlg.Edit(Plot::QDisplacement)->SetValue("1");
+    dlg.Edit(Plot::QBending)->SetValue("x");
+    EXPECT_FALSE(dlg.Accept());
+    ASSERT_EQ(hook.messages.size(), 5u);
+    EXPECT_EQ(hook.messages[4], "Bending Moment [kip ft]: enter a number.");
+    dlg.Edit(Plot::QBending)->SetValue(bending);
     dlg.Edit(Plot::QDisplacement)->SetValue(" 2 ");
     ASSERT_TRUE(dlg.Accept());
     plot.SetShownMaxima(dlg.Values(), units);

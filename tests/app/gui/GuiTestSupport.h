@@ -8,6 +8,8 @@
 #include <wx/docview.h>
 #include <wx/grid.h>
 #include <wx/init.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -95,6 +97,22 @@ inline void CloseProgram(wxDocManager* documents)
     wxTheApp->OnExit();
     wxEntryCleanup();
 }
+
+// While it lives: records the text of every message box and answers every modal dialog
+// OK without showing it.
+struct RecordMessageBoxes : wxModalDialogHook
+{
+    std::vector<std::string> messages;
+    RecordMessageBoxes() { Register(); }
+    ~RecordMessageBoxes() override { Unregister(); }
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* m = dynamic_cast<wxMessageDialogBase*>(dialog))
+            messages.push_back(m->GetMessage().utf8_string());
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
 
 inline void Screenshot(wxWindow* w, const std::string& name)
 {

@@ -15,6 +15,7 @@
 #include "support/Prerelease.h"
 
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
@@ -24,10 +25,12 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/prntbase.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 using namespace Xeb;
@@ -81,6 +84,35 @@ TEST(HelpCommands, PagesOfTheHelpBook)
         EXPECT_NE(HelpViewerPage().find(c.page), std::string::npos)
             << c.page << " shows " << HelpViewerPage();
         Screenshot(HelpViewer(), std::string("help-") + c.page);
+        // A readable window centred on the main window, inside the screen, with its
+        // contents tree open.
+        wxWindow* help = HelpViewer();
+        ASSERT_NE(help, nullptr);
+        const wxRect at = help->GetScreenRect();
+        EXPECT_GE(at.width, 800) << c.page;
+        EXPECT_GE(at.height, 600) << c.page;
+        const wxRect screen = wxDisplay(0u).GetClientArea();
+        EXPECT_TRUE(screen.Contains(at)) << c.page;
+        const wxPoint centre =
+            MainFrame().GetScreenRect().GetPosition() + MainFrame().GetSize() / 2;
+        const wxPoint helpCentre = at.GetPosition() + at.GetSize() / 2;
+        EXPECT_LT(std::abs(helpCentre.x - centre.x), 40) << c.page;
+        EXPECT_LT(std::abs(helpCentre.y - centre.y), 40) << c.page;
+        bool expanded = false;
+        std::function<void(wxWindow*)> find = [&](wxWindow* w)
+        {
+            if (auto* tree = dynamic_cast<wxTreeCtrl*>(w); tree && tree->IsShownOnScreen())
+            {
+                wxTreeItemIdValue cookie;
+                for (wxTreeItemId i = tree->GetFirstChild(tree->GetRootItem(), cookie); i.IsOk();
+                     i = tree->GetNextChild(tree->GetRootItem(), cookie))
+                    if (tree->ItemHasChildren(i)) expanded |= tree->IsExpanded(i);
+            }
+            for (wxWindow* child : w->GetChildren())
+                find(child);
+        };
+        find(help);
+        EXPECT_TRUE(expanded) << c.page;
     }
     HelpBook().Close();
     Pump(200);
@@ -102,6 +134,35 @@ TEST(HelpCommands, PagesOfTheHelpBook)
     Screenshot(preview, "help-manual-preview");
     preview->Close(true);
     Pump(300);
+}
+
+// Help > Manual... three times, each preview closed before the next: the second opened
+// collapsed with no page, the third on the toolkit's assertion box.
+TEST(HelpCommands, TheManualOpensWholeThreeTimesInARow)
+{
+    HelpBook().SetFolder((fs::path(XEB_SOURCE_DIR) / "app" / "help").string());
+    const size_t assertionsBefore = GuiTest::Assertions().size();
+    for (int opening = 1; opening <= 3; ++opening)
+    {
+        Command(Cmd::HelpManual);
+        Pump(800);
+        wxPreviewFrame* preview = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* p = dynamic_cast<wxPreviewFrame*>(w); p && p->IsShown()) preview = p;
+        ASSERT_NE(preview, nullptr) << "opening " << opening;
+        const wxSize size = preview->GetSize();
+        EXPECT_GE(size.x, 600) << "opening " << opening;
+        EXPECT_GE(size.y, 450) << "opening " << opening;
+        wxPreviewCanvas* canvas = nullptr;
+        for (wxWindow* child : preview->GetChildren())
+            if (auto* c = dynamic_cast<wxPreviewCanvas*>(child)) canvas = c;
+        ASSERT_NE(canvas, nullptr) << "opening " << opening;
+        EXPECT_GE(canvas->GetClientSize().y, 300) << "opening " << opening;
+        Screenshot(preview, "help-manual-" + std::to_string(opening));
+        preview->Close(true);
+        Pump(300);
+    }
+    EXPECT_EQ(GuiTest::Assertions().size(), assertionsBefore) << GuiTest::Assertions().back();
 }
 
 TEST(HelpCommands, WebCommandsOpenTheirSettingAndAreGreyedWithout)
@@ -213,12 +274,15 @@ TEST(StartUp, AfterACrashTheNextStartSaysSoOnceAndOffersTheFolder)
     const std::string report = Zarn::CMiniDumper::GetDumpPath();
     ASSERT_FALSE(report.empty());
     fs::create_directories(fs::path(report).parent_path());
+    // Private to the user, as the crash writer keeps it (a report elsewhere is not told of).
+    fs::permissions(fs::path(report).parent_path(), fs::perms::owner_all);
     Settings::SaveCrashNoticed("");
     std::error_code ec;
     fs::remove(report, ec);
     EXPECT_FALSE(wxGetApp().NoticeLastCrash()); // no report: nothing to say
 
     std::ofstream(report) << "Crash report\n";
+    fs::permissions(report, fs::perms::owner_read | fs::perms::owner_write);
     std::vector<std::string> folders;
     auto saved = wxGetApp().m_openFolder;
     wxGetApp().m_openFolder = [&folders](const std::string& f) { folders.push_back(f); };

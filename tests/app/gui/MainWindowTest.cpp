@@ -34,10 +34,12 @@
 #include <wx/ribbon/panel.h>
 #include <wx/stopwatch.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -633,6 +635,52 @@ TEST(Desktop, SaveOpenedModelInPlaceAndSaveAsEitherForm)
     CloseDocument(doc);
 }
 
+// An analysed model whose file ends inside its results: it opens read in part, says so in
+// its title and status bar, shows none of those results, stays off the recent list, and
+// Save asks for a name.
+TEST(Desktop, AFileReadInPartSaysSoShowsNoCutResultsAndIsNoRecentFile)
+{
+    const std::string whole = ExampleCopy("read-in-part-whole.xbw");
+    {
+        auto* doc = dynamic_cast<CXebWxDoc*>(App().OpenDocumentFile(whole));
+        ASSERT_NE(doc, nullptr);
+        Pump();
+        ASSERT_TRUE(doc->Doc().RunAnalysis());
+        ASSERT_TRUE(doc->Doc().OnSaveDocument(whole));
+        CloseDocument(doc);
+    }
+    std::ifstream in(whole);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto results = text.find("MODULE 206200");
+    ASSERT_NE(results, std::string::npos);
+    const fs::path cut = g_root / "read-in-part.xbw";
+    std::ofstream(cut) << text.substr(0, results + (text.size() - results) / 2);
+
+    g_dialogs->answer = wxID_OK;
+    const size_t messages = g_dialogs->messages.size();
+    auto* doc = dynamic_cast<CXebWxDoc*>(App().OpenDocumentFile(cut.string()));
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    ASSERT_GT(g_dialogs->messages.size(), messages); // the reader's error
+    EXPECT_TRUE(doc->Doc().ReadInPart());
+    EXPECT_EQ(doc->GetUserReadableName(), "read-in-part.xbw (read in part)");
+    EXPECT_EQ(Frame().GetStatusBar()->GetStatusText(0).utf8_string().rfind(
+                  "read-in-part.xbw was read only in part", 0),
+              0u)
+        << Frame().GetStatusBar()->GetStatusText(0);
+    EXPECT_TRUE(doc->Model().m_vResults.empty());
+    const auto recent = App().RecentFiles();
+    EXPECT_EQ(std::find(recent.begin(), recent.end(), cut.string()), recent.end());
+    Screenshot(&Frame(), "read-in-part");
+    // Save asks for a name (answered Cancel): the file stays as it was.
+    const int asked = g_dialogs->asked;
+    g_dialogs->answer = wxID_CANCEL;
+    EXPECT_FALSE(doc->Save());
+    EXPECT_EQ(g_dialogs->asked, asked + 1);
+    EXPECT_EQ(g_dialogs->fileName, "read-in-part.xbw");
+    CloseDocument(doc);
+}
+
 TEST(Desktop, RibbonLabelsShowNoMnemonics)
 {
     int buttons = 0;
@@ -762,11 +810,11 @@ TEST(Desktop, UnconvergedRunIsNamedInTheProgressView)
     const std::string log = view->Log()->GetValue().utf8_string();
     EXPECT_EQ(log.find("Analysis Complete"), std::string::npos) << log;
     for (int k = 6; k <= 10; ++k)
-        EXPECT_NE(
-            log.find("Increment " + std::to_string(k) + " did not converge within 3 iterations"),
-            std::string::npos)
+        EXPECT_NE(log.find("Increment " + std::to_string(k) +
+                           ": not converged at the iteration limit (3 iterations)\n"),
+                  std::string::npos)
             << log;
-    EXPECT_EQ(log.find("Increment 5 did not"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Increment 5:"), std::string::npos) << log;
     EXPECT_NE(log.find("(mm)"), std::string::npos) << log;
     EXPECT_EQ(log.find(doc->Doc().m_sBackupPath), std::string::npos) << log;
     EXPECT_EQ(log.find(fs::path(doc->Doc().m_sBackupPath).parent_path().string()),

@@ -20,15 +20,18 @@
 #include <gtest/gtest.h>
 #include <wx/clrpicker.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
+#include <wx/print.h>
 #include <wx/uiaction.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace fs = std::filesystem;
 using namespace Xeb;
@@ -339,6 +342,77 @@ TEST(PlotBase, TheSketchZoomsWithTheMouseAndUnzooms)
     Screenshot(&MainFrame(), "plotbase-sketch-zoomed");
     Command(Cmd::PlotUnzoom);
     EXPECT_FALSE(sketch->Frame().IsZoomed());
+}
+
+TEST(PlotBase, TheSketchPrintsPreviewsCopiesAndSavesPicturesFromItsCanvasAndItsTable)
+{
+    const GuiTest::ScopedLargeMainFrame large;
+    ExampleDoc ex("steel-pipe-soft-clay.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    ViewHost().OpenView(ex.doc, TplPileProps);
+    Pump(300);
+    CSketchView* sketch = nullptr;
+    for (wxView* v : ex.doc->GetViewsVector())
+        if (auto* s = dynamic_cast<CSketchView*>(v); s && s->ViewTitle() == "Pile Properties")
+            sketch = s;
+    ASSERT_NE(sketch, nullptr);
+    if (auto* f = dynamic_cast<wxAuiMDIChildFrame*>(sketch->GetFrame())) f->Activate();
+    // The table beside the sketch has the keyboard: the Graphics menu's picture commands
+    // still reach the sketch.
+    sketch->Table()->Grid()->SetFocus();
+    sketch->Table()->Activate(true);
+    Pump(300);
+    EXPECT_TRUE(Enabled(Cmd::PlotSave));
+    EXPECT_TRUE(Enabled(Cmd::PrintPreview));
+
+    const fs::path dir = ex.Folder() / "sketch";
+    fs::create_directories(dir);
+    std::string chosen;
+    AnswerDialog<wxFileDialog> answer(
+        [&](wxFileDialog& d)
+        {
+            d.SetDirectory(wxString::FromUTF8(dir.string()));
+            d.SetFilename("sketch");
+            Pump(300);
+            chosen = d.GetPath().utf8_string();
+            return wxID_OK;
+        });
+    Command(Cmd::PlotSave);
+    Pump(200);
+    EXPECT_EQ(answer.shown, 1);
+    ASSERT_TRUE(fs::exists(dir / "sketch.svg")) << chosen;
+    // What the sketch shows: its level axis, in the shape of its pane.
+    const std::string svg = ReadAll(dir / "sketch.svg");
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("Level"), std::string::npos);
+    std::string error;
+    ASSERT_TRUE(sketch->SavePicture((dir / "sketch.png").string(), error)) << error;
+    wxImage png;
+    ASSERT_TRUE(png.LoadFile(wxString::FromUTF8((dir / "sketch.png").string()), wxBITMAP_TYPE_PNG));
+    const wxSize pane = sketch->Canvas()->GetClientSize();
+    EXPECT_NEAR(double(png.GetWidth()) / png.GetHeight(), double(pane.x) / pane.y, 0.02);
+    ASSERT_TRUE(sketch->SavePicture((dir / "sketch.wmf").string(), error)) << error;
+    EXPECT_GT(fs::file_size(dir / "sketch.wmf"), 100u);
+    EXPECT_FALSE(sketch->SavePicture((dir / "missing" / "sketch.png").string(), error));
+
+    // The print preview shows the sketch on a page.
+    Command(Cmd::PrintPreview);
+    Pump(600);
+    wxWindow* preview = wxWindow::FindWindowByName("ModelSketchPreview");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(wxDisplay(0u).GetClientArea().Contains(preview->GetScreenRect()));
+    Screenshot(preview, "sketch-print-preview");
+    preview->Close(true);
+    Pump(300);
+
+    // Copy on the canvas's own menu is the sketch's picture copy (the X server of the
+    // tests keeps no clipboard to read it back from).
+    wxCommandEvent copy(wxEVT_MENU, wxID_COPY);
+    EXPECT_TRUE(sketch->ProcessEvent(copy));
+    // File Print prints the picture's page, named after the view.
+    std::unique_ptr<wxPrintout> printout(sketch->OnCreatePrintout());
+    ASSERT_NE(printout, nullptr);
+    EXPECT_EQ(printout->GetTitle(), "Pile Properties");
 }
 
 TEST(PlotBase, ThePushoverChartZoomsAndTakesTheFontRulerAndColoursCommands)

@@ -290,7 +290,7 @@ TEST_F(SectionWizardWindows, ABoredPileComposedInTheWizardIsUsedByTheAnalysis)
         EXPECT_DOUBLE_EQ(got[n].m_dDeflection, same[n].m_dDeflection) << n;
         EXPECT_DOUBLE_EQ(got[n].m_dMoment, same[n].m_dMoment) << n;
     }
-    EXPECT_NE(got.at(0).m_dDeflection, pipeHead);
+    EXPECT_NE(got.at(0).m_dDeflection.Value(), pipeHead);
 }
 
 // Steel profiles from the shape page's catalogue: an HP bearing pile about its major axis and
@@ -333,6 +333,13 @@ TEST_F(SectionWizardWindows, AnHPProfileAndASheetPileFromTheCatalogue)
                 Control<wxStaticText>(d, IdProperties)->GetLabel().utf8_string();
             EXPECT_NE(props.find("Area"), std::string::npos) << props;
             EXPECT_NE(props.find("Plastic modulus"), std::string::npos) << props;
+            // Every line of the summary is laid out inside the dialog as it opened.
+            auto* summary = Control<wxStaticText>(d, IdProperties);
+            const wxRect shown = summary->GetScreenRect();
+            EXPECT_GE(shown.height, summary->GetBestSize().y) << props;
+            EXPECT_TRUE(
+                wxRect(d->ClientToScreen(wxPoint(0, 0)), d->GetClientSize()).Contains(shown))
+                << props;
             Screenshot(d, c.shot);
             Click(d, wxID_OK);
         };

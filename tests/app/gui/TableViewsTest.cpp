@@ -8,6 +8,8 @@
 #include "app/gui/MainFrame.h"
 #include "app/gui/ProgressView.h"
 #include "app/gui/XebApp.h"
+#include "engine/checks/DataChecks.h"
+#include "platform/core/NumberText.h"
 #include "views/input/forms/wx/FormsWx.h"
 #include "views/input/forms/wx/WxPropGrid.h"
 #include "views/input/tables/ActionTables.h"
@@ -15,8 +17,10 @@
 #include "views/input/tables/MomCurvTable.h"
 #include "views/input/tables/SoilTable.h"
 #include "views/input/tables/SpecPYTable.h"
+#include "views/input/tables/WaterTable.h"
 #include "views/input/tables/wx/CurveDialog.h"
 #include "views/input/tables/wx/TableView.h"
+#include "views/output/graphics/wx/SketchView.h"
 
 #include "tests/app/gui/GuiTestUtil.h"
 #include <gtest/gtest.h>
@@ -302,6 +306,96 @@ TEST_F(TableViews, ARefusedValueKeepsTheEditorOpenOnTheRejectedText)
     EXPECT_EQ(doc->Doc().m_model.m_vRestraints.size(), shown);
 }
 
+TEST_F(TableViews, EnterStartsTheNextRowAtItsFirstCellAndTabPassesGreyedCells)
+{
+    // Enter on a typed append row stores it; the cursor starts the new append row at its
+    // first column, whatever column Enter was pressed in.
+    CTableView* water = Command(Cmd::DataGroundwater, TplWater, doc);
+    ASSERT_NE(water, nullptr);
+    wxGrid* g = water->Grid();
+    const size_t before = doc->Doc().m_model.m_vWater.size();
+    const int append = g->GetNumberRows() - 1;
+    Type(*water, append, Tables::WaterTable::FLevel - 1, "-30");
+    Type(*water, append, Tables::WaterTable::FPressure - 1, "100");
+    g->SetGridCursor(append, Tables::WaterTable::FPressure - 1);
+    wxKeyEvent enter(wxEVT_KEY_DOWN);
+    enter.m_keyCode = WXK_RETURN;
+    g->ProcessWindowEvent(enter);
+    Pump();
+    ASSERT_EQ(doc->Doc().m_model.m_vWater.size(), before + 1);
+    EXPECT_EQ(g->GetGridCursorRow(), append + 1);
+    EXPECT_EQ(g->GetGridCursorCol(), 0);
+
+    // The soil table with given coefficients: Phi is greyed, drawn blank, and Tab and
+    // Shift+Tab pass it.
+    doc->Doc().m_model.m_General.SetSoilModel(Vexal::Data::SoilModel::ElasticPlastic);
+    doc->Doc().m_model.m_vSoils[0].m_bCalcKqKc = false;
+    doc->Doc().m_model.m_vSoils[0].m_dFrictionAngle = 0.0;
+    CTableView* soil = Command(Cmd::DataSoils, TplSoil, doc);
+    ASSERT_NE(soil, nullptr);
+    doc->UpdateAllViewsHint(nullptr, HintGeneral);
+    Pump();
+    g = soil->Grid();
+    const int mode = Tables::SoilTable::FCoeffMode - 1, phi = Tables::SoilTable::FPhi - 1;
+    ASSERT_EQ(soil->Core().State(1, phi + 1), Tables::StateNotApplicable);
+    EXPECT_EQ(g->GetCellValue(0, phi), "");
+    auto tab = [g](bool shift)
+    {
+        wxKeyboardState keys;
+        keys.SetShiftDown(shift);
+        wxGridEvent e(g->GetId(), wxEVT_GRID_TABBING, g, g->GetGridCursorRow(),
+                      g->GetGridCursorCol(), -1, -1, true, keys);
+        g->ProcessWindowEvent(e);
+        Pump();
+    };
+    g->SetGridCursor(0, mode);
+    tab(false);
+    EXPECT_EQ(g->GetGridCursorCol(), phi + 1);
+    tab(true);
+    EXPECT_EQ(g->GetGridCursorCol(), mode);
+    GuiTest::Screenshot(soil->GetFrame(), "table-greyed-cells");
+
+    // A read-only table looks read-only: the generated node levels.
+    ViewHost().OpenView(doc, TplNodeLevels);
+    Pump(300);
+    CSketchView* nodes = GuiTest::ViewOf<CSketchView>(doc);
+    ASSERT_NE(nodes, nullptr);
+    ASSERT_EQ(nodes->Table()->Core().State(1, 1), Tables::StateReadOnly);
+    EXPECT_EQ(nodes->Table()->Grid()->GetCellBackgroundColour(0, 0), wxColour(240, 240, 240));
+}
+
+TEST_F(TableViews, ADoubleClickOnACurveOpensTheCurveDialogAndNoEditor)
+{
+    CTableView* v = Command(Cmd::DataMomentCurvature, TplMomCurv, doc);
+    ASSERT_NE(v, nullptr);
+    wxGrid* g = v->Grid();
+    int dialogs = 0;
+    struct Cancel : wxModalDialogHook
+    {
+        int* count;
+        explicit Cancel(int* c) : count(c) { Register(); }
+        ~Cancel() override { Unregister(); }
+        int Enter(wxDialog* d) override
+        {
+            if (d->GetName() != "CurveDialog") return wxID_NONE;
+            ++*count;
+            return wxID_CANCEL;
+        }
+        void Exit(wxDialog*) override {}
+    } cancel(&dialogs);
+    const int curve = Tables::CTableMomCurv::FCurve - 1;
+    const size_t curves = doc->Doc().m_model.m_vMomentCurvature.size();
+    const int append = g->GetNumberRows() - 1;
+    g->SetGridCursor(append, curve);
+    wxGridEvent dclick(g->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, g, append, curve);
+    g->ProcessWindowEvent(dclick);
+    Pump(300);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(g->IsCellEditControlShown());
+    EXPECT_EQ(doc->Doc().m_model.m_vMomentCurvature.size(), curves) << "Cancel stores nothing";
+    EXPECT_NE(v->Core().ColumnUnit(curve + 1), "");
+}
+
 TEST_F(TableViews, DeleteResultsPopupMenuAndHelp)
 {
     CTableView* v = Command(Cmd::DataGroundwater, TplWater, doc);
@@ -480,6 +574,47 @@ TEST_F(TableViews, AUnitChangedInTheUnitsPaneReachesEveryOpenTable)
     pick("kN");
     EXPECT_EQ(UnitLine(*loads, force), "[kN]");
     EXPECT_NEAR(Shown(*loads, 0, force), 2.5, 1e-9);
+}
+
+// A stratum typed in part in the generated p-y table's new row: without a type the row is
+// refused and not stored; a soft clay with only its level and type is stored, and the data
+// checks of the analysis name each value it lacks (the analysis would stop on them).
+TEST_F(TableViews, AHalfTypedSoilRowIsRefusedOrNamedByTheDataChecks)
+{
+    GuiTest::RecordMessageBoxes hook;
+    auto& m = doc->Doc().m_model;
+    CTableView* v = Command(Cmd::DataSoils, TplGeneratePY, doc);
+    ASSERT_NE(v, nullptr);
+    const size_t strata = m.m_vSoils.size();
+    const int row = v->Grid()->GetNumberRows() - 1; // the new row
+    const int top = Tables::GeneratePYTable::FTop - 1;
+    const int type = Tables::GeneratePYTable::FType - 1;
+    const double below = m.m_vSoils.back().m_dTopLevel.Value() - 3.0; // in m, shown in m
+    Type(*v, row, top, Vexal::FileIO::FormatDouble(below));
+    EXPECT_NE(v->Core().LeaveRow(), Tables::TableCore::StoreResult::Stored);
+    Pump();
+    EXPECT_EQ(m.m_vSoils.size(), strata);
+    ASSERT_FALSE(hook.messages.empty());
+    EXPECT_EQ(hook.messages.back(), "Type: choose the soil type of the stratum.");
+
+    Type(*v, row, type, "Soft Clay");
+    EXPECT_EQ(v->Core().LeaveRow(), Tables::TableCore::StoreResult::Stored);
+    Pump();
+    GuiTest::Screenshot(v->GetFrame(), "soil-half-typed");
+    ASSERT_EQ(m.m_vSoils.size(), strata + 1);
+    const int stratum = static_cast<int>(strata) + 1;
+    EXPECT_EQ(m.m_vSoils.back().GetSoilType(), Vexal::Data::SoilType::SoftClay);
+    const Vexal::Engine::CheckReport checks = Vexal::Engine::CheckAnalysisData(m);
+    EXPECT_TRUE(checks.bErrors);
+    std::vector<std::string> named;
+    for (const auto& line : checks.vLines)
+        if (line.sText.rfind("ERROR: Soil stratum " + std::to_string(stratum) + ":", 0) == 0)
+            named.push_back(line.sText.substr(line.sText.find(':', 7) + 2));
+    EXPECT_EQ(named, (std::vector<std::string>{
+                         "the unit weight is 0 kN/m³; a soft clay needs it above zero",
+                         "the undrained shear strength cu is 0 kPa; a soft clay needs it above "
+                         "zero",
+                         "E50 is 0; a soft clay needs it above zero"}));
 }
 
 // The curve tables: generated p-y, pushover and moment-curvature (with its dialog) edited

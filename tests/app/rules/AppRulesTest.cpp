@@ -96,6 +96,29 @@ TEST(PlacementTest, StartGeometry)
     EXPECT_FALSE(mini.maximised);
     EXPECT_EQ(mini.rect, (Rect{5, 6, 900, 700}));
 
+    // A placement off the screen comes onto it, no larger than it; one that shows its
+    // title bar stays where it was.
+    const struct
+    {
+        Placement saved;
+        Rect expected;
+    } placements[] = {
+        {{5000, 4000, 6000, 4800}, {920, 280, 1000, 800}},    // off to the bottom right
+        {{-3000, 100, -2000, 900}, {0, 100, 1000, 800}},      // off to the left
+        {{100, -900, 1100, -100}, {100, 0, 1000, 800}},       // title bar above the screen
+        {{0, 0, 32767, 32767}, {0, 0, W, H}},                 // larger than the screen
+        {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {0, 0, W, H}}, // edges at the int range's ends
+        {{1850, 1060, 2850, 1860}, {920, 280, 1000, 800}},    // a corner of 70 x 20 shows
+        {{1500, 500, 2500, 1300}, {1500, 500, 1000, 800}},    // its title bar shows
+        {{-500, 200, 500, 1000}, {-500, 200, 1000, 800}},     // half of it shows
+    };
+    for (const auto& c : placements)
+    {
+        const InitialGeometry g = GeometryAtStart(c.saved, W, H);
+        EXPECT_FALSE(g.usedDefault);
+        EXPECT_EQ(g.rect, c.expected) << c.saved.left << "," << c.saved.top;
+    }
+
     EXPECT_EQ(PlacementAtClose(Rect{1, 2, 900, 700}, true, false),
               (Placement{1, 2, 901, 702, ShowState::Maximised}));
     EXPECT_EQ(PlacementAtClose(Rect{1, 2, 900, 700}, false, true).show, ShowState::Minimised);

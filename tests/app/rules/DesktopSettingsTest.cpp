@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <unistd.h>
 
@@ -181,10 +182,71 @@ TEST(HelpManual, TheProgramsBookHasTheTutorial)
     EXPECT_EQ(html.find("</a>"), std::string::npos);
 }
 
+// Only a report the crash writer could have written is told of: a file planted in its place
+// (a link, a file others may write, a shared folder, a file of another user) is not.
+TEST(CrashNotice, AReportTheCrashWriterDidNotWriteIsNotTold)
+{
+    const fs::path base = fs::temp_directory_path() / ("xeb-planted-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    const struct
+    {
+        const char* what;
+        std::function<void(const fs::path& dir, const fs::path& report)> plant;
+        bool told;
+    } cases[] = {
+        {"the writer's own report", [](const fs::path&, const fs::path&) {}, true},
+        {"a link to a report elsewhere",
+         [](const fs::path& dir, const fs::path& report)
+         {
+             fs::rename(report, dir / "elsewhere");
+             fs::create_symlink(dir / "elsewhere", report);
+         },
+         false},
+        {"a report others may write",
+         [](const fs::path&, const fs::path& report)
+         { fs::permissions(report, fs::perms::others_write, fs::perm_options::add); },
+         false},
+        {"a folder others may write",
+         [](const fs::path& dir, const fs::path&)
+         { fs::permissions(dir, fs::perms::all | fs::perms::sticky_bit); },
+         false},
+        {"a folder that is a link",
+         [](const fs::path& dir, const fs::path&)
+         {
+             fs::rename(dir, dir.string() + "-real");
+             fs::create_directory_symlink(dir.string() + "-real", dir);
+         },
+         false},
+        {"a report of another user",
+         [](const fs::path&, const fs::path& report)
+         {
+             if (::geteuid() == 0) EXPECT_EQ(::chown(report.c_str(), 12345, 12345), 0);
+         },
+         ::geteuid() != 0},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        const fs::path dir = base / std::to_string(++n) / "Diagnostics";
+        fs::create_directories(dir);
+        fs::permissions(dir, fs::perms::owner_all);
+        const fs::path report = dir / "1.0.0.0_xeb.dmp";
+        {
+            std::ofstream(report) << "Crash report\n";
+        }
+        fs::permissions(report, fs::perms::owner_read | fs::perms::owner_write);
+        c.plant(dir, report);
+        EXPECT_EQ(!CrashReportStamp(report.string()).empty(), c.told) << c.what;
+    }
+    std::error_code ec;
+    fs::remove_all(base, ec);
+}
+
 TEST(CrashNotice, ANewReportIsToldOnceAndAMissingOneNever)
 {
     const fs::path dir = fs::temp_directory_path() / ("xeb-crash-" + std::to_string(::getpid()));
     fs::create_directories(dir);
+    fs::permissions(dir, fs::perms::owner_all); // private, as the crash writer makes it
     const fs::path report = dir / "1.0.0.0_xeb.dmp";
     EXPECT_EQ(CrashReportStamp(report.string()), "");
     EXPECT_EQ(CrashReportStamp(""), "");

@@ -50,7 +50,7 @@ TEST(HelpBook, EveryContextHasItsPageAndAnchor)
         }
     }
     EXPECT_EQ(HelpPageFor(9999), kHelpContentsPage);
-    EXPECT_EQ(HelpPageFor(kHelpContextNoView), "getting-started.html");
+    EXPECT_EQ(HelpPageFor(HelpNoView), "getting-started.html");
     for (int tpl = TplGraphics; tpl <= TplCount; ++tpl)
     {
         if (int c = HelpContextOfView(tpl))

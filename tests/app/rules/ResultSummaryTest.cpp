@@ -32,7 +32,7 @@ TEST(ResultSummary, ConvergenceAndLargestValuesWithLevelsAndUnits)
     m.m_vResults = {first, second};
     const std::string text = ResultSummaryText(m);
     EXPECT_NE(text.find("  Increment 1: converged\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("  Increment 2: did not converge within 40 iterations\n"),
+    EXPECT_NE(text.find("  Increment 2: not converged at the iteration limit (40 iterations)\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("  Increment 3: not analysed\n"), std::string::npos) << text;

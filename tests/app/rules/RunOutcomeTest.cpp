@@ -85,8 +85,11 @@ TEST(RunOutcome, IncrementAcceptedAtTheIterationLimitIsNamed)
     EXPECT_FALSE(o.Sound());
     ASSERT_EQ(o.problems.size(), 1u);
     EXPECT_EQ(o.problems[0].increment, 2);
-    EXPECT_EQ(o.Lines().back(), "  Increment 2 did not converge within 45 iterations (its results "
-                                "are those of the last iteration)");
+    const std::vector<std::string> lines = o.Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2],
+              "  Increment 2: not converged at the iteration limit (45 iterations)");
+    EXPECT_EQ(lines.back(), "    left: displacement error 0.3 mm and pressure error 1.5 kPa");
 }
 
 TEST(RunOutcome, PushoverHasNoPlannedIncrementCount)

@@ -203,7 +203,7 @@ TEST(TextFraming, AFileWithoutTitlesOrWithGarbageIsRefused)
     }
 }
 
-TEST(JsonFraming, AFailedModuleDoesNotStopTheOthers)
+TEST(JsonFraming, AFailedModuleDoesNotStopTheOthersButLeavesTheModelReadInPart)
 {
     XebData model;
     ModuleTest::Populate(model);
@@ -217,7 +217,7 @@ TEST(JsonFraming, AFailedModuleDoesNotStopTheOthers)
 
     XebData back;
     const XebFileResult result = ReadXebData(edited, true, back);
-    EXPECT_TRUE(result.ok);
+    EXPECT_FALSE(result.ok) << "saved again, the file would lose the module";
     ASSERT_EQ(1u, result.messages.size());
     EXPECT_EQ(0u, result.messages[0].find("Error reading data - Pile Section Data"));
     // The modules before and after it in the list are read, and so is the history.

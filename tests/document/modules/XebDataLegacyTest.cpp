@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
+
+#include "document/AnalyseFile.h"
 
 #include "document/modules/TitlesModule.h"
 #include "document/modules/XebDataFile.h"
 #include "model/legacy/LegacySections.h"
 #include "model/legacy/RuzGroundWater.h"
+#include "tests/document/TempFolder.h"
 #include "tests/document/modules/ModuleTestModel.h"
 
 namespace Vexal::Data
@@ -273,6 +280,8 @@ public:
         for (int i = 0; i < n; ++i)
             m_f.WriteString("dropped");
     }
+    int bundles = 4, perBundle = 1; // of every bar group
+
     void Int(int n) { m_f.WriteInt(n); }
     void Flag(bool b) { m_f.WriteBOOL(b); }
     void Text(const std::string& s) { m_f.WriteString(s); }
@@ -449,8 +458,8 @@ public:
         if (v > 1) Text("tag");
         m_f.WriteDouble(0.025);
         m_f.WriteDouble(0.75); // slab factor
-        Int(4);
-        Int(1);
+        Int(bundles);
+        Int(perBundle);
         m_f.WriteDouble(0.125); // pitch
         Int(material);
         Text("LINE");
@@ -619,15 +628,20 @@ private:
 struct NestedModule
 {
     int concreteNumber = 2; // of the first section
-    int oldCode = 7;        // "EC2_04"
+    int thirdNumber = 2;    // of the third section
+    std::string firstLayout = "RECT_COL";
+    int oldCode = 7; // "EC2_04"
     int definitions = 4;
     std::string outline = "RECT 0.6 0.3"; // of the first section
     bool truncate = false;
     std::string codeRebar;
+    int bundles = 4, perBundle = 1; // of every bar group
 
     void Write(FileIO::CDataFile& f, int version) const
     {
         NestedWriter w(f, version);
+        w.bundles = bundles;
+        w.perBundle = perBundle;
         w.Int(2);
         w.Concrete("C30", 3.0e10);
         w.Concrete("C40", 3.5e10);
@@ -644,9 +658,9 @@ struct NestedModule
         w.Int(definitions);
         using Comp = NestedWriter::Comp;
         const std::vector<std::vector<Comp>> comps = {
-            {Comp{outline, "CONCRETE", concreteNumber}},
+            {Comp{outline, "CONCRETE", concreteNumber, firstLayout}},
             {Comp{"RECT 0.5 0.5", "STEEL", 0}},
-            {Comp{"CIRCLE 0.9", "CONCRETE", 2, "REBAR_COL", 1}},
+            {Comp{"CIRCLE 0.9", "CONCRETE", thirdNumber, "REBAR_COL", 1}},
             {}};
         const char* names[] = {"Def 1", "Def 2", "Def 3", "Def 4"};
         // An unknown member type keyword stands for explicit: that definition gives nothing.
@@ -729,9 +743,14 @@ TEST_P(NestedLegacySections, BecomeSectionsMaterialsAndCodes)
     EXPECT_EQ(1, third.GeneralRebar().Group(0).Grade());
     EXPECT_EQ(Design::MatSteel, model.m_vSections[1].Component(0).MaterialType());
 
-    // Concrete 2 once, though two sections use it; no steel in the file.
+    // Concrete 2 once, though two sections use it; no steel in the file. Both sections name
+    // it by its place in the model's list, the only concrete there.
     ASSERT_EQ(1u, model.m_vConcreteMaterials.size());
     EXPECT_EQ("C40", model.m_vConcreteMaterials[0].Name());
+    EXPECT_EQ(1, first.MaterialDesign().second);
+    EXPECT_EQ(1, third.MaterialDesign().second);
+    for (int s : {0, 2})
+        EXPECT_GT(model.GetSectionEI(s + 1), 0.0) << "section " << s + 1;
     // Material records before version 4 hold single-precision moduli.
     EXPECT_NEAR(3.5e10, model.m_vConcreteMaterials[0].E(), 3.5e10 * 1e-7);
     ASSERT_EQ(1u, model.m_vSteelMaterials.size());
@@ -834,6 +853,124 @@ TEST_P(NestedLegacySections, MalformedModulesAreReadErrors)
     m_module.outline = "RECT 0.6 0.3";
     m_module.truncate = true;
     ExpectReadError("a module that ends after the materials");
+}
+
+// A bar group's counts are refused as the current form refuses them, and the bars that the
+// groups of a module make are bounded before any is made.
+TEST_P(NestedLegacySections, BarGroupCountsAreBoundedAndCheckedAsInTheCurrentForm)
+{
+    const struct
+    {
+        int bundles, perBundle;
+        bool refused;
+    } cases[] = {{-1, 1, true},      {4, 0, true},       {4, 5, true},          {4, -3, true},
+                 {2000000, 1, true}, {1000000, 4, true}, {2147483647, 4, true}, {0, 1, false},
+                 {4, 4, false},      {100000, 1, false}};
+    for (const auto& c : cases)
+    {
+        m_module.bundles = c.bundles;
+        m_module.perBundle = c.perBundle;
+        const std::string what =
+            std::to_string(c.bundles) + " bundles of " + std::to_string(c.perBundle);
+        if (c.refused)
+        {
+            ExpectReadError(what);
+            continue;
+        }
+        XebData model;
+        const XebFileResult result = Read(model);
+        ASSERT_TRUE(result.ok) << what << ": "
+                               << (result.messages.empty() ? "" : result.messages[0]);
+        // Saved in the current form, the model reads back whole.
+        std::ostringstream out;
+        ASSERT_TRUE(WriteXebData(out, model, false).ok) << what;
+        XebData again;
+        const XebFileResult back = ReadXebData(out.str(), false, again);
+        EXPECT_TRUE(back.ok) << what << ": " << (back.messages.empty() ? "" : back.messages[0]);
+    }
+}
+
+// The bundled sand example with its section module replaced by a nested legacy module whose
+// two concrete sections use the file's grades in the reverse of their listed order, the upper
+// part of the pile on the first section and the lower part on the third.
+TEST_P(NestedLegacySections, TwoGradesAnalyseAsTheSameModelEnteredDirectly)
+{
+    m_module.concreteNumber = 2; // C40, so the model's list is (C40, C30)
+    m_module.thirdNumber = 1;    // C30
+    m_module.firstLayout = "BEAM";
+    const std::string module = FileWithModule(
+        false, 206160, GetParam(), 1, [&](FileIO::CDataFile& f) { m_module.Write(f, GetParam()); });
+    const size_t from = module.find("MODULE 206160");
+    ASSERT_NE(std::string::npos, from);
+    const std::string block = module.substr(from, module.find("\nEND\n", from) + 5 - from);
+
+    std::ifstream in(std::filesystem::path(XEB_SOURCE_DIR) / "examples" /
+                     "bored-concrete-sand.xbw");
+    std::stringstream example;
+    example << in.rdbuf();
+    std::string text = example.str();
+    auto replaceModule = [&](const std::string& header, const std::string& with)
+    {
+        const size_t at = text.find(header);
+        ASSERT_NE(std::string::npos, at) << header;
+        text.replace(at, text.find("\nEND\n", at) + 5 - at, with);
+    };
+    replaceModule("MODULE 206165", block);
+    replaceModule("MODULE 206150", "MODULE 206150 6 0 3 \"Xeb Levels Data\"\n"
+                                   "( 0 0 0 ) 1 ;\n( 0 -8 0 ) 3 ;\n( 0 -25 0 ) 3 ;\nEND\n");
+
+    TempFolder tmp;
+    const auto analyse = [&](const std::string& name, const std::string& contents)
+    {
+        const std::filesystem::path path = tmp.path / name;
+        std::ofstream(path, std::ios::binary) << contents;
+        std::ostringstream log;
+        const Xeb::CAnalyseFileResult run = Xeb::AnalyseFileWithoutWindow(path.string(), log);
+        EXPECT_EQ(Xeb::AnalyseFileStatus::Sound, run.status) << name << ": " << log.str();
+        auto analysed = std::make_unique<XebData>();
+        EXPECT_TRUE(ReadXebDataFile(run.savedPath, *analysed).ok) << name;
+        return analysed;
+    };
+    const auto convertedFile = analyse("converted.xbw", text);
+    const XebData& converted = *convertedFile;
+
+    // The same model entered directly: the grades in the file's order, each section naming
+    // its own.
+    XebData direct;
+    ASSERT_TRUE(ReadXebData(text, false, direct).ok);
+    ASSERT_EQ(2u, direct.m_vConcreteMaterials.size());
+    auto byName = [&](const std::string& name)
+    {
+        for (const auto& m : direct.m_vConcreteMaterials)
+            if (m.Name() == name) return m;
+        ADD_FAILURE() << name;
+        return Design::CMatConc();
+    };
+    direct.m_vConcreteMaterials = {byName("C30"), byName("C40")};
+    for (const auto& [index, material] : {std::pair{0, 2}, std::pair{2, 1}})
+    {
+        CSecComp comp = direct.m_vSections[index].Component(0);
+        comp.SetMaterialDesign(Design::MatConcrete, material);
+        direct.m_vSections[index].SetComponent(0, comp);
+    }
+    direct.SectionsEdited();
+    std::ostringstream directText;
+    ASSERT_TRUE(WriteXebData(directText, direct, false).ok);
+    const auto enteredFile = analyse("direct.xbw", directText.str());
+    const XebData& entered = *enteredFile;
+
+    ASSERT_FALSE(converted.m_vResults.empty());
+    ASSERT_EQ(entered.m_vResults.size(), converted.m_vResults.size());
+    const auto& a = converted.m_vResults.back().m_vNodeResults;
+    const auto& b = entered.m_vResults.back().m_vNodeResults;
+    ASSERT_EQ(b.size(), a.size());
+    // The two sections differ in EI, so a swap of grades would move the head.
+    EXPECT_NE(converted.GetSectionEI(1) / converted.GetSectionEI(3),
+              entered.GetSectionEI(3) / entered.GetSectionEI(1));
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_DOUBLE_EQ(b[i].m_dDeflection.Value(), a[i].m_dDeflection.Value()) << "node " << i;
+    EXPECT_DOUBLE_EQ(entered.GetSectionEI(1), converted.GetSectionEI(1));
+    EXPECT_DOUBLE_EQ(entered.GetSectionEI(3), converted.GetSectionEI(3));
 }
 
 INSTANTIATE_TEST_SUITE_P(ModuleVersions, NestedLegacySections, ::testing::Values(1, 2, 3),

@@ -54,6 +54,13 @@ RuzXebSoil Stratum(int topNode, int type = ToStored(SoilType::ElasticPlastic), d
     s.m_dTopLevel = 1.0 - topNode;
     s.m_nSoilType = type;
     s.m_dFrictionAngle = phi;
+    // Every value some soil model needs, so that only what a row changes is found.
+    s.m_dE =
+        type == ToStored(SoilType::SoftClay) || type == ToStored(SoilType::StiffClay) ? 0.01 : 1e7;
+    s.m_dUnitWeight = 18e3;
+    s.m_dCohesionTop = 20e3;
+    s.m_dRockStrength = 5e6;
+    s.m_dEir = 1e9;
     return s;
 }
 
@@ -361,6 +368,59 @@ std::vector<Row> Rows()
          {E("ERROR: Specified P-y curve 2: it has 1 point(s); it needs the origin and at "
             "least one more"),
           E("ERROR: Specified P-y curve 4: Y3 is nan mm; it must be a finite number")}},
+        // A row typed in part: each value its soil model needs, left at 0, is named.
+        {"elastic-plastic stratum without modulus or unit weight",
+         [](XebData& m)
+         {
+             m.m_vSoils[0].m_dE = 0.0;
+             m.m_vSoils[0].m_dUnitWeight = 0.0;
+         },
+         {E("ERROR: Soil stratum 1: the modulus is 0 kPa; an elastic-plastic soil needs it "
+            "above zero"),
+          E("ERROR: Soil stratum 1: the unit weight is 0 kN/m³; an elastic-plastic soil needs "
+            "it above zero")}},
+        {"soft clay typed with its type only",
+         [](XebData& m)
+         {
+             m.m_General.m_nSoilModel = 2;
+             m.m_vSoils = {Stratum(1), RuzXebSoil()};
+             m.m_vSoils[1].m_nTopNode = 3;
+             m.m_vSoils[1].m_dTopLevel = -2.0;
+             m.m_vSoils[0].SetSoilType(SoilType::StiffClay);
+             m.m_vSoils[1].SetSoilType(SoilType::SoftClay);
+             m.m_vSoils[1].m_dFrictionAngle = 0.0;
+         },
+         {E("ERROR: Soil stratum 2: the unit weight is 0 kN/m³; a soft clay needs it above "
+            "zero"),
+          E("ERROR: Soil stratum 2: the undrained shear strength cu is 0 kPa; a soft clay "
+            "needs it above zero"),
+          E("ERROR: Soil stratum 2: E50 is 0; a soft clay needs it above zero")}},
+        {"sands without friction angle, rocks without strength, a stratum without type",
+         [](XebData& m)
+         {
+             m.m_General.m_nSoilModel = 2;
+             m.m_vSoils = {Stratum(1, ToStored(SoilType::SandReese), 0.0),
+                           Stratum(2, ToStored(SoilType::SandApi), 0.0),
+                           Stratum(3, ToStored(SoilType::WeakRock)),
+                           Stratum(4, ToStored(SoilType::StrongRock)),
+                           Stratum(5, ToStored(SoilType::NotSet))};
+             m.m_vSoils[2].m_dEir = 0.0;
+             m.m_vSoils[3].m_dRockStrength = 0.0;
+         },
+         {W("WARNING : Xeb does not consider the type of load case temp.e. static or cyclic, if "
+            "the soil type is weak or strong rock."),
+          E("ERROR: Soil stratum 1: the angle of internal friction is 0; a sand needs it above "
+            "zero"),
+          E("ERROR: Soil stratum 2: the angle of internal friction is 0; a sand needs it above "
+            "zero"),
+          E("ERROR: Soil stratum 3: the initial rock modulus is 0 kPa; a weak rock needs it "
+            "above zero"),
+          E("ERROR: Soil stratum 4: the rock strength is 0 kPa; a strong rock needs it above "
+            "zero"),
+          E("ERROR: Soil stratum 5: the soil type is not set; choose the type of the "
+            "stratum"),
+          E("ERROR: Soil stratum 1: K1, the modulus of subgrade reaction is 0 kPa/m; a sand "
+            "needs it above zero")}},
         {"pushover with initial loads and tolerance stored as 0",
          [](XebData& m)
          {
@@ -519,6 +579,99 @@ TEST(DataChecks, MessagesShowValuesInTheUsersUnits)
                     "finite number, not negative"));
     EXPECT_TRUE(has("ERROR: Load 1: the horizontal force is nan kip; it must be a finite number"));
     EXPECT_TRUE(has("ERROR: Pushover data table includes displacements greater than 78.7402 in"));
+}
+
+// Inputs a run would take without a word and answer with numbers no one should trust: a
+// limit that is not a number (no increment converges, or the deflection limit is off), a
+// sand no sand is, a specified curve that rises at one deflection. Each is named with its
+// value.
+TEST(DataChecks, DoubtfulInputsAreNamedWithTheirValues)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // A sand stratum complete in every other value.
+    auto sand = [](SoilType type, double phi, double k1)
+    {
+        return [=](XebData& m)
+        {
+            m.m_General.m_nSoilModel = 2;
+            RuzXebSoil s = Stratum(1, ToStored(type), phi);
+            s.m_dUnitWeight = 18e3;
+            s.m_dK0 = 0.4;
+            s.m_dK1 = k1;
+            m.m_vSoils = {s};
+        };
+    };
+    auto curves = [](std::function<void(RuzCurve&)> change)
+    {
+        return [=](XebData& m)
+        {
+            m.m_General.m_nSoilModel = 1;
+            m.m_General.m_nInputByNode = 1;
+            m.m_vPYCurves.assign(5, Curve(0.0, 0.0)); // (100j N/m, 10j mm)
+            change(m.m_vPYCurves[2]);
+        };
+    };
+    const Row rows[] = {
+        {"displacement tolerance not a number",
+         [nan](XebData& m) { m.m_Converge.m_dDispTolerance = nan; },
+         {E("ERROR: Convergence data: the displacement tolerance is nan mm; it must be a "
+            "finite number")}},
+        {"pressure tolerance infinite, damping not a number",
+         [nan, inf](XebData& m)
+         {
+             m.m_Converge.m_dPressureTolerance = inf;
+             m.m_Converge.m_dDamping = nan;
+         },
+         {E("ERROR: Convergence data: the pressure tolerance is inf kPa; it must be a finite "
+            "number"),
+          E("ERROR: Convergence data: the damping coefficient is nan; it must be a finite "
+            "number")}},
+        {"incremental deflection limit not a number",
+         [nan](XebData& m) { m.m_Converge.m_dMaxIncrementalDisp = nan; },
+         {E("ERROR: Convergence data: the maximum incremental displacement is nan m; it must "
+            "be a finite number")}},
+        {"tolerances below their range fall back to the defaults",
+         [](XebData& m)
+         {
+             m.m_Converge.m_dDispTolerance = 0.0;
+             m.m_Converge.m_dMaxIncrementalDisp = -1.0;
+         },
+         {}},
+        {"Reese sand of 89.9 degrees",
+         sand(SoilType::SandReese, 89.9, 2e7),
+         {E("ERROR: Soil stratum 1: the angle of internal friction is 89.9; no sand has more "
+            "than 50 degrees")}},
+        {"API sand of 55 degrees",
+         sand(SoilType::SandApi, 55.0, 0.0),
+         {E("ERROR: Soil stratum 1: the angle of internal friction is 55; no sand has more "
+            "than 50 degrees")}},
+        {"sand of 50 degrees", sand(SoilType::SandReese, 50.0, 2e7), {}},
+        {"Reese sand with k = 0",
+         sand(SoilType::SandReese, 35.0, 0.0),
+         {E("ERROR: Soil stratum 1: K1, the modulus of subgrade reaction is 0 kPa/m; a sand "
+            "needs it above zero")}},
+        {"curve rising at one deflection",
+         curves([](RuzCurve& c) { c.Point(2).y = 0.01; }),
+         {E("ERROR: Specified P-y curve 3: Y3 is 10 mm; the same as Y2 while P changes from "
+            "0.1 kN/m to 0.2 kN/m: a curve needs a deflection for each pressure")}},
+        {"curve rising at the origin",
+         curves([](RuzCurve& c) { c.Point(1).y = 0.0; }),
+         {E("ERROR: Specified P-y curve 3: Y2 is 0 mm; the same as Y1 while P changes from 0 "
+            "kN/m to 0.1 kN/m: a curve needs a deflection for each pressure")}},
+        {"curve level at one deflection",
+         curves([](RuzCurve& c) { c.Point(2) = RuzCurvePoint(100.0, 0.01); }),
+         {}},
+    };
+    for (const Row& row : rows)
+    {
+        XebData model;
+        MakeClean(model);
+        row.change(model);
+        const CheckReport report = CheckAnalysisData(model);
+        EXPECT_EQ(report.vLines, row.lines) << row.name;
+        EXPECT_EQ(report.Ok(), row.lines.empty()) << row.name;
+    }
 }
 
 } // namespace

@@ -427,6 +427,24 @@ TEST(BarInputs, AFailingInputKeepsTheOthersAndReportsFailure)
     }
 }
 
+// A pitch that is sound for the bar can still ask for more bundles than a layer holds
+// along a large outline: refused with the bound, before any bundle is made.
+TEST(BarInputs, APitchAlongAHugeOutlineIsRefusedWithTheBound)
+{
+    CXebReinfGen gen;
+    ASSERT_TRUE(gen.ResetSecComp(Concrete("CIRCLE 1000")));
+    gen.setBarInput({Input("RING 0.025 @0.03")}); // about 100,000 bundles round the ring
+    EXPECT_FALSE(gen.GenerateFromBarInput());
+    EXPECT_NE(gen.LastError().find("bundles; a layer holds at most 10000"), std::string::npos)
+        << gen.LastError();
+    EXPECT_TRUE(gen.GeneralGroups().empty());
+    // The same pitch round a pile-sized ring is made.
+    ASSERT_TRUE(gen.ResetSecComp(Concrete("CIRCLE 1")));
+    gen.setBarInput({Input("RING 0.025 @0.03")});
+    EXPECT_TRUE(gen.GenerateFromBarInput()) << gen.LastError();
+    EXPECT_GT(gen.GeneralGroups().size(), 80u);
+}
+
 TEST(BarInputs, PerimeterAndLinkZone)
 {
     CXebReinfGen gen;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 using namespace Vexal::FileIO;
 
@@ -98,4 +99,49 @@ TEST(NumberText, FormattingIgnoresTheLocale)
     EXPECT_EQ(LeadingDouble("1.5"), 1.5);
     EXPECT_EQ(FormatFixedWidth(-1234.5, 1, 9), "  -1234.5");
     std::setlocale(LC_ALL, sOld.c_str());
+}
+
+// A value that is not zero never shows as zero; one the decimals show keeps them.
+TEST(NumberText, FixedTextOfASmallValueKeepsItsFigures)
+{
+    struct Case
+    {
+        double value;
+        int decimals, figures;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1.2345, 2, 3, "1.23"},          // the decimals show it
+        {0.005, 2, 3, "0.01"},           // rounds up to a figure
+        {0.000005, 2, 3, "0.000005"},    // 5 kPa/m in MPa/mm: not "0.00"
+        {-0.0004321, 3, 2, "-0.00043"},  // below the tolerance, sign kept
+        {0.000123456, 0, 3, "0.000123"}, // no decimals asked
+        {0.0, 2, 3, "0.00"},
+        {-0.0, 2, 3, "0.00"},   // never "-0"
+        {1e-45, 2, 3, "1e-45"}, // too small for plain notation
+        {250.0, 0, 3, "250"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFixedNonZero(c.value, c.decimals, c.figures), c.text) << c.value;
+    EXPECT_EQ(FormatFixedNonZero(std::nan(""), 2, 3), "NaN");
+}
+
+TEST(NumberText, FiguresWrittenOutWithoutAnExponent)
+{
+    const std::pair<double, const char*> cases[] = {
+        {3.93701e-05, "0.00003937"},
+        {4.28151e+09, "4282000000"},
+        {240000.0, "240000"},
+        {47.244094, "47.24"},
+        {0.787402, "0.7874"},
+        {-1234.56, "-1235"},
+        {9.99996, "10"},
+        {0.0, "0"},
+        {1200.0, "1200"},
+        {1e-12, "1e-12"},
+        {2.5e16, "2.5e+16"},
+    };
+    for (const auto& [v, text] : cases)
+        EXPECT_EQ(Vexal::FileIO::FormatFigures(v, 4), text) << v;
+    EXPECT_EQ(Vexal::FileIO::FormatFigures(std::numeric_limits<double>::infinity(), 4), "Infinity");
 }

@@ -87,6 +87,34 @@ TEST(BarInputGrammar, InvalidLinesAreRefusedWithAReason)
     }
 }
 
+// A layer holds a bounded number of bundles, and bundles closer than a bar would overlap:
+// both are refused when typed, with what a layer can hold (lengths in the user's unit).
+TEST(BarInputGrammar, CountsAndPitchesBeyondWhatALayerHoldsAreRefused)
+{
+    struct Case
+    {
+        const char* line;
+        double unit;       // user length units per metre
+        const char* error; // "" when the line is accepted
+    };
+    const Case cases[] = {
+        {"RING 2000000000*0.025", 1.0, "2000000000 bundles: a layer holds at most 10000"},
+        {"RING 6000*0.025 + 6000*0.032", 1.0, "12000 bundles: a layer holds at most 10000"},
+        {"RING 0.025 @1e-6", 1.0,
+         "a pitch of 1e-06 is below the bar diameter, 0.025: the bundles would overlap"},
+        {"RING 25 @10", 1000.0,
+         "a pitch of 10 is below the bar diameter, 25: the bundles would overlap"},
+        {"RING 10000*0.025", 1.0, ""},
+        {"RING 0.025 @0.025", 1.0, ""},
+    };
+    for (const Case& c : cases)
+    {
+        std::string err;
+        EXPECT_EQ(CBarInput::IsDescriptionValid(c.line, c.unit, &err), *c.error == '\0') << c.line;
+        EXPECT_EQ(err, c.error) << c.line;
+    }
+}
+
 TEST(BarInput, SetDescriptionKeepsEverythingOnFailure)
 {
     CBarInput in("Outer");

@@ -3,6 +3,9 @@
 #include "platform/core/NumberText.h"
 #include "platform/sections/ConcCode.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Xeb::Forms
 {
 
@@ -93,6 +96,15 @@ double InStoredUnits(double shown, double factor, Editor editor)
     return shown / factor;
 }
 
+// Whether the editor's toe (user's unit) differs from the model's last pile level as the
+// editor showed it: the form in single precision, the pane to its shown digits.
+bool ToeEdited(const XebData& m, double shownToe, double factor, Editor editor)
+{
+    const double toe = m.m_vPileLevels.back().GetLevel() * factor;
+    if (editor == Editor::Form) return static_cast<float>(shownToe) != static_cast<float>(toe);
+    return std::fabs(shownToe - toe) > 1e-9 * std::max(1.0, std::fabs(toe));
+}
+
 } // namespace
 
 StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedState& applied,
@@ -115,9 +127,10 @@ StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedS
     const double length = Conversion(m, Vexal::DIM_LENGTH);
     const bool byLevel = form ? edit.inputMode == kByLevel : !m.IsInputByNode();
 
-    // By level the toe is the last pile level: it must lie below the level above it, or
-    // no node could be generated between them.
-    if (byLevel && m.m_vPileLevels.size() >= 2)
+    // By level the toe is the last pile level: an edit of the toe must put it below the
+    // level above it, or no node could be generated between them. A toe left as it was
+    // (a new model's toe still at the head) does not hold up the other fields.
+    if (byLevel && m.m_vPileLevels.size() >= 2 && ToeEdited(m, edit.toeLevel, length, editor))
     {
         const double toe = InStoredUnits(edit.toeLevel, length, editor);
         const double above = m.m_vPileLevels[m.m_vPileLevels.size() - 2].GetLevel();

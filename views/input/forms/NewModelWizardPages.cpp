@@ -3,6 +3,7 @@
 #include "engine/nodegen/NodeGenerator.h"
 #include "model/Codes.h"
 #include "model/Keywords.h"
+#include "platform/core/NumberText.h"
 #include "views/input/forms/FormText.h"
 
 #include <cmath>
@@ -158,6 +159,23 @@ const std::vector<WizardPileSoilPage::Field>& WizardPileSoilPage::Fields()
         {1199, 1197, "Ratio of maximum node spacing to minimum node spacing", {}},
     };
     return fields;
+}
+
+WizardPileSoilPage WizardPileSoilPage::DefaultsIn(const CUnit& u)
+{
+    WizardPileSoilPage page;
+    const CUnit offered; // the units the defaults are written in
+    for (const Member& m : kMembers)
+        for (const Field& f : Fields())
+            if (f.edit == m.edit)
+            {
+                double& v = page.*m.value;
+                // Through four-figure text, so that the value shows as those figures.
+                const double converted = v / offered.Factor(f.quantity) * u.Factor(f.quantity);
+                v = Vexal::FileIO::ParseDouble(Vexal::FileIO::FormatSignificant(converted, 4))
+                        .value_or(converted);
+            }
+    return page;
 }
 
 std::map<int, std::string> WizardPileSoilPage::Labels(const CUnit& u)

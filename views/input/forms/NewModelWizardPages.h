@@ -109,6 +109,8 @@ public:
         LabelKc = 1191,
     };
 
+    // The values the page offers, in the default units (kN, m, kPa); DefaultsIn gives
+    // them in the user's.
     double bottomLevel = -4.0, topLevel = 10.0, width = 1.2, ei = 40000.0;
     double loadLevel = 8.5, force = 150.0, moment = 0.0, soilDisplacement = 0.0;
     double soilTopLevel = 8.0, soilE = 20000.0, soilUnitWeight = 19.0, kq = 1.3, kc = 1.6,
@@ -127,6 +129,9 @@ public:
         Vexal::Data::Quantity quantity;
     };
     static const std::vector<Field>& Fields();
+    // The page's offered values converted into the units u, each to four significant
+    // figures (a default, not a measurement).
+    static WizardPileSoilPage DefaultsIn(const Vexal::Data::CUnit& u);
     // The label texts the page sets (every field but the maximum number of nodes and the
     // spacing ratio, whose labels keep their texts), by label id.
     static std::map<int, std::string> Labels(const Vexal::Data::CUnit& u);

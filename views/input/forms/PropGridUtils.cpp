@@ -265,8 +265,8 @@ void UnitsPropGridUtils::SetValues()
 bool UnitsPropGridUtils::GetValues()
 {
     if (!HasModelData()) return false;
-    CUnit& units = m_pDoc->m_model.Units();
-    const CUnit before = units;
+    const CUnit before = m_pDoc->m_model.Units();
+    CUnit units = before;
     for (const auto& [dim, name] : Dimensions())
     {
         const auto texts = CUnit::UnitStrings(dim);
@@ -274,6 +274,7 @@ bool UnitsPropGridUtils::GetValues()
         if (i >= 0 && i < static_cast<int>(texts.size())) units.SetUnitString(dim, texts[i]);
     }
     if (units == before) return false;
+    m_pDoc->m_model.ChangeUnits(units);
     m_pDoc->m_undo.Log(UndoKeyUnits, 1, 0, &before);
     // The program's current units follow the model's.
     m_pDoc->MakeUnitsCurrent();

@@ -28,6 +28,23 @@ long PaneHint(PaneKind kind)
     }
 }
 
+HelpContext PaneHelpContext(PaneKind kind)
+{
+    switch (kind)
+    {
+    case PaneKind::Titles:
+        return HelpTitles;
+    case PaneKind::Units:
+        return HelpUnits;
+    case PaneKind::Preferences:
+        return HelpPreferences;
+    case PaneKind::GeneralData:
+        return HelpGeneralData;
+    default:
+        return HelpConvergence;
+    }
+}
+
 std::string PaneTitle(PaneKind kind)
 {
     switch (kind)

@@ -2,6 +2,7 @@
 // A property pane without its window: its kind, its update hint, its grid utility over
 // the active model, and what happens after the user changed an item.
 
+#include "views/common/HelpContexts.h"
 #include "views/input/forms/GeneralDataStore.h"
 #include "views/input/forms/PreferencesPropGridUtils.h"
 #include "views/input/forms/PropGridUtils.h"
@@ -30,6 +31,8 @@ std::string PaneName(PaneKind kind);
 long PaneHint(PaneKind kind);
 // "Titles", "Units", "Preferences", "General Data", "Convergence Control".
 std::string PaneTitle(PaneKind kind);
+// The help context F1 in the pane opens.
+HelpContext PaneHelpContext(PaneKind kind);
 
 class PropertyPaneModel
 {

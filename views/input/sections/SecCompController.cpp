@@ -1,6 +1,7 @@
 #include "views/input/sections/SecCompController.h"
 
 #include "model/sections/XebReinfGen.h"
+#include "platform/core/NumberText.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -9,6 +10,7 @@ namespace Xeb::Sections
 {
 
 using namespace Vexal::Data;
+using Vexal::FileIO::FormatFigures;
 
 std::vector<double> MembSpanPositions(int)
 {
@@ -50,6 +52,35 @@ double CSecCompController::LengthFactor() const
 std::string CSecCompController::LengthLabel() const
 {
     return m_setup.units.Label(Vexal::DIM_DISPLACEMENT);
+}
+
+std::string CSecCompController::OutlineHint() const
+{
+    // The examples are sizes in metres, shown in the user's unit to four figures.
+    const double f = LengthFactor();
+    auto n = [f](double metres) { return FormatFigures(metres * f, 4); };
+    return "Outline [" + LengthLabel() + "], e.g. CIRCLE " + n(1.2) + ", TUBE " + n(0.9) + " " +
+           n(0.02) + ", RECT " + n(0.6) + " " + n(0.4) + ":";
+}
+
+std::string CSecCompController::PropertiesText() const
+{
+    const CSecGeom& g = m_working.Geometry();
+    if (!g.IsDefined()) return {};
+    const double f = LengthFactor();
+    const std::string u = LengthLabel();
+    const double area = g.Area(), second = g.SecondMoments()[0];
+    std::string text = "Area: " + FormatFigures(area * f * f, 4) + " " + u + "2\n" +
+                       "Second moment: " + FormatFigures(second * std::pow(f, 4), 4) + " " + u +
+                       "4";
+    const auto* grade = GradeList().Find(m_working.MaterialType(), Grade());
+    if (grade && grade->E() > 0.0)
+        text +=
+            "\nEI: " +
+            FormatFigures(
+                grade->E() * second * m_setup.units.Conversion(Vexal::DIM_BENDING_STIFFNESS), 4) +
+            " " + m_setup.units.Label(Vexal::DIM_BENDING_STIFFNESS);
+    return text;
 }
 
 bool CSecCompController::IsConcrete() const

@@ -24,6 +24,12 @@ public:
     // User units of section dimensions per metre.
     double LengthFactor() const;
     std::string LengthLabel() const;
+    // The outline field's label with its examples in the user's unit ("Outline [mm],
+    // e.g. CIRCLE 1200, TUBE 900 20, RECT 600 400:").
+    std::string OutlineHint() const;
+    // Area, second moment and EI (the grade's E times the second moment) of the working
+    // component's outline in the user's units, one a line; empty without an outline.
+    std::string PropertiesText() const;
 
     // The description of the working component in the user's unit.
     std::string Description() const { return m_working.Description(LengthFactor()); }

@@ -4,6 +4,7 @@
 #include "platform/core/NumberText.h"
 #include "platform/sections/SecGeom.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace Xeb::Sections
@@ -114,9 +115,8 @@ std::string CatalogueSummary(const CatalogueChoice& choice, const Vexal::Data::C
     std::string text;
     auto line = [&](const char* what, double v, int power)
     {
-        text += std::string(what) + ": " +
-                Vexal::FileIO::FormatSignificant(v * std::pow(f, power), 4) + " " + u +
-                (power > 1 ? std::to_string(power) : "") + "\n";
+        text += std::string(what) + ": " + Vexal::FileIO::FormatFigures(v * std::pow(f, power), 4) +
+                " " + u + (power > 1 ? std::to_string(power) : "") + "\n";
     };
     line("Width", e[1] - e[0], 1);
     line("Area", p.area, 2);

@@ -1,4 +1,5 @@
 #include "views/input/tables/GeneratePYTable.h"
+#include "views/common/Refusal.h"
 #include "views/input/tables/TableFactory.h"
 
 #include <algorithm>
@@ -158,6 +159,14 @@ bool GeneratePYTable::ValidateCell(int row, int field)
 
 bool GeneratePYTable::ValidateRec(int)
 {
+    // A row without a type is no stratum of this soil model: it is not stored.
+    const int type = GetComboFieldValue(FType);
+    if (type < Vexal::Data::ToStored(SoilType::SoftClay) ||
+        type > Vexal::Data::ToStored(SoilType::StrongRock))
+    {
+        Message(RefusalText(Text(45023), "", kChooseASoilType));
+        return false;
+    }
     return CheckField(FTop) && CheckField(FAlphaR) && CheckField(FKrm);
 }
 

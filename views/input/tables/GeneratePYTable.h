@@ -33,6 +33,8 @@ public:
     // The parameter columns (FE50..FEir) open for a soil type (1 to 6; anything else
     // counts as a clay).
     static std::vector<int> OpenColumns(int type);
+    // What the refusal of a row without a type asks for.
+    static constexpr const char* kChooseASoilType = "choose the soil type of the stratum.";
 
 protected:
     void DefineTable() override;

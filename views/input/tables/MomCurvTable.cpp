@@ -16,7 +16,11 @@ void CTableMomCurv::DefineTable()
     Heading(FName, "Name", "");
     // Wide enough for the default names.
     AddStringField(20, StateEditable, 0);
-    Heading(FCurve, "Curve", "");
+    // The points' units in the order they are typed: (curvature, moment).
+    const auto& u = Model().Units();
+    Heading(FCurve, "Curve",
+            "(" + u.Label(DIM_CURVATURE, false) + std::string(1, m_cListSeparator) + " " +
+                u.Label(DIM_MOMENT, false) + ")");
     // Wide enough to show a few points of the curve.
     AddStringField(60, StateEditable, 0);
     SetUp("Moment Curvature", [this] { return static_cast<int>(List().size()); });
@@ -107,9 +111,11 @@ bool CTableMomCurv::TabKey()
     return Doc().ConfirmResultsInvalidation();
 }
 
-void CTableMomCurv::OnDoubleClick(int row, int field)
+bool CTableMomCurv::OnDoubleClick(int row, int field)
 {
-    if (row >= 1 && field != 0) RunCurveWizard(row);
+    if (row < 1 || field == 0) return false;
+    RunCurveWizard(row);
+    return true;
 }
 
 bool CTableMomCurv::CanRunWizard(int row) const
@@ -136,12 +142,25 @@ void CTableMomCurv::RunCurveWizard(int row)
                 "record or the current record.");
         return;
     }
-    // A row typed but not yet stored goes in first.
-    if (StorePending() == StoreResult::Refused) return;
     auto& list = List();
     const int count = static_cast<int>(list.size());
     row = std::min(row, count + 1);
+    // A row typed but not yet stored goes in first; a new row typed on the append row
+    // goes into the dialog instead, so that Cancel stores nothing.
+    const bool typedNew = row > count && PendingRow() == row;
+    if (!typedNew && StorePending() == StoreResult::Refused) return;
     Vexal::Data::CTableD table = RecordOfRow(list, row).GetTable();
+    if (typedNew)
+    {
+        if (const std::string name = TypedText(row, FName); !name.empty()) table.SetName(name);
+        if (const auto points = ParseCurveText(TypedText(row, FCurve), Model().Units(),
+                                               DIM_CURVATURE, DIM_MOMENT, m_cListSeparator))
+        {
+            table.m_vPoints.clear();
+            for (const auto& [x, y] : *points)
+                table.m_vPoints.emplace_back(x, y);
+        }
+    }
     CurveDefinitionModel model(table, Model().Units());
     model.m_sTitle = "Moment Curvature";
     model.m_sRecordText = "Moment Curvature";
@@ -156,6 +175,8 @@ void CTableMomCurv::RunCurveWizard(int row)
         return;
     }
     if (!Doc().ConfirmResultsInvalidation()) return;
+    // The dialog's curve replaces what was typed on the append row.
+    if (typedNew) DropPending();
     // On the append row the dialog's curve is appended.
     Vexal::UndoableSetRow(Doc().m_undo, Key(), list, row, CRuzMomentCurvature(*result));
     Doc().SetModifiedFlag(true);

@@ -54,7 +54,7 @@ protected:
     bool ValidateCell(int row, int field) override;
     bool ValidateRec(int row) override;
     bool OnStartEditing(int row, int field) override;
-    void OnDoubleClick(int row, int field) override;
+    bool OnDoubleClick(int row, int field) override;
     void AddMenuEntries(int row, std::vector<MenuEntry>& entries) override;
     void OnMenuCommand(int id, int row) override;
     std::vector<Vexal::Data::CRuzMomentCurvature>& List() override

@@ -340,11 +340,13 @@ void CSectionTab::OnWizard(int row, int selectedRecords)
     MenuCommand(CmdWizard, row);
 }
 
-void CSectionTab::OnDoubleClick(int row, int)
+bool CSectionTab::OnDoubleClick(int row, int)
 {
     const auto& list = Model().m_vSections;
     const RuzPileSect* s = Vexal::Data::FindByNumber(list, row);
-    if (s && s->MemberType() != MemberExplicit) WizardOnRow(row);
+    if (!s || s->MemberType() == MemberExplicit) return false;
+    WizardOnRow(row);
+    return true;
 }
 
 void CSectionTab::AddMenuEntries(int, std::vector<MenuEntry>& entries)

@@ -69,7 +69,7 @@ protected:
     bool ValidateCell(int row, int field) override;
     bool ValidateRec(int row) override;
     bool ValidateMove(int kind, int first, int last, int count) override;
-    void OnDoubleClick(int row, int field) override;
+    bool OnDoubleClick(int row, int field) override;
     void AddMenuEntries(int row, std::vector<MenuEntry>& entries) override;
     void OnMenuCommand(int id, int row) override;
     std::vector<Vexal::Data::RuzPileSect>& List() override { return Model().m_vSections; }

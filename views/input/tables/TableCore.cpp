@@ -15,6 +15,9 @@ namespace Xeb::Tables
 // ---- numbers and headings
 // ---------------------------------------------------------------------------
 
+// The significant figures a cell shows of a value too small for its field's decimals.
+constexpr int kSmallValueFigures = 3;
+
 std::string FormatFixed(double value, int decimals)
 {
     if (std::isnan(value)) return {};
@@ -459,14 +462,21 @@ std::string TableCore::CellText(const Cell& cell, const FieldDef& def, bool full
                    : std::string();
     }
     default:
-        return full ? FormatFull(cell.value) : FormatFixed(cell.value, def.decimals);
+        if (full) return FormatFull(cell.value);
+        // The field's decimals, but a value that is not zero never shows as zero.
+        return std::isnan(cell.value)
+                   ? std::string()
+                   : Vexal::FileIO::FormatFixedNonZero(cell.value, std::clamp(def.decimals, 0, 15),
+                                                       kSmallValueFigures);
     }
 }
 
 std::string TableCore::DisplayText(int row, int field)
 {
     if (field < 1 || field > FieldCount() || row < 1 || row > RowCount()) return {};
-    return CellText(LoadRow(row)[field - 1], Field(field), false);
+    const Cell& cell = LoadRow(row)[field - 1];
+    if (cell.state == StateNotApplicable) return {};
+    return CellText(cell, Field(field), false);
 }
 
 std::string TableCore::EditText(int row, int field)
@@ -481,6 +491,14 @@ int TableCore::State(int row, int field)
     if (m_bReadOnly) return StateReadOnly;
     if (row < 1 || row > RowCount()) return Field(field).state;
     return LoadRow(row)[field - 1].state;
+}
+
+int TableCore::NextEditableField(int row, int field, bool forward)
+{
+    const int step = forward ? 1 : -1;
+    for (int f = field + step; f >= 1 && f <= FieldCount(); f += step)
+        if (State(row, f) == StateEditable) return f;
+    return 0;
 }
 
 TableCore::EditResult TableCore::EditCell(int row, int field, const std::string& text)
@@ -529,6 +547,38 @@ TableCore::StoreResult TableCore::LeaveRow()
     if (!m_nDirty || m_nDepth > 0) return StoreResult::Nothing;
     Guard g(*this);
     return StoreRow(m_nDirty);
+}
+
+std::string TableCore::TypedText(int row, int field) const
+{
+    if (row != m_nDirty || field < 1 || field > FieldCount()) return {};
+    const auto it = m_rows.find(row);
+    if (it == m_rows.end() || field > static_cast<int>(it->second.size())) return {};
+    const Cell& cell = it->second[static_cast<size_t>(field - 1)];
+    return cell.edited && !cell.blank ? CellText(cell, Field(field), true) : std::string();
+}
+
+void TableCore::DropPending()
+{
+    if (!m_nDirty) return;
+    m_rows.erase(m_nDirty);
+    m_nDirty = 0;
+    m_bReloadPending = true;
+}
+
+TableCore::StoreResult TableCore::CommitPending()
+{
+    if (!m_nDirty || m_nDepth > 0) return StoreResult::Nothing;
+    Guard g(*this);
+    const int row = m_nDirty;
+    const Row typed = LoadRow(row);
+    const StoreResult result = StoreRow(row);
+    if (result == StoreResult::Cancelled)
+    {
+        m_rows[row] = typed;
+        m_nDirty = row;
+    }
+    return result;
 }
 
 void TableCore::CancelPending()
@@ -585,11 +635,11 @@ bool TableCore::StartEdit(int row, int field)
     return OnStartEditing(row, field);
 }
 
-void TableCore::DoubleClick(int row, int field)
+bool TableCore::DoubleClick(int row, int field)
 {
-    if (m_nDepth > 0 || row < 1 || row > RowCount()) return;
+    if (m_nDepth > 0 || row < 1 || row > RowCount()) return false;
     Guard g(*this);
-    OnDoubleClick(row, field);
+    return OnDoubleClick(row, field);
 }
 
 std::vector<TableCore::MenuEntry> TableCore::MenuEntries(int row)

@@ -126,7 +126,10 @@ public:
     EditResult EditCell(int row, int field, const std::string& text);
     // Stores the pending row (also when the view is left, saved, analysed or closed).
     StoreResult LeaveRow();
-    StoreResult CommitPending() { return LeaveRow(); }
+    // Stores the pending row before a document command (save, close, exit, analyse, undo):
+    // as LeaveRow, but a store the user declined (Cancel at the results question) keeps
+    // the row pending as typed, so that the command can stop with nothing lost.
+    StoreResult CommitPending();
     // Drops the pending row's edits and shows the model again.
     void CancelPending();
     bool InsertRows(int before, int count);
@@ -134,7 +137,7 @@ public:
     // The grid asks before it opens a cell's editor; false keeps it closed.
     bool StartEdit(int row, int field);
     // A double click on a cell (tables that open a dialog for a row).
-    void DoubleClick(int row, int field);
+    bool DoubleClick(int row, int field);
     // The table's own entries of the popup menu for a row (after Insert and Delete), and
     // the action of one of them.
     struct MenuEntry
@@ -175,9 +178,13 @@ public:
     std::string ColumnName(int col) const;
     std::string ColumnUnit(int col) const;
     std::string TooltipText(int field) const;
+    // The text a cell shows: none in a greyed cell, whatever it holds.
     std::string DisplayText(int row, int field);
     std::string EditText(int row, int field);
     int State(int row, int field);
+    // The next editable field of a row after `field` (before it when !forward), or 0:
+    // where Tab and Shift+Tab go, past greyed and read-only cells.
+    int NextEditableField(int row, int field, bool forward);
     int PendingRow() const { return m_nDirty; }
     bool HasPending() const { return m_nDirty != 0; } // not-a-code: a row number, 0 none
     // Called after the table was redefined (true) or its rows reloaded (false), once
@@ -202,7 +209,9 @@ protected:
     // Hooks of the later tables; by default editing is allowed, a double click and the
     // table's menu do nothing.
     virtual bool OnStartEditing(int /*row*/, int /*field*/) { return true; }
-    virtual void OnDoubleClick(int /*row*/, int /*field*/) {}
+    // True when the table took the double click (a dialog of its own): the cell's
+    // editor does not open after it.
+    virtual bool OnDoubleClick(int /*row*/, int /*field*/) { return false; }
     virtual void AddMenuEntries(int /*row*/, std::vector<MenuEntry>& /*entries*/) {}
     virtual void OnMenuCommand(int /*id*/, int /*row*/) {}
     // Runs the paste; tables wrap it (one undo step).
@@ -240,6 +249,11 @@ protected:
     // Stores the pending row from inside one of the table's own operations (before a
     // dialog over the row opens).
     StoreResult StorePending() { return m_nDirty ? StoreRow(m_nDirty) : StoreResult::Nothing; }
+    // What the user typed into a cell of the pending row (empty: nothing, or another row
+    // is pending), and dropping that row from inside an operation (its cells load
+    // afresh once the operation has returned).
+    std::string TypedText(int row, int field) const;
+    void DropPending();
     // True inside lo..hi; otherwise says so when show.
     bool RangeCheck(double value, int field, double lo, double hi, bool show);
     MessageAnswer Message(const std::string& text, MessageButtons buttons = MessageButtons::Ok,

@@ -263,9 +263,27 @@ void PlotFrame::DrawRuler(PlotDC& dc) const
 
 void PlotFrame::DrawGridlines(PlotDC& dc) const
 {
+    const PlotRect& g = gridGap;
+    const bool gap = g.right > g.left && g.top > g.bottom;
+    // A line from a to b along one axis at c across it, less the gap's span [lo, hi]
+    // when c lies inside the gap's span across.
+    auto piece = [&](int a, int b, int c, int lo, int hi, int acrossLo, int acrossHi, auto draw)
+    {
+        if (!gap || c < acrossLo || c > acrossHi || hi <= a || lo >= b)
+        {
+            draw(a, b);
+            return;
+        }
+        if (lo > a) draw(a, lo);
+        if (hi < b) draw(hi, b);
+    };
     dc.SelectPen(0, PenDot, 1);
     for (double v : LevelTicks())
-        dc.Line(plotRect.left, Y(v), plotRect.right, Y(v));
+    {
+        const int y = Y(v);
+        piece(plotRect.left, plotRect.right, y, g.left, g.right, g.bottom, g.top,
+              [&](int a, int b) { dc.Line(a, y, b, y); });
+    }
     for (int s = 0; s < kSlots; ++s)
     {
         const AxisSlot& slot = slots[static_cast<size_t>(s)];
@@ -273,7 +291,8 @@ void PlotFrame::DrawGridlines(PlotDC& dc) const
         for (double v : SlotTicks(s))
         {
             const int x = X(v / slot.valuePerWorldUnit);
-            dc.Line(x, plotRect.bottom, x, plotRect.top);
+            piece(plotRect.bottom, plotRect.top, x, g.bottom, g.top, g.left, g.right,
+                  [&](int a, int b) { dc.Line(x, a, x, b); });
         }
         break;
     }

@@ -70,6 +70,8 @@ public:
     // After Layout: the plot area (the world window) and the whole page, logical.
     PlotRect plotRect;
     PlotRect page;
+    // A box the grid lines leave out (the legend's), logical; empty: none.
+    PlotRect gridGap;
 
     static constexpr int kMinFontSize = 50;
     static constexpr int kMaxFontSize = 300;
@@ -119,7 +121,8 @@ public:
     // A ruler along the top edge of the plot area: a band with ticks at the world x
     // steps, in display length units, labelled with rulerUnit.
     void DrawRuler(PlotDC& dc) const;
-    // Dotted lines at the level ticks and at the ticks of the first x-axis row.
+    // Dotted lines at the level ticks and at the ticks of the first x-axis row, broken
+    // where they would cross gridGap.
     void DrawGridlines(PlotDC& dc) const;
 
     // The ticks of the level axis (world) and of a slot (display values).

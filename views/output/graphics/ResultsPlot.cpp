@@ -343,47 +343,65 @@ void ResultsPlot::DrawTitle(PlotDC& dc, const XebData& model, const PlotFrame& f
     dc.Text(frame.IsZoomed() ? centre : 0, frame.Y(frame.ymin) - 7 * fh, m_sPlotTitle);
 }
 
+std::vector<ResultsPlot::LegendEntry> ResultsPlot::LegendEntries(const XebData& model) const
+{
+    std::vector<LegendEntry> e;
+    if (showDisplacements)
+    {
+        e.push_back({7, "Soil Displacements"});
+        e.push_back({1, "Calc Displacements"});
+    }
+    if (showRotations) e.push_back({6, "Rotations"});
+    if (showPressure)
+    {
+        e.push_back({4, "Pressure"});
+        e.push_back({2, model.m_vWater.size() < 2 ? "Water Table" : "Water Pressure"});
+    }
+    else if (!model.m_vWater.empty())
+        e.push_back({2, "Water Table"}); // the groundwater line is drawn whatever is shown
+    if (showBending) e.push_back({3, "Bending Moment"});
+    if (showShear) e.push_back({5, "Shear Force"});
+    return e;
+}
+
+namespace
+{
+constexpr int kLegendStep = 50;     // between entries, logical
+constexpr int kLegendLine = 105;    // the length of an entry's line
+constexpr int kLegendTextGap = 115; // from the line's start to its text
+} // namespace
+
+PlotRect ResultsPlot::LegendBox(const XebData& model, const PlotFrame& frame) const
+{
+    const auto entries = LegendEntries(model);
+    if (entries.empty()) return {};
+    const int fh = PlotFrame::FontHeightOf(static_cast<int>(1.25 * frame.fontSize));
+    const int x0 = ToLogical(frame.xmin * frame.xscale + 20);
+    const int y0 = ToLogical(frame.ymin * frame.yscale + 20);
+    size_t longest = 0;
+    for (const auto& en : entries)
+        longest = std::max(longest, std::string(en.text).size());
+    // A generous width for the face's widest letters; a descent below the first entry
+    // and a cap height above the last.
+    const int pad = fh / 4;
+    return {x0 - pad, y0 + kLegendStep * static_cast<int>(entries.size() - 1) + fh + pad,
+            x0 + kLegendTextGap + static_cast<int>(0.65 * fh * static_cast<double>(longest)) + pad,
+            y0 - fh / 3 - pad};
+}
+
 void ResultsPlot::DrawLegend(PlotDC& dc, const XebData& model, const PlotFrame& frame) const
 {
     dc.SetTextAlign(AlignLeft | AlignBaseline);
     const int x0 = ToLogical(frame.xmin * frame.xscale + 20);
     int y = ToLogical(frame.ymin * frame.yscale + 20);
-    auto entry = [&](int colour, int at, const char* text)
+    for (const auto& en : LegendEntries(model))
     {
-        dc.SelectPen(colour, PenSolid, 2);
-        dc.Line(x0, at, x0 + 105, at);
-        dc.SetTextColour(colour);
-        dc.Text(x0 + 115, at, text);
-    };
-    if (showDisplacements)
-    {
-        entry(7, y, "Soil Displacements");
-        entry(1, y + 50, "Calc Displacements");
-        y += 100;
+        dc.SelectPen(en.colour, PenSolid, 2);
+        dc.Line(x0, y, x0 + kLegendLine, y);
+        dc.SetTextColour(en.colour);
+        dc.Text(x0 + kLegendTextGap, y, en.text);
+        y += kLegendStep;
     }
-    if (showRotations)
-    {
-        entry(6, y, "Rotations");
-        y += 50;
-    }
-    if (showPressure)
-    {
-        entry(4, y, "Pressure");
-        entry(2, y + 50, model.m_vWater.size() < 2 ? "Water Table" : "Water Pressure");
-        y += 100;
-    }
-    else if (!model.m_vWater.empty())
-    {
-        // The groundwater line is drawn whatever is shown.
-        entry(2, y, "Water Table");
-        y += 50;
-    }
-    if (showBending)
-    {
-        entry(3, y, "Bending Moment");
-        y += 50;
-    }
-    if (showShear) entry(5, y, "Shear Force");
     dc.SelectStockPen();
     dc.SetTextColour(0);
 }
@@ -394,6 +412,8 @@ void ResultsPlot::DrawPlot(PlotDC& dc, const XebData& model, const CUnit& units,
     frame.DrawAxes(dc);
     dc.SelectNullBrush();
     dc.ClipTo(frame.plotRect);
+    // The grid lines stop short of the legend.
+    frame.gridGap = LegendBox(model, frame);
     const OverlayContext c{model, units, frame};
     DrawSoilLayers(dc, c);
     DrawPile(dc, c);

@@ -131,7 +131,15 @@ private:
     bool& Flag(Switch s);
     void DrawCurves(PlotDC& dc, const Vexal::Data::XebData& model, const Vexal::Data::CUnit& units,
                     const PlotFrame& frame) const;
+    // The box the legend takes, logical (empty without entries).
+    PlotRect LegendBox(const Vexal::Data::XebData& model, const PlotFrame& frame) const;
     void DrawTitle(PlotDC& dc, const Vexal::Data::XebData& model, const PlotFrame& frame);
+    struct LegendEntry
+    {
+        int colour;
+        const char* text;
+    };
+    std::vector<LegendEntry> LegendEntries(const Vexal::Data::XebData& model) const;
     void DrawLegend(PlotDC& dc, const Vexal::Data::XebData& model, const PlotFrame& frame) const;
     int m_nEnvelopeNodes = 0; // list entries filled by the last envelope computation
     std::string m_sPlotTitle;

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <filesystem>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace Vexal
 {
@@ -89,23 +91,33 @@ std::string Quoted(const std::string& s)
     return out + "\"";
 }
 
-// The curve file: its title, each axis's title, dimension and unit, then the
-// points, comma-separated, numbers with a '.' whatever the locale.
-bool WriteCurveFile(std::string path, const Data::CTable& t, const Data::CUnit& units,
-                    std::string& reason)
+// The curve file: the number of curves, then for each its title, each axis's title,
+// dimension and unit, then its points, comma-separated, numbers with a '.' whatever the
+// locale.
+bool WriteCurveFile(std::string path, const std::vector<Data::CTable>& curves,
+                    const Data::CUnit& units, std::string& reason)
 {
     if (!path.empty() && fs::path(path).extension().empty()) path += ".cur";
-    std::string text = "CURVE,1\n";
-    text += "TITLE," + Quoted(t.Title()) + "\n";
-    text += "X," + Quoted(t.m_sLabel1) + "," + std::to_string(t.XDimension()) + "," +
-            Quoted(units.UnitString(t.XDimension())) + "\n";
-    text += "Y," + Quoted(t.m_sLabel2) + "," + std::to_string(t.YDimension()) + "," +
-            Quoted(units.UnitString(t.YDimension())) + "\n";
-    text += "POINTS," + std::to_string(t.NumRows()) + "\n";
-    for (const auto& p : t.Points())
-        text += FileIO::FormatFloat(p.x + 0.0f) + t.m_sListSeparator +
-                FileIO::FormatFloat(p.y + 0.0f) + "\n";
+    std::string text = "CURVE," + std::to_string(curves.size()) + "\n";
+    for (const Data::CTable& t : curves)
+    {
+        text += "TITLE," + Quoted(t.Title()) + "\n";
+        text += "X," + Quoted(t.m_sLabel1) + "," + std::to_string(t.XDimension()) + "," +
+                Quoted(units.UnitString(t.XDimension())) + "\n";
+        text += "Y," + Quoted(t.m_sLabel2) + "," + std::to_string(t.YDimension()) + "," +
+                Quoted(units.UnitString(t.YDimension())) + "\n";
+        text += "POINTS," + std::to_string(t.NumRows()) + "\n";
+        for (const auto& p : t.Points())
+            text += FileIO::FormatFloat(p.x + 0.0f) + t.m_sListSeparator +
+                    FileIO::FormatFloat(p.y + 0.0f) + "\n";
+    }
     return WriteText(path, text, reason);
+}
+
+bool WriteCurveFile(const std::string& path, const Data::CTable& t, const Data::CUnit& units,
+                    std::string& reason)
+{
+    return WriteCurveFile(path, std::vector<Data::CTable>{t}, units, reason);
 }
 
 Data::CTable Table(int xDim, int yDim, const char* xTitle, const char* yTitle)
@@ -178,19 +190,42 @@ void InsertAscending(Data::CTable& t, float x, float y)
     t.m_vPoints.insert(at, {x, y});
 }
 
-// The pushover curve of a pushover analysis: its points' loads and displacements, as the
-// report lists them.
+// The pushover curves of a pushover analysis: their points' loads and displacements, as
+// the report lists them, one curve per pair of displacement node and load node of the
+// targets, in the order the chart draws them (a point naming no target is in no curve).
 bool WritePushoverPoints(const Data::XebData& m, const std::string& path, std::string& reason)
 {
     if (m.m_vPushoverResults.empty()) return Refuse(reason, "the model has no pushover points");
     const Data::CUnit& u = m.Units();
-    Data::CTable t = Table(DIM_FORCE, DIM_DISPLACEMENT, "Force", "Displacement");
-    t.SetTitle("Pushover Table");
+    const auto& targets = m.m_vPushoverData;
+    std::vector<std::pair<int, int>> pairs; // displacement node, load node
+    std::vector<Data::CTable> curves;
     for (const auto& p : m.m_vPushoverResults)
+    {
+        const int target = p.m_nTarget.Value();
+        if (target < 0 || target >= static_cast<int>(targets.size())) continue;
+        const auto& d = targets[static_cast<size_t>(target)];
+        const std::pair<int, int> pair{d.m_nDispNode.Value(), d.m_nLoadNode.Value()};
+        auto at = std::find(pairs.begin(), pairs.end(), pair);
+        if (at == pairs.end())
+        {
+            pairs.push_back(pair);
+            curves.push_back(Table(DIM_FORCE, DIM_DISPLACEMENT, "Force", "Displacement"));
+            at = pairs.end() - 1;
+        }
         InsertAscending(
-            t, static_cast<float>(p.m_dLoad.Value() * u.Conversion(DIM_FORCE)),
+            curves[static_cast<size_t>(at - pairs.begin())],
+            static_cast<float>(p.m_dLoad.Value() * u.Conversion(DIM_FORCE)),
             static_cast<float>(p.m_dDisplacement.Value() * u.Conversion(DIM_DISPLACEMENT)));
-    return WriteCurveFile(path, t, u, reason);
+    }
+    if (curves.empty()) return Refuse(reason, "no pushover point names a pushover target");
+    for (size_t i = 0; i < curves.size(); ++i)
+        curves[i].SetTitle(curves.size() == 1
+                               ? std::string("Pushover Table")
+                               : "Pushover Table, Displacement Node " +
+                                     std::to_string(pairs[i].first) + ", Load Node " +
+                                     std::to_string(pairs[i].second));
+    return WriteCurveFile(path, curves, u, reason);
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 // iteration history, convergence and termination notes, node results with
 // their marks, extreme values so far and restraint forces; then the pushover
 // curve points.
+#include "engine/ModelAnalysis.h"
 #include "model/XebData.h"
 #include "platform/core/Unit.h"
 #include "views/output/report/ReportFormat.h"
@@ -36,16 +37,20 @@ void ReportWriter::WriteResultsIncrement(int k, bool& stop)
     const Data::XebData& m = M();
     const Data::RuzXebResult& res = m.m_vResults[static_cast<size_t>(k)];
     const bool pushover = m.m_General.GetAnalysisType() == Data::AnalysisType::Pushover;
+    // An increment kept at the iteration limit says so in its heading.
+    const std::string unconverged = Engine::StatusOfResult(m, res, k + 1).iterationLimit > 0
+                                        ? std::string(": ") + Engine::kNotConvergedAtLimit
+                                        : std::string();
 
     if (pushover)
     {
-        Heading("Output for pushover point " + Util::Int(k + 1));
+        Heading("Output for pushover point " + Util::Int(k + 1) + unconverged);
         if (m.m_General.GetPushoverCurveType() == Data::PushoverCurveType::Displacements)
             m_bDisplacementControl = true;
         WritePushoverPointLine(k);
     }
     else
-        Heading("Output for load increment " + Util::Int(k + 1));
+        Heading("Output for load increment " + Util::Int(k + 1) + unconverged);
 
     WriteIterationHistory(res);
     if (WriteTermination(res))

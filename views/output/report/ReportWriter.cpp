@@ -2,6 +2,7 @@
 
 #include "document/XebDoc.h"
 #include "model/XebData.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/Unit.h"
 #include "views/output/report/ReportFormat.h"
 
@@ -53,15 +54,12 @@ std::string ReportWriter::U(Data::Quantity q) const
 std::string ReportWriter::Figure(double stored, Data::Quantity q) const
 {
     const double v = stored * F(q);
-    const int decimals = m_ctx.decimal.IsFixed() ? m_ctx.decimal.Decimals() : 3;
     if (!std::isfinite(v)) return N(v);
-    if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) return "0";
     std::string s = N(v);
     if (s.find_first_of("eE") == std::string::npos) return s;
-    // Plain notation with as many decimals as the significant figures ask for.
-    const int figures = m_ctx.engineering.SignificantFigures();
-    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(v))));
-    return Util::Fixed(v, std::clamp(figures - 1 - magnitude, 0, 15));
+    // Plain notation: whole numbers for a large value, the significant figures for a small
+    // one, which never shows as zero.
+    return FileIO::FormatFixedNonZero(v, 0, m_ctx.engineering.SignificantFigures());
 }
 
 void ReportWriter::Heading(std::string_view text)

@@ -145,8 +145,8 @@ private:
     std::string N(double v) const { return Zarn::StringFrom(v, m_ctx.engineering); }
     // A stored value in the engineering format, in the unit of its quantity.
     std::string Q(double stored, Data::Quantity q) const { return N(stored * F(q)); }
-    // A figure of the iteration history: as Q, but "0" where it rounds to zero at the
-    // preferred decimal places and never in scientific notation.
+    // A figure of the iteration history: as Q, but never in scientific notation (and a
+    // value that is not zero never as zero).
     std::string Figure(double stored, Data::Quantity q) const;
     void Heading(std::string_view text);
     void Line(std::string_view text);

@@ -403,6 +403,30 @@ TEST_F(Store, AToeNotBelowThePileLevelAboveItIsRefusedAndNothingChanges)
     EXPECT_EQ(M().m_vPileLevels.back().GetLevel(), -10.5);
 }
 
+TEST_F(Store, OnlyAnEditOfTheToeIsRefusedWhileTheToeIsNotBelowTheLevelAbove)
+{
+    // A new model whose pile levels hold the head and a toe still at the head.
+    PileByLevel({0.0});
+    M().m_vPileLevels.push_back(M().m_vPileLevels.back());
+    // Other fields store from the form and from the pane; the toe stays where it is.
+    auto c = LoadForm();
+    c.increments = "5";
+    EXPECT_EQ(Apply(c), GenDataFormModel::ApplyOutcome::Stored);
+    EXPECT_EQ(M().m_General.m_nIncrements.Value(), 5);
+    OpenPane();
+    EXPECT_TRUE(PaneEdit(Item::ItemIncrements, 6));
+    EXPECT_EQ(M().m_General.m_nIncrements.Value(), 6);
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+    ASSERT_EQ(M().m_vPileLevels.size(), 2u);
+    EXPECT_EQ(M().m_vPileLevels.back().GetLevel(), 0.0);
+    // An edit of the toe to a level not below the head is still refused.
+    EXPECT_FALSE(PaneEdit(Item::ItemToeLevel, 0.5));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(M().m_vPileLevels.back().GetLevel(), 0.0);
+    EXPECT_TRUE(PaneEdit(Item::ItemToeLevel, -12.0));
+    EXPECT_EQ(M().m_vPileLevels.back().GetLevel(), -12.0);
+}
+
 TEST_F(Store, TheQuestionBeforeASoilModelChangeCountsWhatGoes)
 {
     EXPECT_EQ(SoilModelChangeQuestion(M(), M().m_General.m_nSoilModel), "");

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <initializer_list>
+
 namespace
 {
 
@@ -92,6 +95,52 @@ TEST(WizardPileSoilPage, LabelsFollowTheUnitsWhileTheNumbersStayAsTyped)
     EXPECT_EQ(labels[1193], "dc/dz [kPa/ft]");
     EXPECT_DOUBLE_EQ(page.topLevel, 10.0);
     EXPECT_EQ(page.ToTexts()[1160], "10");
+}
+
+// Under US units the page offered the SI numbers under US labels (19 "pcf" of soil, 10
+// "pcf" of water, 150 "kip"): each offered value is the default converted.
+TEST(WizardPileSoilPage, TheOfferedValuesAreTheDefaultsInTheUsersUnits)
+{
+    CUnit us;
+    for (const auto& [dim, unit] : std::initializer_list<std::pair<int, const char*>>{
+             {Vexal::DIM_LENGTH, "ft"},
+             {Vexal::DIM_FORCE, "kip"},
+             {Vexal::DIM_STRESS, "psf"},
+             {Vexal::DIM_UNIT_WEIGHT, "pcf"},
+             {Vexal::DIM_BENDING_STIFFNESS, "kip.ft2"},
+             {Vexal::DIM_MOMENT, "kip.ft"}})
+        ASSERT_TRUE(us.SetUnitString(dim, unit)) << unit;
+    const WizardPileSoilPage si = WizardPileSoilPage::DefaultsIn(CUnit());
+    const WizardPileSoilPage page = WizardPileSoilPage::DefaultsIn(us);
+    const WizardPileSoilPage offered;
+    const struct
+    {
+        const char* field;
+        double WizardPileSoilPage::*value;
+        double want; // in the US units, four figures
+    } cases[] = {
+        {"pile bottom level", &WizardPileSoilPage::bottomLevel, -13.12},
+        {"pile top level", &WizardPileSoilPage::topLevel, 32.81},
+        {"width", &WizardPileSoilPage::width, 3.937},
+        {"EI", &WizardPileSoilPage::ei, 96790},
+        {"force", &WizardPileSoilPage::force, 33.72},
+        {"soil E", &WizardPileSoilPage::soilE, 417700},
+        {"soil unit weight", &WizardPileSoilPage::soilUnitWeight, 121.0},
+        {"cohesion", &WizardPileSoilPage::cohesion, 208.9},
+        {"dc/dz", &WizardPileSoilPage::cohesionGradient, 1.273},
+        {"water unit weight", &WizardPileSoilPage::waterUnitWeight, 63.66},
+        {"kq (no unit)", &WizardPileSoilPage::kq, 1.3},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_DOUBLE_EQ(si.*c.value, offered.*c.value) << c.field;
+        EXPECT_NEAR(page.*c.value, c.want, std::abs(c.want) * 1e-9) << c.field;
+    }
+    EXPECT_EQ(page.ToTexts()[WizardPileSoilPage::EditWaterUnitWeight], "63.66");
+    EXPECT_EQ(page.maxNodes, offered.maxNodes);
+    // The converted pile still makes a pile the checks accept.
+    EXPECT_FALSE(page.Check());
+    EXPECT_FALSE(page.CheckNodes(us));
 }
 
 TEST(WizardPileSoilPage, NoGroundwaterDisablesAndSkipsTheWaterEdits)

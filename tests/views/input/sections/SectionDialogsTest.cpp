@@ -2,6 +2,7 @@
 // and concrete attributes dialogs: what a new section starts from, what an accepted one
 // gives the pile, failures, outlines that change kind, bar lines and the template.
 
+#include "platform/core/NumberText.h"
 #include "tests/document/DocFixture.h"
 #include "views/input/sections/ConcAttribController.h"
 #include "views/input/sections/SecCompController.h"
@@ -251,9 +252,12 @@ TEST_F(Wizard, ACatalogueProfileBecomesASteelComponentThatAnalysesSavesAndReopen
         EXPECT_NEAR(m.GetSectionWidth(1), c.width, 1e-12);
         EXPECT_NEAR(m.GetSectionEI(1), ei, 1e-9 * ei);
 
+        // The slender minor axis needs more than the example's 300 iterations in its last
+        // increment: one stopped at the limit is not converged.
+        m.m_Converge.m_nMaxIterations = 3000;
         const auto outcome = d->Analyse();
         ASSERT_FALSE(outcome.refused) << outcome.Problems().front();
-        EXPECT_TRUE(outcome.Sound());
+        EXPECT_TRUE(outcome.Sound()) << ::testing::PrintToString(outcome.Problems());
         EXPECT_FALSE(m.m_vResults.empty());
 
         for (const char* ext : {".xbw", ".json"})
@@ -314,6 +318,44 @@ struct Composition : Wizard
         setup = wizard->Prepare(s, "Pile");
     }
 };
+
+TEST_F(Composition, TheHintAndTheSectionsPropertiesAreInTheUsersUnits)
+{
+    struct Case
+    {
+        const char* unit;
+        const char* hint;
+        const char* outline;
+        const char* area;
+    };
+    for (const Case& c :
+         {Case{"mm", "Outline [mm], e.g. CIRCLE 1200, TUBE 900 20, RECT 600 400:", "RECT 600 400",
+               "Area: 240000 mm2"},
+          Case{"in", "Outline [in], e.g. CIRCLE 47.24, TUBE 35.43 0.7874, RECT 23.62 15.75:",
+               "RECT 24 16", "Area: 384 in2"}})
+    {
+        ASSERT_TRUE(setup.units.SetUnitString(Vexal::DIM_DISPLACEMENT, c.unit));
+        CSecCompController ctl(setup);
+        EXPECT_EQ(ctl.OutlineHint(), c.hint);
+        ctl.ChangeDescription("");
+        EXPECT_EQ(ctl.PropertiesText(), "") << "no outline, no properties";
+        ctl.ChangeDescription(c.outline);
+        const std::string text = ctl.PropertiesText();
+        EXPECT_EQ(text.rfind(c.area, 0), 0u) << text;
+        EXPECT_NE(text.find("Second moment: "), std::string::npos) << text;
+    }
+    // EI is the grade's E times the second moment, in the user's unit of EI.
+    ASSERT_TRUE(setup.units.SetUnitString(Vexal::DIM_DISPLACEMENT, "m"));
+    CSecCompController ctl(setup);
+    ctl.ChangeDescription("RECT 1 1");
+    const auto* grade = ctl.GradeList().Find(ctl.Working().MaterialType(), ctl.Grade());
+    ASSERT_NE(grade, nullptr);
+    const double ei = grade->E() / 12.0 * setup.units.Conversion(Vexal::DIM_BENDING_STIFFNESS);
+    EXPECT_NE(ctl.PropertiesText().find("EI: " + Vexal::FileIO::FormatFigures(ei, 4) + " " +
+                                        setup.units.Label(Vexal::DIM_BENDING_STIFFNESS)),
+              std::string::npos)
+        << ctl.PropertiesText();
+}
 
 TEST_F(Composition, AnOutlineThatChangesKindLosesItsTemplateBarsAndLinks)
 {

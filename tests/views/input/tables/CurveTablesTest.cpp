@@ -114,7 +114,9 @@ TEST_F(GeneratedPY, TheTypeOpensOnlyItsParameters)
     Model().m_vSoils[1].SetSoilType(SoilType::ElasticPlastic);
     t.Update(Xeb::HintAll);
     EXPECT_EQ(EditableParameters(t, 1), std::vector<int>{G::FPhi});
-    EXPECT_EQ(t.DisplayText(1, G::FK0), "0.40"); // loaded though greyed
+    // Loaded though greyed, and shown blank.
+    EXPECT_EQ(t.EditText(1, G::FK0), "0.4");
+    EXPECT_EQ(t.DisplayText(1, G::FK0), "");
     EXPECT_EQ(t.DisplayText(2, G::FType), "");
     EXPECT_EQ(EditableParameters(t, 2), (std::vector<int>{G::FE50, G::FCuTop, G::FCuGradient}));
 }
@@ -701,6 +703,35 @@ TEST_F(MomentCurvatureTable, TheWizardOnARowAndOnTheAppendRow)
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_FALSE(entries[0].enabled); // past the append row
     EXPECT_TRUE(t->MenuEntries(4).at(0).enabled);
+}
+
+TEST_F(MomentCurvatureTable, TheWizardOnATypedNewRowStoresNothingUntilOk)
+{
+    EXPECT_EQ(t->EditCell(3, CTableMomCurv::FName, "MC1"), Edit::Accepted);
+    EXPECT_EQ(t->EditCell(3, CTableMomCurv::FCurve, "(0,0) (0.002,250)"), Edit::Accepted);
+    // Cancel: the typed row goes into the dialog and nothing is stored.
+    dialog.accept = false;
+    t->DoubleClick(3, CTableMomCurv::FCurve);
+    EXPECT_EQ(dialog.seenName, "MC1");
+    EXPECT_EQ(dialog.seenRows, 2);
+    // The heading names the points' units in the order they are typed.
+    const auto& u = Model().Units();
+    EXPECT_EQ(t->ColumnUnit(CTableMomCurv::FCurve),
+              "(" + u.Label(Vexal::DIM_CURVATURE) + ", " + u.Label(Vexal::DIM_MOMENT) + ")");
+    EXPECT_EQ(Model().m_vMomentCurvature.size(), 2u);
+    EXPECT_FALSE(doc->m_undo.CanUndo());
+    EXPECT_EQ(t->PendingRow(), 3) << "the typing is still the user's to store or drop";
+    // OK: the dialog's curve is appended in its place, as one undo step.
+    dialog.accept = true;
+    dialog.rows = {{"0", "0"}, {"0.002", "250"}, {"0.004", "300"}};
+    t->DoubleClick(3, CTableMomCurv::FCurve);
+    ASSERT_EQ(Model().m_vMomentCurvature.size(), 3u);
+    EXPECT_EQ(Model().m_vMomentCurvature[2].Name(), "MC1");
+    EXPECT_EQ(Model().m_vMomentCurvature[2].m_vPoints.size(), 3u);
+    EXPECT_FALSE(t->HasPending());
+    EXPECT_EQ(t->DisplayText(3, CTableMomCurv::FName), "MC1");
+    ASSERT_TRUE(doc->OnEditUndo());
+    EXPECT_EQ(Model().m_vMomentCurvature.size(), 2u);
 }
 
 TEST_F(MomentCurvatureTable, EditingAndTabAskTheResultsQuestionFirst)

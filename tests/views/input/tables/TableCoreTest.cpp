@@ -259,6 +259,35 @@ TEST_F(Core, AnEditOfAnotherRowStoresThePendingOneAndSurvivesTheRedefinition)
     EXPECT_EQ(Model().m_vSoils[1].m_nTopNode, 4);
 }
 
+// A document command (Exit, Close, Save) stores the typed row first: Cancel at its results
+// question stops the command, and the row stays as typed for the user to finish or drop.
+TEST_F(Core, ACommandsResultsQuestionCancelledKeepsTheTypedRowPending)
+{
+    Model().m_vSurcharges = {Surcharge(-2.0, 5000.0, 7.0)};
+    WithResults();
+    auto& t = Open<SurchargeTable>();
+    const int star = t.RecordCount() + 1;
+    ASSERT_EQ(t.EditCell(star, SurchargeTable::FLevel, "-5"), Edit::Accepted);
+    ASSERT_EQ(t.EditCell(star, SurchargeTable::FPressure, "99"), Edit::Accepted);
+
+    host.answers = {MessageAnswer::Cancel};
+    EXPECT_EQ(t.CommitPending(), Store::Cancelled);
+    EXPECT_TRUE(t.HasPending());
+    EXPECT_EQ(t.PendingRow(), star);
+    EXPECT_EQ(t.DisplayText(star, SurchargeTable::FLevel), "-5.00");
+    EXPECT_EQ(t.DisplayText(star, SurchargeTable::FPressure), "99.00");
+    EXPECT_EQ(Model().m_vSurcharges.size(), 1u);
+    EXPECT_EQ(Model().m_vResults.size(), 1u);
+    EXPECT_FALSE(doc->IsModified());
+
+    // Asked again and answered OK, the same row is stored.
+    host.answers = {MessageAnswer::Ok};
+    EXPECT_EQ(t.CommitPending(), Store::Stored);
+    EXPECT_FALSE(t.HasPending());
+    ASSERT_EQ(Model().m_vSurcharges.size(), 2u);
+    EXPECT_EQ(Model().m_vSurcharges[1].GetPressure(), 99e3);
+}
+
 TEST_F(Core, ThePendingRowIsStoredOrKeptWhenItCannotBe)
 {
     ByNode(5);
@@ -293,7 +322,11 @@ struct HookedTable : SoilTable
         calls.push_back("start " + std::to_string(row) + " " + std::to_string(field));
         return field != SoilTable::FE;
     }
-    void OnDoubleClick(int row, int) override { calls.push_back("dbl " + std::to_string(row)); }
+    bool OnDoubleClick(int row, int) override
+    {
+        calls.push_back("dbl " + std::to_string(row));
+        return false;
+    }
     void AddMenuEntries(int row, std::vector<MenuEntry>& e) override
     {
         e.push_back({49031, "&Wizard", row <= RecordCount()});

@@ -2,6 +2,7 @@
 // their columns in both input modes and with partial factors, their checks, what a
 // store writes, and the explorer items and hints that follow.
 
+#include "platform/core/NumberText.h"
 #include "tests/views/input/tables/TableFixture.h"
 #include "views/common/ViewKinds.h"
 #include "views/input/tables/ActionTables.h"
@@ -62,6 +63,40 @@ TEST_F(Soil, ColumnsByNodeAndByLevelWithAndWithoutPartialFactors)
     EXPECT_EQ(t.Field(10).entries, (std::vector<std::string>{"Drained", "Undrained"}));
 }
 
+// A small value in a large unit shows its figures, never "0.00"; what the field's decimals
+// show stays as it was.
+TEST_F(Soil, ASmallValueInALargeUnitNeverShowsAsZero)
+{
+    ASSERT_TRUE(Model().Units().SetUnitString(Vexal::DIM_STRESS, "MPa"));
+    ASSERT_TRUE(Model().Units().SetUnitString(Vexal::DIM_LENGTH, "mm"));
+    Model().m_vSoils.resize(1);
+    Vexal::Data::RuzXebSoil& s = Model().m_vSoils[0];
+    auto& t = Open<SoilTable>();
+    struct Case
+    {
+        int field;
+        double stored; // SI
+        double shown;  // in the user's units
+    };
+    const Case cases[] = {
+        {SoilTable::FGradient, 5000.0, 5e-6}, // 5 kPa/m in MPa/mm
+        {SoilTable::FCohesion, 300.0, 3e-4},  // 0.3 kPa in MPa
+        {SoilTable::FE, -200.0, -2e-4},       // the sign stays
+        {SoilTable::FE, 2.5e7, 25.0},         // shown to the field's decimals
+    };
+    for (const Case& c : cases)
+    {
+        s.m_dCohesionGradient = c.field == SoilTable::FGradient ? c.stored : 0.0;
+        s.m_dCohesionTop = c.field == SoilTable::FCohesion ? c.stored : 0.0;
+        s.m_dE = c.field == SoilTable::FE ? c.stored : 0.0;
+        t.Update(Xeb::HintSoil);
+        const std::string text = t.DisplayText(1, c.field);
+        const auto value = Vexal::FileIO::ParseDouble(text);
+        ASSERT_TRUE(value) << text;
+        EXPECT_NEAR(*value, c.shown, 1e-3 * std::fabs(c.shown)) << text;
+    }
+}
+
 TEST_F(Soil, PhiBoundsWhenCalculatedAndAnyPhiWhenUserSpecified)
 {
     ByNode(10);
@@ -93,6 +128,35 @@ TEST_F(Soil, PhiBoundsWhenCalculatedAndAnyPhiWhenUserSpecified)
     // "User Spec" stores Kq and Kc and keeps the stored Phi.
     EXPECT_FALSE(Model().m_vSoils[0].m_bCalcKqKc.Value());
     EXPECT_EQ(Model().m_vSoils[0].m_dFrictionAngle, 25.0);
+}
+
+TEST_F(Soil, GreyedCellsShowNothingAndTabPassesThem)
+{
+    ByNode(10);
+    Model().m_vSoils.resize(1);
+    auto& s = Model().m_vSoils[0];
+    s.m_nTopNode = 1;
+    s.m_dKq = 1.3;
+    s.m_dFrictionAngle = 0.0;
+    auto& t = Open<SoilTable>();
+    // "User Spec" greys Phi, which holds 0: it shows nothing, and Tab passes it.
+    ASSERT_EQ(t.State(1, SoilTable::FPhi), StateNotApplicable);
+    EXPECT_EQ(t.DisplayText(1, SoilTable::FPhi), "");
+    EXPECT_NE(t.DisplayText(1, SoilTable::FKq), "");
+    EXPECT_EQ(t.NextEditableField(1, SoilTable::FCoeffMode, true), SoilTable::FKq);
+    EXPECT_EQ(t.NextEditableField(1, SoilTable::FKq, false), SoilTable::FCoeffMode);
+    // Calculated coefficients grey Kq and Kc instead.
+    ASSERT_EQ(t.EditCell(1, SoilTable::FCoeffMode, "calculated"), Edit::Accepted);
+    ASSERT_EQ(t.State(1, SoilTable::FKq), StateNotApplicable);
+    EXPECT_EQ(t.DisplayText(1, SoilTable::FKq), "");
+    EXPECT_EQ(t.DisplayText(1, SoilTable::FKc), "");
+    EXPECT_NE(t.DisplayText(1, SoilTable::FPhi), "");
+    const int next = t.NextEditableField(1, SoilTable::FPhi, true);
+    EXPECT_TRUE(next == 0 || next > SoilTable::FKc) << next;
+    if (next) EXPECT_EQ(t.NextEditableField(1, next, false), SoilTable::FPhi);
+    // Past the last editable field there is none: Tab leaves the row.
+    EXPECT_EQ(t.NextEditableField(1, t.FieldCount(), true), 0);
+    EXPECT_EQ(t.NextEditableField(1, 1, false), 0);
 }
 
 TEST_F(Soil, SwitchingToCalculatedKeepsTheStoredKqAndKc)

@@ -300,6 +300,47 @@ TEST(ResultsPlotLegend, ListsWhatIsShownWithTheWaterEntryByRecordCount)
     EXPECT_TRUE(dc.TextsEqual("Pressure").empty());
 }
 
+TEST(ResultsPlotLegend, GridLinesStopShortOfEveryEntry)
+{
+    PlotModel pm;
+    pm.Nodes({0.0, -1.0, -2.0, -3.0, -4.0, -5.0, -6.0});
+    pm.Soil(1);
+    pm.Water(-1.0, 0.0);
+    pm.Increment();
+    ResultsPlot plot;
+    plot.SetShown(true, true, true, true, true);
+    PlotFrame frame;
+    frame.grid = true;
+    auto dc = pm.Draw(plot, frame);
+    const int x0 = int(frame.xmin * frame.xscale + 20);
+    int gridLines = 0;
+    for (const char* text : {"Soil Displacements", "Calc Displacements", "Rotations", "Pressure",
+                             "Water Table", "Bending Moment", "Shear Force"})
+    {
+        const auto t = dc.TextsEqual(text);
+        ASSERT_EQ(t.size(), 1u) << text;
+        // The entry: its line from x0 and its text, from a descent below the baseline to
+        // a cap height above it (at least half a letter's height wide per letter).
+        const int fh = t[0].fontHeight;
+        const int left = x0, right = t[0].points[0].x + fh * int(std::string(text).size()) / 2;
+        const int bottom = t[0].points[0].y - fh / 4, top = t[0].points[0].y + 2 * fh / 3;
+        for (const auto& op : dc.Ops())
+        {
+            if (op.kind != PlotOp::Line || op.penStyle != PenDot) continue;
+            ++gridLines;
+            const auto [a, b] = std::pair(op.points[0], op.points[1]);
+            const bool crosses = a.y == b.y
+                                     ? a.y >= bottom && a.y <= top && std::min(a.x, b.x) < right &&
+                                           std::max(a.x, b.x) > left
+                                     : a.x >= left && a.x <= right && std::min(a.y, b.y) < top &&
+                                           std::max(a.y, b.y) > bottom;
+            EXPECT_FALSE(crosses) << text << ": grid line (" << a.x << ", " << a.y << ") to ("
+                                  << b.x << ", " << b.y << ")";
+        }
+    }
+    EXPECT_GT(gridLines, 0) << "the grid is drawn";
+}
+
 TEST(ResultsPlotMaxima, RaisedMaximumShrinksTheCurveAndOnlyGrowsFromResults)
 {
     PlotModel pm;

@@ -46,7 +46,7 @@ TEST_F(ReportModel, NotConvergedLineFollowsAnIncrementWhosePressureErrorExceedsT
         EXPECT_EQ(it->widths, (std::vector<int>{8, 4, 5, 8, 8}));
         // The figures of a result read from a file stand in the table, one row each.
         ASSERT_EQ(it->rows.size(), 4u);
-        EXPECT_EQ(RowTexts(it->rows[3]), (Strings{"2", "0.01", "3", "0", "0.05"}));
+        EXPECT_EQ(RowTexts(it->rows[3]), (Strings{"2", "0.01", "3", "0.0001", "0.05"}));
         // The third increment's line is no iteration line: it stays a line of its own.
         EXPECT_TRUE(Has(Lines(d), "Analysis finished for increment 3"));
         EXPECT_FALSE(Has(Lines(d), "   2\t   0.01\t3\t 0.0001\t   0.05"));
@@ -62,9 +62,28 @@ TEST_F(ReportModel, NotConvergedLineFollowsAnIncrementWhosePressureErrorExceedsT
         }
 }
 
+// An increment kept at the iteration limit (two lines of its last iteration: the line at
+// the limit and the final pass) says so in its heading; a converged one does not, nor one
+// that converged at the limit's iteration (one line of it).
+TEST_F(ReportModel, IncrementHeadingSaysNotConvergedAtTheIterationLimit)
+{
+    AddIncrement(0.01).m_vMessages = {"  20\t   0.52\t3\t 0.0100\t   5.00",
+                                      "  50\t   0.01\t3\t 0.0001\t   0.05"};
+    AddIncrement(0.02).m_vMessages = {"  20\t   0.52\t3\t 0.0100\t   5.00",
+                                      "  50\t   0.01\t3\t 2.4400\t   0.25",
+                                      "  50\t   0.01\t3\t 2.4400\t   0.20"};
+    Strings headings;
+    for (const auto& b : Doc(Ctx(ReportResults)).blocks)
+        if (b.kind == ReportBlock::Heading && b.Text().rfind("Output for", 0) == 0)
+            headings.push_back(b.Text());
+    EXPECT_EQ(headings,
+              (Strings{"Output for load increment 1",
+                       "Output for load increment 2: not converged at the iteration limit"}));
+}
+
 // The engine's figures, kept in stored units, are shown in the user's units with their
-// labels; values that round to zero at the chosen decimal places show as 0, none in
-// scientific notation; the termination message follows the table as a line.
+// labels; values far below the shown unit keep their significant figures (never 0), none
+// in scientific notation; the termination message follows the table as a line.
 TEST_F(ReportModel, IterationHistoryRowsFollowTheUsersUnitsAndNumberFormat)
 {
     ASSERT_TRUE(m.Units().SetUnitString(DIM_DISPLACEMENT, "in"));
@@ -81,7 +100,8 @@ TEST_F(ReportModel, IterationHistoryRowsFollowTheUsersUnitsAndNumberFormat)
     ASSERT_EQ(it->rows.size(), 4u);
     EXPECT_EQ(RowTexts(it->rows[1]), (Strings{"", "[in]", "", "[in]", "[psf]"}));
     EXPECT_EQ(RowTexts(it->rows[2]), (Strings{"1", "1", "3", "0.5", "2"}));
-    EXPECT_EQ(RowTexts(it->rows[3]), (Strings{"2", "0", "4", "0", "0"}));
+    EXPECT_EQ(RowTexts(it->rows[3]),
+              (Strings{"2", "-0.0000001", "4", "0.000000000125984", "0.0000000000208854"}));
     const Strings lines = Lines(d);
     EXPECT_TRUE(Has(lines, "No convergence after 2"));
     EXPECT_FALSE(Has(lines, "text in the units of the run"));
@@ -107,6 +127,37 @@ TEST_F(ReportModel, IterationFiguresOfAVerySmallValueStayInPlainNotation)
     const ReportBlock* small = TableAfter(d2, "Output for load increment 1");
     ASSERT_TRUE(small);
     EXPECT_EQ(RowTexts(small->rows[2])[1], "0.0000123");
+}
+
+// Iteration errors far below the unit shown keep their figures, so that they can be
+// compared with the tolerance printed above the table: none reads "0".
+TEST_F(ReportModel, IterationErrorsBelowTheShownUnitNeverPrintAsZero)
+{
+    struct Case
+    {
+        const char* unit;
+        double dispError; // m
+        const char* text;
+    };
+    const Case cases[] = {{"m", 2.5e-7, "0.00000025"},
+                          {"in", 1.27e-6, "0.00005"},
+                          {"mm", 2.5e-7, "0.00025"},
+                          {"mm", 0.0, "0"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.unit);
+        m.m_vResults.clear();
+        Data::RuzXebResult& r = AddIncrement(0.01);
+        r.m_vMessages = {"line"};
+        r.m_vIterations = {{20, 0.001, 2, c.dispError, 0.0, 0}};
+        ASSERT_TRUE(m.Units().SetUnitString(DIM_DISPLACEMENT, c.unit));
+        ReportContext ctx = Ctx(ReportResults);
+        ctx.engineering.SetSignificantFigures(3);
+        const ReportDoc d = Doc(ctx);
+        const ReportBlock* it = TableAfter(d, "Output for load increment 1");
+        ASSERT_TRUE(it);
+        EXPECT_EQ(RowTexts(it->rows[2])[3], c.text);
+    }
 }
 
 TEST_F(ReportModel, TerminationEndsTheResultsWithTheEngineMessage)

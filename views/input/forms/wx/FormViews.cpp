@@ -1,3 +1,4 @@
+#include "views/common/HelpContexts.h"
 #include "views/input/forms/ConvergeFormModel.h"
 #include "views/input/forms/GenDataFormModel.h"
 #include "views/input/forms/wx/FormsWx.h"
@@ -248,7 +249,7 @@ private:
                     });
         m_apply->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Apply(); });
         m_undo->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Load(); });
-        m_win.panel->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(33); });
+        m_win.panel->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(HelpGeneralData); });
     }
 
     wxString LoadsText() const { return m_load1->GetValue() + "|" + m_load2->GetValue(); }
@@ -446,7 +447,7 @@ public:
         m_win.panel->FitInside();
         m_apply->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Apply(); });
         m_undo->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Load(); });
-        p->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(17); });
+        p->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(HelpConvergence); });
         Load();
         return true;
     }

@@ -1,5 +1,6 @@
 #include "views/input/forms/wx/NewModelWizard.h"
 
+#include "views/common/HelpContexts.h"
 #include "views/common/wx/ViewDocument.h"
 #include "views/input/forms/PropGridUtils.h"
 #include "views/input/forms/wx/MarkupLabel.h"
@@ -21,8 +22,6 @@ using namespace Vexal::Data;
 
 namespace
 {
-constexpr int kHelpGeneral = 2730;
-constexpr int kHelpPileSoil = 2740;
 
 wxString W(const std::string& s)
 {
@@ -63,6 +62,7 @@ CNewModelWizard::CNewModelWizard(wxWindow* parent, const XebData& model, CUnit& 
     Create(parent, wxID_ANY, "New Model Wizard");
     SetName("NewModelWizard");
     m_general.Load(model, m_units);
+    m_pile = WizardPileSoilPage::DefaultsIn(m_units);
     m_pTitles = new wxWizardPageSimple(this);
     m_pGeneral = new wxWizardPageSimple(this);
     m_pPileSoil = new wxWizardPageSimple(this);
@@ -92,16 +92,20 @@ CNewModelWizard::CNewModelWizard(wxWindow* parent, const XebData& model, CUnit& 
              else if (e.GetPage() == m_pPileSoil)
              {
                  SetTitle("New Model Wizard : Pile and Soil Data");
+                 m_bPileShown = true;
                  ShowPileSoilLabels(); // a unit chosen on the titles page shows here
              }
              else
                  SetTitle("New Model Wizard");
          });
-    Bind(wxEVT_WIZARD_HELP, [this](wxWizardEvent& e)
-         { ViewHost().ShowHelp(e.GetPage() == m_pPileSoil ? kHelpPileSoil : kHelpGeneral); });
+    Bind(wxEVT_WIZARD_HELP,
+         [this](wxWizardEvent& e) {
+             ViewHost().ShowHelp(e.GetPage() == m_pPileSoil ? HelpWizardPileSoil
+                                                            : HelpWizardGeneral);
+         });
     // F1 on a page's controls: that page's help.
-    m_pGeneral->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(kHelpGeneral); });
-    m_pPileSoil->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(kHelpPileSoil); });
+    m_pGeneral->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(HelpWizardGeneral); });
+    m_pPileSoil->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(HelpWizardPileSoil); });
 }
 
 void CNewModelWizard::BuildTitles()
@@ -314,6 +318,8 @@ void CNewModelWizard::BuildPileSoil()
             m_pileLabels[field->label] = label;
             grid->Add(label, 0, wxALIGN_CENTER_VERTICAL);
             auto* e = new wxTextCtrl(b, id, wxEmptyString, wxDefaultPosition, wxSize(90, -1));
+            // Wide enough for a converted value with its exponent and sign.
+            e->SetMinSize(wxSize(std::max(90, e->GetTextExtent("-8.888e+88").x + 20), -1));
             e->SetName(wxString::Format("edit%d", id));
             m_pileEdits[id] = e;
             grid->Add(e);
@@ -325,9 +331,7 @@ void CNewModelWizard::BuildPileSoil()
     columns->Add(right, 0);
     p->SetSizer(columns);
 
-    for (const auto& [id, text] : m_pile.ToTexts())
-        if (auto* e = PileSoilEdit(id)) e->ChangeValue(W(text));
-    m_pNoWater->SetValue(m_pile.noGroundwater);
+    ShowPileSoilValues();
     m_pNoWater->Bind(
         wxEVT_CHECKBOX,
         [this](wxCommandEvent&)
@@ -365,6 +369,13 @@ wxWindow* CNewModelWizard::PileSoilLabel(int id) const
     return it == m_pileLabels.end() ? nullptr : it->second;
 }
 
+void CNewModelWizard::ShowPileSoilValues()
+{
+    for (const auto& [id, text] : m_pile.ToTexts())
+        if (auto* e = PileSoilEdit(id)) e->ChangeValue(W(text));
+    m_pNoWater->SetValue(m_pile.noGroundwater);
+}
+
 wxChoice* CNewModelWizard::UnitChoice(int dimension) const
 {
     const auto it = m_unitChoices.find(dimension);
@@ -399,6 +410,14 @@ bool CNewModelWizard::ReadPage(wxWizardPage* page, bool finishing)
         }
         m_pToleranceLabel->SetLabel(W(WizardGeneralPage::ToleranceLabel(m_units)));
         m_pLoadsLabel->SetLabel(W(WizardGeneralPage::InitialLoadsLabel(m_units)));
+        // The pile and soil page offers its values in these units too, until it shows.
+        if (!m_bPileShown)
+        {
+            const bool noWater = m_pile.noGroundwater;
+            m_pile = WizardPileSoilPage::DefaultsIn(m_units);
+            m_pile.noGroundwater = noWater;
+            ShowPileSoilValues();
+        }
         return true;
     }
     if (page == m_pGeneral)

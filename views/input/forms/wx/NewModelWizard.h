@@ -56,6 +56,7 @@ private:
     void BuildGeneral();
     void BuildPileSoil();
     void ShowGeneralValues();
+    void ShowPileSoilValues();
     void ReadGeneralChoices();
     bool Warn(const std::string& text);
 
@@ -63,6 +64,9 @@ private:
     Vexal::Data::CUnit& m_units;
     // Whether the general data page has shown its values (in the units of the first page).
     bool m_bGeneralShown = false;
+    // Whether the pile and soil page has shown (until then its values follow the units
+    // chosen on the first page).
+    bool m_bPileShown = false;
     WizardTitles m_titles;
     WizardGeneralPage m_general;
     WizardPileSoilPage m_pile;

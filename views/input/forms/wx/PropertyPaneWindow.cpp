@@ -83,16 +83,50 @@ CPropertyPaneWindow::CPropertyPaneWindow(wxWindow* parent, PaneKind kind, CPrefD
     SetSizer(s);
     m_pManager->Bind(wxEVT_PG_CHANGED, &CPropertyPaneWindow::OnChanged, this);
     m_pManager->Bind(wxEVT_PG_CHANGING, &CPropertyPaneWindow::OnChanging, this);
+    // Enter or F2 on a chosen item opens its editor from the keyboard (the grid itself
+    // only moves between items).
+    m_pManager->GetGrid()->Bind(
+        wxEVT_KEY_DOWN,
+        [this](wxKeyEvent& e)
+        {
+            wxPropertyGrid* grid = m_pManager->GetGrid();
+            const int key = e.GetKeyCode();
+            wxPGProperty* p = grid->GetSelection();
+            if (p && !e.HasAnyModifiers() &&
+                (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_F2) &&
+                !grid->IsEditorFocused() && grid->GetEditorControl())
+            {
+                grid->SelectProperty(p, true);
+                return;
+            }
+            e.Skip();
+        });
+    // F1 on any of the pane's windows arrives here as a help request.
+    Bind(wxEVT_HELP, [this](wxHelpEvent&) { ViewHost().ShowHelp(PaneHelpContext(Kind())); });
 }
 
 CPropertyPaneWindow::~CPropertyPaneWindow() = default;
 
 void CPropertyPaneWindow::SetDocument(CViewDocument* doc)
 {
+    // The grid is built anew: the keyboard, when it was in the pane (in an item's editor
+    // just closed with Enter, say), stays in it on the same item, so that the next key
+    // (a shortcut) is not lost with the editor.
+    bool hadKeyboard = false;
+    for (wxWindow* w = wxWindow::FindFocus(); w && !hadKeyboard; w = w->GetParent())
+        hadKeyboard = w == this;
+    wxPropertyGrid* grid = m_pManager->GetGrid();
+    const PropId chosen = grid->GetSelection() ? m_pGrid->IdOf(grid->GetSelection()) : 0;
     m_pDoc = doc;
     m_views.SetDocument(doc);
     m_bRebuildPending = false;
     m_model.Rebuild(doc ? &doc->Doc() : nullptr);
+    if (hadKeyboard)
+    {
+        if (wxPGProperty* p = chosen ? m_pGrid->Property(chosen) : nullptr)
+            grid->SelectProperty(p, false);
+        grid->SetFocus();
+    }
     // Labels whole, the values the rest.
     m_pManager->GetGrid()->SetSplitterLeft(true);
     m_pManager->Refresh();

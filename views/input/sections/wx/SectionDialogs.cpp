@@ -7,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcbuffer.h>
+#include <wx/display.h>
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
@@ -194,10 +195,7 @@ CSecCompDialog::CSecCompDialog(wxWindow* parent, SecCompSetup& setup)
     m_pGrade = new wxChoice(this, IdGrade);
     left->Add(Labelled(this, "Grade:", m_pGrade), 0, wxEXPAND | wxBOTTOM, 6);
 
-    left->Add(new wxStaticText(this, wxID_ANY,
-                               "Outline [" + W(m_ctl.LengthLabel()) +
-                                   "], e.g. CIRCLE 1200, TUBE 900 20, RECT 600 400:"),
-              0, wxBOTTOM, 2);
+    left->Add(new wxStaticText(this, wxID_ANY, W(m_ctl.OutlineHint())), 0, wxBOTTOM, 2);
     auto* descRow = new wxBoxSizer(wxHORIZONTAL);
     m_pDesc = new wxTextCtrl(this, IdDescription, W(m_ctl.Description()));
     descRow->Add(m_pDesc, 1, wxEXPAND | wxRIGHT, 4);
@@ -206,6 +204,9 @@ CSecCompDialog::CSecCompDialog(wxWindow* parent, SecCompSetup& setup)
     m_pStatus = new wxStaticText(this, wxID_ANY, "");
     m_pStatus->SetForegroundColour(wxColour(170, 0, 0));
     left->Add(m_pStatus, 0, wxEXPAND | wxBOTTOM, 8);
+    // What the section being built is: area, second moment and EI.
+    m_pSectionProperties = new wxStaticText(this, IdSectionProperties, "");
+    left->Add(m_pSectionProperties, 0, wxEXPAND | wxBOTTOM, 8);
     left->Add(new wxButton(this, IdComponentAttributes, "Concrete Attributes..."), 0, wxBOTTOM, 8);
     left->AddStretchSpacer();
     m_pDrawing = LayOut(this, left, wxSize(680, 380));
@@ -256,6 +257,12 @@ void CSecCompDialog::EnableDisable()
 {
     FindWindow(IdComponentAttributes)->Enable(m_ctl.AttributesEnabled());
     m_pStatus->SetLabel(W(m_ctl.DescriptionError()));
+    const wxString properties = W(m_ctl.PropertiesText());
+    if (properties != m_pSectionProperties->GetLabel())
+    {
+        m_pSectionProperties->SetLabel(properties);
+        Layout();
+    }
 }
 
 void CSecCompDialog::Redraw()
@@ -284,6 +291,7 @@ void CSecCompDialog::OnGrade(wxCommandEvent&)
 {
     const int sel = m_pGrade->GetSelection();
     if (sel >= 0) m_ctl.SetGrade(m_gradeNumbers[static_cast<size_t>(sel)]);
+    EnableDisable();
 }
 
 void CSecCompDialog::OnAttributes(wxCommandEvent&)
@@ -663,6 +671,7 @@ CShapePage::CShapePage(wxWindow* parent, const std::string& description, const C
     ShowDimensions();
     SetMinSize(wxSize(640, 380));
     SetSize(wxSize(680, 420));
+    FitSummary();
     CentreOnParent();
 }
 
@@ -709,6 +718,24 @@ void CShapePage::ShowDimensions()
     Preview();
 }
 
+// The summary's lines change with the profile: the page lays them out afresh and grows
+// (inside the screen) when they need more room than it has.
+void CShapePage::FitSummary()
+{
+    m_pCatalogue->InvalidateBestSize();
+    m_pCatalogue->Layout();
+    const wxSize best = GetBestSize();
+    const wxSize now = GetSize();
+    if (best.x > now.x || best.y > now.y)
+    {
+        const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(this)).GetClientArea();
+        SetSize(std::min(std::max(best.x, now.x), screen.width),
+                std::min(std::max(best.y, now.y), screen.height));
+        if (!screen.Contains(GetScreenRect())) CentreOnParent();
+    }
+    Layout();
+}
+
 // The outline as it stands, drawn beside the page (nothing while it describes none).
 void CShapePage::Preview()
 {
@@ -722,7 +749,7 @@ void CShapePage::Preview()
         m_pAxis->Enable(choice.profile &&
                         choice.profile->kind != Vexal::Data::CSteelProfile::KindTube);
         m_pProperties->SetLabel(W(CatalogueSummary(choice, m_units)));
-        m_pCatalogue->Layout();
+        FitSummary();
     }
     else
     {

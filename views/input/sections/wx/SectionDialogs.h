@@ -57,6 +57,7 @@ enum SectionDialogIds
     IdProfile,
     IdAxis,
     IdProperties,
+    IdSectionProperties,
 };
 
 // A drawing of a section component: outline, link loops and bars.
@@ -84,6 +85,7 @@ private:
     wxChoice* m_pGrade = nullptr;
     wxTextCtrl* m_pDesc = nullptr;
     wxStaticText* m_pStatus = nullptr;
+    wxStaticText* m_pSectionProperties = nullptr;
     COutlinePanel* m_pDrawing = nullptr;
     std::vector<int> m_gradeNumbers;
 };
@@ -158,6 +160,7 @@ private:
     void FillProfiles(const Vexal::Data::CSteelProfile* select);
     CatalogueChoice Choice() const;
     void Preview();
+    void FitSummary();
 
     Vexal::Data::CUnit m_units;
     double m_dFactor;

@@ -180,6 +180,8 @@ public:
             attr->SetBackgroundColour(wxColour(212, 212, 212));
             attr->SetTextColour(wxColour(96, 96, 96));
         }
+        else if (state == Tables::StateReadOnly)
+            attr->SetBackgroundColour(wxColour(240, 240, 240)); // shown, not typed in
         if (wxGridCellEditor* editor = m_editors[static_cast<size_t>(col)])
         {
             editor->IncRef();
@@ -317,9 +319,10 @@ void CTableView::CreateGrid(wxWindow* parent)
     m_pGrid->Bind(wxEVT_GRID_CELL_LEFT_DCLICK,
                   [this](wxGridEvent& e)
                   {
-                      m_pCore->DoubleClick(e.GetRow() + 1, e.GetCol() + 1);
+                      // A table's own dialog takes the click: no editor opens after it.
+                      const bool taken = m_pCore->DoubleClick(e.GetRow() + 1, e.GetCol() + 1);
                       QueueSync(false);
-                      e.Skip();
+                      if (!taken) e.Skip();
                   });
     m_pGrid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &CTableView::OnRightClick, this);
     m_pGrid->Bind(wxEVT_GRID_LABEL_RIGHT_CLICK, &CTableView::OnRightClick, this);
@@ -439,6 +442,8 @@ bool CTableView::CommitPendingRow()
     }
     const auto result = m_pCore->CommitPending();
     QueueSync(false);
+    // Cancel at the results question cancels the command; the row stays as typed.
+    if (result == TableCore::StoreResult::Cancelled) return false;
     if (result != TableCore::StoreResult::Refused) return true;
     CViewDocument* vd = dynamic_cast<CViewDocument*>(GetDocument());
     if (!vd) return false;
@@ -561,6 +566,7 @@ bool CTableView::StoreAppendRow(int col)
     if (rows > 0)
     {
         const int to = std::min(row + 1, rows - 1);
+        if (col < 0) col = std::max(0, m_pCore->NextEditableField(to + 1, 0, true) - 1);
         m_pGrid->SetGridCursor(to, std::clamp(col, 0, m_pGrid->GetNumberCols() - 1));
         m_pGrid->MakeCellVisible(to, m_pGrid->GetGridCursorCol());
     }
@@ -569,9 +575,40 @@ bool CTableView::StoreAppendRow(int col)
 
 void CTableView::OnTabbing(wxGridEvent& e)
 {
-    // Tab past the last column of the append row stores the row typed there.
-    if (!e.ShiftDown() && e.GetCol() + 1 == m_pGrid->GetNumberCols() && StoreAppendRow(0)) return;
-    e.Skip();
+    // Tab and Shift+Tab go from one editable cell to the next, past greyed and read-only
+    // ones; past the last of a row they go on in the next row (the previous one).
+    const bool forward = !e.ShiftDown();
+    const int row = e.GetRow();
+    // Ctrl+Tab, Tab past the last cell and Shift+Tab before the first leave the grid for the
+    // view's other controls (the section table's Wizard button).
+    auto leaveGrid = [this, forward, &e]
+    {
+        // The controls beside the grid that take keys, in their order, the grid among them.
+        std::vector<wxWindow*> stops;
+        for (wxWindow* w : m_pGrid->GetParent()->GetChildren())
+            if (w == m_pGrid || (w->IsShown() && w->IsEnabled() && w->AcceptsFocusFromKeyboard()))
+                stops.push_back(w);
+        const auto at = std::find(stops.begin(), stops.end(), m_pGrid);
+        if (stops.size() < 2 || at == stops.end()) return e.Skip();
+        const size_t i = static_cast<size_t>(at - stops.begin()), n = stops.size();
+        stops[forward ? (i + 1) % n : (i + n - 1) % n]->SetFocus();
+    };
+    if (e.ControlDown()) return leaveGrid();
+    auto go = [this](int r, int field)
+    {
+        m_pGrid->SetGridCursor(r, std::max(0, field - 1));
+        m_pGrid->MakeCellVisible(r, m_pGrid->GetGridCursorCol());
+    };
+    if (const int next = m_pCore->NextEditableField(row + 1, e.GetCol() + 1, forward))
+    {
+        go(row, next);
+        return;
+    }
+    // Tab past the last editable cell of the append row stores the row typed there.
+    if (forward && StoreAppendRow(-1)) return;
+    const int to = forward ? row + 1 : row - 1;
+    if (to < 0 || to >= m_pGrid->GetNumberRows()) return leaveGrid();
+    go(to, m_pCore->NextEditableField(to + 1, forward ? 0 : m_pCore->FieldCount() + 1, forward));
 }
 
 void CTableView::OnKey(wxKeyEvent& e)
@@ -579,9 +616,10 @@ void CTableView::OnKey(wxKeyEvent& e)
     const bool editing = m_pGrid->IsCellEditControlEnabled();
     const int key = e.GetKeyCode();
     const bool plain = !e.HasAnyModifiers();
-    if (plain && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_DOWN) &&
-        StoreAppendRow(m_pGrid->GetGridCursorCol()))
-        return;
+    // Enter on the append row stores it and starts the next row at its first column;
+    // Down keeps the column.
+    if (plain && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && StoreAppendRow(-1)) return;
+    if (plain && key == WXK_DOWN && StoreAppendRow(m_pGrid->GetGridCursorCol())) return;
     if (!editing && e.ControlDown() && (key == 'C' || key == 'V' || key == 'X'))
     {
         key == 'C' ? Copy() : key == 'V' ? Paste() : Cut();

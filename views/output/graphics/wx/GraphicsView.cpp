@@ -1,6 +1,8 @@
 #include "views/output/graphics/wx/GraphicsView.h"
 
 #include "platform/core/NumberText.h"
+#include "views/common/Refusal.h"
+#include "views/common/ViewKinds.h"
 #include "views/output/graphics/PlotExport.h"
 #include "views/output/graphics/PlotText.h"
 #include "views/output/graphics/wx/PictureFiles.h"
@@ -25,7 +27,6 @@ using namespace Plot;
 
 namespace
 {
-constexpr int kHelpContext = 38;
 constexpr const char* kViewName = "Graphical Output";
 } // namespace
 
@@ -56,7 +57,8 @@ wxEND_EVENT_TABLE()
 
     CGraphicsView::CGraphicsView()
     : CPictureView({kExportPageWidth, kExportPageHeight, "GraphicalOutput", "GraphicalOutputCanvas",
-                    "GraphicalOutputPreview", wxSize(800, 900), kHelpContext})
+                    "GraphicalOutputPreview", wxSize(800, 900),
+                    FindViewKind(TplGraphics)->helpContext})
 {
 }
 
@@ -204,7 +206,7 @@ bool CGraphicsView::SaveMetafile(const std::string& path, wxSize page, std::stri
 
 CPlotMaximaDialog::CPlotMaximaDialog(wxWindow* parent, const std::array<double, QCount>& shown,
                                      const std::array<std::string, QCount>& labels)
-    : wxDialog(parent, wxID_ANY, "Maximum plot values"), m_values(shown)
+    : wxDialog(parent, wxID_ANY, "Maximum plot values"), m_values(shown), m_labels(labels)
 {
     SetName("MaximumPlotValues");
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Maximum values for each parameter: ");
@@ -250,8 +252,10 @@ bool CPlotMaximaDialog::Accept()
         const auto v = Vexal::FileIO::ParseDouble(text);
         if (!v || !std::isfinite(*v))
         {
-            wxMessageBox("Please enter a number.", "Maximum plot values", wxOK | wxICON_EXCLAMATION,
-                         this);
+            // The field named as its label shows it, with its unit, as the tables do.
+            wxMessageBox(wxString::FromUTF8(
+                             RefusalText(m_labels[static_cast<size_t>(q)], "", kEnterANumber)),
+                         "Maximum plot values", wxOK | wxICON_EXCLAMATION, this);
             t->SetFocus();
             t->SelectAll();
             return false;

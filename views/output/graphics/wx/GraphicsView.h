@@ -62,7 +62,7 @@ public:
     CPlotMaximaDialog(wxWindow* parent, const std::array<double, Plot::QCount>& shown,
                       const std::array<std::string, Plot::QCount>& labels);
     wxTextCtrl* Edit(int quantity) const { return m_edits[static_cast<size_t>(quantity)]; }
-    // Reads the five texts; false (with the message "Please enter a number." and the
+    // Reads the five texts; false (with a message naming the field with its unit, and the
     // offending text selected) when one is not a number.
     bool Accept();
     const std::array<double, Plot::QCount>& Values() const { return m_values; }
@@ -70,6 +70,7 @@ public:
 private:
     std::array<wxTextCtrl*, Plot::QCount> m_edits{};
     std::array<double, Plot::QCount> m_values{};
+    std::array<std::string, Plot::QCount> m_labels;
 };
 
 // Shows the dialog over a plot's maxima in the user's units; true, with the plot's

@@ -9,6 +9,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/dcsvg.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -195,7 +196,13 @@ bool ShowPrintPreview(wxPrintout* view, wxPrintout* print, const wxString& title
         return false;
     }
     auto* top = wxDynamicCast(wxTheApp->GetTopWindow(), wxFrame);
-    auto* frame = new wxPreviewFrame(preview, top, title, wxDefaultPosition, wxSize(width, height));
+    // Never larger than the screen it opens on.
+    const int display = top ? wxDisplay::GetFromWindow(top) : wxNOT_FOUND;
+    const wxRect area =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    auto* frame =
+        new wxPreviewFrame(preview, top, title, wxDefaultPosition,
+                           wxSize(std::min(width, area.width), std::min(height, area.height)));
     frame->SetName(frameName);
     frame->Initialize();
     frame->Show();

@@ -78,14 +78,24 @@ wxWindow* CPictureView::Canvas() const
 
 bool CPictureView::CreatePictureFrame(wxDocument* doc, const wxString& caption)
 {
-    m_sCaption = caption;
     CXebChildFrame* frame = MakeChildFrame(doc, this, caption);
     if (!frame) return false;
     SetFrame(frame);
-    SetViewName(caption);
     frame->SetName(m_layout.frameName);
-    m_pCanvas = new CPlotCanvas(frame, m_layout.canvasName,
-                                [this](wxDC& dc, wxSize size, double k) { Paint(dc, size, k); });
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(&CreatePictureCanvas(frame, caption), 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    return true;
+}
+
+CPlotCanvas& CPictureView::CreatePictureCanvas(wxWindow* parent, const wxString& caption,
+                                               wxSize size)
+{
+    m_sCaption = caption;
+    SetViewName(caption);
+    m_pCanvas = new CPlotCanvas(
+        parent, m_layout.canvasName, [this](wxDC& dc, wxSize s, double k) { Paint(dc, s, k); },
+        size);
     m_pBase = std::make_unique<CPlotBase>(*this, *m_pCanvas, m_frame, [this] { FrameChanged(); });
     m_pCanvas->SetContextMenu(
         [this]
@@ -100,12 +110,10 @@ bool CPictureView::CreatePictureFrame(wxDocument* doc, const wxString& caption)
             menu->Append(PlotCmd::PrintPreview, "Print Pre&view");
             return menu;
         });
-    m_pCanvas->Bind(wxEVT_HELP,
-                    [help = m_layout.helpContext](wxHelpEvent&) { ViewHost().ShowHelp(help); });
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_pCanvas, 1, wxEXPAND);
-    frame->SetSizer(sizer);
-    return true;
+    if (m_layout.helpContext > 0)
+        m_pCanvas->Bind(wxEVT_HELP,
+                        [help = m_layout.helpContext](wxHelpEvent&) { ViewHost().ShowHelp(help); });
+    return *m_pCanvas;
 }
 
 CViewDocument* CPictureView::ViewDoc()

@@ -1,9 +1,9 @@
 #pragma once
-// What the picture views (the results plot and the pushover charts) share: a canvas in a
-// child frame captioned "<document> : <caption>" with the plot base's commands (zoom by
-// the mouse, Unzoom, font bigger and smaller, ruler, grid, Edit Colours) over one plot
-// frame, drawing on a device as the screen shows it, the printout of one page, and the
-// Save Picture, Copy and Print Preview commands.
+// What the picture views (the results plot, the pushover charts and the model sketches)
+// share: a canvas in a child frame captioned "<document> : <caption>" with the plot base's
+// commands (zoom by the mouse, Unzoom, font bigger and smaller, ruler, grid, Edit Colours)
+// over one plot frame, drawing on a device as the screen shows it, the printout of one
+// page, and the Save Picture, Copy and Print Preview commands.
 
 #include "views/common/wx/ViewDocument.h"
 #include "views/output/graphics/PlotFrame.h"
@@ -32,7 +32,7 @@ public:
         const char* canvasName = "";  // the canvas's window name
         const char* previewName = ""; // the print preview frame's window name
         wxSize previewSize;
-        int helpContext = 0; // F1 on the canvas
+        int helpContext = 0; // F1 on the canvas (0: the view binds its own help)
     };
 
     explicit CPictureView(const Layout& layout);
@@ -68,6 +68,11 @@ protected:
     // Makes the child frame captioned `caption` with the canvas filling it; false when
     // the frame could not be made. The caller shows the frame.
     bool CreatePictureFrame(wxDocument* doc, const wxString& caption);
+    // Makes the canvas in `parent` (a frame of the view's own making, captioned
+    // `caption`), with the plot base's commands and the picture's right-click menu.
+    Plot::CPlotCanvas& CreatePictureCanvas(wxWindow* parent, const wxString& caption,
+                                           wxSize size = wxDefaultSize);
+    Plot::CPlotBase& PlotBase() { return *m_pBase; }
     // Draws the picture on a device of the given size with a frame (the screen's own, or
     // a copy of it for a print or a picture), laying the frame out for that device.
     virtual void Render(wxDC& dc, wxSize size, double k, Plot::PlotFrame& frame) = 0;

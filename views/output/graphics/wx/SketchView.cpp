@@ -1,5 +1,8 @@
 #include "views/output/graphics/wx/SketchView.h"
 
+#include "views/output/graphics/MetafilePlotDC.h"
+#include "views/output/graphics/ResultsPlot.h"
+#include "views/common/HelpContexts.h"
 #include "views/output/graphics/wx/PlotCanvas.h"
 #include "views/output/graphics/wx/WxPlotDC.h"
 
@@ -22,6 +25,13 @@ const char* TitleOf(int tpl)
     return tpl == TplNodeLevels ? "Node Levels" : "Pile Properties";
 }
 
+// Printed and previewed on the export page of the results plot; F1 is the frame's own.
+CPictureView::Layout SketchLayout()
+{
+    return {Plot::kExportPageWidth, Plot::kExportPageHeight, "", "ModelSketchCanvas",
+            "ModelSketchPreview",   wxSize(700, 900),        0};
+}
+
 // The table of a split frame: owned by the sketch view and kept out of the document's
 // list of views, so that the frame's one view (the sketch) decides whether closing the
 // frame closes the document.
@@ -34,14 +44,13 @@ public:
 
 } // namespace
 
-CSketchView::CSketchView(int tpl) : m_nTemplate(tpl), m_sTitle(TitleOf(tpl)) {}
+CSketchView::CSketchView(int tpl) : CPictureView(SketchLayout()), m_nTemplate(tpl) {}
 
 CSketchView::~CSketchView()
 {
     // The panes first: the grid draws from the table, and the canvas from this view.
     if (m_pSplitter) m_pSplitter->Destroy();
     m_pSplitter = nullptr;
-    m_pCanvas = nullptr;
     m_pTable.reset();
 }
 
@@ -53,33 +62,35 @@ wxView* MakeSketchView(int tpl)
 bool CSketchView::OnCreate(wxDocument* doc, long)
 {
     if (!ViewDocumentOf(this)) return false;
-    CXebChildFrame* frame = MakeChildFrame(doc, this, m_sTitle);
+    const wxString title = TitleOf(m_nTemplate);
+    CXebChildFrame* frame = MakeChildFrame(doc, this, title);
     if (!frame) return false;
     SetFrame(frame);
     m_pSplitter = new wxSplitterWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                        wxSP_3D | wxSP_LIVE_UPDATE);
     m_pSplitter->SetName("SketchSplitter");
-    m_pCanvas = new Plot::CPlotCanvas(
-        m_pSplitter, "ModelSketchCanvas",
-        [this](wxDC& dc, wxSize size, double k)
-        {
-            DrawOn(dc, size, k);
-            if (m_pBase) m_pBase->Painted(k);
-        },
-        wxSize(kSketchWidth, 300));
-    // Zoom, font, ruler, grid and colours as on every plot.
-    m_pBase = std::make_unique<Plot::CPlotBase>(*this, *m_pCanvas, m_frame, nullptr);
+    // Zoom, font, ruler, grid, colours, copy, pictures and printing as on every plot.
+    wxWindow* canvas = &CreatePictureCanvas(m_pSplitter, title, wxSize(kSketchWidth, 300));
     m_pTable = std::make_unique<CSplitTableView>(m_nTemplate, doc);
     // Without its table the frame is not made (the template deletes this view and the
     // frame goes with it).
     if (!m_pTable->CreateIn(doc, m_pSplitter, frame)) return false;
-    m_pBase->BindTo(*m_pTable);
+    PlotBase().BindTo(*m_pTable);
+    // The picture's commands of the Graphics menu reach the sketch from the table too
+    // (Copy there copies the table's cells).
+    for (int id : {int(PlotCmd::Save), int(PlotCmd::PrintPreview)})
+    {
+        m_pTable->Bind(
+            wxEVT_MENU, [this](wxCommandEvent& e) { ProcessEvent(e); }, id);
+        m_pTable->Bind(
+            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, id);
+    }
     if (auto* t = dynamic_cast<Tables::DataTable*>(&m_pTable->Core()))
         t->m_request = [this](PileViewRequest r) { CallAfter([this, r] { Carry(r); }); };
     m_pTable->Grid()->SetSize(kTableWidth, 300);
     m_pSplitter->SetMinimumPaneSize(kMinimumPaneWidth);
     m_pSplitter->SetSashGravity(0.0);
-    m_pSplitter->SplitVertically(m_pCanvas, m_pTable->Grid(), kSketchWidth);
+    m_pSplitter->SplitVertically(canvas, m_pTable->Grid(), kSketchWidth);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pSplitter, 1, wxEXPAND);
     frame->SetSizer(sizer);
@@ -121,37 +132,43 @@ int CSketchView::HelpContext() const
     case DataViewNodes:
     case DataViewPile:
     case DataViewOther:
-        return 35;
+        return HelpNodesAndPile;
     case DataViewWater:
-        return 6;
+        return HelpGroundwater;
     default:
         return 0;
     }
 }
 
-void CSketchView::DrawOn(wxDC& dc, wxSize size, double k)
+void CSketchView::Render(wxDC& dc, wxSize size, double k, Plot::PlotFrame& frame)
 {
     CViewDocument* vd = ViewDocumentOf(this);
     if (!vd || k <= 0.0) return;
     const CXebDoc& doc = vd->Doc();
     const auto& model = doc.m_model;
-    m_sketch.Prepare(model, model.Units(), doc.m_fLowestLevel, doc.m_fHighestLevel, m_frame,
+    m_sketch.Prepare(model, model.Units(), doc.m_fLowestLevel, doc.m_fHighestLevel, frame,
                      static_cast<int>(size.x / k), static_cast<int>(size.y / k));
-    Plot::WxPlotDC pdc(dc, m_frame.page, k);
-    m_sketch.DrawPlot(pdc, model, model.Units(), m_frame);
+    Plot::WxPlotDC pdc(dc, frame.page, k);
+    m_sketch.DrawPlot(pdc, model, model.Units(), frame);
     ++m_nDraws;
 }
 
-void CSketchView::OnDraw(wxDC* dc)
+bool CSketchView::SaveMetafile(const std::string& path, wxSize page, std::string& error)
 {
-    if (!dc) return;
-    const int ppi = std::max(1, dc->GetPPI().y);
-    DrawOn(*dc, dc->GetSize(), 1.0 / Plot::LogicalPerPixel(ppi));
-}
-
-void CSketchView::Redraw()
-{
-    if (m_pCanvas) m_pCanvas->Refresh();
+    CViewDocument* vd = ViewDocumentOf(this);
+    if (!vd)
+    {
+        error = "no document";
+        return false;
+    }
+    const CXebDoc& doc = vd->Doc();
+    const auto& model = doc.m_model;
+    Plot::PlotFrame frame = m_frame;
+    m_sketch.Prepare(model, model.Units(), doc.m_fLowestLevel, doc.m_fHighestLevel, frame, page.x,
+                     page.y);
+    Plot::MetafilePlotDC mdc(frame.page);
+    m_sketch.DrawPlot(mdc, model, model.Units(), frame);
+    return mdc.Save(path, error);
 }
 
 void CSketchView::OnUpdate(wxView* sender, wxObject* hint)
@@ -217,20 +234,13 @@ bool CSketchView::CommitPendingRow()
 bool CSketchView::OnClose(bool deleteWindow)
 {
     if (!CommitPendingRow()) return false;
-    return CloseViewOfDocument(*this, deleteWindow);
+    return CPictureView::OnClose(deleteWindow);
 }
 
 void CSketchView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView)
 {
     // Leaving the frame stores the table's pending row.
     if (m_pTable) m_pTable->OnActivateView(activate, activeView, deactiveView);
-}
-
-void CSketchView::OnChangeFilename()
-{
-    auto* frame = dynamic_cast<CXebChildFrame*>(GetFrame());
-    if (frame && GetDocument())
-        frame->SetTitle(GetDocument()->GetUserReadableName() + " : " + m_sTitle);
 }
 
 } // namespace Xeb

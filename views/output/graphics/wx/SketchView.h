@@ -1,6 +1,8 @@
 #pragma once
 // The split views "Node Levels" and "Pile Properties": one child frame split in two, the
-// model sketch on the left and the node or pile table on the right.
+// model sketch on the left and the node or pile table on the right. The sketch is a
+// picture view like the results plot: it prints, previews, copies and saves a picture,
+// from its canvas and (Save Picture, Print Preview) from the table beside it too.
 //
 // The sketch view is the frame's view (the document's view list holds it); it owns the
 // table view, which lives outside that list: the sketch passes the document's updates,
@@ -12,10 +14,7 @@
 #include "views/input/tables/PileTables.h"
 #include "views/input/tables/wx/TableView.h"
 #include "views/output/graphics/ModelSketch.h"
-#include "views/output/graphics/PlotFrame.h"
-#include "views/output/graphics/wx/PlotBase.h"
-
-#include <wx/docview.h>
+#include "views/output/graphics/wx/PictureView.h"
 
 #include <memory>
 
@@ -24,7 +23,7 @@ class wxSplitterWindow;
 namespace Xeb
 {
 
-class CSketchView : public wxView, public IPendingRow
+class CSketchView : public CPictureView, public IPendingRow
 {
 public:
     // The sketch pane's width at creation, the table's, and the narrowest either may be.
@@ -36,39 +35,31 @@ public:
     explicit CSketchView(int tpl);
     ~CSketchView() override;
     bool OnCreate(wxDocument* doc, long flags) override;
-    void OnDraw(wxDC* dc) override;
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool deleteWindow) override;
     void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
-    void OnChangeFilename() override;
     bool CommitPendingRow() override;
 
-    const wxString& ViewTitle() const { return m_sTitle; }
+    const wxString& ViewTitle() const { return Caption(); }
     CTableView* Table() const { return m_pTable.get(); }
-    wxWindow* Canvas() const { return m_pCanvas; }
     wxSplitterWindow* Splitter() const { return m_pSplitter; }
-    const Plot::PlotFrame& Frame() const { return m_frame; }
-    Plot::PlotFrame& Frame() { return m_frame; }
     const Plot::ModelSketch& Sketch() const { return m_sketch; }
     // How often the sketch was drawn (a redraw follows each change of the model).
     int DrawCount() const { return m_nDraws; }
-    // The sketch on a device of the given size, k device units per logical unit.
-    void DrawOn(wxDC& dc, wxSize size, double k);
     // The help context of the frame by the document's data-view selector (0: none).
     int HelpContext() const;
 
+protected:
+    void Render(wxDC& dc, wxSize size, double k, Plot::PlotFrame& frame) override;
+    bool SaveMetafile(const std::string& path, wxSize page, std::string& error) override;
+
 private:
-    void Redraw();
     void Carry(Tables::PileViewRequest r);
 
     int m_nTemplate;
-    wxString m_sTitle;
     std::unique_ptr<CTableView> m_pTable;
     wxSplitterWindow* m_pSplitter = nullptr;
-    Plot::CPlotCanvas* m_pCanvas = nullptr;
-    std::unique_ptr<Plot::CPlotBase> m_pBase;
     Plot::ModelSketch m_sketch;
-    Plot::PlotFrame m_frame;
     int m_nDraws = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "views/output/report/wx/ResultsView.h"
 
+#include "views/common/HelpContexts.h"
 #include "views/output/report/ReportDoc.h"
 #include "views/output/report/ReportExport.h"
 #include "views/output/report/ReportFormat.h"
@@ -348,7 +349,7 @@ void ResultsView::OnPreview(wxCommandEvent&)
 
 void ResultsView::OnHelp(wxHelpEvent&)
 {
-    ViewHost().ShowHelp(21);
+    ViewHost().ShowHelp(HelpTabularOutput);
 }
 
 // ---- Grid Output ----------------------------------------------------------------------
