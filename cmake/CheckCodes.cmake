@@ -1,8 +1,8 @@
 # cmake -DROOT=<source tree> -P cmake/CheckCodes.cmake
 #
 # Stored codes are tested by name (model/Codes.h, the records' named constants), never
-# by their numbers. Checked on every source and header of views/ and app/core below
-# ROOT; fails (and lists each line) on
+# by their numbers. Checked on every source and header of platform/, model/, engine/,
+# document/, views/ and app/ below ROOT; fails (and lists each line) on
 #   - a switch label that is a bare number (the word case, digits, a colon);
 #   - a comparison of a code with a bare number: "kind == 0", "type != 2",
 #     "m_nDrained.Value() == 1", where the left-hand side names a code (its last name
@@ -20,12 +20,22 @@ endif()
 # Files whose numbers are no codes (path relative to ROOT).
 set(allowed_files
     "views/input/tables/TableCore.cpp" # heading rows and script order of the grid's header
+    "model/sections/XebReinfGen.cpp" # geometric switch indices: corners, faces, bar rows
+    "platform/sections/Bars.cpp" # geometric switch indices of the bar layout
+    "platform/sections/ReinfGen.cpp" # geometric switch indices of the bar layout
+    "platform/core/KeyParam.cpp" # counts of leading key characters
+    "platform/undo/UndoRedoManager.h" # the depth of nested batches
+    "platform/core/Storage.h" # name ids (0: none)
+    "model/PlatformRecords.h" # record ids (0: none)
 )
 
 set(code_words "(type|mode|kind|code|item|shape|look|material|termination|selector|drained|drainage|word|command|defn)$")
 
-file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/views/*.h" "${ROOT}/views/*.cpp"
-     "${ROOT}/app/core/*.h" "${ROOT}/app/core/*.cpp")
+set(globs "")
+foreach(layer IN ITEMS platform model engine document views app)
+  list(APPEND globs "${ROOT}/${layer}/*.h" "${ROOT}/${layer}/*.cpp")
+endforeach()
+file(GLOB_RECURSE files RELATIVE "${ROOT}" ${globs})
 set(faults "")
 set(checked 0)
 foreach(f IN LISTS files)

@@ -152,7 +152,7 @@ bool AppendSubSupRtf(std::string_view piece, std::string& out, bool symbolFont)
     std::size_t iSub = 0, iPlain = 0;
     for (int kind : order)
     {
-        if (kind == 1)
+        if (kind == 1) // not-a-code: a run of the local order (1 sub- or superscript)
         {
             AppendRuns(out, subs[iSub++], Kind::Sub, symbolFont);
             continue;
@@ -184,7 +184,7 @@ std::string MarkupToRtf(std::string_view label)
     std::size_t iSym = 0, iPlain = 0;
     for (int kind : order)
     {
-        const bool symbol = kind == 1;
+        const bool symbol = kind == 1; // not-a-code: a run of the local order (1 symbol)
         if (!AppendSubSupRtf(symbol ? symbols[iSym++] : plains[iPlain++], runs, symbol))
             return runs;
         out += runs;

@@ -196,7 +196,7 @@ bool CXebDoc::NewModelFromAnswers(const Xeb::CNewModelAnswers& a)
     titles.SetInitials(a.initials);
     titles.SetNotes(a.notes);
     titles.SetDateSaved(TodayText());
-    m_ctx.units = m_model.Units();
+    MakeUnitsCurrent();
 
     const CUnit& u = m_model.Units();
     auto in = [&u](double value, int dimension) { return value / u.Conversion(dimension); };
@@ -249,17 +249,17 @@ bool CXebDoc::NewModelFromAnswers(const Xeb::CNewModelAnswers& a)
     newLoad.SetMoment(moment);
     newLoad.SetSoilDisplacement(soilDisp);
     m_model.m_vLoads.assign(1, newLoad);
+    // The section is the one home of width and EI: levels and nodes copy them from it.
+    m_model.m_vSections.push_back(RuzPileSect("Section 1", width, ei, 0));
     RuzXebPile head, toePile;
     head.SetLevel(top);
     toePile.SetLevel(toe);
     for (RuzXebPile* p : {&head, &toePile})
     {
         p->SetSection(1);
-        p->SetWidth(width);
-        p->SetEI(ei);
+        m_model.CopySectionWidthAndEI(*p);
     }
     m_model.m_vPileLevels = {head, toePile};
-    m_model.m_vSections.push_back(RuzPileSect("Section 1", width, ei, 0));
     RuzXebSoil stratum;
     stratum.m_dTopLevel = soilTop;
     m_model.m_vSoils.assign(1, stratum);
@@ -270,10 +270,7 @@ bool CXebDoc::NewModelFromAnswers(const Xeb::CNewModelAnswers& a)
         return false;
 
     for (RuzXebPile& node : m_model.m_vNodes)
-    {
-        node.SetWidth(width);
-        node.SetEI(ei);
-    }
+        m_model.CopySectionWidthAndEI(node);
     RuzLoadData& load = m_model.m_vLoads.front();
     for (std::size_t i = 0; i < m_model.m_vNodes.size(); ++i)
         if (std::fabs(m_model.m_vNodes[i].GetLevel() - loadLevel) <= 0.001)

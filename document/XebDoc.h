@@ -36,9 +36,12 @@ enum RunMode : int
 struct CDocumentContext
 {
     int runMode = RunInteractive;
-    bool automation = false;  // started as an automation server
-    CPrefData prefs;          // the program's preferences (the desktop edits this object)
-    Vexal::Data::CUnit units; // the application's current unit set
+    bool automation = false; // started as an automation server
+    CPrefData prefs;         // the program's preferences (the desktop edits this object)
+    // The program's current unit set: loaded from and saved to the settings store by the
+    // desktop, changed through CXebDoc::MakeUnitsCurrent. Its one home: the program keeps
+    // no copy of it.
+    Vexal::Data::CUnit units;
     // The partial-factor library: the built-in sets first, then the user's.
     std::vector<Vexal::Data::RuzXebPartialFactor> partialFactors;
     fs::path workingFolder = DefaultWorkingFolder();
@@ -193,6 +196,10 @@ public:
 
     Xeb::CDocumentContext& Context() { return m_ctx; }
     const Xeb::CDocumentContext& Context() const { return m_ctx; }
+    // Makes the model's unit set the program's current one (CDocumentContext::units, the
+    // set that new models take and the settings store keeps). The one way it changes
+    // after start-up: the Units pane, Undo and Redo of a units change, the wizard's new model.
+    void MakeUnitsCurrent() { m_ctx.units = m_model.Units(); }
     Xeb::IDocumentHost& Host() { return m_host; }
 
     // Shows a message; in batch and automation runs it is logged and answered

@@ -94,7 +94,7 @@ void CXebDoc::ApplyUndoRecord(const Vexal::CUndoRecord& r)
         m_undo.Log(r.key, 1, 0, &current);
         m_model.ChangeUnits(*old);
         // The program's current units follow the model's, as after the pane's edit.
-        m_ctx.units = m_model.Units();
+        MakeUnitsCurrent();
         break;
     }
     case UndoKeyConverge:
@@ -254,7 +254,7 @@ bool CXebDoc::IsExplorerItemAvailable(int code) const
         return true;
     case PartialFactors:
     case OutPartialFactors:
-        return m_model.m_PartialFactor.m_nUse.Value() == 1;
+        return m_model.m_PartialFactor.IsUseFlagSet();
     case PushoverData:
     case OutPushoverData:
         return pushover;
@@ -377,7 +377,7 @@ void CXebDoc::UpgradeAfterOpen()
         m.m_PartialFactor.Set("SLS", 1.0, 0.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, false);
         m.m_PartialFactor.m_nUse = 0;
     }
-    else if (m.m_PartialFactor.m_nUse.Value() == 1)
+    else if (m.m_PartialFactor.IsUseFlagSet())
     {
         auto& library = m_ctx.partialFactors;
         int index = -1;

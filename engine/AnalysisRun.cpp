@@ -7,9 +7,9 @@
 #include "model/Range.h"
 #include "model/XebData.h"
 #include "platform/core/Dimension.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/StringTable.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -76,37 +76,19 @@ const StringTableEntry kEngineStrings[] = {
 
 std::string Int(long long v)
 {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    return Vexal::FileIO::FormatInt(v);
 }
 
 // Fixed-point text independent of the locale, right-aligned in width.
 std::string Fixed(double v, int width, int precision)
 {
-    char buf[64];
-    std::string s;
-    if (!std::isfinite(v))
-        s = std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf");
-    else
-    {
-        // A number too long for fixed notation goes in scientific notation; the buffer
-        // is never read after a failed conversion.
-        auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, precision);
-        if (r.ec != std::errc())
-            r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision);
-        s.assign(buf, r.ec == std::errc() ? r.ptr : buf);
-    }
-    if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
-    return s;
+    return Vexal::FileIO::FormatFixedWidth(v, precision, width);
 }
 
 // Two significant digits in scientific notation, whatever the locale.
 std::string Scientific(double v)
 {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 1);
-    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("nan");
+    return Vexal::FileIO::FormatScientific(v, 1);
 }
 
 // Substitutes the printf-style fields %d and %s of a text in order.
@@ -208,7 +190,7 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
             r.m_dH = c.h;
         }
 
-        if (model.m_General.m_nIncrements.Value() == 0) return;
+        if (model.m_General.m_nIncrements.Value() == 0) return; // not-a-code: a count
 
         m_pSolver = std::make_unique<CPileSolver>(MakeProblem(soil));
         m_pSolver->BuildPileStiffness(false);

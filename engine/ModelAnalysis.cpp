@@ -4,8 +4,8 @@
 #include "engine/pushover/PushoverDriver.h"
 #include "model/XebData.h"
 #include "platform/core/Dimension.h"
+#include "platform/core/NumberText.h"
 
-#include <charconv>
 #include <cmath>
 #include <exception>
 #include <new>
@@ -15,7 +15,9 @@ namespace Vexal::Engine
 
 bool AnalysisOutcome::Sound() const
 {
-    if (refused || failed || termination != 0 || !pushoverFailures.empty()) return false;
+    if (refused || failed || termination != Data::ToStored(Data::Termination::Completed) ||
+        !pushoverFailures.empty())
+        return false;
     for (const IncrementStatus& i : increments)
         if (!i.Converged()) return false;
     return true;
@@ -41,17 +43,15 @@ namespace
 // A stored value in the model's unit of its quantity, with that unit's label.
 std::string InUserUnits(const Data::XebData& model, double v, Data::Quantity quantity)
 {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v * model.Units().Factor(quantity),
-                                 std::chars_format::general, 4);
-    return std::string(buf, r.ptr) + " " + model.Units().Label(quantity, false);
+    return Vexal::FileIO::FormatSignificant(v * model.Units().Factor(quantity), 4) + " " +
+           model.Units().Label(quantity, false);
 }
 
 } // namespace
 
 std::string IncrementStatus::Describe() const
 {
-    if (termination != 0)
+    if (termination != Data::ToStored(Data::Termination::Completed))
         return "termination code " + std::to_string(termination) +
                (message.empty() ? std::string() : ": " + message);
     if (iterationLimit > 0)
@@ -188,7 +188,8 @@ AnalysisOutcome AnalyseModelChecked(Data::XebData& model, const AnalysisOptions&
     int number = 0;
     for (const Data::RuzXebResult& r : model.m_vResults)
         out.increments.push_back(StatusOfResult(model, r, ++number));
-    if (!out.pushover && out.termination == 0 && !out.increments.empty())
+    if (!out.pushover && out.termination == Data::ToStored(Data::Termination::Completed) &&
+        !out.increments.empty())
         out.termination = out.increments.back().termination;
     out.warnings = ExtremeResultWarnings(model);
     return out;

@@ -6,6 +6,7 @@
 
 #include "engine/checks/AnalysisSize.h"
 #include "engine/checks/DataChecks.h"
+#include "model/Codes.h"
 
 #include <functional>
 #include <optional>
@@ -41,7 +42,10 @@ struct IncrementStatus
     double pressureError = 0;     // Pa: left by its final pass (with iterationLimit)
     std::string errorsLeft;       // those two in the model's units, for the user
 
-    bool Converged() const { return termination == 0 && iterationLimit == 0; }
+    bool Converged() const
+    {
+        return termination == Data::ToStored(Data::Termination::Completed) && iterationLimit == 0;
+    }
     // "converged", "not converged at the iteration limit (...)", "termination code 4: ..."
     std::string Describe() const;
 };

@@ -392,14 +392,16 @@ inline void CPileSolver::SoilPressureAt(int i, int mode, double& pressureError)
     const double nodeError = area != 0.0 && change != 0.0 ? change / area : 0.0;
     pressureError = std::max(pressureError, nodeError);
     if (!std::isfinite(nodeError)) pressureError = nodeError;
-    if (mode == 2)
+    if (mode == 2) // not-a-code: the solver's own pass mode
     {
         m_vState[i] = 0;
         if (std::abs(g) > 1.01 * h) m_vState[i] = 1;
         if (nodeError > m_problem.limits.pressureTolerance) m_vState[i] = 2;
     }
     m_vCorrection[i] += m_problem.limits.damping * (l - m_vCorrection[i]);
-    m_vSoilForce[i] = (mode == 1) ? m_vCorrection[i] : m_vCorrection[i] + g;
+    m_vSoilForce[i] = (mode == 1) ? // not-a-code: the solver's pass mode
+                          m_vCorrection[i]
+                                  : m_vCorrection[i] + g;
 }
 
 void CPileSolver::CalcSoilPressures(int mode, double& pressureError)

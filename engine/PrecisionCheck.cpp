@@ -111,7 +111,7 @@ static_assert(std::numeric_limits<Extended>::digits >= 64,
 void CPileSolver::SetRefinementSteps(int steps)
 {
     m_nRefinementSteps = std::max(steps, 0);
-    if (m_nRefinementSteps == 0) return;
+    if (m_nRefinementSteps == 0) return; // not-a-code: a count
     m_vRefineRhs.assign(2 * static_cast<std::size_t>(m_nNodes), 0.0);
     m_vResidual.assign(2 * static_cast<std::size_t>(m_nNodes), 0.0);
 }

@@ -1,5 +1,7 @@
 #include "model/Keywords.h"
 
+#include "model/Codes.h"
+
 #include <array>
 
 namespace Vexal::Data
@@ -80,8 +82,8 @@ int PushoverCurveFromKeyword(const std::string& s)
 
 std::string PushoverCurveTypeText(int type)
 {
-    if (type == 0) return "Loads";
-    if (type == 1) return "Displacements";
+    if (type == ToStored(PushoverCurveType::Loads)) return "Loads";
+    if (type == ToStored(PushoverCurveType::Displacements)) return "Displacements";
     return "";
 }
 

@@ -1,5 +1,7 @@
 #include "model/TableD.h"
 
+#include "platform/core/Dimension.h"
+
 #include <stdexcept>
 
 #include <cmath>
@@ -111,11 +113,11 @@ template <typename T> CTableT<T> CTableT<T>::GetDerivative() const
 {
     CTableT<T> d(*this);
     d.m_sTitle = "Derivative";
-    if (m_nYDim == 6 && m_nXDim == 4)
+    if (m_nYDim == DIM_DISPLACEMENT && m_nXDim == DIM_TIME)
         d.m_nYDim = 11;
-    else if (m_nYDim == 11 && m_nXDim == 4)
+    else if (m_nYDim == DIM_VELOCITY && m_nXDim == DIM_TIME)
         d.m_nYDim = 8;
-    else if (m_nYDim == 6 || m_nYDim == 11)
+    else if (m_nYDim == DIM_DISPLACEMENT || m_nYDim == DIM_VELOCITY)
         d.m_nYDim = m_nYDim;
     else
         d.m_nYDim = 0;

@@ -15,6 +15,9 @@ namespace Vexal::Data
 
 namespace
 {
+// FillMaterialGrades' kind for concrete and steel both.
+constexpr int kAllMaterials = -2;
+
 struct ItemTitle
 {
     int id;
@@ -652,7 +655,7 @@ private:
 void XebData::FillMaterialGrades(Util::CGradeHelper& grades, int kind) const
 {
     grades.Clear();
-    if (kind == Design::MatConcrete || kind == -2)
+    if (kind == Design::MatConcrete || kind == kAllMaterials)
     {
         grades.AddConcMat(GetConcCode(), "");
         CCodeGradeIndex codeGrades(grades);
@@ -665,7 +668,7 @@ void XebData::FillMaterialGrades(Util::CGradeHelper& grades, int kind) const
                                   m.Density(), m.Fc(), 0.0, 0.0);
         }
     }
-    if (kind == Design::MatSteel || kind == -2)
+    if (kind == Design::MatSteel || kind == kAllMaterials)
     {
         grades.AddSteelMat("");
         CCodeGradeIndex codeGrades(grades);

@@ -27,10 +27,30 @@ done
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
+# Another install (an unattended upgrade, a second session) may hold the package
+# manager's lock: apt waits for it (DPkg::Lock::Timeout), and a step that still failed
+# on a lock is tried again, for up to about ten minutes, before the script gives up.
+LOCK_WAIT=600
+apt_waiting() {
+  local waited=0 out
+  while :; do
+    if out=$("$@" 2>&1); then
+      printf '%s\n' "$out"
+      return 0
+    fi
+    printf '%s\n' "$out" >&2
+    if ! grep -qi 'lock' <<<"$out" || [ "$waited" -ge "$LOCK_WAIT" ]; then return 1; fi
+    echo "The package manager is busy: waiting for its lock (${waited}s so far)" >&2
+    sleep 10
+    waited=$((waited + 10))
+  done
+}
+
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+  apt_waiting $SUDO apt-get -o DPkg::Lock::Timeout=$LOCK_WAIT update
+  apt_waiting $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=$LOCK_WAIT \
+    install -y --no-install-recommends "${missing[@]}"
 fi
 
 # A decimal-comma locale for the locale-independence tests.

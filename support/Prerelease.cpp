@@ -198,7 +198,12 @@ void OutputDiagnostic(const std::string& text)
         {
             std::lock_guard<std::recursive_mutex> lock(g_diagnosticsLock);
             const auto& hooks = GetUiHooks();
-            if (hooks.consoleWrite) hooks.consoleWrite(line);
+            // One line of its own on the console: one line end, however the text ended.
+            std::string consoleLine = line;
+            while (!consoleLine.empty() &&
+                   (consoleLine.back() == '\n' || consoleLine.back() == '\r'))
+                consoleLine.pop_back();
+            if (hooks.consoleWrite) hooks.consoleWrite(consoleLine + '\n');
         }
         // A line written while a log line is being made (for example while its header is
         // read) does not begin the same log again.

@@ -1,5 +1,6 @@
 #include "app/automation/TextImport.h"
 
+#include "model/Codes.h"
 #include "platform/core/Dimension.h"
 
 #include <charconv>
@@ -191,7 +192,12 @@ void Parse(CLineReader& in, CImportedModel& out)
     out.soilEFactor = in.Real();
     out.numIncrements = in.Int();
     const int incrementCode = in.Int();
-    out.incrementType = incrementCode == 1 ? 0 : incrementCode == 2 ? 1 : 2;
+    // The import file numbers the increment types from 1.
+    constexpr int kImportLoadOnly = 1, kImportDisplacementOnly = 2;
+    out.incrementType =
+        ToStored(incrementCode == kImportLoadOnly           ? IncrementType::LoadOnly
+                 : incrementCode == kImportDisplacementOnly ? IncrementType::DisplacementOnly
+                                                            : IncrementType::LoadAndDisplacement);
     const bool partialFactors = in.Next() == "TRUE";
     in.Skip(2);
     out.maxIterations = in.Int();

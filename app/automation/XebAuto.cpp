@@ -898,7 +898,7 @@ AutoResult CXebAuto::GetMaxDeflection(double* value)
         [&](CCall& c)
         {
             const RuzXebResult& last = LastIncrement(c.Model());
-            if (last.m_nTermination.Value() != 0)
+            if (last.m_nTermination.Value() != ToStored(Termination::Completed))
                 Refuse("the last increment did not complete (termination code " +
                        std::to_string(last.m_nTermination.Value()) + ")");
             double p = 0.0, n = 0.0;

@@ -1,13 +1,17 @@
 #include "app/core/BatchCompare.h"
 
+#include "model/EngineUnits.h"
+#include "platform/core/NumberText.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 
 namespace Xeb
 {
 using Vexal::Data::RuzXebResult;
+using Vexal::Data::Units::ToKilo;
+using Vexal::Data::Units::ToMillimetres;
 namespace fs = std::filesystem;
 
 namespace
@@ -56,19 +60,17 @@ bool Differ(float s, float t)
 // Numbers in the report are independent of the locale.
 std::string Fixed(double v, int decimals)
 {
-    char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    return std::string(buf, r.ptr);
+    return Vexal::FileIO::FormatFixedWidth(v, decimals);
 }
 
 void Row(std::string& out, const std::string& version, size_t stage, int reserved,
          const Extremes& e)
 {
     out += "<tr><td>" + version + "</td><td>" + std::to_string(stage + 1) + "</td><td>" +
-           std::to_string(reserved) + "</td><td>" + Fixed(e.v[0] * 1000.0, 1) + "</td><td>" +
-           Fixed(e.v[1] * 1000.0, 1) + "</td><td>" + Fixed(e.v[2] * 0.001, 2) + "</td><td>" +
-           Fixed(e.v[3] * 0.001, 2) + "</td><td>" + Fixed(e.v[4] * 0.001, 2) + "</td><td>" +
-           Fixed(e.v[5] * 0.001, 2) + "</td></tr>\n";
+           std::to_string(reserved) + "</td><td>" + Fixed(ToMillimetres(e.v[0]), 1) + "</td><td>" +
+           Fixed(ToMillimetres(e.v[1]), 1) + "</td><td>" + Fixed(ToKilo(e.v[2]), 2) + "</td><td>" +
+           Fixed(ToKilo(e.v[3]), 2) + "</td><td>" + Fixed(ToKilo(e.v[4]), 2) + "</td><td>" +
+           Fixed(ToKilo(e.v[5]), 2) + "</td></tr>\n";
 }
 
 std::string HtmlText(const std::string& s)

@@ -4,25 +4,18 @@
 #include "document/XebDoc.h"
 #include "engine/ModelAnalysis.h"
 #include "model/XebData.h"
+#include "platform/core/NumberText.h"
 #include "support/UiHooks.h"
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
 namespace Xeb
 {
+using Vexal::FileIO::FormatFixedWidth;
 
 namespace
 {
-std::string Fixed(double v, int decimals, int width)
-{
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    std::string s(buf, r.ptr);
-    if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
-    return s;
-}
 std::string Padded(std::string s, int width)
 {
     if (static_cast<int>(s.size()) < width) s.append(width - s.size(), ' ');
@@ -91,10 +84,11 @@ std::string ResultSummaryText(const Vexal::Data::XebData& model)
     for (const auto& e : ex)
     {
         if (!e.found) continue;
-        o << "  " << Padded(e.name, 20) << Fixed(e.value * units.Conversion(e.dimension), 3, 12)
-          << " " << Padded(units.Label(e.dimension), 6) << " at level "
-          << Fixed(e.level * units.Conversion(Vexal::DIM_LENGTH), 2, 8) << " " << lengthUnit
-          << "\n";
+        o << "  " << Padded(e.name, 20)
+          << FormatFixedWidth(e.value * units.Conversion(e.dimension), 3, 12) << " "
+          << Padded(units.Label(e.dimension), 6) << " at level "
+          << FormatFixedWidth(e.level * units.Conversion(Vexal::DIM_LENGTH), 2, 8) << " "
+          << lengthUnit << "\n";
     }
     if (!outcome.Sound()) o << "Not every increment converged: these results are not in balance.\n";
     return o.str();

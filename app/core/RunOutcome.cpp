@@ -2,7 +2,11 @@
 
 #include "engine/ModelAnalysis.h"
 #include "model/Codes.h"
+#include "model/EngineUnits.h"
 #include "model/XebData.h"
+#include "platform/core/Dimension.h"
+#include "platform/core/NumberText.h"
+#include "platform/core/Unit.h"
 
 #include <charconv>
 #include <cmath>
@@ -18,22 +22,6 @@ std::string Trimmed(std::string s)
     if (b == std::string::npos) return {};
     const auto e = s.find_last_not_of(" \t\r\n*");
     return s.substr(b, e - b + 1);
-}
-
-// Right-aligned in width, with the given decimals (independent of the locale).
-std::string Column(double v, int width, int decimals)
-{
-    char buf[64];
-    std::string s;
-    if (!std::isfinite(v))
-        s = std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf");
-    else
-    {
-        auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-        s.assign(buf, r.ptr);
-    }
-    if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
-    return s;
 }
 
 std::string Padded(const std::string& text, int width)
@@ -104,6 +92,16 @@ std::vector<std::string> RunOutcome::Lines() const
     return lines;
 }
 
+IterationLogUnits IterationLogUnitsOf(const Vexal::Data::CUnit& units)
+{
+    IterationLogUnits u;
+    u.displacement = units.Label(Vexal::DIM_DISPLACEMENT);
+    u.displacementPerMetre = units.Conversion(Vexal::DIM_DISPLACEMENT);
+    u.pressure = units.Label(Vexal::DIM_PRESSURE);
+    u.pressurePerPascal = units.Conversion(Vexal::DIM_PRESSURE);
+    return u;
+}
+
 std::string IterationLogHeading(const IterationLogUnits& u)
 {
     return Padded("Iteration", kWIteration) + Padded("Largest inc.", kWDisp) +
@@ -118,9 +116,13 @@ std::string IterationLogRow(const double v[5], const IterationLogUnits& u)
 {
     // The engine gives the displacement in m, its error in mm and the pressure error
     // in kPa.
-    return Column(v[0], kWIteration, 0) + Column(v[1] * u.displacementPerMetre, kWDisp, 3) +
-           Column(v[2], kWNode, 0) + Column(v[3] * 0.001 * u.displacementPerMetre, kWDispErr, 5) +
-           Column(v[4] * 1000.0 * u.pressurePerPascal, kWPressErr, 3);
+    using Vexal::FileIO::FormatFixedWidth;
+    using namespace Vexal::Data::Units;
+    return FormatFixedWidth(v[0], 0, kWIteration) +
+           FormatFixedWidth(v[1] * u.displacementPerMetre, 3, kWDisp) +
+           FormatFixedWidth(v[2], 0, kWNode) +
+           FormatFixedWidth(v[3] * kMetresPerMillimetre * u.displacementPerMetre, 5, kWDispErr) +
+           FormatFixedWidth(v[4] * kUnitsPerKilo * u.pressurePerPascal, 3, kWPressErr);
 }
 
 } // namespace Xeb

@@ -1,6 +1,6 @@
 #pragma once
 // What a finished analysis run left in the model, increment by increment, and the
-// lines of the iteration log, told the user in the units of the unit profile.
+// lines of the iteration log, told the user in the units of the analysed model.
 
 #include <string>
 #include <vector>
@@ -8,7 +8,8 @@
 namespace Vexal::Data
 {
 class XebData;
-}
+class CUnit;
+} // namespace Vexal::Data
 
 namespace Xeb
 {
@@ -52,6 +53,8 @@ struct IterationLogUnits
     std::string pressure = "kPa";
     double pressurePerPascal = 0.001;
 };
+// The log's units of a model: those of its own unit set, as its report uses.
+IterationLogUnits IterationLogUnitsOf(const Vexal::Data::CUnit& units);
 std::string IterationLogHeading(const IterationLogUnits& units);
 std::string IterationLogRow(const double values[5], const IterationLogUnits& units);
 

@@ -584,13 +584,7 @@ wxWindow* CMainFrame::CreatePropertyPane(Forms::PaneKind kind)
     }
     auto* panel = new Forms::CPropertyPaneWindow(this, kind, wxGetApp().m_prefs);
     panel->SetName(name);
-    if (kind == Forms::PaneKind::Preferences)
-        panel->m_onChanged = [this] { PreferencesChanged(); };
-    else if (kind == Forms::PaneKind::Units)
-        panel->m_onChanged = [panel]
-        {
-            if (CViewDocument* d = panel->Document()) wxGetApp().SetUnits(d->Model().Units());
-        };
+    if (kind == Forms::PaneKind::Preferences) panel->m_onChanged = [this] { PreferencesChanged(); };
     panel->SetDocument(GetActiveDoc());
     m_aui.AddPane(panel, wxAuiPaneInfo()
                              .Name(name)

@@ -176,13 +176,9 @@ void CProgressView::OnText(const std::string& line)
 
 IterationLogUnits CProgressView::LogUnits() const
 {
-    const auto& units = wxGetApp().m_units;
-    IterationLogUnits u;
-    u.displacement = units.Label(Vexal::DIM_DISPLACEMENT);
-    u.displacementPerMetre = units.Conversion(Vexal::DIM_DISPLACEMENT);
-    u.pressure = units.Label(Vexal::DIM_PRESSURE);
-    u.pressurePerPascal = units.Conversion(Vexal::DIM_PRESSURE);
-    return u;
+    // The analysed model's own units, as its report speaks them (not the program's
+    // current set, which another model may have changed).
+    return Doc() ? IterationLogUnitsOf(Doc()->Model().Units()) : IterationLogUnits();
 }
 
 void CProgressView::OnIterationLine(const double v[5])

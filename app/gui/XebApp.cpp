@@ -356,7 +356,7 @@ void CXebApp::ApplyGeometry(wxFrame& frame, const InitialGeometry& g)
 
 void CXebApp::LoadProfileAndLibrary()
 {
-    if (!Settings::LoadUnitProfile(m_units)) m_units.SetDefaults();
+    if (!Settings::LoadUnitProfile(m_docContext.units)) m_docContext.units.SetDefaults();
     m_bUnitsLoaded = true;
     m_sLibraryFolder = Settings::UserConfigFolder();
     if (!m_sLibraryFolder.empty()) m_partialFactors.LoadPartialFactors(m_sLibraryFolder);
@@ -367,7 +367,6 @@ void CXebApp::SyncDocumentContext()
 {
     m_docContext.runMode = Zarn::GetRunMode();
     m_docContext.automation = m_bAutomation;
-    m_docContext.units = m_units;
     m_docContext.partialFactors = m_partialFactors.m_sets;
 }
 
@@ -401,12 +400,6 @@ void CXebApp::ForgetDocumentInPanes(CXebWxDoc* doc)
     if (CMainFrame* f = LiveMainFrame()) f->ForgetDocumentInPanes(doc);
 }
 
-void CXebApp::SetUnits(const Vexal::Data::CUnit& units)
-{
-    m_units = units;
-    m_docContext.units = units;
-}
-
 void CXebApp::LogUsageEvent(const std::string& name)
 {
     m_vUsageEvents.push_back(name);
@@ -416,7 +409,7 @@ void CXebApp::LogUsageEvent(const std::string& name)
 void CXebApp::SaveProfileAndLibrary()
 {
     // Only what start-up loaded is written back.
-    if (m_bUnitsLoaded) Settings::SaveUnitProfile(m_units);
+    if (m_bUnitsLoaded) Settings::SaveUnitProfile(m_docContext.units);
     m_partialFactors.SavePartialFactorLibrary(m_sLibraryFolder);
 }
 
@@ -574,7 +567,7 @@ bool CXebApp::StartAutomation()
     m_runMode = std::make_unique<RunModeScope>(Zarn::RUNMODE_AUTOMATION);
     m_cmd.showSplash = false;
     // New models take the user's saved units (read only: this run writes no settings).
-    if (!Settings::LoadUnitProfile(m_units)) m_units.SetDefaults();
+    if (!Settings::LoadUnitProfile(m_docContext.units)) m_docContext.units.SetDefaults();
     SyncDocumentContext();
     CreateTemplates();
     CMainFrame* frame = CreateMainFrame(); // hidden until a client calls Show
@@ -586,7 +579,7 @@ bool CXebApp::StartAutomation()
         },
         [this] { ExitMainLoop(); });
     // The user's units and preferences (report number formats included).
-    m_pAutomation->Host().Context().units = m_units;
+    m_pAutomation->Host().Context().units = m_docContext.units;
     m_pAutomation->Host().Context().prefs = m_docContext.prefs;
     std::string error;
     if (!m_pAutomation->Start(ExecutablePath(), error))

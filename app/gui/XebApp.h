@@ -120,8 +120,6 @@ public:
     void NotifyPropertyPanes(CXebWxDoc* doc, long hint);
     // doc is closing: no property pane keeps it.
     void ForgetDocumentInPanes(CXebWxDoc* doc);
-    // The program's current units (what new models start with and the profile keeps).
-    void SetUnits(const Vexal::Data::CUnit& units);
     // Usage events of the program (kept in the diagnostics log).
     void LogUsageEvent(const std::string& name);
     // "version::", "platform::" and "os::" of a start without a file.
@@ -130,7 +128,6 @@ public:
 
     // The user's preferences: the documents' context holds the one object.
     CPrefData& m_prefs = m_docContext.prefs;
-    Vexal::Data::CUnit m_units;
     PartialFactorLibrary m_partialFactors;
     bool m_bAutomation = false;
     bool m_bUnitsLoaded = false;

@@ -30,7 +30,7 @@ constexpr int kFormatGeneration = 3;
 int XebDataJsonSchema::WriteData(FileIO::CDataFile& file)
 {
     // A small descriptor of the format; only the JSON form carries it.
-    if (!file.IsJson() || m_nMode != 1) return 1;
+    if (!file.IsJson() || m_nMode != kModeWriting) return 1;
     return XebDataElement::WriteData(file);
 }
 

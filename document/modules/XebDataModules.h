@@ -143,6 +143,7 @@ class XebDataJsonSchema final : public XebDataElement
 {
 public:
     // mode 1: in the writing list; mode 2: when read.
+    static constexpr int kModeWriting = 1, kModeRead = 2;
     XebDataJsonSchema(int mode, ModuleMessageSink sink)
         : XebDataElement(std::move(sink)), m_nMode(mode)
     {

@@ -1,6 +1,7 @@
 #include "engine/checks/AnalysisSize.h"
 
 #include "model/XebData.h"
+#include "platform/core/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -28,11 +29,8 @@ constexpr double kLineBytes = 64;
 
 std::string Count(double v)
 {
-    char buf[64];
-    const auto r = v < 1e7
-                       ? std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v))
-                       : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 1);
-    return std::string(buf, r.ptr);
+    return v < 1e7 ? Vexal::FileIO::FormatInt(static_cast<long long>(v))
+                   : Vexal::FileIO::FormatScientific(v, 1);
 }
 
 // "12.8 GB", "512 MB": one decimal, whatever the locale.
@@ -45,9 +43,7 @@ std::string Bytes(double b)
         v /= 1024.0;
         unit = "GB";
     }
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
-    return std::string(buf, r.ptr) + " " + unit;
+    return Vexal::FileIO::FormatFixed(v, 1) + " " + unit;
 }
 
 // A field of /proc/meminfo in bytes; -1 when not there.

@@ -1,10 +1,10 @@
 #include "engine/checks/DataChecks.h"
 
 #include "model/XebData.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/Unit.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -14,6 +14,10 @@ namespace Vexal::Engine
 
 namespace
 {
+
+// The legacy sand method (text files of general-data version 2) whose API sand strata
+// have their friction angles checked.
+constexpr int kLegacySandMethodApi = 1;
 
 using Data::XebData;
 using PairFinder = bool (XebData::*)(std::vector<std::pair<int, int>>&) const;
@@ -156,7 +160,7 @@ private:
         for (int i = std::max(first, 0); i < n; ++i)
             if (m.GetSoilIndexAtNode(i) <= 0) Error(CheckText::SoilNotContinuous);
 
-        if (m.m_General.m_nLegacySandMethod != 1) return;
+        if (m.m_General.m_nLegacySandMethod != kLegacySandMethodApi) return;
         ApiSandList(&XebData::FindApiSandNodesPhiAbove40, CheckText::PhiAbove40, true);
         ApiSandList(&XebData::FindApiSandNodesPhiBelow20, CheckText::PhiBelow20, true);
         ApiSandList(&XebData::FindApiSandNodesPhi20To29, CheckText::Phi20To29, false);
@@ -345,9 +349,7 @@ private:
     {
         if (std::isnan(d)) return "nan";
         if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
-        char buf[64];
-        const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 6);
-        return std::string(buf, res.ptr);
+        return Vexal::FileIO::FormatSignificant(d, 6);
     }
 
     // A stored value as the user reads it: in the unit of its quantity, with its label.
@@ -693,8 +695,8 @@ private:
             const std::string rec = "Soil stratum " + Int(k + 1);
             const double phi = s.m_dFrictionAngle.Value();
             // The legacy sand method lists API sand above 40 degrees itself.
-            const bool listed =
-                type == Data::SoilType::SandApi && m.m_General.m_nLegacySandMethod == 1;
+            const bool listed = type == Data::SoilType::SandApi &&
+                                m.m_General.m_nLegacySandMethod == kLegacySandMethodApi;
             if (!listed && phi > kMaxSandFrictionAngle && phi < 90.0)
                 FieldError(rec, "the angle of internal friction", phi, DIM_NONE,
                            "no sand has more than " + Num(kMaxSandFrictionAngle) + " degrees");

@@ -200,7 +200,7 @@ void ReadMaterialModel(Reader& r)
     const int v = r.Int();
     r.Text();
     // Every data file this program opens has type 0: the values are present.
-    const bool values = r.File().Type() == 0;
+    const bool values = r.File().Type() == 0; // not-a-code: the file type of every data file
     auto curve = [&]
     {
         if (!values) return;

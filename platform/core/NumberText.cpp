@@ -93,6 +93,50 @@ std::string FormatSignificant(double v, int figures)
     return std::string(buf, end);
 }
 
+namespace
+{
+// "nan", "inf" or "-inf" for a value that is not finite; nothing otherwise.
+std::optional<std::string_view> NonFiniteColumnText(double v)
+{
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    return std::nullopt;
+}
+} // namespace
+
+std::string FormatFixedWidth(double v, int decimals, int width, ZeroSign zero)
+{
+    std::string s;
+    if (auto special = NonFiniteColumnText(v))
+        s = *special;
+    else
+    {
+        decimals = decimals < 0 ? 0 : (decimals > 40 ? 40 : decimals);
+        // Exponent form with up to 40 decimals takes at most 49 characters.
+        char buf[kFixedTextLimit];
+        auto r = std::to_chars(buf, buf + kFixedTextLimit, v, std::chars_format::fixed, decimals);
+        if (r.ec != std::errc())
+            r = std::to_chars(buf, buf + kFixedTextLimit, v, std::chars_format::scientific,
+                              decimals);
+        s.assign(buf, r.ec == std::errc() ? r.ptr : buf);
+        if (zero == ZeroSign::Dropped && !s.empty() && s[0] == '-' &&
+            s.find_first_not_of("-0.") == std::string::npos)
+            s.erase(0, 1);
+    }
+    if (width > 0 && s.size() < static_cast<std::size_t>(width))
+        s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+    return s;
+}
+
+std::string FormatScientific(double v, int decimals)
+{
+    if (auto special = NonFiniteColumnText(v)) return std::string(*special);
+    decimals = decimals < 0 ? 0 : (decimals > 40 ? 40 : decimals);
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, decimals);
+    return std::string(buf, r.ec == std::errc() ? r.ptr : buf);
+}
+
 std::string FormatFixedNonZero(double v, int decimals, int figures)
 {
     if (!std::isfinite(v)) return FormatReal(v);

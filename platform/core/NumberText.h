@@ -40,6 +40,24 @@ std::string FormatFixedNonZero(double v, int decimals, int figures);
 // from 1e15 up in FormatSignificant's form. For values people read in panes and dialogs.
 std::string FormatFigures(double v, int figures);
 
+// Whether a value that shows as zero keeps its minus sign ("-0.00" reads as a
+// value below zero, so tables drop it).
+enum class ZeroSign
+{
+    Kept,
+    Dropped
+};
+// Fixed-point text for columns of figures: the given decimals (0 to 40),
+// right-aligned in width (a longer text is kept whole, never cut). NaN and the
+// infinities are "nan", "inf" and "-inf". A value whose fixed form takes more
+// than kFixedTextLimit characters (1e61 and beyond with a few decimals) is
+// written in exponent form with the same decimals instead.
+inline constexpr std::size_t kFixedTextLimit = 64;
+std::string FormatFixedWidth(double v, int decimals, int width = 0, ZeroSign zero = ZeroSign::Kept);
+// Exponent form with the given decimals ("1.5e+12"); NaN and the infinities as
+// FormatFixedWidth gives them.
+std::string FormatScientific(double v, int decimals);
+
 // The special number texts only: NaN (with its sign) or an infinity.
 std::optional<double> SpecialNumberFromText(std::string_view s);
 

@@ -138,7 +138,10 @@ TEST_F(File, ANewModelFromTheWizardsAnswers)
     EXPECT_EQ(m.m_vNodes.front().GetLevel(), 0.0);
     EXPECT_EQ(m.m_vNodes.back().GetLevel(), -12.0);
     for (const RuzXebPile& node : m.m_vNodes)
+    {
         EXPECT_DOUBLE_EQ(node.GetWidth(), 0.6);
+        EXPECT_DOUBLE_EQ(node.GetEI(), stored(200000.0, DIM_BENDING_STIFFNESS));
+    }
 
     ASSERT_EQ(m.m_vLoads.size(), 1u);
     EXPECT_EQ(m.m_vLoads[0].GetNode(), 1);

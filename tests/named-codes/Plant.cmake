@@ -1,4 +1,4 @@
-# cmake -DCASE=<planted|planted-comparison|clean> -DWORK=<folder> -DCHECK=<CheckCodes.cmake>
+# cmake -DCASE=<planted|planted-comparison|planted-engine|clean> -DWORK=<folder> -DCHECK=<CheckCodes.cmake>
 #       -P Plant.cmake
 #
 # Writes a small tree below WORK holding one stored code tested by number (or, for
@@ -15,6 +15,10 @@ if(CASE STREQUAL "planted")
 elseif(CASE STREQUAL "planted-comparison")
   file(WRITE "${WORK}/${CASE}/app/core/Usage.cpp"
        "bool Drained(const Soil& s)\n{\n    return s.m_nDrained.Value() == ${number};\n}\n")
+elseif(CASE STREQUAL "planted-engine")
+  file(WRITE "${WORK}/${CASE}/engine/AnalysisRun.cpp"
+       "bool Singular(const Result& r)\n{\n"
+       "    return r.m_nTermination.Value() == ${number};\n}\n")
 elseif(CASE STREQUAL "clean")
   file(WRITE "${WORK}/${CASE}/views/input/tables/SoilTable.cpp"
        "int OpenColumns(SoilType type, int row)\n{\n"

@@ -183,6 +183,17 @@ TEST_F(DiagnosticsTest, NoTemporaryFolderMeansNoLogFiles)
     EXPECT_NE(console.find("] x"), std::string::npos);
 }
 
+// On the console each diagnostic is a line of its own, however its text ended.
+TEST_F(DiagnosticsTest, ConsoleLinesEndWithOneLineEnd)
+{
+    StartDiagnostics();
+    console.clear();
+    OutputDiagnostic("first");
+    OutputDiagnostic("second\r\n");
+    EXPECT_NE(console.find("] first\n["), std::string::npos) << console;
+    EXPECT_EQ(console.substr(console.size() - 9), "] second\n") << console;
+}
+
 TEST_F(DiagnosticsTest, FormattedOutputIsSkippedWhenOff)
 {
     OutputDiagnosticF("%s", "invisible");

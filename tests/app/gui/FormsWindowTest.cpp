@@ -5,14 +5,17 @@
 #include "app/core/AppSettings.h"
 #include "app/gui/Commands.h"
 #include "app/gui/MainFrame.h"
+#include "app/gui/ProgressView.h"
 #include "app/gui/XebApp.h"
 #include "views/input/forms/GeneralDataPropGridUtils.h"
 #include "views/input/forms/wx/FormsWx.h"
 #include "views/input/forms/wx/WxPropGrid.h"
 
+#include "tests/app/gui/FrameCommands.h"
 #include "tests/app/gui/GuiTestUtil.h"
 
 #include <gtest/gtest.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
@@ -26,6 +29,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -62,7 +66,7 @@ struct FormsWindow : ::testing::Test
     void SetUp() override
     {
         recent = Settings::LoadRecentFiles();
-        units = wxGetApp().m_units;
+        units = wxGetApp().m_docContext.units;
         // Room for the forms; the main window's own tests get their placement back.
         placement = Frame().GetRect();
         Frame().SetSize(20, 20, 1500, 940);
@@ -97,7 +101,7 @@ struct FormsWindow : ::testing::Test
                 if (h->GetHistoryFile(i) == wxString(copy.string())) h->RemoveFileFromHistory(i);
         Settings::SaveRecentFiles(recent);
         // The tests that follow start new models in the program's units as they were.
-        wxGetApp().SetUnits(units);
+        wxGetApp().m_docContext.units = units;
         Frame().SetSize(placement);
         Pump();
         std::error_code ec;
@@ -311,7 +315,7 @@ TEST_F(FormsWindow, GeneralDataAndConvergenceFormsApplyAndFollowTheUnits)
     const long index = std::find(mm.begin(), mm.end(), "mm") - mm.begin();
     ChangeItem(units, Vexal::DIM_LENGTH, wxVariant(index));
     EXPECT_EQ(model.Units().UnitString(Vexal::DIM_LENGTH), "mm");
-    EXPECT_EQ(wxGetApp().m_units.UnitString(Vexal::DIM_LENGTH), "mm");
+    EXPECT_EQ(wxGetApp().m_docContext.units.UnitString(Vexal::DIM_LENGTH), "mm");
     wxWindow* focusForm = View(TplGenData)->GetFrame();
     auto* toe = Find<wxTextCtrl>(focusForm, "toeLevel");
     ASSERT_NE(toe, nullptr);
@@ -494,4 +498,80 @@ TEST_F(FormsWindow, APaneIsMadeWithoutSizeWarnings)
     }
     g_log_remove_handler("Gtk", id);
     EXPECT_TRUE(complaints.empty()) << ::testing::PrintToString(complaints);
+}
+
+// The program's current units have one home: a change in one model's Units pane is the set
+// that new models take, yet another model analysed next logs in its own units (as its
+// report does); Undo of the change restores the model's units, the program's and the pane's.
+TEST_F(FormsWindow, AUnitsChangeStaysWithItsModelAndItsUndoRestoresItEverywhere)
+{
+    using Vexal::Data::CUnit;
+    auto unitIndex = [](int dim, const char* text)
+    {
+        const auto texts = CUnit::UnitStrings(dim);
+        return static_cast<long>(std::find(texts.begin(), texts.end(), text) - texts.begin());
+    };
+    auto activate = [](wxDocument* d)
+    {
+        for (wxView* v : d->GetViewsVector())
+            if (auto* f = dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame())) f->Activate();
+        Pump();
+    };
+    const CUnit before = doc->Model().Units();
+    ASSERT_EQ(before.UnitString(Vexal::DIM_DISPLACEMENT), "mm");
+
+    // A second model from the same file, in mm and kPa.
+    const fs::path other =
+        fs::path(copy).replace_filename("xeb-forms-other-" + std::to_string(::getpid()) + ".xbw");
+    fs::copy_file(copy, other, fs::copy_options::overwrite_existing);
+    auto* second = dynamic_cast<CXebWxDoc*>(wxGetApp().OpenDocumentFile(other.string()));
+    ASSERT_NE(second, nullptr);
+    Pump();
+
+    // The first model goes to inches and psf through its pane.
+    activate(doc);
+    ASSERT_EQ(Frame().GetActiveDoc(), doc);
+    OpenPane(Cmd::DataUnits);
+    CPropertyPaneWindow* pane = Pane(1);
+    ASSERT_NE(pane, nullptr);
+    ChangeItem(pane, Vexal::DIM_DISPLACEMENT, wxVariant(unitIndex(Vexal::DIM_DISPLACEMENT, "in")));
+    ChangeItem(pane, Vexal::DIM_PRESSURE, wxVariant(unitIndex(Vexal::DIM_PRESSURE, "psf")));
+    EXPECT_EQ(doc->Model().Units().UnitString(Vexal::DIM_DISPLACEMENT), "in");
+    EXPECT_EQ(wxGetApp().m_docContext.units.UnitString(Vexal::DIM_DISPLACEMENT), "in");
+    EXPECT_EQ(wxGetApp().m_docContext.units.UnitString(Vexal::DIM_PRESSURE), "psf");
+
+    // The second model, analysed now, logs in its own mm and kPa.
+    activate(second);
+    ASSERT_EQ(Frame().GetActiveDoc(), second);
+    GuiTest::Command(Cmd::Analyse);
+    Pump();
+    CProgressView* progress = GuiTest::ViewOf<CProgressView>(second);
+    ASSERT_NE(progress, nullptr);
+    progress->Proceed();
+    Pump();
+    const std::string log = progress->Log()->GetValue().utf8_string();
+    EXPECT_NE(log.find("displ. (mm)"), std::string::npos) << log;
+    EXPECT_NE(log.find("error (kPa)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("(in)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("(psf)"), std::string::npos) << log;
+    second->Modify(false);
+    second->Close();
+    second->DeleteAllViews();
+    Pump();
+    std::error_code ec;
+    fs::remove(other, ec);
+
+    // Undo of both changes in the first model: its units, the program's and the pane's.
+    activate(doc);
+    ASSERT_EQ(Frame().GetActiveDoc(), doc);
+    GuiTest::Command(Cmd::EditUndo);
+    GuiTest::Command(Cmd::EditUndo);
+    Pump(300);
+    EXPECT_TRUE(doc->Model().Units() == before);
+    EXPECT_TRUE(wxGetApp().m_docContext.units == before);
+    pane = Pane(1);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->Grid().GetChoice(Vexal::DIM_DISPLACEMENT),
+              unitIndex(Vexal::DIM_DISPLACEMENT, "mm"));
+    EXPECT_EQ(pane->Grid().GetChoice(Vexal::DIM_PRESSURE), unitIndex(Vexal::DIM_PRESSURE, "kPa"));
 }

@@ -48,3 +48,21 @@ TEST(ResultSummary, ConvergenceAndLargestValuesWithLevelsAndUnits)
     Vexal::Data::XebData none;
     EXPECT_NE(ResultSummaryText(none).find("has not been analysed"), std::string::npos);
 }
+
+// A largest value whose fixed form is longer than any column shows in exponent form.
+TEST(ResultSummary, AnAbsurdlyLargeValueShowsAsItsFigure)
+{
+    Vexal::Data::XebData m;
+    m.m_General.m_nIncrements = 1;
+    m.Units().SetDefaults();
+    Vexal::Data::RuzXebResult r;
+    Vexal::Data::RuzXebNodeResult n;
+    n.m_dLevel = -2.0;
+    n.m_dDeflection = -1e70;
+    r.m_vNodeResults = {n};
+    m.m_vResults = {r};
+    const std::string text = ResultSummaryText(m);
+    EXPECT_NE(text.find("  Maximum deflection    -1.000e+73 mm     at level    -2.00 m\n"),
+              std::string::npos)
+        << text;
+}

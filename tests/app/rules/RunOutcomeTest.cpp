@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Xeb;
 
 namespace
@@ -134,4 +136,18 @@ TEST(IterationLog, RowsStandUnderTheHeadingsWithUnits)
     const std::string r = IterationLogRow(v, metres);
     EXPECT_NE(r.find("0.00025"), std::string::npos) << r;
     EXPECT_NE(r.find("1500.000"), std::string::npos) << r;
+}
+
+// A figure too long for its column, or no number at all, still shows as itself: the row
+// holds nothing but the five figures and their padding.
+TEST(IterationLog, FiguresTooLongOrNotNumbersShowAsThemselves)
+{
+    IterationLogUnits mm;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double v[5] = {12, 1e70, 3, -std::numeric_limits<double>::infinity(), nan};
+    EXPECT_EQ(IterationLogRow(v, mm), "       12"
+                                      "       1.000e+73"
+                                      "     3"
+                                      "            -inf"
+                                      "             nan");
 }

@@ -43,6 +43,53 @@ TEST(NumberText, WholeTextParsing)
     EXPECT_EQ(FormatDouble(1e21), "1e+21");
 }
 
+// Columns of figures: whatever the value, the text is the figure itself (never bytes
+// beyond it), at least as wide as asked and never cut.
+TEST(NumberText, FixedColumnsOfEveryValue)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct
+    {
+        double value;
+        int decimals, width;
+        ZeroSign zero;
+        const char* text;
+    } cases[] = {
+        {1.5, 3, 9, ZeroSign::Kept, "    1.500"},
+        {12345.678, 2, 3, ZeroSign::Kept, "12345.68"}, // wider than asked: kept whole
+        {1e70, 3, 16, ZeroSign::Kept, "       1.000e+70"},
+        {-1e70, 2, 0, ZeroSign::Kept, "-1.00e+70"},
+        {1e300, 5, 0, ZeroSign::Kept, "1.00000e+300"},
+        {1e60, 3, 0, ZeroSign::Kept, nullptr}, // 64 characters: still fixed
+        {1e61, 3, 0, ZeroSign::Kept, "1.000e+61"},
+        {nan, 3, 8, ZeroSign::Kept, "     nan"},
+        {-nan, 3, 0, ZeroSign::Dropped, "nan"},
+        {inf, 1, 5, ZeroSign::Kept, "  inf"},
+        {-inf, 0, 0, ZeroSign::Dropped, "-inf"},
+        {-0.0, 2, 0, ZeroSign::Kept, "-0.00"},
+        {-0.0, 2, 6, ZeroSign::Dropped, "  0.00"},
+        {-0.001, 2, 0, ZeroSign::Dropped, "0.00"},
+        {-0.006, 2, 0, ZeroSign::Dropped, "-0.01"},
+        {-0.4, 0, 0, ZeroSign::Dropped, "0"},
+        {2.5, -1, 0, ZeroSign::Kept, "2"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string s = FormatFixedWidth(c.value, c.decimals, c.width, c.zero);
+        if (c.text)
+            EXPECT_EQ(s, c.text) << c.value;
+        else
+        {
+            EXPECT_EQ(s.size(), kFixedTextLimit);
+            EXPECT_EQ(s.substr(0, 4), "9999");
+            EXPECT_EQ(s.substr(s.size() - 4), ".000");
+        }
+    }
+    EXPECT_EQ(FormatScientific(1.234e-5, 1), "1.2e-05");
+    EXPECT_EQ(FormatScientific(-inf, 1), "-inf");
+}
+
 TEST(NumberText, FormattingIgnoresTheLocale)
 {
     std::string sOld = std::setlocale(LC_ALL, nullptr);
@@ -50,6 +97,7 @@ TEST(NumberText, FormattingIgnoresTheLocale)
     EXPECT_EQ(FormatDouble(1.5), "1.5");
     EXPECT_EQ(ParseDouble("1.5"), 1.5);
     EXPECT_EQ(LeadingDouble("1.5"), 1.5);
+    EXPECT_EQ(FormatFixedWidth(-1234.5, 1, 9), "  -1234.5");
     std::setlocale(LC_ALL, sOld.c_str());
 }
 

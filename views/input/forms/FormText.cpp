@@ -4,7 +4,6 @@
 
 #include "platform/core/NumberText.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace Xeb::Forms
@@ -25,9 +24,7 @@ std::string_view Trim(std::string_view s)
 std::string FormatNumber(double value)
 {
     if (!std::isfinite(value)) return Vexal::FileIO::FormatDouble(value);
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    return std::string(buf, r.ptr);
+    return Vexal::FileIO::FormatSignificant(value, 15);
 }
 
 std::string FormatSingle(float value)

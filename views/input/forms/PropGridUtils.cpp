@@ -277,7 +277,7 @@ bool UnitsPropGridUtils::GetValues()
     m_pDoc->m_model.ChangeUnits(units);
     m_pDoc->m_undo.Log(UndoKeyUnits, 1, 0, &before);
     // The program's current units follow the model's.
-    m_pDoc->Context().units = units;
+    m_pDoc->MakeUnitsCurrent();
     m_pDoc->SetModifiedFlag(true);
     return true;
 }

@@ -2,8 +2,9 @@
 
 #include "views/input/tables/TableCore.h"
 
+#include "platform/core/NumberText.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <locale>
 
@@ -39,9 +40,7 @@ std::string Trim(const std::string& s)
 
 std::string Digits(double value, int digits)
 {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
-    return r.ec == std::errc() ? std::string(buf, r.ptr) : FormatFull(value);
+    return Vexal::FileIO::FormatSignificant(value, digits);
 }
 } // namespace
 

@@ -6,7 +6,6 @@
 #include "views/common/Refusal.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -22,22 +21,16 @@ constexpr int kSmallValueFigures = 3;
 std::string FormatFixed(double value, int decimals)
 {
     if (std::isnan(value)) return {};
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed,
-                           std::clamp(decimals, 0, 15));
-    if (r.ec != std::errc()) return Vexal::FileIO::FormatDouble(value);
-    std::string s(buf, r.ptr);
-    // "-0.00" reads as a value below zero: show it as zero.
-    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
-    return s;
+    // "-0.00" reads as a value below zero: it shows as zero.
+    return Vexal::FileIO::FormatFixedWidth(value, std::clamp(decimals, 0, 15), 0,
+                                           Vexal::FileIO::ZeroSign::Dropped);
 }
 
 std::string FormatFull(double value)
 {
     if (std::isnan(value)) return {};
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 12);
-    return r.ec == std::errc() ? std::string(buf, r.ptr) : Vexal::FileIO::FormatDouble(value);
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    return Vexal::FileIO::FormatSignificant(value, 12);
 }
 
 std::optional<double> ParseCellNumber(const std::string& text)

@@ -110,9 +110,8 @@ void ReportWriter::WritePileProperties()
     if (m.m_vSections.empty()) return;
     auto sectionName = [&](int number)
     {
-        return number >= 1 && number <= static_cast<int>(m.m_vSections.size())
-                   ? Literal(m.m_vSections[static_cast<size_t>(number - 1)].Name())
-                   : std::string();
+        const Data::RuzPileSect* section = m.FindSection(number);
+        return section ? Literal(section->Name()) : std::string();
     };
     Heading("Pile Properties");
     Blank();

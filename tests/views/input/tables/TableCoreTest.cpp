@@ -8,6 +8,7 @@
 #include "views/input/tables/SoilTable.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -424,6 +425,9 @@ TEST(CellNumbers, FormatAndParseIgnoreTheLocale)
 {
     EXPECT_EQ(FormatFixed(-0.001, 2), "0.00");
     EXPECT_EQ(FormatFixed(1234.5, 2), "1234.50");
+    EXPECT_EQ(FormatFixed(-0.0, 3), "0.000");
+    EXPECT_EQ(FormatFixed(-1e70, 2), "-1.00e+70");
+    EXPECT_EQ(FormatFixed(std::numeric_limits<double>::quiet_NaN(), 2), "");
     EXPECT_EQ(FormatFull(0.1), "0.1");
     EXPECT_EQ(ParseCellNumber(" +2.5 "), 2.5);
     EXPECT_EQ(ParseCellNumber("1e3"), 1000.0);
