@@ -4,6 +4,8 @@
 #include <cctype>
 #include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "document/modules/TitlesModule.h"
 #include "document/modules/XebDataHelpers.h"
@@ -85,6 +87,21 @@ void Report(const ModuleMessageSink& sink, const std::string& text)
     if (sink) sink(text);
 }
 
+// Number fields of a JSON file whose value was of another kind are read by the format's rule
+// (the default kept, or a text's leading number); one message a module names each of them.
+void ReportWrongKinds(FileIO::CDataFile& file, const ModuleMessageSink& sink,
+                      const std::string& where)
+{
+    if (!file.IsJson()) return;
+    const std::vector<std::string> notes = file.TakeWrongKindNotes();
+    if (notes.empty()) return;
+    std::string text = "Warning reading data" + (where.empty() ? "" : " - " + where) +
+                       ": values that are no numbers were read by the file format's rule:";
+    for (const std::string& note : notes)
+        text += "\n" + note;
+    Report(sink, text);
+}
+
 } // namespace
 
 int WriteModules(FileIO::CDataFile& file, XebData& model, const ModuleMessageSink& sink)
@@ -122,6 +139,7 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
         return 0;
     }
 
+    ReportWrongKinds(file, sink, ""); // any left from what was read before this module
     int result = 0;
     bool reported = false;
     try
@@ -136,6 +154,7 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
         reported = true;
     }
 
+    ReportWrongKinds(file, sink, helper->GetDataDescription());
     if (key == kKeyFileHistory) state.historyRead = true;
     if (key == kKeyPartialFactors && result != 0) state.partialFactorsRead = true;
     // A failed module is skipped to its end quietly when the end can be found.

@@ -375,6 +375,9 @@ struct CDataFile::Impl
     bool bJsonWriter = false; // CJSONDataFile
     bool bPretty = true;
     bool bParsedJson = false; // reading: ParseJson succeeded
+    // reading JSON: number fields whose value was of another kind, as lines to tell
+    std::vector<std::string> wrongKinds;
+    std::size_t nWrongKindsMore = 0;
 
     // Module and nesting state (both forms, both directions)
     int nModuleKey = 0;
@@ -817,6 +820,41 @@ struct CDataFile::Impl
         return nullptr;
     }
 
+    // A number field whose value is null, an array, an object without "Value" or a text that
+    // is no number is read by the format's rule (its default kept, or the text's leading
+    // number); it is noted here so that the reader can say so.
+    void NoteIfNoNumber(const StorageName& name, const rapidjson::Value& value)
+    {
+        const rapidjson::Value* v = &value;
+        for (int depth = 0; v->IsObject() && depth < kMaxValueNesting; ++depth)
+        {
+            auto it = v->FindMember("Value");
+            if (it == v->MemberEnd()) break;
+            v = &it->value;
+        }
+        if (v->IsNumber() || v->IsBool()) return;
+        std::string what;
+        if (v->IsString())
+        {
+            const std::string_view s(v->GetString(), v->GetStringLength());
+            if (SpecialNumberFromText(s) || ParseDouble(s)) return;
+            constexpr std::size_t kShown = 24;
+            what = "the text \"" + std::string(s.substr(0, kShown)) +
+                   (s.size() > kShown ? "...\"" : "\"") + " is no number; read as " +
+                   FormatDouble(LeadingDouble(s));
+        }
+        else
+            what = std::string(v->IsNull()    ? "null"
+                               : v->IsArray() ? "an array"
+                                              : "an object") +
+                   " is no number; the field keeps its value";
+        constexpr std::size_t kMaxNoted = 20;
+        if (wrongKinds.size() < kMaxNoted)
+            wrongKinds.push_back(JsonName(name.Id()) + ": " + what);
+        else
+            ++nWrongKindsMore;
+    }
+
     const rapidjson::Value* MemberByName(std::string_view sName) const
     {
         const rapidjson::Value& cur = Current();
@@ -1230,6 +1268,17 @@ const std::string& CDataFile::Output() const
 const std::string& CDataFile::LastError() const
 {
     return m_pImpl->sLastError;
+}
+
+std::vector<std::string> CDataFile::TakeWrongKindNotes()
+{
+    Impl& d = *m_pImpl;
+    std::vector<std::string> notes = std::move(d.wrongKinds);
+    if (d.nWrongKindsMore > 0)
+        notes.push_back("and " + std::to_string(d.nWrongKindsMore) + " more fields");
+    d.wrongKinds.clear();
+    d.nWrongKindsMore = 0;
+    return notes;
 }
 
 void CDataFile::SetMode(int nMode)
@@ -1751,6 +1800,7 @@ bool CDataFile::ReadInt(int& nValue, const StorageName& name)
     if (d.bParsedJson)
     {
         const rapidjson::Value* v = d.Member(name);
+        if (v) d.NoteIfNoNumber(name, *v);
         return v && JsonInt(*v, nValue, 0);
     }
     nValue = d.TextInt();
@@ -1764,6 +1814,7 @@ bool CDataFile::ReadDouble(double& dValue, const StorageName& name, bool)
     if (d.bParsedJson)
     {
         const rapidjson::Value* v = d.Member(name);
+        if (v) d.NoteIfNoNumber(name, *v);
         return v && JsonNumber(*v, dValue, 0);
     }
     dValue = d.TextDouble();
@@ -1778,6 +1829,7 @@ bool CDataFile::ReadFloat(float& fValue, const StorageName& name)
     {
         double v = 0;
         const rapidjson::Value* p = d.Member(name);
+        if (p) d.NoteIfNoNumber(name, *p);
         if (!p || !JsonNumber(*p, v, 0)) return false;
         fValue = ToFloat(v);
         return true;

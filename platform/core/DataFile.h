@@ -50,6 +50,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Vexal::FileIO
 {
@@ -105,6 +106,10 @@ public:
     const std::string& Output() const;
     // Text of the last failure of OpenRead, ParseJson, OpenWrite or Close.
     const std::string& LastError() const;
+    // Reading JSON: the number fields read since the last call whose value was null, an
+    // array, an object or a text that is no number (read by the format's rule), one line
+    // each ("Name: null is no number; the field keeps its value"), at most 20 and a count.
+    std::vector<std::string> TakeWrongKindNotes();
 
     void SetMode(int nMode);
     int Mode() const;

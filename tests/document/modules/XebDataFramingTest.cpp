@@ -227,5 +227,54 @@ TEST(JsonFraming, AFailedModuleDoesNotStopTheOthersButLeavesTheModelReadInPart)
     EXPECT_TRUE(model.History() == back.History());
 }
 
+// The first member of that name anywhere below v, or null.
+rapidjson::Value* FindMemberBelow(rapidjson::Value& v, const char* name)
+{
+    if (v.IsObject())
+        for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it)
+        {
+            if (it->name == name) return &it->value;
+            if (rapidjson::Value* found = FindMemberBelow(it->value, name)) return found;
+        }
+    if (v.IsArray())
+        for (auto& element : v.GetArray())
+            if (rapidjson::Value* found = FindMemberBelow(element, name)) return found;
+    return nullptr;
+}
+
+// Number fields holding null, an array or a text that is no number are read by the format's
+// rule, and the open's messages name each of them; numbers given as texts pass quietly.
+TEST(JsonFraming, NumberFieldsOfAnotherKindAreNamedInTheMessages)
+{
+    XebData model;
+    ModuleTest::Populate(model);
+    rapidjson::Document doc;
+    doc.Parse(ModuleTest::WriteToText(model, true).c_str());
+    auto& alloc = doc.GetAllocator();
+    rapidjson::Value* iterations = FindMemberBelow(doc, "MaxIterations");
+    rapidjson::Value* damping = FindMemberBelow(doc, "DampingCoefficient");
+    rapidjson::Value* level = FindMemberBelow(doc, "SurchargeLevel");
+    rapidjson::Value* pressure = FindMemberBelow(doc, "SurchargePressure");
+    ASSERT_TRUE(iterations && damping && level && pressure);
+    iterations->SetNull();
+    damping->SetString("banana", alloc);
+    level->SetArray();
+    pressure->SetString("2.5e3", alloc); // a number written as a text: no word
+    const std::string edited = ModuleTest::JsonText(doc);
+
+    XebData back;
+    const XebFileResult result = ReadXebData(edited, true, back);
+    EXPECT_TRUE(result.ok) << "the format's rule reads them; the model is whole";
+    std::string all;
+    for (const std::string& m : result.messages)
+        all += m + "\n";
+    EXPECT_NE(std::string::npos, all.find("MaxIterations: null is no number")) << all;
+    EXPECT_NE(std::string::npos, all.find("DampingCoefficient: the text \"banana\" is no number"))
+        << all;
+    EXPECT_NE(std::string::npos, all.find("SurchargeLevel: an array is no number")) << all;
+    EXPECT_EQ(std::string::npos, all.find("SurchargePressure")) << all;
+    EXPECT_EQ(0u, all.find("Warning reading data - ")) << all;
+}
+
 } // namespace
 } // namespace Vexal::Data
