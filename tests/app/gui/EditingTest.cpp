@@ -191,6 +191,16 @@ struct Editing : ::testing::Test
 
 const int kForce = Tables::LoadDispTable::FForce - 1;
 
+// Stands in for the program's view host and records the help pages asked for.
+struct HelpSpy : CNoViewHost
+{
+    IViewHost& real = ViewHost();
+    std::vector<int> asked;
+    void ShowHelp(int context) override { asked.push_back(context); }
+    wxView* OpenView(wxDocument* d, int tpl) override { return real.OpenView(d, tpl); }
+    wxView* FindView(wxDocument* d, int tpl) override { return real.FindView(d, tpl); }
+};
+
 TEST_F(Editing, CtrlSInATableStoresTheCellBeingEditedAndItsRowThenSaves)
 {
     CTableView* v = Table(Cmd::DataApplied, TplLoadDisp);
@@ -719,14 +729,6 @@ TEST_F(Editing, SelectAllAndCutWorkInEveryTable)
 
 TEST_F(Editing, F1OnThePushoverAndMomentCurvatureTablesOpensTheirOwnPage)
 {
-    struct HelpSpy : CNoViewHost
-    {
-        IViewHost& real = ViewHost();
-        std::vector<int> asked;
-        void ShowHelp(int context) override { asked.push_back(context); }
-        wxView* OpenView(wxDocument* d, int tpl) override { return real.OpenView(d, tpl); }
-        wxView* FindView(wxDocument* d, int tpl) override { return real.FindView(d, tpl); }
-    };
     Model().m_General.SetAnalysisType(
         Vexal::Data::AnalysisType::Pushover); // pushover: its table is offered
     const struct
@@ -758,14 +760,6 @@ TEST_F(Editing, F1OnThePushoverAndMomentCurvatureTablesOpensTheirOwnPage)
 // pane opened from its command has the keyboard, so F1 reaches it with no click.
 TEST_F(Editing, F1InAPropertyPaneOpensItsOwnPage)
 {
-    struct HelpSpy : CNoViewHost
-    {
-        IViewHost& real = ViewHost();
-        std::vector<int> asked;
-        void ShowHelp(int context) override { asked.push_back(context); }
-        wxView* OpenView(wxDocument* d, int tpl) override { return real.OpenView(d, tpl); }
-        wxView* FindView(wxDocument* d, int tpl) override { return real.FindView(d, tpl); }
-    };
     const struct
     {
         int command;
