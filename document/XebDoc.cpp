@@ -559,6 +559,13 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
     }
     if (!automation) m_model.ProgTitles() = m_ctx.program;
 
+    // A save by the user dates the model; a backup, the batch tool and automation leave
+    // the date the file had. A failed save gives the old date back.
+    CTitles& titles = m_model.Titles();
+    const std::string previousDate = titles.DateSaved();
+    const bool dated = m_bUpdateTitlesOnSave && !automation && m_ctx.runMode == Xeb::RunInteractive;
+    if (dated) titles.SetDateSaved(TodayText());
+
     Xeb::SaveResult r;
     try
     {
@@ -572,7 +579,13 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
         r.writer = Xeb::WriteStatus::DataFailed;
         r.error = std::make_error_code(std::errc::not_enough_memory);
     }
+    catch (...)
+    {
+        titles.SetDateSaved(previousDate);
+        throw;
+    }
     SyncPaths();
+    if (!r.Ok()) titles.SetDateSaved(previousDate);
     if (automation)
     {
         // The caller hears why, as such ("No space left on device", "Permission denied").
