@@ -44,6 +44,8 @@ constexpr const char* SpecPYByLevel =
 constexpr const char* SaveError = "File Save Error!";
 constexpr const char* ReadInPartMark = " (read in part)";
 constexpr const char* ReadInPartStatus = "%s was read only in part; Save asks for a new name.";
+// The status bar's idle text, shown again when a note is cleared.
+constexpr const char* StatusReady = "Ready";
 } // namespace Text
 
 // printf-like replacement of the first %d and %s / the first %s.
@@ -111,9 +113,24 @@ MessageAnswer CXebDoc::Message(const std::string& text, MessageButtons buttons, 
 
 void CXebDoc::SetModifiedFlag(bool modified)
 {
+    // A note in the status bar speaks of the edit before this one: it goes.
+    if (modified) ClearStatusNote();
     if (m_bModified == modified) return;
     m_bModified = modified;
     m_host.ModifiedChanged(modified);
+}
+
+void CXebDoc::ShowStatusNote(const std::string& text)
+{
+    m_host.ShowStatus(text);
+    m_bStatusNote = true;
+}
+
+void CXebDoc::ClearStatusNote()
+{
+    if (!m_bStatusNote) return;
+    m_bStatusNote = false;
+    m_host.ShowStatus(Text::StatusReady);
 }
 
 void CXebDoc::SetTitle(const std::string& title)
@@ -556,6 +573,13 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
     }
     if (!automation) m_model.ProgTitles() = m_ctx.program;
 
+    // A save by the user dates the model; a backup, the batch tool and automation leave
+    // the date the file had. A failed save gives the old date back.
+    CTitles& titles = m_model.Titles();
+    const std::string previousDate = titles.DateSaved();
+    const bool dated = m_bUpdateTitlesOnSave && !automation && m_ctx.runMode == Xeb::RunInteractive;
+    if (dated) titles.SetDateSaved(TodayText());
+
     Xeb::SaveResult r;
     try
     {
@@ -569,7 +593,13 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
         r.writer = Xeb::WriteStatus::DataFailed;
         r.error = std::make_error_code(std::errc::not_enough_memory);
     }
+    catch (...)
+    {
+        titles.SetDateSaved(previousDate);
+        throw;
+    }
     SyncPaths();
+    if (!r.Ok()) titles.SetDateSaved(previousDate);
     if (automation)
     {
         // The caller hears why, as such ("No space left on device", "Permission denied").
@@ -687,6 +717,7 @@ bool CXebDoc::WriteBackup()
 
 void CXebDoc::OnCloseDocument()
 {
+    ClearStatusNote();
     m_host.ClosePropertyPanes();
     m_files.Close();
     SyncPaths();

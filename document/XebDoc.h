@@ -193,6 +193,10 @@ public:
     const std::string& GetPathName() const { return m_sPathName; }
     const std::string& GetTitle() const { return m_sTitle; }
     void SetTitle(const std::string& title);
+    // A note in the status bar about what was just done; it goes at the next edit
+    // (SetModifiedFlag(true)) and when the document closes.
+    void ShowStatusNote(const std::string& text);
+    void ClearStatusNote();
 
     Xeb::CDocumentContext& Context() { return m_ctx; }
     const Xeb::CDocumentContext& Context() const { return m_ctx; }
@@ -247,4 +251,5 @@ private:
     bool m_bModified = false;
     bool m_bSavedToFile = false; // the file at m_sPathName holds the whole model
     bool m_bReadInPart = false;  // the file opened was read only in part
+    bool m_bStatusNote = false;  // a note of this document stands in the status bar
 };

@@ -259,10 +259,7 @@ void CProgressView::Proceed()
         if (!outcome.Sound() && m_bMessageBox) wxGetApp().Message(told, wxICON_WARNING);
         // The backup lives in the program's private working folder: the status bar says
         // when it is written, the log keeps no private path.
-        doc.WriteBackup();
-        if (auto* frame = dynamic_cast<wxFrame*>(wxTheApp->GetTopWindow()))
-            if (frame->GetStatusBar())
-                frame->SetStatusText("Backup of the analysed model written.", 0);
+        if (doc.WriteBackup()) doc.ShowStatusNote("Backup of the analysed model written.");
         doc.m_bAnalysisFinished = true;
         m_pProceed->SetLabel("OK");
         m_pProceed->Enable();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <regex>
 
 namespace
 {
@@ -291,6 +292,44 @@ TEST_F(File, AFailedWriteOrCopyLeavesTheTargetByteIdenticalAndTheDocumentModifie
     ASSERT_TRUE(d->Save());
     EXPECT_NE(Slurp(path), before);
     EXPECT_FALSE(d->IsModified());
+}
+
+TEST_F(File, OnlyASuccessfulSaveByTheUserDatesTheModel)
+{
+    const fs::path path = user / "X.xbw";
+    auto d = Saved(path);
+    const std::regex date(R"(\d\d-(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)-\d{4})");
+    auto dateIn = [&](const fs::path& file)
+    {
+        auto r = Another();
+        EXPECT_TRUE(r->OnOpenDocument(file.string()));
+        const std::string s = r->m_model.Titles().DateSaved();
+        r->OnCloseDocument();
+        return s;
+    };
+    const std::string old = "01-Jan-2000";
+    d->m_model.Titles().SetDateSaved(old);
+    d->SetModifiedFlag(true);
+
+    // A backup, a failed save and the batch tool keep the date the model had.
+    ASSERT_TRUE(d->WriteBackup());
+    EXPECT_EQ(d->m_model.Titles().DateSaved(), old);
+    EXPECT_EQ(dateIn(d->m_sBackupPath), old);
+    Xeb::InjectFileFault(Xeb::FileStep::Write);
+    EXPECT_FALSE(d->Save());
+    Xeb::InjectFileFault(Xeb::FileStep::None);
+    EXPECT_EQ(d->m_model.Titles().DateSaved(), old);
+    ctx.runMode = Xeb::RunBatchTest;
+    ASSERT_TRUE(d->Save());
+    EXPECT_EQ(dateIn(path), old);
+    ctx.runMode = Xeb::RunInteractive;
+
+    // The user's save writes today's date, in the file and in the open model.
+    ASSERT_TRUE(d->Save());
+    const std::string saved = d->m_model.Titles().DateSaved();
+    EXPECT_TRUE(std::regex_match(saved, date)) << saved;
+    EXPECT_NE(saved, old);
+    EXPECT_EQ(dateIn(path), saved);
 }
 
 TEST_F(File, TwoFilesOfTheSameNameAndALeftoverBackupKeepApart)

@@ -504,6 +504,12 @@ TEST_F(Editing, AGeneralDataChangeSaysTheUndoHistoryIsCleared)
     ASSERT_EQ(Model().m_General.m_nIncrements.Value(), increments + 1);
     EXPECT_FALSE(GuiTest::Enabled(Cmd::EditUndo));
     EXPECT_EQ(Frame().GetStatusBar()->GetStatusText(0), Forms::kUndoHistoryCleared);
+
+    // The next edit takes the note away.
+    TypeIntoItem(hands, pg, Item(kGeneral, Forms::GeneralDataPropGridUtils::ItemIncrements),
+                 std::to_string(increments + 2));
+    ASSERT_EQ(Model().m_General.m_nIncrements.Value(), increments + 2);
+    EXPECT_EQ(Frame().GetStatusBar()->GetStatusText(0), "Ready");
 }
 
 TEST_F(Editing, AToeAboveTheHeadIsRefusedAndTheOldToeStays)

@@ -259,7 +259,7 @@ StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedS
     if (inputMode == kByLevel && m.m_vNodes.size() <= 1) views.CloseNodeLevelsView();
 
     // The edits before a general data change cannot be undone: the user is told so.
-    if (doc.m_undo.CanUndo() || doc.m_undo.CanRedo()) doc.Host().ShowStatus(kUndoHistoryCleared);
+    if (doc.m_undo.CanUndo() || doc.m_undo.CanRedo()) doc.ShowStatusNote(kUndoHistoryCleared);
     doc.m_undo.ClearUndoRedo();
     if (form)
     {

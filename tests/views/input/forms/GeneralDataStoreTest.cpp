@@ -370,6 +370,20 @@ TEST_F(Store, ClearingAnUndoHistorySaysSoAndAnEmptyOneSaysNothing)
     LogSomeUndo();
     EXPECT_TRUE(PaneEdit(Item::ItemIncrements, 7));
     EXPECT_EQ(host.statuses, std::vector<std::string>{kUndoHistoryCleared});
+
+    // The note speaks of that change only: the next edit, or closing the model, clears it,
+    // and a save leaves it.
+    EXPECT_TRUE(PaneEdit(Item::ItemIncrements, 8));
+    EXPECT_EQ(host.statuses, (std::vector<std::string>{kUndoHistoryCleared, "Ready"}));
+    LogSomeUndo();
+    EXPECT_TRUE(PaneEdit(Item::ItemIncrements, 9));
+    doc->SetModifiedFlag(false);
+    EXPECT_EQ(host.statuses.back(), kUndoHistoryCleared);
+    host.statuses.clear();
+    doc->OnCloseDocument();
+    EXPECT_EQ(host.statuses, std::vector<std::string>{"Ready"});
+    doc->OnCloseDocument();
+    EXPECT_EQ(host.statuses, std::vector<std::string>{"Ready"}) << "cleared once";
 }
 
 TEST_F(Store, AToeNotBelowThePileLevelAboveItIsRefusedAndNothingChanges)
