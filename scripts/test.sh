@@ -10,10 +10,14 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 JOBS=${JOBS:-$(nproc)}
 
-status=0
+status=0 # pipefail: a stage piped through tee fails when its ctest does
+failed=() # the stages that failed, named again at the very end (CI shows only the tail)
 # Warnings are errors here (and so in CI); a developer's own build keeps them warnings.
 BUILD_DIR=build bash scripts/build.sh -DXEB_WARNINGS_AS_ERRORS=ON
-(cd build && ctest --output-on-failure -j "$JOBS" --timeout 600 -LE "gui|dbus") || status=1
+(cd build && ctest --output-on-failure -j "$JOBS" --timeout 600 -LE "gui|dbus" 2>&1 | tee headless.log) || {
+  status=1
+  failed+=("headless tests")
+}
 
 # GUI tests: virtual X displays with a window manager (maximise and placement need
 # one), each with a settings folder of its own. They spend most of their time waiting
@@ -44,7 +48,10 @@ if [ -x build/tests/test_app_gui ]; then
     sleep 2 # xvfb-run -a picks a free display number; starts apart never pick the same
   done
   for i in "${!pids[@]}"; do
-    wait "${pids[$i]}" || status=1
+    wait "${pids[$i]}" || {
+      status=1
+      failed+=("GUI tests, shard $((i + 1))")
+    }
     echo "---- GUI tests, shard $((i + 1)) of $shards"
     cat "build/gui-shard-$((i + 1)).log"
   done
@@ -57,10 +64,15 @@ fi
 # window manager: the tests check that no window is mapped). Run here on their own so
 # that a missing bus daemon shows as its own failure.
 if command -v dbus-run-session >/dev/null 2>&1 && command -v xvfb-run >/dev/null 2>&1; then
-  (cd build && xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure -L dbus --timeout 600) || status=1
+  (cd build && xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure -L dbus --timeout 600 2>&1 |
+    tee dbus.log) || {
+    status=1
+    failed+=("automation bus tests")
+  }
 else
   echo "dbus-run-session or xvfb-run is missing: the automation bus tests did not run" >&2
   status=1
+  failed+=("automation bus tests (not run)")
 fi
 # ---- end of the automation bus block --------------------------------------------------
 
@@ -71,6 +83,20 @@ if [ "${XEB_SKIP_SANITIZE:-0}" != "1" ]; then
     -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-     ctest --output-on-failure -j "$JOBS" --timeout 900 -L headless) || status=1
+     ctest --output-on-failure -j "$JOBS" --timeout 900 -L headless 2>&1 | tee sanitizer.log) || {
+    status=1
+    failed+=("sanitizer build tests")
+  }
+fi
+
+if [ "$status" -ne 0 ]; then
+  echo "==== failed: ${failed[*]:-(see above)}"
+  # ctest's list of the tests that failed, from each stage's log
+  for log in build/headless.log build/gui-shard-*.log build/dbus.log build-asan/sanitizer.log; do
+    if [ -f "$log" ]; then
+      grep -E "^[[:space:]]+[0-9]+ - .*\((Failed|Timeout|Not Run|SEGFAULT|Subprocess aborted|Exception|ILLEGAL|BUS|OTHER_FAULT)" \
+        "$log" | sed "s|^|$log: |" || true
+    fi
+  done
 fi
 exit $status
