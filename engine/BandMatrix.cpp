@@ -15,6 +15,40 @@ void CBandMatrix::Reset(int dim, int p)
     m_vLower.assign(static_cast<std::size_t>(m_nDim) * (m_nHalf + 1), 0.0);
 }
 
+void CBandMatrix::TakeMemory(CBandMatrix& other)
+{
+    m_vLower.swap(other.m_vLower);
+    m_vLower.clear();
+    other.m_vLower.clear();
+    m_nDim = m_nHalf = other.m_nDim = other.m_nHalf = 0;
+}
+
+void CBandFactor::TakeMemory(CBandFactor& other)
+{
+    CBandFactor fresh;
+    for (auto [mine, theirs] : {std::pair{&m_vWork, &other.m_vWork},
+                                {&m_vScale, &other.m_vScale},
+                                {&m_vLDL, &other.m_vLDL},
+                                {&m_vRunning, &other.m_vRunning},
+                                {&m_vLU, &other.m_vLU}})
+    {
+        mine->swap(*theirs);
+        mine->clear();
+        theirs->clear();
+    }
+    m_vPivot.swap(other.m_vPivot);
+    m_vPivot.clear();
+    m_mScaled.TakeMemory(other.m_mScaled);
+    m_nDim = fresh.m_nDim;
+    m_nHalf = fresh.m_nHalf;
+    m_bSingular = fresh.m_bSingular;
+    m_bLU = fresh.m_bLU;
+    m_dMinPivot = fresh.m_dMinPivot;
+    m_dMaxPivot = fresh.m_dMaxPivot;
+    m_bScaled = fresh.m_bScaled;
+    m_nRowsFactorised = fresh.m_nRowsFactorised;
+}
+
 void CBandMatrix::Multiply(const double* x, double* y) const
 {
     const int p = m_nHalf;

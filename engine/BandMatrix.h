@@ -34,6 +34,8 @@ public:
 
     int Dim() const { return m_nDim; }
     int HalfWidth() const { return m_nHalf; }
+    // Becomes an empty matrix on the memory of other's values (other left empty too).
+    void TakeMemory(CBandMatrix& other);
 
     // Adds v to M(i, j) and, for i ≠ j, to M(j, i); |i - j| ≤ p.
     void Add(int i, int j, double v)
@@ -92,6 +94,9 @@ public:
                      bool unitDiagonal = false);
     // Rows factorised so far by this factor (both calls).
     long RowsFactorised() const { return m_nRowsFactorised; }
+    // Becomes a factor of nothing, as a new one, on the memory of other's (other left
+    // empty too).
+    void TakeMemory(CBandFactor& other);
 
     bool Singular() const { return m_bSingular; }
     // Whether the LU fall-back was needed (a pivot of L·D·Lᵀ not positive).

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 namespace Vexal::Engine
 {
@@ -106,6 +107,77 @@ void CalcElementLengths(const std::vector<double>& z, std::vector<double>& eleme
 }
 
 CPileSolver::CPileSolver(PileProblem problem) : m_problem(std::move(problem))
+{
+    Prepare();
+}
+
+CPileSolver::CPileSolver(PileProblem problem, CPileSolver&& done) : m_problem(std::move(problem))
+{
+    TakeMemory(done);
+    Prepare();
+}
+
+void CPileSolver::TakeMemory(CPileSolver& done)
+{
+    auto take = [](auto& mine, auto& theirs)
+    {
+        mine.swap(theirs);
+        mine.clear();
+    };
+    for (auto [mine, theirs] : {std::pair{&m_vDeflection, &done.m_vDeflection},
+                                {&m_vMoment, &done.m_vMoment},
+                                {&m_vShear, &done.m_vShear},
+                                {&m_vPressure, &done.m_vPressure},
+                                {&m_vNodalMoment, &done.m_vNodalMoment},
+                                {&m_vRestraintForce, &done.m_vRestraintForce},
+                                {&m_vRestraintMoment, &done.m_vRestraintMoment},
+                                {&m_vIncDeflection, &done.m_vIncDeflection},
+                                {&m_vSoilForce, &done.m_vSoilForce},
+                                {&m_vLoad, &done.m_vLoad},
+                                {&m_vNodalForce, &done.m_vNodalForce},
+                                {&m_vRotation, &done.m_vRotation},
+                                {&m_vIncRotation, &done.m_vIncRotation},
+                                {&m_vCurveForce, &done.m_vCurveForce},
+                                {&m_vSoilForceStart, &done.m_vSoilForceStart},
+                                {&m_vCorrection, &done.m_vCorrection},
+                                {&m_vElementEI, &done.m_vElementEI},
+                                {&m_vBuiltEI, &done.m_vBuiltEI},
+                                {&m_vArea, &done.m_vArea},
+                                {&m_vCurveSlope, &done.m_vCurveSlope},
+                                {&m_vStaticsTheta, &done.m_vStaticsTheta},
+                                {&m_vStaticsTorque, &done.m_vStaticsTorque},
+                                {&m_vElemA, &done.m_vElemA},
+                                {&m_vElemB, &done.m_vElemB},
+                                {&m_vElemC, &done.m_vElemC},
+                                {&m_vTrialA, &done.m_vTrialA},
+                                {&m_vTrialB, &done.m_vTrialB},
+                                {&m_vTrialC, &done.m_vTrialC},
+                                {&m_vThreeOverLength, &done.m_vThreeOverLength},
+                                {&m_vTwoOverLength, &done.m_vTwoOverLength},
+                                {&m_vLateralSupport, &done.m_vLateralSupport},
+                                {&m_vRotationalSupport, &done.m_vRotationalSupport},
+                                {&m_vWork, &done.m_vWork},
+                                {&m_vWork2, &done.m_vWork2},
+                                {&m_vRefineRhs, &done.m_vRefineRhs},
+                                {&m_vResidual, &done.m_vResidual}})
+        take(*mine, *theirs);
+    take(m_vState, done.m_vState);
+    take(m_vApiSandNode, done.m_vApiSandNode);
+    take(m_vElementLaw, done.m_vElementLaw);
+    take(m_vSecantWindows, done.m_vSecantWindows);
+    take(m_vTorqueNodes, done.m_vTorqueNodes);
+    take(m_vNodalTerms, done.m_vNodalTerms);
+    for (auto [mine, theirs] : {std::pair{&m_mRotationBand, &done.m_mRotationBand},
+                                {&m_mBand, &done.m_mBand},
+                                {&m_mRotationTrial, &done.m_mRotationTrial}})
+        mine->TakeMemory(*theirs);
+    for (auto [mine, theirs] : {std::pair{&m_fRotation, &done.m_fRotation},
+                                {&m_fTotal, &done.m_fTotal},
+                                {&m_fTrial, &done.m_fTrial}})
+        mine->TakeMemory(*theirs);
+}
+
+void CPileSolver::Prepare()
 {
     const int n = static_cast<int>(m_problem.levels.size());
     m_nNodes = n;

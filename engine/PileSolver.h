@@ -162,6 +162,9 @@ public:
     using Matrix = Eigen::MatrixXd;
 
     explicit CPileSolver(PileProblem problem);
+    // The same, on the memory of a solver that is done with (runs in a row: the trials
+    // of a pushover); nothing else of it is kept.
+    CPileSolver(PileProblem problem, CPileSolver&& done);
 
     int Nodes() const { return m_nNodes; }
     SolverStatus Status() const { return m_status; }
@@ -241,6 +244,10 @@ public:
     int RefinementSteps() const { return m_nRefinementSteps; }
 
 private:
+    // What the constructors share: the solver set up for m_problem.
+    void Prepare();
+    // Takes the memory of done's lists and band matrices, each left empty.
+    void TakeMemory(CPileSolver& done);
     // An element end's window (see m_vSecantWindows).
     struct SecantWindow
     {

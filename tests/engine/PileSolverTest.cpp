@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 using namespace Vexal::Engine;
@@ -418,6 +419,41 @@ TEST(PileSolverMomentCurvature, RebuildingTheChangedRowsGivesTheBitsOfAWholeRebu
         EXPECT_EQ(changed.RestraintForce(), whole.RestraintForce());
         if (p.solver == SolverKind::Band)
             EXPECT_LT(changed.TotalRowsFactorised(), whole.TotalRowsFactorised());
+    }
+}
+
+// Runs in a row (a pushover's trials) take the memory of the solver before: each gives
+// the bits of a new solver, whatever the one before held (more nodes, a table that
+// yielded, a rotational restraint, more increments), and builds on that memory.
+TEST(PileSolverMemory, ASolverOnTheMemoryOfOneDoneGivesTheBitsOfANewOne)
+{
+    PileProblem plain = BeamOnSprings(20, 41, kEI, kKs, 60.0);
+    plain.loads = {{0, 150.0, 0.0}};
+    const PileProblem problems[] = {RestrainedPile(), PartlyYieldingPile(300.0), plain,
+                                    PartlyYieldingPile(40.0), RestrainedPile()};
+    std::unique_ptr<CPileSolver> done;
+    const double* bandBefore = nullptr;
+    for (const PileProblem& p : problems)
+    {
+        SCOPED_TRACE(p.levels.size());
+        CPileSolver fresh(p);
+        const RunResult a = RunIncrements(fresh);
+        auto reused = done ? std::make_unique<CPileSolver>(p, std::move(*done))
+                           : std::make_unique<CPileSolver>(p);
+        const RunResult b = RunIncrements(*reused);
+        EXPECT_EQ(a.iterations, b.iterations);
+        EXPECT_EQ(a.deflections, b.deflections);
+        EXPECT_EQ(fresh.Moment(), reused->Moment());
+        EXPECT_EQ(fresh.Rotation(), reused->Rotation());
+        EXPECT_EQ(fresh.Shear(), reused->Shear());
+        EXPECT_EQ(fresh.RestraintForce(), reused->RestraintForce());
+        EXPECT_EQ(fresh.RestraintMoment(), reused->RestraintMoment());
+        EXPECT_EQ(fresh.TotalFactorisations(), reused->TotalFactorisations());
+        EXPECT_EQ(fresh.TotalRowsFactorised(), reused->TotalRowsFactorised());
+        if (p.solver == SolverKind::Band && bandBefore)
+            EXPECT_EQ(reused->LastBandMatrix().Row(0), bandBefore) << "new memory taken";
+        if (p.solver == SolverKind::Band) bandBefore = reused->LastBandMatrix().Row(0);
+        done = std::move(reused);
     }
 }
 
