@@ -565,12 +565,15 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
         }
         else
         {
-            // Each deflection is taken from the toe up (so a tie for the largest
-            // deflection goes to the upper node, as in a scan from the head).
+            // Each deflection is taken from the toe up, or from the head down where the
+            // factors were eliminated from the toe up; either way a tie for the largest
+            // deflection goes to the upper node, as in a scan from the head.
+            const bool headFirst = !(m_nRefinementSteps > 0) && m_fTotal.FromTheBottom();
             auto take = [&](int j, double v)
             {
                 const double size = std::abs(m_vIncDeflection[j]);
-                if (size > std::abs(largest) || (size == std::abs(largest) && size > 0.0))
+                if (size > std::abs(largest) ||
+                    (!headFirst && size == std::abs(largest) && size > 0.0))
                 {
                     largest = m_vIncDeflection[j];
                     largestNode = j + 1;
@@ -1152,8 +1155,8 @@ void CPileSolver::UpdateStiffnessBand(int first, int last)
     AssembleTotalRows(m_vElemA, m_vElemB, m_vElemC, first, last + 1);
     ++m_nTotalFactorisations;
     const long rows = m_fTotal.RowsFactorised();
-    const bool regular =
-        m_fTotal.Refactorise(m_mBand, 2 * first, SingularTolerance(m_nNodes), true);
+    const bool regular = m_fTotal.Refactorise(m_mBand, 2 * first, 2 * (last + 1) + 1,
+                                              SingularTolerance(m_nNodes), true);
     m_nTotalRows += m_fTotal.RowsFactorised() - rows;
     if (!regular || RigidModeUnsupported())
     {
@@ -1180,7 +1183,13 @@ void CPileSolver::BuildTotalStiffnessBand()
     AssembleTotal(m_vElemA, m_vElemB, m_vElemC);
     ++m_nTotalFactorisations;
     const long rows = m_fTrial.RowsFactorised();
-    const bool regular = m_fTrial.Factorise(m_mBand, SingularTolerance(m_nNodes), true);
+    // With a table the pile yields from the head down, and only the rows of the elements
+    // whose stiffness changed are written again: eliminated from the toe up, the factors
+    // of the unchanged rows below them are kept. Without one the stiffness is factorised
+    // once, from the head down.
+    const bool regular = m_fTrial.Factorise(m_mBand, SingularTolerance(m_nNodes), true,
+                                            m_bMomentCurvature ? CBandFactor::Order::FromTheBottom
+                                                               : CBandFactor::Order::FromTheTop);
     m_nTotalRows += m_fTrial.RowsFactorised() - rows;
     if (!regular || RigidModeUnsupported())
     {

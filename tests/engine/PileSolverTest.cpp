@@ -457,6 +457,21 @@ TEST(PileSolverMemory, ASolverOnTheMemoryOfOneDoneGivesTheBitsOfANewOne)
     }
 }
 
+// The law reaches the upper 25 of the 41 nodes, so no element below node 25 ever changes
+// its stiffness: a rebuild factorises again at most the rows of nodes 1 to 26 (52 of 82),
+// whichever element near the head changed.
+TEST(PileSolverMomentCurvature, ARebuildKeepsTheFactorsOfTheRowsBelowTheChange)
+{
+    const PileProblem p = PartlyYieldingPile(300.0);
+    if (p.solver != SolverKind::Band) GTEST_SKIP() << "the dense reference has no rows";
+    CPileSolver s(p);
+    const RunResult r = RunIncrements(s);
+    ASSERT_TRUE(r.status.back().Regular());
+    const long rebuilds = s.TotalFactorisations() - 1;
+    ASSERT_GT(rebuilds, 0);
+    EXPECT_LE(s.TotalRowsFactorised() - 82, rebuilds * 52);
+}
+
 TEST(PileSolverMomentCurvature, MomentBeyondTheTableThrows)
 {
     PileProblem p = BeamOnSprings(20, 41, kEI, kKs);
