@@ -192,7 +192,7 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
 
         if (model.m_General.m_nIncrements.Value() == 0) return; // not-a-code: a count
 
-        m_pSolver = CResultRecycler::Solver(MakeProblem(soil));
+        m_pSolver = std::make_unique<CPileSolver>(MakeProblem(soil));
         m_pSolver->BuildPileStiffness(false);
         if (!m_pSolver->Status().Regular())
         {
@@ -241,10 +241,7 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
     }
 }
 
-CAnalysisRun::~CAnalysisRun()
-{
-    CResultRecycler::Keep(std::move(m_pSolver));
-}
+CAnalysisRun::~CAnalysisRun() = default;
 
 Data::RuzXebResult& CAnalysisRun::LastResult()
 {
@@ -815,21 +812,6 @@ CResultRecycler::Share(std::vector<Data::RuzXebPYAdjustmentData>& built)
     if (t_pRecycler->m_adjustments.Values() != built)
         t_pRecycler->m_adjustments = Data::CSharedList<Data::RuzXebPYAdjustmentData>(built);
     return t_pRecycler->m_adjustments;
-}
-
-std::unique_ptr<CPileSolver> CResultRecycler::Solver(PileProblem problem)
-{
-    if (t_pRecycler && t_pRecycler->m_pSolver)
-    {
-        std::unique_ptr<CPileSolver> spare = std::move(t_pRecycler->m_pSolver);
-        return std::make_unique<CPileSolver>(std::move(problem), std::move(*spare));
-    }
-    return std::make_unique<CPileSolver>(std::move(problem));
-}
-
-void CResultRecycler::Keep(std::unique_ptr<CPileSolver> solver)
-{
-    if (t_pRecycler && solver) t_pRecycler->m_pSolver = std::move(solver);
 }
 
 int AnalyseModel(XebData& model, IAnalysisProgress* progress)

@@ -111,16 +111,11 @@ public:
     // runs; without a recycler the built values themselves.
     static Data::CSharedList<Data::RuzXebPYAdjustmentData>
     Share(std::vector<Data::RuzXebPYAdjustmentData>& built);
-    // The pile solver of a run: one made for problem, on the memory of the solver an
-    // earlier run handed back (Keep) while a recycler is alive on this thread.
-    static std::unique_ptr<CPileSolver> Solver(PileProblem problem);
-    static void Keep(std::unique_ptr<CPileSolver> solver);
 
 private:
     std::vector<Data::RuzXebResult> m_vSpare;
     Data::CSharedList<Data::RuzXebPYAdjustmentData> m_adjustments;
     std::vector<Data::RuzXebPYAdjustmentData> m_vAdjustmentBuffer;
-    std::unique_ptr<CPileSolver> m_pSolver;
     CResultRecycler* m_pOuter = nullptr;
 };
 

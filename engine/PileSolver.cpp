@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -106,15 +108,41 @@ void CalcElementLengths(const std::vector<double>& z, std::vector<double>& eleme
         tributary[i] = (element[i - 1] + element[i]) / 2.0;
 }
 
+namespace
+{
+// The memory of the last solver this thread was done with, for the next one to build on.
+struct SpareMemory
+{
+    std::unique_ptr<CPileSolver> solver;
+    bool ended = false; // the thread is ending: nothing is kept any more
+    ~SpareMemory() { ended = true; }
+};
+thread_local SpareMemory t_spare;
+} // namespace
+
 CPileSolver::CPileSolver(PileProblem problem) : m_problem(std::move(problem))
 {
+    if (t_spare.solver)
+    {
+        const std::unique_ptr<CPileSolver> spare = std::move(t_spare.solver);
+        TakeMemory(*spare);
+    }
     Prepare();
 }
 
-CPileSolver::CPileSolver(PileProblem problem, CPileSolver&& done) : m_problem(std::move(problem))
+CPileSolver::~CPileSolver()
 {
-    TakeMemory(done);
-    Prepare();
+    if (!m_bKeepsMemory || m_nNodes > kKeptMemoryNodes || t_spare.ended || t_spare.solver) return;
+    try
+    {
+        std::unique_ptr<CPileSolver> spare(new CPileSolver(MemoryOnly{}));
+        spare->TakeMemory(*this);
+        t_spare.solver = std::move(spare);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Nothing kept: the next solver asks for its memory again.
+    }
 }
 
 void CPileSolver::TakeMemory(CPileSolver& done)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <thread>
 
 using namespace Vexal::Engine;
 
@@ -422,38 +423,64 @@ TEST(PileSolverMomentCurvature, RebuildingTheChangedRowsGivesTheBitsOfAWholeRebu
     }
 }
 
-// Runs in a row (a pushover's trials) take the memory of the solver before: each gives
-// the bits of a new solver, whatever the one before held (more nodes, a table that
-// yielded, a rotational restraint, more increments), and builds on that memory.
+// Solvers made one after another on a thread (a pushover's trials) build on the memory
+// of the one before: each gives the bits of a solver on new memory (made on a thread of
+// its own), whatever the one before held (more nodes, a table that yielded, a rotational
+// restraint, more increments).
 TEST(PileSolverMemory, ASolverOnTheMemoryOfOneDoneGivesTheBitsOfANewOne)
 {
+    struct Outcome
+    {
+        RunResult run;
+        std::vector<double> moment, rotation, shear, restraintForce, restraintMoment;
+        int factorisations = 0;
+        long rows = 0;
+    };
+    auto outcome = [](CPileSolver& s)
+    {
+        Outcome o;
+        o.run = RunIncrements(s);
+        o.moment = s.Moment();
+        o.rotation = s.Rotation();
+        o.shear = s.Shear();
+        o.restraintForce = s.RestraintForce();
+        o.restraintMoment = s.RestraintMoment();
+        o.factorisations = s.TotalFactorisations();
+        o.rows = s.TotalRowsFactorised();
+        return o;
+    };
     PileProblem plain = BeamOnSprings(20, 41, kEI, kKs, 60.0);
     plain.loads = {{0, 150.0, 0.0}};
     const PileProblem problems[] = {RestrainedPile(), PartlyYieldingPile(300.0), plain,
                                     PartlyYieldingPile(40.0), RestrainedPile()};
-    std::unique_ptr<CPileSolver> done;
-    const double* bandBefore = nullptr;
+    std::unique_ptr<CPileSolver> before;
     for (const PileProblem& p : problems)
     {
         SCOPED_TRACE(p.levels.size());
-        CPileSolver fresh(p);
-        const RunResult a = RunIncrements(fresh);
-        auto reused = done ? std::make_unique<CPileSolver>(p, std::move(*done))
-                           : std::make_unique<CPileSolver>(p);
-        const RunResult b = RunIncrements(*reused);
-        EXPECT_EQ(a.iterations, b.iterations);
-        EXPECT_EQ(a.deflections, b.deflections);
-        EXPECT_EQ(fresh.Moment(), reused->Moment());
-        EXPECT_EQ(fresh.Rotation(), reused->Rotation());
-        EXPECT_EQ(fresh.Shear(), reused->Shear());
-        EXPECT_EQ(fresh.RestraintForce(), reused->RestraintForce());
-        EXPECT_EQ(fresh.RestraintMoment(), reused->RestraintMoment());
-        EXPECT_EQ(fresh.TotalFactorisations(), reused->TotalFactorisations());
-        EXPECT_EQ(fresh.TotalRowsFactorised(), reused->TotalRowsFactorised());
+        Outcome fresh;
+        std::thread(
+            [&]
+            {
+                CPileSolver s(p);
+                fresh = outcome(s);
+            })
+            .join();
+        const double* bandBefore = before ? before->LastBandMatrix().Row(0) : nullptr;
+        before.reset(); // ends: its memory stays with this thread
+        before = std::make_unique<CPileSolver>(p);
+        const Outcome next = outcome(*before);
+        EXPECT_EQ(fresh.run.iterations, next.run.iterations);
+        EXPECT_EQ(fresh.run.deflections, next.run.deflections);
+        EXPECT_EQ(fresh.moment, next.moment);
+        EXPECT_EQ(fresh.rotation, next.rotation);
+        EXPECT_EQ(fresh.shear, next.shear);
+        EXPECT_EQ(fresh.restraintForce, next.restraintForce);
+        EXPECT_EQ(fresh.restraintMoment, next.restraintMoment);
+        EXPECT_EQ(fresh.factorisations, next.factorisations);
+        EXPECT_EQ(fresh.rows, next.rows);
+        // No pile here is larger than the first: each fits in the memory before.
         if (p.solver == SolverKind::Band && bandBefore)
-            EXPECT_EQ(reused->LastBandMatrix().Row(0), bandBefore) << "new memory taken";
-        if (p.solver == SolverKind::Band) bandBefore = reused->LastBandMatrix().Row(0);
-        done = std::move(reused);
+            EXPECT_EQ(before->LastBandMatrix().Row(0), bandBefore) << "new memory taken";
     }
 }
 
