@@ -161,6 +161,23 @@ TEST(BandFactor, ZeroPivotFallsBackToRowInterchanges)
     EXPECT_DOUBLE_EQ(x[1], 3.0);
 }
 
+// A factorisation started again part way holds the decision, the pivots and the solutions
+// of the whole one to the bit.
+void ExpectTheWholeFactorisation(const CBandFactor& part, const CBandFactor& whole)
+{
+    EXPECT_EQ(part.Singular(), whole.Singular());
+    EXPECT_EQ(part.UsedLU(), whole.UsedLU());
+    EXPECT_EQ(part.SmallestPivot(), whole.SmallestPivot());
+    EXPECT_EQ(part.LargestPivot(), whole.LargestPivot());
+    if (whole.Singular()) return;
+    std::vector<double> x(whole.Dim()), y(whole.Dim());
+    for (int i = 0; i < whole.Dim(); ++i)
+        x[i] = y[i] = std::cos(0.3 * i);
+    whole.Solve(x);
+    part.Solve(y);
+    EXPECT_EQ(x, y);
+}
+
 // A factorisation started again part way down, after rows from there on changed, holds
 // the bits and the decision of a whole one; where the rows above changed too, or the
 // factor it starts from is not a regular L·D·Lᵀ, it is a whole one.
@@ -197,17 +214,7 @@ TEST(BandFactor, AFactorisationFromARowOnIsTheWholeOne)
         const bool regular = whole.Factorise(after, -1.0, c.unitDiagonal);
         part.Factorise(before, -1.0, c.unitDiagonal);
         EXPECT_EQ(part.Refactorise(after, c.firstRow, -1.0, c.unitDiagonal), regular);
-        EXPECT_EQ(part.Singular(), whole.Singular());
-        EXPECT_EQ(part.UsedLU(), whole.UsedLU());
-        EXPECT_EQ(part.SmallestPivot(), whole.SmallestPivot());
-        EXPECT_EQ(part.LargestPivot(), whole.LargestPivot());
-        if (!regular) continue;
-        std::vector<double> x(200), y(200);
-        for (int i = 0; i < 200; ++i)
-            x[i] = y[i] = std::cos(0.3 * i);
-        whole.Solve(x);
-        part.Solve(y);
-        EXPECT_EQ(x, y);
+        ExpectTheWholeFactorisation(part, whole);
     }
 }
 
@@ -253,17 +260,7 @@ TEST(BandFactor, FromTheBottomAChangeAboveKeepsTheRowsBelow)
         const long rowsBefore = part.RowsFactorised();
         EXPECT_EQ(part.Refactorise(after, c.firstRow, c.lastRow, -1.0, c.unitDiagonal), regular);
         if (c.rowsAgain >= 0) EXPECT_EQ(part.RowsFactorised() - rowsBefore, c.rowsAgain);
-        EXPECT_EQ(part.Singular(), whole.Singular());
-        EXPECT_EQ(part.UsedLU(), whole.UsedLU());
-        EXPECT_EQ(part.SmallestPivot(), whole.SmallestPivot());
-        EXPECT_EQ(part.LargestPivot(), whole.LargestPivot());
-        if (!regular) continue;
-        std::vector<double> x(200), y(200);
-        for (int i = 0; i < 200; ++i)
-            x[i] = y[i] = std::cos(0.3 * i);
-        whole.Solve(x);
-        part.Solve(y);
-        EXPECT_EQ(x, y);
+        ExpectTheWholeFactorisation(part, whole);
     }
 }
 
