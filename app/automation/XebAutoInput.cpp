@@ -50,12 +50,7 @@ AutoResult CXebAuto::GetNumNodes(std::int16_t* count)
 AutoResult CXebAuto::GetNodeLevel(std::int16_t node, double* level)
 {
     *level = 0.0;
-    return Run(
-        [&](CCall& c)
-        {
-            auto& nodes = c.Model().m_vNodes;
-            *level = c.Out(nodes[At(node, nodes.size(), "node")].GetLevel(), DIM_LENGTH);
-        });
+    return Run([&](CCall& c) { *level = c.Out(c.NodeOf(node).GetLevel(), DIM_LENGTH); });
 }
 
 AutoResult CXebAuto::AddNode(double level, std::int16_t section)
@@ -98,9 +93,8 @@ AutoResult CXebAuto::SetNodeSection(std::int16_t node, std::int16_t section)
         [&](CCall& c)
         {
             c.RequireByNode();
-            XebData& m = c.Model();
-            RuzXebPile& n = m.m_vNodes[At(node, m.m_vNodes.size(), "node")];
-            CheckSection(m, section);
+            RuzXebPile& n = c.NodeOf(node);
+            CheckSection(c.Model(), section);
             n = c.Node(n.GetLevel(), section);
         });
 }
@@ -119,23 +113,13 @@ AutoResult CXebAuto::DeleteNode(std::int16_t node)
 AutoResult CXebAuto::GetNodeWidth(std::int16_t node, double* width)
 {
     *width = 0.0;
-    return Run(
-        [&](CCall& c)
-        {
-            auto& nodes = c.Model().m_vNodes;
-            *width = c.Out(nodes[At(node, nodes.size(), "node")].GetWidth(), DIM_LENGTH);
-        });
+    return Run([&](CCall& c) { *width = c.Out(c.NodeOf(node).GetWidth(), DIM_LENGTH); });
 }
 
 AutoResult CXebAuto::GetNodeEI(std::int16_t node, double* ei)
 {
     *ei = 0.0;
-    return Run(
-        [&](CCall& c)
-        {
-            auto& nodes = c.Model().m_vNodes;
-            *ei = c.Out(nodes[At(node, nodes.size(), "node")].GetEI(), DIM_BENDING_STIFFNESS);
-        });
+    return Run([&](CCall& c) { *ei = c.Out(c.NodeOf(node).GetEI(), DIM_BENDING_STIFFNESS); });
 }
 
 // ---- loads by node
@@ -143,11 +127,11 @@ AutoResult CXebAuto::GetNodeEI(std::int16_t node, double* ei)
 
 namespace
 {
-RuzLoadData MakeNodeLoad(const XebData& m, int node, double f, double mo, double sd)
+RuzLoadData MakeNodeLoad(const RuzXebPile& at, int node, double f, double mo, double sd)
 {
     RuzLoadData load;
     load.m_nNode = node;
-    load.m_dLevel = m.m_vNodes[static_cast<std::size_t>(node - 1)].GetLevel();
+    load.m_dLevel = at.GetLevel();
     load.SetForce(f);
     load.SetMoment(mo);
     load.SetSoilDisplacement(sd);
@@ -175,8 +159,7 @@ AutoResult CXebAuto::AddNodeLoadWithType(std::int16_t node, double force, double
         {
             c.RequireByNode();
             XebData& m = c.Model();
-            At(node, m.m_vNodes.size(), "node");
-            RuzLoadData load = MakeNodeLoad(m, node, c.In(force, DIM_FORCE),
+            RuzLoadData load = MakeNodeLoad(c.NodeOf(node), node, c.In(force, DIM_FORCE),
                                             c.In(moment, DIM_MOMENT), c.In(disp, DIM_DISPLACEMENT));
             load.m_nLoadEffect = effect;
             load.m_nLoadType = type;
@@ -191,9 +174,8 @@ AutoResult CXebAuto::SetNodeLoad(std::int16_t node, double force, double moment,
         {
             c.RequireByNode();
             XebData& m = c.Model();
-            At(node, m.m_vNodes.size(), "node");
             const RuzLoadData load =
-                MakeNodeLoad(m, node, c.In(force, DIM_FORCE), c.In(moment, DIM_MOMENT),
+                MakeNodeLoad(c.NodeOf(node), node, c.In(force, DIM_FORCE), c.In(moment, DIM_MOMENT),
                              c.In(disp, DIM_DISPLACEMENT));
             bool found = false;
             for (RuzLoadData& l : m.m_vLoads)
@@ -538,10 +520,9 @@ AutoResult CXebAuto::AddRestraintAtNode(std::int16_t node, double lateral, doubl
         {
             c.RequireByNode();
             XebData& m = c.Model();
-            const std::size_t i = At(node, m.m_vNodes.size(), "node");
             RuzPointData r;
             r.m_nNode = node;
-            r.m_dLevel = m.m_vNodes[i].GetLevel();
+            r.m_dLevel = c.NodeOf(node).GetLevel();
             r.m_v3 = {lateral, rotational, std::numeric_limits<double>::quiet_NaN()};
             m.m_vRestraints.push_back(r);
         });
@@ -556,9 +537,9 @@ AutoResult CXebAuto::SetRestraintAtNode(std::int16_t index, std::int16_t node, d
             c.RequireByNode();
             XebData& m = c.Model();
             RuzPointData& r = m.m_vRestraints[At(index, m.m_vRestraints.size(), "restraint")];
-            const std::size_t i = At(node, m.m_vNodes.size(), "node");
+            const double level = c.NodeOf(node).GetLevel();
             r.m_nNode = node;
-            r.m_dLevel = m.m_vNodes[i].GetLevel();
+            r.m_dLevel = level;
             r.SetLateralStiffness(lateral);
             r.SetRotationalStiffness(rotational);
         });

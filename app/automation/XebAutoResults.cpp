@@ -199,12 +199,7 @@ AutoResult CXebAuto::ExtremeLevel(int quantity, double* level)
     std::int16_t node = 0;
     AutoResult r = ExtremeNode(quantity, &node);
     if (!r.Succeeded()) return r;
-    return Run(
-        [&](CCall& c)
-        {
-            auto& nodes = c.Model().m_vNodes;
-            *level = c.Out(nodes[At(node, nodes.size(), "node")].GetLevel(), DIM_LENGTH);
-        });
+    return Run([&](CCall& c) { *level = c.Out(c.NodeOf(node).GetLevel(), DIM_LENGTH); });
 }
 
 AutoResult CXebAuto::GetMaxMomentNode(std::int16_t* n)

@@ -31,12 +31,17 @@ struct Refused : std::runtime_error
     throw Refused(why);
 }
 
+// Refuses a 1-based index that names nothing of a list of count.
+[[noreturn]] inline void RefuseOutside(int index, std::size_t count, const char* what)
+{
+    Refuse(std::string(what) + " " + std::to_string(index) + " is outside 1 to " +
+           std::to_string(count));
+}
+
 // Position (from 0) of a 1-based index, refused outside 1 to count.
 inline std::size_t At(int index, std::size_t count, const char* what)
 {
-    if (index < 1 || static_cast<std::size_t>(index) > count)
-        Refuse(std::string(what) + " " + std::to_string(index) + " is outside 1 to " +
-               std::to_string(count));
+    if (index < 1 || static_cast<std::size_t>(index) > count) RefuseOutside(index, count, what);
     return static_cast<std::size_t>(index - 1);
 }
 
@@ -91,6 +96,14 @@ public:
     {
         if (Model().SoilMode() != Vexal::Data::SoilModel::SpecifiedPY)
             Refuse("the soil model is not specified p-y curves");
+    }
+    // The node of a number (from 1); refused outside 1 to the node count.
+    Vexal::Data::RuzXebPile& NodeOf(int number)
+    {
+        Vexal::Data::XebData& m = Model();
+        Vexal::Data::RuzXebPile* node = m.FindNode(number);
+        if (!node) RefuseOutside(number, m.m_vNodes.size(), "node");
+        return *node;
     }
     Vexal::Data::RuzXebPile Node(double levelSI, int section)
     {
