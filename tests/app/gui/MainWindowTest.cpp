@@ -6,6 +6,7 @@
 #include "app/core/AppSettings.h"
 #include "app/gui/AboutDialog.h"
 #include "app/gui/Commands.h"
+#include "app/gui/DocView.h"
 #include "app/gui/HelpBook.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/OwnIcons.h"
@@ -228,7 +229,14 @@ TEST(MainWindow, OneVisibleTemplate)
     EXPECT_EQ(App().VisibleTemplateCount(), 1);
     EXPECT_EQ(App().DocManager()->GetTemplatesVector().size(), 25u);
     EXPECT_EQ(App().Template(TplGraphics)->GetViewName(), "Graphical Output");
-    // A view kind not built yet opens as a placeholder through its template.
+    // Every view kind has its view: each template makes one through its factory.
+    for (wxDocTemplate* t : App().DocManager()->GetTemplatesVector())
+    {
+        const auto* tpl = dynamic_cast<CXebDocTemplate*>(t);
+        ASSERT_NE(tpl, nullptr);
+        EXPECT_TRUE(tpl->MakesViews()) << tpl->Caption().utf8_string();
+    }
+    // A data command opens its view through its template.
     auto* doc = Frame().GetActiveDoc();
     wxCommandEvent nodes(wxEVT_MENU, Cmd::DataNodes);
     Frame().ProcessWindowEvent(nodes);
