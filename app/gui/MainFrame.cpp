@@ -29,6 +29,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 namespace Xeb
 {
@@ -882,6 +883,23 @@ void CMainFrame::OnRibbonButton(wxRibbonButtonBarEvent& event)
     wxCommandEvent cmd(wxEVT_MENU, event.GetId());
     cmd.SetEventObject(this);
     ProcessWindowEvent(cmd);
+    // A dialog the command opened held the pointer while it left the button: the bar and
+    // its panel never heard it go and would stay drawn hovered. Once the bar has finished
+    // with the click, they hear it now when the pointer is elsewhere.
+    wxWeakRef<wxWindow> bar = event.GetBar();
+    CallAfter(
+        [bar]
+        {
+            const wxPoint pointer = wxGetMousePosition();
+            for (wxWindow* w = bar; w && !dynamic_cast<wxRibbonPage*>(w); w = w->GetParent())
+            {
+                if (w->GetScreenRect().Contains(pointer)) return;
+                wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+                leave.SetPosition(w->ScreenToClient(pointer));
+                leave.SetEventObject(w);
+                w->GetEventHandler()->ProcessEvent(leave);
+            }
+        });
 }
 
 void CMainFrame::OnPlotCommandUI(wxUpdateUIEvent& event)
