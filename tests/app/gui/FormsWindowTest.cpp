@@ -249,11 +249,19 @@ TEST_F(FormsWindow, TheFivePanesShowAndEditTheActiveModel)
     EXPECT_FALSE(Pane(4)->Grid().Property(1)->IsEnabled());
     EXPECT_FALSE(Pane(3)->Grid().Property(4)->IsEnabled());
     OpenPane(Cmd::DataGeneral);
+    // The greyed pane says why and how to edit, in lines within its width.
+    wxStaticText* note = Pane(3)->Note();
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->IsShownOnScreen());
+    EXPECT_NE(note->GetLabel().Find("Delete Results"), wxNOT_FOUND);
+    EXPECT_LE(note->GetRect().GetRight(), Pane(3)->GetClientSize().x);
+    EXPECT_GE(Pane(3)->Manager()->GetPosition().y, note->GetRect().GetBottom());
     Shot(&Frame(), "forms-pane-3-results");
     doc->Doc().DeleteResults();
     Pump();
     EXPECT_TRUE(Pane(4)->Grid().Property(1)->IsEnabled());
     EXPECT_TRUE(Pane(3)->Grid().Property(4)->IsEnabled());
+    EXPECT_FALSE(Pane(3)->Note()->IsShown());
 }
 
 TEST_F(FormsWindow, GeneralDataAndConvergenceFormsApplyAndFollowTheUnits)

@@ -136,6 +136,15 @@ TEST_F(Panes, ModelItemsAreReadOnlyWhileResultsExist)
         ASSERT_FALSE(Items().empty());
         for (const auto& item : Items())
             EXPECT_FALSE(item.editable) << item.label;
+        // The pane says why, and how to edit.
+        EXPECT_NE(pane.ReadOnlyNote().find("Delete Results"), std::string::npos);
+    }
+    // Panes that stay editable say nothing.
+    for (PaneKind kind : {PaneKind::Titles, PaneKind::Units, PaneKind::Preferences})
+    {
+        auto pane = Pane(kind);
+        pane.Rebuild(doc.get());
+        EXPECT_EQ(pane.ReadOnlyNote(), "") << PaneTitle(kind);
     }
 
     doc->DeleteResults();
@@ -144,6 +153,7 @@ TEST_F(Panes, ModelItemsAreReadOnlyWhileResultsExist)
         SCOPED_TRACE(PaneTitle(kind));
         auto pane = Pane(kind);
         pane.Rebuild(doc.get());
+        EXPECT_EQ(pane.ReadOnlyNote(), "");
         for (const auto& item : Items())
             EXPECT_EQ(item.editable,
                       item.label != "Steel Design Code" && item.label != "Steel Stiffness [kPa]")

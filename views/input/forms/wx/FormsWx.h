@@ -15,6 +15,7 @@
 
 class wxPropertyGridManager;
 class wxPropertyGridEvent;
+class wxStaticText;
 
 namespace Xeb::Forms
 {
@@ -54,13 +55,18 @@ public:
     CViewDocument* Document() const { return m_pDoc; }
     bool RebuildPending() const { return m_bRebuildPending; }
     wxPropertyGridManager* Manager() const { return m_pManager; }
+    // The line above the grid that says why its items are read-only (hidden otherwise).
+    wxStaticText* Note() const { return m_pNote; }
     CWxPropGrid& Grid() { return *m_pGrid; }
 
 private:
     void OnChanged(wxPropertyGridEvent& event);
     void OnChanging(wxPropertyGridEvent& event);
 
+    void ShowNote();
+
     wxPropertyGridManager* m_pManager = nullptr;
+    wxStaticText* m_pNote = nullptr;
     std::unique_ptr<CWxPropGrid> m_pGrid;
     CPrefData& m_prefs;
     CDocumentViewCloser m_views;

@@ -5,7 +5,9 @@
 #include <wx/msgdlg.h>
 #include <wx/propgrid/manager.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace Xeb::Forms
@@ -78,9 +80,19 @@ CPropertyPaneWindow::CPropertyPaneWindow(wxWindow* parent, PaneKind kind, CPrefD
     // The description box shows the help of the chosen item (the grid has no status bar of
     // its own to write it to, and shows no tip over the rows).
     m_pManager->SetName("grid");
+    m_pNote = new wxStaticText(this, wxID_ANY, "");
+    m_pNote->SetName("readOnlyNote");
+    m_pNote->Hide();
     auto* s = new wxBoxSizer(wxVERTICAL);
+    s->Add(m_pNote, 0, wxEXPAND | wxALL, 4);
     s->Add(m_pManager, 1, wxEXPAND);
     SetSizer(s);
+    Bind(wxEVT_SIZE,
+         [this](wxSizeEvent& e)
+         {
+             if (m_pNote->IsShown()) ShowNote();
+             e.Skip();
+         });
     m_pManager->Bind(wxEVT_PG_CHANGED, &CPropertyPaneWindow::OnChanged, this);
     m_pManager->Bind(wxEVT_PG_CHANGING, &CPropertyPaneWindow::OnChanging, this);
     // Enter or F2 on a chosen item opens its editor from the keyboard (the grid itself
@@ -121,6 +133,7 @@ void CPropertyPaneWindow::SetDocument(CViewDocument* doc)
     m_views.SetDocument(doc);
     m_bRebuildPending = false;
     m_model.Rebuild(doc ? &doc->Doc() : nullptr);
+    ShowNote();
     if (hadKeyboard)
     {
         if (wxPGProperty* p = chosen ? m_pGrid->Property(chosen) : nullptr)
@@ -130,6 +143,16 @@ void CPropertyPaneWindow::SetDocument(CViewDocument* doc)
     // Labels whole, the values the rest.
     m_pManager->GetGrid()->SetSplitterLeft(true);
     m_pManager->Refresh();
+}
+
+void CPropertyPaneWindow::ShowNote()
+{
+    const wxString note = wxString::FromUTF8(m_model.ReadOnlyNote());
+    m_pNote->SetLabel(note);
+    m_pNote->Show(!note.empty());
+    // Wrapped to the pane's width, in as many lines as that takes.
+    if (!note.empty()) m_pNote->Wrap(std::max(120, GetClientSize().x - 8));
+    Layout();
 }
 
 void CPropertyPaneWindow::DocumentChanged(CViewDocument* doc, long)
