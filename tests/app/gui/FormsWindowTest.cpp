@@ -197,6 +197,18 @@ TEST_F(FormsWindow, TheFivePanesShowAndEditTheActiveModel)
     EXPECT_EQ(tolerance->IsVisible(), pushover && model.m_General.m_nPushoverCurveType != 0);
     ChangeItem(gd, 4, wxVariant(7L));
     EXPECT_EQ(model.m_General.m_nIncrements.Value(), 7);
+    // Numbers read to their figures, never in the exponent form; the text shown, taken
+    // back as it is, changes nothing, and the value keeps the digits it does not show.
+    EXPECT_EQ(gd->Grid().Property(19)->GetValueAsString(), "205000000");
+    wxPGProperty* spacing = gd->Grid().Property(15);
+    gd->Grid().SetDouble(15, 1.23456789);
+    EXPECT_EQ(spacing->GetValueAsString(), "1.23457");
+    wxVariant typed = spacing->GetValue();
+    EXPECT_FALSE(spacing->StringToValue(typed, spacing->GetValueAsString(), 0));
+    EXPECT_TRUE(spacing->StringToValue(typed, "1.2346", 0));
+    EXPECT_EQ(typed.GetDouble(), 1.2346);
+    EXPECT_EQ(gd->Grid().GetDouble(15), 1.23456789);
+    gd->Grid().SetDouble(15, model.m_General.m_dMaxNodeSpacing.Value());
 
     // A new soil model deletes the strata and closes the soil table, once the user said
     // yes to that.

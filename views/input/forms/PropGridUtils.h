@@ -51,9 +51,8 @@ public:
     const Vexal::Data::CUnit& GetUnits() const { return m_pDoc->m_model.Units(); }
 
 protected:
-    // A stored value in the user's unit of a dimension, and back.
+    // A stored value in the user's unit of a dimension (StoredFromShown takes it back).
     double Shown(double stored, int dimension) const;
-    double Stored(double shown, int dimension) const;
     // text + " " + the unit in brackets ("Maximum node spacing [m]").
     std::string AppendUnitsSuffix(const std::string& text, int dimension) const;
 
