@@ -595,3 +595,42 @@ TEST_F(FormsWindow, AUnitsChangeStaysWithItsModelAndItsUndoRestoresItEverywhere)
               unitIndex(Vexal::DIM_DISPLACEMENT, "mm"));
     EXPECT_EQ(pane->Grid().GetChoice(Vexal::DIM_PRESSURE), unitIndex(Vexal::DIM_PRESSURE, "kPa"));
 }
+
+// Beside a table in a window of 1024 x 700, and again maximised at 1280 x 800 or more, the
+// General Data pane shows every value whole: the splitter gives the values room, the
+// labels keep at least two fifths and are cut before a value is.
+TEST_F(FormsWindow, TheGeneralDataPaneShowsEveryValueWholeBesideATable)
+{
+    ASSERT_NE(View(TplNodeLevels), nullptr);
+    auto valuesFit = [&](const char* when)
+    {
+        CPropertyPaneWindow* pane = Pane(3);
+        ASSERT_NE(pane, nullptr);
+        wxPropertyGrid* grid = pane->Grid().Grid();
+        const int width = grid->GetClientSize().x;
+        const int splitter = grid->GetSplitterPosition();
+        EXPECT_GE(splitter, width * 2 / 5 - 1) << when;
+        int shown = 0;
+        for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it)
+        {
+            if ((*it)->IsCategory()) continue;
+            ++shown;
+            const wxString value = (*it)->GetValueAsString();
+            EXPECT_LE(grid->GetTextExtent(value).x, width - splitter - 8)
+                << when << ": " << (*it)->GetLabel() << " = " << value;
+        }
+        EXPECT_GT(shown, 10) << when;
+        EXPECT_LE(Frame().GetScreenRect().GetRight(), wxGetDisplaySize().x) << when;
+    };
+    Frame().SetSize(20, 20, 1024, 700);
+    Pump(400);
+    OpenPane(Cmd::DataGeneral);
+    Pump(300);
+    valuesFit("1024 x 700");
+    Shot(&Frame(), "forms-pane-beside-table-1024");
+    Frame().SetSize(0, 0, std::max(1280, wxGetDisplaySize().x),
+                    std::max(800, wxGetDisplaySize().y));
+    Pump(600);
+    valuesFit("larger");
+    Shot(&Frame(), "forms-pane-beside-table-large");
+}

@@ -57,6 +57,12 @@ public:
     wxPropertyGridManager* Manager() const { return m_pManager; }
     // The line above the grid that says why its items are read-only (hidden otherwise).
     wxStaticText* Note() const { return m_pNote; }
+    // The widths the grid's two columns ask for, in pixels: the widest label shown with
+    // its indent, and the widest value shown (with room for a list's button).
+    wxSize ColumnNeeds() const;
+    // Places the splitter: labels whole when both columns fit; otherwise the values are
+    // shown whole and the labels are cut, keeping at least two fifths of the width.
+    void FitColumns();
     CWxPropGrid& Grid() { return *m_pGrid; }
 
 private:

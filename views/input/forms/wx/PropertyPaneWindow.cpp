@@ -92,6 +92,8 @@ CPropertyPaneWindow::CPropertyPaneWindow(wxWindow* parent, PaneKind kind, CPrefD
          {
              if (m_pNote->IsShown()) ShowNote();
              e.Skip();
+             // Once the grid has its new width.
+             CallAfter([this] { FitColumns(); });
          });
     m_pManager->Bind(wxEVT_PG_CHANGED, &CPropertyPaneWindow::OnChanged, this);
     m_pManager->Bind(wxEVT_PG_CHANGING, &CPropertyPaneWindow::OnChanging, this);
@@ -140,8 +142,7 @@ void CPropertyPaneWindow::SetDocument(CViewDocument* doc)
             grid->SelectProperty(p, false);
         grid->SetFocus();
     }
-    // Labels whole, the values the rest.
-    m_pManager->GetGrid()->SetSplitterLeft(true);
+    FitColumns();
     m_pManager->Refresh();
 }
 
@@ -153,6 +154,38 @@ void CPropertyPaneWindow::ShowNote()
     // Wrapped to the pane's width, in as many lines as that takes.
     if (!note.empty()) m_pNote->Wrap(std::max(120, GetClientSize().x - 8));
     Layout();
+}
+
+wxSize CPropertyPaneWindow::ColumnNeeds() const
+{
+    wxPropertyGrid* grid = m_pManager->GetGrid();
+    int labels = 0, values = 0;
+    for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it)
+    {
+        wxPGProperty* p = *it;
+        if (p->IsCategory()) continue;
+        labels = std::max(labels, grid->GetTextExtent(p->GetLabel()).x +
+                                      static_cast<int>(p->GetDepth()) * grid->GetMarginWidth());
+        int value = grid->GetTextExtent(p->GetValueAsString()).x;
+        // A list draws its button beside the value while it is chosen.
+        if (p->GetChoices().IsOk() && p->GetChoices().GetCount() > 0) value += grid->GetRowHeight();
+        values = std::max(values, value);
+    }
+    // The cells' own padding on either side of the text.
+    const int pad = grid->GetFontHeight() / 2;
+    return {labels + 2 * pad, values + 2 * pad};
+}
+
+void CPropertyPaneWindow::FitColumns()
+{
+    if (IsBeingDeleted()) return;
+    wxPropertyGrid* grid = m_pManager->GetGrid();
+    const int width = grid->GetClientSize().x;
+    if (width <= 0) return;
+    const wxSize need = ColumnNeeds();
+    int splitter = need.x;
+    if (need.x + need.y > width) splitter = std::max(width - need.y, width * 2 / 5);
+    grid->SetSplitterPosition(splitter);
 }
 
 void CPropertyPaneWindow::DocumentChanged(CViewDocument* doc, long)
