@@ -633,4 +633,14 @@ TEST_F(FormsWindow, TheGeneralDataPaneShowsEveryValueWholeBesideATable)
     Pump(600);
     valuesFit("larger");
     Shot(&Frame(), "forms-pane-beside-table-large");
+    // The Preferences pane, where labels and values fit side by side, cuts no label.
+    OpenPane(Cmd::DataPreferences);
+    Pump(300);
+    wxPropertyGrid* prefs = Pane(2)->Grid().Grid();
+    for (wxPropertyGridIterator it = prefs->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it)
+        if (!(*it)->IsCategory())
+        {
+            EXPECT_LE(prefs->GetTextExtent((*it)->GetLabel()).x, prefs->GetSplitterPosition())
+                << (*it)->GetLabel();
+        }
 }

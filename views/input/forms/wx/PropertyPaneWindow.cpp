@@ -53,7 +53,7 @@ wxPropertyGridManager* NewManager(wxWindow* parent)
 {
     auto* m = new CRefusingPropGridManager();
     m->Create(parent, wxID_ANY, wxDefaultPosition, wxSize(280, 360),
-              wxPG_DESCRIPTION | wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED);
+              wxPG_DESCRIPTION | wxPG_BOLD_MODIFIED);
     return m;
 }
 } // namespace
