@@ -213,7 +213,8 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
     };
     Bind(wxEVT_SIZE, keepNormal);
     Bind(wxEVT_MOVE, keepNormal);
-    // A larger window (maximised, say) gives the shown property pane the room it asks for.
+    // A larger window (maximised, say) gives the explorers and the shown property pane
+    // the room they ask for.
     Bind(wxEVT_SIZE,
          [this](wxSizeEvent& e)
          {
@@ -222,6 +223,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
                  [this]
                  {
                      if (IsBeingDeleted()) return;
+                     if (m_pInputExplorer && m_pOutputExplorer) FitExplorerWidths();
                      for (int kind = 0; kind < Forms::kPaneKinds; ++kind)
                          if (wxAuiPaneInfo& p =
                                  m_aui.GetPane(PaneWindowName(Forms::PaneKindOf(kind)));

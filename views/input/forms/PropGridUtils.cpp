@@ -224,6 +224,18 @@ const std::vector<std::pair<int, std::string>>& UnitsPropGridUtils::Dimensions()
     return dims;
 }
 
+std::vector<std::string> UnitsPropGridUtils::UnitLabels(int dimension)
+{
+    std::vector<std::string> labels;
+    for (const std::string& text : CUnit::UnitStrings(dimension))
+    {
+        CUnit one;
+        one.SetUnitString(dimension, text);
+        labels.push_back(one.Label(dimension));
+    }
+    return labels;
+}
+
 PropId UnitsPropGridUtils::FirstGridFieldID() const
 {
     return DIM_FORCE;
@@ -250,18 +262,8 @@ void UnitsPropGridUtils::AddProperties()
     m_grid.AddGroup(GroupUnits, "Units");
     // Units change how values are shown, never what is stored: editable with results.
     for (const auto& [dim, name] : Dimensions())
-    {
-        // Each unit written as everywhere else it shows ("kNm", "kN/m³"): its label.
-        std::vector<std::string> labels;
-        for (const std::string& text : CUnit::UnitStrings(dim))
-        {
-            CUnit one;
-            one.SetUnitString(dim, text);
-            labels.push_back(one.Label(dim));
-        }
-        m_grid.AddChoiceItem(dim, GroupUnits, name, IndexedChoices(labels),
+        m_grid.AddChoiceItem(dim, GroupUnits, name, IndexedChoices(UnitLabels(dim)),
                              UnitIndex(GetUnits(), dim), true);
-    }
     for (const auto& [dim, name] : Dimensions())
         m_grid.SetDescription(dim, CreatePropertyDesc(dim));
 }

@@ -115,6 +115,9 @@ public:
     static constexpr PropId GroupUnits = 1000;
     // The dimensions offered (item id = dimension number) with their names.
     static const std::vector<std::pair<int, std::string>>& Dimensions();
+    // The units a dimension can take, each written as its label ("kNm", "kN/m³"), as
+    // every heading writes it; in the order of CUnit::UnitStrings.
+    static std::vector<std::string> UnitLabels(int dimension);
     void AddProperties() override;
     bool GetValues() override;
     void SetValues() override;

@@ -220,10 +220,7 @@ TEST_F(FormsFixture, ConvergenceFormUnits)
 // user left alone with every digit it had, whatever its text showed.
 TEST_F(FormsFixture, FormsShowFiguresAndKeepTheDigitsOfFieldsLeftAlone)
 {
-    M().Units().SetUnitString(Vexal::DIM_DISPLACEMENT, "in");
-    M().Units().SetUnitString(Vexal::DIM_PRESSURE, "psf");
-    M().Units().SetUnitString(Vexal::DIM_STRESS, "psf");
-    M().Units().SetUnitString(Vexal::DIM_FORCE, "kip");
+    UsUnits();
     auto& c = M().m_Converge;
     c.m_dDispTolerance = 1e-6;
     c.m_dPressureTolerance = 0.1;

@@ -307,18 +307,6 @@ TEST_F(Panes, FileNewFollowsTheWizardItemOfThePane)
     }
 }
 
-namespace
-{
-void UsUnits(Vexal::Data::CUnit& u)
-{
-    u.SetUnitString(Vexal::DIM_FORCE, "kip");
-    u.SetUnitString(Vexal::DIM_LENGTH, "ft");
-    u.SetUnitString(Vexal::DIM_DISPLACEMENT, "in");
-    u.SetUnitString(Vexal::DIM_STRESS, "psf");
-    u.SetUnitString(Vexal::DIM_PRESSURE, "psf");
-}
-} // namespace
-
 // Converted values read to their significant figures, never in the exponent form, in
 // either unit system.
 TEST_F(Panes, ValuesShowToTheirFiguresInSiAndUsUnits)
@@ -346,7 +334,7 @@ TEST_F(Panes, ValuesShowToTheirFiguresInSiAndUsUnits)
     M().m_Converge.m_dPressureTolerance = 100.0;
     for (bool us : {false, true})
     {
-        if (us) UsUnits(M().Units());
+        if (us) UsUnits();
         for (const auto& c : cases)
         {
             auto pane = Pane(c.pane);
@@ -361,7 +349,7 @@ TEST_F(Panes, ValuesShowToTheirFiguresInSiAndUsUnits)
 TEST_F(Panes, AnEditKeepsEveryDigitOfTheItemsItLeftAlone)
 {
     PileByLevel({0.0, -19.1});
-    UsUnits(M().Units());
+    UsUnits();
     auto& g = M().m_General;
     g.m_dMaxNodeSpacing = 0.1;
     g.m_nAnalysisType = 1;
@@ -403,7 +391,7 @@ TEST_F(Panes, AnEditKeepsEveryDigitOfTheItemsItLeftAlone)
 // The Units pane writes each unit as every row heading and label does: one spelling.
 TEST_F(Panes, TheUnitsPaneWritesEachUnitAsItsLabel)
 {
-    UsUnits(M().Units());
+    UsUnits();
     auto pane = Pane(PaneKind::Units);
     pane.Rebuild(doc.get());
     for (const auto& [dim, name] : UnitsPropGridUtils::Dimensions())
