@@ -192,19 +192,6 @@ bool CXebWxDoc::IsModified() const
     return m_pDoc->IsModified();
 }
 
-void CXebWxDoc::OnChangeFilename(bool notifyViews)
-{
-    wxDocument::OnChangeFilename(notifyViews);
-    if (!notifyViews) return;
-    // A view without its own naming has just had its tab captioned with the document's
-    // name alone: the view's name comes back after it.
-    const wxString name = GetUserReadableName();
-    for (wxView* v : GetViewsVector())
-        if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame()))
-            if (frame->GetTitle() == name && !v->GetViewName().empty())
-                frame->SetTitle(name + " : " + v->GetViewName());
-}
-
 void CXebWxDoc::Modify(bool modified)
 {
     if (m_bInModify) return;

@@ -51,8 +51,6 @@ public:
     // Stores the tables' pending rows before asking whether to save.
     bool OnSaveModified() override;
     bool IsModified() const override;
-    // A new file name (Save As, open) names the views' tabs anew: "<name> : <view>".
-    void OnChangeFilename(bool notifyViews) override;
     void Modify(bool modified) override;
 
     // Every view but sender gets the hint, then the docking panes.

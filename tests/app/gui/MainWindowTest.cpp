@@ -643,6 +643,50 @@ TEST(Desktop, SaveOpenedModelInPlaceAndSaveAsEitherForm)
     CloseDocument(doc);
 }
 
+// Every tab of a document is captioned "<file> : <view>" through an analysis and the save
+// after it: no tab falls back to the file's name alone, none carries the modified mark.
+TEST(Desktop, TabsKeepTheirViewNamesThroughAnalysisAndSave)
+{
+    const std::string path = ExampleCopy("captions.xbw");
+    CXebWxDoc* doc = dynamic_cast<CXebWxDoc*>(App().OpenDocumentFile(path));
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    wxCommandEvent analyse(wxEVT_MENU, Cmd::Analyse);
+    Frame().ProcessWindowEvent(analyse);
+    Pump();
+    CProgressView* progress = GuiTest::ViewOf<CProgressView>(doc);
+    ASSERT_NE(progress, nullptr);
+    auto captions = [&]
+    {
+        std::vector<std::string> out;
+        for (wxView* v : doc->GetViewsVector())
+            if (auto* f = dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame()))
+                out.push_back(f->GetTitle().utf8_string());
+        return out;
+    };
+    auto expected = [&]
+    {
+        std::vector<std::string> out;
+        for (wxView* v : doc->GetViewsVector())
+            if (dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame()))
+                out.push_back(
+                    (doc->GetUserReadableName() + " : " + v->GetViewName()).utf8_string());
+        return out;
+    };
+    EXPECT_EQ(captions(), expected());
+    progress->Proceed();
+    Pump();
+    ASSERT_TRUE(doc->IsModified());
+    EXPECT_EQ(captions(), expected()) << "after the run";
+    EXPECT_TRUE(doc->Save());
+    Pump();
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(captions(), expected()) << "after the save";
+    doc->Modify(true);
+    EXPECT_EQ(captions(), expected()) << "modified again";
+    CloseDocument(doc);
+}
+
 // An analysed model whose file ends inside its results: it opens read in part, says so in
 // its title and status bar, shows none of those results, stays off the recent list, and
 // Save asks for a name.
