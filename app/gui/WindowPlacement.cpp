@@ -14,34 +14,65 @@
 namespace Xeb
 {
 
+namespace
+{
+// How long after it shows a window is still being placed (the window manager has placed
+// it by then; a user's move comes later).
+constexpr int kSettleMillis = 1500;
+} // namespace
+
 void PlaceOnceShown(wxTopLevelWindow& window, std::function<wxPoint()> where, bool showing)
 {
+    // The window manager may place the window after the toolkit has reported it where it
+    // asked to be, and the window's size may arrive after it shows: for a short while
+    // after it shows, each move, new size or idle time that finds the window away from
+    // where() (asked again each time) brings it back. A move by the user comes later and
+    // stays.
     struct Placing
     {
         std::function<wxPoint()> where;
-        wxLongLong shownAt = 0;
-        bool done = false;
+        wxLongLong shownAt = 0; // 0: not being placed
+        bool shown = false;     // it has shown once
     };
     auto placing = std::make_shared<Placing>();
     placing->where = std::move(where);
-    if (showing) placing->shownAt = wxGetLocalTimeMillis();
+    if (showing) placing->shownAt = wxGetLocalTimeMillis(), placing->shown = true;
+    auto settle = [placing, &window]
+    {
+        if (placing->shownAt == 0 || window.IsMaximized()) return;
+        if (wxGetLocalTimeMillis() - placing->shownAt > kSettleMillis)
+        {
+            placing->shownAt = 0;
+            return;
+        }
+        const wxPoint at = window.GetPosition(), wanted = placing->where();
+        if (std::abs(at.x - wanted.x) >= 8 || std::abs(at.y - wanted.y) >= 8) window.Move(wanted);
+    };
     window.Bind(wxEVT_SHOW,
                 [placing](wxShowEvent& e)
                 {
                     e.Skip();
-                    if (e.IsShown() && !placing->done) placing->shownAt = wxGetLocalTimeMillis();
+                    if (!e.IsShown() || placing->shown) return;
+                    placing->shown = true;
+                    placing->shownAt = wxGetLocalTimeMillis();
                 });
     window.Bind(wxEVT_MOVE,
-                [placing, &window](wxMoveEvent& e)
+                [settle](wxMoveEvent& e)
                 {
                     e.Skip();
-                    if (placing->done || placing->shownAt == 0) return;
-                    placing->done = true;
-                    const wxPoint at = window.GetPosition(), wanted = placing->where();
-                    if (wxGetLocalTimeMillis() - placing->shownAt > 2000 || window.IsMaximized() ||
-                        (std::abs(at.x - wanted.x) < 8 && std::abs(at.y - wanted.y) < 8))
-                        return;
-                    window.Move(wanted);
+                    settle();
+                });
+    window.Bind(wxEVT_SIZE,
+                [settle](wxSizeEvent& e)
+                {
+                    e.Skip();
+                    settle();
+                });
+    window.Bind(wxEVT_IDLE,
+                [settle](wxIdleEvent& e)
+                {
+                    e.Skip();
+                    settle();
                 });
 }
 
@@ -79,14 +110,21 @@ public:
         wxTopLevelWindow* owner = OwnerOf(window);
         if (!owner || !Remember(window)) return Event_Skip;
         const int display = wxDisplay::GetFromWindow(owner);
-        const wxRect area =
-            wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-        const wxSize size = window->GetSize();
-        const Rect at = CentredOn(ToRect(owner->GetRect()), size.x, size.y, ToRect(area));
-        const wxPoint wanted(at.x, at.y);
-        window->Move(wanted);
-        PlaceOnceShown(
-            *window, [wanted] { return wanted; }, true);
+        const Rect area =
+            ToRect(wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display))
+                       .GetClientArea());
+        const Rect over = ToRect(owner->GetRect());
+        // Centred at the size the window has when it is placed: as it shows, the toolkit
+        // may still report a size of a few pixels (the window then stood with its corner
+        // at the middle of its owner).
+        auto centred = [window, over, area]
+        {
+            const wxSize size = window->GetSize();
+            const Rect at = CentredOn(over, size.x, size.y, area);
+            return wxPoint(at.x, at.y);
+        };
+        window->Move(centred());
+        PlaceOnceShown(*window, centred, true);
         return Event_Skip;
     }
 

@@ -191,15 +191,7 @@ struct Editing : ::testing::Test
 
 const int kForce = Tables::LoadDispTable::FForce - 1;
 
-// Stands in for the program's view host and records the help pages asked for.
-struct HelpSpy : CNoViewHost
-{
-    IViewHost& real = ViewHost();
-    std::vector<int> asked;
-    void ShowHelp(int context) override { asked.push_back(context); }
-    wxView* OpenView(wxDocument* d, int tpl) override { return real.OpenView(d, tpl); }
-    wxView* FindView(wxDocument* d, int tpl) override { return real.FindView(d, tpl); }
-};
+using GuiTest::HelpSpy;
 
 TEST_F(Editing, CtrlSInATableStoresTheCellBeingEditedAndItsRowThenSaves)
 {
@@ -333,6 +325,38 @@ TEST_F(Editing, AChoiceMadeWithTheMouseLeavesTheKeyboardInTheGrid)
     Pump(200);
     EXPECT_EQ(g->GetCellValue(0, combo + 1).Left(1), "7");
     GuiTest::Screenshot(&Frame(), "editing-combo-chosen");
+}
+
+// The list editor of a choice cell, opened from the keyboard, stands on its own cell: it
+// covered the cell to its left.
+TEST_F(Editing, AListCellsEditorStandsOnItsOwnCell)
+{
+    CTableView* v = Table(Cmd::DataSoils, Tables::SoilTemplateOfMode(Model().SoilMode()));
+    ASSERT_NE(v, nullptr);
+    wxGrid* g = v->Grid();
+    int combo = -1;
+    for (int f = 1; f <= v->Core().FieldCount() && combo < 0; ++f)
+        if (v->Core().Field(f).kind == Tables::FieldKind::Combo) combo = f - 1;
+    ASSERT_GT(combo, 0); // a cell to its left
+    g->SetGridCursor(0, combo);
+    g->MakeCellVisible(0, combo);
+    Pump(200);
+    hands.Key(WXK_F2);
+    ASSERT_TRUE(g->IsCellEditControlEnabled());
+    wxGridCellEditor* ed = g->GetCellEditor(0, combo);
+    wxWindow* box = ed->GetControl();
+    ed->DecRef();
+    ASSERT_NE(box, nullptr);
+    Pump(200);
+    GuiTest::Screenshot(&Frame(), "editing-list-editor");
+    const wxRect cell = g->CellToRect(0, combo);
+    const wxPoint left =
+        g->GetGridWindow()->ClientToScreen(g->CalcScrolledPosition(cell.GetPosition()));
+    const wxRect shown = box->GetScreenRect();
+    EXPECT_GE(shown.GetLeft(), left.x - 2) << "cell from " << left.x << ", editor from " << shown.x;
+    EXPECT_LE(shown.GetRight(), left.x + cell.width + 2)
+        << "cell to " << left.x + cell.width << ", editor to " << shown.GetRight();
+    hands.Key(WXK_ESCAPE);
 }
 
 TEST_F(Editing, DelDeletesTheRowsSelectedByTheirLabels)
@@ -795,27 +819,7 @@ TEST_F(Editing, F1InAPropertyPaneOpensItsOwnPage)
 namespace
 {
 
-// Runs script inside the next modal dialog of kind D (its own event loop), letting the
-// dialog show.
-template <class D> struct RunInDialog : wxModalDialogHook
-{
-    std::function<void(D&)> script;
-    explicit RunInDialog(std::function<void(D&)> s) : script(std::move(s)) { Register(); }
-    ~RunInDialog() override { Unregister(); }
-    int Enter(wxDialog* dialog) override
-    {
-        auto* d = dynamic_cast<D*>(dialog);
-        if (!d) return wxID_NONE;
-        wxTheApp->CallAfter(
-            [this, d]
-            {
-                Pump(500);
-                script(*d);
-            });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-};
+using GuiTest::RunInDialog;
 
 // Types a 20 m steel pipe in soft clay into the wizard, field by field (Tab), Enter for
 // Next and Finish.
@@ -1036,4 +1040,3 @@ TEST_F(Editing, AKeyboardSessionBuildsSavesAndReopensATwoLayerModel)
 }
 
 } // namespace
-

@@ -8,6 +8,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
+#include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/ffile.h>
 #include <wx/filedlg.h>
@@ -117,6 +118,38 @@ public:
     }
 };
 
+// The list editor of a choice cell. The toolkit centres an editor that is wider than its
+// cell on the cell, so that it covered the cell to its left: this one starts at its
+// cell's left edge (the column is made wide enough for it, see DefineColumns).
+class CListEditor : public wxGridCellChoiceEditor
+{
+public:
+    explicit CListEditor(const wxArrayString& choices) : wxGridCellChoiceEditor(choices) {}
+    void SetSize(const wxRect& cell) override
+    {
+        const wxSize best = GetControl()->GetBestSize();
+        wxRect at = cell;
+        at.width = std::max(cell.width, best.x);
+        if (best.y > cell.height)
+        {
+            at.height = best.y;
+            at.y -= (best.y - cell.height) / 2;
+        }
+        GetControl()->SetSize(at, wxSIZE_ALLOW_MINUS_ONE);
+    }
+    wxGridCellEditor* Clone() const override { return new CListEditor(m_choices); }
+};
+
+// The width a list editor with these entries needs.
+int ListEditorWidth(wxWindow* parent, const wxArrayString& choices)
+{
+    auto* probe = new wxComboBox(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, choices,
+                                 wxCB_READONLY | wxBORDER_NONE);
+    const int width = probe->GetBestSize().x;
+    probe->Destroy();
+    return width;
+}
+
 // The grid's rows and cells as the table core reports them.
 class CGridTable : public wxGridTableBase
 {
@@ -136,7 +169,7 @@ public:
                 wxArrayString choices;
                 for (const auto& e : core.Field(f).entries)
                     choices.Add(wxString::FromUTF8(e));
-                editor = new wxGridCellChoiceEditor(choices);
+                editor = new CListEditor(choices);
             }
             m_editors.push_back(editor);
         }
@@ -362,6 +395,14 @@ void CTableView::DefineColumns()
                 if (nl == std::string::npos) break;
                 pos = nl + 1;
             }
+        }
+        // A list column holds its editor whole.
+        if (m_pCore->Field(f).kind == Tables::FieldKind::Combo)
+        {
+            wxArrayString choices;
+            for (const auto& e : m_pCore->Field(f).entries)
+                choices.Add(wxString::FromUTF8(e));
+            w = std::max(w, ListEditorWidth(m_pGrid, choices));
         }
         m_pGrid->SetColSize(f - 1, w);
     }
