@@ -23,56 +23,32 @@ constexpr int kSettleMillis = 1500;
 
 void PlaceOnceShown(wxTopLevelWindow& window, std::function<wxPoint()> where, bool showing)
 {
-    // The window manager may place the window after the toolkit has reported it where it
-    // asked to be, and the window's size may arrive after it shows: for a short while
-    // after it shows, each move, new size or idle time that finds the window away from
-    // where() (asked again each time) brings it back. A move by the user comes later and
-    // stays.
     struct Placing
     {
         std::function<wxPoint()> where;
-        wxLongLong shownAt = 0; // 0: not being placed
-        bool shown = false;     // it has shown once
+        wxLongLong shownAt = 0;
+        bool done = false;
     };
     auto placing = std::make_shared<Placing>();
     placing->where = std::move(where);
-    if (showing) placing->shownAt = wxGetLocalTimeMillis(), placing->shown = true;
-    auto settle = [placing, &window]
-    {
-        if (placing->shownAt == 0 || window.IsMaximized()) return;
-        if (wxGetLocalTimeMillis() - placing->shownAt > kSettleMillis)
-        {
-            placing->shownAt = 0;
-            return;
-        }
-        const wxPoint at = window.GetPosition(), wanted = placing->where();
-        if (std::abs(at.x - wanted.x) >= 8 || std::abs(at.y - wanted.y) >= 8) window.Move(wanted);
-    };
+    if (showing) placing->shownAt = wxGetLocalTimeMillis();
     window.Bind(wxEVT_SHOW,
                 [placing](wxShowEvent& e)
                 {
                     e.Skip();
-                    if (!e.IsShown() || placing->shown) return;
-                    placing->shown = true;
-                    placing->shownAt = wxGetLocalTimeMillis();
+                    if (e.IsShown() && !placing->done) placing->shownAt = wxGetLocalTimeMillis();
                 });
     window.Bind(wxEVT_MOVE,
-                [settle](wxMoveEvent& e)
+                [placing, &window](wxMoveEvent& e)
                 {
                     e.Skip();
-                    settle();
-                });
-    window.Bind(wxEVT_SIZE,
-                [settle](wxSizeEvent& e)
-                {
-                    e.Skip();
-                    settle();
-                });
-    window.Bind(wxEVT_IDLE,
-                [settle](wxIdleEvent& e)
-                {
-                    e.Skip();
-                    settle();
+                    if (placing->done || placing->shownAt == 0) return;
+                    placing->done = true;
+                    const wxPoint at = window.GetPosition(), wanted = placing->where();
+                    if (wxGetLocalTimeMillis() - placing->shownAt > 2000 || window.IsMaximized() ||
+                        (std::abs(at.x - wanted.x) < 8 && std::abs(at.y - wanted.y) < 8))
+                        return;
+                    window.Move(wanted);
                 });
 }
 
@@ -93,6 +69,51 @@ wxTopLevelWindow* OwnerOf(wxTopLevelWindow* window)
         owner && owner != window && owner->IsShown())
         return owner;
     return main && main != window && main->IsShown() ? main : nullptr;
+}
+
+void KeepPlacedWhileSettling(wxTopLevelWindow& window, std::function<wxPoint()> where)
+{
+    // The window manager may place a new dialog after the toolkit has reported it where
+    // it asked to be, and its size may arrive after it shows: for a short while after it
+    // shows, each move, new size or idle time that finds it away from where() (asked again
+    // each time) brings it back. A move by the user comes later and stays.
+    struct Placing
+    {
+        std::function<wxPoint()> where;
+        wxLongLong shownAt = 0; // 0: placed
+    };
+    auto placing = std::make_shared<Placing>();
+    placing->where = std::move(where);
+    placing->shownAt = wxGetLocalTimeMillis(); // it is showing now
+    auto settle = [placing, &window]
+    {
+        if (placing->shownAt == 0 || window.IsMaximized()) return;
+        if (wxGetLocalTimeMillis() - placing->shownAt > kSettleMillis)
+        {
+            placing->shownAt = 0;
+            return;
+        }
+        const wxPoint at = window.GetPosition(), wanted = placing->where();
+        if (std::abs(at.x - wanted.x) >= 8 || std::abs(at.y - wanted.y) >= 8) window.Move(wanted);
+    };
+    window.Bind(wxEVT_MOVE,
+                [settle](wxMoveEvent& e)
+                {
+                    e.Skip();
+                    settle();
+                });
+    window.Bind(wxEVT_SIZE,
+                [settle](wxSizeEvent& e)
+                {
+                    e.Skip();
+                    settle();
+                });
+    window.Bind(wxEVT_IDLE,
+                [settle](wxIdleEvent& e)
+                {
+                    e.Skip();
+                    settle();
+                });
 }
 
 class CCentreNewWindows : public wxEventFilter
@@ -124,7 +145,7 @@ public:
             return wxPoint(at.x, at.y);
         };
         window->Move(centred());
-        PlaceOnceShown(*window, centred, true);
+        KeepPlacedWhileSettling(*window, centred);
         return Event_Skip;
     }
 

@@ -16,13 +16,17 @@
 #include "views/input/forms/GeneralDataStore.h"
 #include "views/input/forms/wx/FormsWx.h"
 #include "views/input/forms/wx/WxPropGrid.h"
+#include "views/input/sections/wx/SectionDialogs.h"
 #include "views/input/tables/ActionTables.h"
+#include "views/input/tables/SectionTable.h"
 #include "views/input/tables/TableFactory.h"
 #include "views/input/tables/wx/TableView.h"
 #include "views/output/graphics/wx/SketchView.h"
+#include "views/output/report/wx/ResultsView.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/filedlg.h>
 #include <wx/filehistory.h>
@@ -1004,6 +1008,7 @@ TEST_F(Editing, AKeyboardSessionBuildsSavesAndReopensATwoLayerModel)
     GuiTest::ShowDialogs(false);
     auto* again = dynamic_cast<CXebWxDoc*>(wxGetApp().DocManager()->GetDocumentsVector().back());
     ASSERT_NE(again, nullptr);
+    made = again;
     ASSERT_EQ(again->GetFilename().utf8_string(), file.string());
     const auto& r = again->Doc().m_model;
     EXPECT_EQ(r.Titles().JobTitle(), "Steel pipe in soft clay over sand");
@@ -1036,6 +1041,253 @@ TEST_F(Editing, AKeyboardSessionBuildsSavesAndReopensATwoLayerModel)
         EXPECT_DOUBLE_EQ(s.m_dCohesionTop.Value(), want.cohesion) << i;
         EXPECT_DOUBLE_EQ(s.m_dCohesionGradient.Value(), want.gradient) << i;
     }
+    if (wxFileHistory* h = wxGetApp().DocManager()->GetFileHistory()) h->RemoveFileFromHistory(0);
+}
+
+} // namespace
+
+// The toolkit's own focus, for the windows whose focus the windowing library does not
+// follow (a drop list's button inside it has the keyboard).
+extern "C"
+{
+    GtkWidget* gtk_window_get_focus(GtkWidget* window);
+    int gtk_widget_is_ancestor(GtkWidget* widget, GtkWidget* ancestor);
+}
+
+namespace
+{
+
+bool HasKeyboard(wxWindow* w)
+{
+    if (!w) return false;
+    if (wxWindow::FindFocus() == w) return true;
+    wxWindow* top = wxGetTopLevelParent(w);
+    GtkWidget* focus = top ? gtk_window_get_focus(top->GetHandle()) : nullptr;
+    return focus && (focus == w->GetHandle() || gtk_widget_is_ancestor(focus, w->GetHandle()));
+}
+
+// Presses Tab until target has the keyboard; false when it never gets it.
+bool TabTo(Hands& hands, wxWindow* target)
+{
+    for (int i = 0; i < 16 && !HasKeyboard(target); ++i)
+        hands.Key(WXK_TAB);
+    return HasKeyboard(target);
+}
+
+// Steps the drop list that has the keyboard to entry with the arrow keys.
+bool ArrowTo(Hands& hands, wxWindow* list, const std::string& entry)
+{
+    auto* c = dynamic_cast<wxChoice*>(list);
+    if (!c) return false;
+    const int want = c->FindString(wxString::FromUTF8(entry));
+    for (int i = 0; i < 60 && want != wxNOT_FOUND && c->GetSelection() != want; ++i)
+        hands.Key(c->GetSelection() < want ? WXK_DOWN : WXK_UP);
+    return want != wxNOT_FOUND && c->GetSelection() == want;
+}
+
+// Runs script in the next modal dialog of kind D; a dialog the script leaves open (it
+// stopped at a failed check) is cancelled, so that the test goes on.
+template <class D> struct KeysInDialog : RunInDialog<D>
+{
+    explicit KeysInDialog(std::function<void(D&)> script)
+        : RunInDialog<D>(
+              [script](D& d)
+              {
+                  script(d);
+                  if (d.IsModal()) d.EndModal(wxID_CANCEL);
+              })
+    {
+    }
+};
+
+// The whole job from the keyboard alone (no mouse event): File New and the wizard (a 20 m
+// pipe in soft clay, 150 kN), the sand below, water at -2 m, the section composed from the
+// steel catalogue (a 914 x 20 tube), five load increments in the General Data pane,
+// Analyse and Proceed, the report, Save (Save As), Close and the recent file, then Undo and
+// Redo of an edit of the reopened model.
+TEST_F(Editing, TheWholeJobFromTheKeyboardAlone)
+{
+    const fs::path file = dir / "steel-tube.xbw";
+    Dialogs dialogs;
+    dialogs.answer = wxID_OK;
+    dialogs.other = [](wxDialog*) { return wxID_NONE; }; // the program's dialogs show
+    RunInDialog<wxWizard> wizard([this](wxWizard& w) { TypeTheWizard(hands, w); });
+    RunInDialog<wxFileDialog> saveAs(
+        [&file](wxFileDialog& d)
+        {
+            // The toolkit's own file chooser takes no keys from the X test extension: its
+            // path is given to it as the user would type it.
+            if (!d.IsModal()) return;
+            d.SetPath(wxString::FromUTF8(file.string()));
+            Pump(300);
+            d.EndModal(wxID_OK);
+        });
+    bool shaped = false, composed = false;
+    KeysInDialog<Sections::CShapePage> shapePage(
+        [&](Sections::CShapePage& d)
+        {
+            wxWindow* shape = d.FindWindow(Sections::IdShape);
+            ASSERT_TRUE(TabTo(hands, shape));
+            ASSERT_TRUE(ArrowTo(hands, shape, "Steel catalogue"));
+            ASSERT_TRUE(TabTo(hands, d.FindWindow(Sections::IdFamily)));
+            ASSERT_TRUE(ArrowTo(hands, d.FindWindow(Sections::IdFamily),
+                                "Circular hollow sections (EN 10210-2)"));
+            ASSERT_TRUE(TabTo(hands, d.FindWindow(Sections::IdProfile)));
+            ASSERT_TRUE(ArrowTo(hands, d.FindWindow(Sections::IdProfile), "CHS 914x20"));
+            GuiTest::Screenshot(&d, "keyboard-job-catalogue");
+            ASSERT_TRUE(TabTo(hands, d.FindWindow(wxID_OK)));
+            hands.Key(WXK_RETURN);
+            shaped = true;
+        });
+    KeysInDialog<Sections::CSecCompDialog> composition(
+        [&](Sections::CSecCompDialog& d)
+        {
+            ASSERT_TRUE(TabTo(hands, d.FindWindow(Sections::IdShapePage)));
+            hands.Key(WXK_SPACE);
+            Pump(300);
+            ASSERT_TRUE(shaped);
+            GuiTest::Screenshot(&d, "keyboard-job-composition");
+            ASSERT_TRUE(TabTo(hands, d.FindWindow(wxID_OK)));
+            hands.Key(WXK_RETURN);
+            composed = true;
+        });
+
+    // Whatever happens, the dialogs are answered unseen again and the new model goes.
+    CXebWxDoc* made = nullptr;
+    struct Tidy
+    {
+        CXebWxDoc*& made;
+        ~Tidy()
+        {
+            GuiTest::ShowDialogs(false);
+            for (wxDocument* d : wxGetApp().DocManager()->GetDocumentsVector())
+                if (d == made || d->GetFilename().empty())
+                {
+                    d->Modify(false);
+                    d->DeleteAllViews();
+                }
+            Pump();
+        }
+    } tidy{made};
+
+    // File New and the wizard.
+    const bool useWizard = std::exchange(wxGetApp().m_docContext.prefs.useNewModelWizard, true);
+    GuiTest::ShowDialogs(true);
+    hands.Key('N', wxMOD_CONTROL);
+    Pump(500);
+    wxGetApp().m_docContext.prefs.useNewModelWizard = useWizard;
+    made = dynamic_cast<CXebWxDoc*>(wxGetApp().DocManager()->GetDocumentsVector().back());
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made, doc);
+    auto& m = made->Doc().m_model;
+    ASSERT_EQ(m.m_vSoils.size(), 1u);
+    ASSERT_EQ(m.m_vLoads.size(), 1u);
+
+    // The sand below the clay: its row typed into the soil table, Enter stores it.
+    ASSERT_TRUE(ChooseFromMenu(hands, 'D', Cmd::DataSoils));
+    hands.Key(WXK_DOWN);
+    hands.Key(WXK_HOME);
+    for (const char* value : {"-8", "20000", "19", "", "3.5", "0", "0"})
+    {
+        hands.Type(value);
+        hands.Key(WXK_TAB);
+    }
+    hands.Type("0");
+    hands.Key(WXK_RETURN);
+    ASSERT_EQ(m.m_vSoils.size(), 2u);
+
+    // Water at -2 m.
+    ASSERT_TRUE(ChooseFromMenu(hands, 'D', Cmd::DataGroundwater));
+    for (const char* value : {"-2", "0"})
+    {
+        hands.Type(value);
+        hands.Key(WXK_TAB);
+    }
+    hands.Type("9.81");
+    hands.Key(WXK_RETURN);
+    ASSERT_EQ(m.m_vWater.size(), 1u);
+    EXPECT_DOUBLE_EQ(m.m_vWater[0].GetLevel(), -2.0);
+
+    // The section: from its table's grid to the "Wizard..." button, the composition, the
+    // shape page and its catalogue.
+    ASSERT_TRUE(ChooseFromMenu(hands, 'D', Cmd::DataSections));
+    auto* sections = dynamic_cast<CTableView*>(ViewHost().FindView(made, TplSection));
+    ASSERT_NE(sections, nullptr);
+    hands.Key(WXK_TAB, wxMOD_CONTROL);
+    ASSERT_EQ(wxWindow::FindFocus(),
+              sections->GetFrame()->FindWindow(Tables::CSectionTab::CmdWizard - 20000));
+    hands.Key(WXK_SPACE);
+    Pump(500);
+    ASSERT_TRUE(composed);
+    ASSERT_EQ(m.m_vSections.size(), 1u);
+    EXPECT_NEAR(m.GetSectionWidth(1), 0.914, 1e-9);
+    const std::string sectionName = m.m_vSections[0].Name();
+
+    // Five load increments, typed into the General Data pane.
+    ASSERT_TRUE(ChooseFromMenu(hands, 'D', Cmd::DataGeneral));
+    wxPropertyGrid* pg = dynamic_cast<Forms::CPropertyPaneWindow*>(
+                             Frame().Aui().GetPane(wxString::Format("pane%d", kGeneral)).window)
+                             ->Grid()
+                             .Grid();
+    wxPGProperty* increments = Item(kGeneral, Forms::GeneralDataPropGridUtils::ItemIncrements);
+    ASSERT_NE(increments, nullptr);
+    for (int i = 0; i < 30 && pg->GetSelection() != increments; ++i)
+        hands.Key(WXK_DOWN);
+    ASSERT_EQ(pg->GetSelection(), increments);
+    hands.Key(WXK_RETURN);
+    hands.Key('A', wxMOD_CONTROL);
+    hands.Type("5");
+    hands.Key(WXK_RETURN);
+    EXPECT_EQ(m.m_General.m_nIncrements.Value(), 5);
+
+    // Analyse, and Proceed in the progress view.
+    ASSERT_TRUE(ChooseFromMenu(hands, 'A', Cmd::Analyse));
+    Pump(500);
+    hands.Key(WXK_RETURN);
+    Pump(1500);
+    GuiTest::Screenshot(&Frame(), "keyboard-job-analysed");
+    ASSERT_EQ(m.m_vResults.size(), 5u);
+
+    // The report: its input part names the section and the increments.
+    ASSERT_TRUE(ChooseFromMenu(hands, 'A', Cmd::TextOutputInput));
+    Pump(500);
+    auto* input = dynamic_cast<ResultsView*>(ViewHost().FindView(made, TplTextInput));
+    ASSERT_NE(input, nullptr);
+    EXPECT_NE(input->Markup().find(sectionName), std::string::npos) << sectionName;
+    EXPECT_NE(input->Markup().find("Number of increments = 5"), std::string::npos);
+    ASSERT_TRUE(ChooseFromMenu(hands, 'A', Cmd::TextOutputResults));
+    Pump(500);
+    auto* results = dynamic_cast<ResultsView*>(ViewHost().FindView(made, TplTextResults));
+    ASSERT_NE(results, nullptr);
+    GuiTest::Screenshot(&Frame(), "keyboard-job-report");
+
+    // Save (a new model: Save As), Close and open again from the recent files.
+    hands.Key('S', wxMOD_CONTROL);
+    Pump(500);
+    ASSERT_TRUE(fs::exists(file));
+    ASSERT_FALSE(made->IsModified());
+    ASSERT_TRUE(ChooseFromMenu(hands, 'F', wxID_CLOSE));
+    ASSERT_TRUE(ChooseFromMenu(hands, 'F', wxID_FILE1));
+    auto* again = dynamic_cast<CXebWxDoc*>(wxGetApp().DocManager()->GetDocumentsVector().back());
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->GetFilename().utf8_string(), file.string());
+    auto& r = again->Doc().m_model;
+    EXPECT_EQ(r.m_General.m_nIncrements.Value(), 5);
+    EXPECT_EQ(r.m_vResults.size(), 5u);
+    EXPECT_EQ(r.m_vSoils.size(), 2u);
+    ASSERT_EQ(r.m_vWater.size(), 1u);
+    ASSERT_EQ(r.m_vSections.size(), 1u);
+    EXPECT_NEAR(r.GetSectionWidth(1), 0.914, 1e-9);
+
+    // An edit of the reopened model (its results go, as asked), undone and redone.
+    ASSERT_TRUE(ChooseFromMenu(hands, 'D', Cmd::DataGroundwater));
+    hands.Type("-3");
+    hands.Key(WXK_RETURN);
+    ASSERT_DOUBLE_EQ(r.m_vWater[0].GetLevel(), -3.0);
+    hands.Key('Z', wxMOD_CONTROL);
+    EXPECT_DOUBLE_EQ(r.m_vWater[0].GetLevel(), -2.0);
+    hands.Key('Y', wxMOD_CONTROL);
+    EXPECT_DOUBLE_EQ(r.m_vWater[0].GetLevel(), -3.0);
     if (wxFileHistory* h = wxGetApp().DocManager()->GetFileHistory()) h->RemoveFileFromHistory(0);
 }
 

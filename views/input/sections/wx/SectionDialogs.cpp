@@ -92,6 +92,8 @@ public:
                  e.Skip();
              });
     }
+    // A drawing takes no keys: Tab passes it by.
+    bool AcceptsFocusFromKeyboard() const override { return false; }
     void SetComponent(const CSecComp& comp)
     {
         m_comp = comp;
