@@ -285,14 +285,20 @@ TEST_F(Editing, TheGeneratedNodeTableShowsNoRowToTypeInto)
     EXPECT_NE(g->GetRowLabelValue(g->GetNumberRows() - 1), "*");
 }
 
+// The grid column of a table's first list field; -1 when it has none.
+int FirstListColumn(CTableView* v)
+{
+    for (int f = 1; f <= v->Core().FieldCount(); ++f)
+        if (v->Core().Field(f).kind == Tables::FieldKind::Combo) return f - 1;
+    return -1;
+}
+
 TEST_F(Editing, AChoiceMadeWithTheMouseLeavesTheKeyboardInTheGrid)
 {
     CTableView* v = Table(Cmd::DataSoils, Tables::SoilTemplateOfMode(Model().SoilMode()));
     ASSERT_NE(v, nullptr);
     wxGrid* g = v->Grid();
-    int combo = -1;
-    for (int f = 1; f <= v->Core().FieldCount() && combo < 0; ++f)
-        if (v->Core().Field(f).kind == Tables::FieldKind::Combo) combo = f - 1;
+    const int combo = FirstListColumn(v);
     ASSERT_GE(combo, 0);
     ASSERT_LT(combo + 1, g->GetNumberCols());
     ASSERT_GE(v->Core().RecordCount(), 1);
@@ -338,9 +344,7 @@ TEST_F(Editing, AListCellsEditorStandsOnItsOwnCell)
     CTableView* v = Table(Cmd::DataSoils, Tables::SoilTemplateOfMode(Model().SoilMode()));
     ASSERT_NE(v, nullptr);
     wxGrid* g = v->Grid();
-    int combo = -1;
-    for (int f = 1; f <= v->Core().FieldCount() && combo < 0; ++f)
-        if (v->Core().Field(f).kind == Tables::FieldKind::Combo) combo = f - 1;
+    const int combo = FirstListColumn(v);
     ASSERT_GT(combo, 0); // a cell to its left
     g->SetGridCursor(0, combo);
     g->MakeCellVisible(0, combo);
