@@ -2,8 +2,37 @@
 
 #include "views/input/tables/wx/HeadingRenderer.h"
 
+#include <algorithm>
+
 namespace Xeb
 {
+
+namespace
+{
+
+// The list editor of a choice cell. The toolkit centres an editor that is wider than its
+// cell on the cell, so that it covered the cell to its left: this one starts at its
+// cell's left edge (the column is made wide enough for it, see CTableView::DefineColumns).
+class CListEditor : public wxGridCellChoiceEditor
+{
+public:
+    explicit CListEditor(const wxArrayString& choices) : wxGridCellChoiceEditor(choices) {}
+    void SetSize(const wxRect& cell) override
+    {
+        const wxSize best = GetControl()->GetBestSize();
+        wxRect at = cell;
+        at.width = std::max(cell.width, best.x);
+        if (best.y > cell.height)
+        {
+            at.height = best.y;
+            at.y -= (best.y - cell.height) / 2;
+        }
+        GetControl()->SetSize(at, wxSIZE_ALLOW_MINUS_ONE);
+    }
+    wxGridCellEditor* Clone() const override { return new CListEditor(m_choices); }
+};
+
+} // namespace
 
 CGridTable::CGridTable(Tables::TableCore& core) : m_core(core)
 {
@@ -20,7 +49,7 @@ CGridTable::CGridTable(Tables::TableCore& core) : m_core(core)
             wxArrayString choices;
             for (const auto& e : core.Field(f).entries)
                 choices.Add(wxString::FromUTF8(e));
-            editor = new wxGridCellChoiceEditor(choices);
+            editor = new CListEditor(choices);
         }
         m_editors.push_back(editor);
     }

@@ -9,6 +9,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
+#include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/ffile.h>
 #include <wx/filedlg.h>
@@ -35,6 +36,16 @@ namespace
 int MenuId(int number)
 {
     return number >= 30000 ? number - 20000 : number;
+}
+
+// The width a list editor with these entries needs.
+int ListEditorWidth(wxWindow* parent, const wxArrayString& choices)
+{
+    auto* probe = new wxComboBox(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, choices,
+                                 wxCB_READONLY | wxBORDER_NONE);
+    const int width = probe->GetBestSize().x;
+    probe->Destroy();
+    return width;
 }
 
 } // namespace
@@ -201,6 +212,14 @@ void CTableView::DefineColumns()
                 if (nl == std::string::npos) break;
                 pos = nl + 1;
             }
+        }
+        // A list column holds its editor whole.
+        if (m_pCore->Field(f).kind == Tables::FieldKind::Combo)
+        {
+            wxArrayString choices;
+            for (const auto& e : m_pCore->Field(f).entries)
+                choices.Add(wxString::FromUTF8(e));
+            w = std::max(w, ListEditorWidth(m_pGrid, choices));
         }
         m_pGrid->SetColSize(f - 1, w);
     }
