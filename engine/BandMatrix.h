@@ -194,6 +194,7 @@ template <class In, class Out> void CBandFactor::SolveStreamed(double* x, In&& i
 {
     const int n = m_nDim;
     constexpr int p = 3;
+    static_assert(p == 3, "the sweeps below carry three values");
     if (m_bLU || m_nHalf != p)
     {
         for (int i = 0; i < n; ++i)
@@ -212,15 +213,20 @@ template <class In, class Out> void CBandFactor::SolveStreamed(double* x, In&& i
     // The row of the matrix of factor row i.
     const int last = m_bReversed ? n - 1 : 0;
     const int step = m_bReversed ? -1 : 1;
-    for (int i = 0; i < n; ++i) // L·y = S·b
+    // The last three values of each sweep are carried in locals: the callers' callbacks
+    // store doubles, and values read back from x after such a store would put a
+    // store-to-load round trip on the sweep's chain of dependent operations.
+    double x1 = 0.0, x2 = 0.0, x3 = 0.0; // x[i - 1], x[i - 2], x[i - 3]
+    for (int i = 0; i < n; ++i)          // L·y = S·b
     {
         double s = in(last + step * i);
         if (scale) s *= scale[i];
         const double* row = f + static_cast<std::size_t>(i) * stride;
         if (i >= p)
         {
-            for (int b = p; b >= 1; --b)
-                s -= row[b] * x[i - b];
+            s -= row[3] * x3;
+            s -= row[2] * x2;
+            s -= row[1] * x1;
         }
         else
         {
@@ -228,6 +234,9 @@ template <class In, class Out> void CBandFactor::SolveStreamed(double* x, In&& i
                 s -= row[b] * x[i - b];
         }
         x[i] = s;
+        x3 = x2;
+        x2 = x1;
+        x1 = s;
     }
     for (int i = n - 1; i >= 0; --i) // Lᵀ·z = D⁻¹·y, x = S·z
     {

@@ -143,6 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BandFactorSolves,
                                            FactorCase{"HalfWidthThree", 60, 3, 8.0, false},
                                            FactorCase{"HalfWidthTwo", 50, 2, 6.0, false},
                                            FactorCase{"OneByOne", 1, 3, 2.0, false},
+                                           FactorCase{"HalfWidthThreeFourRows", 4, 3, 8.0, false},
+                                           FactorCase{"HalfWidthThreeFiveRows", 5, 3, 8.0, false},
                                            FactorCase{"IndefiniteTridiagonal", 40, 1, -0.3, true},
                                            FactorCase{"IndefiniteBand", 60, 3, 0.2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
