@@ -223,9 +223,10 @@ bool CSectionTab::SaveRec(int row)
 
 void CSectionTab::AfterStore()
 {
+    // Width and EI first: the views told next and the nodes made again read them.
+    Model().UpdateWidthAndEI();
     Doc().UpdateAllViewsAndPanes(this, HintSections);
     if (!ByNode() && Model().m_vPileLevels.size() > 1) Doc().RegenerateNodes();
-    Model().UpdateWidthAndEI();
     Doc().SetModifiedFlag(true);
     Doc().UpdateInputExplorerItem(Item(Vexal::Data::ExplorerItem::Sections));
 }
