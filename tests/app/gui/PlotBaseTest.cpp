@@ -608,7 +608,6 @@ TEST(PlotShows, SavedPictureHoldsTheScreenInTheChosenTypeWithSvgFirst)
         blankRows = std::max(blankRows, run);
     }
     EXPECT_LT(blankRows, png.GetHeight() / 6) << "a blank band of " << blankRows << " rows";
-    png.SaveFile("/tmp/plotbase-shots/saved-picture.png", wxBITMAP_TYPE_PNG);
 }
 
 TEST(PlotShows, PlotChoicesAreKeptForTheModelAndForTheNextPlot)
