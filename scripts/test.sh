@@ -19,7 +19,7 @@ status=0 # pipefail: a stage piped through tee fails when its ctest does
 failed=() # the stages that failed, named again at the very end (CI shows only the tail)
 # Warnings are errors here (and so in CI); a developer's own build keeps them warnings.
 # Both builds are unity builds (XEB_UNITY_BUILD): CI builds from a clean clone without a
-# compiler cache, and batches of sources build in well under half the time.
+# compiler cache, and batches of sources build in about half the time.
 BUILD_DIR=build bash scripts/build.sh -DXEB_WARNINGS_AS_ERRORS=ON -DXEB_UNITY_BUILD=ON
 (cd build && ctest --output-on-failure -j "$JOBS" --timeout 600 --repeat until-pass:2 -LE "gui|dbus" 2>&1 | tee headless.log) || {
   status=1

@@ -67,6 +67,7 @@ struct Sections : TableFixture
     void AddExplicit(const std::string& name, double width, double ei)
     {
         Model().m_vSections.emplace_back(name, width, ei, 0);
+        Model().SectionsEdited(); // as every edit of a section does
     }
     void AddConcrete()
     {
