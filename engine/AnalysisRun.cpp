@@ -511,7 +511,9 @@ void CAnalysisRun::RunIncrements()
     const int steps = m_model.m_General.m_nIncrements.Value();
     const double displacementFactor = m_model.Units().Conversion(Vexal::DIM_DISPLACEMENT);
 
-    std::vector<Data::RuzXebPYAdjustmentData> list;
+    std::vector<Data::RuzXebPYAdjustmentData> own;
+    std::vector<Data::RuzXebPYAdjustmentData>& list = CResultRecycler::AdjustmentBuffer(own);
+    list.reserve(m_vAdjustments.size());
     const bool layered = m_model.m_General.m_bLayeredSoil.Value();
     for (const AdjustmentValues& a : m_vAdjustments)
     {
@@ -535,7 +537,7 @@ void CAnalysisRun::RunIncrements()
     }
     // One list for the run, shared by its increments.
     const Data::CSharedList<Data::RuzXebPYAdjustmentData> adjustments =
-        CResultRecycler::Share(std::move(list));
+        CResultRecycler::Share(list);
 
     m_model.m_vResults.reserve(m_model.m_vResults.size() + std::max(steps, 0));
     for (int k = 1; k <= steps; ++k)
@@ -794,13 +796,22 @@ Data::RuzXebResult CResultRecycler::Take()
     return result;
 }
 
-Data::CSharedList<Data::RuzXebPYAdjustmentData>
-CResultRecycler::Share(Data::CSharedList<Data::RuzXebPYAdjustmentData> list)
+std::vector<Data::RuzXebPYAdjustmentData>&
+CResultRecycler::AdjustmentBuffer(std::vector<Data::RuzXebPYAdjustmentData>& own)
 {
-    if (!t_pRecycler) return list;
-    if (t_pRecycler->m_adjustments == list) return t_pRecycler->m_adjustments;
-    t_pRecycler->m_adjustments = list;
+    std::vector<Data::RuzXebPYAdjustmentData>& list =
+        t_pRecycler ? t_pRecycler->m_vAdjustmentBuffer : own;
+    list.clear();
     return list;
+}
+
+Data::CSharedList<Data::RuzXebPYAdjustmentData>
+CResultRecycler::Share(std::vector<Data::RuzXebPYAdjustmentData>& built)
+{
+    if (!t_pRecycler) return Data::CSharedList<Data::RuzXebPYAdjustmentData>(std::move(built));
+    if (t_pRecycler->m_adjustments.Values() != built)
+        t_pRecycler->m_adjustments = Data::CSharedList<Data::RuzXebPYAdjustmentData>(built);
+    return t_pRecycler->m_adjustments;
 }
 
 int AnalyseModel(XebData& model, IAnalysisProgress* progress)

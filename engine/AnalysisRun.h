@@ -101,15 +101,21 @@ public:
     // An empty result: a kept one, emptied with its lists' memory kept, when a recycler is
     // alive on this thread and holds one, else a new one.
     static Data::RuzXebResult Take();
-    // The layered-soil adjustment list of a run: while a recycler is alive on this thread,
-    // a list equal to the one an earlier run gave it, shared (the trials of a pushover
-    // hold one list between them), else this one, given to the recycler for later runs.
+    // Where a run builds its layered-soil adjustment list: the recycler's own list (empty,
+    // its memory kept from the run before) while one is alive on this thread, else own.
+    static std::vector<Data::RuzXebPYAdjustmentData>&
+    AdjustmentBuffer(std::vector<Data::RuzXebPYAdjustmentData>& own);
+    // The run's adjustment list from what it built there: while a recycler is alive on
+    // this thread, the list an earlier run gave it when equal, shared (the trials of a
+    // pushover hold one list between them), else a copy, given to the recycler for later
+    // runs; without a recycler the built values themselves.
     static Data::CSharedList<Data::RuzXebPYAdjustmentData>
-    Share(Data::CSharedList<Data::RuzXebPYAdjustmentData> list);
+    Share(std::vector<Data::RuzXebPYAdjustmentData>& built);
 
 private:
     std::vector<Data::RuzXebResult> m_vSpare;
     Data::CSharedList<Data::RuzXebPYAdjustmentData> m_adjustments;
+    std::vector<Data::RuzXebPYAdjustmentData> m_vAdjustmentBuffer;
     CResultRecycler* m_pOuter = nullptr;
 };
 

@@ -15,6 +15,41 @@ void CBandMatrix::Reset(int dim, int p)
     m_vLower.assign(static_cast<std::size_t>(m_nDim) * (m_nHalf + 1), 0.0);
 }
 
+void CBandMatrix::TakeMemory(CBandMatrix& other)
+{
+    m_vLower.swap(other.m_vLower);
+    m_vLower.clear();
+    other.m_vLower.clear();
+    m_nDim = m_nHalf = other.m_nDim = other.m_nHalf = 0;
+}
+
+void CBandFactor::TakeMemory(CBandFactor& other)
+{
+    CBandFactor fresh;
+    for (auto [mine, theirs] : {std::pair{&m_vWork, &other.m_vWork},
+                                {&m_vScale, &other.m_vScale},
+                                {&m_vLDL, &other.m_vLDL},
+                                {&m_vRunning, &other.m_vRunning},
+                                {&m_vLU, &other.m_vLU}})
+    {
+        mine->swap(*theirs);
+        mine->clear();
+        theirs->clear();
+    }
+    m_vPivot.swap(other.m_vPivot);
+    m_vPivot.clear();
+    m_mScaled.TakeMemory(other.m_mScaled);
+    m_nDim = fresh.m_nDim;
+    m_nHalf = fresh.m_nHalf;
+    m_bSingular = fresh.m_bSingular;
+    m_bLU = fresh.m_bLU;
+    m_bReversed = fresh.m_bReversed;
+    m_dMinPivot = fresh.m_dMinPivot;
+    m_dMaxPivot = fresh.m_dMaxPivot;
+    m_bScaled = fresh.m_bScaled;
+    m_nRowsFactorised = fresh.m_nRowsFactorised;
+}
+
 void CBandMatrix::Multiply(const double* x, double* y) const
 {
     const int p = m_nHalf;
@@ -73,12 +108,13 @@ void CBandMatrix::Resize(int dim, int p)
     m_vLower.resize(static_cast<std::size_t>(m_nDim) * (m_nHalf + 1));
 }
 
-bool CBandFactor::Factorise(const CBandMatrix& m, double tolerance, bool unitDiagonal)
+bool CBandFactor::Factorise(const CBandMatrix& m, double tolerance, bool unitDiagonal, Order order)
 {
     const int n = m.m_nDim;
     m_nDim = n;
     m_nHalf = m.m_nHalf;
     m_bLU = false;
+    m_bReversed = order == Order::FromTheBottom;
     m_bScaled = unitDiagonal;
     if (tolerance < 0.0) tolerance = n * std::numeric_limits<double>::epsilon();
     if (unitDiagonal) m_vScale.resize(n);
@@ -88,6 +124,7 @@ bool CBandFactor::Factorise(const CBandMatrix& m, double tolerance, bool unitDia
     if (pass == Pass::NotPositive)
     {
         m_vLDL.clear();
+        m_bReversed = false;
         if (FactoriseByRows(m, largestEntry))
             pass = Pass::Regular;
         else
@@ -106,35 +143,50 @@ bool CBandFactor::Factorise(const CBandMatrix& m, double tolerance, bool unitDia
 CBandFactor::Pass CBandFactor::ScaleAndFactoriseFrom(const CBandMatrix& m, double& largestEntry,
                                                      int firstRow)
 {
+    if (m_bReversed)
+    {
+        switch (m_nHalf)
+        {
+        case kTridiagonal:
+            return ScaleAndFactorise<kTridiagonal, true>(m, largestEntry, firstRow);
+        case kPileBand:
+            return ScaleAndFactorise<kPileBand, true>(m, largestEntry, firstRow);
+        default:
+            return ScaleAndFactorise<0, true>(m, largestEntry, firstRow);
+        }
+    }
     switch (m_nHalf)
     {
     case kTridiagonal:
-        return ScaleAndFactorise<kTridiagonal>(m, largestEntry, firstRow);
+        return ScaleAndFactorise<kTridiagonal, false>(m, largestEntry, firstRow);
     case kPileBand:
-        return ScaleAndFactorise<kPileBand>(m, largestEntry, firstRow);
+        return ScaleAndFactorise<kPileBand, false>(m, largestEntry, firstRow);
     default:
-        return ScaleAndFactorise<0>(m, largestEntry, firstRow);
+        return ScaleAndFactorise<0, false>(m, largestEntry, firstRow);
     }
 }
 
-bool CBandFactor::Refactorise(const CBandMatrix& m, int firstRow, double tolerance,
+bool CBandFactor::Refactorise(const CBandMatrix& m, int firstRow, int lastRow, double tolerance,
                               bool unitDiagonal)
 {
     const int n = m.m_nDim;
-    if (firstRow <= 0 || m_bSingular || m_bLU || n != m_nDim || m.m_nHalf != m_nHalf ||
+    const Order order = m_bReversed ? Order::FromTheBottom : Order::FromTheTop;
+    // The first factor row that changed.
+    const int start = m_bReversed ? n - 1 - lastRow : firstRow;
+    if (start <= 0 || m_bSingular || m_bLU || n != m_nDim || m.m_nHalf != m_nHalf ||
         unitDiagonal != m_bScaled || m_vLDL.size() != m.m_vLower.size() ||
         m_vRunning.size() != 3 * static_cast<std::size_t>(n))
-        return Factorise(m, tolerance, unitDiagonal);
-    if (firstRow >= n) return true; // nothing changed
+        return Factorise(m, tolerance, unitDiagonal, order);
+    if (start >= n || lastRow < firstRow) return true; // nothing changed
     if (tolerance < 0.0) tolerance = n * std::numeric_limits<double>::epsilon();
     double largestEntry = 0.0;
-    const Pass pass = ScaleAndFactoriseFrom(m, largestEntry, firstRow);
-    if (pass != Pass::Regular) return Factorise(m, tolerance, unitDiagonal);
+    const Pass pass = ScaleAndFactoriseFrom(m, largestEntry, start);
+    if (pass != Pass::Regular) return Factorise(m, tolerance, unitDiagonal, order);
     Decide(largestEntry, tolerance);
     return !m_bSingular;
 }
 
-template <int P>
+template <int P, bool Reversed>
 CBandFactor::Pass CBandFactor::ScaleAndFactorise(const CBandMatrix& m, double& largestEntry,
                                                  int firstRow)
 {
@@ -162,7 +214,11 @@ CBandFactor::Pass CBandFactor::ScaleAndFactorise(const CBandMatrix& m, double& l
     bool finite = true;
     for (int i = firstRow; i < n; ++i)
     {
-        const double* src = in + static_cast<std::size_t>(i) * stride;
+        // Entry k of factor row i: M(at, at - k), or from the bottom M(at, at + k), held in
+        // row at + k of the lower band; either way at src[k·next].
+        const int at = Reversed ? n - 1 - i : i;
+        const double* src = in + static_cast<std::size_t>(at) * stride;
+        const std::ptrdiff_t next = Reversed ? stride + 1 : 1;
         double* row = f + static_cast<std::size_t>(i) * stride;
         const int q = std::min(i, p);
         if (scale)
@@ -173,8 +229,8 @@ CBandFactor::Pass CBandFactor::ScaleAndFactorise(const CBandMatrix& m, double& l
             scale[i] = d > 0.0 ? 1.0 / std::sqrt(d) : 1.0;
             for (int k = 0; k <= q; ++k)
             {
-                finite = finite && std::isfinite(src[k]);
-                const double v = src[k] * scale[i] * scale[i - k];
+                finite = finite && std::isfinite(src[k * next]);
+                const double v = src[k * next] * scale[i] * scale[i - k];
                 row[k] = v;
                 largest = std::max(largest, std::abs(v));
             }
@@ -183,9 +239,9 @@ CBandFactor::Pass CBandFactor::ScaleAndFactorise(const CBandMatrix& m, double& l
         {
             for (int k = 0; k <= q; ++k)
             {
-                finite = finite && std::isfinite(src[k]);
-                row[k] = src[k];
-                largest = std::max(largest, std::abs(src[k]));
+                finite = finite && std::isfinite(src[k * next]);
+                row[k] = src[k * next];
+                largest = std::max(largest, std::abs(src[k * next]));
             }
         }
         if (!finite) return Pass::NotFinite;
@@ -321,16 +377,19 @@ void CBandFactor::Decide(double largestEntry, double tolerance)
 void CBandFactor::Solve(double* x) const
 {
     const int n = m_nDim;
-    if (!m_bScaled)
+    if (m_bReversed) std::reverse(x, x + n);
+    if (m_bScaled)
     {
-        SolveScaled(x);
-        return;
+        for (int i = 0; i < n; ++i)
+            x[i] *= m_vScale[i];
     }
-    for (int i = 0; i < n; ++i)
-        x[i] *= m_vScale[i];
     SolveScaled(x);
-    for (int i = 0; i < n; ++i)
-        x[i] *= m_vScale[i];
+    if (m_bScaled)
+    {
+        for (int i = 0; i < n; ++i)
+            x[i] *= m_vScale[i];
+    }
+    if (m_bReversed) std::reverse(x, x + n);
 }
 
 template <int P> void CBandFactor::SolveLDLT(double* x) const

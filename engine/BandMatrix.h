@@ -34,6 +34,8 @@ public:
 
     int Dim() const { return m_nDim; }
     int HalfWidth() const { return m_nHalf; }
+    // Becomes an empty matrix on the memory of other's values (other left empty too).
+    void TakeMemory(CBandMatrix& other);
 
     // Adds v to M(i, j) and, for i ≠ j, to M(j, i); |i - j| ≤ p.
     void Add(int i, int j, double v)
@@ -81,17 +83,40 @@ private:
 class CBandFactor
 {
 public:
+    // The order of elimination: from the first row down (M = L·D·Lᵀ), or from the last
+    // row up (M = U·D·Uᵀ, the L·D·Lᵀ of the matrix with its rows and columns taken in
+    // reverse), which keeps the factors of the last rows when only rows above them change.
+    // The rows and the solutions are numbered as in M either way; the LU fall-back
+    // always eliminates from the first row down.
+    enum class Order
+    {
+        FromTheTop,
+        FromTheBottom
+    };
     // Factorises m; returns false when the matrix is singular by the rule above (the
     // factor then holds no usable factorisation). tolerance < 0: dim·ε.
-    bool Factorise(const CBandMatrix& m, double tolerance = -1.0, bool unitDiagonal = false);
-    // The same factorisation of m when only rows from firstRow on differ from the matrix
+    bool Factorise(const CBandMatrix& m, double tolerance = -1.0, bool unitDiagonal = false,
+                   Order order = Order::FromTheTop);
+    // The same factorisation of m when only rows firstRow .. lastRow differ from the matrix
     // this factor holds (a regular L·D·Lᵀ of the same size, scaling and tolerance): the
-    // rows above are kept, the rest factorised again, with the same bits and the same
-    // decision as Factorise. Otherwise it is Factorise.
-    bool Refactorise(const CBandMatrix& m, int firstRow, double tolerance = -1.0,
+    // rows eliminated before the first changed one are kept, the rest factorised again,
+    // with the same bits and the same decision as Factorise in the same order. Otherwise
+    // it is Factorise.
+    bool Refactorise(const CBandMatrix& m, int firstRow, int lastRow, double tolerance = -1.0,
                      bool unitDiagonal = false);
+    bool Refactorise(const CBandMatrix& m, int firstRow, double tolerance = -1.0,
+                     bool unitDiagonal = false)
+    {
+        return Refactorise(m, firstRow, m.Dim() - 1, tolerance, unitDiagonal);
+    }
+    // Whether the factors were eliminated from the last row up (a solve's backward sweep
+    // then settles the first row first).
+    bool FromTheBottom() const { return m_bReversed; }
     // Rows factorised so far by this factor (both calls).
     long RowsFactorised() const { return m_nRowsFactorised; }
+    // Becomes a factor of nothing, as a new one, on the memory of other's (other left
+    // empty too).
+    void TakeMemory(CBandFactor& other);
 
     bool Singular() const { return m_bSingular; }
     // Whether the LU fall-back was needed (a pivot of L·D·Lᵀ not positive).
@@ -121,7 +146,7 @@ private:
     };
     // Copies (and scales) m into the factor and factorises it as L·D·Lᵀ row by row, in
     // one pass; P is the half-width when fixed at compile time (0: m's own).
-    template <int P>
+    template <int P, bool Reversed>
     Pass ScaleAndFactorise(const CBandMatrix& m, double& largestEntry, int firstRow = 0);
     Pass ScaleAndFactoriseFrom(const CBandMatrix& m, double& largestEntry, int firstRow);
     // The LU fall-back on the (scaled) matrix; false when it holds a value that is not
@@ -136,6 +161,9 @@ private:
     int m_nHalf = 0;
     bool m_bSingular = true;
     bool m_bLU = false;
+    // Eliminated from the last row up: factor row i is row Dim() - 1 - i of the matrix
+    // (m_vScale, m_vLDL and m_vRunning by factor rows).
+    bool m_bReversed = false;
     double m_dMinPivot = 0;
     double m_dMaxPivot = 0;
     std::vector<double> m_vWork; // one row of L·D, by distance from the diagonal
@@ -171,16 +199,22 @@ template <class In, class Out> void CBandFactor::SolveStreamed(double* x, In&& i
         for (int i = 0; i < n; ++i)
             x[i] = in(i);
         Solve(x);
-        for (int i = n - 1; i >= 0; --i)
-            out(i, x[i]);
+        for (int i = 0; i < n; ++i)
+        {
+            const int row = m_bReversed ? i : n - 1 - i;
+            out(row, x[row]);
+        }
         return;
     }
     constexpr int stride = p + 1;
     const double* f = m_vLDL.data();
     const double* scale = m_bScaled ? m_vScale.data() : nullptr;
+    // The row of the matrix of factor row i.
+    const int last = m_bReversed ? n - 1 : 0;
+    const int step = m_bReversed ? -1 : 1;
     for (int i = 0; i < n; ++i) // L·y = S·b
     {
-        double s = in(i);
+        double s = in(last + step * i);
         if (scale) s *= scale[i];
         const double* row = f + static_cast<std::size_t>(i) * stride;
         if (i >= p)
@@ -210,7 +244,7 @@ template <class In, class Out> void CBandFactor::SolveStreamed(double* x, In&& i
                 s -= below[static_cast<std::size_t>(a) * stride + a] * x[i + a];
         }
         x[i] = s;
-        out(i, scale ? s * scale[i] : s);
+        out(last + step * i, scale ? s * scale[i] : s);
     }
 }
 

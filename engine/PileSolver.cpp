@@ -7,7 +7,10 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <new>
 #include <type_traits>
+#include <utility>
 
 namespace Vexal::Engine
 {
@@ -105,7 +108,104 @@ void CalcElementLengths(const std::vector<double>& z, std::vector<double>& eleme
         tributary[i] = (element[i - 1] + element[i]) / 2.0;
 }
 
+namespace
+{
+// The memory of the last solver this thread was done with, for the next one to build on.
+struct SpareMemory
+{
+    std::unique_ptr<CPileSolver> solver;
+    bool ended = false; // the thread is ending: nothing is kept any more
+    ~SpareMemory() { ended = true; }
+};
+thread_local SpareMemory t_spare;
+} // namespace
+
 CPileSolver::CPileSolver(PileProblem problem) : m_problem(std::move(problem))
+{
+    if (t_spare.solver)
+    {
+        const std::unique_ptr<CPileSolver> spare = std::move(t_spare.solver);
+        TakeMemory(*spare);
+    }
+    Prepare();
+}
+
+CPileSolver::~CPileSolver()
+{
+    if (!m_bKeepsMemory || m_nNodes > kKeptMemoryNodes || t_spare.ended || t_spare.solver) return;
+    try
+    {
+        std::unique_ptr<CPileSolver> spare(new CPileSolver(MemoryOnly{}));
+        spare->TakeMemory(*this);
+        t_spare.solver = std::move(spare);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Nothing kept: the next solver asks for its memory again.
+    }
+}
+
+void CPileSolver::TakeMemory(CPileSolver& done)
+{
+    auto take = [](auto& mine, auto& theirs)
+    {
+        mine.swap(theirs);
+        mine.clear();
+    };
+    for (auto [mine, theirs] : {std::pair{&m_vDeflection, &done.m_vDeflection},
+                                {&m_vMoment, &done.m_vMoment},
+                                {&m_vShear, &done.m_vShear},
+                                {&m_vPressure, &done.m_vPressure},
+                                {&m_vNodalMoment, &done.m_vNodalMoment},
+                                {&m_vRestraintForce, &done.m_vRestraintForce},
+                                {&m_vRestraintMoment, &done.m_vRestraintMoment},
+                                {&m_vIncDeflection, &done.m_vIncDeflection},
+                                {&m_vSoilForce, &done.m_vSoilForce},
+                                {&m_vLoad, &done.m_vLoad},
+                                {&m_vNodalForce, &done.m_vNodalForce},
+                                {&m_vRotation, &done.m_vRotation},
+                                {&m_vIncRotation, &done.m_vIncRotation},
+                                {&m_vCurveForce, &done.m_vCurveForce},
+                                {&m_vSoilForceStart, &done.m_vSoilForceStart},
+                                {&m_vCorrection, &done.m_vCorrection},
+                                {&m_vElementEI, &done.m_vElementEI},
+                                {&m_vBuiltEI, &done.m_vBuiltEI},
+                                {&m_vArea, &done.m_vArea},
+                                {&m_vCurveSlope, &done.m_vCurveSlope},
+                                {&m_vStaticsTheta, &done.m_vStaticsTheta},
+                                {&m_vStaticsTorque, &done.m_vStaticsTorque},
+                                {&m_vElemA, &done.m_vElemA},
+                                {&m_vElemB, &done.m_vElemB},
+                                {&m_vElemC, &done.m_vElemC},
+                                {&m_vTrialA, &done.m_vTrialA},
+                                {&m_vTrialB, &done.m_vTrialB},
+                                {&m_vTrialC, &done.m_vTrialC},
+                                {&m_vThreeOverLength, &done.m_vThreeOverLength},
+                                {&m_vTwoOverLength, &done.m_vTwoOverLength},
+                                {&m_vLateralSupport, &done.m_vLateralSupport},
+                                {&m_vRotationalSupport, &done.m_vRotationalSupport},
+                                {&m_vWork, &done.m_vWork},
+                                {&m_vWork2, &done.m_vWork2},
+                                {&m_vRefineRhs, &done.m_vRefineRhs},
+                                {&m_vResidual, &done.m_vResidual}})
+        take(*mine, *theirs);
+    take(m_vState, done.m_vState);
+    take(m_vApiSandNode, done.m_vApiSandNode);
+    take(m_vElementLaw, done.m_vElementLaw);
+    take(m_vSecantWindows, done.m_vSecantWindows);
+    take(m_vTorqueNodes, done.m_vTorqueNodes);
+    take(m_vNodalTerms, done.m_vNodalTerms);
+    for (auto [mine, theirs] : {std::pair{&m_mRotationBand, &done.m_mRotationBand},
+                                {&m_mBand, &done.m_mBand},
+                                {&m_mRotationTrial, &done.m_mRotationTrial}})
+        mine->TakeMemory(*theirs);
+    for (auto [mine, theirs] : {std::pair{&m_fRotation, &done.m_fRotation},
+                                {&m_fTotal, &done.m_fTotal},
+                                {&m_fTrial, &done.m_fTrial}})
+        mine->TakeMemory(*theirs);
+}
+
+void CPileSolver::Prepare()
 {
     const int n = static_cast<int>(m_problem.levels.size());
     m_nNodes = n;
@@ -493,12 +593,15 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
         }
         else
         {
-            // Each deflection is taken from the toe up (so a tie for the largest
-            // deflection goes to the upper node, as in a scan from the head).
+            // Each deflection is taken from the toe up, or from the head down where the
+            // factors were eliminated from the toe up; either way a tie for the largest
+            // deflection goes to the upper node, as in a scan from the head.
+            const bool headFirst = !(m_nRefinementSteps > 0) && m_fTotal.FromTheBottom();
             auto take = [&](int j, double v)
             {
                 const double size = std::abs(m_vIncDeflection[j]);
-                if (size > std::abs(largest) || (size == std::abs(largest) && size > 0.0))
+                if (size > std::abs(largest) ||
+                    (!headFirst && size == std::abs(largest) && size > 0.0))
                 {
                     largest = m_vIncDeflection[j];
                     largestNode = j + 1;
@@ -1080,8 +1183,8 @@ void CPileSolver::UpdateStiffnessBand(int first, int last)
     AssembleTotalRows(m_vElemA, m_vElemB, m_vElemC, first, last + 1);
     ++m_nTotalFactorisations;
     const long rows = m_fTotal.RowsFactorised();
-    const bool regular =
-        m_fTotal.Refactorise(m_mBand, 2 * first, SingularTolerance(m_nNodes), true);
+    const bool regular = m_fTotal.Refactorise(m_mBand, 2 * first, 2 * (last + 1) + 1,
+                                              SingularTolerance(m_nNodes), true);
     m_nTotalRows += m_fTotal.RowsFactorised() - rows;
     if (!regular || RigidModeUnsupported())
     {
@@ -1108,7 +1211,13 @@ void CPileSolver::BuildTotalStiffnessBand()
     AssembleTotal(m_vElemA, m_vElemB, m_vElemC);
     ++m_nTotalFactorisations;
     const long rows = m_fTrial.RowsFactorised();
-    const bool regular = m_fTrial.Factorise(m_mBand, SingularTolerance(m_nNodes), true);
+    // With a table the pile yields from the head down, and only the rows of the elements
+    // whose stiffness changed are written again: eliminated from the toe up, the factors
+    // of the unchanged rows below them are kept. Without one the stiffness is factorised
+    // once, from the head down.
+    const bool regular = m_fTrial.Factorise(m_mBand, SingularTolerance(m_nNodes), true,
+                                            m_bMomentCurvature ? CBandFactor::Order::FromTheBottom
+                                                               : CBandFactor::Order::FromTheTop);
     m_nTotalRows += m_fTrial.RowsFactorised() - rows;
     if (!regular || RigidModeUnsupported())
     {

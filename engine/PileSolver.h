@@ -161,7 +161,15 @@ class CPileSolver
 public:
     using Matrix = Eigen::MatrixXd;
 
+    // A solver of problem. Runs in a row on one thread (the trials of a pushover, the
+    // analyses of a session) build on the memory of the solver before: a solver that
+    // ends hands its lists and band matrices to the thread (piles of up to
+    // kKeptMemoryNodes nodes), and the next solver made on the thread takes them.
     explicit CPileSolver(PileProblem problem);
+    ~CPileSolver();
+    CPileSolver(const CPileSolver&) = default;
+    CPileSolver& operator=(const CPileSolver&) = default;
+    static constexpr int kKeptMemoryNodes = 5000;
 
     int Nodes() const { return m_nNodes; }
     SolverStatus Status() const { return m_status; }
@@ -241,6 +249,15 @@ public:
     int RefinementSteps() const { return m_nRefinementSteps; }
 
 private:
+    // Memory only: an empty solver that holds the memory a thread keeps.
+    struct MemoryOnly
+    {
+    };
+    explicit CPileSolver(MemoryOnly) : m_bKeepsMemory(false) {}
+    // What the constructors share: the solver set up for m_problem.
+    void Prepare();
+    // Takes the memory of done's lists and band matrices, each left empty.
+    void TakeMemory(CPileSolver& done);
     // An element end's window (see m_vSecantWindows).
     struct SecantWindow
     {
@@ -294,6 +311,7 @@ private:
     void RefineTotalSolution(const double* b, double* x) const;
 
     PileProblem m_problem;
+    bool m_bKeepsMemory = true; // hands its memory to the thread when it ends
     int m_nNodes = 0;
     int m_nIncrement = 0;
     SolverStatus m_status;

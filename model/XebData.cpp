@@ -20,47 +20,11 @@ namespace
 // FillMaterialGrades' kind for concrete and steel both.
 constexpr int kAllMaterials = -2;
 
-struct ItemTitle
-{
-    int id;
-    const char* text;
-};
-constexpr std::array<ItemTitle, 16> kItemTitles = {{
-    {49616, "Titles"},
-    {54, "Units"},
-    {55, "General Data"},
-    {45540, "Convergence Control"},
-    {45570, "Partial Factors"},
-    {255, "Node Levels"},
-    {45520, "Soil Data"},
-    {56, "Modification Factors"},
-    {57, "Moment Curvature"},
-    {45560, "Sections"},
-    {257, "Pile Properties"},
-    {45300, "Groundwater"},
-    {45309, "Pushover Data"},
-    {58, "App. Loads and Disp."},
-    {45320, "Restraints"},
-    {45330, "Surcharges"},
-}};
-
 int Count(size_t n)
 {
     return static_cast<int>(n);
 }
 } // namespace
-
-int GetModuleTitleId(int item)
-{
-    if (item < 1 || item > static_cast<int>(kItemTitles.size())) return 0;
-    return kItemTitles[static_cast<size_t>(item - 1)].id;
-}
-
-std::string GetModuleTitle(int item)
-{
-    if (item < 1 || item > static_cast<int>(kItemTitles.size())) return {};
-    return kItemTitles[static_cast<size_t>(item - 1)].text;
-}
 
 XebData::XebData()
 {

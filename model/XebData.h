@@ -29,11 +29,6 @@
 namespace Vexal::Data
 {
 
-// The string-table id of an input item's title (ExplorerItem 1 to 16); 0 outside.
-int GetModuleTitleId(int item);
-// The title text of an input item ("Soil Data"); empty outside 1 to 16.
-std::string GetModuleTitle(int item);
-
 class XebData : public Vexal::CModelData
 {
 public:

@@ -192,19 +192,6 @@ bool CXebWxDoc::IsModified() const
     return m_pDoc->IsModified();
 }
 
-void CXebWxDoc::OnChangeFilename(bool notifyViews)
-{
-    wxDocument::OnChangeFilename(notifyViews);
-    if (!notifyViews) return;
-    // A view without its own naming has just had its tab captioned with the document's
-    // name alone: the view's name comes back after it.
-    const wxString name = GetUserReadableName();
-    for (wxView* v : GetViewsVector())
-        if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame()))
-            if (frame->GetTitle() == name && !v->GetViewName().empty())
-                frame->SetTitle(name + " : " + v->GetViewName());
-}
-
 void CXebWxDoc::Modify(bool modified)
 {
     if (m_bInModify) return;
@@ -344,7 +331,7 @@ wxDocument* CXebDocTemplate::DoCreateDocument()
 
 wxView* CXebDocTemplate::DoCreateView()
 {
-    return m_factory ? m_factory() : new CPlaceholderView(m_sCaption);
+    return m_factory ? m_factory() : nullptr;
 }
 
 wxView* CXebDocTemplate::OpenView(wxDocument* doc)
@@ -368,34 +355,6 @@ wxView* CXebDocTemplate::OpenView(wxDocument* doc)
     // commands (Edit Copy among them) go to the view just opened.
     v->Activate(true);
     return v;
-}
-
-bool CPlaceholderView::OnCreate(wxDocument* doc, long)
-{
-    if (m_sCaption.empty())
-        if (auto* t = dynamic_cast<CXebDocTemplate*>(doc->GetDocumentTemplate()))
-            m_sCaption = t->Caption();
-    CXebChildFrame* frame = MakeChildFrame(doc, this, m_sCaption);
-    if (!frame) return false;
-    SetFrame(frame);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* text = new wxStaticText(frame, wxID_ANY,
-                                  "\"" + m_sCaption + "\" is not built yet in this version.");
-    text->SetName("placeholder");
-    sizer->Add(text, 0, wxALL, 12);
-    frame->SetSizer(sizer);
-    frame->Show();
-    return true;
-}
-
-void CPlaceholderView::OnUpdate(wxView*, wxObject* hint)
-{
-    if (auto* h = dynamic_cast<CUpdateHint*>(hint)) m_nLastHint = h->m_nHint;
-}
-
-bool CPlaceholderView::OnClose(bool deleteWindow)
-{
-    return CloseViewOfDocument(*this, deleteWindow);
 }
 
 } // namespace Xeb

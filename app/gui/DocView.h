@@ -1,7 +1,6 @@
 #pragma once
 // The document/view glue: the wx document over one model, update hints carrying an
-// integer, document templates that make their view through a factory, and the view
-// that stands in for a view kind not built yet.
+// integer, and document templates that make their view through a factory.
 
 #include "document/XebDoc.h"
 #include "views/common/wx/ViewDocument.h"
@@ -52,8 +51,6 @@ public:
     // Stores the tables' pending rows before asking whether to save.
     bool OnSaveModified() override;
     bool IsModified() const override;
-    // A new file name (Save As, open) names the views' tabs anew: "<name> : <view>".
-    void OnChangeFilename(bool notifyViews) override;
     void Modify(bool modified) override;
 
     // Every view but sender gets the hint, then the docking panes.
@@ -100,6 +97,8 @@ public:
     int Number() const { return m_nNumber; }
     int ResourceId() const { return m_nResourceId; }
     const wxString& Caption() const { return m_sCaption; }
+    // Whether the template has a factory (a template without one makes no view).
+    bool MakesViews() const { return static_cast<bool>(m_factory); }
     // The open view of this template for doc, activated; else a new one.
     wxView* OpenView(wxDocument* doc);
 
@@ -112,22 +111,6 @@ private:
     int m_nResourceId;
     wxString m_sCaption;
     ViewFactory m_factory;
-};
-
-// A view kind that is not built yet: a panel that says so.
-class CPlaceholderView : public wxView
-{
-public:
-    explicit CPlaceholderView(wxString caption = {}) : m_sCaption(std::move(caption)) {}
-    bool OnCreate(wxDocument* doc, long flags) override;
-    void OnDraw(wxDC*) override {}
-    void OnUpdate(wxView* sender, wxObject* hint) override;
-    bool OnClose(bool deleteWindow) override;
-    const wxString& Caption() const { return m_sCaption; }
-    long m_nLastHint = -1;
-
-private:
-    wxString m_sCaption;
 };
 
 } // namespace Xeb

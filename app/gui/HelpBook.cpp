@@ -9,12 +9,15 @@
 #include <wx/eventfilter.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
 #include <wx/stdpaths.h>
 #include <wx/treectrl.h>
 #include <wx/window.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 namespace Xeb
 {
@@ -44,6 +47,44 @@ protected:
         return help;
     }
 };
+
+// Reaches the html window's own seek of an anchor.
+struct CAnchorSeek : wxHtmlWindow
+{
+    static void Seek(wxHtmlWindow& html, const wxString& anchor)
+    {
+        (html.*(&CAnchorSeek::ScrollToAnchor))(anchor);
+    }
+};
+
+// The toolkit seeks a page's anchor as it loads the page, and a help window that has just
+// been made is laid out at its real size only afterwards, which moved the section away
+// from the top (the first F1 showed the top of the page). Until the user scrolls, clicks
+// or types in the page, each new size of a new window brings the section back.
+void KeepAnchorWhileLaidOut(wxHtmlWindow& html)
+{
+    auto seeking = std::make_shared<bool>(true);
+    html.Bind(wxEVT_SIZE,
+              [&html, seeking](wxSizeEvent& e)
+              {
+                  e.Skip(); // the page is laid out at the new size first
+                  if (!*seeking) return;
+                  html.CallAfter(
+                      [&html]
+                      {
+                          const wxString anchor = html.GetOpenedAnchor();
+                          if (!anchor.empty()) CAnchorSeek::Seek(html, anchor);
+                      });
+              });
+    auto userActs = [seeking](auto& e)
+    {
+        *seeking = false;
+        e.Skip();
+    };
+    for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MOUSEWHEEL})
+        html.Bind(type, [userActs](wxMouseEvent& e) { userActs(e); });
+    html.Bind(wxEVT_KEY_DOWN, [userActs](wxKeyEvent& e) { userActs(e); });
+}
 
 void ExpandTrees(wxWindow* w)
 {
@@ -100,9 +141,14 @@ bool CHelpBook::ShowPage(const std::string& page)
     if (!Load()) return false;
     const bool first = !m_pController->GetFrame();
     const bool shown = m_pController->Display(wxString::FromUTF8(page));
-    // The contents tree open when the window first shows.
     if (shown && first)
+    {
+        // The contents tree open when the window first shows; the page's section in view
+        // once the window has its size.
         if (wxFrame* help = m_pController->GetFrame()) ExpandTrees(help);
+        if (wxHtmlHelpWindow* w = m_pController->GetHelpWindow())
+            if (wxHtmlWindow* html = w->GetHtmlWindow()) KeepAnchorWhileLaidOut(*html);
+    }
     return shown;
 }
 

@@ -29,6 +29,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 namespace Xeb
 {
@@ -212,6 +213,24 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
     };
     Bind(wxEVT_SIZE, keepNormal);
     Bind(wxEVT_MOVE, keepNormal);
+    // A larger window (maximised, say) gives the explorers and the shown property pane
+    // the room they ask for.
+    Bind(wxEVT_SIZE,
+         [this](wxSizeEvent& e)
+         {
+             e.Skip();
+             CallAfter(
+                 [this]
+                 {
+                     if (IsBeingDeleted()) return;
+                     if (m_pInputExplorer && m_pOutputExplorer) FitExplorerWidths();
+                     for (int kind = 0; kind < Forms::kPaneKinds; ++kind)
+                         if (wxAuiPaneInfo& p =
+                                 m_aui.GetPane(PaneWindowName(Forms::PaneKindOf(kind)));
+                             p.IsOk() && p.IsShown())
+                             FitPropertyPane(p);
+                 });
+         });
     Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kAutosaveTimerId);
     Bind(wxEVT_MENU, &CMainFrame::OnStyle, this, Cmd::StyleFirst, Cmd::StyleLast);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnStyleUI, this, Cmd::StyleFirst, Cmd::StyleLast);
@@ -676,13 +695,12 @@ void CMainFrame::FitPropertyPane(wxAuiPaneInfo& info)
     auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(info.window);
     if (!pane) return;
     wxPropertyGrid* grid = pane->Manager()->GetGrid();
-    int widest = 0;
-    for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_PROPERTIES); !it.AtEnd(); ++it)
-        widest = std::max(widest, grid->GetTextExtent((*it)->GetLabel()).x);
-    // The longest label whole beside a value column, at most two fifths of the window.
-    const int needed = std::min(grid->GetMarginWidth() + widest + 180 +
+    // The labels and the values shown whole, at most nine twentieths of the window (the
+    // pane then cuts the labels, never the values).
+    const wxSize columns = pane->ColumnNeeds();
+    const int needed = std::min(grid->GetMarginWidth() + columns.x + columns.y +
                                     wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid),
-                                GetClientSize().x * 2 / 5);
+                                GetClientSize().x * 9 / 20);
     if (info.IsDocked() && pane->GetSize().x < needed)
     {
         const wxSize least = info.min_size;
@@ -690,7 +708,7 @@ void CMainFrame::FitPropertyPane(wxAuiPaneInfo& info)
         m_aui.Update();
         info.MinSize(least);
     }
-    grid->SetSplitterLeft(true);
+    pane->FitColumns();
 }
 
 void CMainFrame::NotifyPropertyPanes(CViewDocument* doc, long hint)
@@ -882,6 +900,23 @@ void CMainFrame::OnRibbonButton(wxRibbonButtonBarEvent& event)
     wxCommandEvent cmd(wxEVT_MENU, event.GetId());
     cmd.SetEventObject(this);
     ProcessWindowEvent(cmd);
+    // A dialog the command opened held the pointer while it left the button: the bar and
+    // its panel never heard it go and would stay drawn hovered. Once the bar has finished
+    // with the click, they hear it now when the pointer is elsewhere.
+    wxWeakRef<wxWindow> bar = event.GetBar();
+    CallAfter(
+        [bar]
+        {
+            const wxPoint pointer = wxGetMousePosition();
+            for (wxWindow* w = bar; w && !dynamic_cast<wxRibbonPage*>(w); w = w->GetParent())
+            {
+                if (w->GetScreenRect().Contains(pointer)) return;
+                wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+                leave.SetPosition(w->ScreenToClient(pointer));
+                leave.SetEventObject(w);
+                w->GetEventHandler()->ProcessEvent(leave);
+            }
+        });
 }
 
 void CMainFrame::OnPlotCommandUI(wxUpdateUIEvent& event)

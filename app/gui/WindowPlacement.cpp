@@ -14,6 +14,13 @@
 namespace Xeb
 {
 
+namespace
+{
+// How long after it shows a window is still being placed (the window manager has placed
+// it by then; a user's move comes later).
+constexpr int kSettleMillis = 1500;
+} // namespace
+
 void PlaceOnceShown(wxTopLevelWindow& window, std::function<wxPoint()> where, bool showing)
 {
     struct Placing
@@ -64,6 +71,51 @@ wxTopLevelWindow* OwnerOf(wxTopLevelWindow* window)
     return main && main != window && main->IsShown() ? main : nullptr;
 }
 
+void KeepPlacedWhileSettling(wxTopLevelWindow& window, std::function<wxPoint()> where)
+{
+    // The window manager may place a new dialog after the toolkit has reported it where
+    // it asked to be, and its size may arrive after it shows: for a short while after it
+    // shows, each move, new size or idle time that finds it away from where() (asked again
+    // each time) brings it back. A move by the user comes later and stays.
+    struct Placing
+    {
+        std::function<wxPoint()> where;
+        wxLongLong shownAt = 0; // 0: placed
+    };
+    auto placing = std::make_shared<Placing>();
+    placing->where = std::move(where);
+    placing->shownAt = wxGetLocalTimeMillis(); // it is showing now
+    auto settle = [placing, &window]
+    {
+        if (placing->shownAt == 0 || window.IsMaximized()) return;
+        if (wxGetLocalTimeMillis() - placing->shownAt > kSettleMillis)
+        {
+            placing->shownAt = 0;
+            return;
+        }
+        const wxPoint at = window.GetPosition(), wanted = placing->where();
+        if (std::abs(at.x - wanted.x) >= 8 || std::abs(at.y - wanted.y) >= 8) window.Move(wanted);
+    };
+    window.Bind(wxEVT_MOVE,
+                [settle](wxMoveEvent& e)
+                {
+                    e.Skip();
+                    settle();
+                });
+    window.Bind(wxEVT_SIZE,
+                [settle](wxSizeEvent& e)
+                {
+                    e.Skip();
+                    settle();
+                });
+    window.Bind(wxEVT_IDLE,
+                [settle](wxIdleEvent& e)
+                {
+                    e.Skip();
+                    settle();
+                });
+}
+
 class CCentreNewWindows : public wxEventFilter
 {
 public:
@@ -79,14 +131,21 @@ public:
         wxTopLevelWindow* owner = OwnerOf(window);
         if (!owner || !Remember(window)) return Event_Skip;
         const int display = wxDisplay::GetFromWindow(owner);
-        const wxRect area =
-            wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-        const wxSize size = window->GetSize();
-        const Rect at = CentredOn(ToRect(owner->GetRect()), size.x, size.y, ToRect(area));
-        const wxPoint wanted(at.x, at.y);
-        window->Move(wanted);
-        PlaceOnceShown(
-            *window, [wanted] { return wanted; }, true);
+        const Rect area =
+            ToRect(wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display))
+                       .GetClientArea());
+        const Rect over = ToRect(owner->GetRect());
+        // Centred at the size the window has when it is placed: as it shows, the toolkit
+        // may still report a size of a few pixels (the window then stood with its corner
+        // at the middle of its owner).
+        auto centred = [window, over, area]
+        {
+            const wxSize size = window->GetSize();
+            const Rect at = CentredOn(over, size.x, size.y, area);
+            return wxPoint(at.x, at.y);
+        };
+        window->Move(centred());
+        KeepPlacedWhileSettling(*window, centred);
         return Event_Skip;
     }
 

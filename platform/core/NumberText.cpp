@@ -1,7 +1,10 @@
 #include "platform/core/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -44,6 +47,100 @@ template <class T> std::optional<T> ParseReal(std::string_view s)
     if (ec != std::errc() || ptr != body.data() + body.size()) return std::nullopt;
     return v;
 }
+
+// The shortest text of a finite double with a short decimal form, as std::to_chars
+// gives it, written into buf; 0 when the value has none (std::to_chars then writes it).
+// Reading a decimal m·10^-k back divides m by 10^k, both exact (m < 2^40, k ≤ 22), so
+// the quotient is rounded once, as the reader rounds: m·10^-k reads back to |d| exactly
+// when m / 10^k == |d|. Below 2^40 the doubles lie far closer than a unit of m, so at
+// most one m reads back, and that m, its trailing zeros dropped, gives the fewest digits.
+std::size_t ShortDecimalInto(char* buf, double d)
+{
+    static constexpr double kTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    // Adding and taking away 2^52 rounds a value below 2^52 to a whole number.
+    constexpr double kWhole = 0x1p52;
+    const double a = std::abs(d);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int e2 = static_cast<int>(bits >> 52) - 1023; // a in [2^e2, 2^(e2 + 1)) when normal
+    if (e2 > 49) return 0;                              // also NaN and the infinities
+    int exp10 = 0;                                      // |d| = m·10^exp10
+    std::uint64_t m = 0;
+    if ((a + kWhole) - kWhole == a)
+        m = static_cast<std::uint64_t>(a); // a whole number (or zero)
+    else
+    {
+        if (e2 > 38) return 0;
+        // The most decimals that keep a·10^k below 2^40: floor((39 - e2)·log10 2).
+        const int k = std::min(22, ((39 - e2) * 78913) >> 18);
+        const double t = a * kTen[k];
+        const double r = (t + kWhole) - kWhole;
+        // A decimal that reads back lies within 2^-13 of t, and t within 2^-13 of it.
+        if (!(std::abs(t - r) < 0x1p-10) || r / kTen[k] != a) return 0;
+        m = static_cast<std::uint64_t>(r);
+        exp10 = -k;
+    }
+    if (m != 0)
+    {
+        while (m % 10000 == 0)
+        {
+            m /= 10000;
+            exp10 += 4;
+        }
+        while (m % 10 == 0)
+        {
+            m /= 10;
+            ++exp10;
+        }
+    }
+    char digits[20];
+    const int nd = static_cast<int>(std::to_chars(digits, digits + sizeof digits, m).ptr - digits);
+    const int sciExp = nd - 1 + exp10;
+    const int absExp = sciExp < 0 ? -sciExp : sciExp;
+    const int sciLength = nd + (nd > 1 ? 1 : 0) + 2 + (absExp >= 100 ? 3 : 2);
+    const int fixedLength = exp10 >= 0 ? nd + exp10 : (nd > -exp10 ? nd + 1 : 2 - exp10);
+    char* p = buf;
+    if (std::signbit(d)) *p++ = '-';
+    if (fixedLength <= sciLength)
+    {
+        if (exp10 >= 0)
+        {
+            p = std::copy(digits, digits + nd, p);
+            p = std::fill_n(p, exp10, '0');
+        }
+        else if (nd > -exp10)
+        {
+            const int whole = nd + exp10;
+            p = std::copy(digits, digits + whole, p);
+            *p++ = '.';
+            p = std::copy(digits + whole, digits + nd, p);
+        }
+        else
+        {
+            *p++ = '0';
+            *p++ = '.';
+            p = std::fill_n(p, -exp10 - nd, '0');
+            p = std::copy(digits, digits + nd, p);
+        }
+    }
+    else
+    {
+        *p++ = digits[0];
+        if (nd > 1)
+        {
+            *p++ = '.';
+            p = std::copy(digits + 1, digits + nd, p);
+        }
+        *p++ = 'e';
+        *p++ = sciExp < 0 ? '-' : '+';
+        if (absExp >= 100) *p++ = static_cast<char>('0' + absExp / 100);
+        *p++ = static_cast<char>('0' + absExp / 10 % 10);
+        *p++ = static_cast<char>('0' + absExp % 10);
+    }
+    return static_cast<std::size_t>(p - buf);
+}
 } // namespace
 
 std::string FormatDouble(double d)
@@ -57,6 +154,7 @@ std::size_t FormatDoubleInto(char* buf, double d)
         s.copy(buf, s.size());
         return s.size();
     };
+    if (const std::size_t n = ShortDecimalInto(buf, d)) return n;
     if (std::isnan(d)) return copy(std::signbit(d) ? "-NaN" : "NaN");
     if (std::isinf(d)) return copy(d < 0 ? "-Infinity" : "Infinity");
     // The shortest text of a double takes at most 24 characters.

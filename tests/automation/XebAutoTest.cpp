@@ -504,6 +504,37 @@ TEST_F(AutoFixture, AStratumAtANodeOutsideThePileIsRefusedWithTheRange)
     EXPECT_TRUE(Ok(auto_.SetSoilAtNode(3, 10, 18, 5, 1)));
 }
 
+// Every method that takes a node number finds the node by it: a number outside the pile
+// is refused with the range and leaves the loads and restraints as they were.
+TEST_F(AutoFixture, EveryNodeNumberOutsideThePileIsRefusedWithTheRange)
+{
+    NodePile({0.0, -1.0, -2.0});
+    ASSERT_TRUE(Ok(auto_.AddRestraintAtNode(1, 10, 20)));
+    double v = 0;
+    const std::vector<std::pair<const char*, std::function<AutoResult(std::int16_t)>>> calls = {
+        {"GetNodeLevel", [&](std::int16_t n) { return auto_.GetNodeLevel(n, &v); }},
+        {"GetNodeWidth", [&](std::int16_t n) { return auto_.GetNodeWidth(n, &v); }},
+        {"GetNodeEI", [&](std::int16_t n) { return auto_.GetNodeEI(n, &v); }},
+        {"SetNodeSection", [&](std::int16_t n) { return auto_.SetNodeSection(n, 1); }},
+        {"AddNodeLoad", [&](std::int16_t n) { return auto_.AddNodeLoad(n, 1, 2, 0); }},
+        {"SetNodeLoad", [&](std::int16_t n) { return auto_.SetNodeLoad(n, 1, 2, 0); }},
+        {"AddRestraintAtNode", [&](std::int16_t n) { return auto_.AddRestraintAtNode(n, 1, 2); }},
+        {"SetRestraintAtNode",
+         [&](std::int16_t n) { return auto_.SetRestraintAtNode(1, n, 1, 2); }},
+    };
+    for (const auto& [name, call] : calls)
+        for (const std::int16_t node : {std::int16_t(4), std::int16_t(0), std::int16_t(-2)})
+            EXPECT_EQ(call(node).reason, "node " + std::to_string(node) + " is outside 1 to 3")
+                << name;
+    EXPECT_TRUE(Model().m_vLoads.empty());
+    ASSERT_EQ(Model().m_vRestraints.size(), 1u);
+    EXPECT_EQ(Model().m_vRestraints[0].GetNode(), 1);
+    EXPECT_EQ(Model().m_vRestraints[0].GetLateralStiffness(), 10.0);
+    // The last node is in range.
+    EXPECT_TRUE(Ok(auto_.GetNodeLevel(3, &v)));
+    EXPECT_DOUBLE_EQ(v, -2.0);
+}
+
 TEST_F(AutoFixture, SoilStrataAtNodes)
 {
     ASSERT_TRUE(Ok(auto_.SetSoilAtNode(1, 10, 18, 5, 1)));

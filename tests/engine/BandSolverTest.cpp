@@ -47,6 +47,9 @@ CBandMatrix RandomBand(int dim, int p, double shift, unsigned seed)
     return m;
 }
 
+constexpr CBandFactor::Order kOrders[] = {CBandFactor::Order::FromTheTop,
+                                          CBandFactor::Order::FromTheBottom};
+
 struct FactorCase
 {
     const char* name;
@@ -65,67 +68,74 @@ TEST_P(BandFactorSolves, AgreesWithADenseSolve)
     // every row, also those after the pivot that stopped L·D·Lᵀ).
     const FactorCase c = GetParam();
     const CBandMatrix m = RandomBand(c.dim, c.p, c.shift, 7u + c.dim);
-    for (bool unitDiagonal : {false, true})
-    {
-        SCOPED_TRACE(unitDiagonal ? "unit diagonal" : "as it stands");
-        CBandFactor f;
-        ASSERT_TRUE(f.Factorise(m, -1.0, unitDiagonal));
-        EXPECT_EQ(f.UsedLU(), c.lu);
-        std::vector<double> x(c.dim);
-        for (int i = 0; i < c.dim; ++i)
-            x[i] = std::sin(1.0 + i);
-        const Eigen::VectorXd b = Eigen::Map<Eigen::VectorXd>(x.data(), c.dim);
-        f.Solve(x);
-        const Eigen::VectorXd expected = Dense(m).fullPivLu().solve(b);
-        for (int i = 0; i < c.dim; ++i)
-            EXPECT_NEAR(x[i], expected[i], 1e-10 * expected.cwiseAbs().maxCoeff()) << i;
-        // The product back gives the right-hand side.
-        std::vector<double> back(c.dim);
-        m.Multiply(x.data(), back.data());
-        for (int i = 0; i < c.dim; ++i)
-            EXPECT_NEAR(back[i], b[i], 1e-10 * b.cwiseAbs().maxCoeff());
-    }
+    for (const CBandFactor::Order order : kOrders)
+        for (bool unitDiagonal : {false, true})
+        {
+            SCOPED_TRACE(unitDiagonal ? "unit diagonal" : "as it stands");
+            SCOPED_TRACE(order == CBandFactor::Order::FromTheTop ? "from the top"
+                                                                 : "from the bottom");
+            CBandFactor f;
+            ASSERT_TRUE(f.Factorise(m, -1.0, unitDiagonal, order));
+            EXPECT_EQ(f.UsedLU(), c.lu);
+            std::vector<double> x(c.dim);
+            for (int i = 0; i < c.dim; ++i)
+                x[i] = std::sin(1.0 + i);
+            const Eigen::VectorXd b = Eigen::Map<Eigen::VectorXd>(x.data(), c.dim);
+            f.Solve(x);
+            const Eigen::VectorXd expected = Dense(m).fullPivLu().solve(b);
+            for (int i = 0; i < c.dim; ++i)
+                EXPECT_NEAR(x[i], expected[i], 1e-10 * expected.cwiseAbs().maxCoeff()) << i;
+            // The product back gives the right-hand side.
+            std::vector<double> back(c.dim);
+            m.Multiply(x.data(), back.data());
+            for (int i = 0; i < c.dim; ++i)
+                EXPECT_NEAR(back[i], b[i], 1e-10 * b.cwiseAbs().maxCoeff());
+        }
 }
 
 TEST_P(BandFactorSolves, StreamedSolveGivesTheSameBits)
 {
-    // Asked for each row of the right-hand side in order, answering each entry of the
-    // solution from the last row up, with and without the unit-diagonal scaling.
+    // Asked for each row of the right-hand side before any answer, answering each entry
+    // of the solution from the last row up (the first row down for factors eliminated
+    // from the bottom), with and without the unit-diagonal scaling.
     const FactorCase c = GetParam();
     const CBandMatrix m = RandomBand(c.dim, c.p, c.shift, 7u + c.dim);
-    for (bool unitDiagonal : {false, true})
-    {
-        CBandFactor f;
-        ASSERT_TRUE(f.Factorise(m, -1.0, unitDiagonal));
-        std::vector<double> expected(c.dim);
-        for (int i = 0; i < c.dim; ++i)
-            expected[i] = std::cos(2.0 + 3.0 * i);
-        const std::vector<double> b = expected;
-        f.Solve(expected);
-        std::vector<double> work(c.dim), got(c.dim, std::nan(""));
-        std::vector<int> asked, answered;
-        f.SolveStreamed(
-            work.data(),
-            [&](int i)
-            {
-                asked.push_back(i);
-                return b[i];
-            },
-            [&](int i, double v)
-            {
-                answered.push_back(i);
-                got[i] = v;
-            });
-        std::vector<int> down(c.dim), up(c.dim);
-        for (int i = 0; i < c.dim; ++i)
+    for (const CBandFactor::Order order : kOrders)
+        for (bool unitDiagonal : {false, true})
         {
-            down[i] = i;
-            up[i] = c.dim - 1 - i;
+            CBandFactor f;
+            ASSERT_TRUE(f.Factorise(m, -1.0, unitDiagonal, order));
+            EXPECT_EQ(f.FromTheBottom(), order == CBandFactor::Order::FromTheBottom && !c.lu);
+            std::vector<double> expected(c.dim);
+            for (int i = 0; i < c.dim; ++i)
+                expected[i] = std::cos(2.0 + 3.0 * i);
+            const std::vector<double> b = expected;
+            f.Solve(expected);
+            std::vector<double> work(c.dim), got(c.dim, std::nan(""));
+            std::vector<int> asked, answered;
+            f.SolveStreamed(
+                work.data(),
+                [&](int i)
+                {
+                    asked.push_back(i);
+                    return b[i];
+                },
+                [&](int i, double v)
+                {
+                    answered.push_back(i);
+                    got[i] = v;
+                });
+            std::vector<int> down(c.dim), up(c.dim);
+            for (int i = 0; i < c.dim; ++i)
+            {
+                down[i] = i;
+                up[i] = c.dim - 1 - i;
+            }
+            std::sort(asked.begin(), asked.end());
+            EXPECT_EQ(asked, down);
+            EXPECT_EQ(answered, f.FromTheBottom() ? down : up);
+            EXPECT_EQ(got, expected);
         }
-        EXPECT_EQ(asked, down);
-        EXPECT_EQ(answered, up);
-        EXPECT_EQ(got, expected);
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BandFactorSolves,
@@ -149,6 +159,23 @@ TEST(BandFactor, ZeroPivotFallsBackToRowInterchanges)
     f.Solve(x);
     EXPECT_DOUBLE_EQ(x[0], 5.0);
     EXPECT_DOUBLE_EQ(x[1], 3.0);
+}
+
+// A factorisation started again part way holds the decision, the pivots and the solutions
+// of the whole one to the bit.
+void ExpectTheWholeFactorisation(const CBandFactor& part, const CBandFactor& whole)
+{
+    EXPECT_EQ(part.Singular(), whole.Singular());
+    EXPECT_EQ(part.UsedLU(), whole.UsedLU());
+    EXPECT_EQ(part.SmallestPivot(), whole.SmallestPivot());
+    EXPECT_EQ(part.LargestPivot(), whole.LargestPivot());
+    if (whole.Singular()) return;
+    std::vector<double> x(whole.Dim()), y(whole.Dim());
+    for (int i = 0; i < whole.Dim(); ++i)
+        x[i] = y[i] = std::cos(0.3 * i);
+    whole.Solve(x);
+    part.Solve(y);
+    EXPECT_EQ(x, y);
 }
 
 // A factorisation started again part way down, after rows from there on changed, holds
@@ -187,17 +214,53 @@ TEST(BandFactor, AFactorisationFromARowOnIsTheWholeOne)
         const bool regular = whole.Factorise(after, -1.0, c.unitDiagonal);
         part.Factorise(before, -1.0, c.unitDiagonal);
         EXPECT_EQ(part.Refactorise(after, c.firstRow, -1.0, c.unitDiagonal), regular);
-        EXPECT_EQ(part.Singular(), whole.Singular());
-        EXPECT_EQ(part.UsedLU(), whole.UsedLU());
-        EXPECT_EQ(part.SmallestPivot(), whole.SmallestPivot());
-        EXPECT_EQ(part.LargestPivot(), whole.LargestPivot());
-        if (!regular) continue;
-        std::vector<double> x(200), y(200);
-        for (int i = 0; i < 200; ++i)
-            x[i] = y[i] = std::cos(0.3 * i);
-        whole.Solve(x);
-        part.Solve(y);
-        EXPECT_EQ(x, y);
+        ExpectTheWholeFactorisation(part, whole);
+    }
+}
+
+// Eliminated from the bottom, a change in the upper rows leaves the factors of the rows
+// below it as they are: only the rows from the lowest changed one up are factorised
+// again, with the bits and the decision of a whole factorisation in that order; where
+// the factor it starts from is no regular L·D·Lᵀ, it is a whole one.
+TEST(BandFactor, FromTheBottomAChangeAboveKeepsTheRowsBelow)
+{
+    struct Case
+    {
+        const char* name;
+        double shiftBefore, shiftAfter;
+        int firstRow, lastRow; // the rows that change
+        bool unitDiagonal;
+        long rowsAgain; // rows factorised again (-1: a whole factorisation, 200)
+    };
+    for (const Case& c : {Case{"changed near the top", 8.0, 8.0, 0, 40, true, 41},
+                          Case{"changed in the middle only", 8.0, 8.0, 90, 110, false, 111},
+                          Case{"changed in the first row", 8.0, 8.0, 0, 0, true, 1},
+                          Case{"changed down to the last row", 8.0, 8.0, 150, 199, true, 200},
+                          Case{"nothing changed", 8.0, 8.0, 10, 9, true, 0},
+                          Case{"the change makes it singular", 8.0, 0.0, 0, 60, true, -1},
+                          Case{"the change needs row interchanges", 8.0, -0.5, 0, 60, true, -1},
+                          Case{"started from an LU factorisation", -0.5, 8.0, 0, 60, true, 200}})
+    {
+        SCOPED_TRACE(c.name);
+        const CBandMatrix before = RandomBand(200, 3, c.shiftBefore, 11u);
+        CBandMatrix after = before;
+        const CBandMatrix head = RandomBand(200, 3, c.shiftAfter, 12u);
+        // Rows firstRow .. lastRow of the lower band hold their entries left of the
+        // diagonal; the entries right of it sit in the rows below, changed with them.
+        for (int i = c.firstRow; i <= c.lastRow; ++i)
+            for (int k = 0; k <= 3 && i - k >= 0; ++k)
+                after.Row(i)[k] = head.Row(i)[k];
+        if (c.shiftAfter == 0.0)
+            for (int k = 0; k <= 3; ++k)
+                after.Row(30)[k] = after.Row(30 + k)[k] = 0.0; // a zero row and column
+        CBandFactor whole, part;
+        const auto bottom = CBandFactor::Order::FromTheBottom;
+        const bool regular = whole.Factorise(after, -1.0, c.unitDiagonal, bottom);
+        part.Factorise(before, -1.0, c.unitDiagonal, bottom);
+        const long rowsBefore = part.RowsFactorised();
+        EXPECT_EQ(part.Refactorise(after, c.firstRow, c.lastRow, -1.0, c.unitDiagonal), regular);
+        if (c.rowsAgain >= 0) EXPECT_EQ(part.RowsFactorised() - rowsBefore, c.rowsAgain);
+        ExpectTheWholeFactorisation(part, whole);
     }
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <thread>
 
 using namespace Vexal::Engine;
 
@@ -419,6 +421,82 @@ TEST(PileSolverMomentCurvature, RebuildingTheChangedRowsGivesTheBitsOfAWholeRebu
         if (p.solver == SolverKind::Band)
             EXPECT_LT(changed.TotalRowsFactorised(), whole.TotalRowsFactorised());
     }
+}
+
+// Solvers made one after another on a thread (a pushover's trials) build on the memory
+// of the one before: each gives the bits of a solver on new memory (made on a thread of
+// its own), whatever the one before held (more nodes, a table that yielded, a rotational
+// restraint, more increments).
+TEST(PileSolverMemory, ASolverOnTheMemoryOfOneDoneGivesTheBitsOfANewOne)
+{
+    struct Outcome
+    {
+        RunResult run;
+        std::vector<double> moment, rotation, shear, restraintForce, restraintMoment;
+        int factorisations = 0;
+        long rows = 0;
+    };
+    auto outcome = [](CPileSolver& s)
+    {
+        Outcome o;
+        o.run = RunIncrements(s);
+        o.moment = s.Moment();
+        o.rotation = s.Rotation();
+        o.shear = s.Shear();
+        o.restraintForce = s.RestraintForce();
+        o.restraintMoment = s.RestraintMoment();
+        o.factorisations = s.TotalFactorisations();
+        o.rows = s.TotalRowsFactorised();
+        return o;
+    };
+    PileProblem plain = BeamOnSprings(20, 41, kEI, kKs, 60.0);
+    plain.loads = {{0, 150.0, 0.0}};
+    const PileProblem problems[] = {RestrainedPile(), PartlyYieldingPile(300.0), plain,
+                                    PartlyYieldingPile(40.0), RestrainedPile()};
+    std::unique_ptr<CPileSolver> before;
+    for (const PileProblem& p : problems)
+    {
+        SCOPED_TRACE(p.levels.size());
+        Outcome fresh;
+        std::thread(
+            [&]
+            {
+                CPileSolver s(p);
+                fresh = outcome(s);
+            })
+            .join();
+        const double* bandBefore = before ? before->LastBandMatrix().Row(0) : nullptr;
+        before.reset(); // ends: its memory stays with this thread
+        before = std::make_unique<CPileSolver>(p);
+        const Outcome next = outcome(*before);
+        EXPECT_EQ(fresh.run.iterations, next.run.iterations);
+        EXPECT_EQ(fresh.run.deflections, next.run.deflections);
+        EXPECT_EQ(fresh.moment, next.moment);
+        EXPECT_EQ(fresh.rotation, next.rotation);
+        EXPECT_EQ(fresh.shear, next.shear);
+        EXPECT_EQ(fresh.restraintForce, next.restraintForce);
+        EXPECT_EQ(fresh.restraintMoment, next.restraintMoment);
+        EXPECT_EQ(fresh.factorisations, next.factorisations);
+        EXPECT_EQ(fresh.rows, next.rows);
+        // No pile here is larger than the first: each fits in the memory before.
+        if (p.solver == SolverKind::Band && bandBefore)
+            EXPECT_EQ(before->LastBandMatrix().Row(0), bandBefore) << "new memory taken";
+    }
+}
+
+// The law reaches the upper 25 of the 41 nodes, so no element below node 25 ever changes
+// its stiffness: a rebuild factorises again at most the rows of nodes 1 to 26 (52 of 82),
+// whichever element near the head changed.
+TEST(PileSolverMomentCurvature, ARebuildKeepsTheFactorsOfTheRowsBelowTheChange)
+{
+    const PileProblem p = PartlyYieldingPile(300.0);
+    if (p.solver != SolverKind::Band) GTEST_SKIP() << "the dense reference has no rows";
+    CPileSolver s(p);
+    const RunResult r = RunIncrements(s);
+    ASSERT_TRUE(r.status.back().Regular());
+    const long rebuilds = s.TotalFactorisations() - 1;
+    ASSERT_GT(rebuilds, 0);
+    EXPECT_LE(s.TotalRowsFactorised() - 82, rebuilds * 52);
 }
 
 TEST(PileSolverMomentCurvature, MomentBeyondTheTableThrows)

@@ -1,6 +1,7 @@
 // The model root: a new model, record counts and titles of the input items,
 // width and bending stiffness, strata queries, earth-pressure coefficients,
 // actions at nodes, envelopes and the merging of section materials.
+#include "model/ExplorerItems.h"
 #include "model/XebData.h"
 #include "platform/core/Precondition.h"
 
@@ -77,6 +78,47 @@ TEST(InputItems, TitleIds)
     EXPECT_EQ(GetModuleTitleId(0), 0);
     EXPECT_EQ(GetModuleTitleId(17), 0);
     EXPECT_EQ(GetModuleTitle(14), "App. Loads and Disp.");
+}
+
+// One table names every explorer item: input items carry their string id, output items
+// none, and a code between the items (or a refresh request) has no title.
+TEST(ExplorerItems, EachCodeFindsItsOwnRowAndTitle)
+{
+    const struct
+    {
+        int code;
+        const char* title;
+        int titleId;
+    } cases[] = {
+        {1, "Titles", 49616},
+        {14, "App. Loads and Disp.", 58},
+        {16, "Surcharges", 45330},
+        {18, "Text", 0},
+        {22, "Titles", 0},
+        {34, "App. Loads and Disp.", 0},
+        {37, "Geometry and Initial state", 0},
+        {40, "Charts", 0},
+        {48, "Displacement vs Max. Moment", 0},
+    };
+    for (const auto& c : cases)
+    {
+        const ExplorerItemRow* row = FindExplorerItem(c.code);
+        ASSERT_NE(row, nullptr) << c.code;
+        EXPECT_EQ(ToStored(row->item), c.code);
+        EXPECT_STREQ(row->title, c.title) << c.code;
+        EXPECT_EQ(row->titleId, c.titleId) << c.code;
+        EXPECT_EQ(ExplorerItemTitle(c.code), c.title);
+    }
+    for (int code : {-1, 0, 17, 20, 41, 49, 1257})
+    {
+        EXPECT_EQ(FindExplorerItem(code), nullptr) << code;
+        EXPECT_EQ(ExplorerItemTitle(code), "") << code;
+    }
+    // The input items' lookups stay within 1 to 16: an output code has no module title.
+    EXPECT_EQ(GetModuleTitle(22), "");
+    EXPECT_EQ(GetModuleTitleId(22), 0);
+    for (const ExplorerItemRow& row : ExplorerItemRows())
+        EXPECT_EQ(FindExplorerItem(ToStored(row.item)), &row) << row.title;
 }
 
 TEST_F(Model, RecordCountsPerItem)

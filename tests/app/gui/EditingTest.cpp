@@ -16,13 +16,17 @@
 #include "views/input/forms/GeneralDataStore.h"
 #include "views/input/forms/wx/FormsWx.h"
 #include "views/input/forms/wx/WxPropGrid.h"
+#include "views/input/sections/wx/SectionDialogs.h"
 #include "views/input/tables/ActionTables.h"
+#include "views/input/tables/SectionTable.h"
 #include "views/input/tables/TableFactory.h"
 #include "views/input/tables/wx/TableView.h"
 #include "views/output/graphics/wx/SketchView.h"
+#include "views/output/report/wx/ResultsView.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/filedlg.h>
 #include <wx/filehistory.h>
@@ -191,15 +195,7 @@ struct Editing : ::testing::Test
 
 const int kForce = Tables::LoadDispTable::FForce - 1;
 
-// Stands in for the program's view host and records the help pages asked for.
-struct HelpSpy : CNoViewHost
-{
-    IViewHost& real = ViewHost();
-    std::vector<int> asked;
-    void ShowHelp(int context) override { asked.push_back(context); }
-    wxView* OpenView(wxDocument* d, int tpl) override { return real.OpenView(d, tpl); }
-    wxView* FindView(wxDocument* d, int tpl) override { return real.FindView(d, tpl); }
-};
+using GuiTest::HelpSpy;
 
 TEST_F(Editing, CtrlSInATableStoresTheCellBeingEditedAndItsRowThenSaves)
 {
@@ -289,14 +285,20 @@ TEST_F(Editing, TheGeneratedNodeTableShowsNoRowToTypeInto)
     EXPECT_NE(g->GetRowLabelValue(g->GetNumberRows() - 1), "*");
 }
 
+// The grid column of a table's first list field; -1 when it has none.
+int FirstListColumn(CTableView* v)
+{
+    for (int f = 1; f <= v->Core().FieldCount(); ++f)
+        if (v->Core().Field(f).kind == Tables::FieldKind::Combo) return f - 1;
+    return -1;
+}
+
 TEST_F(Editing, AChoiceMadeWithTheMouseLeavesTheKeyboardInTheGrid)
 {
     CTableView* v = Table(Cmd::DataSoils, Tables::SoilTemplateOfMode(Model().SoilMode()));
     ASSERT_NE(v, nullptr);
     wxGrid* g = v->Grid();
-    int combo = -1;
-    for (int f = 1; f <= v->Core().FieldCount() && combo < 0; ++f)
-        if (v->Core().Field(f).kind == Tables::FieldKind::Combo) combo = f - 1;
+    const int combo = FirstListColumn(v);
     ASSERT_GE(combo, 0);
     ASSERT_LT(combo + 1, g->GetNumberCols());
     ASSERT_GE(v->Core().RecordCount(), 1);
@@ -333,6 +335,36 @@ TEST_F(Editing, AChoiceMadeWithTheMouseLeavesTheKeyboardInTheGrid)
     Pump(200);
     EXPECT_EQ(g->GetCellValue(0, combo + 1).Left(1), "7");
     GuiTest::Screenshot(&Frame(), "editing-combo-chosen");
+}
+
+// The list editor of a choice cell, opened from the keyboard, stands on its own cell: it
+// covered the cell to its left.
+TEST_F(Editing, AListCellsEditorStandsOnItsOwnCell)
+{
+    CTableView* v = Table(Cmd::DataSoils, Tables::SoilTemplateOfMode(Model().SoilMode()));
+    ASSERT_NE(v, nullptr);
+    wxGrid* g = v->Grid();
+    const int combo = FirstListColumn(v);
+    ASSERT_GT(combo, 0); // a cell to its left
+    g->SetGridCursor(0, combo);
+    g->MakeCellVisible(0, combo);
+    Pump(200);
+    hands.Key(WXK_F2);
+    ASSERT_TRUE(g->IsCellEditControlEnabled());
+    wxGridCellEditor* ed = g->GetCellEditor(0, combo);
+    wxWindow* box = ed->GetControl();
+    ed->DecRef();
+    ASSERT_NE(box, nullptr);
+    Pump(200);
+    GuiTest::Screenshot(&Frame(), "editing-list-editor");
+    const wxRect cell = g->CellToRect(0, combo);
+    const wxPoint left =
+        g->GetGridWindow()->ClientToScreen(g->CalcScrolledPosition(cell.GetPosition()));
+    const wxRect shown = box->GetScreenRect();
+    EXPECT_GE(shown.GetLeft(), left.x - 2) << "cell from " << left.x << ", editor from " << shown.x;
+    EXPECT_LE(shown.GetRight(), left.x + cell.width + 2)
+        << "cell to " << left.x + cell.width << ", editor to " << shown.GetRight();
+    hands.Key(WXK_ESCAPE);
 }
 
 TEST_F(Editing, DelDeletesTheRowsSelectedByTheirLabels)
@@ -795,27 +827,7 @@ TEST_F(Editing, F1InAPropertyPaneOpensItsOwnPage)
 namespace
 {
 
-// Runs script inside the next modal dialog of kind D (its own event loop), letting the
-// dialog show.
-template <class D> struct RunInDialog : wxModalDialogHook
-{
-    std::function<void(D&)> script;
-    explicit RunInDialog(std::function<void(D&)> s) : script(std::move(s)) { Register(); }
-    ~RunInDialog() override { Unregister(); }
-    int Enter(wxDialog* dialog) override
-    {
-        auto* d = dynamic_cast<D*>(dialog);
-        if (!d) return wxID_NONE;
-        wxTheApp->CallAfter(
-            [this, d]
-            {
-                Pump(500);
-                script(*d);
-            });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-};
+using GuiTest::RunInDialog;
 
 // Types a 20 m steel pipe in soft clay into the wizard, field by field (Tab), Enter for
 // Next and Finish.
@@ -1000,6 +1012,7 @@ TEST_F(Editing, AKeyboardSessionBuildsSavesAndReopensATwoLayerModel)
     GuiTest::ShowDialogs(false);
     auto* again = dynamic_cast<CXebWxDoc*>(wxGetApp().DocManager()->GetDocumentsVector().back());
     ASSERT_NE(again, nullptr);
+    made = again;
     ASSERT_EQ(again->GetFilename().utf8_string(), file.string());
     const auto& r = again->Doc().m_model;
     EXPECT_EQ(r.Titles().JobTitle(), "Steel pipe in soft clay over sand");
@@ -1037,3 +1050,249 @@ TEST_F(Editing, AKeyboardSessionBuildsSavesAndReopensATwoLayerModel)
 
 } // namespace
 
+// The toolkit's own focus, for the windows whose focus the windowing library does not
+// follow (a drop list's button inside it has the keyboard).
+extern "C"
+{
+    GtkWidget* gtk_window_get_focus(GtkWidget* window);
+    int gtk_widget_is_ancestor(GtkWidget* widget, GtkWidget* ancestor);
+}
+
+namespace
+{
+
+bool HasKeyboard(wxWindow* w)
+{
+    if (!w) return false;
+    if (wxWindow::FindFocus() == w) return true;
+    wxWindow* top = wxGetTopLevelParent(w);
+    GtkWidget* focus = top ? gtk_window_get_focus(top->GetHandle()) : nullptr;
+    return focus && (focus == w->GetHandle() || gtk_widget_is_ancestor(focus, w->GetHandle()));
+}
+
+// Presses Tab until target has the keyboard; false when it never gets it.
+bool TabTo(Hands& hands, wxWindow* target)
+{
+    for (int i = 0; i < 16 && !HasKeyboard(target); ++i)
+        hands.Key(WXK_TAB);
+    return HasKeyboard(target);
+}
+
+// Steps the drop list that has the keyboard to entry with the arrow keys.
+bool ArrowTo(Hands& hands, wxWindow* list, const std::string& entry)
+{
+    auto* c = dynamic_cast<wxChoice*>(list);
+    if (!c) return false;
+    const int want = c->FindString(wxString::FromUTF8(entry));
+    for (int i = 0; i < 60 && want != wxNOT_FOUND && c->GetSelection() != want; ++i)
+        hands.Key(c->GetSelection() < want ? WXK_DOWN : WXK_UP);
+    return want != wxNOT_FOUND && c->GetSelection() == want;
+}
+
+// Runs script in the next modal dialog of kind D; a dialog the script leaves open (it
+// stopped at a failed check) is cancelled, so that the test goes on.
+template <class D> struct KeysInDialog : RunInDialog<D>
+{
+    explicit KeysInDialog(std::function<void(D&)> script)
+        : RunInDialog<D>(
+              [script](D& d)
+              {
+                  script(d);
+                  if (d.IsModal()) d.EndModal(wxID_CANCEL);
+              })
+    {
+    }
+};
+
+// The whole job from the keyboard alone (no mouse event): File New and the wizard (a 20 m
+// pipe in soft clay, 150 kN), the sand below, water at -2 m, the section composed from the
+// steel catalogue (a 914 x 20 tube), five load increments in the General Data pane,
+// Analyse and Proceed, the report, Save (Save As), Close and the recent file, then Undo and
+// Redo of an edit of the reopened model.
+TEST_F(Editing, TheWholeJobFromTheKeyboardAlone)
+{
+    const fs::path file = dir / "steel-tube.xbw";
+    Dialogs dialogs;
+    dialogs.answer = wxID_OK;
+    dialogs.other = [](wxDialog*) { return wxID_NONE; }; // the program's dialogs show
+    RunInDialog<wxWizard> wizard([this](wxWizard& w) { TypeTheWizard(hands, w); });
+    RunInDialog<wxFileDialog> saveAs(
+        [&file](wxFileDialog& d)
+        {
+            // The toolkit's own file chooser takes no keys from the X test extension: its
+            // path is given to it as the user would type it.
+            if (!d.IsModal()) return;
+            d.SetPath(wxString::FromUTF8(file.string()));
+            Pump(300);
+            d.EndModal(wxID_OK);
+        });
+    bool shaped = false, composed = false;
+    KeysInDialog<Sections::CShapePage> shapePage(
+        [&](Sections::CShapePage& d)
+        {
+            wxWindow* shape = d.FindWindow(Sections::IdShape);
+            ASSERT_TRUE(TabTo(hands, shape));
+            ASSERT_TRUE(ArrowTo(hands, shape, "Steel catalogue"));
+            ASSERT_TRUE(TabTo(hands, d.FindWindow(Sections::IdFamily)));
+            ASSERT_TRUE(ArrowTo(hands, d.FindWindow(Sections::IdFamily),
+                                "Circular hollow sections (EN 10210-2)"));
+            ASSERT_TRUE(TabTo(hands, d.FindWindow(Sections::IdProfile)));
+            ASSERT_TRUE(ArrowTo(hands, d.FindWindow(Sections::IdProfile), "CHS 914x20"));
+            GuiTest::Screenshot(&d, "keyboard-job-catalogue");
+            ASSERT_TRUE(TabTo(hands, d.FindWindow(wxID_OK)));
+            hands.Key(WXK_RETURN);
+            shaped = true;
+        });
+    KeysInDialog<Sections::CSecCompDialog> composition(
+        [&](Sections::CSecCompDialog& d)
+        {
+            ASSERT_TRUE(TabTo(hands, d.FindWindow(Sections::IdShapePage)));
+            hands.Key(WXK_SPACE);
+            Pump(300);
+            ASSERT_TRUE(shaped);
+            GuiTest::Screenshot(&d, "keyboard-job-composition");
+            ASSERT_TRUE(TabTo(hands, d.FindWindow(wxID_OK)));
+            hands.Key(WXK_RETURN);
+            composed = true;
+        });
+
+    // Whatever happens, the dialogs are answered unseen again and the new model goes.
+    CXebWxDoc* made = nullptr;
+    struct Tidy
+    {
+        CXebWxDoc*& made;
+        ~Tidy()
+        {
+            GuiTest::ShowDialogs(false);
+            for (wxDocument* d : wxGetApp().DocManager()->GetDocumentsVector())
+                if (d == made || d->GetFilename().empty())
+                {
+                    d->Modify(false);
+                    d->DeleteAllViews();
+                }
+            Pump();
+        }
+    } tidy{made};
+
+    // File New and the wizard.
+    const bool useWizard = std::exchange(wxGetApp().m_docContext.prefs.useNewModelWizard, true);
+    GuiTest::ShowDialogs(true);
+    hands.Key('N', wxMOD_CONTROL);
+    Pump(500);
+    wxGetApp().m_docContext.prefs.useNewModelWizard = useWizard;
+    made = dynamic_cast<CXebWxDoc*>(wxGetApp().DocManager()->GetDocumentsVector().back());
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made, doc);
+    auto& m = made->Doc().m_model;
+    ASSERT_EQ(m.m_vSoils.size(), 1u);
+    ASSERT_EQ(m.m_vLoads.size(), 1u);
+
+    // The sand below the clay: its row typed into the soil table, Enter stores it.
+    ASSERT_TRUE(ChooseFromMenu(hands, 'D', Cmd::DataSoils));
+    hands.Key(WXK_DOWN);
+    hands.Key(WXK_HOME);
+    for (const char* value : {"-8", "20000", "19", "", "3.5", "0", "0"})
+    {
+        hands.Type(value);
+        hands.Key(WXK_TAB);
+    }
+    hands.Type("0");
+    hands.Key(WXK_RETURN);
+    ASSERT_EQ(m.m_vSoils.size(), 2u);
+
+    // Water at -2 m.
+    ASSERT_TRUE(ChooseFromMenu(hands, 'D', Cmd::DataGroundwater));
+    for (const char* value : {"-2", "0"})
+    {
+        hands.Type(value);
+        hands.Key(WXK_TAB);
+    }
+    hands.Type("9.81");
+    hands.Key(WXK_RETURN);
+    ASSERT_EQ(m.m_vWater.size(), 1u);
+    EXPECT_DOUBLE_EQ(m.m_vWater[0].GetLevel(), -2.0);
+
+    // The section: from its table's grid to the "Wizard..." button, the composition, the
+    // shape page and its catalogue.
+    ASSERT_TRUE(ChooseFromMenu(hands, 'D', Cmd::DataSections));
+    auto* sections = dynamic_cast<CTableView*>(ViewHost().FindView(made, TplSection));
+    ASSERT_NE(sections, nullptr);
+    hands.Key(WXK_TAB, wxMOD_CONTROL);
+    ASSERT_EQ(wxWindow::FindFocus(),
+              sections->GetFrame()->FindWindow(Tables::CSectionTab::CmdWizard - 20000));
+    hands.Key(WXK_SPACE);
+    Pump(500);
+    ASSERT_TRUE(composed);
+    ASSERT_EQ(m.m_vSections.size(), 1u);
+    EXPECT_NEAR(m.GetSectionWidth(1), 0.914, 1e-9);
+    const std::string sectionName = m.m_vSections[0].Name();
+
+    // Five load increments, typed into the General Data pane.
+    ASSERT_TRUE(ChooseFromMenu(hands, 'D', Cmd::DataGeneral));
+    wxPropertyGrid* pg = dynamic_cast<Forms::CPropertyPaneWindow*>(
+                             Frame().Aui().GetPane(wxString::Format("pane%d", kGeneral)).window)
+                             ->Grid()
+                             .Grid();
+    wxPGProperty* increments = Item(kGeneral, Forms::GeneralDataPropGridUtils::ItemIncrements);
+    ASSERT_NE(increments, nullptr);
+    for (int i = 0; i < 30 && pg->GetSelection() != increments; ++i)
+        hands.Key(WXK_DOWN);
+    ASSERT_EQ(pg->GetSelection(), increments);
+    hands.Key(WXK_RETURN);
+    hands.Key('A', wxMOD_CONTROL);
+    hands.Type("5");
+    hands.Key(WXK_RETURN);
+    EXPECT_EQ(m.m_General.m_nIncrements.Value(), 5);
+
+    // Analyse, and Proceed in the progress view.
+    ASSERT_TRUE(ChooseFromMenu(hands, 'A', Cmd::Analyse));
+    Pump(500);
+    hands.Key(WXK_RETURN);
+    Pump(1500);
+    GuiTest::Screenshot(&Frame(), "keyboard-job-analysed");
+    ASSERT_EQ(m.m_vResults.size(), 5u);
+
+    // The report: its input part names the section and the increments.
+    ASSERT_TRUE(ChooseFromMenu(hands, 'A', Cmd::TextOutputInput));
+    Pump(500);
+    auto* input = dynamic_cast<ResultsView*>(ViewHost().FindView(made, TplTextInput));
+    ASSERT_NE(input, nullptr);
+    EXPECT_NE(input->Markup().find(sectionName), std::string::npos) << sectionName;
+    EXPECT_NE(input->Markup().find("Number of increments = 5"), std::string::npos);
+    ASSERT_TRUE(ChooseFromMenu(hands, 'A', Cmd::TextOutputResults));
+    Pump(500);
+    auto* results = dynamic_cast<ResultsView*>(ViewHost().FindView(made, TplTextResults));
+    ASSERT_NE(results, nullptr);
+    GuiTest::Screenshot(&Frame(), "keyboard-job-report");
+
+    // Save (a new model: Save As), Close and open again from the recent files.
+    hands.Key('S', wxMOD_CONTROL);
+    Pump(500);
+    ASSERT_TRUE(fs::exists(file));
+    ASSERT_FALSE(made->IsModified());
+    ASSERT_TRUE(ChooseFromMenu(hands, 'F', wxID_CLOSE));
+    ASSERT_TRUE(ChooseFromMenu(hands, 'F', wxID_FILE1));
+    auto* again = dynamic_cast<CXebWxDoc*>(wxGetApp().DocManager()->GetDocumentsVector().back());
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->GetFilename().utf8_string(), file.string());
+    auto& r = again->Doc().m_model;
+    EXPECT_EQ(r.m_General.m_nIncrements.Value(), 5);
+    EXPECT_EQ(r.m_vResults.size(), 5u);
+    EXPECT_EQ(r.m_vSoils.size(), 2u);
+    ASSERT_EQ(r.m_vWater.size(), 1u);
+    ASSERT_EQ(r.m_vSections.size(), 1u);
+    EXPECT_NEAR(r.GetSectionWidth(1), 0.914, 1e-9);
+
+    // An edit of the reopened model (its results go, as asked), undone and redone.
+    ASSERT_TRUE(ChooseFromMenu(hands, 'D', Cmd::DataGroundwater));
+    hands.Type("-3");
+    hands.Key(WXK_RETURN);
+    ASSERT_DOUBLE_EQ(r.m_vWater[0].GetLevel(), -3.0);
+    hands.Key('Z', wxMOD_CONTROL);
+    EXPECT_DOUBLE_EQ(r.m_vWater[0].GetLevel(), -2.0);
+    hands.Key('Y', wxMOD_CONTROL);
+    EXPECT_DOUBLE_EQ(r.m_vWater[0].GetLevel(), -3.0);
+    if (wxFileHistory* h = wxGetApp().DocManager()->GetFileHistory()) h->RemoveFileFromHistory(0);
+}
+
+} // namespace

@@ -197,6 +197,18 @@ TEST_F(FormsWindow, TheFivePanesShowAndEditTheActiveModel)
     EXPECT_EQ(tolerance->IsVisible(), pushover && model.m_General.m_nPushoverCurveType != 0);
     ChangeItem(gd, 4, wxVariant(7L));
     EXPECT_EQ(model.m_General.m_nIncrements.Value(), 7);
+    // Numbers read to their figures, never in the exponent form; the text shown, taken
+    // back as it is, changes nothing, and the value keeps the digits it does not show.
+    EXPECT_EQ(gd->Grid().Property(19)->GetValueAsString(), "205000000");
+    wxPGProperty* spacing = gd->Grid().Property(15);
+    gd->Grid().SetDouble(15, 1.23456789);
+    EXPECT_EQ(spacing->GetValueAsString(), "1.23457");
+    wxVariant typed = spacing->GetValue();
+    EXPECT_FALSE(spacing->StringToValue(typed, spacing->GetValueAsString(), 0));
+    EXPECT_TRUE(spacing->StringToValue(typed, "1.2346", 0));
+    EXPECT_EQ(typed.GetDouble(), 1.2346);
+    EXPECT_EQ(gd->Grid().GetDouble(15), 1.23456789);
+    gd->Grid().SetDouble(15, model.m_General.m_dMaxNodeSpacing.Value());
 
     // A new soil model deletes the strata and closes the soil table, once the user said
     // yes to that.
@@ -249,11 +261,19 @@ TEST_F(FormsWindow, TheFivePanesShowAndEditTheActiveModel)
     EXPECT_FALSE(Pane(4)->Grid().Property(1)->IsEnabled());
     EXPECT_FALSE(Pane(3)->Grid().Property(4)->IsEnabled());
     OpenPane(Cmd::DataGeneral);
+    // The greyed pane says why and how to edit, in lines within its width.
+    wxStaticText* note = Pane(3)->Note();
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->IsShownOnScreen());
+    EXPECT_NE(note->GetLabel().Find("Delete Results"), wxNOT_FOUND);
+    EXPECT_LE(note->GetRect().GetRight(), Pane(3)->GetClientSize().x);
+    EXPECT_GE(Pane(3)->Manager()->GetPosition().y, note->GetRect().GetBottom());
     Shot(&Frame(), "forms-pane-3-results");
     doc->Doc().DeleteResults();
     Pump();
     EXPECT_TRUE(Pane(4)->Grid().Property(1)->IsEnabled());
     EXPECT_TRUE(Pane(3)->Grid().Property(4)->IsEnabled());
+    EXPECT_FALSE(Pane(3)->Note()->IsShown());
 }
 
 TEST_F(FormsWindow, GeneralDataAndConvergenceFormsApplyAndFollowTheUnits)
@@ -574,4 +594,53 @@ TEST_F(FormsWindow, AUnitsChangeStaysWithItsModelAndItsUndoRestoresItEverywhere)
     EXPECT_EQ(pane->Grid().GetChoice(Vexal::DIM_DISPLACEMENT),
               unitIndex(Vexal::DIM_DISPLACEMENT, "mm"));
     EXPECT_EQ(pane->Grid().GetChoice(Vexal::DIM_PRESSURE), unitIndex(Vexal::DIM_PRESSURE, "kPa"));
+}
+
+// Beside a table in a window of 1024 x 700, and again maximised at 1280 x 800 or more, the
+// General Data pane shows every value whole: the splitter gives the values room, the
+// labels keep at least two fifths and are cut before a value is.
+TEST_F(FormsWindow, TheGeneralDataPaneShowsEveryValueWholeBesideATable)
+{
+    ASSERT_NE(View(TplNodeLevels), nullptr);
+    auto valuesFit = [&](const char* when)
+    {
+        CPropertyPaneWindow* pane = Pane(3);
+        ASSERT_NE(pane, nullptr);
+        wxPropertyGrid* grid = pane->Grid().Grid();
+        const int width = grid->GetClientSize().x;
+        const int splitter = grid->GetSplitterPosition();
+        EXPECT_GE(splitter, width * 2 / 5 - 1) << when;
+        int shown = 0;
+        for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it)
+        {
+            if ((*it)->IsCategory()) continue;
+            ++shown;
+            const wxString value = (*it)->GetValueAsString();
+            EXPECT_LE(grid->GetTextExtent(value).x, width - splitter - 8)
+                << when << ": " << (*it)->GetLabel() << " = " << value;
+        }
+        EXPECT_GT(shown, 10) << when;
+        EXPECT_LE(Frame().GetScreenRect().GetRight(), wxGetDisplaySize().x) << when;
+    };
+    Frame().SetSize(20, 20, 1024, 700);
+    Pump(400);
+    OpenPane(Cmd::DataGeneral);
+    Pump(300);
+    valuesFit("1024 x 700");
+    Shot(&Frame(), "forms-pane-beside-table-1024");
+    Frame().SetSize(0, 0, std::max(1280, wxGetDisplaySize().x),
+                    std::max(800, wxGetDisplaySize().y));
+    Pump(600);
+    valuesFit("larger");
+    Shot(&Frame(), "forms-pane-beside-table-large");
+    // The Preferences pane, where labels and values fit side by side, cuts no label.
+    OpenPane(Cmd::DataPreferences);
+    Pump(300);
+    wxPropertyGrid* prefs = Pane(2)->Grid().Grid();
+    for (wxPropertyGridIterator it = prefs->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it)
+        if (!(*it)->IsCategory())
+        {
+            EXPECT_LE(prefs->GetTextExtent((*it)->GetLabel()).x, prefs->GetSplitterPosition())
+                << (*it)->GetLabel();
+        }
 }

@@ -4,6 +4,9 @@
 
 #include "app/gui/MainFrame.h"
 #include "app/gui/XebApp.h"
+#include "views/common/wx/ViewDocument.h"
+
+#include <vector>
 
 namespace GuiTest
 {
@@ -39,5 +42,15 @@ inline bool Enabled(int id, bool* checked = nullptr)
     if (checked) *checked = ui.GetChecked();
     return ui.GetEnabled();
 }
+
+// Stands in for the program's view host and records the help pages asked for.
+struct HelpSpy : Xeb::CNoViewHost
+{
+    Xeb::IViewHost& real = Xeb::ViewHost();
+    std::vector<int> asked;
+    void ShowHelp(int context) override { asked.push_back(context); }
+    wxView* OpenView(wxDocument* d, int tpl) override { return real.OpenView(d, tpl); }
+    wxView* FindView(wxDocument* d, int tpl) override { return real.FindView(d, tpl); }
+};
 
 } // namespace GuiTest

@@ -473,6 +473,54 @@ TEST(FrameWindow, DialogsAndPreviewOpenCentredOnTheMainWindow)
     EXPECT_FALSE(about.IsEmpty()) << "Help > About showed no dialog";
 }
 
+// A ribbon button whose dialog the user closes elsewhere on the screen is drawn at rest
+// afterwards: neither pressed nor under the pointer, nor its panel.
+TEST(FrameWindow, ARibbonButtonIsAtRestAfterItsDialogCloses)
+{
+    GuiTest::ExampleDoc ex("steel-pipe-soft-clay.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    ex.doc->Model().m_PartialFactor.m_nUse = 1; // the button opens the partial factor dialog
+    // Wide enough for the data panel's buttons to show unfolded.
+    MainFrame().SetSize(10, 10, 1560, 940);
+    Pump(600);
+    FocusMainWindow();
+    GuiTest::ShowDialogs(true);
+    bool shown = false;
+    int ticks = 0;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER,
+               [&](wxTimerEvent&)
+               {
+                   auto* d = ShownWindowOf<wxDialog>();
+                   if (!d || !d->IsModal()) return;
+                   ++ticks;
+                   // The pointer goes to the dialog, as the user's does to close it.
+                   if (ticks == 3)
+                       wxUIActionSimulator().MouseMove(d->GetScreenRect().GetBottomRight() -
+                                                       wxPoint(20, 20));
+                   if (ticks < 8) return;
+                   shown = true;
+                   d->EndModal(wxID_CANCEL);
+               });
+    watch.Start(100);
+    ASSERT_TRUE(ClickRibbon(Cmd::DataPartialFactors));
+    for (int i = 0; i < 30 && !shown; ++i)
+        Pump(100);
+    watch.Stop();
+    GuiTest::ShowDialogs(false);
+    ASSERT_TRUE(shown) << "the button opened no dialog";
+    Pump(400);
+    CRibbonButtonBar* bar = RibbonBarOf(Cmd::DataPartialFactors);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->GetScreenRect().Contains(wxGetMousePosition()));
+    EXPECT_EQ(bar->GetActiveItem(), nullptr);
+    EXPECT_EQ(bar->GetHoveredItem(), nullptr);
+    auto* panel = dynamic_cast<wxRibbonPanel*>(bar->GetParent());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->IsHovered());
+    Screenshot(&MainFrame(), "ribbon-after-dialog");
+}
+
 // First start without a saved place: at least 1024 x 700, centred. At 1280 x 800 the
 // ribbon keeps Analyse a button and the explorers show their labels whole.
 TEST(FrameWindow, FirstStartSizeAndTheRibbonAndExplorersAt1280By800)

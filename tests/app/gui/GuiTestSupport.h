@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,28 @@ struct RecordMessageBoxes : wxModalDialogHook
         if (auto* m = dynamic_cast<wxMessageDialogBase*>(dialog))
             messages.push_back(m->GetMessage().utf8_string());
         return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// Runs script inside the next modal dialog of kind D (its own event loop), letting the
+// dialog show (with ShowDialogs(true)).
+template <class D> struct RunInDialog : wxModalDialogHook
+{
+    std::function<void(D&)> script;
+    explicit RunInDialog(std::function<void(D&)> s) : script(std::move(s)) { Register(); }
+    ~RunInDialog() override { Unregister(); }
+    int Enter(wxDialog* dialog) override
+    {
+        auto* d = dynamic_cast<D*>(dialog);
+        if (!d) return wxID_NONE;
+        wxTheApp->CallAfter(
+            [this, d]
+            {
+                Pump(500);
+                script(*d);
+            });
+        return wxID_NONE;
     }
     void Exit(wxDialog*) override {}
 };

@@ -2,6 +2,7 @@
 // of the last run, in the running program.
 // Screenshots go to $XEB_SCREENSHOT_DIR when it is set.
 
+#include "ExampleDoc.h"
 #include "FrameCommands.h"
 #include "GuiTestSupport.h"
 #include "app/core/AppSettings.h"
@@ -163,6 +164,50 @@ TEST(HelpCommands, TheManualOpensWholeThreeTimesInARow)
         Pump(300);
     }
     EXPECT_EQ(GuiTest::Assertions().size(), assertionsBefore) << GuiTest::Assertions().back();
+}
+
+// F1 in a table opens the help at the table's own section the first time too: the first
+// opening showed the top of the page, the section having been sought before the page
+// was laid out in its window.
+TEST(HelpCommands, F1InATableOpensItsSectionAtTheFirstOpening)
+{
+    GuiTest::ExampleDoc example("steel-pipe-soft-clay.xbw");
+    ASSERT_NE(example.doc, nullptr);
+    for (const auto& [command, anchor] : {std::pair{Cmd::DataGroundwater, "groundwater"},
+                                          std::pair{Cmd::DataRestraints, "restraints"}})
+    {
+        SCOPED_TRACE(anchor);
+        // The viewer closed: the next page is its first.
+        HelpBook().SetFolder((fs::path(XEB_SOURCE_DIR) / "app" / "help").string());
+        Command(command);
+        Pump(400);
+        wxUIActionSimulator keys;
+        keys.Char(WXK_F1);
+        Pump(800);
+        wxHtmlHelpController* c = HelpBook().Controller();
+        ASSERT_TRUE(c && c->GetHelpWindow() && c->GetHelpWindow()->GetHtmlWindow());
+        wxHtmlWindow* html = c->GetHelpWindow()->GetHtmlWindow();
+        EXPECT_EQ(html->GetOpenedAnchor(), anchor);
+        // The section's heading stands at the top of the window.
+        const wxString name(anchor);
+        const wxHtmlCell* cell =
+            html->GetInternalRepresentation()->Find(wxHTML_COND_ISANCHOR, &name);
+        ASSERT_NE(cell, nullptr);
+        int y = 0;
+        for (const wxHtmlCell* p = cell; p; p = p->GetParent())
+            y += p->GetPosY();
+        int unitX = 0, unitY = 0;
+        html->GetScrollPixelsPerUnit(&unitX, &unitY);
+        // (The window scrolls by whole steps, to the heading's text below its anchor, or as
+        // far as the page goes.)
+        const int top = html->GetViewStart().y * unitY;
+        const int lowest = html->GetVirtualSize().y - html->GetClientSize().y;
+        EXPECT_TRUE((y >= top && y - top < 3 * unitY) || (top >= lowest - unitY && y >= top))
+            << "section at " << y << ", shown from " << top << " (at most " << lowest << ")";
+        Screenshot(HelpViewer(), std::string("help-first-f1-") + anchor);
+    }
+    HelpBook().Close();
+    Pump(200);
 }
 
 TEST(HelpCommands, WebCommandsOpenTheirSettingAndAreGreyedWithout)

@@ -6,6 +6,7 @@
 #include "app/core/AppSettings.h"
 #include "app/gui/AboutDialog.h"
 #include "app/gui/Commands.h"
+#include "app/gui/DocView.h"
 #include "app/gui/HelpBook.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/OwnIcons.h"
@@ -228,7 +229,14 @@ TEST(MainWindow, OneVisibleTemplate)
     EXPECT_EQ(App().VisibleTemplateCount(), 1);
     EXPECT_EQ(App().DocManager()->GetTemplatesVector().size(), 25u);
     EXPECT_EQ(App().Template(TplGraphics)->GetViewName(), "Graphical Output");
-    // A view kind not built yet opens as a placeholder through its template.
+    // Every view kind has its view: each template makes one through its factory.
+    for (wxDocTemplate* t : App().DocManager()->GetTemplatesVector())
+    {
+        const auto* tpl = dynamic_cast<CXebDocTemplate*>(t);
+        ASSERT_NE(tpl, nullptr);
+        EXPECT_TRUE(tpl->MakesViews()) << tpl->Caption().utf8_string();
+    }
+    // A data command opens its view through its template.
     auto* doc = Frame().GetActiveDoc();
     wxCommandEvent nodes(wxEVT_MENU, Cmd::DataNodes);
     Frame().ProcessWindowEvent(nodes);
@@ -632,6 +640,50 @@ TEST(Desktop, SaveOpenedModelInPlaceAndSaveAsEitherForm)
     EXPECT_EQ(fs::path(doc->GetFilename().utf8_string()), json);
     g_dialogs->answer = wxID_CANCEL;
     EXPECT_NE(Frame().GetMenuBar()->FindItem(Cmd::FileSendTo), nullptr);
+    CloseDocument(doc);
+}
+
+// Every tab of a document is captioned "<file> : <view>" through an analysis and the save
+// after it: no tab falls back to the file's name alone, none carries the modified mark.
+TEST(Desktop, TabsKeepTheirViewNamesThroughAnalysisAndSave)
+{
+    const std::string path = ExampleCopy("captions.xbw");
+    CXebWxDoc* doc = dynamic_cast<CXebWxDoc*>(App().OpenDocumentFile(path));
+    ASSERT_NE(doc, nullptr);
+    Pump();
+    wxCommandEvent analyse(wxEVT_MENU, Cmd::Analyse);
+    Frame().ProcessWindowEvent(analyse);
+    Pump();
+    CProgressView* progress = GuiTest::ViewOf<CProgressView>(doc);
+    ASSERT_NE(progress, nullptr);
+    auto captions = [&]
+    {
+        std::vector<std::string> out;
+        for (wxView* v : doc->GetViewsVector())
+            if (auto* f = dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame()))
+                out.push_back(f->GetTitle().utf8_string());
+        return out;
+    };
+    auto expected = [&]
+    {
+        std::vector<std::string> out;
+        for (wxView* v : doc->GetViewsVector())
+            if (dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame()))
+                out.push_back(
+                    (doc->GetUserReadableName() + " : " + v->GetViewName()).utf8_string());
+        return out;
+    };
+    EXPECT_EQ(captions(), expected());
+    progress->Proceed();
+    Pump();
+    ASSERT_TRUE(doc->IsModified());
+    EXPECT_EQ(captions(), expected()) << "after the run";
+    EXPECT_TRUE(doc->Save());
+    Pump();
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(captions(), expected()) << "after the save";
+    doc->Modify(true);
+    EXPECT_EQ(captions(), expected()) << "modified again";
     CloseDocument(doc);
 }
 

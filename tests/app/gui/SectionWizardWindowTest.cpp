@@ -12,18 +12,22 @@
 #include "views/input/tables/SectionTable.h"
 #include "views/input/tables/wx/TableView.h"
 
+#include "tests/app/gui/FrameCommands.h"
 #include "tests/app/gui/GuiTestUtil.h"
+#include "views/common/HelpContexts.h"
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -444,4 +448,51 @@ TEST_F(SectionWizardWindows, ARectangularColumnFromItsTemplateSheet)
     EXPECT_GT(model.GetSectionEI(1), 0.0);
 }
 
+} // namespace
+
+namespace
+{
+// Section Composition, opened again and again from the table's button, stands centred on
+// the main window and inside the screen each time (one opening in three stood with its
+// corner at the middle of the screen); F1 in it opens its own page of the help, not the
+// contents.
+TEST_F(SectionWizardWindows, CompositionOpensCentredEveryTimeAndF1OpensItsPage)
+{
+    doc->Doc().DeleteResults();
+    user.messageAnswer = wxID_OK;
+    CTableView* view = SectionTable();
+    ASSERT_NE(view, nullptr);
+    wxWindow* main = TheApp().GetTopWindow();
+    const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(main)).GetClientArea();
+    GuiTest::ShowDialogs(true);
+    for (int opening = 1; opening <= 4; ++opening)
+    {
+        SCOPED_TRACE(opening);
+        wxRect at;
+        GuiTest::HelpSpy spy;
+        wxUIActionSimulator keys;
+        GuiTest::RunInDialog<CSecCompDialog> run(
+            [&](CSecCompDialog& d)
+            {
+                at = d.GetScreenRect();
+                SetViewHost(&spy);
+                keys.Char(WXK_F1);
+                Pump(300);
+                SetViewHost(&spy.real);
+                d.EndModal(wxID_CANCEL);
+            });
+        Click(view->GetFrame(), Tables::CSectionTab::CmdWizard - 20000);
+        Pump(300);
+        ASSERT_FALSE(at.IsEmpty());
+        EXPECT_TRUE(screen.Contains(at))
+            << at.x << "," << at.y << " " << at.width << "x" << at.height;
+        const wxPoint centre = main->GetScreenRect().GetPosition() + main->GetSize() / 2;
+        const wxPoint middle = at.GetPosition() + at.GetSize() / 2;
+        EXPECT_LT(std::abs(middle.x - centre.x), 40) << at.x << "," << at.y;
+        EXPECT_LT(std::abs(middle.y - centre.y), 40) << at.x << "," << at.y;
+        ASSERT_EQ(spy.asked.size(), 1u);
+        EXPECT_EQ(spy.asked[0], HelpSectionComposition);
+    }
+    GuiTest::ShowDialogs(false);
+}
 } // namespace

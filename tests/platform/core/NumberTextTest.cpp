@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -144,4 +148,108 @@ TEST(NumberText, FiguresWrittenOutWithoutAnExponent)
     for (const auto& [v, text] : cases)
         EXPECT_EQ(Vexal::FileIO::FormatFigures(v, 4), text) << v;
     EXPECT_EQ(Vexal::FileIO::FormatFigures(std::numeric_limits<double>::infinity(), 4), "Infinity");
+}
+
+// The files' number writer has its own way for values with a short decimal form; its
+// text must be std::to_chars's shortest text to the byte, whichever way a value takes.
+TEST(NumberText, FileNumbersAreTheShortestTextOfEveryValue)
+{
+    auto expectLikeToChars = [](double d)
+    {
+        char want[64];
+        const auto r = std::to_chars(want, want + sizeof want, d);
+        char got[kNumberTextSize];
+        const std::size_t n = FormatDoubleInto(got, d);
+        ASSERT_EQ(std::string(got, n), std::string(want, r.ptr)) << std::hexfloat << d;
+    };
+    const double cases[] = {0.0,
+                            -0.0,
+                            1.0,
+                            -1.0,
+                            0.1,
+                            0.2,
+                            0.1 + 0.2,
+                            0.3,
+                            1.5,
+                            -2.75,
+                            10.0,
+                            100.0,
+                            1000.0,
+                            10000.0,
+                            100000.0,
+                            1e6,
+                            123456.0,
+                            1234567.0,
+                            120000.0,
+                            9.5,
+                            99999.5,
+                            0.001,
+                            0.0001,
+                            1e-5,
+                            2.5e-5,
+                            1e-7,
+                            1.5e-10,
+                            1e-22,
+                            1e-23,
+                            4.2e-300,
+                            1e15,
+                            1e15 + 1.0,
+                            1e14 + 0.5,
+                            123456789012345.0,
+                            12345678901234.5,
+                            0x1p50,
+                            0x1p50 - 1.0,
+                            0x1p49 + 0.5,
+                            0x1p53,
+                            0x1p53 + 2.0,
+                            1e21,
+                            1e22,
+                            1e23,
+                            1.7976931348623157e308,
+                            2.2250738585072014e-308,
+                            4.9406564584124654e-324,
+                            2.2250738585072009e-308,
+                            1.0 / 3.0,
+                            2.0 / 3.0,
+                            3.14159,
+                            std::nextafter(1.0, 2.0),
+                            std::nextafter(0.1, 1.0),
+                            std::nextafter(100.0, 0.0),
+                            5e-324,
+                            0.5,
+                            0.25,
+                            0.125,
+                            0.0625,
+                            1.0 / 1024.0,
+                            9007199254740993.0,
+                            0.30000000000000004};
+    for (double d : cases)
+    {
+        expectLikeToChars(d);
+        expectLikeToChars(-d);
+    }
+    // Short decimals of every size: m·10^e read from their text, and their neighbours.
+    std::mt19937_64 random(20261215);
+    for (int e = -30; e <= 30; ++e)
+        for (int rep = 0; rep < 400; ++rep)
+        {
+            const int digits = 1 + static_cast<int>(random() % 17);
+            std::uint64_t m = random() % 100000000000000000ULL;
+            for (int i = digits; i < 17; ++i)
+                m /= 10;
+            const std::string text = std::to_string(m) + "e" + std::to_string(e);
+            double d = 0.0;
+            std::from_chars(text.data(), text.data() + text.size(), d);
+            expectLikeToChars(d);
+            expectLikeToChars(std::nextafter(d, 1e300));
+            expectLikeToChars(-std::nextafter(d, 0.0));
+        }
+    // Any bits at all, subnormals and the largest values among them.
+    for (int rep = 0; rep < 200000; ++rep)
+    {
+        const std::uint64_t bits = random();
+        double d = 0.0;
+        std::memcpy(&d, &bits, sizeof d);
+        if (std::isfinite(d)) expectLikeToChars(d);
+    }
 }

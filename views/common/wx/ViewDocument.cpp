@@ -74,6 +74,22 @@ private:
 } // namespace
 #endif
 
+void CXebChildFrame::SetTitle(const wxString& title)
+{
+    const wxView* view = GetView();
+    const wxDocument* doc = GetDocument();
+    if (view && doc && !view->GetViewName().empty())
+    {
+        const wxString name = doc->GetUserReadableName();
+        if (title == name || title == name + "*")
+        {
+            wxDocChildFrameAny::SetTitle(name + " : " + view->GetViewName());
+            return;
+        }
+    }
+    wxDocChildFrameAny::SetTitle(title);
+}
+
 CXebChildFrame* MakeChildFrame(wxDocument* doc, wxView* view, const wxString& caption)
 {
     auto* parent = wxDynamicCast(wxTheApp->GetTopWindow(), wxAuiMDIParentFrame);

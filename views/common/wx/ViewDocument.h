@@ -42,6 +42,10 @@ public:
         wxWindow::GTKHandleRealized();
     }
 #endif
+    // The toolkit's document classes caption a view's frame with the document's name
+    // alone, "*" added while it is modified (after a save, say): the tab keeps
+    // "<document> : <view>", the main window's title carries the mark.
+    void SetTitle(const wxString& title) override;
 };
 
 // The wx document over one model as the views see it; the desktop program's document

@@ -2,6 +2,7 @@
 
 #include "document/XebDoc.h"
 #include "model/Codes.h"
+#include "model/ExplorerItems.h"
 #include "views/common/ViewKinds.h"
 
 namespace Xeb::Explorers

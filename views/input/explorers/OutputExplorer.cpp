@@ -2,6 +2,7 @@
 
 #include "document/XebDoc.h"
 #include "model/Codes.h"
+#include "model/ExplorerItems.h"
 #include "views/common/ViewKinds.h"
 #include "views/input/explorers/InputExplorer.h"
 
@@ -39,41 +40,6 @@ constexpr Group kGroups[] = {
 };
 constexpr int kGroupCount = static_cast<int>(std::size(kGroups));
 
-// Titles of the codes 18..48 (empty: none).
-constexpr const char* kTitles[kLastCode - kFirstCode + 1] = {
-    "Text",                        // 18
-    "All Input Data & Results",    // 19
-    "",                            // 20
-    "All Input Data",              // 21
-    "Titles",                      // 22
-    "General Data",                // 23
-    "Convergence Control",         // 24
-    "Partial Factors",             // 25
-    "Node Levels",                 // 26
-    "Soil Data",                   // 27
-    "Modification Factors",        // 28
-    "Moment Curvature",            // 29
-    "Sections",                    // 30
-    "Pile Properties",             // 31
-    "Groundwater",                 // 32
-    "Pushover Data",               // 33
-    "App. Loads and Disp.",        // 34
-    "Restraints",                  // 35
-    "Surcharges",                  // 36
-    "Geometry and Initial state",  // 37
-    "Results",                     // 38
-    "Graphics",                    // 39
-    "Charts",                      // 40
-    "",                            // 41
-    "Force vs Displacement",       // 42
-    "Max. Moment vs Displacement", // 43
-    "Rotation vs Displacement",    // 44
-    "Force vs Max. Moment",        // 45
-    "Max. Moment vs Lateral Load", // 46
-    "Rotation vs Lateral Load",    // 47
-    "Displacement vs Max. Moment", // 48
-};
-
 int ImageOf(int code)
 {
     if (code == Code(ExplorerItem::Graphics)) return ImageGraphics;
@@ -91,7 +57,7 @@ constexpr bool IsTextItem(std::uint32_t word)
 std::string OutputItemTitle(int code)
 {
     if (code < kFirstCode || code > kLastCode) return {};
-    return kTitles[code - kFirstCode];
+    return Vexal::Data::ExplorerItemTitle(code);
 }
 
 OutputAction OutputActionOfWord(std::uint32_t word)

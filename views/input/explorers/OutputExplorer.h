@@ -24,7 +24,8 @@ enum OutputImage : int
 // The data word of a folder.
 constexpr std::uint32_t kFolderWord = 52;
 
-// The string of an output item code ("" for codes without a title).
+// The title of an output item code (from the explorer items' table; "" for codes without
+// a title and for input items).
 std::string OutputItemTitle(int code);
 
 // What a double-click on an output item asks of the main window.

@@ -29,20 +29,20 @@ ConvergeUnitLabels ConvergeFormModel::UnitLabels(const CXebDoc& doc) const
 
 ConvergeControls ConvergeFormModel::ToControls() const
 {
-    return {FormatNumber(m_dDamping), FormatNumber(m_dDispTolerance),
-            FormatNumber(m_dMaxIncrementalDisp), FormatInteger(m_nMaxIterations),
-            FormatNumber(m_dPressureTolerance)};
+    return {FormatShown(m_dDamping), FormatShown(m_dDispTolerance),
+            FormatShown(m_dMaxIncrementalDisp), FormatInteger(m_nMaxIterations),
+            FormatShown(m_dPressureTolerance)};
 }
 
 ConvergeFormModel::ApplyOutcome
 ConvergeFormModel::Apply(CXebDoc& doc, const ConvergeControls& controls, const void* sender)
 {
     // Every text first: a bad one stores nothing and leaves the results alone.
-    const auto damping = ParseNumber(controls.damping);
-    const auto disp = ParseNumber(controls.dispTolerance);
-    const auto incremental = ParseNumber(controls.maxIncrementalDisp);
+    const auto damping = ParseShown(controls.damping, m_dDamping);
+    const auto disp = ParseShown(controls.dispTolerance, m_dDispTolerance);
+    const auto incremental = ParseShown(controls.maxIncrementalDisp, m_dMaxIncrementalDisp);
     const auto iterations = ParseInteger(controls.maxIterations);
-    const auto pressure = ParseNumber(controls.pressureTolerance);
+    const auto pressure = ParseShown(controls.pressureTolerance, m_dPressureTolerance);
     struct Field
     {
         bool read;
@@ -77,10 +77,13 @@ ConvergeFormModel::Apply(CXebDoc& doc, const ConvergeControls& controls, const v
     const CUnit& u = m.Units();
     RuzXebConverge& c = m.m_Converge;
     c.m_dDamping = m_dDamping;
-    c.m_dDispTolerance = m_dDispTolerance / u.Conversion(DIM_DISPLACEMENT);
-    c.m_dMaxIncrementalDisp = m_dMaxIncrementalDisp / u.Conversion(DIM_DISPLACEMENT);
+    c.m_dDispTolerance =
+        StoredFromShown(m_dDispTolerance, c.m_dDispTolerance, u.Conversion(DIM_DISPLACEMENT));
+    c.m_dMaxIncrementalDisp = StoredFromShown(m_dMaxIncrementalDisp, c.m_dMaxIncrementalDisp,
+                                              u.Conversion(DIM_DISPLACEMENT));
     c.m_nMaxIterations = m_nMaxIterations;
-    c.m_dPressureTolerance = m_dPressureTolerance / u.Conversion(DIM_PRESSURE);
+    c.m_dPressureTolerance =
+        StoredFromShown(m_dPressureTolerance, c.m_dPressureTolerance, u.Conversion(DIM_PRESSURE));
     m_bModified = false;
     doc.SetModifiedFlag(true);
     doc.UpdateAllViewsAndPanes(sender, HintGeneral);

@@ -32,6 +32,22 @@ std::string FormatSingle(float value)
     return Vexal::FileIO::FormatFloat(value);
 }
 
+std::string FormatShown(double value)
+{
+    return Vexal::FileIO::FormatFigures(value, 6);
+}
+
+std::optional<double> ParseShown(std::string_view text, double shown)
+{
+    if (Trim(text) == FormatShown(shown)) return shown;
+    return ParseNumber(text);
+}
+
+double StoredFromShown(double shown, double stored, double factor)
+{
+    return shown == stored * factor ? stored : shown / factor;
+}
+
 std::string FormatInteger(int value)
 {
     return std::to_string(value);

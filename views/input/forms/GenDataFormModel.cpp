@@ -129,16 +129,16 @@ GenDataControls GenDataFormModel::ToControls() const
     c.concreteCode = m_nConcreteCode;
     c.curveType = m_nCurveType;
     c.steelCode = m_nSteelCode;
-    c.factorSoilE = FormatNumber(m_dFactorSoilE);
+    c.factorSoilE = FormatShown(m_dFactorSoilE);
     c.increments = FormatInteger(m_nIncrements);
-    c.spacingRatio = FormatNumber(m_dSpacingRatio);
+    c.spacingRatio = FormatShown(m_dSpacingRatio);
     c.maxNodes = FormatInteger(m_nMaxNodes);
     c.maxNodeSpacing = FormatSingle(m_fMaxNodeSpacing);
     c.toeLevel = FormatSingle(m_fToeLevel);
-    c.tolerance = FormatNumber(m_dTolerance);
-    c.initialLoad1 = FormatNumber(m_dInitialLoad1);
-    c.initialLoad2 = FormatNumber(m_dInitialLoad2);
-    c.steelStiffness = FormatNumber(m_dSteelStiffness);
+    c.tolerance = FormatShown(m_dTolerance);
+    c.initialLoad1 = FormatShown(m_dInitialLoad1);
+    c.initialLoad2 = FormatShown(m_dInitialLoad2);
+    c.steelStiffness = FormatShown(m_dSteelStiffness);
     return c;
 }
 
@@ -148,11 +148,11 @@ std::optional<std::string> GenDataFormModel::FromControls(const GenDataControls&
     auto bad = [&units](const char* field, Quantity q = {})
     { return std::optional<std::string>(NotANumberMessage(field, units, q)); };
     // In the order of the form's data exchange; the first bad text is reported.
-    const auto factor = ParseNumber(c.factorSoilE);
+    const auto factor = ParseShown(c.factorSoilE, m_dFactorSoilE);
     if (!factor) return bad("Factor on soil E value");
     const auto increments = ParseInteger(c.increments);
     if (!increments) return bad("Number of increments");
-    const auto ratio = ParseNumber(c.spacingRatio);
+    const auto ratio = ParseShown(c.spacingRatio, m_dSpacingRatio);
     if (!ratio) return bad("Ratio of maximum node spacing to minimum node spacing");
     const auto spacing = ParseNumber(c.maxNodeSpacing);
     const auto spacingSingle = ParseSingle(c.maxNodeSpacing);
@@ -161,11 +161,11 @@ std::optional<std::string> GenDataFormModel::FromControls(const GenDataControls&
     if (!maxNodes) return bad("Maximum number of nodes");
     const auto toe = ParseSingle(c.toeLevel);
     if (!toe) return bad("Pile toe level", DIM_LENGTH);
-    const auto tolerance = ParseNumber(c.tolerance);
+    const auto tolerance = ParseShown(c.tolerance, m_dTolerance);
     if (!tolerance) return bad("Pushover tolerance", DIM_DISPLACEMENT);
-    const auto load1 = ParseNumber(c.initialLoad1);
+    const auto load1 = ParseShown(c.initialLoad1, m_dInitialLoad1);
     if (!load1) return bad("Initial loads", DIM_FORCE);
-    const auto load2 = ParseNumber(c.initialLoad2);
+    const auto load2 = ParseShown(c.initialLoad2, m_dInitialLoad2);
     if (!load2) return bad("Initial loads", DIM_FORCE);
 
     m_dFactorSoilE = *factor;

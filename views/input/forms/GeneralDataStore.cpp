@@ -1,5 +1,7 @@
 #include "views/input/forms/GeneralDataStore.h"
 
+#include "views/input/forms/FormText.h"
+
 #include "platform/core/NumberText.h"
 #include "platform/sections/ConcCode.h"
 
@@ -89,11 +91,13 @@ double ToeLevelForDisplay(XebData& m, int inputMode)
 namespace
 {
 
-// A value in the user's unit to stored units; the form keeps single precision.
-double InStoredUnits(double shown, double factor, Editor editor)
+// A value in the user's unit to stored units, where stored is the model's value that
+// the editor was given: the form keeps single precision; the pane gives the stored value
+// back untouched while its item still shows it.
+double InStoredUnits(double shown, double stored, double factor, Editor editor)
 {
     if (editor == Editor::Form) return static_cast<float>(static_cast<float>(shown) / factor);
-    return shown / factor;
+    return StoredFromShown(shown, stored, factor);
 }
 
 // Whether the editor's toe (user's unit) differs from the model's last pile level as the
@@ -132,7 +136,8 @@ StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedS
     // (a new model's toe still at the head) does not hold up the other fields.
     if (byLevel && m.m_vPileLevels.size() >= 2 && ToeEdited(m, edit.toeLevel, length, editor))
     {
-        const double toe = InStoredUnits(edit.toeLevel, length, editor);
+        const double toe =
+            InStoredUnits(edit.toeLevel, m.m_vPileLevels.back().GetLevel(), length, editor);
         const double above = m.m_vPileLevels[m.m_vPileLevels.size() - 2].GetLevel();
         if (!(toe < above))
         {
@@ -167,7 +172,7 @@ StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedS
     g.m_nIncrementType = edit.incrementType;
     g.m_nAnalysisType = edit.analysisType;
     g.m_nMaxNodes = edit.maxNodes;
-    g.m_dMaxNodeSpacing = InStoredUnits(edit.maxNodeSpacing, length, editor);
+    g.m_dMaxNodeSpacing = InStoredUnits(edit.maxNodeSpacing, g.m_dMaxNodeSpacing, length, editor);
     g.m_dSpacingRatio = edit.spacingRatio;
     m.m_PartialFactor.m_nUse = edit.usePartialFactors ? 1 : 0;
     g.m_bBendingAxis = edit.bendingAxisY;
@@ -188,7 +193,9 @@ StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedS
 
     if (byLevel)
     {
-        const double toe = InStoredUnits(edit.toeLevel, length, editor);
+        const double toe = InStoredUnits(
+            edit.toeLevel, m.m_vPileLevels.empty() ? 0.0 : m.m_vPileLevels.back().GetLevel(),
+            length, editor);
         if (m.m_vPileLevels.empty())
         {
             Vexal::Data::RuzXebPile level;
@@ -219,9 +226,11 @@ StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedS
     if (edit.analysisType == ToStored(AnalysisType::Pushover))
     {
         g.m_nPushoverCurveType = edit.curveType;
-        g.m_dInitialLoad1 = edit.initialLoad1 / Conversion(m, Vexal::DIM_FORCE);
-        g.m_dInitialLoad2 = edit.initialLoad2 / Conversion(m, Vexal::DIM_FORCE);
-        g.m_dPushoverTolerance = edit.tolerance / Conversion(m, Vexal::DIM_DISPLACEMENT);
+        const double force = Conversion(m, Vexal::DIM_FORCE);
+        g.m_dInitialLoad1 = StoredFromShown(edit.initialLoad1, g.m_dInitialLoad1, force);
+        g.m_dInitialLoad2 = StoredFromShown(edit.initialLoad2, g.m_dInitialLoad2, force);
+        g.m_dPushoverTolerance = StoredFromShown(edit.tolerance, g.m_dPushoverTolerance,
+                                                 Conversion(m, Vexal::DIM_DISPLACEMENT));
     }
     Vexal::Data::SteelDesignCode steel;
     steel.m_nCode = edit.steelCode;

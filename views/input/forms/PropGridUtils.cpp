@@ -1,5 +1,7 @@
 #include "views/input/forms/PropGridUtils.h"
 
+#include "views/input/forms/FormText.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -31,11 +33,6 @@ void PropGridUtils::AddDescriptions()
 double ModelPropGridUtils::Shown(double stored, int dimension) const
 {
     return stored * GetUnits().Conversion(dimension);
-}
-
-double ModelPropGridUtils::Stored(double shown, int dimension) const
-{
-    return shown / GetUnits().Conversion(dimension);
 }
 
 std::string ModelPropGridUtils::AppendUnitsSuffix(const std::string& text, int dimension) const
@@ -114,7 +111,11 @@ bool ConvergencePropGridUtils::GetValues()
     const RuzXebConverge before = c;
     c.m_nMaxIterations = m_grid.GetInt(ItemIterations);
     for (const auto& item : kConvergenceReals)
-        ConvergenceValue(c, item.id) = Stored(m_grid.GetDouble(item.id), item.dimension);
+    {
+        StoredDouble& value = ConvergenceValue(c, item.id);
+        value = StoredFromShown(m_grid.GetDouble(item.id), value,
+                                GetUnits().Conversion(item.dimension));
+    }
     if (c == before) return false;
     m_pDoc->m_undo.Log(UndoKeyConverge, 1, 0, &before);
     m_pDoc->SetModifiedFlag(true);
@@ -223,6 +224,18 @@ const std::vector<std::pair<int, std::string>>& UnitsPropGridUtils::Dimensions()
     return dims;
 }
 
+std::vector<std::string> UnitsPropGridUtils::UnitLabels(int dimension)
+{
+    std::vector<std::string> labels;
+    for (const std::string& text : CUnit::UnitStrings(dimension))
+    {
+        CUnit one;
+        one.SetUnitString(dimension, text);
+        labels.push_back(one.Label(dimension));
+    }
+    return labels;
+}
+
 PropId UnitsPropGridUtils::FirstGridFieldID() const
 {
     return DIM_FORCE;
@@ -249,7 +262,7 @@ void UnitsPropGridUtils::AddProperties()
     m_grid.AddGroup(GroupUnits, "Units");
     // Units change how values are shown, never what is stored: editable with results.
     for (const auto& [dim, name] : Dimensions())
-        m_grid.AddChoiceItem(dim, GroupUnits, name, IndexedChoices(CUnit::UnitStrings(dim)),
+        m_grid.AddChoiceItem(dim, GroupUnits, name, IndexedChoices(UnitLabels(dim)),
                              UnitIndex(GetUnits(), dim), true);
     for (const auto& [dim, name] : Dimensions())
         m_grid.SetDescription(dim, CreatePropertyDesc(dim));

@@ -51,9 +51,8 @@ public:
     const Vexal::Data::CUnit& GetUnits() const { return m_pDoc->m_model.Units(); }
 
 protected:
-    // A stored value in the user's unit of a dimension, and back.
+    // A stored value in the user's unit of a dimension (StoredFromShown takes it back).
     double Shown(double stored, int dimension) const;
-    double Stored(double shown, int dimension) const;
     // text + " " + the unit in brackets ("Maximum node spacing [m]").
     std::string AppendUnitsSuffix(const std::string& text, int dimension) const;
 
@@ -116,6 +115,9 @@ public:
     static constexpr PropId GroupUnits = 1000;
     // The dimensions offered (item id = dimension number) with their names.
     static const std::vector<std::pair<int, std::string>>& Dimensions();
+    // The units a dimension can take, each written as its label ("kNm", "kN/m³"), as
+    // every heading writes it; in the order of CUnit::UnitStrings.
+    static std::vector<std::string> UnitLabels(int dimension);
     void AddProperties() override;
     bool GetValues() override;
     void SetValues() override;

@@ -88,6 +88,14 @@ void PropertyPaneModel::Rebuild(CXebDoc* doc)
     m_pUtils->AddProperties();
 }
 
+std::string PropertyPaneModel::ReadOnlyNote() const
+{
+    // Titles, units and preferences change no result and stay editable.
+    const bool modelItems = m_kind == PaneKind::GeneralData || m_kind == PaneKind::Convergence;
+    if (!modelItems || !m_pDoc || m_pDoc->m_model.m_vResults.empty()) return {};
+    return "Read-only while the model has results: Analysis > Delete Results to edit.";
+}
+
 void PropertyPaneModel::Refresh()
 {
     if (m_pUtils) m_pUtils->SetValues();

@@ -54,6 +54,9 @@ public:
     // then the document's views and panes get the pane's hint. True when stored.
     bool ItemChanged(PropId id);
     PropGridUtils* Utils() const { return m_pUtils.get(); }
+    // The line the pane shows above its grid while its items are read-only because the
+    // model has results, saying how to edit them; empty otherwise.
+    std::string ReadOnlyNote() const;
 
 private:
     void NotifyDataChanged();

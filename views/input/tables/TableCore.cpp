@@ -283,33 +283,33 @@ const TableCore::Row& TableCore::CurRow() const
 bool TableCore::IsFieldBlank(int field) const
 {
     const Row& r = CurRow();
-    return field < 1 || field > static_cast<int>(r.size()) || r[field - 1].blank;
+    return field < 1 || field > static_cast<int>(r.size()) || CellAt(r, field).blank;
 }
 
 bool TableCore::IsFieldEdited(int field) const
 {
     const Row& r = CurRow();
-    return field >= 1 && field <= static_cast<int>(r.size()) && r[field - 1].edited &&
-           !r[field - 1].blank;
+    return field >= 1 && field <= static_cast<int>(r.size()) && CellAt(r, field).edited &&
+           !CellAt(r, field).blank;
 }
 
 std::string TableCore::GetFieldText(int field) const
 {
     if (IsFieldBlank(field)) return {};
-    return CellText(CurRow()[field - 1], Field(field), true);
+    return CellText(CellAt(CurRow(), field), Field(field), true);
 }
 
 int TableCore::GetIntFieldValue(int field) const
 {
     if (IsFieldBlank(field)) return 0;
-    double v = CurRow()[field - 1].value;
+    double v = CellAt(CurRow(), field).value;
     if (!(std::abs(v) < 2e9)) return 0;
     return static_cast<int>(std::lround(v));
 }
 
 double TableCore::GetDoubleFieldValue(int field) const
 {
-    return IsFieldBlank(field) ? 0.0 : CurRow()[field - 1].value;
+    return IsFieldBlank(field) ? 0.0 : CellAt(CurRow(), field).value;
 }
 
 float TableCore::GetFloatFieldValue(int field) const
@@ -325,7 +325,7 @@ int TableCore::GetComboFieldValue(int field) const
 void TableCore::SetFieldValue(int field, double value)
 {
     if (field < 1 || field > FieldCount()) return;
-    Cell& c = CurRow()[field - 1];
+    Cell& c = CellAt(CurRow(), field);
     c.value = value;
     c.blank = std::isnan(value);
 }
@@ -333,7 +333,7 @@ void TableCore::SetFieldValue(int field, double value)
 void TableCore::SetFieldText(int field, const std::string& text)
 {
     if (field < 1 || field > FieldCount()) return;
-    Cell& c = CurRow()[field - 1];
+    Cell& c = CellAt(CurRow(), field);
     c.text = text;
     c.blank = text.empty();
 }
@@ -341,7 +341,7 @@ void TableCore::SetFieldText(int field, const std::string& text)
 void TableCore::SetDisplayFlag(int row, int field, int state)
 {
     if (field < 1 || field > FieldCount()) return;
-    LoadRow(row)[field - 1].state = state;
+    CellAt(LoadRow(row), field).state = state;
 }
 
 bool TableCore::RangeCheck(double value, int /*field*/, double lo, double hi, bool show)
@@ -474,7 +474,7 @@ std::string TableCore::CellText(const Cell& cell, const FieldDef& def, bool full
 std::string TableCore::DisplayText(int row, int field)
 {
     if (field < 1 || field > FieldCount() || row < 1 || row > RowCount()) return {};
-    const Cell& cell = LoadRow(row)[field - 1];
+    const Cell& cell = CellAt(LoadRow(row), field);
     if (cell.state == StateNotApplicable) return {};
     return CellText(cell, Field(field), false);
 }
@@ -482,7 +482,7 @@ std::string TableCore::DisplayText(int row, int field)
 std::string TableCore::EditText(int row, int field)
 {
     if (field < 1 || field > FieldCount() || row < 1 || row > RowCount()) return {};
-    return CellText(LoadRow(row)[field - 1], Field(field), true);
+    return CellText(CellAt(LoadRow(row), field), Field(field), true);
 }
 
 int TableCore::State(int row, int field)
@@ -490,7 +490,7 @@ int TableCore::State(int row, int field)
     if (field < 1 || field > FieldCount()) return StateReadOnly;
     if (m_bReadOnly) return StateReadOnly;
     if (row < 1 || row > RowCount()) return Field(field).state;
-    return LoadRow(row)[field - 1].state;
+    return CellAt(LoadRow(row), field).state;
 }
 
 int TableCore::NextEditableField(int row, int field, bool forward)
@@ -515,12 +515,11 @@ TableCore::EditResult TableCore::EditCell(int row, int field, const std::string&
     Guard g(*this);
     if (State(row, field) != StateEditable) return EditResult::Refused;
     Row& r = LoadRow(row);
-    const Cell old = r[static_cast<size_t>(field - 1)];
+    const Cell old = CellAt(r, field);
     const int savedCur = std::exchange(m_nCur, row);
-    if (!SetCellFromText(m_rows[row][static_cast<size_t>(field - 1)], field, text) ||
-        !ValidateCell(row, field))
+    if (!SetCellFromText(CellAt(m_rows[row], field), field, text) || !ValidateCell(row, field))
     {
-        m_rows[row][static_cast<size_t>(field - 1)] = old;
+        CellAt(m_rows[row], field) = old;
         m_nCur = savedCur;
         return EditResult::Refused;
     }
@@ -554,7 +553,7 @@ std::string TableCore::TypedText(int row, int field) const
     if (row != m_nDirty || field < 1 || field > FieldCount()) return {};
     const auto it = m_rows.find(row);
     if (it == m_rows.end() || field > static_cast<int>(it->second.size())) return {};
-    const Cell& cell = it->second[static_cast<size_t>(field - 1)];
+    const Cell& cell = CellAt(it->second, field);
     return cell.edited && !cell.blank ? CellText(cell, Field(field), true) : std::string();
 }
 
@@ -705,9 +704,8 @@ int TableCore::OnEditPaste(int row, int field, const std::vector<std::vector<std
         {
             const int f = field + static_cast<int>(j);
             if (f > FieldCount()) break;
-            if (m_rows[r][static_cast<size_t>(f - 1)].state != StateEditable) continue;
-            if (!SetCellFromText(m_rows[r][static_cast<size_t>(f - 1)], f, cells[i][j]) ||
-                !ValidateCell(r, f))
+            if (CellAt(m_rows[r], f).state != StateEditable) continue;
+            if (!SetCellFromText(CellAt(m_rows[r], f), f, cells[i][j]) || !ValidateCell(r, f))
             {
                 m_rows.erase(r);
                 m_nDirty = 0;
@@ -773,8 +771,8 @@ int TableCore::ReplaceAll(const std::string& text, const std::string& with, bool
         std::vector<std::pair<int, std::string>> edits;
         for (int f = 1; f <= FieldCount(); ++f)
         {
-            if (cells[static_cast<size_t>(f - 1)].state != StateEditable) continue;
-            std::string shown = CellText(cells[static_cast<size_t>(f - 1)], Field(f), false);
+            if (CellAt(cells, f).state != StateEditable) continue;
+            std::string shown = CellText(CellAt(cells, f), Field(f), false);
             size_t at = FindIn(shown, text, matchCase);
             if (at == std::string::npos) continue;
             for (; at != std::string::npos; at = FindIn(shown, text, matchCase, at + with.size()))
@@ -786,8 +784,7 @@ int TableCore::ReplaceAll(const std::string& text, const std::string& with, bool
         m_nDirty = r;
         bool refused = false;
         for (const auto& [f, shown] : edits)
-            if (!SetCellFromText(m_rows[r][static_cast<size_t>(f - 1)], f, shown) ||
-                !ValidateCell(r, f))
+            if (!SetCellFromText(CellAt(m_rows[r], f), f, shown) || !ValidateCell(r, f))
             {
                 refused = true;
                 break;

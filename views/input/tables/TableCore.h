@@ -273,6 +273,12 @@ private:
         int state = StateEditable;
     };
     using Row = std::vector<Cell>;
+    // The cell of a field in a row of cells: fields count from 1, as everywhere in the table.
+    static Cell& CellAt(Row& r, int field) { return r[static_cast<std::size_t>(field - 1)]; }
+    static const Cell& CellAt(const Row& r, int field)
+    {
+        return r[static_cast<std::size_t>(field - 1)];
+    }
 
     Row& LoadRow(int row);
     Row& CurRow();

@@ -99,25 +99,20 @@ void ReportWriter::WriteSoilInput()
          (m.m_General.GetLoadCase() == Data::LoadCase::Cyclic ? "for cyclic loads"
                                                               : "for static loads"));
     Open(14);
-    Titles({"No.", byNode ? "Top Node" : "Level", "Type", "Unit wt", "E50", "C<sub>u</sub> top",
-            "dC<sub>u</sub>/dz", "K<sub>0</sub>", "K<sub>1</sub>", "Phi", "q<sub>ur</sub>",
-            "<symbol>a</symbol><sub>r</sub>", "k<sub>rm</sub>", "E<sub>ir</sub>"},
-           StyleTitle);
-    Units({{},
-           level,
-           {},
-           weight,
-           DIM_STRAIN,
-           stress,
-           gradient,
-           {},
-           gradient,
-           DIM_FRICTION_ANGLE,
-           stress,
-           {},
-           {},
-           stress},
-          StyleUnit);
+    ColumnHeads({{"No."},
+                 {byNode ? "Top Node" : "Level", level},
+                 {"Type"},
+                 {"Unit wt", weight},
+                 {"E50", DIM_STRAIN},
+                 {"C<sub>u</sub> top", stress},
+                 {"dC<sub>u</sub>/dz", gradient},
+                 {"K<sub>0</sub>"},
+                 {"K<sub>1</sub>", gradient},
+                 {"Phi", DIM_FRICTION_ANGLE},
+                 {"q<sub>ur</sub>", stress},
+                 {"<symbol>a</symbol><sub>r</sub>"},
+                 {"k<sub>rm</sub>"},
+                 {"E<sub>ir</sub>", stress}});
     const std::string na = " - ";
     for (size_t i = 0; i < m.m_vSoils.size(); ++i)
     {
@@ -222,30 +217,33 @@ void ReportWriter::WriteSoilCalculated()
         {
             Blank();
             Open(10);
-            Titles({"Node", "Original Pu", "Integral(Pu*)dy",
-                    "Real depth below current layer top node", "Real effective vertical stress",
-                    "Additional adjusted depth above current layer top node",
-                    "Adjusted vertical effective stress", "Adjusted Pu*",
-                    "Adjusted Pu* (midway above node)", "Adjusted Pu* (midway below node)"},
-                   StyleTitle);
-            const std::vector<Data::Quantity> units{
-                {}, p, DIM_FORCE, DIM_LENGTH, DIM_STRESS, DIM_LENGTH, DIM_STRESS, p, p, p};
-            Units(units, StyleUnit);
+            const std::vector<Column> c{
+                {"Node"},
+                {"Original Pu", p},
+                {"Integral(Pu*)dy", DIM_FORCE},
+                {"Real depth below current layer top node", DIM_LENGTH},
+                {"Real effective vertical stress", DIM_STRESS},
+                {"Additional adjusted depth above current layer top node", DIM_LENGTH},
+                {"Adjusted vertical effective stress", DIM_STRESS},
+                {"Adjusted Pu*", p},
+                {"Adjusted Pu* (midway above node)", p},
+                {"Adjusted Pu* (midway below node)", p}};
+            ColumnHeads(c);
             const auto& adj = m.m_vResults.front().m_vPYAdjustments;
             for (size_t n = 0; n < adj.size(); ++n)
             {
                 const auto& a = adj[n];
                 Row(static_cast<int>(n));
                 Data(Util::Int(static_cast<long long>(n) + 1));
-                Data(Q(a.m_dUnadjustedPu.Value(), units[1]));
-                Data(Q(a.m_dIntegralPu.Value(), units[2]));
-                Data(Q(a.m_dRealDepth.Value(), units[3]));
-                Data(Q(a.m_dRealStress.Value(), units[4]));
-                Data(Q(a.m_dAdditionalDepth.Value(), units[5]));
-                Data(Q(a.m_dAdjustedStress.Value(), units[6]));
-                Data(Q(a.m_dAdjustedPu.Value(), units[7]));
-                Data(Q(a.m_dAdjustedPuAbove.Value(), units[8]));
-                Data(Q(a.m_dAdjustedPuBelow.Value(), units[9]));
+                Data(Q(a.m_dUnadjustedPu.Value(), c[1].quantity));
+                Data(Q(a.m_dIntegralPu.Value(), c[2].quantity));
+                Data(Q(a.m_dRealDepth.Value(), c[3].quantity));
+                Data(Q(a.m_dRealStress.Value(), c[4].quantity));
+                Data(Q(a.m_dAdditionalDepth.Value(), c[5].quantity));
+                Data(Q(a.m_dAdjustedStress.Value(), c[6].quantity));
+                Data(Q(a.m_dAdjustedPu.Value(), c[7].quantity));
+                Data(Q(a.m_dAdjustedPuAbove.Value(), c[8].quantity));
+                Data(Q(a.m_dAdjustedPuBelow.Value(), c[9].quantity));
                 EndRow();
             }
             Close();
@@ -255,10 +253,17 @@ void ReportWriter::WriteSoilCalculated()
     if (!m.HasApiSandNode()) return;
     Heading("API (21st Edition) Sand P-Y Curve Coefficients");
     Open(11);
-    Titles({"Node", "C<sub>1</sub>", "C<sub>2</sub>", "C<sub>3</sub>", "<symbol>g</symbol>",
-            "P<sub>us</sub>", "P<sub>ud</sub>", "P<sub>u</sub>", "A", "k", "H"},
-           StyleTitle);
-    Units({{}, {}, {}, {}, weight, p, p, p, {}, weight, DIM_LENGTH}, StyleUnit);
+    ColumnHeads({{"Node"},
+                 {"C<sub>1</sub>"},
+                 {"C<sub>2</sub>"},
+                 {"C<sub>3</sub>"},
+                 {"<symbol>g</symbol>", weight},
+                 {"P<sub>us</sub>", p},
+                 {"P<sub>ud</sub>", p},
+                 {"P<sub>u</sub>", p},
+                 {"A"},
+                 {"k", weight},
+                 {"H", DIM_LENGTH}});
     const auto& coeffs = m.m_vApiSandCoeffs;
     for (size_t i = 0; i < coeffs.size(); ++i)
     {

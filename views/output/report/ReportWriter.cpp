@@ -164,36 +164,39 @@ enum class InInput
     PushoverOnly, // only for a pushover analysis
 };
 
-// The input sections in report order: the output item that writes a section alone, the
-// report switch that selects it (0: none) and whether the input report holds it. Both the
-// full report and the input report run down this table.
+// The input sections in report order: the output item (an explorer item of the model's
+// table) that writes a section alone, the report switch that selects it (0: none) and
+// whether the input report holds it. Both the full report and the input report run down
+// this table.
 struct ReportSection
 {
-    int item;
+    Data::ExplorerItem item;
     int reportSwitch;
     InInput input;
     void (ReportWriter::*write)();
 };
 
+using Item = Data::ExplorerItem;
 const ReportSection kSections[] = {
-    {ReportTitles, 0, InInput::Always, &ReportWriter::WriteTitles},
-    {ReportGeneral, SwitchGeneral, InInput::Always, &ReportWriter::WriteGeneralData},
-    {ReportConvergence, SwitchConvergence, InInput::Always, &ReportWriter::WriteConvergenceControl},
-    {ReportPartialFactors, SwitchPartialFactors, InInput::Always,
+    {Item::OutTitles, 0, InInput::Always, &ReportWriter::WriteTitles},
+    {Item::OutGeneralData, SwitchGeneral, InInput::Always, &ReportWriter::WriteGeneralData},
+    {Item::OutConvergenceControl, SwitchConvergence, InInput::Always,
+     &ReportWriter::WriteConvergenceControl},
+    {Item::OutPartialFactors, SwitchPartialFactors, InInput::Always,
      &ReportWriter::WritePartialFactors},
-    {ReportSoil, SwitchSoil, InInput::Always, &ReportWriter::WriteSoilInputAndKqKc},
-    {ReportModificationFactors, 0, InInput::Always, &ReportWriter::WriteModificationFactors},
-    {ReportMomentCurvature, 0, InInput::Always, &ReportWriter::WriteMomentCurvatureCurves},
-    {ReportSections, SwitchSections, InInput::Always, &ReportWriter::WriteSections},
-    {ReportPileProperties, SwitchPileProperties, InInput::Always,
+    {Item::OutSoilData, SwitchSoil, InInput::Always, &ReportWriter::WriteSoilInputAndKqKc},
+    {Item::OutModificationFactors, 0, InInput::Always, &ReportWriter::WriteModificationFactors},
+    {Item::OutMomentCurvature, 0, InInput::Always, &ReportWriter::WriteMomentCurvatureCurves},
+    {Item::OutSections, SwitchSections, InInput::Always, &ReportWriter::WriteSections},
+    {Item::OutPileProperties, SwitchPileProperties, InInput::Always,
      &ReportWriter::WritePileProperties},
-    {ReportGroundwater, 0, InInput::Never, &ReportWriter::WriteGroundwater},
-    {ReportPushoverData, SwitchPushoverData, InInput::PushoverOnly,
+    {Item::OutGroundwater, 0, InInput::Never, &ReportWriter::WriteGroundwater},
+    {Item::OutPushoverData, SwitchPushoverData, InInput::PushoverOnly,
      &ReportWriter::WritePushoverData},
-    {ReportLoads, SwitchLoads, InInput::Always, &ReportWriter::WriteAppliedLoads},
-    {ReportRestraints, SwitchRestraints, InInput::Always, &ReportWriter::WriteRestraints},
-    {ReportSurcharges, SwitchSurcharges, InInput::Always, &ReportWriter::WriteSurcharges},
-    {ReportGeometry, SwitchGeometry, InInput::Always, &ReportWriter::WriteGeometry},
+    {Item::OutLoads, SwitchLoads, InInput::Always, &ReportWriter::WriteAppliedLoads},
+    {Item::OutRestraints, SwitchRestraints, InInput::Always, &ReportWriter::WriteRestraints},
+    {Item::OutSurcharges, SwitchSurcharges, InInput::Always, &ReportWriter::WriteSurcharges},
+    {Item::GeometryAndInitialState, SwitchGeometry, InInput::Always, &ReportWriter::WriteGeometry},
 };
 } // namespace
 
@@ -210,7 +213,7 @@ std::string ReportWriter::WriteOutput()
         Blank();
     }
     for (const ReportSection& s : kSections)
-        if (item == s.item || (s.reportSwitch > 0 && m_ctx.Switch(s.reportSwitch)))
+        if (item == Data::ToStored(s.item) || (s.reportSwitch > 0 && m_ctx.Switch(s.reportSwitch)))
             (this->*s.write)();
     if (item == ReportAllInput) WriteAllInput();
     auto results = [&]

@@ -26,8 +26,8 @@ class CXebDoc;
 namespace Vexal
 {
 
-// Output items of the text report (the output explorer's codes).
-// Output items of the text report: the output explorer's codes as numbers.
+// Output items of the text report: names for the output explorer's codes as numbers
+// (aliases of Data::ExplorerItem, whose titles are in model/ExplorerItems.h).
 enum ReportItem : int
 {
     ReportNone = 0,

@@ -215,3 +215,49 @@ TEST_F(FormsFixture, ConvergenceFormUnits)
     EXPECT_DOUBLE_EQ(M().m_Converge.m_dMaxIncrementalDisp.Value(), 0.001);
     EXPECT_FALSE(form.IsModified());
 }
+
+// The forms show converted values to their significant figures; Apply stores a field the
+// user left alone with every digit it had, whatever its text showed.
+TEST_F(FormsFixture, FormsShowFiguresAndKeepTheDigitsOfFieldsLeftAlone)
+{
+    UsUnits();
+    auto& c = M().m_Converge;
+    c.m_dDispTolerance = 1e-6;
+    c.m_dPressureTolerance = 0.1;
+    c.m_dMaxIncrementalDisp = 1e-4;
+    const auto converge = c;
+    ConvergeFormModel form;
+    form.LoadFromDocument(*doc);
+    auto cc = form.ToControls();
+    EXPECT_EQ(cc.dispTolerance, "0.0000393701");
+    EXPECT_EQ(cc.pressureTolerance, "0.00208854");
+    cc.maxIterations = "250";
+    ASSERT_EQ(form.Apply(*doc, cc, &form), ConvergeFormModel::ApplyOutcome::Stored);
+    EXPECT_EQ(c.m_nMaxIterations.Value(), 250);
+    EXPECT_EQ(c.m_dDispTolerance.Value(), converge.m_dDispTolerance.Value());
+    EXPECT_EQ(c.m_dPressureTolerance.Value(), converge.m_dPressureTolerance.Value());
+    EXPECT_EQ(c.m_dMaxIncrementalDisp.Value(), converge.m_dMaxIncrementalDisp.Value());
+    // A typed value is taken as typed.
+    cc.dispTolerance = "0.00004";
+    ASSERT_EQ(form.Apply(*doc, cc, &form), ConvergeFormModel::ApplyOutcome::Stored);
+    EXPECT_DOUBLE_EQ(c.m_dDispTolerance.Value(), 0.00004 * 0.0254);
+
+    PileByLevel();
+    auto& g = M().m_General;
+    g.m_SteelCode.m_nCode = 1; // 205 GPa
+    g.m_nAnalysisType = 1;
+    g.m_nPushoverCurveType = 1;
+    g.m_dPushoverTolerance = 1e-4;
+    g.m_dInitialLoad1 = 0.01;
+    const auto general = g;
+    GenDataFormModel gd;
+    gd.LoadFromDocument(*doc);
+    auto gc = gd.ToControls();
+    EXPECT_EQ(gc.steelStiffness, "4281510000");
+    EXPECT_EQ(gc.tolerance, "0.00393701");
+    gc.increments = "9";
+    ASSERT_EQ(gd.Apply(*doc, gc, views, nullptr), GenDataFormModel::ApplyOutcome::Stored);
+    EXPECT_EQ(g.m_nIncrements.Value(), 9);
+    EXPECT_EQ(g.m_dPushoverTolerance.Value(), general.m_dPushoverTolerance.Value());
+    EXPECT_EQ(g.m_dInitialLoad1.Value(), general.m_dInitialLoad1.Value());
+}

@@ -54,6 +54,16 @@ struct FormsFixture : DocFixture
         M().m_vSoils.push_back(soil);
     }
     void AddResults() { M().m_vResults.emplace_back(); }
+    // Feet, inches, kips and pounds per square foot.
+    void UsUnits()
+    {
+        auto& u = M().Units();
+        u.SetUnitString(Vexal::DIM_FORCE, "kip");
+        u.SetUnitString(Vexal::DIM_LENGTH, "ft");
+        u.SetUnitString(Vexal::DIM_DISPLACEMENT, "in");
+        u.SetUnitString(Vexal::DIM_STRESS, "psf");
+        u.SetUnitString(Vexal::DIM_PRESSURE, "psf");
+    }
     void LogSomeUndo() { doc->m_undo.Log(Xeb::UndoKeyLoads, 1, 1); }
     bool Called(const std::string& call) const
     {

@@ -2,6 +2,7 @@
 // edit stores and the hint each pane sends.
 
 #include "tests/views/input/forms/FormsFixture.h"
+#include "views/input/forms/FormText.h"
 #include "views/input/forms/GeneralDataPropGridUtils.h"
 #include "views/input/forms/PropertyPane.h"
 
@@ -136,6 +137,15 @@ TEST_F(Panes, ModelItemsAreReadOnlyWhileResultsExist)
         ASSERT_FALSE(Items().empty());
         for (const auto& item : Items())
             EXPECT_FALSE(item.editable) << item.label;
+        // The pane says why, and how to edit.
+        EXPECT_NE(pane.ReadOnlyNote().find("Delete Results"), std::string::npos);
+    }
+    // Panes that stay editable say nothing.
+    for (PaneKind kind : {PaneKind::Titles, PaneKind::Units, PaneKind::Preferences})
+    {
+        auto pane = Pane(kind);
+        pane.Rebuild(doc.get());
+        EXPECT_EQ(pane.ReadOnlyNote(), "") << PaneTitle(kind);
     }
 
     doc->DeleteResults();
@@ -144,6 +154,7 @@ TEST_F(Panes, ModelItemsAreReadOnlyWhileResultsExist)
         SCOPED_TRACE(PaneTitle(kind));
         auto pane = Pane(kind);
         pane.Rebuild(doc.get());
+        EXPECT_EQ(pane.ReadOnlyNote(), "");
         for (const auto& item : Items())
             EXPECT_EQ(item.editable,
                       item.label != "Steel Design Code" && item.label != "Steel Stiffness [kPa]")
@@ -294,4 +305,105 @@ TEST_F(Panes, FileNewFollowsTheWizardItemOfThePane)
         ASSERT_TRUE(fresh->OnNewDocument()); // a cancelled wizard keeps the default model
         EXPECT_EQ(host.wizardRuns, ticked ? 1 : 0);
     }
+}
+
+// Converted values read to their significant figures, never in the exponent form, in
+// either unit system.
+TEST_F(Panes, ValuesShowToTheirFiguresInSiAndUsUnits)
+{
+    const struct
+    {
+        PaneKind pane;
+        PropId id;
+        const char* si;
+        const char* us;
+    } cases[] = {
+        {PaneKind::GeneralData, GD::ItemSteelStiffness, "205000000", "4281510000"},
+        {PaneKind::GeneralData, GD::ItemMaxSpacing, "0.1", "0.328084"},
+        {PaneKind::GeneralData, GD::ItemToeLevel, "-19.1", "-62.664"},
+        {PaneKind::GeneralData, GD::ItemTolerance, "0.001", "0.0000393701"},
+        {PaneKind::Convergence, ConvergencePropGridUtils::ItemDispTolerance, "0.001",
+         "0.0000393701"},
+        {PaneKind::Convergence, ConvergencePropGridUtils::ItemPressureTolerance, "0.1", "2.08854"},
+    };
+    PileByLevel({0.0, -19.1});
+    M().m_General.m_SteelCode.m_nCode = 1; // BS 5950, 205 GPa
+    M().m_General.m_dMaxNodeSpacing = 0.1;
+    M().m_General.m_dPushoverTolerance = 1e-6;
+    M().m_Converge.m_dDispTolerance = 1e-6;
+    M().m_Converge.m_dPressureTolerance = 100.0;
+    for (bool us : {false, true})
+    {
+        if (us) UsUnits();
+        for (const auto& c : cases)
+        {
+            auto pane = Pane(c.pane);
+            pane.Rebuild(doc.get());
+            EXPECT_EQ(FormatShown(grid.GetDouble(c.id)), us ? c.us : c.si) << grid.At(c.id).label;
+        }
+    }
+}
+
+// An edit of one item stores the others as they were, to the last bit, although each
+// went through the user's unit and back (0.1 m is not 0.1 again after feet).
+TEST_F(Panes, AnEditKeepsEveryDigitOfTheItemsItLeftAlone)
+{
+    PileByLevel({0.0, -19.1});
+    UsUnits();
+    auto& g = M().m_General;
+    g.m_dMaxNodeSpacing = 0.1;
+    g.m_nAnalysisType = 1;
+    g.m_nPushoverCurveType = 1;
+    g.m_dPushoverTolerance = 1e-4;
+    g.m_dInitialLoad1 = 0.01;
+    g.m_dInitialLoad2 = -0.02;
+    ASSERT_TRUE(doc->RegenerateNodes());
+    const auto general = g;
+    const auto nodes = M().m_vNodes;
+    const double toe = M().m_vPileLevels.back().GetLevel();
+    auto pane = Pane(PaneKind::GeneralData);
+    pane.Rebuild(doc.get());
+    ASSERT_TRUE(grid.Edit(GD::ItemIncrements, 7));
+    ASSERT_TRUE(pane.ItemChanged(GD::ItemIncrements));
+    EXPECT_EQ(g.m_nIncrements.Value(), 7);
+    EXPECT_EQ(g.m_dMaxNodeSpacing.Value(), general.m_dMaxNodeSpacing.Value());
+    EXPECT_EQ(g.m_dPushoverTolerance.Value(), general.m_dPushoverTolerance.Value());
+    EXPECT_EQ(g.m_dInitialLoad1.Value(), general.m_dInitialLoad1.Value());
+    EXPECT_EQ(g.m_dInitialLoad2.Value(), general.m_dInitialLoad2.Value());
+    EXPECT_EQ(M().m_vPileLevels.back().GetLevel(), toe);
+    EXPECT_EQ(M().m_vNodes.size(), nodes.size()) << "no node regeneration";
+
+    auto& c = M().m_Converge;
+    c.m_dDispTolerance = 1e-4;
+    c.m_dPressureTolerance = 0.1;
+    c.m_dMaxIncrementalDisp = 1e-4;
+    const auto converge = c;
+    auto conv = Pane(PaneKind::Convergence);
+    conv.Rebuild(doc.get());
+    ASSERT_TRUE(grid.Edit(ConvergencePropGridUtils::ItemIterations, 250));
+    ASSERT_TRUE(conv.ItemChanged(ConvergencePropGridUtils::ItemIterations));
+    EXPECT_EQ(c.m_nMaxIterations.Value(), 250);
+    EXPECT_EQ(c.m_dDispTolerance.Value(), converge.m_dDispTolerance.Value());
+    EXPECT_EQ(c.m_dPressureTolerance.Value(), converge.m_dPressureTolerance.Value());
+    EXPECT_EQ(c.m_dMaxIncrementalDisp.Value(), converge.m_dMaxIncrementalDisp.Value());
+}
+
+// The Units pane writes each unit as every row heading and label does: one spelling.
+TEST_F(Panes, TheUnitsPaneWritesEachUnitAsItsLabel)
+{
+    UsUnits();
+    auto pane = Pane(PaneKind::Units);
+    pane.Rebuild(doc.get());
+    for (const auto& [dim, name] : UnitsPropGridUtils::Dimensions())
+        EXPECT_EQ(grid.ChoiceText(dim), M().Units().Label(dim)) << name;
+    M().Units().SetDefaults();
+    pane.Rebuild(doc.get());
+    EXPECT_EQ(grid.ChoiceText(Vexal::DIM_MOMENT), "kNm");
+    EXPECT_EQ(grid.ChoiceText(Vexal::DIM_UNIT_WEIGHT), "kN/m³");
+    // A choice still sets the unit by its own text.
+    const auto moments = Vexal::Data::CUnit::UnitStrings(Vexal::DIM_MOMENT);
+    const int kipFt = int(std::find(moments.begin(), moments.end(), "kip.ft") - moments.begin());
+    ASSERT_TRUE(grid.Edit(Vexal::DIM_MOMENT, kipFt));
+    ASSERT_TRUE(pane.ItemChanged(Vexal::DIM_MOMENT));
+    EXPECT_EQ(M().Units().UnitString(Vexal::DIM_MOMENT), "kip.ft");
 }

@@ -15,6 +15,7 @@
 
 class wxPropertyGridManager;
 class wxPropertyGridEvent;
+class wxStaticText;
 
 namespace Xeb::Forms
 {
@@ -54,13 +55,24 @@ public:
     CViewDocument* Document() const { return m_pDoc; }
     bool RebuildPending() const { return m_bRebuildPending; }
     wxPropertyGridManager* Manager() const { return m_pManager; }
+    // The line above the grid that says why its items are read-only (hidden otherwise).
+    wxStaticText* Note() const { return m_pNote; }
+    // The widths the grid's two columns ask for, in pixels: the widest label shown with
+    // its indent, and the widest value shown (with room for a list's button).
+    wxSize ColumnNeeds() const;
+    // Places the splitter: labels whole when both columns fit; otherwise the values are
+    // shown whole and the labels are cut, keeping at least two fifths of the width.
+    void FitColumns();
     CWxPropGrid& Grid() { return *m_pGrid; }
 
 private:
     void OnChanged(wxPropertyGridEvent& event);
     void OnChanging(wxPropertyGridEvent& event);
 
+    void ShowNote();
+
     wxPropertyGridManager* m_pManager = nullptr;
+    wxStaticText* m_pNote = nullptr;
     std::unique_ptr<CWxPropGrid> m_pGrid;
     CPrefData& m_prefs;
     CDocumentViewCloser m_views;

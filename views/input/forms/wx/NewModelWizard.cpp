@@ -137,7 +137,7 @@ void CNewModelWizard::BuildTitles()
         auto* c = new wxChoice(units->GetStaticBox(), wxID_ANY);
         c->SetName(wxString::Format("unit%d", dim));
         const auto texts = CUnit::UnitStrings(dim);
-        for (const std::string& t : texts)
+        for (const std::string& t : UnitsPropGridUtils::UnitLabels(dim))
             c->Append(Utf8(t));
         for (size_t i = 0; i < texts.size(); ++i)
             if (texts[i] == m_units.UnitString(dim)) c->SetSelection(static_cast<int>(i));

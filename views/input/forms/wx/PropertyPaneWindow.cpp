@@ -5,7 +5,9 @@
 #include <wx/msgdlg.h>
 #include <wx/propgrid/manager.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace Xeb::Forms
@@ -51,7 +53,7 @@ wxPropertyGridManager* NewManager(wxWindow* parent)
 {
     auto* m = new CRefusingPropGridManager();
     m->Create(parent, wxID_ANY, wxDefaultPosition, wxSize(280, 360),
-              wxPG_DESCRIPTION | wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED);
+              wxPG_DESCRIPTION | wxPG_BOLD_MODIFIED);
     return m;
 }
 } // namespace
@@ -78,9 +80,21 @@ CPropertyPaneWindow::CPropertyPaneWindow(wxWindow* parent, PaneKind kind, CPrefD
     // The description box shows the help of the chosen item (the grid has no status bar of
     // its own to write it to, and shows no tip over the rows).
     m_pManager->SetName("grid");
+    m_pNote = new wxStaticText(this, wxID_ANY, "");
+    m_pNote->SetName("readOnlyNote");
+    m_pNote->Hide();
     auto* s = new wxBoxSizer(wxVERTICAL);
+    s->Add(m_pNote, 0, wxEXPAND | wxALL, 4);
     s->Add(m_pManager, 1, wxEXPAND);
     SetSizer(s);
+    Bind(wxEVT_SIZE,
+         [this](wxSizeEvent& e)
+         {
+             if (m_pNote->IsShown()) ShowNote();
+             e.Skip();
+             // Once the grid has its new width.
+             CallAfter([this] { FitColumns(); });
+         });
     m_pManager->Bind(wxEVT_PG_CHANGED, &CPropertyPaneWindow::OnChanged, this);
     m_pManager->Bind(wxEVT_PG_CHANGING, &CPropertyPaneWindow::OnChanging, this);
     // Enter or F2 on a chosen item opens its editor from the keyboard (the grid itself
@@ -121,15 +135,57 @@ void CPropertyPaneWindow::SetDocument(CViewDocument* doc)
     m_views.SetDocument(doc);
     m_bRebuildPending = false;
     m_model.Rebuild(doc ? &doc->Doc() : nullptr);
+    ShowNote();
     if (hadKeyboard)
     {
         if (wxPGProperty* p = chosen ? m_pGrid->Property(chosen) : nullptr)
             grid->SelectProperty(p, false);
         grid->SetFocus();
     }
-    // Labels whole, the values the rest.
-    m_pManager->GetGrid()->SetSplitterLeft(true);
+    FitColumns();
     m_pManager->Refresh();
+}
+
+void CPropertyPaneWindow::ShowNote()
+{
+    const wxString note = wxString::FromUTF8(m_model.ReadOnlyNote());
+    m_pNote->SetLabel(note);
+    m_pNote->Show(!note.empty());
+    // Wrapped to the pane's width, in as many lines as that takes.
+    if (!note.empty()) m_pNote->Wrap(std::max(120, GetClientSize().x - 8));
+    Layout();
+}
+
+wxSize CPropertyPaneWindow::ColumnNeeds() const
+{
+    wxPropertyGrid* grid = m_pManager->GetGrid();
+    int labels = 0, values = 0;
+    for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it)
+    {
+        wxPGProperty* p = *it;
+        if (p->IsCategory()) continue;
+        labels = std::max(labels, grid->GetTextExtent(p->GetLabel()).x +
+                                      static_cast<int>(p->GetDepth()) * grid->GetMarginWidth());
+        int value = grid->GetTextExtent(p->GetValueAsString()).x;
+        // A list draws its button beside the value while it is chosen.
+        if (p->GetChoices().IsOk() && p->GetChoices().GetCount() > 0) value += grid->GetRowHeight();
+        values = std::max(values, value);
+    }
+    // The cells' own padding on either side of the text.
+    const int pad = grid->GetFontHeight() / 2;
+    return {labels + 2 * pad, values + 2 * pad};
+}
+
+void CPropertyPaneWindow::FitColumns()
+{
+    if (IsBeingDeleted()) return;
+    wxPropertyGrid* grid = m_pManager->GetGrid();
+    const int width = grid->GetClientSize().x;
+    if (width <= 0) return;
+    const wxSize need = ColumnNeeds();
+    int splitter = need.x;
+    if (need.x + need.y > width) splitter = std::max(width - need.y, width * 2 / 5);
+    grid->SetSplitterPosition(splitter);
 }
 
 void CPropertyPaneWindow::DocumentChanged(CViewDocument* doc, long)

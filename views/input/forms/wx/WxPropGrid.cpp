@@ -1,6 +1,7 @@
 #include "views/input/forms/wx/WxPropGrid.h"
 
 #include "views/common/Refusal.h"
+#include "views/input/forms/FormText.h"
 
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/props.h>
@@ -37,6 +38,10 @@ public:
     using Base::Base;
     bool StringToValue(wxVariant& variant, const wxString& text, int flags) const override
     {
+        // The text the item showed, left as it was, changes nothing: the value keeps the
+        // digits its text does not show.
+        if (!variant.IsNull() && text.Strip(wxString::both) == ValueToString(variant, 0))
+            return false;
         if (Base::StringToValue(variant, text, flags)) return true;
         // False also when the number is the value the item has: tell the two apart.
         wxVariant probe;
@@ -52,6 +57,14 @@ public:
             return false;
         }
         return Base::ValidateValue(value, info);
+    }
+    // A real number is shown to its significant figures, never in the exponent form
+    // ("0.0000393701", not "3.93701e-05"); a whole number as the toolkit writes it.
+    wxString ValueToString(wxVariant& value, int flags) const override
+    {
+        if (value.GetType() == wxPG_VARIANT_TYPE_DOUBLE)
+            return wxString::FromUTF8(FormatShown(value.GetDouble()));
+        return Base::ValueToString(value, flags);
     }
     wxValidator* DoGetValidator() const override
     {

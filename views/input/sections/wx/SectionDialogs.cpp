@@ -1,5 +1,7 @@
 #include "views/input/sections/wx/SectionDialogs.h"
 
+#include "views/common/HelpContexts.h"
+#include "views/common/wx/ViewDocument.h"
 #include "views/input/sections/ShapePage.h"
 
 #include <wx/app.h>
@@ -40,6 +42,12 @@ bool ReadLength(wxTextCtrl* t, double factor, double& metres)
     if (!ParseNumber(t->GetValue().utf8_string(), v) || v < 0.0) return false;
     metres = v / factor;
     return true;
+}
+
+// F1 anywhere in a section dialog opens the help on composing sections.
+void BindHelp(wxDialog* d)
+{
+    d->Bind(wxEVT_HELP, [](wxHelpEvent&) { ViewHost().ShowHelp(HelpSectionComposition); });
 }
 
 wxSizer* Labelled(wxWindow* parent, const wxString& label, wxWindow* control)
@@ -84,6 +92,8 @@ public:
                  e.Skip();
              });
     }
+    // A drawing takes no keys: Tab passes it by.
+    bool AcceptsFocusFromKeyboard() const override { return false; }
     void SetComponent(const CSecComp& comp)
     {
         m_comp = comp;
@@ -184,6 +194,7 @@ CSecCompDialog::CSecCompDialog(wxWindow* parent, SecCompSetup& setup)
       m_ctl(setup)
 {
     SetName("SectionComposition");
+    BindHelp(this);
     auto* left = new wxBoxSizer(wxVERTICAL);
 
     left->Add(new wxStaticText(this, wxID_ANY, "Section: " + W(setup.section.Name())), 0, wxBOTTOM,
@@ -329,6 +340,7 @@ CConcAttribDialog::CConcAttribDialog(wxWindow* parent, const SecCompSetup& setup
       m_ctl(setup, noTemplateDelete)
 {
     SetName("ConcreteAttributes");
+    BindHelp(this);
     const double f = m_ctl.LengthFactor();
     const wxString unit = " [" + W(setup.units.Label(Vexal::DIM_DISPLACEMENT)) + "]:";
     const CSecComp& comp = m_ctl.Working();
@@ -491,6 +503,7 @@ CTemplateSheet::CTemplateSheet(wxWindow* parent, const CSection& section, int in
       m_bars(bars), m_dFactor(lengthFactor)
 {
     SetName("TemplateReinforcement");
+    BindHelp(this);
     const CSecComp& comp = m_section.Component(index);
     m_values = TemplateValues::From(comp);
     auto* s = new wxBoxSizer(wxVERTICAL);
@@ -601,6 +614,7 @@ CShapePage::CShapePage(wxWindow* parent, const std::string& description, const C
       m_units(units), m_dFactor(units.Conversion(Vexal::DIM_DISPLACEMENT))
 {
     SetName("SectionWizard");
+    BindHelp(this);
     const std::string unit = units.Label(Vexal::DIM_DISPLACEMENT);
     std::array<double, kMaxShapeDims> dims{};
     const int shape = ShapeOfDescription(description, m_dFactor, dims);

@@ -3,11 +3,13 @@
 #include "views/common/ViewKinds.h"
 #include "views/input/tables/SectionTable.h"
 #include "views/input/tables/TableFactory.h"
+#include "views/input/tables/wx/GridTable.h"
 
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
+#include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/ffile.h>
 #include <wx/filedlg.h>
@@ -36,167 +38,15 @@ int MenuId(int number)
     return number >= 30000 ? number - 20000 : number;
 }
 
-// The heading of one column: up to two name lines and a unit line, with their mark-up.
-class CHeadingRenderer : public wxGridColumnHeaderRendererDefault
+// The width a list editor with these entries needs.
+int ListEditorWidth(wxWindow* parent, const wxArrayString& choices)
 {
-public:
-    CHeadingRenderer(std::string name, std::string unit)
-        : m_name(std::move(name)), m_unit(std::move(unit))
-    {
-    }
-
-    void DrawLabel(const wxGrid& grid, wxDC& dc, const wxString&, const wxRect& rect, int, int,
-                   int) const override
-    {
-        std::vector<std::string> lines;
-        size_t pos = 0;
-        while (pos <= m_name.size())
-        {
-            size_t nl = m_name.find('\n', pos);
-            lines.push_back(m_name.substr(pos, nl == std::string::npos ? nl : nl - pos));
-            if (nl == std::string::npos) break;
-            pos = nl + 1;
-        }
-        while (lines.size() > 1 && lines.back().empty())
-            lines.pop_back();
-        const wxFont font = grid.GetLabelFont();
-        dc.SetFont(font);
-        dc.SetTextForeground(grid.GetLabelTextColour());
-        const int lineH = dc.GetCharHeight();
-        const int slots = 3;
-        const int top = rect.y + std::max(2, (rect.height - slots * lineH) / 2);
-        // Name lines stand bottom-aligned in the first two slots; the unit in the third.
-        const int first = m_unit.empty() && lines.size() < 3
-                              ? (slots - static_cast<int>(lines.size())) / 2
-                              : std::max(0, 2 - static_cast<int>(lines.size()));
-        for (size_t i = 0; i < lines.size() && i < 3; ++i)
-            DrawLine(dc, font, lines[i], rect, top + (first + static_cast<int>(i)) * lineH);
-        if (!m_unit.empty()) DrawLine(dc, font, m_unit, rect, top + 2 * lineH);
-    }
-
-private:
-    static void DrawLine(wxDC& dc, const wxFont& font, const std::string& line, const wxRect& rect,
-                         int y)
-    {
-        const auto runs = Tables::HeadingRuns(line);
-        wxFont small = font;
-        small.SetFractionalPointSize(font.GetFractionalPointSize() * 0.7);
-        int width = 0;
-        for (const auto& r : runs)
-        {
-            dc.SetFont(r.script == Tables::HeadingRun::Normal ? font : small);
-            width += dc.GetTextExtent(wxString::FromUTF8(r.text)).x;
-        }
-        int x = rect.x + std::max(2, (rect.width - width) / 2);
-        const int h = dc.GetCharHeight();
-        for (const auto& r : runs)
-        {
-            const wxString t = wxString::FromUTF8(r.text);
-            dc.SetFont(r.script == Tables::HeadingRun::Normal ? font : small);
-            int dy = r.script == Tables::HeadingRun::Sub     ? h / 3
-                     : r.script == Tables::HeadingRun::Super ? -h / 6
-                                                             : 0;
-            dc.DrawText(t, x, y + dy);
-            x += dc.GetTextExtent(t).x;
-        }
-        dc.SetFont(font);
-    }
-
-    std::string m_name, m_unit;
-};
-
-class CHeadingProvider : public wxGridCellAttrProvider
-{
-public:
-    std::vector<std::unique_ptr<CHeadingRenderer>> m_columns;
-    wxGridColumnHeaderRendererDefault m_default;
-    const wxGridColumnHeaderRenderer& GetColumnHeaderRenderer(int col) override
-    {
-        if (col >= 0 && col < static_cast<int>(m_columns.size())) return *m_columns[col];
-        return m_default;
-    }
-};
-
-// The grid's rows and cells as the table core reports them.
-class CGridTable : public wxGridTableBase
-{
-public:
-    explicit CGridTable(TableCore& core) : m_core(core)
-    {
-        auto* p = new CHeadingProvider;
-        for (int f = 1; f <= core.FieldCount(); ++f)
-        {
-            p->m_columns.push_back(
-                std::make_unique<CHeadingRenderer>(core.ColumnName(f), core.ColumnUnit(f)));
-            // One choice editor per combo column: the grid shows, reads and hides the
-            // same editor through every attribute it asks for.
-            wxGridCellEditor* editor = nullptr;
-            if (core.Field(f).kind == Tables::FieldKind::Combo)
-            {
-                wxArrayString choices;
-                for (const auto& e : core.Field(f).entries)
-                    choices.Add(wxString::FromUTF8(e));
-                editor = new wxGridCellChoiceEditor(choices);
-            }
-            m_editors.push_back(editor);
-        }
-        SetAttrProvider(p);
-    }
-    ~CGridTable() override
-    {
-        for (wxGridCellEditor* e : m_editors)
-            if (e) e->DecRef();
-    }
-    int GetNumberRows() override { return m_core.RowCount(); }
-    int GetNumberCols() override { return m_core.FieldCount(); }
-    wxString GetValue(int row, int col) override
-    {
-        return wxString::FromUTF8(m_core.DisplayText(row + 1, col + 1));
-    }
-    // Edits reach the core through the grid's changing event, never here.
-    void SetValue(int, int, const wxString&) override {}
-    bool IsEmptyCell(int row, int col) override { return GetValue(row, col).empty(); }
-    wxString GetRowLabelValue(int row) override
-    {
-        return row < m_core.RecordCount() ? wxString::Format("%d", row + 1) : wxString("*");
-    }
-    wxString GetColLabelValue(int col) override
-    {
-        return wxString::FromUTF8(m_core.ColumnName(col + 1) + "\n" + m_core.ColumnUnit(col + 1));
-    }
-    wxString GetCornerLabelValue() const override
-    {
-        return wxString::FromUTF8(m_core.ColumnName(0));
-    }
-    bool CanHaveAttributes() override { return true; }
-    wxGridCellAttr* GetAttr(int row, int col, wxGridCellAttr::wxAttrKind) override
-    {
-        auto* attr = new wxGridCellAttr;
-        const int state = m_core.State(row + 1, col + 1);
-        const auto& def = m_core.Field(col + 1);
-        if (state != Tables::StateEditable) attr->SetReadOnly(true);
-        if (state == Tables::StateNotApplicable)
-        {
-            attr->SetBackgroundColour(wxColour(212, 212, 212));
-            attr->SetTextColour(wxColour(96, 96, 96));
-        }
-        else if (state == Tables::StateReadOnly)
-            attr->SetBackgroundColour(wxColour(240, 240, 240)); // shown, not typed in
-        if (wxGridCellEditor* editor = m_editors[static_cast<size_t>(col)])
-        {
-            editor->IncRef();
-            attr->SetEditor(editor);
-            attr->SetAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
-        }
-        else if (def.kind != Tables::FieldKind::String)
-            attr->SetAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE);
-        return attr;
-    }
-
-private:
-    TableCore& m_core;
-    std::vector<wxGridCellEditor*> m_editors; // per column; null but for combos
-};
+    auto* probe = new wxComboBox(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, choices,
+                                 wxCB_READONLY | wxBORDER_NONE);
+    const int width = probe->GetBestSize().x;
+    probe->Destroy();
+    return width;
+}
 
 } // namespace
 
@@ -362,6 +212,14 @@ void CTableView::DefineColumns()
                 if (nl == std::string::npos) break;
                 pos = nl + 1;
             }
+        }
+        // A list column holds its editor whole.
+        if (m_pCore->Field(f).kind == Tables::FieldKind::Combo)
+        {
+            wxArrayString choices;
+            for (const auto& e : m_pCore->Field(f).entries)
+                choices.Add(wxString::FromUTF8(e));
+            w = std::max(w, ListEditorWidth(m_pGrid, choices));
         }
         m_pGrid->SetColSize(f - 1, w);
     }
@@ -821,67 +679,6 @@ void CTableView::Cut()
     if (m_pGrid->GetSelectedRows().IsEmpty() || m_pCore->IsReadOnly()) return;
     Copy();
     DeleteSelectedRows();
-}
-
-void CTableView::Find(bool replace)
-{
-    if (m_pFindDialog) m_pFindDialog->Destroy();
-    m_find.SetFlags(m_find.GetFlags() | wxFR_DOWN);
-    m_pFindDialog = new wxFindReplaceDialog(m_pGrid, &m_find, replace ? "Replace" : "Find",
-                                            replace ? wxFR_REPLACEDIALOG : 0);
-    m_pFindDialog->SetName(replace ? "TableReplace" : "TableFind");
-    for (auto type : {wxEVT_FIND, wxEVT_FIND_NEXT, wxEVT_FIND_REPLACE, wxEVT_FIND_REPLACE_ALL,
-                      wxEVT_FIND_CLOSE})
-        m_pFindDialog->Bind(type, &CTableView::OnFindDialog, this);
-    m_pFindDialog->Show();
-}
-
-void CTableView::OnFindDialog(wxFindDialogEvent& e)
-{
-    const auto type = e.GetEventType();
-    if (type == wxEVT_FIND_CLOSE)
-    {
-        if (m_pFindDialog) m_pFindDialog->Destroy();
-        m_pFindDialog = nullptr;
-        return;
-    }
-    const std::string text = e.GetFindString().utf8_string();
-    const bool matchCase = (e.GetFlags() & wxFR_MATCHCASE) != 0;
-    const bool forward = (e.GetFlags() & wxFR_DOWN) != 0;
-    auto say = [](const wxString& what)
-    {
-        if (auto* top = wxDynamicCast(wxTheApp->GetTopWindow(), wxFrame))
-            if (top->GetStatusBar()) top->SetStatusText(what, 0);
-    };
-    if (type == wxEVT_FIND_REPLACE_ALL)
-    {
-        if (!CommitPendingRow()) return;
-        const int n = m_pCore->ReplaceAll(text, e.GetReplaceString().utf8_string(), matchCase);
-        SyncGrid(std::exchange(m_bRedefineQueued, false));
-        say(wxString::Format("%d cell(s) replaced.", n));
-        return;
-    }
-    int row = m_pGrid->GetGridCursorRow() + 1, col = m_pGrid->GetGridCursorCol() + 1;
-    if (type == wxEVT_FIND_REPLACE && row >= 1 && col >= 1 &&
-        m_pCore->DisplayText(row, col).find(text) != std::string::npos)
-    {
-        // The current cell holds the text: it is replaced there, as if typed.
-        std::string shown = m_pCore->DisplayText(row, col);
-        shown.replace(shown.find(text), text.size(), e.GetReplaceString().utf8_string());
-        if (m_pCore->EditCell(row, col, shown) == TableCore::EditResult::Accepted)
-            CommitPendingRow();
-        SyncGrid(std::exchange(m_bRedefineQueued, false));
-    }
-    const auto [r, c] = m_pCore->FindCell(text, row, col, forward, matchCase);
-    if (r == 0)
-    {
-        wxBell();
-        say("\"" + e.GetFindString() + "\" is not in the table.");
-        return;
-    }
-    m_pGrid->SetGridCursor(r - 1, c - 1);
-    m_pGrid->MakeCellVisible(r - 1, c - 1);
-    say({});
 }
 
 void CTableView::GoTo()

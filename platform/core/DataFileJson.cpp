@@ -1,0 +1,538 @@
+// The JSON form of the data file: its parser (numbers converted exactly), the reading
+// cursor over the parsed document and the writer's sink.
+#include "platform/core/private/DataFileImpl.h"
+
+#include "platform/core/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace Vexal::FileIO
+{
+using namespace DataFileDetail;
+
+namespace
+{
+
+// The JSON writers' output stream: appends to the writer's buffer, which the data file
+// passes on to its file or stream in pieces.
+struct OutText
+{
+    using Ch = char;
+    std::string* text;
+    void Put(char c) { text->push_back(c); }
+    void Flush() {}
+};
+
+template <class W> class JsonSinkT : public JsonSink
+{
+public:
+    explicit JsonSinkT(std::string& out) : m_stream{&out}, m_writer(m_stream) {}
+    bool StartObject() override { return m_writer.StartObject(); }
+    bool EndObject() override { return m_writer.EndObject(); }
+    bool StartArray() override { return m_writer.StartArray(); }
+    bool EndArray() override { return m_writer.EndArray(); }
+    bool Key(std::string_view s) override
+    {
+        return m_writer.Key(s.data(), static_cast<rapidjson::SizeType>(s.size()), true);
+    }
+    bool String(std::string_view s) override
+    {
+        return m_writer.String(s.data(), static_cast<rapidjson::SizeType>(s.size()), true);
+    }
+    bool Int(int n) override { return m_writer.Int(n); }
+    bool Raw(std::string_view s) override
+    {
+        return m_writer.RawValue(s.data(), s.size(), rapidjson::kNumberType);
+    }
+    bool IsComplete() const override { return m_writer.IsComplete(); }
+
+private:
+    OutText m_stream;
+    W m_writer;
+};
+
+int LineOfOffset(std::string_view s, std::size_t nOffset)
+{
+    nOffset = std::min(nOffset, s.size());
+    int n = 1;
+    for (std::size_t i = 0; i < nOffset; ++i)
+        if (s[i] == '\n') ++n;
+    return n;
+}
+
+// Passes the parser's events to the document, converting each number from its
+// text: integers to the narrowest integer kind that holds them (as the library
+// does), other numbers with std::from_chars (exact). A number beyond the range
+// of a double is an error.
+struct JsonNumberFilter
+{
+    rapidjson::Document& doc;
+    std::string* pError;
+
+    bool Null() { return doc.Null(); }
+    bool Bool(bool b) { return doc.Bool(b); }
+    bool Int(int i) { return doc.Int(i); }
+    bool Uint(unsigned u) { return doc.Uint(u); }
+    bool Int64(std::int64_t i) { return doc.Int64(i); }
+    bool Uint64(std::uint64_t u) { return doc.Uint64(u); }
+    bool Double(double x) { return doc.Double(x); }
+    bool String(const char* p, rapidjson::SizeType n, bool copy) { return doc.String(p, n, copy); }
+    bool StartObject() { return doc.StartObject(); }
+    bool Key(const char* p, rapidjson::SizeType n, bool copy) { return doc.Key(p, n, copy); }
+    bool EndObject(rapidjson::SizeType n) { return doc.EndObject(n); }
+    bool StartArray() { return doc.StartArray(); }
+    bool EndArray(rapidjson::SizeType n) { return doc.EndArray(n); }
+
+    bool RawNumber(const char* p, rapidjson::SizeType n, bool)
+    {
+        std::string_view t(p, n);
+        if (t.find_first_of(".eEIN") == std::string_view::npos)
+        {
+            std::int64_t i = 0;
+            auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), i);
+            if (ec == std::errc() && end == t.data() + t.size())
+            {
+                if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max())
+                    return i < 0 ? doc.Int(static_cast<int>(i))
+                                 : doc.Uint(static_cast<unsigned>(i));
+                if (i >= 0 && i <= std::numeric_limits<unsigned>::max())
+                    return doc.Uint(static_cast<unsigned>(i));
+                return i < 0 ? doc.Int64(i) : doc.Uint64(static_cast<std::uint64_t>(i));
+            }
+            std::uint64_t u = 0;
+            auto [end2, ec2] = std::from_chars(t.data(), t.data() + t.size(), u);
+            if (ec2 == std::errc() && end2 == t.data() + t.size()) return doc.Uint64(u);
+        }
+        auto v = ParseDouble(t);
+        if (!v || (std::isinf(*v) && !SpecialNumberFromText(t)))
+        {
+            *pError = "the number " + std::string(t.substr(0, 40)) + " is out of range";
+            return false;
+        }
+        return doc.Double(*v);
+    }
+
+    // For Document::Populate: runs the parser over the text.
+    struct Generator
+    {
+        std::string_view text;
+        rapidjson::ParseResult result;
+        std::string sNumberError;
+
+        bool operator()(rapidjson::Document& target)
+        {
+            JsonNumberFilter filter{target, &sNumberError};
+            rapidjson::MemoryStream ms(text.data(), text.size());
+            rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> is(ms);
+            rapidjson::Reader reader;
+            constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag |
+                                        rapidjson::kParseNanAndInfFlag |
+                                        rapidjson::kParseIterativeFlag;
+            result = reader.Parse<kFlags>(is, filter);
+            return !result.IsError();
+        }
+    };
+};
+
+} // namespace
+
+namespace DataFileDetail
+{
+
+// A double as a JSON number text that reads back as a double (never as an
+// integer, which would lose the sign of -0).
+std::string_view JsonNumberText(double d, char (&buf)[kNumberTextSize + 2])
+{
+    std::size_t n = FormatDoubleInto(buf, d);
+    if (std::string_view(buf, n).find_first_of(".eE") == std::string_view::npos)
+    {
+        buf[n++] = '.';
+        buf[n++] = '0';
+    }
+    return {buf, n};
+}
+
+const rapidjson::Value& NullValue()
+{
+    static const rapidjson::Value v;
+    return v;
+}
+
+const rapidjson::Value& EmptyObject()
+{
+    static const rapidjson::Value v(rapidjson::kObjectType);
+    return v;
+}
+
+bool JsonNumber(const rapidjson::Value& v, double& d, int nDepth)
+{
+    if (v.IsObject())
+    {
+        if (nDepth >= kMaxValueNesting) return false;
+        auto it = v.FindMember("Value");
+        return it != v.MemberEnd() && JsonNumber(it->value, d, nDepth + 1);
+    }
+    if (v.IsString())
+    {
+        std::string_view s(v.GetString(), v.GetStringLength());
+        if (auto special = SpecialNumberFromText(s))
+            d = *special;
+        else
+            d = LeadingDouble(s);
+        return true;
+    }
+    if (v.IsInt())
+    {
+        d = v.GetInt();
+        return true;
+    }
+    if (v.IsDouble())
+    {
+        d = v.GetDouble();
+        return true;
+    }
+    if (v.IsBool())
+    {
+        d = v.GetBool() ? 1.0 : 0.0;
+        return true;
+    }
+    return false;
+}
+
+bool JsonInt(const rapidjson::Value& v, int& n, int nDepth)
+{
+    if (v.IsObject())
+    {
+        if (nDepth >= kMaxValueNesting) return false;
+        auto it = v.FindMember("Value");
+        return it != v.MemberEnd() && JsonInt(it->value, n, nDepth + 1);
+    }
+    if (v.IsInt())
+    {
+        n = v.GetInt();
+        return true;
+    }
+    if (v.IsDouble())
+    {
+        double d = v.GetDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && d >= -2147483648.0 && d <= 2147483647.0)
+        {
+            n = static_cast<int>(d);
+            return true;
+        }
+        return false;
+    }
+    if (v.IsBool())
+    {
+        n = v.GetBool() ? 1 : 0;
+        return true;
+    }
+    if (v.IsString())
+    {
+        if (auto p = ParseInt(std::string_view(v.GetString(), v.GetStringLength())))
+        {
+            n = *p;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace DataFileDetail
+
+// ===================================================================================
+// JSON reading
+// ===================================================================================
+
+const rapidjson::Value& CDataFile::Impl::Current() const
+{
+    return readFrames.empty() ? NullValue() : *readFrames.back().pValue;
+}
+
+const rapidjson::Value* CDataFile::Impl::Member(const StorageName& name) const
+{
+    const rapidjson::Value& cur = Current();
+    if (!cur.IsObject()) return nullptr;
+    for (JsonNameID id : {name.Id(), name.AltId()})
+    {
+        if (id == 0) continue;
+        const std::string& sName = JsonName(id);
+        if (sName.empty()) continue;
+        auto it = cur.FindMember(rapidjson::StringRef(sName.data(), sName.size()));
+        if (it != cur.MemberEnd()) return &it->value;
+    }
+    return nullptr;
+}
+
+void CDataFile::Impl::NoteIfNoNumber(const StorageName& name, const rapidjson::Value& value)
+{
+    const rapidjson::Value* v = &value;
+    for (int depth = 0; v->IsObject() && depth < kMaxValueNesting; ++depth)
+    {
+        auto it = v->FindMember("Value");
+        if (it == v->MemberEnd()) break;
+        v = &it->value;
+    }
+    if (v->IsNumber() || v->IsBool()) return;
+    std::string what;
+    if (v->IsString())
+    {
+        const std::string_view s(v->GetString(), v->GetStringLength());
+        if (SpecialNumberFromText(s) || ParseDouble(s)) return;
+        constexpr std::size_t kShown = 24;
+        what = "the text \"" + std::string(s.substr(0, kShown)) +
+               (s.size() > kShown ? "...\"" : "\"") + " is no number; read as " +
+               FormatDouble(LeadingDouble(s));
+    }
+    else
+        what = std::string(v->IsNull()    ? "null"
+                           : v->IsArray() ? "an array"
+                                          : "an object") +
+               " is no number; the field keeps its value";
+    constexpr std::size_t kMaxNoted = 20;
+    if (wrongKinds.size() < kMaxNoted)
+        wrongKinds.push_back(JsonName(name.Id()) + ": " + what);
+    else
+        ++nWrongKindsMore;
+}
+
+const rapidjson::Value* CDataFile::Impl::MemberByName(std::string_view sName) const
+{
+    const rapidjson::Value& cur = Current();
+    if (!cur.IsObject() || sName.empty()) return nullptr;
+    auto it = cur.FindMember(rapidjson::StringRef(sName.data(), sName.size()));
+    return it == cur.MemberEnd() ? nullptr : &it->value;
+}
+
+bool CDataFile::Impl::Enter(const rapidjson::Value* v, bool bArray)
+{
+    if (!v || (bArray ? !v->IsArray() : !v->IsObject())) return false;
+    readFrames.push_back({v, bArray});
+    return true;
+}
+
+bool CDataFile::Impl::Finish(bool bArray)
+{
+    if (!JsonReading() || readFrames.size() <= nBaseFrames || readFrames.back().bArray != bArray)
+        return false;
+    readFrames.pop_back();
+    return true;
+}
+
+// ===================================================================================
+// JSON writing
+// ===================================================================================
+
+const std::string& CDataFile::Impl::MemberName(int id)
+{
+    if (id >= 0 && static_cast<std::size_t>(id) < 65536)
+    {
+        const auto i = static_cast<std::size_t>(id);
+        if (i >= nameCache.size()) nameCache.resize(i + 1, nullptr);
+        if (!nameCache[i]) nameCache[i] = &JsonName(id);
+        return *nameCache[i];
+    }
+    return JsonName(id);
+}
+
+void CDataFile::Impl::OpenJsonRoot()
+{
+    if (bJsonRootOpen) return;
+    if (!pSink)
+    {
+        if (bPretty)
+            pSink = std::make_unique<JsonSinkT<rapidjson::PrettyWriter<OutText>>>(sOutput);
+        else
+            pSink = std::make_unique<JsonSinkT<rapidjson::Writer<OutText>>>(sOutput);
+    }
+    Check(pSink->StartObject(), "the root object");
+    const std::string& sRoot = JsonName(JSON_ID_DATA_FILE_ROOT);
+    Check(pSink->Key(sRoot), "the root member");
+    Check(pSink->StartArray(), "the root array");
+    Check(pSink->StartObject(), "the module object");
+    bJsonRootOpen = true;
+    writeFrames.clear();
+    writeFrames.push_back({false, false, {}}); // the module container
+}
+
+void CDataFile::Impl::PlaceJson(const StorageName& name, bool bContainer)
+{
+    Pass();
+    OpenJsonRoot();
+    WriteFrame& f = writeFrames.back();
+    if (writeFrames.size() == 1) WriteFail("a value was written outside a module (no WriteHeader)");
+    if (f.bArray)
+    {
+        if (f.bModuleArray && !bContainer)
+            WriteFail("a value was written straight into the module's array (a record "
+                      "must be an object: WriteObjectStart first)");
+        return;
+    }
+    const std::string& sName = MemberName(name.Id());
+    if (sName.empty())
+        WriteFail("a member has no JSON name (name id " + std::to_string(name.Id()) + ")");
+    for (std::string_view m : f.members)
+        if (m == sName) WriteFail("the member \"" + sName + "\" was written twice in one object");
+    f.members.push_back(sName);
+    Check(pSink->Key(sName), "a member name");
+}
+
+// ===================================================================================
+// CDataFile: the JSON form
+// ===================================================================================
+
+bool CDataFile::ParseJson(const std::string& sPath)
+{
+    Impl& d = *m_pImpl;
+    std::string s;
+    if (!ReadWholeFile(sPath, s, d.sLastError)) return false;
+    return ParseJsonText(s);
+}
+
+bool CDataFile::ParseJsonText(std::string_view sText)
+{
+    Impl& d = *m_pImpl;
+    d.nMode = MODE_READ;
+    d.bParsedJson = false;
+    d.readFrames.clear();
+    d.nBaseFrames = 0;
+    // Numbers are taken from the parser as text and converted here: the
+    // library's own conversion of extreme exponents is not sound.
+    JsonNumberFilter::Generator gen{sText, {}, {}};
+    try
+    {
+        d.doc.SetNull();
+        d.doc.Populate(gen);
+    }
+    catch (const std::exception& e)
+    {
+        d.doc.SetObject();
+        d.sLastError = std::string("invalid JSON: ") + e.what();
+        return false;
+    }
+    if (gen.result.IsError())
+    {
+        std::string sWhy = gen.sNumberError.empty()
+                               ? std::string(rapidjson::GetParseError_En(gen.result.Code()))
+                               : gen.sNumberError;
+        d.sLastError = "invalid JSON at line " +
+                       std::to_string(LineOfOffset(sText, gen.result.Offset())) + ": " + sWhy;
+        d.doc.SetObject();
+        return false;
+    }
+    d.bParsedJson = true;
+    d.nJsonSize = sText.size();
+    d.nJsonCountBudget = sText.size();
+    d.readFrames.push_back({&d.doc, false});
+    d.nBaseFrames = 1;
+    return true;
+}
+
+bool CDataFile::OpenModuleContainer()
+{
+    Impl& d = *m_pImpl;
+    if (!d.JsonReading() || !d.doc.IsObject()) return false;
+    const std::string& sRoot = JsonName(JSON_ID_DATA_FILE_ROOT);
+    auto it = d.doc.FindMember(rapidjson::StringRef(sRoot.data(), sRoot.size()));
+    if (it == d.doc.MemberEnd() || !it->value.IsArray() || it->value.Empty() ||
+        !it->value[0].IsObject())
+    {
+        d.sLastError = "the JSON file has no \"" + sRoot + "\" array with a module object";
+        return false;
+    }
+    d.readFrames.clear();
+    d.readFrames.push_back({&it->value[0], false});
+    d.nBaseFrames = 1;
+    return true;
+}
+
+bool CDataFile::SelectCurrentObject(const StorageName& name)
+{
+    Impl& d = *m_pImpl;
+    return d.JsonReading() && d.Enter(d.Member(name), false);
+}
+
+bool CDataFile::SelectCurrentArray(const StorageName& name)
+{
+    Impl& d = *m_pImpl;
+    return d.JsonReading() && d.Enter(d.Member(name), true);
+}
+
+bool CDataFile::SelectCurrentObjectByName(std::string_view sMember)
+{
+    Impl& d = *m_pImpl;
+    return d.JsonReading() && d.Enter(d.MemberByName(sMember), false);
+}
+
+bool CDataFile::SelectCurrentArrayByName(std::string_view sMember)
+{
+    Impl& d = *m_pImpl;
+    return d.JsonReading() && d.Enter(d.MemberByName(sMember), true);
+}
+
+bool CDataFile::FinishCurrentObject()
+{
+    return m_pImpl->Finish(false);
+}
+bool CDataFile::FinishCurrentArray()
+{
+    return m_pImpl->Finish(true);
+}
+
+const rapidjson::Value& CDataFile::GetCurrentRJObject() const
+{
+    return m_pImpl->JsonReading() ? m_pImpl->Current() : NullValue();
+}
+
+bool CDataFile::SetCurrentRJArray(const rapidjson::Value& value)
+{
+    Impl& d = *m_pImpl;
+    if (!d.JsonReading() || !value.IsArray()) return false;
+    d.readFrames.push_back({&value, true});
+    return true;
+}
+
+bool CDataFile::SetCurrentRJObject(const rapidjson::Value& value)
+{
+    Impl& d = *m_pImpl;
+    if (!d.JsonReading()) return false;
+    d.readFrames.push_back({&value, false});
+    return value.IsObject();
+}
+
+bool CDataFile::SetBaseArrayRJItem()
+{
+    Impl& d = *m_pImpl;
+    if (!d.JsonReading()) return true;
+    const rapidjson::Value& cur = d.Current();
+    if (cur.IsArray() && !cur.Empty() && cur[0].IsObject())
+    {
+        d.readFrames.push_back({&cur[0], false});
+        return true;
+    }
+    d.readFrames.push_back({&EmptyObject(), false});
+    return false;
+}
+
+bool ReadJsonNumber(const rapidjson::Value& value, double& dValue)
+{
+    return JsonNumber(value, dValue, 0);
+}
+
+bool ReadJsonInt(const rapidjson::Value& value, int& nValue)
+{
+    return JsonInt(value, nValue, 0);
+}
+
+bool ReadJsonString(const rapidjson::Value& value, std::string& sValue)
+{
+    if (!value.IsString()) return false;
+    sValue.assign(value.GetString(), value.GetStringLength());
+    return true;
+}
+
+} // namespace Vexal::FileIO
