@@ -1,5 +1,7 @@
 #include "model/XebData.h"
 
+#include "platform/core/Precondition.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -166,6 +168,27 @@ struct XebData::MaterialHelpers
     Util::CRebarHelper rebars;
 };
 
+std::shared_ptr<const XebData::MaterialHelpers> XebData::MakeMaterialHelpers() const
+{
+    auto helpers = std::make_shared<MaterialHelpers>();
+    auto add = [](Util::CMatHelper& mats, int type, const auto& list)
+    {
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            const Design::CMat& m = list[i];
+            std::array<double, 8> v{};
+            v[0] = m.E();
+            v[2] = m.FurtherProperty();
+            v[4] = m.Density();
+            mats.AddMatInfo(Util::CMatData(type, Count(i) + 1, m.Name(), v), false);
+        }
+    };
+    add(helpers->concrete, Design::MatConcrete, m_vConcreteMaterials);
+    add(helpers->steel, Design::MatSteel, m_vSteelMaterials);
+    FillRebarGrades(helpers->rebars);
+    return helpers;
+}
+
 std::optional<XebData::SectionStiffness> XebData::StiffnessOf(const RuzPileSect* s) const
 {
     if (!s) return std::nullopt;
@@ -174,30 +197,30 @@ std::optional<XebData::SectionStiffness> XebData::StiffnessOf(const RuzPileSect*
     const std::less<const RuzPileSect*> before;
     const bool listed = !before(s, first) && before(s, first + m_vSections.size());
     const bool cached = m_pStiffnessOf == first && m_vStiffness.size() == m_vSections.size();
-    if (listed && cached) return m_vStiffness[static_cast<std::size_t>(s - first)];
+    if (listed && cached)
+    {
+        const SectionStiffness& kept = m_vStiffness[static_cast<std::size_t>(s - first)];
+#if XEB_CHECK_PRECONDITIONS
+        // A kept value that a fresh computation does not give back: a section or a
+        // material was edited without SectionsEdited.
+        const std::shared_ptr<const MaterialHelpers> fresh = MakeMaterialHelpers();
+        const SectionStiffness now =
+            ComputeStiffness(*s, fresh->concrete, fresh->steel, fresh->rebars);
+        auto same = [](const std::array<double, 2>& a, const std::array<double, 2>& b)
+        {
+            for (std::size_t i = 0; i < a.size(); ++i)
+                if (!(a[i] == b[i]) && !(std::isnan(a[i]) && std::isnan(b[i]))) return false;
+            return true;
+        };
+        const bool keptWidthAndEIAreCurrent = same(kept.width, now.width) && same(kept.ei, now.ei);
+        XEB_EXPECTS(keptWidthAndEIAreCurrent);
+#endif
+        return kept;
+    }
 
     // The material helpers are built once, kept until a section or a material changes
     // (a record being edited asks again and again), and used for every section.
-    if (!m_pMaterialHelpers)
-    {
-        auto helpers = std::make_shared<MaterialHelpers>();
-        auto add = [](Util::CMatHelper& mats, int type, const auto& list)
-        {
-            for (size_t i = 0; i < list.size(); ++i)
-            {
-                const Design::CMat& m = list[i];
-                std::array<double, 8> v{};
-                v[0] = m.E();
-                v[2] = m.FurtherProperty();
-                v[4] = m.Density();
-                mats.AddMatInfo(Util::CMatData(type, Count(i) + 1, m.Name(), v), false);
-            }
-        };
-        add(helpers->concrete, Design::MatConcrete, m_vConcreteMaterials);
-        add(helpers->steel, Design::MatSteel, m_vSteelMaterials);
-        FillRebarGrades(helpers->rebars);
-        m_pMaterialHelpers = std::move(helpers);
-    }
+    if (!m_pMaterialHelpers) m_pMaterialHelpers = MakeMaterialHelpers();
     const Util::CMatHelper& concrete = m_pMaterialHelpers->concrete;
     const Util::CMatHelper& steel = m_pMaterialHelpers->steel;
     const Util::CRebarHelper& rebars = m_pMaterialHelpers->rebars;

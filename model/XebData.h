@@ -206,6 +206,7 @@ private:
     // while no section or material changed (shared by copies, never changed in place).
     struct MaterialHelpers;
     mutable std::shared_ptr<const MaterialHelpers> m_pMaterialHelpers;
+    std::shared_ptr<const MaterialHelpers> MakeMaterialHelpers() const;
 };
 
 // Scales a model to the engine's units for the life of the object and back

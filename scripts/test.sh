@@ -3,7 +3,9 @@
 #  1. the normal optimised build, every test (GUI tests under xvfb-run with a
 #     window manager, automation tests under dbus-run-session, when they exist;
 #     the batch regression test over examples/ is one of the headless tests);
-#  2. a headless build under AddressSanitizer and UBSan, its tests again.
+#  2. a headless build under AddressSanitizer and UBSan with the preconditions and the
+#     caches' cross-checks evaluated (XEB_CHECKS), its tests again (the program's
+#     headless rules and the automation object's tests among them).
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +18,9 @@ JOBS=${JOBS:-$(nproc)}
 status=0 # pipefail: a stage piped through tee fails when its ctest does
 failed=() # the stages that failed, named again at the very end (CI shows only the tail)
 # Warnings are errors here (and so in CI); a developer's own build keeps them warnings.
-BUILD_DIR=build bash scripts/build.sh -DXEB_WARNINGS_AS_ERRORS=ON
+# Both builds are unity builds (XEB_UNITY_BUILD): CI builds from a clean clone without a
+# compiler cache, and batches of sources build in about half the time.
+BUILD_DIR=build bash scripts/build.sh -DXEB_WARNINGS_AS_ERRORS=ON -DXEB_UNITY_BUILD=ON
 (cd build && ctest --output-on-failure -j "$JOBS" --timeout 600 --repeat until-pass:2 -LE "gui|dbus" 2>&1 | tee headless.log) || {
   status=1
   failed+=("headless tests")
@@ -82,7 +86,8 @@ fi
 if [ "${XEB_SKIP_SANITIZE:-0}" != "1" ]; then
   # -O1 with line tables only: half the compile time of -O2 -g, and the reports still
   # name file and line.
-  BUILD_DIR=build-asan bash scripts/build.sh -DXEB_SANITIZE=ON -DXEB_HEADLESS_ONLY=ON \
+  BUILD_DIR=build-asan bash scripts/build.sh -DXEB_SANITIZE=ON -DXEB_HEADLESS_ONLY=ON -DXEB_CHECKS=ON \
+    -DXEB_UNITY_BUILD=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -57,7 +57,7 @@ std::vector<std::string_view> SplitFields(std::string_view line)
     return fields;
 }
 
-struct Refused
+struct ImportRefused
 {
     std::string reason;
 };
@@ -99,9 +99,9 @@ public:
     {
         const std::vector<std::string_view> f = SplitFields(Next());
         if (f.size() < need)
-            throw Refused{"line " + std::to_string(LineNumber()) + " of the " + table +
-                          " table has " + std::to_string(f.size()) + " fields, " +
-                          std::to_string(need) + " needed"};
+            throw ImportRefused{"line " + std::to_string(LineNumber()) + " of the " + table +
+                                " table has " + std::to_string(f.size()) + " fields, " +
+                                std::to_string(need) + " needed"};
         return f;
     }
 
@@ -111,10 +111,10 @@ private:
     std::size_t m_next = 0;
 };
 
-int Count(CLineReader& in, const char* what)
+int LineCount(CLineReader& in, const char* what)
 {
     const int n = in.Int();
-    if (n < 0) throw Refused{"the number of " + std::string(what) + " lines is negative"};
+    if (n < 0) throw ImportRefused{"the number of " + std::string(what) + " lines is negative"};
     return n;
 }
 
@@ -154,8 +154,8 @@ void ReadSoilLine(CLineReader& in, SoilModel soilModel, CImportedModel& out)
         const auto f = in.Fields(14, "soil");
         const int type = I(f[1]);
         if (type < ToStored(SoilType::SoftClay) || type > ToStored(SoilType::StrongRock))
-            throw Refused{"line " + std::to_string(in.LineNumber()) + ": soil type " +
-                          std::to_string(type) + " is outside 1 to 6"};
+            throw ImportRefused{"line " + std::to_string(in.LineNumber()) + ": soil type " +
+                                std::to_string(type) + " is outside 1 to 6"};
         s.m_nSoilType = type;
         s.m_nTopNode = I(f[0]);
         s.m_dUnitWeight = in.In(D(f[2]), DIM_UNIT_WEIGHT);
@@ -187,7 +187,8 @@ void Parse(CLineReader& in, CImportedModel& out)
     in.Skip(2);
     const int soilCode = in.Int();
     if (soilCode < 1 || soilCode > 3)
-        throw Refused{"the soil model code " + std::to_string(soilCode) + " is not 1, 2 or 3"};
+        throw ImportRefused{"the soil model code " + std::to_string(soilCode) +
+                            " is not 1, 2 or 3"};
     out.soilModel = soilCode - 1;
     out.soilEFactor = in.Real();
     out.numIncrements = in.Int();
@@ -223,11 +224,11 @@ void Parse(CLineReader& in, CImportedModel& out)
     }
 
     in.Skip(1);
-    const int nSections = Count(in, "section"), nNodes = Count(in, "node");
-    const int nSoils = Count(in, "soil"), nWater = Count(in, "groundwater");
-    const int nLoads = Count(in, "load"), nRestraints = Count(in, "restraint");
-    const int nSurcharges = Count(in, "surcharge");
-    if (in.PastEnd()) throw Refused{"the file ends before the number of its table lines"};
+    const int nSections = LineCount(in, "section"), nNodes = LineCount(in, "node");
+    const int nSoils = LineCount(in, "soil"), nWater = LineCount(in, "groundwater");
+    const int nLoads = LineCount(in, "load"), nRestraints = LineCount(in, "restraint");
+    const int nSurcharges = LineCount(in, "surcharge");
+    if (in.PastEnd()) throw ImportRefused{"the file ends before the number of its table lines"};
     in.Skip(2);
 
     for (int i = 0; i < nSections; ++i)
@@ -323,7 +324,7 @@ bool ParseImportText(std::string_view text, const CUnit& units, CImportedModel& 
     {
         Parse(in, parsed);
     }
-    catch (const Refused& r)
+    catch (const ImportRefused& r)
     {
         reason = r.reason;
         return false;

@@ -16,7 +16,7 @@ using Vexal::FileIO::FormatFixedWidth;
 
 namespace
 {
-std::string Padded(std::string s, int width)
+std::string PaddedTo(std::string s, int width)
 {
     if (static_cast<int>(s.size()) < width) s.append(width - s.size(), ' ');
     return s;
@@ -84,9 +84,9 @@ std::string ResultSummaryText(const Vexal::Data::XebData& model)
     for (const auto& e : ex)
     {
         if (!e.found) continue;
-        o << "  " << Padded(e.name, 20)
+        o << "  " << PaddedTo(e.name, 20)
           << FormatFixedWidth(e.value * units.Conversion(e.dimension), 3, 12) << " "
-          << Padded(units.Label(e.dimension), 6) << " at level "
+          << PaddedTo(units.Label(e.dimension), 6) << " at level "
           << FormatFixedWidth(e.level * units.Conversion(Vexal::DIM_LENGTH), 2, 8) << " "
           << lengthUnit << "\n";
     }

@@ -226,7 +226,7 @@ namespace
 {
 
 // Titles module and every module into a writer that is set up; false on failure.
-bool WriteAll(FileIO::CDataFile& file, XebData& model, const ModuleMessageSink& sink)
+bool WriteAllModules(FileIO::CDataFile& file, XebData& model, const ModuleMessageSink& sink)
 {
     try
     {
@@ -303,7 +303,7 @@ XebFileResult WriteXebDataFile(const std::filesystem::path& path, XebData& model
         sink("Error writing data - " + file->LastError());
         return result;
     }
-    const bool written = WriteAll(*file, model, sink);
+    const bool written = WriteAllModules(*file, model, sink);
     const bool closed = file->Close();
     if (written && !closed) sink("Error writing data - " + file->LastError());
     result.ok = written && closed;
@@ -316,7 +316,7 @@ XebFileResult WriteXebData(std::ostream& out, XebData& model, bool json)
     auto sink = [&result](const std::string& text) { result.messages.push_back(text); };
     auto file = MakeDataFileWriter(json, std::string());
     file->StreamTo(out);
-    const bool written = WriteAll(*file, model, sink);
+    const bool written = WriteAllModules(*file, model, sink);
     const bool closed = file->Close();
     if (written && !closed) sink("Error writing data - " + file->LastError());
     result.ok = written && closed && static_cast<bool>(out);

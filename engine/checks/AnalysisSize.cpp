@@ -27,7 +27,7 @@ constexpr double kSavingBytesPerNodeResult = 512;
 // about 40 characters; the allocator rounds up).
 constexpr double kLineBytes = 64;
 
-std::string Count(double v)
+std::string CountText(double v)
 {
     return v < 1e7 ? Vexal::FileIO::FormatInt(static_cast<long long>(v))
                    : Vexal::FileIO::FormatScientific(v, 1);
@@ -131,8 +131,8 @@ std::string OutOfMemoryLine(const Data::XebData& model, const AnalysisCapacity& 
 {
     return "ERROR: The analysis ran out of memory: it needs more than the " +
            Bytes(EstimateAnalysis(model).bytes) + " estimated for " +
-           Count(static_cast<double>(model.m_vNodes.size())) + " nodes and " +
-           Count(std::max(0, model.m_General.m_nIncrements.Value())) +
+           CountText(static_cast<double>(model.m_vNodes.size())) + " nodes and " +
+           CountText(std::max(0, model.m_General.m_nIncrements.Value())) +
            " increments; the program could take about " + Bytes(capacity.bytes) +
            " more on this machine. Nothing was kept of the run";
 }
@@ -142,20 +142,20 @@ std::vector<std::string> CheckAnalysisSize(const Data::XebData& model,
 {
     std::vector<std::string> lines;
     const AnalysisEstimate e = EstimateAnalysis(model);
-    const std::string nodes = Count(static_cast<double>(model.m_vNodes.size()));
-    const std::string increments = Count(std::max(0, model.m_General.m_nIncrements.Value()));
+    const std::string nodes = CountText(static_cast<double>(model.m_vNodes.size()));
+    const std::string increments = CountText(std::max(0, model.m_General.m_nIncrements.Value()));
     if (e.bytes > capacity.bytes)
         lines.push_back("ERROR: The analysis needs about " + Bytes(e.bytes) + " for " + nodes +
                         " nodes and " + increments + " increments; the program can take about " +
                         Bytes(capacity.bytes) + " more on this machine");
     if (e.work > capacity.work)
         lines.push_back(
-            "ERROR: The analysis may take up to " + Count(e.work) +
+            "ERROR: The analysis may take up to " + CountText(e.work) +
             " node iterations (nodes x increments x iterations" +
             std::string(model.m_General.GetAnalysisType() != Data::AnalysisType::Standard
                             ? " x pushover points"
                             : "") +
-            "); the limit is " + Count(capacity.work));
+            "); the limit is " + CountText(capacity.work));
     return lines;
 }
 

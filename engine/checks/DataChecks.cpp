@@ -27,7 +27,7 @@ template <class V> int Count(const V& v)
     return static_cast<int>(v.size());
 }
 
-std::string Int(int n)
+std::string IntText(int n)
 {
     return std::to_string(n);
 }
@@ -70,7 +70,8 @@ public:
         if (m_nUnlisted > 0)
             m_report.vLines.push_back(
                 {m_bUnlistedError, std::string(m_bUnlistedError ? "ERROR" : "WARNING") + ": " +
-                                       Int(m_nUnlisted) + " further finding(s) are not listed"});
+                                       IntText(m_nUnlisted) +
+                                       " further finding(s) are not listed"});
         return std::move(m_report);
     }
 
@@ -179,7 +180,7 @@ private:
             line(text);
         line(" ");
         for (const auto& [node, stratum] : nodes)
-            line("\tNode " + Int(node + 1) + " in Soil " + Int(stratum));
+            line("\tNode " + IntText(node + 1) + " in Soil " + IntText(stratum));
     }
 
     void SpecifiedCurveOrigins()
@@ -190,7 +191,7 @@ private:
             const Data::RuzCurve& curve = m.m_vPYCurves[k];
             // A curve without points has no origin either; a NaN is not 0.
             if (curve.NumPoints() < 1 || !(curve.Point(0).p == 0.0 && curve.Point(0).y == 0.0))
-                Error("ERROR : Specified P-y curve " + Int(k + 1) +
+                Error("ERROR : Specified P-y curve " + IntText(k + 1) +
                       " : (P1,Y1) should always be (0,0)");
         }
     }
@@ -271,7 +272,7 @@ private:
             if (BadNode(m.m_vRestraints[k].GetNode()))
             {
                 Error("ERROR: Restraints table references node " +
-                      Int(m.m_vRestraints[k].GetNode()) + " which is deleted");
+                      IntText(m.m_vRestraints[k].GetNode()) + " which is deleted");
                 return;
             }
     }
@@ -284,10 +285,10 @@ private:
         auto outside = [&](double z) { return !(z <= top && z >= bottom); };
         for (int k = 0; k < Count(m.m_vRestraints); ++k)
             if (outside(m.m_vRestraints[k].GetLevel()))
-                Error("ERROR: Restraint " + Int(k + 1) + " is outside the length of the pile.");
+                Error("ERROR: Restraint " + IntText(k + 1) + " is outside the length of the pile.");
         for (int k = 0; k < Count(m.m_vLoads); ++k)
             if (outside(m.m_vLoads[k].GetLevel()))
-                Error("ERROR: Load/displacement " + Int(k + 1) +
+                Error("ERROR: Load/displacement " + IntText(k + 1) +
                       " is outside the length of the pile.");
     }
 
@@ -297,7 +298,7 @@ private:
             if (BadNode(m.m_vLoads[k].GetNode()))
             {
                 Error("ERROR: Applied Loads and Soil Displacements table references node " +
-                      Int(m.m_vLoads[k].GetNode()) + " which is deleted");
+                      IntText(m.m_vLoads[k].GetNode()) + " which is deleted");
                 return;
             }
     }
@@ -314,10 +315,11 @@ private:
         {
             const int top = m.m_vSoils[s].m_nTopNode.Value();
             if (top > n)
-                Warning("WARNING: Soil Data table references node " + Int(top) +
+                Warning("WARNING: Soil Data table references node " + IntText(top) +
                         " which is deleted");
             else if (top <= 0)
-                Error("ERROR: Soil Data table references node " + Int(top) + " which is invalid");
+                Error("ERROR: Soil Data table references node " + IntText(top) +
+                      " which is invalid");
             else
                 continue;
             valid = s;
@@ -334,11 +336,11 @@ private:
             const int top = m.m_vSoils[u].m_nTopNode.Value();
             if (top <= deepest) m_bStrataReported = true;
             if (top == deepest)
-                Error("ERROR: Layer " + Int(u + 1) + "'s top node is the same as layer " +
-                      Int(lowest + 1) + "'s top node");
+                Error("ERROR: Layer " + IntText(u + 1) + "'s top node is the same as layer " +
+                      IntText(lowest + 1) + "'s top node");
             else if (top < deepest)
-                Error("ERROR: Layer " + Int(u + 1) + "'s top node is above layer " +
-                      Int(lowest + 1) + "'s top node");
+                Error("ERROR: Layer " + IntText(u + 1) + "'s top node is above layer " +
+                      IntText(lowest + 1) + "'s top node");
             else if (u < valid)
                 lowest = u;
         }
@@ -380,7 +382,7 @@ private:
         for (int k = 0; k < Count(m.m_vLoads); ++k)
         {
             const Data::RuzLoadData& l = m.m_vLoads[k];
-            const std::string rec = "Load " + Int(k + 1);
+            const std::string rec = "Load " + IntText(k + 1);
             const Field fields[] = {
                 {"the horizontal force", l.GetForce(), DIM_FORCE},
                 {"the moment", l.GetMoment(), DIM_MOMENT},
@@ -392,7 +394,7 @@ private:
         for (int k = 0; k < Count(m.m_vRestraints); ++k)
         {
             const auto& r = m.m_vRestraints[k];
-            const std::string rec = "Restraint " + Int(k + 1);
+            const std::string rec = "Restraint " + IntText(k + 1);
             const Field fields[] = {
                 {"the lateral stiffness", r.GetLateralStiffness(), DIM_FORCE_PER_LENGTH},
                 {"the rotational stiffness", r.GetRotationalStiffness(), DIM_ROTATIONAL_STIFFNESS},
@@ -409,7 +411,7 @@ private:
         for (int k = 0; k < Count(m.m_vSoils); ++k)
         {
             const Data::RuzXebSoil& s = m.m_vSoils[k];
-            const std::string rec = "Soil stratum " + Int(k + 1);
+            const std::string rec = "Soil stratum " + IntText(k + 1);
             // (The order of the strata is that of their top nodes, checked above.)
             const double top = s.m_dTopLevel.Value();
             if (!std::isfinite(top))
@@ -454,7 +456,7 @@ private:
         for (int k = 0; k < Count(m.m_vSoils); ++k)
         {
             const Data::RuzXebSoil& s = m.m_vSoils[k];
-            const std::string rec = "Soil stratum " + Int(k + 1);
+            const std::string rec = "Soil stratum " + IntText(k + 1);
             const SoilType type = mode == Data::SoilModel::ElasticPlastic ? SoilType::ElasticPlastic
                                                                           : s.GetSoilType();
             const Field weight{"the unit weight", s.m_dUnitWeight.Value(), DIM_UNIT_WEIGHT};
@@ -508,10 +510,10 @@ private:
         for (int k = 0; k < std::min(n, Count(m.m_vPYCurves)); ++k)
         {
             const Data::RuzCurve& c = m.m_vPYCurves[k];
-            const std::string rec = "Specified P-y curve " + Int(k + 1);
+            const std::string rec = "Specified P-y curve " + IntText(k + 1);
             if (c.NumPoints() < 2)
             {
-                Error("ERROR: " + rec + ": it has " + Int(c.NumPoints()) +
+                Error("ERROR: " + rec + ": it has " + IntText(c.NumPoints()) +
                       " point(s); it needs the origin and at least one more");
                 continue;
             }
@@ -524,15 +526,15 @@ private:
                 if (!reported && std::fabs(c.Point(j).p) > 1e-12 && c.Point(j).y < c.Point(j - 1).y)
                 {
                     reported = true;
-                    FieldError(rec, ("Y" + Int(j + 1)).c_str(), c.Point(j).y, DIM_DISPLACEMENT,
-                               "it must not be smaller than Y" + Int(j) + " (" +
+                    FieldError(rec, ("Y" + IntText(j + 1)).c_str(), c.Point(j).y, DIM_DISPLACEMENT,
+                               "it must not be smaller than Y" + IntText(j) + " (" +
                                    Shown(c.Point(j - 1).y, DIM_DISPLACEMENT) + ")");
                 }
                 if (!std::isfinite(c.Point(j).p))
-                    FieldError(rec, ("P" + Int(j + 1)).c_str(), c.Point(j).p, DIM_FORCE_PER_LENGTH,
-                               "it must be a finite number");
+                    FieldError(rec, ("P" + IntText(j + 1)).c_str(), c.Point(j).p,
+                               DIM_FORCE_PER_LENGTH, "it must be a finite number");
                 if (!std::isfinite(c.Point(j).y))
-                    FieldError(rec, ("Y" + Int(j + 1)).c_str(), c.Point(j).y, DIM_DISPLACEMENT,
+                    FieldError(rec, ("Y" + IntText(j + 1)).c_str(), c.Point(j).y, DIM_DISPLACEMENT,
                                "it must be a finite number");
             }
         }
@@ -566,7 +568,7 @@ private:
         for (int k = 0; k < Count(m.m_vPushoverData); ++k)
         {
             const auto& p = m.m_vPushoverData[k];
-            const std::string rec = "Pushover point " + Int(k + 1);
+            const std::string rec = "Pushover point " + IntText(k + 1);
             if (!std::isfinite(p.m_dDisplacement.Value()))
                 FieldError(rec, "the displacement", p.m_dDisplacement.Value(), DIM_DISPLACEMENT,
                            "it must be a finite number");
@@ -589,8 +591,8 @@ private:
             const double above = m.m_vSoils[k - 1].m_dTopLevel.Value();
             const double top = m.m_vSoils[k].m_dTopLevel.Value();
             if (std::isfinite(above) && std::isfinite(top) && !(top < above))
-                FieldError("Soil stratum " + Int(k + 1), "the top level", top, DIM_LENGTH,
-                           "it must lie below the top level of stratum " + Int(k) + " (" +
+                FieldError("Soil stratum " + IntText(k + 1), "the top level", top, DIM_LENGTH,
+                           "it must lie below the top level of stratum " + IntText(k) + " (" +
                                Shown(above, DIM_LENGTH) + "): the strata overlap");
         }
     }
@@ -600,7 +602,7 @@ private:
         for (int k = 0; k < Count(m.m_vWater); ++k)
         {
             const Data::CRuzWater& w = m.m_vWater[k];
-            const std::string rec = "Water point " + Int(k + 1);
+            const std::string rec = "Water point " + IntText(k + 1);
             if (!std::isfinite(w.GetLevel()))
                 FieldError(rec, "the level", w.GetLevel(), DIM_LENGTH,
                            "it must be a finite number");
@@ -613,7 +615,7 @@ private:
         for (int k = 0; k < Count(m.m_vSurcharges); ++k)
         {
             const Data::RuzXebSurcharge& c = m.m_vSurcharges[k];
-            const std::string rec = "Surcharge " + Int(k + 1);
+            const std::string rec = "Surcharge " + IntText(k + 1);
             if (!std::isfinite(c.GetLevel()))
                 FieldError(rec, "the level", c.GetLevel(), DIM_LENGTH,
                            "it must be a finite number");
@@ -638,7 +640,7 @@ private:
         for (int k = 0; k < Count(m.m_vLoads); ++k)
         {
             const Data::RuzLoadData& l = m.m_vLoads[k];
-            const std::string rec = "Load " + Int(k + 1);
+            const std::string rec = "Load " + IntText(k + 1);
             const int type = l.m_nLoadType.Value(), effect = l.m_nLoadEffect.Value();
             if (type != Data::ToStored(Data::LoadType::Permanent) &&
                 type != Data::ToStored(Data::LoadType::Variable))
@@ -659,7 +661,7 @@ private:
         {
             const int section = m.m_vNodes[i].GetSection();
             if (!m.FindSection(section))
-                FieldError("Node " + Int(i + 1), "the section", section, DIM_NONE,
+                FieldError("Node " + IntText(i + 1), "the section", section, DIM_NONE,
                            "no section of that number exists");
         }
     }
@@ -692,7 +694,7 @@ private:
             const Data::RuzXebSoil& s = m.m_vSoils[k];
             const Data::SoilType type = s.GetSoilType();
             if (type != Data::SoilType::SandReese && type != Data::SoilType::SandApi) continue;
-            const std::string rec = "Soil stratum " + Int(k + 1);
+            const std::string rec = "Soil stratum " + IntText(k + 1);
             const double phi = s.m_dFrictionAngle.Value();
             // The legacy sand method lists API sand above 40 degrees itself.
             const bool listed = type == Data::SoilType::SandApi &&
@@ -720,9 +722,9 @@ private:
                 const auto& b = c.Point(j);
                 if (std::fabs(b.p) > 1e-12 && b.y == a.y && b.p != a.p)
                 {
-                    FieldError("Specified P-y curve " + Int(k + 1), ("Y" + Int(j + 1)).c_str(), b.y,
-                               DIM_DISPLACEMENT,
-                               "the same as Y" + Int(j) + " while P changes from " +
+                    FieldError("Specified P-y curve " + IntText(k + 1),
+                               ("Y" + IntText(j + 1)).c_str(), b.y, DIM_DISPLACEMENT,
+                               "the same as Y" + IntText(j) + " while P changes from " +
                                    Shown(a.p, DIM_FORCE_PER_LENGTH) + " to " +
                                    Shown(b.p, DIM_FORCE_PER_LENGTH) +
                                    ": a curve needs a deflection for each pressure");
@@ -737,19 +739,19 @@ private:
         const int increments = m.m_General.m_nIncrements.Value();
         // No increment analyses nothing.
         if (increments < 1 || increments > kMaxIncrements)
-            Error("ERROR: General data: the number of increments is " + Int(increments) +
-                  "; it must lie from 1 to " + Int(kMaxIncrements));
+            Error("ERROR: General data: the number of increments is " + IntText(increments) +
+                  "; it must lie from 1 to " + IntText(kMaxIncrements));
         const int iterations = m.m_Converge.m_nMaxIterations.Value();
         if (iterations > kMaxIterations)
             Error("ERROR: Convergence data: the maximum number of iterations is " +
-                  Int(iterations) + "; it must not exceed " + Int(kMaxIterations));
+                  IntText(iterations) + "; it must not exceed " + IntText(kMaxIterations));
         if (n > kMaxAnalysisNodes)
-            Error("ERROR: The pile has " + Int(n) + " nodes; an analysis takes at most " +
-                  Int(kMaxAnalysisNodes));
+            Error("ERROR: The pile has " + IntText(n) + " nodes; an analysis takes at most " +
+                  IntText(kMaxAnalysisNodes));
         if (m.m_General.GetAnalysisType() != Data::AnalysisType::Standard &&
             Count(m.m_vPushoverData) > kMaxPushoverPoints)
-            Error("ERROR: The pushover data table has " + Int(Count(m.m_vPushoverData)) +
-                  " points; a pushover takes at most " + Int(kMaxPushoverPoints));
+            Error("ERROR: The pushover data table has " + IntText(Count(m.m_vPushoverData)) +
+                  " points; a pushover takes at most " + IntText(kMaxPushoverPoints));
     }
 
     const Data::XebData& m;

@@ -67,12 +67,12 @@ const std::vector<RectColumnRow> kRectRows = {
     {30, 4, 1, {4, 6, 0}, {3, 0, 0}, false},  {30, 5, 1, {3, 0, 0}, {4, 6, 0}, true},
 };
 
-constexpr double kTiny = 2.220446049250313e-16; // 2^-52
+constexpr double kMachineEpsilon = 2.220446049250313e-16; // 2^-52
 
 CPoint2 Normalised(const CPoint2& v)
 {
     const double len = v.Length();
-    return len < kTiny ? CPoint2(0.0, 0.0) : v / len;
+    return len < kMachineEpsilon ? CPoint2(0.0, 0.0) : v / len;
 }
 
 } // namespace

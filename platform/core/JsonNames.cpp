@@ -12,7 +12,7 @@ namespace
 // The names of this library's own objects. The program registers the names of its
 // records (RegisterJsonName) before it reads or writes a file. Never change a released
 // name: it is what the files hold.
-constexpr std::pair<JsonNameID, const char*> kNames[] = {
+constexpr std::pair<JsonNameID, const char*> kJsonNames[] = {
     // Sections kit
     {1498, "Section"},
     // Values, units and the schema module
@@ -24,17 +24,17 @@ constexpr std::pair<JsonNameID, const char*> kNames[] = {
     {JSON_ID_GENERATION, "Generation"},
 };
 
-struct Table
+struct NameTable
 {
     std::mutex mutex;
     std::map<JsonNameID, std::string> byId;
     std::map<std::string, JsonNameID, std::less<>> byName;
 
-    Table()
+    NameTable()
     {
         // A repeated id or name in the table above is a programming error that
         // would lose members in files: refuse to run with it.
-        for (const auto& [id, name] : kNames)
+        for (const auto& [id, name] : kJsonNames)
         {
             if (!byId.emplace(id, name).second || !byName.emplace(name, id).second)
                 throw std::logic_error(std::string("JSON name table: repeated id or name ") + name);
@@ -42,9 +42,9 @@ struct Table
     }
 };
 
-Table& TheTable()
+NameTable& TheNameTable()
 {
-    static Table table;
+    static NameTable table;
     return table;
 }
 
@@ -53,7 +53,7 @@ Table& TheTable()
 const std::string& JsonName(JsonNameID id)
 {
     static const std::string empty;
-    Table& t = TheTable();
+    NameTable& t = TheNameTable();
     std::lock_guard lock(t.mutex);
     auto it = t.byId.find(id);
     // Entries are never removed, so the reference stays valid.
@@ -62,7 +62,7 @@ const std::string& JsonName(JsonNameID id)
 
 JsonNameID JsonNameIdFromName(std::string_view name)
 {
-    Table& t = TheTable();
+    NameTable& t = TheNameTable();
     std::lock_guard lock(t.mutex);
     auto it = t.byName.find(name);
     return it == t.byName.end() ? 0 : it->second;
@@ -71,7 +71,7 @@ JsonNameID JsonNameIdFromName(std::string_view name)
 bool RegisterJsonName(JsonNameID id, std::string_view name)
 {
     if (id <= 0 || name.empty()) return false;
-    Table& t = TheTable();
+    NameTable& t = TheNameTable();
     std::lock_guard lock(t.mutex);
     auto itId = t.byId.find(id);
     auto itName = t.byName.find(name);
@@ -84,7 +84,7 @@ bool RegisterJsonName(JsonNameID id, std::string_view name)
 
 std::vector<std::pair<JsonNameID, std::string>> JsonNameTable()
 {
-    Table& t = TheTable();
+    NameTable& t = TheNameTable();
     std::lock_guard lock(t.mutex);
     return {t.byId.begin(), t.byId.end()};
 }

@@ -13,7 +13,7 @@ namespace
 namespace fs = std::filesystem;
 using namespace Vexal::Data;
 
-fs::path Example(const char* name)
+fs::path ExampleFile(const char* name)
 {
     return fs::path(XEB_SOURCE_DIR) / "examples" / name;
 }
@@ -24,7 +24,7 @@ struct Entry : DocFixture
     void OpenSand()
     {
         const fs::path copy = tmp.path / "sand.xbw";
-        fs::copy_file(Example("bored-concrete-sand.xbw"), copy);
+        fs::copy_file(ExampleFile("bored-concrete-sand.xbw"), copy);
         ASSERT_TRUE(doc->OnOpenDocument(copy.string()));
     }
 };
@@ -102,7 +102,7 @@ TEST_F(Entry, AFileReadInPartIsNeitherAnalysedNorSaved)
 {
     // The sand example cut inside its loads module, and the example in JSON with a pile
     // section whose outline cannot be read (the other modules are read).
-    const std::string whole = Slurp(Example("bored-concrete-sand.xbw"));
+    const std::string whole = Slurp(ExampleFile("bored-concrete-sand.xbw"));
     std::size_t cut = 0;
     for (int line = 0; line < 30; ++line)
         cut = whole.find('\n', cut) + 1;
@@ -152,7 +152,7 @@ TEST_F(Entry, FileProblemsOfTheBatchToolSayWhat)
 
     // An analysed copy the user made read-only is not replaced.
     const fs::path model = tmp.path / "ro.xbw";
-    fs::copy_file(Example("bored-concrete-sand.xbw"), model);
+    fs::copy_file(ExampleFile("bored-concrete-sand.xbw"), model);
     const fs::path analysed = Xeb::AnalysedFilePath(model.string());
     std::ofstream(analysed) << "kept";
     fs::permissions(analysed,
@@ -171,14 +171,14 @@ TEST_F(Entry, FileProblemsOfTheBatchToolSayWhat)
 TEST_F(Entry, LongModelNamesAreAnalysedOrTheReasonIsGiven)
 {
     const fs::path longest = tmp.path / (std::string(234, 'p') + ".xbw"); // 238 bytes
-    fs::copy_file(Example("bored-concrete-sand.xbw"), longest);
+    fs::copy_file(ExampleFile("bored-concrete-sand.xbw"), longest);
     std::ostringstream log;
     auto r = Xeb::AnalyseFileWithoutWindow(longest.string(), log);
     EXPECT_NE(r.status, Xeb::AnalyseFileStatus::FileProblem) << log.str();
     EXPECT_TRUE(fs::exists(Xeb::AnalysedFilePath(longest.string())));
 
     const fs::path tooLong = tmp.path / (std::string(250, 'q') + ".xbw"); // its copy: 263
-    fs::copy_file(Example("bored-concrete-sand.xbw"), tooLong);
+    fs::copy_file(ExampleFile("bored-concrete-sand.xbw"), tooLong);
     log.str("");
     r = Xeb::AnalyseFileWithoutWindow(tooLong.string(), log);
     EXPECT_EQ(r.status, Xeb::AnalyseFileStatus::FileProblem);
@@ -210,7 +210,7 @@ TEST_F(Entry, AWorkingFolderThatCannotBeUsedIsNamed)
     ctx.workingFolder = tmp.path / "home" / ".local" / "state" / "xeb" / "work";
     auto other = Another();
     const fs::path copy = tmp.path / "sand.xbw";
-    fs::copy_file(Example("bored-concrete-sand.xbw"), copy);
+    fs::copy_file(ExampleFile("bored-concrete-sand.xbw"), copy);
     EXPECT_FALSE(other->OnOpenDocument(copy.string()));
     ASSERT_FALSE(host.messages.empty());
     EXPECT_NE(host.messages.back().find("The working folder " + ctx.workingFolder.string() +

@@ -58,7 +58,7 @@ bool WriteText(const fs::path& target, const std::string& text, std::error_code&
         target, [&](std::ostream& o) { return bool(o << text); }, ec);
 }
 
-CDocumentFiles::Writer Text(std::string text)
+CDocumentFiles::Writer WriterOf(std::string text)
 {
     return [text](std::ostream& o)
     { return (o << text) ? WriteStatus::Ok : WriteStatus::DataFailed; };
@@ -135,7 +135,7 @@ TEST_F(Safety, ASaveOntoAFullDiskFailsSayingSoAndLeavesTheModelWhole)
     // Nor can a save onto the full disk replace the model.
     CDocumentFiles other(wf);
     ASSERT_TRUE(other.OpenCopy(source.string(), ec)) << ec.message();
-    const SaveResult r = other.Save(model.string(), Text(big));
+    const SaveResult r = other.Save(model.string(), WriterOf(big));
     EXPECT_FALSE(r.Ok());
     EXPECT_EQ(r.error, std::errc::no_space_on_device) << r.error.message();
     EXPECT_EQ(Slurp(model), original);
@@ -309,7 +309,7 @@ TEST_F(Safety, ATargetThatIsNotARegularFileIsRefused)
     CDocumentFiles doc(wf);
     std::error_code ec;
     ASSERT_TRUE(doc.OpenCopy(source.string(), ec));
-    const SaveResult r = doc.Save(fifo.string(), Text("x"));
+    const SaveResult r = doc.Save(fifo.string(), WriterOf("x"));
     EXPECT_FALSE(r.Ok());
     EXPECT_EQ(r.error, MakeErrorCode(FileRefusal::NotRegularFile));
     EXPECT_TRUE(fs::is_fifo(fifo));
@@ -519,7 +519,7 @@ TEST_F(Safety, ANewFileKeepsThePermissionsOfTheModelItCameFrom)
     std::error_code ec;
     ASSERT_TRUE(doc.OpenCopy(model.string(), ec));
     const fs::path analysed = user / "private_analysed.xbw";
-    ASSERT_TRUE(doc.Save(analysed.string(), Text("analysed"), false).Ok());
+    ASSERT_TRUE(doc.Save(analysed.string(), WriterOf("analysed"), false).Ok());
     EXPECT_EQ(Mode(analysed), 0600u);
     // An existing target keeps its own bits.
     Put(user / "shared.xbw", "old");
@@ -527,7 +527,7 @@ TEST_F(Safety, ANewFileKeepsThePermissionsOfTheModelItCameFrom)
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                         fs::perms::others_read,
                     fs::perm_options::replace);
-    ASSERT_TRUE(doc.Save((user / "shared.xbw").string(), Text("new"), false).Ok());
+    ASSERT_TRUE(doc.Save((user / "shared.xbw").string(), WriterOf("new"), false).Ok());
     EXPECT_EQ(Mode(user / "shared.xbw"), 0644u);
 }
 

@@ -1,9 +1,11 @@
-// The preconditions at the entry points of the model and the engine. Debug builds check
-// them; release builds (NDEBUG) compile them away, so there the test is skipped.
+// The preconditions at the entry points of the model and the engine. Debug builds and
+// builds with XEB_CHECKS check them; other release builds compile them away, so there the
+// test is skipped.
 #include "engine/BandMatrix.h"
 #include "engine/pushover/PushoverDriver.h"
 #include "model/Numbering.h"
 #include "model/XebData.h"
+#include "platform/core/Precondition.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +16,8 @@ using namespace Vexal;
 
 TEST(EntryPointPreconditionsDeathTest, AViolationIsCaughtInADebugBuild)
 {
-#ifdef NDEBUG
-    GTEST_SKIP() << "a release build does not check preconditions";
+#if !XEB_CHECK_PRECONDITIONS
+    GTEST_SKIP() << "this build does not check preconditions";
 #else
     Engine::CBandMatrix band(4, 1);
     EXPECT_DEATH(band.Add(0, 2, 1.0), "precondition failed: i - j <= m_nHalf && j - i <= m_nHalf");

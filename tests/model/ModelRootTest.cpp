@@ -3,6 +3,7 @@
 // actions at nodes, envelopes and the merging of section materials.
 #include "model/ExplorerItems.h"
 #include "model/XebData.h"
+#include "platform/core/Precondition.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +235,34 @@ TEST(SectionStiffness, CirclesSteelAndVoids)
     EXPECT_EQ(m.GetSectionEI(2), 0.0);
     EXPECT_NEAR(m.GetSectionWidth(3), 1.0, 1e-12);
     EXPECT_EQ(m.GetSectionEI(3), 0.0);
+}
+
+// The kept width and EI against a fresh computation, in builds that check: an edit of a
+// material or a section without SectionsEdited is caught at the next read.
+TEST(SectionStiffnessDeathTest, AStaleKeptValueIsCaughtWhenChecksAreOn)
+{
+#if !XEB_CHECK_PRECONDITIONS
+    GTEST_SKIP() << "this build does not check preconditions";
+#else
+    XebData m;
+    m.m_vConcreteMaterials.emplace_back("C30", 30e9, 30e6);
+    CSection sec("Rect");
+    sec.AddComponent(CSecComp(CSecGeom::Rect(0.6, 0.4), Design::MatConcrete, 1));
+    m.m_vSections.emplace_back(sec);
+    const double ei = m.GetSectionEI(1);
+
+    m.m_vConcreteMaterials[0] = Design::CMatConc("C30", 60e9, 30e6);
+    EXPECT_DEATH(static_cast<void>(m.GetSectionEI(1)),
+                 "precondition failed: keptWidthAndEIAreCurrent");
+    m.SectionsEdited();
+    EXPECT_NEAR(m.GetSectionEI(1), 2.0 * ei, 1e-6 * ei);
+
+    CSection wider("Rect");
+    wider.AddComponent(CSecComp(CSecGeom::Rect(0.9, 0.4), Design::MatConcrete, 1));
+    m.m_vSections[0] = RuzPileSect(wider);
+    EXPECT_DEATH(static_cast<void>(m.GetSectionWidth(1)),
+                 "precondition failed: keptWidthAndEIAreCurrent");
+#endif
 }
 
 TEST_F(Model, StratumOfANodeAndApiSandQueries)

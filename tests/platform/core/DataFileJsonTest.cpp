@@ -115,27 +115,28 @@ TEST_P(JsonNumberRule, ElementGivesTheNumberOrLeavesTheDestination)
     }
 }
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+const double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+const double kInfinity = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     DataFileJson, JsonNumberRule,
     ::testing::Values(
         NumberCase{"{\"Value\": 2.5}", true, 2.5},
-        NumberCase{"{\"Value\": \"-Infinity\"}", true, -kInf},
+        NumberCase{"{\"Value\": \"-Infinity\"}", true, -kInfinity},
         NumberCase{"{\"Value\": {\"Value\": 3}}", true, 3},
         NumberCase{"{\"value\": 2.5}", false, 0}, NumberCase{"{}", false, 0},
-        NumberCase{"\"NaN\"", true, kNaN}, NumberCase{"\"-NaN\"", true, kNaN, true},
-        NumberCase{"\"1.#QNAN\"", true, kNaN}, NumberCase{"\"-1.#QNAN\"", true, kNaN, true},
-        NumberCase{"\"<N>\"", true, kNaN}, NumberCase{"\"-<N>\"", true, kNaN, true},
-        NumberCase{"\"Infinity\"", true, kInf}, NumberCase{"\"-Infinity\"", true, -kInf},
-        NumberCase{"\"1.#INF0\"", true, kInf}, NumberCase{"\"-1.#INF0\"", true, -kInf},
-        NumberCase{"\"<I>\"", true, kInf}, NumberCase{"\"-<I>\"", true, -kInf},
+        NumberCase{"\"NaN\"", true, kNotANumber}, NumberCase{"\"-NaN\"", true, kNotANumber, true},
+        NumberCase{"\"1.#QNAN\"", true, kNotANumber},
+        NumberCase{"\"-1.#QNAN\"", true, kNotANumber, true},
+        NumberCase{"\"<N>\"", true, kNotANumber}, NumberCase{"\"-<N>\"", true, kNotANumber, true},
+        NumberCase{"\"Infinity\"", true, kInfinity}, NumberCase{"\"-Infinity\"", true, -kInfinity},
+        NumberCase{"\"1.#INF0\"", true, kInfinity}, NumberCase{"\"-1.#INF0\"", true, -kInfinity},
+        NumberCase{"\"<I>\"", true, kInfinity}, NumberCase{"\"-<I>\"", true, -kInfinity},
         NumberCase{"\"12.5abc\"", true, 12.5}, NumberCase{"\"  -3e2x\"", true, -300},
         NumberCase{"\"0x10\"", true, 16}, NumberCase{"\"abc\"", true, 0},
-        NumberCase{"\"\"", true, 0}, NumberCase{"\"nan\"", true, kNaN}, NumberCase{"7", true, 7},
-        NumberCase{"-2147483648", true, -2147483648.0}, NumberCase{"2.5", true, 2.5},
-        NumberCase{"1e-400", true, 0.0},
+        NumberCase{"\"\"", true, 0}, NumberCase{"\"nan\"", true, kNotANumber},
+        NumberCase{"7", true, 7}, NumberCase{"-2147483648", true, -2147483648.0},
+        NumberCase{"2.5", true, 2.5}, NumberCase{"1e-400", true, 0.0},
         NumberCase{"0.00000000000000000000000000000000000001e-300", true, 0.0},
         NumberCase{"-1e-400", true, -0.0},
         NumberCase{"123456789012345678901234567890", true, 1.2345678901234568e29},

@@ -13,7 +13,7 @@ using Design::CConcCode;
 
 namespace
 {
-constexpr double kMax = std::numeric_limits<double>::max();
+constexpr double kMaxValue = std::numeric_limits<double>::max();
 
 std::vector<PropChoice> SteelChoices()
 {
@@ -66,7 +66,7 @@ void GeneralDataPropGridUtils::AddProperties()
         IndexedChoices({"Elastic-plastic", "Specified P-y curves", "Generated P-y curves"}),
         g.m_nSoilModel, editable);
     m_grid.AddDoubleItem(ItemFactorSoilE, GroupGeneral, "Factor on E soil value", g.m_dFactorSoilE,
-                         1e-12, kMax, editable);
+                         1e-12, kMaxValue, editable);
     m_grid.AddChoiceItem(ItemLoadCase, GroupGeneral, "Load Case",
                          IndexedChoices({"Static", "Cyclic"}), g.m_nLoadCase, editable);
     m_grid.AddIntItem(ItemIncrements, GroupGeneral, "Number of increments", g.m_nIncrements,
@@ -80,32 +80,33 @@ void GeneralDataPropGridUtils::AddProperties()
     m_grid.AddChoiceItem(ItemCurve, GroupPushover, "Curve",
                          IndexedChoices({PushoverCurveTypeText(0), PushoverCurveTypeText(1)}),
                          g.m_nPushoverCurveType, editable);
-    m_grid.AddDoubleItem(ItemTolerance, GroupPushover,
-                         AppendUnitsSuffix("Tolerance", DIM_DISPLACEMENT),
-                         Shown(g.m_dPushoverTolerance, DIM_DISPLACEMENT), 1e-12, kMax, editable);
+    m_grid.AddDoubleItem(
+        ItemTolerance, GroupPushover, AppendUnitsSuffix("Tolerance", DIM_DISPLACEMENT),
+        Shown(g.m_dPushoverTolerance, DIM_DISPLACEMENT), 1e-12, kMaxValue, editable);
     m_grid.AddDoubleItem(ItemInitialLoad1, GroupPushover,
                          AppendUnitsSuffix("Initial load 1", DIM_FORCE),
-                         Shown(g.m_dInitialLoad1, DIM_FORCE), 1e-12, kMax, editable);
+                         Shown(g.m_dInitialLoad1, DIM_FORCE), 1e-12, kMaxValue, editable);
     m_grid.AddDoubleItem(ItemInitialLoad2, GroupPushover,
                          AppendUnitsSuffix("Initial load 2", DIM_FORCE),
-                         Shown(g.m_dInitialLoad2, DIM_FORCE), -kMax, kMax, editable);
+                         Shown(g.m_dInitialLoad2, DIM_FORCE), -kMaxValue, kMaxValue, editable);
     m_grid.AddBoolItem(ItemLayeredSoil, GroupGeneral, "Layered soil adjustments to P-y curves",
                        g.m_bLayeredSoil, editable);
     m_grid.AddBoolItem(ItemUsePartialFactors, GroupGeneral, "Use partial factors",
                        m.m_PartialFactor.IsUseFlagSet(), editable);
     m_grid.AddChoiceItem(ItemInput, GroupGeneral, "Input", IndexedChoices({"By level", "By node"}),
                          g.m_nInputByNode, editable);
-    m_grid.AddDoubleItem(
-        ItemToeLevel, GroupGeneral, AppendUnitsSuffix("Pile toe level", DIM_LENGTH),
-        Shown(ToeLevelForDisplay(m, g.m_nInputByNode), DIM_LENGTH), -kMax, kMax, editable);
+    m_grid.AddDoubleItem(ItemToeLevel, GroupGeneral,
+                         AppendUnitsSuffix("Pile toe level", DIM_LENGTH),
+                         Shown(ToeLevelForDisplay(m, g.m_nInputByNode), DIM_LENGTH), -kMaxValue,
+                         kMaxValue, editable);
 
     m_grid.AddGroup(GroupNodeGeneration, "Node Generation");
     m_grid.AddDoubleItem(ItemSpacingRatio, GroupNodeGeneration, "Max node space ratio",
-                         g.m_dSpacingRatio, 1e-12, kMax, editable);
+                         g.m_dSpacingRatio, 1e-12, kMaxValue, editable);
     m_grid.AddIntItem(ItemMaxNodes, GroupNodeGeneration, "Max nodes", g.m_nMaxNodes, editable);
     m_grid.AddDoubleItem(ItemMaxSpacing, GroupNodeGeneration,
                          AppendUnitsSuffix("Max spacing", DIM_LENGTH),
-                         Shown(g.m_dMaxNodeSpacing, DIM_LENGTH), 1e-12, kMax, editable);
+                         Shown(g.m_dMaxNodeSpacing, DIM_LENGTH), 1e-12, kMaxValue, editable);
 
     m_grid.AddGroup(GroupSectionWizard, "Section Wizard Options");
     m_grid.AddChoiceItem(ItemConcreteCode, GroupSectionWizard, "Concrete Design Code",
@@ -115,7 +116,7 @@ void GeneralDataPropGridUtils::AddProperties()
     // A modulus: in the stress unit, as the soil moduli.
     m_grid.AddDoubleItem(ItemSteelStiffness, GroupSectionWizard,
                          AppendUnitsSuffix("Steel Stiffness", DIM_STRESS),
-                         Shown(g.m_SteelCode.GetE(), DIM_STRESS), 1e-12, kMax, false);
+                         Shown(g.m_SteelCode.GetE(), DIM_STRESS), 1e-12, kMaxValue, false);
     m_grid.AddChoiceItem(ItemBendingAxis, GroupSectionWizard, "Bending Axis",
                          IndexedChoices({"y", "z"}), g.m_bBendingAxis ? 0 : 1, editable);
     AddDescriptions();

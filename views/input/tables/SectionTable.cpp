@@ -39,7 +39,7 @@ std::string SectionName(int number)
     return buf;
 }
 
-const Vexal::StringTableEntry kStrings[] = {
+const Vexal::StringTableEntry kSectionStrings[] = {
     {45200, "Enter unique name for section"},
     {45201, "Explicity entry or calculated width and EI"},
     {45202, "Pile diameter"},
@@ -48,7 +48,8 @@ const Vexal::StringTableEntry kStrings[] = {
 
 void RegisterStrings()
 {
-    static const bool done = Vexal::RegisterStrings(kStrings, sizeof kStrings / sizeof kStrings[0]);
+    static const bool done =
+        Vexal::RegisterStrings(kSectionStrings, sizeof kSectionStrings / sizeof kSectionStrings[0]);
     (void)done;
 }
 
@@ -222,9 +223,10 @@ bool CSectionTab::SaveRec(int row)
 
 void CSectionTab::AfterStore()
 {
+    // Width and EI first: the views told next and the nodes made again read them.
+    Model().UpdateWidthAndEI();
     Doc().UpdateAllViewsAndPanes(this, HintSections);
     if (!ByNode() && Model().m_vPileLevels.size() > 1) Doc().RegenerateNodes();
-    Model().UpdateWidthAndEI();
     Doc().SetModifiedFlag(true);
     Doc().UpdateInputExplorerItem(Item(Vexal::Data::ExplorerItem::Sections));
 }

@@ -67,6 +67,7 @@ struct Sections : TableFixture
     void AddExplicit(const std::string& name, double width, double ei)
     {
         Model().m_vSections.emplace_back(name, width, ei, 0);
+        Model().SectionsEdited(); // as every edit of a section does
     }
     void AddConcrete()
     {
@@ -137,6 +138,32 @@ TEST_F(Sections, AStoreTellsThePileTablesThenRegeneratesTheNodesThenTheExplorer)
     // The nodes were made from the levels and carry the new width.
     ASSERT_GT(Model().m_vNodes.size(), 1u);
     EXPECT_DOUBLE_EQ(Model().m_vNodes.back().GetWidth(), 2.0);
+}
+
+// The views told of a stored section read its new width and EI, not the ones kept from
+// before the edit; so do the nodes made again from the pile levels.
+TEST_F(Sections, TheViewsToldOfAStoreReadTheNewWidthAndEI)
+{
+    for (const PileInput input : {PileInput::ByNode, PileInput::ByLevel})
+    {
+        Model().m_vSections.clear();
+        AddExplicit("A", 1, 5);
+        Model().m_General.SetPileInput(input);
+        Model().m_vPileLevels.resize(2);
+        Model().m_vPileLevels[0].SetLevel(0);
+        Model().m_vPileLevels[1].SetLevel(-10);
+        auto& t = OpenTable();
+        std::vector<double> seen;
+        host.onHint = [&](long) { seen.push_back(Model().GetSectionWidth(1)); };
+        ASSERT_EQ(t.EditCell(1, CSectionTab::FWidth, std::to_string(2 * LengthFactor())),
+                  Edit::Accepted);
+        ASSERT_EQ(t.LeaveRow(), Store::Stored);
+        host.onHint = nullptr;
+        ASSERT_FALSE(seen.empty());
+        EXPECT_DOUBLE_EQ(seen.front(), 2.0) << static_cast<int>(input);
+        for (const RuzXebPile& node : Model().m_vNodes)
+            EXPECT_DOUBLE_EQ(node.GetWidth(), 2.0) << static_cast<int>(input);
+    }
 }
 
 TEST_F(Sections, WidthOutsideItsBoundsIsRefused)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,9 +18,11 @@
 struct RoutingHost : FakeHost
 {
     std::vector<Xeb::Tables::TableCore*> views;
+    std::function<void(long hint)> onHint; // a view of the test's own, told first
     void UpdateAllViewsAndPanes(const void* sender, long hint, const void* object) override
     {
         FakeHost::UpdateAllViewsAndPanes(sender, hint, object);
+        if (onHint) onHint(hint);
         for (auto* v : views)
             v->Update(hint);
     }

@@ -23,7 +23,7 @@ using namespace Vexal::Data;
 namespace
 {
 
-wxString W(const std::string& s)
+wxString Utf8(const std::string& s)
 {
     return wxString::FromUTF8(s);
 }
@@ -132,13 +132,13 @@ void CNewModelWizard::BuildTitles()
     auto* ug = new wxFlexGridSizer(4, 4, 12);
     for (const auto& [dim, name] : UnitsPropGridUtils::Dimensions())
     {
-        ug->Add(new wxStaticText(units->GetStaticBox(), wxID_ANY, W(name)), 0,
+        ug->Add(new wxStaticText(units->GetStaticBox(), wxID_ANY, Utf8(name)), 0,
                 wxALIGN_CENTER_VERTICAL);
         auto* c = new wxChoice(units->GetStaticBox(), wxID_ANY);
         c->SetName(wxString::Format("unit%d", dim));
         const auto texts = CUnit::UnitStrings(dim);
         for (const std::string& t : UnitsPropGridUtils::UnitLabels(dim))
-            c->Append(W(t));
+            c->Append(Utf8(t));
         for (size_t i = 0; i < texts.size(); ++i)
             if (texts[i] == m_units.UnitString(dim)) c->SetSelection(static_cast<int>(i));
         m_unitChoices[dim] = c;
@@ -176,7 +176,7 @@ void CNewModelWizard::BuildGeneral()
     m_pCurve = new wxChoice(p, wxID_ANY);
     m_pCurve->SetName("curveType");
     for (const std::string& t : WizardGeneralPage::CurveTypes())
-        m_pCurve->Append(W(t));
+        m_pCurve->Append(Utf8(t));
     m_pToleranceLabel = new wxStaticText(p, wxID_ANY, "Pushover tolerance:");
     m_pLoadsLabel = new wxStaticText(p, wxID_ANY, "Initial loads:");
 
@@ -236,13 +236,13 @@ void CNewModelWizard::ShowGeneralValues()
     m_pUsePF->SetValue(g.usePartialFactors != 0);
     m_pCurve->SetSelection(g.curveType == ToStored(PushoverCurveType::Displacements) ? 1 : 0);
     const auto t = g.ToTexts();
-    m_pFactor->ChangeValue(W(t.factorSoilE));
-    m_pIncrements->ChangeValue(W(t.increments));
-    m_pTolerance->ChangeValue(W(t.tolerance));
-    m_pLoad1->ChangeValue(W(t.initialLoad1));
-    m_pLoad2->ChangeValue(W(t.initialLoad2));
-    m_pToleranceLabel->SetLabel(W(WizardGeneralPage::ToleranceLabel(m_units)));
-    m_pLoadsLabel->SetLabel(W(WizardGeneralPage::InitialLoadsLabel(m_units)));
+    m_pFactor->ChangeValue(Utf8(t.factorSoilE));
+    m_pIncrements->ChangeValue(Utf8(t.increments));
+    m_pTolerance->ChangeValue(Utf8(t.tolerance));
+    m_pLoad1->ChangeValue(Utf8(t.initialLoad1));
+    m_pLoad2->ChangeValue(Utf8(t.initialLoad2));
+    m_pToleranceLabel->SetLabel(Utf8(WizardGeneralPage::ToleranceLabel(m_units)));
+    m_pLoadsLabel->SetLabel(Utf8(WizardGeneralPage::InitialLoadsLabel(m_units)));
     ShowGeneralStates();
 }
 
@@ -352,7 +352,7 @@ void CNewModelWizard::ShowPileSoilLabels()
         if (auto* m = dynamic_cast<CMarkupLabel*>(w))
             m->SetMarkup(text);
         else if (w)
-            w->SetLabel(W(text));
+            w->SetLabel(Utf8(text));
     }
     m_pPileSoil->Layout();
 }
@@ -372,7 +372,7 @@ wxWindow* CNewModelWizard::PileSoilLabel(int id) const
 void CNewModelWizard::ShowPileSoilValues()
 {
     for (const auto& [id, text] : m_pile.ToTexts())
-        if (auto* e = PileSoilEdit(id)) e->ChangeValue(W(text));
+        if (auto* e = PileSoilEdit(id)) e->ChangeValue(Utf8(text));
     m_pNoWater->SetValue(m_pile.noGroundwater);
 }
 
@@ -384,7 +384,7 @@ wxChoice* CNewModelWizard::UnitChoice(int dimension) const
 
 bool CNewModelWizard::Warn(const std::string& text)
 {
-    wxMessageBox(W(text), "New Model Wizard", wxOK | wxICON_EXCLAMATION, this);
+    wxMessageBox(Utf8(text), "New Model Wizard", wxOK | wxICON_EXCLAMATION, this);
     return false;
 }
 
@@ -408,8 +408,8 @@ bool CNewModelWizard::ReadPage(wxWizardPage* page, bool finishing)
             ShowGeneralValues();
             m_bGeneralShown = true;
         }
-        m_pToleranceLabel->SetLabel(W(WizardGeneralPage::ToleranceLabel(m_units)));
-        m_pLoadsLabel->SetLabel(W(WizardGeneralPage::InitialLoadsLabel(m_units)));
+        m_pToleranceLabel->SetLabel(Utf8(WizardGeneralPage::ToleranceLabel(m_units)));
+        m_pLoadsLabel->SetLabel(Utf8(WizardGeneralPage::InitialLoadsLabel(m_units)));
         // The pile and soil page offers its values in these units too, until it shows.
         if (!m_bPileShown)
         {
