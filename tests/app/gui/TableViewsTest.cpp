@@ -30,6 +30,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -216,6 +217,31 @@ TEST_F(TableViews, TheRegistryClosesAndReopensAViewByItsTitle)
     EXPECT_EQ(ViewHost().FindView(doc, TplWater), nullptr);
     EXPECT_FALSE(ViewHost().CloseView(doc, "Groundwater"));
     EXPECT_FALSE(doc->GetViewsVector().empty()); // the document stays open
+}
+
+// The grid goes with its frame at the next idle time, after its view and the view's table
+// core: an event that reaches the grid in between (a pointer crossing it as the windows
+// change) finds an empty table, never the core that is gone.
+TEST_F(TableViews, AGridLeftAfterItsViewClosedReadsNoTable)
+{
+    CTableView* water = Command(Cmd::DataGroundwater, TplWater, doc);
+    ASSERT_NE(water, nullptr);
+    wxWeakRef<wxGrid> grid(water->Grid());
+    ASSERT_GT(grid->GetNumberRows(), 0);
+    ASSERT_TRUE(ViewHost().CloseView(doc, "Groundwater")); // no idle time yet
+    if (grid)
+    {
+        wxGridTableBase* table = grid->GetTable();
+        EXPECT_EQ(table->GetNumberRows(), 0);
+        EXPECT_EQ(table->GetNumberCols(), 0);
+        EXPECT_TRUE(table->GetValue(0, 0).empty());
+        wxGridCellAttr* attr = table->GetAttr(0, 0, wxGridCellAttr::Any);
+        ASSERT_NE(attr, nullptr);
+        EXPECT_TRUE(attr->IsReadOnly());
+        attr->DecRef();
+    }
+    Pump();
+    EXPECT_FALSE(grid); // and the grid is gone with its frame
 }
 
 TEST_F(TableViews, SoilDataOpensTheTableOfTheSoilMode)

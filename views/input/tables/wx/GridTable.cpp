@@ -32,10 +32,17 @@ public:
     wxGridCellEditor* Clone() const override { return new CListEditor(m_choices); }
 };
 
+// A zero-based cell of the grid inside the core's rows and fields.
+bool Inside(const Tables::TableCore& core, int row, int col)
+{
+    return row >= 0 && col >= 0 && row < core.RowCount() && col < core.FieldCount();
+}
+
 } // namespace
 
-CGridTable::CGridTable(Tables::TableCore& core) : m_core(core)
+CGridTable::CGridTable(const std::shared_ptr<Tables::TableCore>& pCore) : m_core(pCore)
 {
+    const Tables::TableCore& core = *pCore;
     auto* p = new CHeadingProvider;
     for (int f = 1; f <= core.FieldCount(); ++f)
     {
@@ -62,31 +69,56 @@ CGridTable::~CGridTable()
         if (e) e->DecRef();
 }
 
+int CGridTable::GetNumberRows()
+{
+    const auto core = m_core.lock();
+    return core ? core->RowCount() : 0;
+}
+
+int CGridTable::GetNumberCols()
+{
+    const auto core = m_core.lock();
+    return core ? core->FieldCount() : 0;
+}
+
 wxString CGridTable::GetValue(int row, int col)
 {
-    return wxString::FromUTF8(m_core.DisplayText(row + 1, col + 1));
+    const auto core = m_core.lock();
+    if (!core || !Inside(*core, row, col)) return {};
+    return wxString::FromUTF8(core->DisplayText(row + 1, col + 1));
 }
 
 wxString CGridTable::GetRowLabelValue(int row)
 {
-    return row < m_core.RecordCount() ? wxString::Format("%d", row + 1) : wxString("*");
+    const auto core = m_core.lock();
+    if (!core) return {};
+    return row < core->RecordCount() ? wxString::Format("%d", row + 1) : wxString("*");
 }
 
 wxString CGridTable::GetColLabelValue(int col)
 {
-    return wxString::FromUTF8(m_core.ColumnName(col + 1) + "\n" + m_core.ColumnUnit(col + 1));
+    const auto core = m_core.lock();
+    if (!core || col < 0 || col >= core->FieldCount()) return {};
+    return wxString::FromUTF8(core->ColumnName(col + 1) + "\n" + core->ColumnUnit(col + 1));
 }
 
 wxString CGridTable::GetCornerLabelValue() const
 {
-    return wxString::FromUTF8(m_core.ColumnName(0));
+    const auto core = m_core.lock();
+    return core ? wxString::FromUTF8(core->ColumnName(0)) : wxString();
 }
 
 wxGridCellAttr* CGridTable::GetAttr(int row, int col, wxGridCellAttr::wxAttrKind)
 {
     auto* attr = new wxGridCellAttr;
-    const int state = m_core.State(row + 1, col + 1);
-    const auto& def = m_core.Field(col + 1);
+    const auto core = m_core.lock();
+    if (!core || !Inside(*core, row, col) || static_cast<size_t>(col) >= m_editors.size())
+    {
+        attr->SetReadOnly(true);
+        return attr;
+    }
+    const int state = core->State(row + 1, col + 1);
+    const auto& def = core->Field(col + 1);
     if (state != Tables::StateEditable) attr->SetReadOnly(true);
     if (state == Tables::StateNotApplicable)
     {

@@ -123,7 +123,7 @@ void CTableView::CreateGrid(wxWindow* parent)
 {
     m_pGrid = new wxGrid(parent, wxID_ANY);
     m_pGrid->SetName("table");
-    m_pGrid->SetTable(new CGridTable(*m_pCore), true);
+    m_pGrid->SetTable(new CGridTable(m_pCore), true);
     m_pGrid->SetDefaultCellOverflow(false);
     DefineColumns();
 
@@ -252,7 +252,7 @@ void CTableView::SyncGrid(bool redefined)
         m_pGrid->DisableCellEditControl();
     if (redefined)
     {
-        m_pGrid->SetTable(new CGridTable(*m_pCore), true);
+        m_pGrid->SetTable(new CGridTable(m_pCore), true);
         DefineColumns();
     }
     else

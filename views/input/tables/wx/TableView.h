@@ -96,7 +96,7 @@ private:
     void QueueSync(bool redefined);
 
     int m_nTemplate;
-    std::unique_ptr<Tables::TableCore> m_pCore;
+    std::shared_ptr<Tables::TableCore> m_pCore; // shared with the grid's table, weakly
     wxGrid* m_pGrid = nullptr;
     bool m_bSyncQueued = false;
     bool m_bRedefineQueued = false;
