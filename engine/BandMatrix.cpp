@@ -488,4 +488,56 @@ bool TridiagonalSurelyRegular(const CBandMatrix& m)
     return smallestLower > 4.0 * tolerance * largest;
 }
 
+bool CDominanceTest::Whole(const CBandMatrix& m)
+{
+    const int n = m.Dim();
+    m_nDim = -1;
+    if (n == 0 || m.HalfWidth() != 1) return false;
+    m_vDominant.resize(static_cast<std::size_t>(n) + 1);
+    m_vLargest.resize(static_cast<std::size_t>(n) + 1);
+    m_vSmallestLower.resize(static_cast<std::size_t>(n) + 1);
+    m_vDominant[n] = 1;
+    m_vLargest[n] = 0.0;
+    m_vSmallestLower[n] = std::numeric_limits<double>::infinity();
+    m_nDim = n;
+    return From(m, n - 1);
+}
+
+bool CDominanceTest::UpperRows(const CBandMatrix& m, int last)
+{
+    if (m_nDim != m.Dim() || m.HalfWidth() != 1) return Whole(m);
+    // Row last + 1 reads row last's coupling as its own: it is read again too.
+    return From(m, std::min(last + 1, m_nDim - 1));
+}
+
+bool CDominanceTest::From(const CBandMatrix& m, int row)
+{
+    // The same terms as TridiagonalSurelyRegular; the largest and smallest of a set are
+    // the same in any order, so the answers are its answers.
+    const int n = m_nDim;
+    for (int i = row; i >= 0; --i)
+    {
+        const double diagonal = m.Row(i)[0];
+        const double sub = i > 0 ? std::abs(m.Row(i)[1]) : 0.0;
+        const double super = i + 1 < n ? std::abs(m.Row(i + 1)[1]) : 0.0;
+        const bool dominant = diagonal > 0.0 &&
+                              diagonal < std::numeric_limits<double>::infinity() &&
+                              diagonal - sub - super >= 0.0;
+        m_vDominant[i] = dominant && m_vDominant[i + 1];
+        m_vLargest[i] = std::max(m_vLargest[i + 1], diagonal);
+        m_vSmallestLower[i] = std::min(m_vSmallestLower[i + 1], diagonal - sub);
+    }
+    if (!m_vDominant[0]) return false;
+    const double tolerance = n * std::numeric_limits<double>::epsilon();
+    return m_vSmallestLower[0] > 4.0 * tolerance * m_vLargest[0];
+}
+
+void CDominanceTest::TakeMemory(CDominanceTest& done)
+{
+    m_vDominant.swap(done.m_vDominant);
+    m_vLargest.swap(done.m_vLargest);
+    m_vSmallestLower.swap(done.m_vSmallestLower);
+    m_nDim = -1;
+}
+
 } // namespace Vexal::Engine

@@ -190,6 +190,28 @@ private:
 // threshold. False says nothing: only the factorisation can tell.
 bool TridiagonalSurelyRegular(const CBandMatrix& m);
 
+// TridiagonalSurelyRegular kept up to date as the upper rows of a matrix are written
+// again: Whole answers for the whole matrix and keeps, per row, what the rows from it to
+// the last hold (whether each is dominant, the largest diagonal, the smallest lower bound
+// of a pivot); UpperRows, after rows up to last only were written again, reads those rows
+// and the row below them and answers as Whole would, in time of the rows read.
+class CDominanceTest
+{
+public:
+    bool Whole(const CBandMatrix& m);
+    bool UpperRows(const CBandMatrix& m, int last);
+    void Forget() { m_nDim = -1; }
+    void TakeMemory(CDominanceTest& done);
+
+private:
+    bool From(const CBandMatrix& m, int row);
+
+    int m_nDim = -1; // of the matrix the suffixes describe (-1: none)
+    // Per row i, over rows i .. Dim() - 1 (one entry more: the empty suffix).
+    std::vector<unsigned char> m_vDominant;
+    std::vector<double> m_vLargest, m_vSmallestLower;
+};
+
 template <class In, class Out> void CBandFactor::SolveStreamed(double* x, In&& in, Out&& out) const
 {
     const int n = m_nDim;

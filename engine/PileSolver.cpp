@@ -187,8 +187,12 @@ void CPileSolver::TakeMemory(CPileSolver& done)
                                 {&m_vWork, &done.m_vWork},
                                 {&m_vWork2, &done.m_vWork2},
                                 {&m_vRefineRhs, &done.m_vRefineRhs},
-                                {&m_vResidual, &done.m_vResidual}})
+                                {&m_vResidual, &done.m_vResidual},
+                                {&m_vRigidLargestA, &done.m_vRigidLargestA},
+                                {&m_vRigidSmallestA, &done.m_vRigidSmallestA},
+                                {&m_vRigidSums, &done.m_vRigidSums}})
         take(*mine, *theirs);
+    m_dominance.TakeMemory(done.m_dominance);
     take(m_vState, done.m_vState);
     take(m_vApiSandNode, done.m_vApiSandNode);
     take(m_vElementLaw, done.m_vElementLaw);
@@ -1129,10 +1133,11 @@ void CPileSolver::BuildPileStiffnessBand(bool fromElementEI)
     // dominance already settles the test is factorised only when a solve needs it (with
     // a moment-curvature law the pile is rebuilt every iteration, and most iterations
     // never solve with it).
-    const bool sure = TridiagonalSurelyRegular(m_mRotationTrial);
+    const bool sure = m_dominance.Whole(m_mRotationTrial);
     if (!sure) ++m_nRotationFactorisations;
     if (!sure && !m_fTrial.Factorise(m_mRotationTrial))
     {
+        m_dominance.Forget();
         m_status = {SolverStatus::Kind::Failed};
         return;
     }
@@ -1169,7 +1174,7 @@ void CPileSolver::UpdateStiffnessBand(int first, int last)
         m_vBuiltEI[k] = m_vElementEI[k];
     }
     AssembleRotationRows(m_mRotationBand, m_vElemA, first, last + 1);
-    const bool sure = TridiagonalSurelyRegular(m_mRotationBand);
+    const bool sure = m_dominance.UpperRows(m_mRotationBand, last + 1);
     if (!sure)
     {
         ++m_nRotationFactorisations;
@@ -1186,7 +1191,9 @@ void CPileSolver::UpdateStiffnessBand(int first, int last)
     const bool regular = m_fTotal.Refactorise(m_mBand, 2 * first, 2 * (last + 1) + 1,
                                               SingularTolerance(m_nNodes), true);
     m_nTotalRows += m_fTotal.RowsFactorised() - rows;
-    if (!regular || RigidModeUnsupported())
+    // The rigid-body sums follow the matrix only through that test.
+    if (!regular) m_nRigidNodes = -1;
+    if (!regular || RigidModeUnsupported(last + 1))
     {
         m_status = {SolverStatus::Kind::TotalSingular};
         return;
@@ -1219,7 +1226,9 @@ void CPileSolver::BuildTotalStiffnessBand()
                                             m_bMomentCurvature ? CBandFactor::Order::FromTheBottom
                                                                : CBandFactor::Order::FromTheTop);
     m_nTotalRows += m_fTrial.RowsFactorised() - rows;
-    if (!regular || RigidModeUnsupported())
+    // The rigid-body sums follow the matrix only through that test.
+    if (!regular) m_nRigidNodes = -1;
+    if (!regular || RigidModeUnsupported(m_nNodes - 1))
     {
         m_status = {SolverStatus::Kind::Failed};
         return;
@@ -1228,7 +1237,7 @@ void CPileSolver::BuildTotalStiffnessBand()
     m_status = {SolverStatus::Kind::Regular};
 }
 
-bool CPileSolver::RigidModeUnsupported() const
+bool CPileSolver::RigidModeUnsupported(int lastNode)
 {
     // A long chain of stiff elements resting on almost nothing is a mechanism whose
     // pivot the elimination along the chain blurs by far more than n·ε. So each piece of
@@ -1236,23 +1245,87 @@ bool CPileSolver::RigidModeUnsupported() const
     // its rotation as a rigid body meet only the springs and restraints, and their
     // stiffness, relative to the band's diagonal as the factorisation weighs it, must
     // pass the same tolerance.
+    //
+    // The usual pile is one piece. Its sums are kept per node over the nodes from there
+    // to the toe, so that after a rebuild of the rows of nodes up to lastNode only those
+    // nodes' sums are formed again (a yielding pile changes its upper part alone); the
+    // supports' sums are formed once. The elements' largest and smallest stiffness,
+    // which tell the pieces, are kept the same way.
     const int n = m_nNodes;
-    const std::vector<double>& su = m_vLateralSupport;
-    const std::vector<double>& sr = m_vRotationalSupport;
-    double largestA = 0.0;
-    for (double a : m_vElemA)
-        largestA = std::max(largestA, std::abs(a));
-    const double joint = std::numeric_limits<double>::epsilon() * largestA;
+    const int elements = std::max(n - 1, 0);
+    if (m_nRigidNodes != n)
+    {
+        m_vRigidLargestA.assign(static_cast<std::size_t>(elements) + 1, 0.0);
+        m_vRigidSmallestA.assign(static_cast<std::size_t>(elements) + 1,
+                                 std::numeric_limits<double>::infinity());
+        m_vRigidSums.assign(3 * (static_cast<std::size_t>(n) + 1), 0.0);
+        m_bRigidSupportSums = false;
+        m_nRigidNodes = n;
+        lastNode = n - 1;
+    }
+    lastNode = std::min(lastNode, n - 1);
+    // Element k joins nodes k and k + 1.
+    for (int k = std::min(lastNode, elements - 1); k >= 0; --k)
+    {
+        const double a = std::abs(m_vElemA[k]);
+        m_vRigidLargestA[k] = std::max(m_vRigidLargestA[k + 1], a);
+        const double low = m_vRigidSmallestA[k + 1];
+        m_vRigidSmallestA[k] = (a < low || std::isnan(a)) ? a : low; // NaN stays
+    }
+    const std::vector<double>& z = m_problem.levels;
+    const double mean = m_dPileMeanLevel;
+    for (int i = lastNode; i >= 0; --i)
+    {
+        const double x = z[i] - mean;
+        const double ku = m_mBand.Row(2 * i)[0];
+        const double kr = m_mBand.Row(2 * i + 1)[0];
+        const double* below = &m_vRigidSums[3 * (static_cast<std::size_t>(i) + 1)];
+        double* here = &m_vRigidSums[3 * static_cast<std::size_t>(i)];
+        here[0] = below[0] + ku;
+        here[1] = below[1] + ku * x;
+        here[2] = below[2] + (ku * x * x + kr);
+    }
+    const double joint = std::numeric_limits<double>::epsilon() * m_vRigidLargestA[0];
     // Calibrated on piles of 6 to 500 nodes: within a factor of about three of where
     // the full-pivot test of the condensed matrix parts.
     const double tolerance = std::numeric_limits<double>::epsilon();
+    if (n >= 2 && m_vRigidSmallestA[0] > joint)
+    {
+        if (!m_bRigidSupportSums)
+        {
+            const std::vector<double>& su = m_vLateralSupport;
+            const std::vector<double>& sr = m_vRotationalSupport;
+            double g11 = 0, g12 = 0, g22 = 0;
+            for (int i = n - 1; i >= 0; --i)
+            {
+                const double x = z[i] - mean;
+                g11 += su[i];
+                g12 += su[i] * x;
+                g22 += su[i] * x * x + sr[i];
+            }
+            m_aRigidSupportSums = {g11, g12, g22};
+            m_bRigidSupportSums = true;
+        }
+        const auto& g = m_aRigidSupportSums;
+        const double* h = m_vRigidSums.data();
+        return !(SmallestGeneralised(g[0], g[1], g[2], h[0], h[1], h[2]) > tolerance);
+    }
+    return PieceWithoutSupport(joint, tolerance);
+}
+
+bool CPileSolver::PieceWithoutSupport(double joint, double tolerance) const
+{
+    // A pile in pieces, each piece's sums from its toe up.
+    const int n = m_nNodes;
+    const std::vector<double>& su = m_vLateralSupport;
+    const std::vector<double>& sr = m_vRotationalSupport;
     const std::vector<double>& z = m_problem.levels;
     for (int first = 0; first < n;)
     {
         int last = first;
         while (last + 1 < n && std::abs(m_vElemA[last]) > joint)
             ++last;
-        double mean = m_dPileMeanLevel; // the whole pile's, the usual single piece
+        double mean = m_dPileMeanLevel; // the whole pile's
         if (first != 0 || last != n - 1)
         {
             mean = 0.0;
@@ -1261,7 +1334,7 @@ bool CPileSolver::RigidModeUnsupported() const
             mean /= (last - first + 1);
         }
         double g11 = 0, g12 = 0, g22 = 0, h11 = 0, h12 = 0, h22 = 0;
-        for (int i = first; i <= last; ++i)
+        for (int i = last; i >= first; --i)
         {
             const double x = first == last ? 0.0 : z[i] - mean;
             const double ku = m_mBand.Row(2 * i)[0];

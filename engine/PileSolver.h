@@ -32,6 +32,7 @@
 #include <Eigen/Core>
 #include <Eigen/LU>
 
+#include <array>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -299,7 +300,10 @@ private:
     const CBandFactor& RotationFactor() const;
     void BuildTotalStiffnessBand();
     // Whether a piece of the pile can move as a rigid body against (almost) no support.
-    bool RigidModeUnsupported() const;
+    // After a build of the total stiffness whose rows of nodes above lastNode + 1 alone
+    // changed since the last call (every node on a solver's first call).
+    bool RigidModeUnsupported(int lastNode);
+    bool PieceWithoutSupport(double joint, double tolerance) const;
     // (B·x)_k over rotations k and (Bᵀ·y)_j over deflections j, B the rotation-deflection
     // block of the last regular build.
     void MultiplyB(const double* x, double* out) const;
@@ -377,6 +381,15 @@ private:
     // mean level of the nodes (for RigidModeUnsupported).
     std::vector<double> m_vLateralSupport, m_vRotationalSupport;
     double m_dPileMeanLevel = 0.0;
+    // RigidModeUnsupported's sums over the nodes from each to the toe (three per node,
+    // and the empty sum), the elements' largest and smallest |2EI/h| from each to the
+    // toe, and the supports' sums (formed once).
+    int m_nRigidNodes = -1;
+    std::vector<double> m_vRigidSums, m_vRigidLargestA, m_vRigidSmallestA;
+    bool m_bRigidSupportSums = false;
+    std::array<double, 3> m_aRigidSupportSums{};
+    // The rotation block's dominance test, kept from one rebuild to the next.
+    CDominanceTest m_dominance;
     mutable CBandFactor m_fRotation;
     int m_nTotalFactorisations = 0;
     long m_nTotalRows = 0;

@@ -341,6 +341,60 @@ TEST(BandFactor, TheDominanceTestNeverCallsASingularTridiagonalRegular)
     EXPECT_GT(sure, 100); // the shortcut is taken on most piles
 }
 
+// The dominance test kept across rebuilds of a pile's upper rows answers as the test of
+// the whole block does, whatever the new rows hold.
+TEST(BandFactor, TheDominanceTestOfRebuiltUpperRowsIsTheWholeTest)
+{
+    auto block = [](const std::vector<double>& a)
+    {
+        const int n = static_cast<int>(a.size()) + 1;
+        CBandMatrix m(n, 1);
+        for (int i = 0; i + 1 < n; ++i)
+        {
+            m.Add(i, i, 2.0 * a[i]);
+            m.Add(i + 1, i + 1, 2.0 * a[i]);
+            m.Add(i + 1, i, a[i]);
+        }
+        return m;
+    };
+    std::mt19937 gen(11);
+    std::uniform_real_distribution<double> exponent(-17.0, 0.0);
+    std::uniform_int_distribution<int> length(1, 120);
+    std::uniform_int_distribution<int> kind(0, 19);
+    int agreedSure = 0, agreedNot = 0;
+    for (int trial = 0; trial < 300; ++trial)
+    {
+        std::vector<double> a(length(gen));
+        for (double& v : a)
+            v = 1e6 * std::pow(10.0, exponent(gen) / 4.0);
+        CDominanceTest test;
+        ASSERT_EQ(test.Whole(block(a)), TridiagonalSurelyRegular(block(a)));
+        for (int rebuild = 0; rebuild < 6; ++rebuild)
+        {
+            // Elements 0 .. last written again: softer, stiffer, tiny, zero, negative or
+            // not a number.
+            std::uniform_int_distribution<int> upTo(0, static_cast<int>(a.size()) - 1);
+            const int last = upTo(gen);
+            for (int k = 0; k <= last; ++k)
+            {
+                const int what = kind(gen);
+                a[k] = what == 0   ? 0.0
+                       : what == 1 ? -a[k]
+                       : what == 2 ? std::nan("")
+                       : what == 3 ? 1e-30
+                                   : a[k] * std::pow(10.0, exponent(gen) / 8.0);
+            }
+            const CBandMatrix m = block(a);
+            const bool whole = TridiagonalSurelyRegular(m);
+            // Rows of nodes 0 .. last + 1 changed.
+            ASSERT_EQ(test.UpperRows(m, last + 1), whole) << "trial " << trial;
+            (whole ? agreedSure : agreedNot) += 1;
+        }
+    }
+    EXPECT_GT(agreedSure, 100);
+    EXPECT_GT(agreedNot, 100);
+}
+
 TEST(BandFactor, SingularAndNonFiniteMatricesAreRefused)
 {
     CBandFactor f;
