@@ -360,7 +360,7 @@ TEST(BandFactor, TheDominanceTestOfRebuiltUpperRowsIsTheWholeTest)
     std::mt19937 gen(11);
     std::uniform_real_distribution<double> exponent(-17.0, 0.0);
     std::uniform_int_distribution<int> length(1, 120);
-    std::uniform_int_distribution<int> kind(0, 19);
+    std::uniform_int_distribution<int> kind(0, 39);
     int agreedSure = 0, agreedNot = 0;
     for (int trial = 0; trial < 300; ++trial)
     {
@@ -381,8 +381,9 @@ TEST(BandFactor, TheDominanceTestOfRebuiltUpperRowsIsTheWholeTest)
                 a[k] = what == 0   ? 0.0
                        : what == 1 ? -a[k]
                        : what == 2 ? std::nan("")
-                       : what == 3 ? 1e-30
-                                   : a[k] * std::pow(10.0, exponent(gen) / 8.0);
+                       : what == 3
+                           ? 1e-30
+                           : (a[k] > 0.0 ? a[k] : 1e5) * std::pow(10.0, exponent(gen) / 8.0);
             }
             const CBandMatrix m = block(a);
             const bool whole = TridiagonalSurelyRegular(m);
