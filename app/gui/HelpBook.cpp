@@ -27,10 +27,13 @@ namespace
 // The help window opens at most of the main window's size (at least a readable one,
 // inside the screen), with its contents tree open; the program centres it on the main
 // window as it shows.
+int g_nLiveControllers = 0;
+
 class CHelpController : public wxHtmlHelpController
 {
 public:
-    CHelpController() : wxHtmlHelpController(wxHF_DEFAULT_STYLE) {}
+    CHelpController() : wxHtmlHelpController(wxHF_DEFAULT_STYLE) { ++g_nLiveControllers; }
+    ~CHelpController() override { --g_nLiveControllers; }
 
 protected:
     wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override
@@ -46,6 +49,21 @@ protected:
                       std::min(area.height, std::max(640, over.y * 3 / 4)));
         return help;
     }
+};
+
+// A viewer's window reads the controller's book while it lives and tells the controller of
+// its end as it goes; a window that is destroyed (not closed) goes at the next idle time,
+// so its controller goes with it: the frame holds it, and lets it go after its children.
+class CControllerHolder : public wxClientData
+{
+public:
+    explicit CControllerHolder(std::unique_ptr<wxHtmlHelpController> controller)
+        : m_pController(std::move(controller))
+    {
+    }
+
+private:
+    std::unique_ptr<wxHtmlHelpController> m_pController;
 };
 
 // Reaches the html window's own seek of an anchor.
@@ -97,6 +115,11 @@ void ExpandTrees(wxWindow* w)
 
 CHelpBook::CHelpBook() = default;
 CHelpBook::~CHelpBook() = default;
+
+int LiveHelpControllers()
+{
+    return g_nLiveControllers;
+}
 
 CHelpBook& HelpBook()
 {
@@ -184,7 +207,11 @@ void CHelpBook::Close()
 {
     if (m_pController)
     {
-        if (wxWindow* frame = m_pController->GetFrame()) frame->Destroy();
+        if (wxWindow* frame = m_pController->GetFrame())
+        {
+            frame->SetClientObject(new CControllerHolder(std::move(m_pController)));
+            frame->Destroy();
+        }
         m_pController.reset();
     }
     m_bLoaded = false;

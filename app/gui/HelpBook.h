@@ -43,6 +43,8 @@ private:
 
 // The program's one help book.
 CHelpBook& HelpBook();
+// The help viewers' controllers alive (a closed viewer's lives until its window is gone).
+int LiveHelpControllers();
 
 // From now on F1 anywhere sends a help request (wxEVT_HELP) to the focused window; a
 // request nobody answers shows the contents of the help book.

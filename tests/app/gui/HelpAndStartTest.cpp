@@ -206,8 +206,12 @@ TEST(HelpCommands, F1InATableOpensItsSectionAtTheFirstOpening)
             << "section at " << y << ", shown from " << top << " (at most " << lowest << ")";
         Screenshot(HelpViewer(), std::string("help-first-f1-") + anchor);
     }
+    // The viewer's window goes at the next idle time and tells its controller as it goes:
+    // the controller lives until then (deleted first, the window wrote into freed memory).
     HelpBook().Close();
+    EXPECT_EQ(LiveHelpControllers(), 1);
     Pump(200);
+    EXPECT_EQ(LiveHelpControllers(), 0);
 }
 
 TEST(HelpCommands, WebCommandsOpenTheirSettingAndAreGreyedWithout)
