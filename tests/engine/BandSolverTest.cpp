@@ -269,23 +269,25 @@ TEST(BandFactor, FromTheBottomAChangeAboveKeepsTheRowsBelow)
 // The rotation block's shortcut: where the dominance test says regular, the factorisation
 // agrees (with positive pivots); the cases it leaves to the factorisation include every
 // singular one.
+// A rotation block built as a pile's: diagonal 2a(i-1) + 2a(i) (+ a rotational restraint
+// at the head), off-diagonal a(i-1), from element terms a(i).
+CBandMatrix PileRotationBlock(const std::vector<double>& a, double restraint = 0.0)
+{
+    const int n = static_cast<int>(a.size()) + 1;
+    CBandMatrix m(n, 1);
+    for (int i = 0; i + 1 < n; ++i)
+    {
+        m.Add(i, i, 2.0 * a[i]);
+        m.Add(i + 1, i + 1, 2.0 * a[i]);
+        m.Add(i + 1, i, a[i]);
+    }
+    m.Add(0, 0, restraint);
+    return m;
+}
+
 TEST(BandFactor, TheDominanceTestNeverCallsASingularTridiagonalRegular)
 {
-    // Blocks built as a pile's: diagonal 2a(i-1) + 2a(i) (+ a rotational restraint),
-    // off-diagonal a(i-1), from element terms a(i).
-    auto block = [](const std::vector<double>& a, double restraint)
-    {
-        const int n = static_cast<int>(a.size()) + 1;
-        CBandMatrix m(n, 1);
-        for (int i = 0; i + 1 < n; ++i)
-        {
-            m.Add(i, i, 2.0 * a[i]);
-            m.Add(i + 1, i + 1, 2.0 * a[i]);
-            m.Add(i + 1, i, a[i]);
-        }
-        m.Add(0, 0, restraint);
-        return m;
-    };
+    const auto block = PileRotationBlock;
     struct Case
     {
         const char* name;
@@ -345,18 +347,7 @@ TEST(BandFactor, TheDominanceTestNeverCallsASingularTridiagonalRegular)
 // the whole block does, whatever the new rows hold.
 TEST(BandFactor, TheDominanceTestOfRebuiltUpperRowsIsTheWholeTest)
 {
-    auto block = [](const std::vector<double>& a)
-    {
-        const int n = static_cast<int>(a.size()) + 1;
-        CBandMatrix m(n, 1);
-        for (int i = 0; i + 1 < n; ++i)
-        {
-            m.Add(i, i, 2.0 * a[i]);
-            m.Add(i + 1, i + 1, 2.0 * a[i]);
-            m.Add(i + 1, i, a[i]);
-        }
-        return m;
-    };
+    const auto block = [](const std::vector<double>& a) { return PileRotationBlock(a); };
     std::mt19937 gen(11);
     std::uniform_real_distribution<double> exponent(-17.0, 0.0);
     std::uniform_int_distribution<int> length(1, 120);
