@@ -214,6 +214,29 @@ TEST(HelpCommands, F1InATableOpensItsSectionAtTheFirstOpening)
     EXPECT_EQ(LiveHelpControllers(), 0);
 }
 
+// A viewer the user closed opens again on the same book; the program's own close lets
+// the controller go once the last window is gone.
+TEST(HelpCommands, AViewerClosedByTheUserOpensAgain)
+{
+    HelpBook().SetFolder((fs::path(XEB_SOURCE_DIR) / "app" / "help").string());
+    ASSERT_TRUE(HelpBook().ShowContents());
+    Pump(300);
+    ASSERT_NE(HelpBook().Controller(), nullptr);
+    wxFrame* frame = HelpBook().Controller()->GetFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->Close(); // as the window's close button does
+    Pump(300);
+    ASSERT_NE(HelpBook().Controller(), nullptr);
+    EXPECT_EQ(HelpBook().Controller()->GetFrame(), nullptr);
+    ASSERT_TRUE(HelpBook().ShowContents());
+    Pump(300);
+    EXPECT_NE(HelpBook().Controller()->GetFrame(), nullptr);
+    EXPECT_EQ(LiveHelpControllers(), 1);
+    HelpBook().Close();
+    Pump(300);
+    EXPECT_EQ(LiveHelpControllers(), 0);
+}
+
 TEST(HelpCommands, WebCommandsOpenTheirSettingAndAreGreyedWithout)
 {
     std::vector<std::string> opened;
