@@ -506,7 +506,8 @@ bool CDominanceTest::Whole(const CBandMatrix& m)
 bool CDominanceTest::UpperRows(const CBandMatrix& m, int last)
 {
     if (m_nDim != m.Dim() || m.HalfWidth() != 1) return Whole(m);
-    // Row last + 1 reads row last's coupling as its own: it is read again too.
+    // The coupling of rows last and last + 1 is stored in row last + 1: that row is read
+    // again too.
     return From(m, std::min(last + 1, m_nDim - 1));
 }
 
