@@ -32,10 +32,12 @@
 #include "engine/pushover/PushoverDriver.h"
 #include "model/XebData.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -43,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -322,6 +325,7 @@ void Whole(const fs::path& folder, int nodes)
 struct Child
 {
     bool ok = false;
+    int code = -1; // the exit status (-1: none)
     double wallMs = 0;
     double cpuMs = 0;
     double peakMegabytes = 0;
@@ -349,8 +353,78 @@ Child BatchTool(const fs::path& tool, const fs::path& file)
     auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
     c.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     c.peakMegabytes = usage.ru_maxrss / 1024.0; // kB on Linux
-    c.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    c.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    c.ok = c.code == 0;
     return c;
+}
+
+// In a fresh copy of this program (--peak): runs the batch tool on file and writes its exit
+// status and peak memory (kB) to standard output. The kernel counts a child's peak from
+// the memory of the process it was started from, which for a child of the bench itself is
+// the bench's own (tens of megabytes); a fresh copy holds a few.
+int PeakChild(const char* tool, const char* file)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        if (quiet >= 0)
+        {
+            ::dup2(quiet, 1);
+            ::dup2(quiet, 2);
+        }
+        ::execl(tool, tool, file, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) < 0) return 1;
+    std::printf("%d %ld\n", WIFEXITED(status) ? WEXITSTATUS(status) : 128, usage.ru_maxrss);
+    return 0;
+}
+
+// Runs the batch tool on file through a fresh copy of this program: its wall time, its
+// exit status and its own peak memory.
+Child BatchToolPeak(const char* self, const fs::path& tool, const fs::path& file,
+                    const fs::path& folder)
+{
+    Child c;
+    const fs::path report = folder / "peak.txt";
+    const std::string reportText = report.string(), toolText = tool.string(),
+                      fileText = file.string();
+    char* args[] = {const_cast<char*>(self), const_cast<char*>("--peak"),
+                    const_cast<char*>(toolText.c_str()), const_cast<char*>(fileText.c_str()),
+                    nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, reportText.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    pid_t pid;
+    const auto t0 = Clock::now();
+    const bool spawned = posix_spawn(&pid, self, &actions, nullptr, args, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!spawned) return c;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    c.wallMs = Ms(t0, Clock::now());
+    int code = -1;
+    long kilobytes = 0;
+    std::ifstream in(report);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && in >> code >> kilobytes)
+    {
+        c.code = code;
+        c.ok = code == 0;
+        c.peakMegabytes = kilobytes / 1024.0;
+    }
+    return c;
+}
+
+// What a run of the batch tool came to, by its exit status.
+std::string Outcome(const Child& c)
+{
+    if (c.code == 0) return "sound";
+    if (c.code == 1) return "not sound (exit 1)";
+    return "failed (exit " + std::to_string(c.code) + ")";
 }
 
 // What the results of a model hold in memory, a list shared by several results counted
@@ -497,6 +571,7 @@ int main(int argc, char** argv)
     if (argc == 4 && std::string(argv[1]) == "--cold")
         return Cold(std::atoi(argv[2]), static_cast<Table>(std::atoi(argv[3])));
     if (argc == 4 && std::string(argv[1]) == "--fresh") return Fresh(argv[2], std::atoi(argv[3]));
+    if (argc == 4 && std::string(argv[1]) == "--peak") return PeakChild(argv[2], argv[3]);
     bool full = false, memory = false;
     for (int i = 1; i < argc; ++i)
     {
@@ -685,12 +760,12 @@ int main(int argc, char** argv)
             results = ResultsMegabytes(m) * 100.0;
         }
         const fs::path file = SaveModel(folder, 3000, 1000, "json");
-        const Child c = file.empty() ? Child{} : BatchTool(tool, file);
+        const Child c = file.empty() ? Child{} : BatchToolPeak(argv[0], tool, file, folder);
         std::error_code ec;
         const auto size = fs::file_size(folder / "pile-3000x1000_analysed.json", ec);
         std::printf("Batch tool, 3,000 nodes x 1,000 increments, JSON: %s, %.1f s, peak memory "
                     "%.0f MB, results in memory %.0f MB, ratio %.2f, file %.0f MB\n",
-                    c.ok ? "sound" : "FAILED", c.wallMs / 1000.0, c.peakMegabytes, results,
+                    Outcome(c).c_str(), c.wallMs / 1000.0, c.peakMegabytes, results,
                     c.peakMegabytes / results, ec ? 0.0 : size / (1024.0 * 1024.0));
 
         // A pushover holds the last result of every point, and twice as it ends: the
@@ -700,12 +775,12 @@ int main(int argc, char** argv)
         PushoverModel(pushover, 3000, 200);
         const double estimate = EstimateAnalysis(pushover).bytes / (1024.0 * 1024.0);
         const fs::path pushFile = SaveModel(folder, 3000, 1, "xbw", 200);
-        const Child p = pushFile.empty() ? Child{} : BatchTool(tool, pushFile);
-        const Child start = BatchTool(tool, "--help");
+        const Child p = pushFile.empty() ? Child{} : BatchToolPeak(argv[0], tool, pushFile, folder);
+        const Child start = BatchToolPeak(argv[0], tool, "--help", folder);
         std::printf("Batch tool, pushover of 3,000 nodes x 200 points: %s, %.1f s, peak memory "
                     "%.0f MB (%.0f MB beside the program's start), estimate %.0f MB, "
                     "estimate/taken %.2f\n",
-                    p.ok ? "sound" : "FAILED", p.wallMs / 1000.0, p.peakMegabytes,
+                    Outcome(p).c_str(), p.wallMs / 1000.0, p.peakMegabytes,
                     p.peakMegabytes - start.peakMegabytes, estimate,
                     estimate / (p.peakMegabytes - start.peakMegabytes));
     }
