@@ -24,11 +24,12 @@ namespace Xeb
 
 namespace
 {
+// The viewers' controllers alive (LiveHelpControllers).
+int g_nLiveControllers = 0;
+
 // The help window opens at most of the main window's size (at least a readable one,
 // inside the screen), with its contents tree open; the program centres it on the main
 // window as it shows.
-int g_nLiveControllers = 0;
-
 class CHelpController : public wxHtmlHelpController
 {
 public:
