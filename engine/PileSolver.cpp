@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <new>
@@ -17,6 +19,14 @@ namespace Vexal::Engine
 
 namespace
 {
+// The bits of v where c holds, of +0 elsewhere, taken without a branch: whether a node's
+// soil force lies outside its curve's force changes down the pile in a pattern a branch
+// predictor misses at many nodes of each iteration.
+inline std::uint64_t BitsWhere(bool c, double v)
+{
+    return std::bit_cast<std::uint64_t>(v) & (std::uint64_t{0} - static_cast<std::uint64_t>(c));
+}
+
 std::atomic<SolverKind> g_defaultSolver{SolverKind::Band};
 
 // The relative tolerance of the total stiffness's singularity test for a pile of n
@@ -486,14 +496,13 @@ inline void CPileSolver::SoilPressureAt(int i, int mode, double& pressureError)
     const double g = g0 + m_vSoilForceStart[i];
     if (i < m_problem.firstSoilNode - 1) return;
     const double h = m_vCurveForce[i];
-    double l = 0.0;
-    if (g > h)
-        l = h - g;
-    else if (g < -h)
-        l = -h - g;
+    const bool over = g > h, under = !over & (g < -h);
+    const double l = std::bit_cast<double>(BitsWhere(over, h - g) | BitsWhere(under, -h - g));
     const double area = m_vArea[i];
     const double change = std::abs(l - m_vCorrection[i]);
-    const double nodeError = area != 0.0 && change != 0.0 ? change / area : 0.0;
+    const double quotient = change / (area != 0.0 ? area : 1.0);
+    const double nodeError =
+        std::bit_cast<double>(BitsWhere((area != 0.0) & (change != 0.0), quotient));
     pressureError = std::max(pressureError, nodeError);
     if (!std::isfinite(nodeError)) pressureError = nodeError;
     if (mode == 2) // not-a-code: the solver's own pass mode
