@@ -199,8 +199,9 @@ double Floor(const PileProblem& problem, const Run& run)
     for (int i = 0; i < run.rotationFactorisations; ++i)
         g.Factorise(r);
     for (int i = 0; i < run.iterations; ++i)
-        f.SolveStreamed(
-            work.data(), [&](int row) { return b[row]; }, [&](int row, double v) { x[row] = v; });
+        f.SolveStreamedPairs(
+            work.data(), [&](int node) { return b[node]; },
+            [&](int node, double v) { x[node] = v; });
     return Ms(t0, Clock::now());
 }
 

@@ -18,6 +18,8 @@
 
 #include "platform/core/Precondition.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -137,7 +139,18 @@ public:
     // callers' own work per row runs beside the sweeps.
     template <class In, class Out> void SolveStreamed(double* work, In&& in, Out&& out) const;
 
+    // The same for a matrix whose rows come in pairs, a node's first row (the one whose
+    // right-hand side and solution are wanted) and its second (right-hand side zero): in(k)
+    // gives node k's right-hand side as the forward sweep reaches its pair, out(k, x_k)
+    // receives the solution of its first row as the backward sweep settles it. The bits are
+    // those of SolveStreamed with a zero on every second row; the sweeps take a pair a step
+    // and ask and answer once per node.
+    template <class In, class Out> void SolveStreamedPairs(double* work, In&& in, Out&& out) const;
+
 private:
+    template <bool Reversed, class In, class Out>
+    void SweepPairs(double* work, In& in, Out& out) const;
+
     enum class Pass
     {
         Regular,
@@ -276,6 +289,109 @@ template <class In, class Out> void CBandFactor::SolveStreamed(double* x, In&& i
         }
         x[i] = s;
         out(last + step * i, scale ? s * scale[i] : s);
+    }
+}
+
+template <class In, class Out>
+void CBandFactor::SolveStreamedPairs(double* x, In&& in, Out&& out) const
+{
+    const int n = m_nDim;
+    constexpr int p = 3;
+    // The sweeps in pairs take the first rows and the last two pairs row by row.
+    if (m_bLU || m_nHalf != p || n % 2 != 0 || n < 2 * 2)
+    {
+        SolveStreamed(
+            x, [&](int row) { return row % 2 != 0 ? 0.0 : in(row / 2); },
+            [&](int row, double v)
+            {
+                if (row % 2 == 0) out(row / 2, v);
+            });
+        return;
+    }
+    if (m_bReversed)
+        SweepPairs<true>(x, in, out);
+    else
+        SweepPairs<false>(x, in, out);
+}
+
+template <bool Reversed, class In, class Out>
+void CBandFactor::SweepPairs(double* x, In& in, Out& out) const
+{
+    // The arithmetic of SolveStreamed row by row, with the rows of a pair in one step.
+    const int n = m_nDim;
+    const int pairs = n / 2;
+    constexpr int p = 3;
+    constexpr int stride = p + 1;
+    // Factor row i is the matrix's row i, or n - 1 - i where the factors were eliminated
+    // from the last row up: a node's first row is then the second of its factor pair.
+    constexpr int first = Reversed ? 1 : 0;
+    auto node = [pairs](int k) { return Reversed ? pairs - 1 - k : k; };
+    const double* f = m_vLDL.data();
+    const double* scale = m_bScaled ? m_vScale.data() : nullptr;
+
+    double x1 = 0.0, x2 = 0.0, x3 = 0.0; // x[i - 1], x[i - 2], x[i - 3]
+    auto forward = [&](int i, double s)  // L·y = S·b, row i of at least p
+    {
+        if (scale) s *= scale[i];
+        const double* row = f + static_cast<std::size_t>(i) * stride;
+        s -= row[3] * x3;
+        s -= row[2] * x2;
+        s -= row[1] * x1;
+        x[i] = s;
+        x3 = x2;
+        x2 = x1;
+        x1 = s;
+    };
+    for (int i = 0; i < p; ++i)
+    {
+        double s = i % 2 == first ? in(node(i / 2)) : 0.0;
+        if (scale) s *= scale[i];
+        const double* row = f + static_cast<std::size_t>(i) * stride;
+        for (int b = i; b >= 1; --b)
+            s -= row[b] * x[i - b];
+        x[i] = s;
+        x3 = x2;
+        x2 = x1;
+        x1 = s;
+    }
+    forward(p, p % 2 == first ? in(node(p / 2)) : 0.0);
+    for (int k = 2; k < pairs; ++k)
+    {
+        const double b = in(node(k));
+        forward(2 * k, first == 0 ? b : 0.0);
+        forward(2 * k + 1, first == 1 ? b : 0.0);
+    }
+
+    for (int i = n - 1; i >= n - 2 * 2; --i) // Lᵀ·z = D⁻¹·y, x = S·z
+    {
+        const double* below = f + static_cast<std::size_t>(i) * stride;
+        double s = x[i] / below[0];
+        for (int a = 1; a <= std::min(p, n - 1 - i); ++a)
+            s -= below[static_cast<std::size_t>(a) * stride + a] * x[i + a];
+        x[i] = s;
+        if (i % 2 == first) out(node(i / 2), scale ? s * scale[i] : s);
+    }
+    // The rows below are carried in locals here too: the callers' stores could otherwise
+    // be the values read back, a store-to-load round trip on each row's chain.
+    double z1 = x[n - 4], z2 = x[n - 3], z3 = x[n - 2]; // z[i + 1], z[i + 2], z[i + 3]
+    auto backward = [&](int i)                          // row i at least p above the last
+    {
+        const double* below = f + static_cast<std::size_t>(i) * stride;
+        double s = x[i] / below[0];
+        s -= below[stride + 1] * z1;
+        s -= below[2 * stride + 2] * z2;
+        s -= below[3 * stride + 3] * z3;
+        z3 = z2;
+        z2 = z1;
+        z1 = s;
+        return scale ? s * scale[i] : s;
+    };
+    for (int k = pairs - 3; k >= 0; --k)
+    {
+        const double upper = backward(2 * k + 1);
+        if constexpr (first == 1) out(node(k), upper);
+        const double lower = backward(2 * k);
+        if constexpr (first == 0) out(node(k), lower);
     }
 }
 

@@ -643,19 +643,14 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
             {
                 // Each node's soil update gives its residual as the forward sweep reaches
                 // it, and each deflection is taken as the backward sweep settles it.
-                m_fTotal.SolveStreamed(
+                m_fTotal.SolveStreamedPairs(
                     m_vWork2.data(),
-                    [&](int row)
+                    [&](int i)
                     {
-                        if (row % 2 != 0) return 0.0;
-                        const int i = row / 2;
                         SoilPressureAt(i, 1, ep);
                         return m_vLoad[i] - m_vSoilForce[i];
                     },
-                    [&](int row, double v)
-                    {
-                        if (row % 2 == 0) take(row / 2, v);
-                    });
+                    take);
             }
         }
         line = {it, largest, largestNode, ed, ep};
