@@ -523,33 +523,54 @@ void CPileSolver::CalcSoilPressures(int mode, double& pressureError)
         SoilPressureAt(i, mode, pressureError);
 }
 
+inline double CPileSolver::CurvePressureAt(int i, double y) const
+{
+    if (m_vApiSandNode[i]) return ApiSandPressure(*m_problem.apiSand[i], y);
+    const std::size_t at = 6 * static_cast<std::size_t>(i);
+    const int m = std::clamp(m_problem.curveCounts[i], 1, 6);
+    const double* yy = m_problem.curveDisp.data() + at;
+    const double* pp = m_problem.curvePressure.data() + at;
+    if (y >= yy[m - 1]) return pp[m - 1];
+    int j = 0;
+    while (j + 1 < m - 1 && !(y < yy[j + 1]))
+        ++j;
+    return pp[j] + m_vCurveSlope[at + static_cast<std::size_t>(j)] * (y - yy[j]);
+}
+
 inline void CPileSolver::CalcNodeSoilPressure(int i)
 {
     const double s = m_problem.soilDisplacement[i];
     const double y = std::abs(m_vDeflection[i] + m_vIncDeflection[i] - s * m_dSoilDispFactor);
-    double p = 0.0;
-    if (m_vApiSandNode[i])
+    m_vCurveForce[i] = CurvePressureAt(i, y) * m_problem.tributaryLength[i];
+}
+
+void CPileSolver::CalcCurveForces()
+{
+    // In a loop of its own after the solve: taken inside the backward sweep, the curve
+    // force's work kept the sweep's carried values in memory, stored and loaded again on
+    // each row's chain.
+    const int n = m_nNodes;
+    const double* deflection = m_vDeflection.data();
+    const double* inc = m_vIncDeflection.data();
+    const double* soilDisp = m_problem.soilDisplacement.data();
+    const double factor = m_dSoilDispFactor;
+    const double* tributary = m_problem.tributaryLength.data();
+    double* force = m_vCurveForce.data();
+    auto pass = [&](auto noShiftTag)
     {
-        p = ApiSandPressure(*m_problem.apiSand[i], y);
-    }
+        for (int i = 0; i < n; ++i)
+        {
+            double moved = deflection[i] + inc[i];
+            if constexpr (!decltype(noShiftTag)::value) moved -= soilDisp[i] * factor;
+            force[i] = CurvePressureAt(i, std::abs(moved)) * tributary[i];
+        }
+    };
+    // Without a soil displacement the imposed displacement is a zero (of either sign, the
+    // factor being finite), which leaves the deflection's magnitude as it is.
+    if (m_bNoSoilDisplacement && std::isfinite(factor))
+        pass(std::true_type{});
     else
-    {
-        const int m = std::clamp(m_problem.curveCounts[i], 1, 6);
-        const double* yy = &m_problem.curveDisp[6 * i];
-        const double* pp = &m_problem.curvePressure[6 * i];
-        if (y >= yy[m - 1])
-        {
-            p = pp[m - 1];
-        }
-        else
-        {
-            int j = 0;
-            while (j + 1 < m - 1 && !(y < yy[j + 1]))
-                ++j;
-            p = pp[j] + m_vCurveSlope[6 * i + j] * (y - yy[j]);
-        }
-    }
-    m_vCurveForce[i] = p * m_problem.tributaryLength[i];
+        pass(std::false_type{});
 }
 
 inline void CPileSolver::TakeIterate(int j, double d, double& displacementError)
@@ -650,7 +671,21 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                         SoilPressureAt(i, 1, ep);
                         return m_vLoad[i] - m_vSoilForce[i];
                     },
-                    take);
+                    [&](int j, double v)
+                    {
+                        const double size = std::abs(m_vIncDeflection[j]);
+                        if (size > std::abs(largest) ||
+                            (!headFirst && size == std::abs(largest) && size > 0.0))
+                        {
+                            largest = m_vIncDeflection[j];
+                            largestNode = j + 1;
+                        }
+                        finite = finite && std::isfinite(v);
+                        const double old = m_vIncDeflection[j];
+                        ed = std::max(ed, Data::Units::ToMillimetres(std::abs(v - old)));
+                        m_vIncDeflection[j] = v;
+                    });
+                if (m_problem.curvesActive) CalcCurveForces();
             }
         }
         line = {it, largest, largestNode, ed, ep};

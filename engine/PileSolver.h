@@ -272,6 +272,9 @@ private:
     void SoilPressureAt(int i, int mode, double& pressureError);
     void TakeIterate(int j, double d, double& displacementError);
     void CalcNodeSoilPressure(int i);
+    // CalcNodeSoilPressure for every node; a node's curve pressure at the deflection y.
+    void CalcCurveForces();
+    double CurvePressureAt(int i, double y) const;
     // The windows of the element ends for the current increment; the secant of a law at
     // the moment now (kN·m) for an element end.
     void PrepareSecantWindows();
