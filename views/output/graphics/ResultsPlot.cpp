@@ -371,22 +371,51 @@ constexpr int kLegendLine = 105;    // the length of an entry's line
 constexpr int kLegendTextGap = 115; // from the line's start to its text
 } // namespace
 
-PlotRect ResultsPlot::LegendBox(const XebData& model, const PlotFrame& frame) const
+bool ResultsPlot::LegendSize(const XebData& model, const PlotFrame& frame, int& width,
+                             int& height) const
 {
     const auto entries = LegendEntries(model);
-    if (entries.empty()) return {};
+    if (entries.empty()) return false;
     const int fh = PlotFrame::FontHeightOf(static_cast<int>(1.25 * frame.fontSize));
-    const int x0 = ToLogical(frame.xmin * frame.xscale + 20);
-    const int y0 = ToLogical(frame.ymin * frame.yscale + 20);
     size_t longest = 0;
     for (const auto& en : entries)
         longest = std::max(longest, std::string(en.text).size());
     // A generous width for the face's widest letters; a descent below the first entry
     // and a cap height above the last.
     const int pad = fh / 4;
-    return {x0 - pad, y0 + kLegendStep * static_cast<int>(entries.size() - 1) + fh + pad,
-            x0 + kLegendTextGap + static_cast<int>(0.65 * fh * static_cast<double>(longest)) + pad,
-            y0 - fh / 3 - pad};
+    width = kLegendTextGap + static_cast<int>(0.65 * fh * static_cast<double>(longest)) + 2 * pad;
+    height = kLegendStep * static_cast<int>(entries.size() - 1) + fh + fh / 3 + 2 * pad;
+    return true;
+}
+
+PlotRect ResultsPlot::LegendBox(const XebData& model, const PlotFrame& frame) const
+{
+    int width = 0, height = 0;
+    if (!LegendSize(model, frame, width, height)) return {};
+    const int fh = PlotFrame::FontHeightOf(static_cast<int>(1.25 * frame.fontSize));
+    const int pad = fh / 4;
+    const int left = ToLogical(frame.xmin * frame.xscale + 20) - pad;
+    const int bottom = ToLogical(frame.ymin * frame.yscale + 20) - fh / 3 - pad;
+    return {left, bottom + height, left + width, bottom};
+}
+
+double ResultsPlot::ScaleToShow(const XebData& model, const PlotFrame& frame, double width,
+                                double height, double k) const
+{
+    int legendWidth = 0, legendHeight = 0;
+    const double w = frame.xmax - frame.xmin, h = frame.ymax - frame.ymin;
+    if (!(k > 0.0) || !LegendSize(model, frame, legendWidth, legendHeight) || !(w > 0.0) ||
+        !(h > 0.0))
+        return k;
+    // The least scale of the world window at which the legend, 20 logical units in from
+    // the plot's lower left corner, stays inside the plot, and the page that then takes.
+    constexpr double kInset = 20.0;
+    const double least = std::max((legendWidth + 2 * kInset) / w, (legendHeight + 2 * kInset) / h);
+    const double fh = frame.FontHeight();
+    const double pageWidth = least * w + (frame.leftMargin + frame.rightMargin) * fh;
+    const double pageHeight = least * h + (frame.topMargin + frame.bottomMargin) * fh;
+    constexpr double kLeastShare = 0.5; // of k: smaller still, the text would not be read
+    return std::max(kLeastShare * k, std::min({k, width / pageWidth, height / pageHeight}));
 }
 
 void ResultsPlot::DrawLegend(PlotDC& dc, const XebData& model, const PlotFrame& frame) const

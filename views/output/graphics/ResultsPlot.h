@@ -102,6 +102,13 @@ public:
     void Render(PlotDC& dc, const Vexal::Data::XebData& model, const Vexal::Data::CUnit& units,
                 PlotFrame& frame, int pageWidth, int pageHeight);
 
+    // The scale (device units per logical unit) to draw at on a window of the given size in
+    // device units, at most k: below k where the plot laid out at k would be too small to
+    // hold its legend (the margins keep their size in font heights while the plot shrinks),
+    // the whole page then drawn smaller, down to half of k. After SetExtents.
+    double ScaleToShow(const Vexal::Data::XebData& model, const PlotFrame& frame, double width,
+                       double height, double k) const;
+
     const std::string& PlotTitle() const { return m_sPlotTitle; }
     // "Output for load increment k", "Results envelope", or kNoResultsTitle for a model
     // without results.
@@ -131,8 +138,10 @@ private:
     bool& Flag(Switch s);
     void DrawCurves(PlotDC& dc, const Vexal::Data::XebData& model, const Vexal::Data::CUnit& units,
                     const PlotFrame& frame) const;
-    // The box the legend takes, logical (empty without entries).
+    // The box the legend takes, logical (empty without entries), and its width and height.
     PlotRect LegendBox(const Vexal::Data::XebData& model, const PlotFrame& frame) const;
+    bool LegendSize(const Vexal::Data::XebData& model, const PlotFrame& frame, int& width,
+                    int& height) const;
     void DrawTitle(PlotDC& dc, const Vexal::Data::XebData& model, const PlotFrame& frame);
     struct LegendEntry
     {

@@ -341,6 +341,51 @@ TEST(ResultsPlotLegend, GridLinesStopShortOfEveryEntry)
     EXPECT_GT(gridLines, 0) << "the grid is drawn";
 }
 
+TEST(ResultsPlotLegend, ANarrowWindowDrawsThePageSmallerSoTheLegendStaysInThePlot)
+{
+    // A window of w x h pixels at 96 pixels an inch (a third of a pixel per logical
+    // unit): the margins keep their size in font heights, so on a narrow window the plot
+    // left between them was smaller than its legend, which stood over the frame and the
+    // axis labels. Drawn smaller, the legend's every entry lies inside the plot; a wide
+    // window keeps the scale, and no window takes it below half.
+    PlotModel pm;
+    pm.Nodes({0.0, -4.0, -8.0, -12.0, -16.0, -19.0});
+    pm.Soil(1);
+    pm.Water(0.0, 0.0);
+    pm.Increment();
+    ResultsPlot plot;
+    plot.SetShown(true, false, true, true, true);
+    const double k = 1.0 / 3.0;
+    struct Case
+    {
+        int width, height;
+        bool fits, sameScale;
+    };
+    for (const Case c : {Case{1200, 800, true, true}, Case{269, 519, true, false},
+                         Case{400, 160, true, false}, Case{60, 60, false, false}})
+    {
+        PlotFrame frame;
+        plot.SetExtents(pm.m, pm.u, frame);
+        const double drawn = plot.ScaleToShow(pm.m, frame, c.width, c.height, k);
+        EXPECT_LE(drawn, k) << c.width;
+        EXPECT_GE(drawn, k / 2) << c.width;
+        EXPECT_EQ(drawn == k, c.sameScale) << c.width;
+        RecordingPlotDC dc;
+        plot.Render(dc, pm.m, pm.u, frame, static_cast<int>(c.width / drawn),
+                    static_cast<int>(c.height / drawn));
+        const auto lowest = dc.TextsEqual("Soil Displacements");
+        const auto highest = dc.TextsEqual("Shear Force");
+        ASSERT_EQ(lowest.size(), 1u);
+        ASSERT_EQ(highest.size(), 1u);
+        const PlotRect r = frame.plotRect;
+        const int fh = highest[0].fontHeight;
+        const bool inside = highest[0].points[0].y + fh <= r.top &&
+                            lowest[0].points[0].y - fh / 4 >= r.bottom &&
+                            lowest[0].points[0].x + fh * 18 / 2 <= r.right;
+        EXPECT_EQ(inside, c.fits) << c.width << " x " << c.height;
+    }
+}
+
 TEST(ResultsPlotMaxima, RaisedMaximumShrinksTheCurveAndOnlyGrowsFromResults)
 {
     PlotModel pm;

@@ -98,6 +98,16 @@ void CGraphicsView::Render(wxDC& dc, wxSize size, double k, PlotFrame& frame)
     m_plot.DrawPlot(pdc, model, units, frame);
 }
 
+double CGraphicsView::ScaleToDraw(wxSize size, double k, PlotFrame& frame)
+{
+    // On a narrow window the margins leave the plot too small for its legend: the whole
+    // page is then drawn smaller.
+    CViewDocument* vd = ViewDoc();
+    if (!vd || k <= 0.0) return k;
+    m_plot.SetExtents(vd->Model(), vd->Model().Units(), frame);
+    return m_plot.ScaleToShow(vd->Model(), frame, size.x, size.y, k);
+}
+
 void CGraphicsView::RestoreChoices()
 {
     CViewDocument* vd = ViewDoc();

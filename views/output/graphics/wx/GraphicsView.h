@@ -34,6 +34,7 @@ public:
 
 private:
     void Render(wxDC& dc, wxSize size, double k, Plot::PlotFrame& frame) override;
+    double ScaleToDraw(wxSize size, double k, Plot::PlotFrame& frame) override;
     bool SaveMetafile(const std::string& path, wxSize page, std::string& error) override;
     void FrameChanged() override { RememberChoices(); }
     void OnToggle(wxCommandEvent& e);

@@ -128,6 +128,7 @@ void CPictureView::Redraw()
 
 void CPictureView::Paint(wxDC& dc, wxSize size, double k)
 {
+    k = ScaleToDraw(size, k, m_frame);
     Render(dc, size, k, m_frame);
     if (m_pBase) m_pBase->Painted(k);
 }
@@ -135,7 +136,7 @@ void CPictureView::Paint(wxDC& dc, wxSize size, double k)
 void CPictureView::DrawOn(wxDC& dc, wxSize size, double k)
 {
     m_lastDrawn = m_frame;
-    Render(dc, size, k, m_lastDrawn);
+    Render(dc, size, ScaleToDraw(size, k, m_lastDrawn), m_lastDrawn);
 }
 
 void CPictureView::OnDraw(wxDC* dc)

@@ -76,6 +76,9 @@ protected:
     // Draws the picture on a device of the given size with a frame (the screen's own, or
     // a copy of it for a print or a picture), laying the frame out for that device.
     virtual void Render(wxDC& dc, wxSize size, double k, Plot::PlotFrame& frame) = 0;
+    // The scale to draw at on a device of the given size, at most the device's own k:
+    // less where the picture laid out at k would not hold what it must show.
+    virtual double ScaleToDraw(wxSize, double k, Plot::PlotFrame&) { return k; }
     // Writes the picture on a page (logical units) as a placeable metafile.
     virtual bool SaveMetafile(const std::string& path, wxSize page, std::string& error) = 0;
     // After a command of the plot base changed the frame (zoom, font, ruler, grid).
