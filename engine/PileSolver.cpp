@@ -573,11 +573,16 @@ void CPileSolver::CalcCurveForces()
         pass(std::false_type{});
 }
 
-inline void CPileSolver::TakeIterate(int j, double d, double& displacementError)
+inline void CPileSolver::TakeDeflection(int j, double d, double& displacementError)
 {
     const double old = m_vIncDeflection[j];
     displacementError = std::max(displacementError, Data::Units::ToMillimetres(std::abs(d - old)));
     m_vIncDeflection[j] = d;
+}
+
+inline void CPileSolver::TakeIterate(int j, double d, double& displacementError)
+{
+    TakeDeflection(j, d, displacementError);
     if (m_problem.curvesActive) CalcNodeSoilPressure(j);
 }
 
@@ -631,7 +636,7 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
             // factors were eliminated from the toe up; either way a tie for the largest
             // deflection goes to the upper node, as in a scan from the head.
             const bool headFirst = !(m_nRefinementSteps > 0) && m_fTotal.FromTheBottom();
-            auto take = [&](int j, double v)
+            auto note = [&](int j, double v)
             {
                 const double size = std::abs(m_vIncDeflection[j]);
                 if (size > std::abs(largest) ||
@@ -641,6 +646,10 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                     largestNode = j + 1;
                 }
                 finite = finite && std::isfinite(v);
+            };
+            auto take = [&](int j, double v)
+            {
+                note(j, v);
                 TakeIterate(j, v, ed);
             };
             if (m_nRefinementSteps > 0)
@@ -673,17 +682,8 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                     },
                     [&](int j, double v)
                     {
-                        const double size = std::abs(m_vIncDeflection[j]);
-                        if (size > std::abs(largest) ||
-                            (!headFirst && size == std::abs(largest) && size > 0.0))
-                        {
-                            largest = m_vIncDeflection[j];
-                            largestNode = j + 1;
-                        }
-                        finite = finite && std::isfinite(v);
-                        const double old = m_vIncDeflection[j];
-                        ed = std::max(ed, Data::Units::ToMillimetres(std::abs(v - old)));
-                        m_vIncDeflection[j] = v;
+                        note(j, v);
+                        TakeDeflection(j, v, ed);
                     });
                 if (m_problem.curvesActive) CalcCurveForces();
             }

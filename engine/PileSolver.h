@@ -271,6 +271,8 @@ private:
     // the displacement error, its curve force).
     void SoilPressureAt(int i, int mode, double& pressureError);
     void TakeIterate(int j, double d, double& displacementError);
+    // TakeIterate without the curve force.
+    void TakeDeflection(int j, double d, double& displacementError);
     void CalcNodeSoilPressure(int i);
     // CalcNodeSoilPressure for every node; a node's curve pressure at the deflection y.
     void CalcCurveForces();
