@@ -124,6 +124,11 @@ void ResultsPlot::ComputeEnvelopes(const XebData& model)
 void ResultsPlot::SetExtents(const XebData& model, const CUnit& units, PlotFrame& frame)
 {
     ComputeEnvelopes(model);
+    SetWindow(model, units, frame);
+}
+
+void ResultsPlot::SetWindow(const XebData& model, const CUnit& units, PlotFrame& frame)
+{
     double ymin = 0.0, top = 15.0;
     if (!model.m_vNodes.empty())
     {

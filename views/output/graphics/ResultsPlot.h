@@ -83,6 +83,9 @@ public:
     // Envelopes, then the world window from the node levels (display length units).
     void SetExtents(const Vexal::Data::XebData& model, const Vexal::Data::CUnit& units,
                     PlotFrame& frame);
+    // The world window alone (no envelopes).
+    static void SetWindow(const Vexal::Data::XebData& model, const Vexal::Data::CUnit& units,
+                          PlotFrame& frame);
     // Slots for the quantities shown, with their titles and scales.
     void SetUpResultAxes(const Vexal::Data::CUnit& units, PlotFrame& frame);
     // The fields of the "Maximum plot values" dialog: each quantity's name with its unit
@@ -105,7 +108,7 @@ public:
     // The scale (device units per logical unit) to draw at on a window of the given size in
     // device units, at most k: below k where the plot laid out at k would be too small to
     // hold its legend (the margins keep their size in font heights while the plot shrinks),
-    // the whole page then drawn smaller, down to half of k. After SetExtents.
+    // the whole page then drawn smaller, down to half of k. After SetWindow.
     double ScaleToShow(const Vexal::Data::XebData& model, const PlotFrame& frame, double width,
                        double height, double k) const;
 

@@ -365,7 +365,7 @@ TEST(ResultsPlotLegend, ANarrowWindowDrawsThePageSmallerSoTheLegendStaysInThePlo
                          Case{400, 160, true, false}, Case{60, 60, false, false}})
     {
         PlotFrame frame;
-        plot.SetExtents(pm.m, pm.u, frame);
+        ResultsPlot::SetWindow(pm.m, pm.u, frame);
         const double drawn = plot.ScaleToShow(pm.m, frame, c.width, c.height, k);
         EXPECT_LE(drawn, k) << c.width;
         EXPECT_GE(drawn, k / 2) << c.width;

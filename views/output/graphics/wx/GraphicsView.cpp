@@ -101,10 +101,10 @@ void CGraphicsView::Render(wxDC& dc, wxSize size, double k, PlotFrame& frame)
 double CGraphicsView::ScaleToDraw(wxSize size, double k, PlotFrame& frame)
 {
     // On a narrow window the margins leave the plot too small for its legend: the whole
-    // page is then drawn smaller.
+    // page is then drawn smaller. The window alone: Render computes the envelopes.
     CViewDocument* vd = ViewDoc();
     if (!vd || k <= 0.0) return k;
-    m_plot.SetExtents(vd->Model(), vd->Model().Units(), frame);
+    Plot::ResultsPlot::SetWindow(vd->Model(), vd->Model().Units(), frame);
     return m_plot.ScaleToShow(vd->Model(), frame, size.x, size.y, k);
 }
 
