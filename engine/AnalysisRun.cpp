@@ -46,9 +46,10 @@ enum EngineString
     kStrPrecisionLostAtAnyCount = 45643,
 };
 
-// The largest pile the run takes: as many nodes as the node generator makes (the band
-// solver's time and memory grow with n).
-constexpr int kMaxNodes = kNodeHardLimit;
+// The largest pile the run itself takes, for callers that run it without the data checks
+// (which refuse more than kMaxAnalysisNodes): the band solver's time and memory grow with
+// n.
+constexpr int kMaxNodes = 100000;
 
 const StringTableEntry kEngineStrings[] = {
     {kStrDataError, "** Data error **"},

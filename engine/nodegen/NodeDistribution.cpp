@@ -75,7 +75,11 @@ bool CNodeGenerator::DistributeNodes()
     auto fail = [&]
     {
         m_vSegments.clear();
-        return Fail(NodeGenText::TooManyNodes);
+        // A user's maximum above what an analysis takes is not what stopped it: say so.
+        return Fail(m_settings.nMaxNodes > nMax && m_nNodeCount > nMax
+                        ? std::string(NodeGenText::TooManyNodes) + " More than " +
+                              std::to_string(nMax) + " nodes are needed; " + LimitText() + "."
+                        : std::string(NodeGenText::TooManyNodes));
     };
     // A ratio below 1 can never be met, and every restart must follow an added node; the
     // pass limit keeps a distribution from running on should that ever not hold.

@@ -1,5 +1,8 @@
 #include "engine/nodegen/NodeGenerator.h"
 
+#include "engine/checks/DataChecks.h"
+#include "platform/core/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -107,8 +110,17 @@ void CNodeGenerator::CollectFixedNodes()
         if (bClash && m_bMessages) Notify(m_pNotifier, m_sClashWarning);
     }
     m_limits.dRatio = m_settings.dSpacingRatio;
-    // However large the user's maximum, the generator never makes more than it can hold.
-    m_limits.nMaxNodes = std::min(m_settings.nMaxNodes, kNodeHardLimit);
+    // However large the user's maximum, the generator never makes more nodes than an
+    // analysis takes.
+    m_limits.nMaxNodes = std::min(m_settings.nMaxNodes, kMaxAnalysisNodes);
+}
+
+std::string CNodeGenerator::LimitText() const
+{
+    const std::string limit = Vexal::FileIO::FormatInt(m_limits.nMaxNodes);
+    return m_settings.nMaxNodes > kMaxAnalysisNodes
+               ? "an analysis takes at most " + limit + " nodes"
+               : "the maximum number of nodes is " + limit;
 }
 
 bool CNodeGenerator::Fail(const std::string& text)
@@ -225,14 +237,25 @@ bool CNodeGenerator::ComputeNodeLevels()
     }
     if (nSegs > 0) v.push_back(m_vSegments.back().m_dEnd);
     std::reverse(v.begin(), v.end());
-    if (!EnforceMaxNodeSpacing(v, m_settings.dMaxNodeSpacing, m_limits.nMaxNodes))
-        return Fail(NodeGenText::MaxSpacingTooMany);
+    double needed = 0.0;
+    if (!EnforceMaxNodeSpacing(v, m_settings.dMaxNodeSpacing, m_limits.nMaxNodes, &needed))
+    {
+        // What it would take, in the user's length unit.
+        using Vexal::FileIO::FormatSignificant;
+        const std::string count = needed < 1e15
+                                      ? Vexal::FileIO::FormatInt(static_cast<long long>(needed))
+                                      : FormatSignificant(needed, 3);
+        return Fail(std::string(NodeGenText::MaxSpacingTooMany) + " A maximum node spacing of " +
+                    FormatSignificant(m_settings.dMaxNodeSpacing * m_settings.dLengthFactor, 6) +
+                    " " + m_settings.sLengthLabel + " needs " + count + " nodes; " + LimitText() +
+                    ".");
+    }
     m_vNodeLevels = std::move(v);
     return true;
 }
 
 bool CNodeGenerator::EnforceMaxNodeSpacing(std::vector<double>& vLevels, double dMaxSpacing,
-                                           int nMaxNodes)
+                                           int nMaxNodes, double* pNeeded)
 {
     if (vLevels.size() < 2 || !(dMaxSpacing > 0.0)) return true; // no limit
     double d = 0.0;
@@ -244,6 +267,7 @@ bool CNodeGenerator::EnforceMaxNodeSpacing(std::vector<double>& vLevels, double 
     const double dm = std::trunc(d / dMaxSpacing + 1.0);
     const double dk = std::fmod(dm, 2.0) == 1.0 ? dm : dm + 1.0;
     const double dCount = (static_cast<double>(vLevels.size()) - 1.0) * dk + 1.0;
+    if (pNeeded) *pNeeded = dCount;
     if (!std::isfinite(dCount) || dCount > static_cast<double>(nMaxNodes)) return false;
     const int k = static_cast<int>(dk);
     std::vector<double> out;

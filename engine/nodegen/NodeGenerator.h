@@ -52,14 +52,15 @@ struct NodeGenLevels
     std::vector<double> vStratumTops; // top level of each soil stratum, top down
 };
 
-// No generation makes more nodes than this, whatever the maximum number of nodes says.
-inline constexpr int kNodeHardLimit = 100000;
-
 struct NodeGenSettings
 {
     double dSpacingRatio = 1.5;   // r
-    int nMaxNodes = 200;          // N_max
+    int nMaxNodes = 200;          // N_max (never more than an analysis takes, kMaxAnalysisNodes)
     double dMaxNodeSpacing = 1.5; // s_max; 0 or less: no limit
+    // The user's length unit, for the figures of the messages: its label and its factor
+    // from metres.
+    std::string sLengthLabel = "m";
+    double dLengthFactor = 1.0;
 };
 
 // A key level of the pile: soil (stratum top) or fixed.
@@ -106,9 +107,10 @@ public:
     INotifier* Notifier() const { return m_bMessages ? m_pNotifier : nullptr; }
 
     // Subdivides every interval when the largest exceeds dMaxSpacing; false when the count
-    // would then exceed nMaxNodes (levels unchanged). Levels are top down.
+    // would then exceed nMaxNodes (levels unchanged; the count it would need in
+    // *pNeeded when given). Levels are top down.
     static bool EnforceMaxNodeSpacing(std::vector<double>& vLevels, double dMaxSpacing,
-                                      int nMaxNodes);
+                                      int nMaxNodes, double* pNeeded = nullptr);
 
     Data::XebData* m_pModel = nullptr;
     bool m_bMessages = false;
@@ -125,6 +127,8 @@ private:
     void CollectFixedNodes();
     void AssignNodeNumbers();
     bool Fail(const std::string& text);
+    // The limit on the count, as the messages name it.
+    std::string LimitText() const;
     void RecomputeAll();
     int GradeSegmentRun(int s, int c);
     void GradeTowardsSegment(int j, int c);

@@ -4,6 +4,7 @@
 #include "engine/nodegen/NodeGenerator.h"
 
 #include "model/XebData.h"
+#include "platform/core/Dimension.h"
 
 #include <cmath>
 
@@ -36,6 +37,8 @@ NodeGenSettings SettingsOf(const Data::XebData& model)
     settings.dSpacingRatio = model.m_General.m_dSpacingRatio.Value();
     settings.nMaxNodes = model.m_General.m_nMaxNodes.Value();
     settings.dMaxNodeSpacing = model.m_General.m_dMaxNodeSpacing.Value();
+    settings.sLengthLabel = model.Units().Label(DIM_LENGTH, false);
+    settings.dLengthFactor = model.Units().Factor(DIM_LENGTH);
     return settings;
 }
 

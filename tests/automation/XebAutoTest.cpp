@@ -974,6 +974,26 @@ TEST_F(UsExample, GenerateNodesRefusedByTheGeneratorFailsWithItsReason)
     EXPECT_TRUE(Ok(auto_.GenerateNodes()));
 }
 
+// The generator and the analysis take one node limit: a spacing that needs more nodes
+// than an analysis takes is refused by GenerateNodes with the count, the spacing in the
+// user's length unit and the limit, however many the general data allows; the nodes stay,
+// and the model still analyses.
+TEST_F(UsExample, GenerateNodesRefusesWhatTheAnalysisWouldRefuse)
+{
+    OpenExample("steel-pipe-soft-clay.xbw");
+    const std::vector<RuzXebPile> nodes = Model().m_vNodes;
+    Model().m_General.m_nMaxNodes = 10000;
+    Model().m_General.m_dMaxNodeSpacing = 0.0035;
+    const AutoResult r = auto_.GenerateNodes();
+    EXPECT_TRUE(Refused(r));
+    EXPECT_NE(r.reason.find("A maximum node spacing of 0.0114829 ft needs "), std::string::npos)
+        << r.reason;
+    EXPECT_NE(r.reason.find(" nodes; an analysis takes at most 5000 nodes."), std::string::npos)
+        << r.reason;
+    EXPECT_EQ(Model().m_vNodes, nodes);
+    EXPECT_TRUE(Ok(auto_.Analyse()));
+}
+
 TEST_F(AutoFixture, AnalyseTellsTheCallerWhichIncrementDidNotConverge)
 {
     std::int16_t status = 0;

@@ -246,13 +246,14 @@ TEST(NodeGeneratorLevels, EachFailureGivesItsTextAndNoLevels)
         EXPECT_TRUE(Generate(gen).empty()) << row.name;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << row.name;
         EXPECT_TRUE(gen.m_vNodeLevels.empty()) << row.name;
-        EXPECT_EQ(gen.LastError(), row.text) << row.name;
+        // The text, and for a spacing the figures after it.
+        EXPECT_EQ(gen.LastError().rfind(row.text, 0), 0u) << row.name << ": " << gen.LastError();
         ASSERT_FALSE(notifier.m_vMessages.empty()) << row.name;
-        EXPECT_EQ(notifier.m_vMessages.back(), row.text) << row.name;
+        EXPECT_EQ(notifier.m_vMessages.back(), gen.LastError()) << row.name;
 
         CNodeGenerator quiet(row.levels, row.settings, nullptr);
         EXPECT_TRUE(Generate(quiet).empty()) << row.name;
-        EXPECT_EQ(quiet.LastError(), row.text) << row.name;
+        EXPECT_EQ(quiet.LastError(), gen.LastError()) << row.name;
     }
 }
 
@@ -370,7 +371,7 @@ TEST(NodeGeneratorLevels, SweepOfPilesKeepsEveryRuleOrRunsOutOfNodes)
         if (!gen.DistributeNodes() || !gen.ComputeNodeLevels())
         {
             EXPECT_TRUE(gen.LastError() == NodeGenText::TooManyNodes ||
-                        gen.LastError() == NodeGenText::MaxSpacingTooMany)
+                        gen.LastError().rfind(NodeGenText::MaxSpacingTooMany, 0) == 0)
                 << t;
             continue;
         }

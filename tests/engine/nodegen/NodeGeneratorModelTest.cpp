@@ -3,6 +3,7 @@
 
 #include "engine/nodegen/NodeGenerator.h"
 #include "model/XebData.h"
+#include "platform/core/Dimension.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,66 @@ TEST_F(NodeGeneratorModel, FailureLeavesTheNodeListAsItWas)
         EXPECT_EQ(m.m_vRestraints[0].GetNode(), 2);
         ASSERT_EQ(notifier.m_vMessages.size(), 1u);
         EXPECT_EQ(notifier.m_vMessages[0], error);
-        EXPECT_EQ(error, nMax == 5 ? NodeGenText::TooManyNodes : NodeGenText::MaxSpacingTooMany);
+        EXPECT_EQ(
+            error.rfind(nMax == 5 ? NodeGenText::TooManyNodes : NodeGenText::MaxSpacingTooMany, 0),
+            0u)
+            << error;
+    }
+}
+
+// The generator makes no pile the analysis would refuse for its count, whatever the
+// maximum number of nodes of the general data allows: it refuses with the count the
+// spacing needs, the spacing in the user's length unit and the limit, and keeps the nodes.
+// A spacing that fits is generated.
+TEST_F(NodeGeneratorModel, NoMorePilesThanAnAnalysisTakes)
+{
+    // Without a spacing limit: the levels the spacing limit then subdivides.
+    m.m_General.m_dMaxNodeSpacing = 0.0;
+    ASSERT_TRUE(GenerateNodes(m, nullptr));
+    std::vector<double> levels;
+    for (const RuzXebPile& p : m.m_vNodes)
+        levels.push_back(p.GetLevel());
+    const std::size_t nodesBefore = m.m_vNodes.size();
+    struct Case
+    {
+        double spacing; // m
+        int maxNodes;
+        const char* lengthUnit;
+        const char* spacingText; // in the length unit
+        const char* limitText;
+    };
+    const Case cases[] = {
+        {0.0035, 10000, "m", "0.0035 m", "an analysis takes at most 5000 nodes"},
+        {0.0035, 1000000, "ft", "0.0114829 ft", "an analysis takes at most 5000 nodes"},
+        {0.0035, 3000, "m", "0.0035 m", "the maximum number of nodes is 3000"},
+        {0.02, 10000, "m", nullptr, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.spacing) + " m, N_max " + std::to_string(c.maxNodes));
+        XebData& model = m; // a refusal leaves it as it was; the case that fits comes last
+        ASSERT_TRUE(model.Units().SetUnitString(Vexal::DIM_LENGTH, c.lengthUnit));
+        model.m_General.m_nMaxNodes = c.maxNodes;
+        model.m_General.m_dMaxNodeSpacing = c.spacing;
+        std::vector<double> fine = levels;
+        double needed = 0.0;
+        const bool fits = CNodeGenerator::EnforceMaxNodeSpacing(fine, c.spacing, 1000000, &needed);
+        ASSERT_TRUE(fits);
+        ASSERT_EQ(needed, static_cast<double>(fine.size()));
+        std::string error;
+        const bool made = GenerateNodes(model, nullptr, &error);
+        if (!c.spacingText)
+        {
+            ASSERT_TRUE(made) << error;
+            EXPECT_EQ(model.m_vNodes.size(), fine.size());
+            continue;
+        }
+        EXPECT_GT(needed, 5000.0);
+        EXPECT_FALSE(made);
+        EXPECT_EQ(model.m_vNodes.size(), nodesBefore);
+        EXPECT_EQ(error, std::string(NodeGenText::MaxSpacingTooMany) +
+                             " A maximum node spacing of " + c.spacingText + " needs " +
+                             std::to_string(fine.size()) + " nodes; " + c.limitText + ".");
     }
 }
 
