@@ -42,6 +42,7 @@ public:
         NodeOrder();
         NodeSpacing();
         PartialFactorsWithSoilDisplacement();
+        SectionRanges();
         PileContinuity();
         Sections();
         SoilCoverage();
@@ -121,15 +122,54 @@ private:
                 Warning(CheckText::PartialFactorsWithSoilDisp);
     }
 
+    // The width and EI of every section the nodes use, within their physical range; each
+    // value outside it is named with its section.
+    void SectionRanges()
+    {
+        std::vector<bool> used(m.m_vSections.size(), false);
+        for (int i = 0; i < n; ++i)
+            if (const int s = m.m_vNodes[i].GetSection(); Data::IsValidNumber(s, used.size()))
+                used[Data::IndexOfNumber(s)] = true;
+        m_vBadSections.assign(used.size(), false);
+        for (std::size_t k = 0; k < used.size(); ++k)
+        {
+            if (!used[k]) continue;
+            const int number = static_cast<int>(k) + 1;
+            const std::string rec = "Section " + IntText(number);
+            const double width = m.GetSectionWidth(number), ei = m.GetSectionEI(number);
+            if (!(width >= kMinSectionWidth && width <= kMaxSectionWidth))
+            {
+                FieldError(rec, "the width", width, DIM_LENGTH,
+                           "it must lie from " + Shown(kMinSectionWidth, DIM_LENGTH) + " to " +
+                               Shown(kMaxSectionWidth, DIM_LENGTH));
+                m_vBadSections[k] = true;
+            }
+            if (!(ei >= kMinSectionEI && ei <= kMaxSectionEI))
+            {
+                FieldError(rec, "the bending stiffness EI", ei, DIM_BENDING_STIFFNESS,
+                           "it must lie from " + Shown(kMinSectionEI, DIM_BENDING_STIFFNESS) +
+                               " to " + Shown(kMaxSectionEI, DIM_BENDING_STIFFNESS));
+                m_vBadSections[k] = true;
+            }
+        }
+    }
+
     void PileContinuity()
     {
         // A width or stiffness that is not a number is no more continuous than a zero one.
+        // A section named for its values above says it for its nodes.
         for (int i = 0; i + 1 < n; ++i)
+        {
+            const int s = m.m_vNodes[i].GetSection();
+            if (Data::IsValidNumber(s, m_vBadSections.size()) &&
+                m_vBadSections[Data::IndexOfNumber(s)])
+                continue;
             if (!(m.GetWidthAtNode(i) >= 1e-6) || !(m.GetEIAtNode(i) >= 1e-6))
             {
                 Error(CheckText::PileNotContinuous);
                 return;
             }
+        }
     }
 
     void Sections()
@@ -758,7 +798,8 @@ private:
     const int n;
     CheckReport m_report;
     int m_nUnlisted = 0;
-    bool m_bStrataReported = false; // the order of the strata's top nodes was faulted
+    bool m_bStrataReported = false;   // the order of the strata's top nodes was faulted
+    std::vector<bool> m_vBadSections; // by section index: its width or EI was named
     bool m_bUnlistedError = false;
 };
 

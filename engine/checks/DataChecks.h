@@ -45,6 +45,14 @@ inline constexpr int kMaxIterations = 10000; // iterations per increment
 // node count the pile can take (never more than this limit).
 inline constexpr int kMaxAnalysisNodes = 5000;
 inline constexpr int kMaxPushoverPoints = 1000; // points of a pushover curve
+// The physical range of a pile section's width (m) and bending stiffness EI (N·m²): from
+// a thin bar (EI of a 10 mm steel bar is about 100 N·m²) to a pile of 20 m (a solid one
+// of concrete about 3e14 N·m²). A value outside it is a mistake in the data: the run would
+// divide by it or lose the soil beside it.
+inline constexpr double kMinSectionWidth = 0.001;
+inline constexpr double kMaxSectionWidth = 20.0;
+inline constexpr double kMinSectionEI = 1.0;
+inline constexpr double kMaxSectionEI = 1e15;
 // The largest surcharge pressure (Pa, 1 GPa) taken as meant; more is a mistake in the data.
 inline constexpr double kMaxSurcharge = 1e9;
 // The largest angle of internal friction (degrees) taken as meant for a sand.

@@ -159,8 +159,7 @@ std::vector<Row> Rows()
                                      "conjunction with soil displacement"))},
         {"zero width",
          [](XebData& m) { m.m_vSections[0].SetWidth(0.0); },
-         {E("ERROR : Pile is not continuous. Please check the diameter and EI values for the "
-            "sections in use.")}},
+         {E("ERROR: Section 1: the width is 0 m; it must lie from 0.001 m to 20 m")}},
         {"node names a missing section",
          [](XebData& m) { m.m_vNodes[1].SetSection(3); },
          {E("ERROR : Pile is not continuous. Please check the diameter and EI values for the "
@@ -579,6 +578,78 @@ TEST(DataChecks, MessagesShowValuesInTheUsersUnits)
                     "finite number, not negative"));
     EXPECT_TRUE(has("ERROR: Load 1: the horizontal force is nan kip; it must be a finite number"));
     EXPECT_TRUE(has("ERROR: Pushover data table includes displacements greater than 78.7402 in"));
+}
+
+// A section whose width or EI no pile has is refused, named with its field and value in
+// the user's units, whether the run would have divided by it (0, negative, not a number),
+// converged on it (a width of 1e300 m) or found the result unsound only afterwards (an EI
+// of 1e308); the bounds themselves are taken. Only sections the nodes use are checked.
+TEST(DataChecks, AbsurdSectionsAreRefusedNamingSectionFieldAndValue)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        double width, ei; // stored: m, N·m²
+        bool us;          // ft and kip·ft² in place of m and kN·m²
+        std::vector<std::string> lines;
+    };
+    const std::string widthSI = "; it must lie from 0.001 m to 20 m";
+    const std::string eiSI = "; it must lie from 0.001 kNm² to 1e+12 kNm²";
+    const std::string widthUS = "; it must lie from 0.00328084 ft to 65.6168 ft";
+    const std::string eiUS = "; it must lie from 0.00241982 kip ft² to 2.41982e+12 kip ft²";
+    const Case cases[] = {
+        {1.0, 1e9, false, {}},
+        {0.001, 1.0, false, {}},
+        {20.0, 1e15, false, {}},
+        {1e300, 1e9, false, {"ERROR: Section 2: the width is 1e+300 m" + widthSI}},
+        {10.0 * 20.0, 1e9, false, {"ERROR: Section 2: the width is 200 m" + widthSI}},
+        {1e-4, 1e9, false, {"ERROR: Section 2: the width is 0.0001 m" + widthSI}},
+        {0.0, 1e9, false, {"ERROR: Section 2: the width is 0 m" + widthSI}},
+        {-0.5, 1e9, false, {"ERROR: Section 2: the width is -0.5 m" + widthSI}},
+        {nan, 1e9, false, {"ERROR: Section 2: the width is nan m" + widthSI}},
+        {inf, 1e9, false, {"ERROR: Section 2: the width is inf m" + widthSI}},
+        {1.0, 1e308, false, {"ERROR: Section 2: the bending stiffness EI is 1e+305 kNm²" + eiSI}},
+        {1.0, inf, false, {"ERROR: Section 2: the bending stiffness EI is inf kNm²" + eiSI}},
+        {1.0, nan, false, {"ERROR: Section 2: the bending stiffness EI is nan kNm²" + eiSI}},
+        {1.0, 0.0, false, {"ERROR: Section 2: the bending stiffness EI is 0 kNm²" + eiSI}},
+        {1.0, -1e6, false, {"ERROR: Section 2: the bending stiffness EI is -1000 kNm²" + eiSI}},
+        {1.0, 0.5, false, {"ERROR: Section 2: the bending stiffness EI is 0.0005 kNm²" + eiSI}},
+        {0.0,
+         0.0,
+         false,
+         {"ERROR: Section 2: the width is 0 m" + widthSI,
+          "ERROR: Section 2: the bending stiffness EI is 0 kNm²" + eiSI}},
+        {0.3048 * 100.0, 1e9, true, {"ERROR: Section 2: the width is 100 ft" + widthUS}},
+        {1.0,
+         -4448.2216152605 * 0.3048 * 0.3048,
+         true,
+         {"ERROR: Section 2: the bending stiffness EI is -1 kip ft²" + eiUS}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("width " + std::to_string(c.width) + ", EI " + std::to_string(c.ei) +
+                     (c.us ? ", US units" : ""));
+        XebData model;
+        MakeClean(model);
+        if (c.us)
+        {
+            ASSERT_TRUE(model.Units().SetUnitString(Vexal::DIM_LENGTH, "ft"));
+            ASSERT_TRUE(model.Units().SetUnitString(Vexal::DIM_BENDING_STIFFNESS, "kip.ft2"));
+        }
+        // The lower half of the pile has the section under test; an unused third section
+        // as absurd as the case is not looked at.
+        model.m_vSections.emplace_back("tested", c.width, c.ei, 0);
+        model.m_vSections.emplace_back("unused", c.width, c.ei, 0);
+        for (int i = 2; i < 5; ++i)
+            model.m_vNodes[i].SetSection(2);
+        const CheckReport report = CheckAnalysisData(model);
+        std::vector<std::string> texts;
+        for (const CheckLine& l : report.vLines)
+            texts.push_back(l.sText);
+        EXPECT_EQ(texts, c.lines);
+        EXPECT_EQ(report.Ok(), c.lines.empty());
+    }
 }
 
 // Inputs a run would take without a word and answer with numbers no one should trust: a
