@@ -86,6 +86,13 @@ std::string Fixed(double v, int width, int precision)
     return Vexal::FileIO::FormatFixedWidth(v, precision, width);
 }
 
+// A figure of a message with the given decimals, or as many as show a smaller value to
+// three significant figures: a value that is not zero never reads as zero.
+std::string NonZero(double v, int decimals)
+{
+    return Vexal::FileIO::FormatFixedNonZero(v, decimals, 3);
+}
+
 // Two significant digits in scientific notation, whatever the locale.
 std::string Scientific(double v)
 {
@@ -164,7 +171,7 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
             AppendMessage(
                 "Node " + Int(soil.failedNode) + " in soil stratum " + Int(soil.failedStratum) +
                 ": the vertical effective stress is " +
-                Fixed(Units::FromKilo(soil.failedStress) * u.Conversion(DIM_STRESS), 0, 3) + " " +
+                NonZero(Units::FromKilo(soil.failedStress) * u.Conversion(DIM_STRESS), 3) + " " +
                 u.Label(DIM_STRESS, false, false) +
                 ", below zero; check the unit weights of the strata and the groundwater");
             Terminate(Data::Termination::DataError);
@@ -296,7 +303,7 @@ bool CAnalysisRun::ValidateModel()
     {
         if (!std::isfinite(v) || (nonNegative && v < 0.0))
             bad(std::string(kind) + " " + Int(static_cast<long long>(index) + 1) + ": " + field +
-                " is " + Fixed(v, 0, 6));
+                " is " + NonZero(v, 6));
     };
     for (std::size_t j = 0; j < m.m_vLoads.size(); ++j)
     {

@@ -33,7 +33,8 @@ std::string CountText(double v)
                    : Vexal::FileIO::FormatScientific(v, 1);
 }
 
-// "12.8 GB", "512 MB": one decimal, whatever the locale.
+// "12.8 GB", "512 MB": one decimal, whatever the locale ("0.04 MB" for less than 0.05 MB,
+// never "0.0").
 std::string Bytes(double b)
 {
     const char* unit = "MB";
@@ -43,7 +44,7 @@ std::string Bytes(double b)
         v /= 1024.0;
         unit = "GB";
     }
-    return Vexal::FileIO::FormatFixed(v, 1) + " " + unit;
+    return Vexal::FileIO::FormatFixedNonZero(v, 1, 2) + " " + unit;
 }
 
 // A field of /proc/meminfo in bytes; -1 when not there.

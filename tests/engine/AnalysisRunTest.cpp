@@ -4,6 +4,7 @@
 #include "engine/PileSolver.h"
 #include "engine/checks/DataChecks.h"
 #include "model/XebData.h"
+#include "platform/core/Dimension.h"
 
 #include <gtest/gtest.h>
 
@@ -284,8 +285,13 @@ TEST(AnalysisRunTermination, PileWithoutSpringsCannotInvertTheTotalStiffness)
     }
     AddLoad(m, 1, 1000.0, 0.0);
     EXPECT_EQ(AnalyseModel(m, nullptr), 3);
-    EXPECT_EQ(m.m_vResults.back().m_vMessages.back(),
-              " ** Failed to invert total stiffness matrix **");
+    const std::vector<std::string>& messages = m.m_vResults.back().m_vMessages;
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], " ** Failed to invert total stiffness matrix **");
+    // No count of nodes will do: the pile rests on nothing.
+    EXPECT_EQ(messages[1], "The total stiffness cannot be solved to sound precision with 6 nodes "
+                           "(it could not be factorised), nor with fewer: the pile is too stiff "
+                           "for its supports");
 }
 
 TEST(AnalysisRunTermination, DeflectionLimitAndNegativeEffectiveStress)
@@ -308,6 +314,42 @@ TEST(AnalysisRunTermination, DeflectionLimitAndNegativeEffectiveStress)
     w.m_vWater.emplace_back(0.0, 1e6, 9810.0); // an artesian pressure far above the soil weight
     EXPECT_EQ(AnalyseModel(w, nullptr), 1);
     EXPECT_EQ(w.m_vResults.back().m_vMessages.back(), "** Data error **");
+}
+
+// The stop for a negative effective stress names the stress in the user's unit, and a
+// small one never as zero: water at the head of a weightless soil gives minus its
+// pressure there.
+TEST(AnalysisRunTermination, ANegativeEffectiveStressNeverReadsAsZero)
+{
+    struct Case
+    {
+        double stressBelowZeroPa; // the effective stress, negated
+        const char* unit;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {400.0, "MPa", "-0.0004 MPa"},
+        {1.9, "ksf", "-0.0000397 ksf"},
+        {1.9, "Pa", "-1.900 Pa"},
+        {50.0, "kPa", "-0.050 kPa"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.shown);
+        XebData m;
+        HetenyiModel(m);
+        ASSERT_TRUE(m.Units().SetUnitString(Vexal::DIM_STRESS, c.unit));
+        // Water from the head down, a soil a little lighter than water: a quarter metre
+        // down, the second node's effective stress is minus a quarter of the difference.
+        m.m_vWater.emplace_back(0.0, 0.0, 9810.0);
+        m.m_vSoils[0].m_dUnitWeight = 9810.0 - 4.0 * c.stressBelowZeroPa;
+        EXPECT_EQ(AnalyseModel(m, nullptr), 1);
+        const std::string why = m.m_vResults.back().StopReason();
+        EXPECT_NE(
+            why.find(std::string("the vertical effective stress is ") + c.shown + ", below zero"),
+            std::string::npos)
+            << why;
+    }
 }
 
 TEST(AnalysisRunTermination, MomentBeyondTheTableEndsWithCodeFourInStoredUnits)
