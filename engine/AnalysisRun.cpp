@@ -44,6 +44,8 @@ enum EngineString
     kStrBadLevel = 45641,
     kStrPrecisionLost = 45642,
     kStrPrecisionLostAtAnyCount = 45643,
+    kStrUnfactorised = 45644,
+    kStrUnfactorisedAtAnyCount = 45645,
 };
 
 // The largest pile the run itself takes, for callers that run it without the data checks
@@ -73,6 +75,13 @@ const StringTableEntry kEngineStrings[] = {
     {kStrPrecisionLostAtAnyCount,
      "The total stiffness cannot be solved to sound precision with %d nodes (condition "
      "estimate %s, limit %s), nor with fewer: the pile is too stiff for its supports"},
+    {kStrUnfactorised,
+     "The total stiffness cannot be solved to sound precision with %d nodes (it could not be "
+     "factorised; the same pile with %d nodes gives a condition estimate of %s, limit %s): use "
+     "at most %d nodes"},
+    {kStrUnfactorisedAtAnyCount,
+     "The total stiffness cannot be solved to sound precision with %d nodes (it could not be "
+     "factorised), nor with fewer: the pile is too stiff for its supports"},
 };
 
 std::string Int(long long v)
@@ -210,7 +219,7 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
         m_pSolver->BuildTotalStiffness();
         if (!m_pSolver->Status().Regular())
         {
-            Terminate(Data::Termination::TotalStiffnessSingular);
+            RefusePrecision(0.0);
             return;
         }
         // Once per run: later builds only soften the pile, which the soil springs (fixed
@@ -219,13 +228,7 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
         const int steps = RefinementStepsFor(c);
         if (steps < 0)
         {
-            Terminate(Data::Termination::TotalStiffnessSingular);
-            const int sound = SoundNodeCount(m_nNodes, c, kMaxAnalysisNodes);
-            const std::string estimate = Scientific(c), limit = Scientific(kMaxConditionEstimate);
-            AppendMessage(
-                sound > 0
-                    ? Format(Text(kStrPrecisionLost), {Int(m_nNodes), estimate, limit, Int(sound)})
-                    : Format(Text(kStrPrecisionLostAtAnyCount), {Int(m_nNodes), estimate, limit}));
+            RefusePrecision(c);
             return;
         }
         m_pSolver->SetRefinementSteps(steps);
@@ -683,6 +686,40 @@ void CAnalysisRun::Terminate(int code)
     m_bEnded = true;
     if (m_pProgress) m_pProgress->OnTerminated(code);
     ReportTermination(code);
+}
+
+void CAnalysisRun::Terminate(Data::Termination code, const std::string& message)
+{
+    m_nTermination = Data::ToStored(code);
+    m_bEnded = true;
+    if (m_pProgress) m_pProgress->OnTerminated(m_nTermination);
+    Data::RuzXebResult& r = LastResult();
+    r.m_nTermination = m_nTermination;
+    r.m_vMessages.push_back(message);
+}
+
+void CAnalysisRun::RefusePrecision(double c)
+{
+    const std::string limit = Scientific(kMaxConditionEstimate);
+    if (c > 0.0)
+    {
+        // Nothing failed to invert: the refusal is the message.
+        const int sound = SoundNodeCount(m_nNodes, c, kMaxAnalysisNodes);
+        const std::string estimate = Scientific(c);
+        Terminate(
+            Data::Termination::TotalStiffnessSingular,
+            sound > 0
+                ? Format(Text(kStrPrecisionLost), {Int(m_nNodes), estimate, limit, Int(sound)})
+                : Format(Text(kStrPrecisionLostAtAnyCount), {Int(m_nNodes), estimate, limit}));
+        return;
+    }
+    // The factorisation failed before any estimate: the same pile with fewer nodes tells.
+    Terminate(Data::Termination::TotalStiffnessSingular);
+    const CoarserPileEstimate e = EstimateFromCoarserPile(m_pSolver->Problem(), kMaxAnalysisNodes);
+    AppendMessage(
+        e.sound > 0 ? Format(Text(kStrUnfactorised), {Int(m_nNodes), Int(e.nodes),
+                                                      Scientific(e.estimate), limit, Int(e.sound)})
+                    : Format(Text(kStrUnfactorisedAtAnyCount), {Int(m_nNodes)}));
 }
 
 void CAnalysisRun::ReportTermination(int code)

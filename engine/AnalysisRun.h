@@ -63,6 +63,12 @@ private:
     void StoreIncrementResults(int k);
     void Terminate(int code);
     void Terminate(Data::Termination code) { Terminate(Data::ToStored(code)); }
+    // Ends the run with the code and this message in place of the code's own.
+    void Terminate(Data::Termination code, const std::string& message);
+    // The total stiffness cannot be solved soundly: ends the run with code 3 and says what
+    // node count the pile can take (or that none can). conditionEstimate is that of the
+    // factorised stiffness; 0 when the factorisation itself failed.
+    void RefusePrecision(double conditionEstimate);
     void AppendMessage(const std::string& line);
     Data::RuzXebResult& LastResult();
 

@@ -102,6 +102,83 @@ int SoundNodeCount(int nodes, double conditionEstimate, int nodeLimit)
     return static_cast<int>(std::min<double>(std::floor(elements) + 1.0, nodeLimit));
 }
 
+namespace
+{
+
+// The pile of `fine` with m of its nodes, spread evenly over its node numbers (the head and
+// the toe kept): each coarse element takes the bending flexibility of the elements it
+// spans, each node the springs and restraints of the fine nodes nearest to it.
+PileProblem CoarserPile(const PileProblem& fine, int m)
+{
+    const int n = static_cast<int>(fine.levels.size());
+    std::vector<int> kept(m);
+    for (int j = 0; j < m; ++j)
+        kept[j] = static_cast<int>(std::lround(static_cast<double>(j) * (n - 1) / (m - 1)));
+    // The coarse node nearest to each fine one.
+    std::vector<int> nearest(n);
+    for (int j = 0, i = 0; i < n; ++i)
+    {
+        while (j + 1 < m && kept[j + 1] - i < i - kept[j])
+            ++j;
+        nearest[i] = j;
+    }
+    PileProblem c;
+    c.solver = SolverKind::Band;
+    c.levels.resize(m);
+    c.widths.resize(m);
+    c.bendingStiffness.resize(m);
+    c.soilStiffness.assign(m, 0.0);
+    const auto at = [](const std::vector<double>& v, int i)
+    { return i < static_cast<int>(v.size()) ? v[i] : 0.0; };
+    for (int j = 0; j < m; ++j)
+    {
+        const int i = kept[j];
+        c.levels[j] = fine.levels[i];
+        c.widths[j] = at(fine.widths, i);
+        c.bendingStiffness[j] = at(fine.bendingStiffness, i);
+        if (j + 1 == m) continue;
+        double length = 0.0, flexibility = 0.0;
+        for (int k = i; k < kept[j + 1]; ++k)
+        {
+            const double h = std::fabs(fine.levels[k] - fine.levels[k + 1]);
+            length += h;
+            flexibility += h / at(fine.bendingStiffness, k);
+        }
+        c.bendingStiffness[j] = length / flexibility;
+    }
+    for (int i = 0; i < n; ++i)
+        c.soilStiffness[nearest[i]] += at(fine.soilStiffness, i);
+    for (PileRestraint r : fine.restraints)
+    {
+        if (r.node < 0 || r.node >= n) continue;
+        r.node = nearest[r.node];
+        c.restraints.push_back(r);
+    }
+    return c;
+}
+
+} // namespace
+
+CoarserPileEstimate EstimateFromCoarserPile(const PileProblem& problem, int nodeLimit)
+{
+    const int n = static_cast<int>(problem.levels.size());
+    for (int step = 2, m = n; m > 2; step *= 2)
+    {
+        m = std::max((n - 1) / step + 1, 2);
+        CPileSolver coarse(CoarserPile(problem, m));
+        coarse.BuildPileStiffness(false);
+        if (!coarse.Status().Regular()) continue;
+        coarse.BuildTotalStiffness();
+        if (!coarse.Status().Regular()) continue;
+        CoarserPileEstimate e;
+        e.nodes = m;
+        e.estimate = coarse.TotalConditionEstimate();
+        e.sound = std::min(SoundNodeCount(m, e.estimate, nodeLimit), n - 1);
+        return e;
+    }
+    return {};
+}
+
 // Extended precision: 64 bits of mantissa where double has 53, enough to work out the
 // residual of a pile whose stiffness terms cancel by a factor of up to about 1e15.
 using Extended = long double;

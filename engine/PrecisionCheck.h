@@ -47,6 +47,21 @@ int RefinementStepsFor(double conditionEstimate);
 // node limit of the data checks); 0 when no pile of two or more nodes would do.
 int SoundNodeCount(int nodes, double conditionEstimate, int nodeLimit);
 
+struct PileProblem;
+
+// What a pile can take whose total stiffness could not be factorised at all (so no
+// estimate of its own exists): the same pile cut into fewer, longer elements (every
+// second node kept, then every fourth, ...; the elements' bending flexibilities, the
+// springs and the restraints carried over) until one is factorised; its estimate then
+// names the count as for a pile that was (SoundNodeCount), below the count that failed.
+struct CoarserPileEstimate
+{
+    int nodes = 0;         // of the coarser pile that was factorised; 0: none was
+    double estimate = 0.0; // its condition estimate
+    int sound = 0;         // the count the pile can take; 0: none
+};
+CoarserPileEstimate EstimateFromCoarserPile(const PileProblem& problem, int nodeLimit);
+
 // An estimate (a lower bound, in practice within a small factor) of the 1-norm
 // condition number of S·M·S, S the scaling of M to a unit diagonal (entries of a
 // diagonal that is not positive keep their row unscaled); f is M's regular

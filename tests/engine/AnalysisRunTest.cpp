@@ -317,8 +317,7 @@ TEST(AnalysisRunTermination, DeflectionLimitAndNegativeEffectiveStress)
 }
 
 // The stop for a negative effective stress names the stress in the user's unit, and a
-// small one never as zero: water at the head of a weightless soil gives minus its
-// pressure there.
+// small one never as zero (-0.4 kPa once read "-0.000 MPa", -1.9 Pa "-0.000 ksf").
 TEST(AnalysisRunTermination, ANegativeEffectiveStressNeverReadsAsZero)
 {
     struct Case
@@ -622,7 +621,7 @@ TEST(AnalysisRunPrecision, LargePilesMatchTheClosedFormOrStopWithTheReason)
     {
         Sound,     // every profile of the run is the closed form's
         Precision, // it stops: the precision check, naming the node count it would take
-        Stops,     // it stops with code 3, by the precision check or the singularity test
+        Stops,     // it stops with code 3, before or after the estimate, and says why
     };
     struct Case
     {
@@ -679,12 +678,9 @@ TEST(AnalysisRunPrecision, LargePilesMatchTheClosedFormOrStopWithTheReason)
         ASSERT_FALSE(r.m_vMessages.empty());
         const std::string precision =
             "cannot be solved to sound precision with " + std::to_string(c.nodes) + " nodes";
+        EXPECT_NE(r.m_vMessages.back().find(precision), std::string::npos) << r.m_vMessages.back();
         if (c.expect == Precision)
-        {
-            EXPECT_NE(r.m_vMessages.back().find(precision), std::string::npos)
-                << r.m_vMessages.back();
             EXPECT_EQ(NamedNodeCount(r.m_vMessages.back()), c.named) << r.m_vMessages.back();
-        }
     }
     SetDefaultSolverKind(before);
 }
@@ -720,6 +716,88 @@ TEST(AnalysisRunPrecision, TheRefusalNamesTheNodeCountThePileCanTake)
     const RuzXebResult again = run(named + named / 4);
     EXPECT_EQ(again.m_nTermination.Value(), 3);
     EXPECT_GT(NamedNodeCount(again.m_vMessages.back()), 0) << again.m_vMessages.back();
+    SetDefaultSolverKind(before);
+}
+
+// Every refusal for precision names what the pile can take, whether its factorisation
+// failed before any estimate was taken or its estimate was too large: a node count, which
+// then runs sound, or that no count will do. Through the outcome every caller shows (the
+// batch tool, the progress view, automation), and without "Failed to invert" where
+// nothing failed to invert. Long piles in very soft soil (E 50 kPa).
+TEST(AnalysisRunPrecision, EveryRefusalNamesACountThatRunsOrSaysNoneWill)
+{
+    const SolverKind before = DefaultSolverKind();
+    SetDefaultSolverKind(SolverKind::Band);
+    struct Case
+    {
+        double length, eiKNm2, ksKPa;
+        int nodes;
+        bool factorised; // the estimate was taken (else the factorisation failed first)
+        bool named;      // a count is named (else: none will do)
+    };
+    const Case cases[] = {
+        {10, 1e7, 50, 1000, true, true},
+        {10, 1e7, 50, 2000, false, true},
+        {10, 1e7, 50, 5000, false, true},
+        {10, 1e6, 50, 3500, false, true},
+        {10, 1e6, 50, 5000, false, true},
+        {10, 1e6, 1e3, 5000, true, true},
+        {30, 1e7, 50, 5000, true, true},
+        {60, 1e7, 50, 5000, true, true},
+        // On nothing at all, or on so little that no two nodes will do.
+        {10, 1e6, 0.0, 200, false, false},
+        {10, 1e11, 1e-9, 3, false, false},
+        {10, 1e11, 1e-9, 50, false, false},
+    };
+    auto pile = [](XebData& m, const Case& c, int nodes)
+    {
+        MakePile(m, c.length, nodes, c.eiKNm2 * 1e3);
+        AddElasticSoil(m, c.ksKPa * 1e3);
+        AddLoad(m, 1, 10e3, 0.0);
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.length) + " m, " + std::to_string(c.nodes) + " nodes, EI " +
+                     std::to_string(c.eiKNm2) + ", k " + std::to_string(c.ksKPa));
+        XebData m;
+        pile(m, c, c.nodes);
+        AnalysisOptions options;
+        options.check = false;
+        const AnalysisOutcome outcome = AnalyseModelChecked(m, options);
+        ASSERT_EQ(outcome.termination, 3);
+        ASSERT_EQ(m.m_vResults.size(), 1u);
+        const std::vector<std::string>& messages = m.m_vResults[0].m_vMessages;
+        ASSERT_FALSE(messages.empty());
+        const std::string& why = messages.back();
+        EXPECT_NE(why.find("cannot be solved to sound precision with " + std::to_string(c.nodes) +
+                           " nodes"),
+                  std::string::npos)
+            << why;
+        EXPECT_EQ(why.find("could not be factorised") == std::string::npos, c.factorised) << why;
+        const bool failedToInvert =
+            std::find(messages.begin(), messages.end(),
+                      " ** Failed to invert total stiffness matrix **") != messages.end();
+        EXPECT_EQ(failedToInvert, !c.factorised);
+        // What every caller prints.
+        std::string told;
+        for (const std::string& line : outcome.Problems())
+            told += line + "\n";
+        EXPECT_NE(told.find(why), std::string::npos) << told;
+        const int named = NamedNodeCount(why);
+        if (!c.named)
+        {
+            EXPECT_EQ(named, -1) << why;
+            EXPECT_NE(why.find("nor with fewer"), std::string::npos) << why;
+            continue;
+        }
+        ASSERT_GT(named, 1) << why;
+        EXPECT_LT(named, c.nodes) << why;
+        XebData sound;
+        pile(sound, c, named);
+        const AnalysisOutcome rerun = AnalyseModelChecked(sound, options);
+        EXPECT_TRUE(rerun.Sound())
+            << named << " nodes: " << sound.m_vResults.back().m_vMessages.back();
+    }
     SetDefaultSolverKind(before);
 }
 
