@@ -302,22 +302,46 @@ bool CXebReinfGen::GenerateFromBarInput()
         m_comp.SetLink(link);
     }
 
-    // Second pass: the bars of each input on their own.
+    // Second pass: the bars of each input on their own. An input that would take the
+    // section beyond the bundles a section holds is refused, before its bars are made when
+    // it gives its counts.
     std::vector<CBarGroup> collection;
+    long long bundles = 0;
+    const auto beyond = [&](long long more)
+    {
+        return "the section would hold " + std::to_string(bundles + more) +
+               " bundles; a section holds at most " + std::to_string(MaxBundlesPerSection);
+    };
     for (const auto& in : copy)
     {
         m_inputs = {in};
         m_general.clear();
         m_sFailure.clear();
         bool done = false;
+        long long given = 0;
+        for (const CBarInformation& layer : in.GetLayers())
+            given += layer.NumBundle(true);
         try
         {
-            done = RunDefinition(in.RebarDefinition());
-            if (done) PlaceBarInputLayers(in);
+            if (in.RebarDefinition() != BarDefLinks && bundles + given > MaxBundlesPerSection)
+                m_sFailure = beyond(given);
+            else
+            {
+                done = RunDefinition(in.RebarDefinition());
+                if (done) PlaceBarInputLayers(in);
+            }
         }
         catch (const std::exception& e)
         {
             m_sFailure = e.what();
+            done = false;
+        }
+        long long made = 0;
+        for (const CBarGroup& g : m_general)
+            made += std::max(g.NumBundles(), 0);
+        if (done && bundles + made > MaxBundlesPerSection)
+        {
+            m_sFailure = beyond(made);
             done = false;
         }
         if (!done)
@@ -330,6 +354,7 @@ bool CXebReinfGen::GenerateFromBarInput()
             continue;
         }
         collection.insert(collection.end(), m_general.begin(), m_general.end());
+        bundles += made;
     }
     m_general = collection;
     m_inputs = copy;

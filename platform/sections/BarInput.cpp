@@ -231,6 +231,14 @@ private:
             if (l.Kind(0).count < 1 && !(l.Pitch(true) > 0.0))
                 return Error("each layer needs a number of bundles or a pitch");
         }
+        // The layers' counts together, as a section holds them.
+        long long bundles = 0;
+        if (defn != BarDefLinks)
+            for (const auto& l : ls)
+                bundles += l.NumBundle(true);
+        if (bundles > MaxBundlesPerSection)
+            return Error(std::to_string(bundles) + " bundles: a section holds at most " +
+                         std::to_string(MaxBundlesPerSection));
         return true;
     }
 

@@ -31,6 +31,9 @@ constexpr int MaxBarsPerBundle = 4;
 // Largest number of bundles of one layer, given as a count or made by a pitch along the
 // layer: far more than any pile section holds, and few enough to generate at once.
 constexpr int MaxBundlesPerLayer = 10000;
+// Largest number of bundles of one section, over all its bar inputs and layers: two full
+// layers.
+constexpr int MaxBundlesPerSection = 2 * MaxBundlesPerLayer;
 
 // Whether a bar group's counts are ones a data file may hold: no negative number of bundles
 // and 1 to MaxBarsPerBundle bars in a bundle. Every reader of bar groups refuses the others.

@@ -445,6 +445,49 @@ TEST(BarInputs, APitchAlongAHugeOutlineIsRefusedWithTheBound)
     EXPECT_GT(gen.GeneralGroups().size(), 80u);
 }
 
+// A section holds at most MaxBundlesPerSection bundles over all its inputs and layers, as
+// a layer holds at most MaxBundlesPerLayer (one input's layers are bounded when typed):
+// an input that would take it beyond is refused with the bound (before its bars are made
+// when it gives its counts), and what the section keeps stays within it.
+TEST(BarInputs, ASectionHoldsABoundedNumberOfBundles)
+{
+    struct Case
+    {
+        const char* name;
+        const char* outline;
+        std::vector<std::string> inputs;
+        bool refused;
+        long long kept; // bundles the section keeps
+    };
+    const std::string full = "RING 10000*0.001";
+    const Case cases[] = {
+        {"two full layers", "CIRCLE 1000", {full, full}, false, 20000},
+        {"fifty inputs of full layers", "CIRCLE 1000", std::vector<std::string>(50, full), true,
+         20000},
+        // Counts made by a pitch: about 8,400 bundles a ring, known once made.
+        {"rings by pitch", "CIRCLE 80", std::vector<std::string>(3, "RING 0.025 @0.03"), true, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CXebReinfGen gen;
+        ASSERT_TRUE(gen.ResetSecComp(Concrete(c.outline)));
+        std::vector<CBarInput> inputs;
+        for (const std::string& line : c.inputs)
+            inputs.push_back(Input(line));
+        gen.setBarInput(inputs);
+        EXPECT_EQ(gen.GenerateFromBarInput(), !c.refused) << gen.LastError();
+        long long kept = 0;
+        for (const auto& g : gen.GeneralGroups())
+            kept += g.NumBundles();
+        EXPECT_LE(kept, MaxBundlesPerSection);
+        if (c.kept >= 0) EXPECT_EQ(kept, c.kept);
+        if (c.refused)
+            EXPECT_NE(gen.LastError().find("; a section holds at most 20000"), std::string::npos)
+                << gen.LastError();
+    }
+}
+
 TEST(BarInputs, PerimeterAndLinkZone)
 {
     CXebReinfGen gen;

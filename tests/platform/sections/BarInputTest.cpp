@@ -105,6 +105,12 @@ TEST(BarInputGrammar, CountsAndPitchesBeyondWhatALayerHoldsAreRefused)
         {"RING 25 @10", 1000.0,
          "a pitch of 10 is below the bar diameter, 25: the bundles would overlap"},
         {"RING 10000*0.025", 1.0, ""},
+        // Layers together: a section holds at most twice a full layer.
+        {"RING 10000*0.025; 10000*0.025", 1.0, ""},
+        {"RING 10000*0.025; 10000*0.025; 1*0.025", 1.0,
+         "20001 bundles: a section holds at most 20000"},
+        {"CIRCLE 0 0 400 10000*0.001; 10000*0.001; 10000*0.001; 10000*0.001", 1.0,
+         "40000 bundles: a section holds at most 20000"},
         {"RING 0.025 @0.025", 1.0, ""},
     };
     for (const Case& c : cases)
