@@ -58,6 +58,8 @@ std::string WithoutHistory(std::string text)
     };
     cut("MODULE 10 ", "\nEND\n");
     cut("\"FileHistory\": [", "\n            ],\n");
+    cut("\"Module\": \"FileHistory\",", "\n"); // and its number of records in the schema
+    cut("\"Records\": ", "\n");
     return text;
 }
 
