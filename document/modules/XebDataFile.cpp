@@ -137,6 +137,8 @@ void CheckModuleRecords(FileIO::CDataFile& file, const rapidjson::Value& modules
     file.FinishCurrentObject();
     file.FinishCurrentArray();
     ReportWrongKinds(file, sink, helpers.Helpers().front()->GetDataDescription());
+    // One message for all of them: a file cut short lacks every module after the cut.
+    std::string wrong;
     for (const Listed& l : listed)
     {
         const CKeyParam key = helpers.KeyFromName(l.module);
@@ -145,12 +147,15 @@ void CheckModuleRecords(FileIO::CDataFile& file, const rapidjson::Value& modules
         const std::size_t held =
             it != modules.MemberEnd() && it->value.IsArray() ? it->value.Size() : 0;
         if (held == static_cast<std::size_t>(l.records)) continue;
-        Report(sink, "Error reading data - " + key.m_sDescription + ": the file holds " +
-                         std::to_string(held) + " of its " + std::to_string(l.records) +
-                         " records");
+        wrong += (wrong.empty() ? "" : "; ") + key.m_sDescription + " " + std::to_string(held) +
+                 " of its " + std::to_string(l.records) + " records";
         state.moduleFailed = true;
         if (IsResultsKey(key.m_nKey)) state.resultsFailed = true;
     }
+    if (!wrong.empty())
+        Report(sink, "Error reading data - the file holds other numbers of records than it "
+                     "lists (cut short?): " +
+                         wrong);
 }
 
 } // namespace

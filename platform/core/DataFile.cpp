@@ -829,22 +829,21 @@ bool CDataFile::ReadDoubleGroup(double* pValues, std::size_t n, const StorageNam
     {
         const rapidjson::Value* v = d.Field(name);
         if (!v) return false;
-        const std::string where = Impl::WhereOf(name);
         if (!v->IsArray())
         {
-            d.Note(where, Impl::KindOf(*v) + " is no group of " + std::to_string(n) +
-                              " numbers; the fields keep their values");
+            d.Note(Impl::WhereOf(name), Impl::KindOf(*v) + " is no group of " + std::to_string(n) +
+                                            " numbers; the fields keep their values");
             return false;
         }
         bool bAll = v->Size() >= n;
         if (v->Size() != n)
             d.Note(
-                where,
+                Impl::WhereOf(name),
                 "a group of " + std::to_string(v->Size()) + " numbers for " + std::to_string(n) +
                     (v->Size() < n ? "; the others keep their values" : "; the rest is not read"));
         for (rapidjson::SizeType i = 0; i < v->Size() && i < n; ++i)
         {
-            d.NoteIfNoNumber(Impl::WhereOf(name, i), (*v)[i], false);
+            d.NoteIfNoNumber(name, i, (*v)[i], false);
             bAll = JsonNumber((*v)[i], pValues[i], 0) && bAll;
         }
         return bAll;
@@ -913,7 +912,7 @@ bool CDataFile::ReadElement(const rapidjson::Value& element, double& dValue,
                             const StorageName& array, std::size_t i)
 {
     Impl& d = *m_pImpl;
-    d.NoteIfNoNumber(Impl::WhereOf(array, i), element, false);
+    d.NoteIfNoNumber(array, i, element, false);
     return JsonNumber(element, dValue, 0);
 }
 

@@ -326,22 +326,21 @@ void CDataFile::Impl::NoteIfNoNumber(std::string_view where, const rapidjson::Va
         if (it == v->MemberEnd()) break;
         v = &it->value;
     }
+    // The common case first: a number of the field's kind, told nothing (and costs nothing).
+    if (v->IsInt() || (v->IsDouble() && !bWhole)) return;
     constexpr std::string_view kKept = "; the field keeps its value";
-    const std::string kind = KindOf(*v);
     if (v->IsBool())
     {
-        Note(where, kind + " is no number; read as " + (v->GetBool() ? "1" : "0"));
+        Note(where, KindOf(*v) + " is no number; read as " + (v->GetBool() ? "1" : "0"));
         return;
     }
     if (v->IsNumber())
     {
-        if (!v->IsInt() && !v->IsDouble())
-            Note(where, "the integer " + kind + " is beyond 32 bits" + std::string(kKept));
-        else if (bWhole && v->IsDouble())
-        {
-            int n = 0;
-            if (!JsonInt(*v, n, 0)) Note(where, kind + " is no whole number" + std::string(kKept));
-        }
+        int n = 0;
+        if (!v->IsDouble())
+            Note(where, "the integer " + KindOf(*v) + " is beyond 32 bits" + std::string(kKept));
+        else if (!JsonInt(*v, n, 0))
+            Note(where, KindOf(*v) + " is no whole number" + std::string(kKept));
         return;
     }
     if (v->IsString())
@@ -351,14 +350,14 @@ void CDataFile::Impl::NoteIfNoNumber(std::string_view where, const rapidjson::Va
         if (bWhole)
         {
             if (!ParseInt(s))
-                Note(where, kind + (number ? " is no whole number" : " is no number") +
+                Note(where, KindOf(*v) + (number ? " is no whole number" : " is no number") +
                                 std::string(kKept));
         }
         else if (!number)
-            Note(where, kind + " is no number; read as " + FormatDouble(LeadingDouble(s)));
+            Note(where, KindOf(*v) + " is no number; read as " + FormatDouble(LeadingDouble(s)));
         return;
     }
-    Note(where, kind + " is no number" + std::string(kKept));
+    Note(where, KindOf(*v) + " is no number" + std::string(kKept));
 }
 
 const rapidjson::Value* CDataFile::Impl::MemberByName(std::string_view sName) const

@@ -32,13 +32,6 @@ std::string Quote(const std::string& s)
     return "\"" + s + "\"";
 }
 
-// A JSON data file whose test module holds one element with these members.
-std::string JsonElement(const std::string& members)
-{
-    return "{\"" + JsonName(1287) + "\": [{\"" + KeyInfo(ModelTest::kTestModuleKey).m_sName +
-           "\": [{" + members + "}]}]}";
-}
-
 // A one-module file of the record as its module writes it: records that open their own
 // object (general data, partial factors, ...) are not framed again.
 template <class R> std::string WrittenAlone(const R& record)

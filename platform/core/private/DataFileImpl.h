@@ -251,7 +251,17 @@ struct CDataFile::Impl
     void NoteIfNoNumber(std::string_view where, const rapidjson::Value& value, bool bWhole);
     void NoteIfNoNumber(const StorageName& name, const rapidjson::Value& value, bool bWhole)
     {
-        NoteIfNoNumber(WhereOf(name), value, bWhole);
+        if (!PlainNumber(value, bWhole)) NoteIfNoNumber(WhereOf(name), value, bWhole);
+    }
+    void NoteIfNoNumber(const StorageName& array, std::size_t i, const rapidjson::Value& value,
+                        bool bWhole)
+    {
+        if (!PlainNumber(value, bWhole)) NoteIfNoNumber(WhereOf(array, i), value, bWhole);
+    }
+    // A number of the field's kind as written (nothing to tell).
+    static bool PlainNumber(const rapidjson::Value& v, bool bWhole)
+    {
+        return v.IsInt() || (v.IsDouble() && !bWhole);
     }
     // What a note calls a value of the wrong kind ("null", "an array", "the text \"x\"").
     static std::string KindOf(const rapidjson::Value& value);

@@ -205,9 +205,10 @@ TEST(JsonOrder, MembersThatAreNoModuleArraysAreSkippedSilently)
         if (listed)
         {
             ASSERT_EQ(result.messages.size(), 1u);
-            EXPECT_EQ(result.messages[0].rfind(
-                          "Error reading data - Soil Data: the file holds 0 of its", 0),
-                      0u);
+            EXPECT_EQ(
+                result.messages[0].rfind("Error reading data - the file holds other numbers", 0),
+                0u);
+            EXPECT_NE(result.messages[0].find("Soil Data 0 of its"), std::string::npos);
         }
         else
             EXPECT_TRUE(result.messages.empty());
