@@ -391,6 +391,7 @@ bool CXebDoc::ReadModelFile(const std::string& path, const std::string& ext)
     file.SetLegacyCodepage(0);
 
     bool headerRead = false;
+    bool headerFailed = false; // the titles module is there but could not be read
     try
     {
         headerRead = ReadVexalHeader(file, m_model);
@@ -398,6 +399,7 @@ bool CXebDoc::ReadModelFile(const std::string& path, const std::string& ext)
     catch (const std::exception& e)
     {
         Err() << path << ": " << e.what() << '\n';
+        headerFailed = true;
     }
     if (!headerRead)
     {
@@ -441,7 +443,7 @@ bool CXebDoc::ReadModelFile(const std::string& path, const std::string& ext)
     if (complete || json) CompleteSectionReinforcement();
     // A model read only in part must not be saved over the file it came from
     // without the user choosing so: its first save goes through Save As.
-    m_bReadInPart = !complete || state.moduleFailed;
+    m_bReadInPart = !complete || state.moduleFailed || (json && headerFailed);
     m_bSavedToFile = !m_bReadInPart;
     // Results that were not read whole are no results: none of them is shown as sound.
     if (state.resultsFailed)

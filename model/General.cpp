@@ -84,6 +84,7 @@ void SteelDesignCode::Write(FileIO::CDataFile& file) const
 
 void SteelDesignCode::Read(FileIO::CDataFile& file, int /*version*/)
 {
+    FileIO::RequiredMembers required(file);
     std::string keyword = GetCodeKeyword(m_nCode);
     if (file.ReadString(keyword, StorageName(kIdSteelKeyword))) m_nCode = CodeFromText(keyword);
     file.ReadDouble(m_dE);
@@ -161,13 +162,15 @@ void RuzXebGeneral::Read(FileIO::CDataFile& file, int version)
 {
     if (file.IsJson())
     {
-        std::string s;
-        if (file.ReadString(s, StorageName(kIdIncrementType)))
-            m_nIncrementType = IncrementTypeFromKeyword(s);
+        FileIO::RequiredMembers required(file);
+        detail::ReadKeyword(file, StorageName(kIdIncrementType), IncrementTypeFromKeyword,
+                            IncrementTypeKeyword, [&](int v) { m_nIncrementType = v; });
         file.ReadInt(m_nIncrements);
-        if (file.ReadString(s, StorageName(kIdSoilModel))) m_nSoilModel = SoilModelFromKeyword(s);
+        detail::ReadKeyword(file, StorageName(kIdSoilModel), SoilModelFromKeyword, SoilModelKeyword,
+                            [&](int v) { m_nSoilModel = v; });
         file.ReadDouble(m_dFactorSoilE);
-        if (file.ReadString(s, StorageName(kIdLoadCase))) m_nLoadCase = LoadCaseFromKeyword(s);
+        detail::ReadKeyword(file, StorageName(kIdLoadCase), LoadCaseFromKeyword, LoadCaseKeyword,
+                            [&](int v) { m_nLoadCase = v; });
         int axis = m_bBendingAxis ? 1 : 0;
         if (file.ReadInt(axis, StorageName(kIdBendingAxis))) m_bBendingAxis = axis == 1;
         file.ReadInt(m_nInputByNode);
@@ -178,8 +181,8 @@ void RuzXebGeneral::Read(FileIO::CDataFile& file, int version)
         file.ReadDouble(m_dPushoverTolerance);
         file.ReadDouble(m_dInitialLoad1);
         file.ReadDouble(m_dInitialLoad2);
-        if (file.ReadString(s, StorageName(kIdPushoverCurve)))
-            m_nPushoverCurveType = PushoverCurveFromKeyword(s);
+        detail::ReadKeyword(file, StorageName(kIdPushoverCurve), PushoverCurveFromKeyword,
+                            PushoverCurveKeyword, [&](int v) { m_nPushoverCurveType = v; });
         file.ReadDouble(m_dReservedFactor);
         file.ReadBOOL(m_bLayeredSoil);
         file.ReadString(m_sConcreteCode);

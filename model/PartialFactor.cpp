@@ -149,14 +149,27 @@ void RuzXebPartialFactor::Write(FileIO::CDataFile& file) const
 
 void RuzXebPartialFactor::Read(FileIO::CDataFile& file, int version)
 {
+    FileIO::RequiredMembers required(file);
     file.ReadString(m_sName);
     if (file.IsJson())
     {
-        detail::ForEachArrayElement(
-            file, StorageName(kIdFactorArray), false,
-            [&](std::size_t i, const rapidjson::Value& el)
-            { FileIO::ReadJsonNumber(el, m_dFactors[i]); },
-            m_dFactors.size());
+        // A fixed number of slots: a shorter array leaves the others as they were, a longer
+        // one is read no further; either is told.
+        std::size_t n = 0;
+        detail::ForEachArrayElement(file, StorageName(kIdFactorArray), false,
+                                    [&](std::size_t i, const rapidjson::Value& el)
+                                    {
+                                        n = i + 1;
+                                        if (i < m_dFactors.size())
+                                            file.ReadElement(el, m_dFactors[i],
+                                                             StorageName(kIdFactorArray), i);
+                                    });
+        if (n != m_dFactors.size() && file.HasMember(StorageName(kIdFactorArray)))
+            file.NoteReadByRule(JsonName(kIdFactorArray),
+                                std::to_string(n) + " factors for " +
+                                    std::to_string(m_dFactors.size()) +
+                                    (n < m_dFactors.size() ? "; the others keep their values"
+                                                           : "; the rest is not read"));
         file.ReadDouble(m_dUnfavPermanent);
         file.ReadDouble(m_dUnfavVariable);
         file.ReadBOOL(m_bUserSet);

@@ -49,6 +49,7 @@ void RuzXebPile::Write(FileIO::CDataFile& file) const
 
 void RuzXebPile::Read(FileIO::CDataFile& file, int /*version*/)
 {
+    FileIO::RequiredMembers required(file);
     if (file.IsJson())
     {
         file.ReadDouble(m_dWidth, StorageName(DIM_LENGTH, 476));
@@ -136,19 +137,20 @@ void RuzPileSect::Read(FileIO::CDataFile& file, int version)
         // Reads the section from the member object 1498 when present.
         CSection& section = *this;
         JSONDecorator::ReadCSectionJson(file, section, true);
+        FileIO::RequiredMembers required(file);
         file.ReadDouble(m_dWidth);
         file.ReadDouble(m_dEI);
         file.ReadInt(m_nMomentCurvature);
         std::vector<CBarInput> inputs;
-        const bool any =
-            detail::ForEachArrayElement(file, StorageName(kIdBarInputs), true,
-                                        [&](std::size_t, const rapidjson::Value&)
-                                        {
-                                            CBarInput bi{std::string()};
-                                            JSONDecorator::ReadCBarInputJson(file, bi, true);
-                                            inputs.push_back(std::move(bi));
-                                        });
-        if (any) m_vBarInputs = std::move(inputs);
+        detail::ReadCountedArray(file, StorageName(ModelJsonId::BarInputCount),
+                                 StorageName(kIdBarInputs), true,
+                                 [&](std::size_t, const rapidjson::Value&)
+                                 {
+                                     CBarInput bi{std::string()};
+                                     JSONDecorator::ReadCBarInputJson(file, bi, true);
+                                     inputs.push_back(std::move(bi));
+                                 });
+        m_vBarInputs = std::move(inputs);
         return;
     }
 
@@ -234,19 +236,20 @@ void CRuzMomentCurvature::Read(FileIO::CDataFile& file)
 {
     if (file.IsJson())
     {
+        FileIO::RequiredMembers required(file);
         std::string name = Name();
         if (file.ReadString(name, StorageName(DIM_NONE, kNameId))) SetName(name);
-        int count = 0;
-        file.ReadInt(count, StorageName(kIdPointCount));
-        m_vPoints.clear();
-        detail::ForEachArrayElement(file, StorageName(kIdPoints), true,
-                                    [&](std::size_t, const rapidjson::Value&)
-                                    {
-                                        double k = 0.0, m = 0.0;
-                                        file.ReadDouble(k, StorageName(kIdCurvature));
-                                        file.ReadDouble(m, StorageName(kIdMoment));
-                                        m_vPoints.emplace_back(k, m);
-                                    });
+        std::vector<std::pair<double, double>> points;
+        detail::ReadCountedArray(file, StorageName(kIdPointCount), StorageName(kIdPoints), true,
+                                 [&](std::size_t, const rapidjson::Value&)
+                                 {
+                                     FileIO::RequiredMembers required(file);
+                                     double k = 0.0, m = 0.0;
+                                     file.ReadDouble(k, StorageName(kIdCurvature));
+                                     file.ReadDouble(m, StorageName(kIdMoment));
+                                     points.emplace_back(k, m);
+                                 });
+        m_vPoints = std::move(points);
         return;
     }
     int format = 0;
@@ -285,6 +288,7 @@ void CRuzXebModificationFactors::Read(FileIO::CDataFile& file)
 {
     if (file.IsJson())
     {
+        FileIO::RequiredMembers required(file);
         if (file.SelectCurrentObject(StorageName(DIM_NONE, kIdModFactor, kIdModFactorAlt)))
         {
             file.ReadDouble(m_dLevel);

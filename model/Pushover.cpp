@@ -49,6 +49,7 @@ void RuzXebPushoverData::Read(FileIO::CDataFile& file, int version)
 {
     if (file.IsJson() || version > 1)
     {
+        FileIO::RequiredMembers required(file);
         file.ReadDouble(m_dDisplacement);
         file.ReadDouble(m_dLoad);
         file.ReadInt(m_nDispNode);
@@ -114,20 +115,22 @@ void RuzXebPushoverResult::Write(FileIO::CDataFile& file) const
 
 void RuzXebPushoverResult::Read(FileIO::CDataFile& file, int version)
 {
+    FileIO::RequiredMembers required(file);
     file.ReadDouble(m_dLoad);
     file.ReadDouble(m_dDisplacement);
     file.ReadInt(m_nTarget);
     if (file.IsJson())
     {
         file.ReadDouble(m_dRotation);
-        int n = static_cast<int>(m_vSectionValues.size());
-        if (file.ReadCount(n, StorageName(kIdValueCount)))
-            m_vSectionValues.resize(static_cast<size_t>(n));
-        detail::ForEachArrayElement(
-            file, StorageName(kIdValues), false,
-            [&](std::size_t i, const rapidjson::Value& el)
-            { FileIO::ReadJsonNumber(el, m_vSectionValues[i]); },
-            m_vSectionValues.size());
+        std::vector<double> values;
+        detail::ReadCountedArray(file, StorageName(kIdValueCount), StorageName(kIdValues), false,
+                                 [&](std::size_t i, const rapidjson::Value& el)
+                                 {
+                                     double v = 0.0;
+                                     file.ReadElement(el, v, StorageName(kIdValues), i);
+                                     values.push_back(v);
+                                 });
+        m_vSectionValues = std::move(values);
         return;
     }
     if (version > 1)

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <string>
 
 namespace Vexal::Data::detail
 {
@@ -51,10 +52,73 @@ bool ForEachArrayElement(FileIO::CDataFile& file, const StorageName& name, bool 
             fn(i, el);
             file.FinishCurrentObject();
         }
+        else
+            file.NoteReadByRule(JsonName(name.Id()) + "[" + std::to_string(i) + "]",
+                                "this is no record; it is not read");
         ++i;
     }
     file.FinishCurrentArray();
     return true;
+}
+
+// A keyword field of the JSON form: its text gives the value through fromKeyword; a text
+// that names no value (the keyword of the value it gave, toKeyword, differs) is read as the
+// fallback that fromKeyword gives, and told. False when the member gave no text.
+template <class From, class To, class Set>
+bool ReadKeyword(FileIO::CDataFile& file, const StorageName& name, From fromKeyword, To toKeyword,
+                 Set set)
+{
+    std::string s;
+    if (!file.ReadString(s, name)) return false;
+    const int value = fromKeyword(s);
+    const std::string known = toKeyword(value);
+    if (known != s)
+        file.NoteReadByRule(JsonName(name.Id()),
+                            "the keyword \"" + s + "\" is none of its field's; read as " + known);
+    set(value);
+    return true;
+}
+
+// A JSON list with its count: the elements of the array `arrayName` are read in order by
+// fn(index, element), and the count under `countName` must agree with them (an array that
+// is left out holds none); a count that disagrees, or a missing count while members are
+// required, is a DataFileError, so a list cut short fails its module. With enter set each
+// element must be an object (a record), entered while fn runs. Nothing is sized from the
+// count: fn adds each element as it comes. Returns the number of elements.
+template <class Fn>
+std::size_t ReadCountedArray(FileIO::CDataFile& file, const StorageName& countName,
+                             const StorageName& arrayName, bool enter, Fn fn)
+{
+    int count = -1;
+    file.ReadCount(count, countName);
+    std::size_t n = 0;
+    if (count != 0 || file.HasMember(arrayName))
+    {
+        if (file.SelectCurrentArray(arrayName))
+        {
+            for (const auto& el : file.GetCurrentRJObject().GetArray())
+            {
+                if (enter)
+                {
+                    if (!file.SetCurrentRJObject(el))
+                    {
+                        file.FinishCurrentObject();
+                        file.FinishCurrentArray();
+                        throw FileIO::DataFileError(JsonName(arrayName.Id()) + "[" +
+                                                    std::to_string(n) + "] is no record");
+                    }
+                    fn(n, el);
+                    file.FinishCurrentObject();
+                }
+                else
+                    fn(n, el);
+                ++n;
+            }
+            file.FinishCurrentArray();
+        }
+    }
+    file.CheckCount(count, countName, n, arrayName);
+    return n;
 }
 
 } // namespace Vexal::Data::detail

@@ -1,5 +1,6 @@
 #include "model/Results.h"
 
+#include "model/Codes.h"
 #include "model/EngineUnits.h"
 #include "model/RecordHelpers.h"
 #include "platform/core/DataFile.h"
@@ -7,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace Vexal::Data
 {
@@ -24,17 +26,21 @@ constexpr JsonNameID kIdRests = 514;
 constexpr JsonNameID kIdAdjustCount = 468;
 constexpr JsonNameID kIdAdjusts = 507;
 
-// JSON: a list's count (the list is resized to it) and then at most that many
-// elements of its array, each read by the element's own Read.
+// JSON: a list's count and its array, each element read by the element's own Read; the two
+// must agree (a list cut short fails the module).
 template <class T>
 void ReadJsonList(FileIO::CDataFile& file, std::vector<T>& list, JsonNameID countId,
                   JsonNameID arrayId, int version)
 {
-    int n = static_cast<int>(list.size());
-    if (file.ReadCount(n, StorageName(countId))) list.resize(static_cast<size_t>(n));
-    detail::ForEachArrayElement(
-        file, StorageName(arrayId), true,
-        [&](std::size_t i, const rapidjson::Value&) { list[i].Read(file, version); }, list.size());
+    std::vector<T> items;
+    detail::ReadCountedArray(file, StorageName(countId), StorageName(arrayId), true,
+                             [&](std::size_t, const rapidjson::Value&)
+                             {
+                                 T item;
+                                 item.Read(file, version);
+                                 items.push_back(std::move(item));
+                             });
+    list = std::move(items);
 }
 
 template <class T>
@@ -128,6 +134,7 @@ void RuzXebNodeResult::Read(FileIO::CDataFile& file, int layout)
 {
     if (file.IsJson())
     {
+        FileIO::RequiredMembers required(file);
         file.ReadDouble(m_dLevel);
         file.ReadDouble(m_dDeflection);
         file.ReadDouble(m_dMoment);
@@ -170,6 +177,7 @@ void RuzXebRestForce::Write(FileIO::CDataFile& file) const
 void RuzXebRestForce::Read(FileIO::CDataFile& file, int version)
 {
     const bool legacy = !file.IsJson() && version < 2;
+    FileIO::RequiredMembers required(file);
     file.ReadDouble(m_dForce, legacy);
     file.ReadDouble(m_dMoment, legacy);
 }
@@ -202,6 +210,7 @@ void RuzXebPYAdjustmentData::Write(FileIO::CDataFile& file) const
 
 void RuzXebPYAdjustmentData::Read(FileIO::CDataFile& file, int /*version*/)
 {
+    FileIO::RequiredMembers required(file);
     if (file.IsJson())
         file.ReadBOOL(m_bApplies);
     else
@@ -267,6 +276,35 @@ void RuzXebResult::ConvertIterationLines(double fromFactor, double toFactor)
     }
 }
 
+std::string RuzXebResult::NonFiniteOfCompleted() const
+{
+    if (FromStored<Termination>(m_nTermination.Value()) != Termination::Completed) return {};
+    for (std::size_t i = 0; i < m_vNodeResults.size(); ++i)
+    {
+        const RuzXebNodeResult& r = m_vNodeResults[i];
+        const std::pair<double, const char*> values[] = {
+            {r.m_dLevel.Value(), "level"},
+            {r.m_dDeflection.Value(), "deflection"},
+            {r.m_dMoment.Value(), "moment"},
+            {r.m_dShearAbove.Value(), "shear above"},
+            {r.m_dShearBelow.Value(), "shear below"},
+            {r.m_dSoilPressure.Value(), "soil pressure"},
+            {r.m_dMomentStep.Value(), "moment step"},
+            {r.m_dRotation.Value(), "rotation"}};
+        for (const auto& [value, what] : values)
+            if (!std::isfinite(value))
+                return "node " + std::to_string(i + 1) + "'s " + what + " is " +
+                       FileIO::FormatDouble(value);
+    }
+    for (std::size_t i = 0; i < m_vRestForces.size(); ++i)
+        for (const auto& [value, what] : {std::pair{m_vRestForces[i].m_dForce.Value(), "force"},
+                                          std::pair{m_vRestForces[i].m_dMoment.Value(), "moment"}})
+            if (!std::isfinite(value))
+                return "restraint " + std::to_string(i + 1) + "'s " + what + " is " +
+                       FileIO::FormatDouble(value);
+    return {};
+}
+
 std::string RuzXebResult::StopReason() const
 {
     if (m_vMessages.size() < 2) return {};
@@ -327,19 +365,22 @@ void RuzXebResult::Write(FileIO::CDataFile& file) const
 
 void RuzXebResult::Read(FileIO::CDataFile& file, int version)
 {
+    FileIO::RequiredMembers required(file);
     file.ReadInt(m_nTermination);
     file.ReadInt(m_nReserved);
     if (file.IsJson())
     {
         ReadJsonList(file, m_vNodeResults, kIdNodeCount, kIdNodes, version);
-        int n = static_cast<int>(m_vMessages.size());
-        if (file.ReadCount(n, StorageName(kIdMessageCount)))
-            m_vMessages.resize(static_cast<size_t>(n));
-        detail::ForEachArrayElement(
-            file, StorageName(kIdMessages), false,
-            [&](std::size_t i, const rapidjson::Value& el)
-            { FileIO::ReadJsonString(el, m_vMessages[i]); },
-            m_vMessages.size());
+        std::vector<std::string> messages;
+        detail::ReadCountedArray(file, StorageName(kIdMessageCount), StorageName(kIdMessages),
+                                 false,
+                                 [&](std::size_t i, const rapidjson::Value& el)
+                                 {
+                                     std::string line;
+                                     file.ReadElement(el, line, StorageName(kIdMessages), i);
+                                     messages.push_back(std::move(line));
+                                 });
+        m_vMessages = std::move(messages);
         ReadJsonList(file, m_vRestForces, kIdRestCount, kIdRests, version);
         std::vector<RuzXebPYAdjustmentData> adjustments = m_vPYAdjustments.Values();
         ReadJsonList(file, adjustments, kIdAdjustCount, kIdAdjusts, version);
@@ -416,6 +457,7 @@ void RuzAPI21SandPYCoeffs::Write(FileIO::CDataFile& file) const
 
 void RuzAPI21SandPYCoeffs::Read(FileIO::CDataFile& file, int /*version*/)
 {
+    FileIO::RequiredMembers required(file);
     for (StoredDouble* v :
          {&m_dC1, &m_dC2, &m_dC3, &m_dUnitWeight, &m_dPus, &m_dPud, &m_dPu, &m_dA, &m_dK, &m_dH})
         file.ReadDouble(*v);

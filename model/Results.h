@@ -223,6 +223,12 @@ public:
     // kept first, in stored units, so that converting back and forth loses nothing.
     void ConvertIterationLines(double fromFactor, double toFactor);
 
+    // For an increment that completed (termination 0), the first of its node results and
+    // restraint forces that is not finite, named ("node 1's deflection"); empty when every
+    // one is finite or the increment did not complete. A completed run stores no such value,
+    // so a file that holds one holds no sound result.
+    std::string NonFiniteOfCompleted() const;
+
     // What stopped an increment, as the engine wrote it before its termination message:
     // the message lines between the last iteration line (or the start) and the last line,
     // joined by "; "; empty when there are none.

@@ -105,13 +105,13 @@ void RuzXebSoil::Read(FileIO::CDataFile& file, int version)
 {
     if (file.IsJson())
     {
+        FileIO::RequiredMembers required(file);
         file.ReadString(SCStrName());
         int id = m_ID.GetID();
         if (file.ReadInt(id, StorageName(kIdIdentifier))) m_ID.SetRef(id);
         file.ReadInt(m_nTopNode);
-        std::string keyword;
-        if (file.ReadString(keyword, StorageName(kIdSoilType)))
-            m_nSoilType = SoilTypeFromKeyword(keyword);
+        detail::ReadKeyword(file, StorageName(kIdSoilType), SoilTypeFromKeyword, SoilTypeKeyword,
+                            [&](int v) { m_nSoilType = v; });
         file.ReadDouble(m_dE);
         file.ReadDouble(m_dUnitWeight);
         file.ReadBOOL(m_bCalcKqKc);

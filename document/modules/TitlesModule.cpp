@@ -29,8 +29,13 @@ bool ReadVexalHeader(FileIO::CDataFile& file, CModelData& model)
         auto it = modules.FindMember(name.c_str());
         if (it == modules.MemberEnd() || !file.SetCurrentRJArray(it->value)) return false;
         file.SetBaseArrayRJItem();
-        model.Titles().Read(file);
-        model.ProgTitles().Read(file);
+        {
+            // Written whole by every file of this program: a titles record without them was
+            // cut short (the checker and date checked are newer and may be left out).
+            FileIO::RequiredMembers required(file);
+            model.Titles().Read(file);
+            model.ProgTitles().Read(file);
+        }
         model.Titles().ReadCheck(file);
         file.FinishCurrentObject();
         file.FinishCurrentArray();

@@ -10,6 +10,7 @@
 #include "document/modules/TitlesModule.h"
 #include "document/modules/XebDataHelpers.h"
 #include "document/modules/XebDataModules.h"
+#include "model/RecordHelpers.h"
 
 namespace Vexal::Data
 {
@@ -87,8 +88,9 @@ void Report(const ModuleMessageSink& sink, const std::string& text)
     if (sink) sink(text);
 }
 
-// Number fields of a JSON file whose value was of another kind are read by the format's rule
-// (the default kept, or a text's leading number); one message a module names each of them.
+// Values of a JSON file that are not of their field's kind are read by the format's rule (the
+// field's value kept, a text's leading number, a flag as 1 or 0); one message a module names
+// each of them.
 void ReportWrongKinds(FileIO::CDataFile& file, const ModuleMessageSink& sink,
                       const std::string& where)
 {
@@ -96,10 +98,64 @@ void ReportWrongKinds(FileIO::CDataFile& file, const ModuleMessageSink& sink,
     const std::vector<std::string> notes = file.TakeWrongKindNotes();
     if (notes.empty()) return;
     std::string text = "Warning reading data" + (where.empty() ? "" : " - " + where) +
-                       ": values that are no numbers were read by the file format's rule:";
+                       ": values not of their field's kind were read by the file format's rule:";
     for (const std::string& note : notes)
         text += "\n" + note;
     Report(sink, text);
+}
+
+bool IsResultsKey(int key)
+{
+    return key == kKeyResults || key == kKeyPushoverResults || key == kKeyApiSandCoeffs;
+}
+
+// The schema of a JSON file this program wrote lists every module it wrote with its number of
+// records: a module whose array holds another number (a file cut short, a record lost) was
+// not read whole. Files without the list (older ones, other writers) are not checked.
+void CheckModuleRecords(FileIO::CDataFile& file, const rapidjson::Value& modules,
+                        const XebDataHelpers& helpers, ModuleReadState& state,
+                        const ModuleMessageSink& sink)
+{
+    const std::string schemaName = KeyInfo(kKeyJsonSchema).m_sName;
+    auto schema = modules.FindMember(schemaName.c_str());
+    if (schema == modules.MemberEnd() || !file.SetCurrentRJArray(schema->value)) return;
+    struct Listed
+    {
+        std::string module;
+        int records = -1;
+    };
+    std::vector<Listed> listed;
+    file.SetBaseArrayRJItem();
+    detail::ForEachArrayElement(file, StorageName(JSON_ID_MODULE_RECORDS), true,
+                                [&](std::size_t, const rapidjson::Value&)
+                                {
+                                    Listed l;
+                                    file.ReadString(l.module, JSON_ID_MODULE);
+                                    file.ReadInt(l.records, JSON_ID_RECORDS);
+                                    listed.push_back(std::move(l));
+                                });
+    file.FinishCurrentObject();
+    file.FinishCurrentArray();
+    ReportWrongKinds(file, sink, helpers.Helpers().front()->GetDataDescription());
+    // One message for all of them: a file cut short lacks every module after the cut.
+    std::string wrong;
+    for (const Listed& l : listed)
+    {
+        const CKeyParam key = helpers.KeyFromName(l.module);
+        if (key.m_nLeading == 0 || l.records < 0) continue;
+        auto it = modules.FindMember(l.module.c_str());
+        const std::size_t held =
+            it != modules.MemberEnd() && it->value.IsArray() ? it->value.Size() : 0;
+        if (held == static_cast<std::size_t>(l.records)) continue;
+        wrong += (wrong.empty() ? "" : "; ") + key.m_sDescription + " " + std::to_string(held) +
+                 " of its " + std::to_string(l.records) + " records";
+        state.moduleFailed = true;
+        if (IsResultsKey(key.m_nKey)) state.resultsFailed = true;
+    }
+    if (!wrong.empty())
+        Report(sink, "Error reading data - the file holds other numbers of records than it "
+                     "lists (cut short?): " +
+                         wrong);
 }
 
 } // namespace
@@ -162,8 +218,7 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
     if (result == 0)
     {
         state.moduleFailed = true;
-        if (key == kKeyResults || key == kKeyPushoverResults || key == kKeyApiSandCoeffs)
-            state.resultsFailed = true;
+        if (IsResultsKey(key)) state.resultsFailed = true;
     }
     return result;
 }
@@ -211,7 +266,9 @@ bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& 
             file.FinishCurrentArray();
         }
     }
-    return complete;
+    const bool failedBefore = state.moduleFailed;
+    CheckModuleRecords(file, modules, helpers, state, sink);
+    return complete && state.moduleFailed == failedBefore;
 }
 
 bool IsJsonPath(const std::filesystem::path& path)

@@ -9,7 +9,7 @@ XebDataHelpers::XebDataHelpers(CHistory& history, CUnit& units, XebData& model,
                                ModuleMessageSink sink)
 {
     auto& h = m_vHelpers;
-    h.push_back(std::make_unique<XebDataJsonSchema>(1, sink));
+    h.push_back(std::make_unique<XebDataJsonSchema>(1, sink, &m_vHelpers));
     h.push_back(std::make_unique<XebDataHistory>(history, sink));
     h.push_back(std::make_unique<XebDataUnits>(units, sink));
     h.push_back(std::make_unique<XebDataGeneral>(model, sink));

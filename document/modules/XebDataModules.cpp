@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "document/modules/XebDataHelpers.h"
 #include "model/legacy/LegacySections.h"
 #include "model/legacy/RuzGroundWater.h"
 #include "platform/core/Precondition.h"
@@ -17,6 +18,18 @@ int XebDataPileLevels::GetNumDataItems() const
 {
     if (m_model.m_General.IsInputByNode()) return 0;
     return static_cast<int>(m_list.size());
+}
+
+// ---- increment results ------------------------------------------------------------------
+
+int XebDataResults::ReadRecord(FileIO::CDataFile& file, int version)
+{
+    const std::size_t before = m_list.size();
+    XebDataCommonList<RuzXebResult>::ReadRecord(file, version);
+    const std::string bad = m_list.back().NonFiniteOfCompleted();
+    if (bad.empty()) return 1;
+    throw FileIO::DataFileError("increment " + std::to_string(before + 1) + " completed, but " +
+                                bad);
 }
 
 // ---- schema ---------------------------------------------------------------------------------
@@ -37,6 +50,25 @@ int XebDataJsonSchema::WriteData(FileIO::CDataFile& file)
 void XebDataJsonSchema::WriteDataElement(FileIO::CDataFile& file)
 {
     file.WriteObjectStart(0);
+    // The records of every module written, first, so that a file cut short anywhere after
+    // it is known to be: the JSON form has no module headers to count them.
+    if (m_pHelpers)
+    {
+        file.WriteArrayStart(JSON_ID_MODULE_RECORDS);
+        for (const auto& helper : *m_pHelpers)
+        {
+            const int key = helper->GetDataKey();
+            const int n = helper->GetNumDataItems();
+            if (helper.get() == this || n <= 0 || key == kKeyLegacyGroundwater ||
+                key == kKeyLegacyPileSections)
+                continue;
+            file.WriteObjectStart(0);
+            file.WriteString(XebDataHelpers::JsonModuleName(*helper), JSON_ID_MODULE);
+            file.WriteInt(n, JSON_ID_RECORDS);
+            file.WriteObjectEnd(0);
+        }
+        file.WriteArrayEnd(JSON_ID_MODULE_RECORDS);
+    }
     file.WriteString(kFormatName, JSON_ID_FORMAT);
     file.WriteInt(kFormatGeneration, JSON_ID_GENERATION);
     file.WriteObjectEnd(0);
@@ -45,8 +77,22 @@ void XebDataJsonSchema::WriteDataElement(FileIO::CDataFile& file)
 
 int XebDataJsonSchema::ReadDataElements(FileIO::CDataFile& file, int /*count*/, int /*version*/)
 {
-    // Nothing in it changes how the rest is read.
-    if (!file.IsJson()) file.ReadToEnd(2);
+    // Nothing in it changes how the rest is read; it is read so that a value of another kind
+    // in it is told, and a descriptor cut short fails it as any record.
+    if (!file.IsJson())
+    {
+        file.ReadToEnd(2);
+        return 1;
+    }
+    file.SetBaseArrayRJItem();
+    {
+        FileIO::RequiredMembers required(file);
+        std::string format;
+        int generation = 0;
+        file.ReadString(format, JSON_ID_FORMAT);
+        file.ReadInt(generation, JSON_ID_GENERATION);
+    }
+    file.FinishCurrentObject();
     return 1;
 }
 

@@ -118,7 +118,18 @@ XEB_COMMON_LIST_MODULE(XebDataPushoverResults, RuzXebPushoverResult, m_vPushover
                        kKeyPushoverResults, "Pushover Results", 2)
 XEB_COMMON_LIST_MODULE(XebDataRestraints, RuzPointData, m_vRestraints, kKeyRestraints, "Restraints",
                        5)
-XEB_COMMON_LIST_MODULE(XebDataResults, RuzXebResult, m_vResults, kKeyResults, "Xeb Results", 7)
+// Increment results: read as the common template, but a completed increment whose stored
+// values are not all finite fails the module, as a record cut short does.
+class XebDataResults final : public XebDataCommonList<RuzXebResult>
+{
+public:
+    XebDataResults(XebData& model, ModuleMessageSink sink)
+        : XebDataCommonList<RuzXebResult>(model.m_vResults, std::move(sink))
+    {
+    }
+    XEB_MODULE_CONSTANTS(kKeyResults, "Xeb Results", 7)
+    int ReadRecord(FileIO::CDataFile& file, int version) override;
+};
 XEB_COMMON_LIST_MODULE(XebDataSurcharges, RuzXebSurcharge, m_vSurcharges, kKeySurcharges,
                        "Surcharges", 2)
 
@@ -144,8 +155,10 @@ class XebDataJsonSchema final : public XebDataElement
 public:
     // mode 1: in the writing list; mode 2: when read.
     static constexpr int kModeWriting = 1, kModeRead = 2;
-    XebDataJsonSchema(int mode, ModuleMessageSink sink)
-        : XebDataElement(std::move(sink)), m_nMode(mode)
+    // helpers: the writing list, whose modules the descriptor counts (none when read).
+    XebDataJsonSchema(int mode, ModuleMessageSink sink,
+                      const std::vector<std::unique_ptr<XebDataElement>>* helpers = nullptr)
+        : XebDataElement(std::move(sink)), m_nMode(mode), m_pHelpers(helpers)
     {
     }
     XEB_MODULE_CONSTANTS(kKeyJsonSchema, "JsonSchema", 1)
@@ -156,6 +169,7 @@ public:
 
 private:
     int m_nMode;
+    const std::vector<std::unique_ptr<XebDataElement>>* m_pHelpers;
 };
 
 class XebDataHistory final : public XebDataElement

@@ -14,13 +14,17 @@ void RuzGroundWater::Read(FileIO::CDataFile& file, int /*version*/)
         file.ReadDouble(m_dUnitWeight, unitWeight);
         if (!file.SelectCurrentArray(LegacyJsonId::GroundwaterPoints)) return;
         const rapidjson::Value& points = file.GetCurrentRJObject();
+        const StorageName name(LegacyJsonId::GroundwaterPoints);
+        std::size_t i = 0;
         for (const auto& point : points.GetArray())
         {
             double level = 0.0, pressure = 0.0;
-            if (!point.IsArray() || point.Size() != 2 || !FileIO::ReadJsonNumber(point[0], level) ||
-                !FileIO::ReadJsonNumber(point[1], pressure))
+            if (!point.IsArray() || point.Size() != 2 ||
+                !file.ReadElement(point[0], level, name, i) ||
+                !file.ReadElement(point[1], pressure, name, i))
                 throw FileIO::DataFileError("a groundwater point needs a level and a pressure");
             AddPoint(level, pressure);
+            ++i;
         }
         file.FinishCurrentArray();
         return;

@@ -625,8 +625,8 @@ bool CDataFile::ReadInt(int& nValue, const StorageName& name)
     d.RequireReading("ReadInt");
     if (d.bParsedJson)
     {
-        const rapidjson::Value* v = d.Member(name);
-        if (v) d.NoteIfNoNumber(name, *v);
+        const rapidjson::Value* v = d.Field(name);
+        if (v) d.NoteIfNoNumber(name, *v, true);
         return v && JsonInt(*v, nValue, 0);
     }
     nValue = d.TextInt();
@@ -639,8 +639,8 @@ bool CDataFile::ReadDouble(double& dValue, const StorageName& name, bool)
     d.RequireReading("ReadDouble");
     if (d.bParsedJson)
     {
-        const rapidjson::Value* v = d.Member(name);
-        if (v) d.NoteIfNoNumber(name, *v);
+        const rapidjson::Value* v = d.Field(name);
+        if (v) d.NoteIfNoNumber(name, *v, false);
         return v && JsonNumber(*v, dValue, 0);
     }
     dValue = d.TextDouble();
@@ -654,8 +654,8 @@ bool CDataFile::ReadFloat(float& fValue, const StorageName& name)
     if (d.bParsedJson)
     {
         double v = 0;
-        const rapidjson::Value* p = d.Member(name);
-        if (p) d.NoteIfNoNumber(name, *p);
+        const rapidjson::Value* p = d.Field(name);
+        if (p) d.NoteIfNoNumber(name, *p, false);
         if (!p || !JsonNumber(*p, v, 0)) return false;
         fValue = ToFloat(v);
         return true;
@@ -678,8 +678,11 @@ bool CDataFile::ReadString(std::string& sValue, const StorageName& name)
     d.RequireReading("ReadString");
     if (d.bParsedJson)
     {
-        const rapidjson::Value* v = d.Member(name);
-        return v && ReadJsonString(*v, sValue);
+        const rapidjson::Value* v = d.Field(name);
+        if (!v) return false;
+        if (ReadJsonString(*v, sValue)) return true;
+        d.Note(Impl::WhereOf(name), Impl::KindOf(*v) + " is no text; the field keeps its value");
+        return false;
     }
     Impl::Token t = d.NextValue("a text in quotes");
     if (t.kind != Impl::Tok::Text)
@@ -694,8 +697,14 @@ bool CDataFile::ReadChar(char& cValue, const StorageName& name)
     d.RequireReading("ReadChar");
     if (d.bParsedJson)
     {
-        const rapidjson::Value* v = d.Member(name);
-        if (!v || !v->IsString() || v->GetStringLength() != 1) return false;
+        const rapidjson::Value* v = d.Field(name);
+        if (!v) return false;
+        if (!v->IsString() || v->GetStringLength() != 1)
+        {
+            d.Note(Impl::WhereOf(name),
+                   Impl::KindOf(*v) + " is no single character; the field keeps its value");
+            return false;
+        }
         cValue = v->GetString()[0];
         return true;
     }
@@ -712,7 +721,7 @@ bool CDataFile::ReadBool(bool& bValue, const StorageName& name)
     d.RequireReading("ReadBool");
     if (d.bParsedJson)
     {
-        const rapidjson::Value* v = d.Member(name);
+        const rapidjson::Value* v = d.Field(name);
         if (!v) return false;
         if (v->IsBool())
         {
@@ -727,7 +736,11 @@ bool CDataFile::ReadBool(bool& bValue, const StorageName& name)
             else if (MatchesWord(s, "NO|N"))
                 bValue = false;
             else
+            {
+                d.Note(Impl::WhereOf(name),
+                       Impl::KindOf(*v) + " is no flag; the field keeps its value");
                 return false;
+            }
             return true;
         }
         double x = 0;
@@ -736,6 +749,7 @@ bool CDataFile::ReadBool(bool& bValue, const StorageName& name)
             bValue = x != 0.0;
             return true;
         }
+        d.Note(Impl::WhereOf(name), Impl::KindOf(*v) + " is no flag; the field keeps its value");
         return false;
     }
     Impl::Token t = d.NextValue("a flag");
@@ -778,10 +792,16 @@ bool CDataFile::ReadBOOL(bool& bValue, const StorageName& name, bool bDefault,
     };
     if (d.bParsedJson)
     {
-        const rapidjson::Value* v = d.Member(name);
+        const rapidjson::Value* v = d.Field(name);
         if (!v) return false;
         if (v->IsString())
-            fromWord(std::string_view(v->GetString(), v->GetStringLength()));
+        {
+            const std::string_view s(v->GetString(), v->GetStringLength());
+            fromWord(s);
+            if (!MatchesWord(s, sTrue) && !MatchesWord(s, sFalse) && !ParseInt(s))
+                d.Note(Impl::WhereOf(name),
+                       Impl::KindOf(*v) + " is no flag; read as " + (bDefault ? "YES" : "NO"));
+        }
         else if (v->IsBool())
             bValue = v->GetBool();
         else if (v->IsInt())
@@ -789,7 +809,11 @@ bool CDataFile::ReadBOOL(bool& bValue, const StorageName& name, bool bDefault,
         else if (v->IsDouble())
             bValue = v->GetDouble() != 0.0;
         else
+        {
+            d.Note(Impl::WhereOf(name),
+                   Impl::KindOf(*v) + " is no flag; the field keeps its value");
             return false;
+        }
         return true;
     }
     Impl::Token t = d.NextValue("a flag word");
@@ -803,11 +827,25 @@ bool CDataFile::ReadDoubleGroup(double* pValues, std::size_t n, const StorageNam
     d.RequireReading("ReadDoubleGroup");
     if (d.bParsedJson)
     {
-        const rapidjson::Value* v = d.Member(name);
-        if (!v || !v->IsArray()) return false;
+        const rapidjson::Value* v = d.Field(name);
+        if (!v) return false;
+        if (!v->IsArray())
+        {
+            d.Note(Impl::WhereOf(name), Impl::KindOf(*v) + " is no group of " + std::to_string(n) +
+                                            " numbers; the fields keep their values");
+            return false;
+        }
         bool bAll = v->Size() >= n;
+        if (v->Size() != n)
+            d.Note(
+                Impl::WhereOf(name),
+                "a group of " + std::to_string(v->Size()) + " numbers for " + std::to_string(n) +
+                    (v->Size() < n ? "; the others keep their values" : "; the rest is not read"));
         for (rapidjson::SizeType i = 0; i < v->Size() && i < n; ++i)
+        {
+            d.NoteIfNoNumber(name, i, (*v)[i], false);
             bAll = JsonNumber((*v)[i], pValues[i], 0) && bAll;
+        }
         return bAll;
     }
     d.TextGroup(pValues, n, [&] { return d.TextDouble(); });
@@ -868,6 +906,51 @@ bool CDataFile::ReadCount(int& nCount, const StorageName& name)
 std::size_t CDataFile::MaxCount() const
 {
     return m_pImpl->RemainingCapacity();
+}
+
+bool CDataFile::ReadElement(const rapidjson::Value& element, double& dValue,
+                            const StorageName& array, std::size_t i)
+{
+    Impl& d = *m_pImpl;
+    d.NoteIfNoNumber(array, i, element, false);
+    return JsonNumber(element, dValue, 0);
+}
+
+bool CDataFile::ReadElement(const rapidjson::Value& element, std::string& sValue,
+                            const StorageName& array, std::size_t i)
+{
+    if (ReadJsonString(element, sValue)) return true;
+    m_pImpl->Note(Impl::WhereOf(array, i),
+                  Impl::KindOf(element) + " is no text; the element keeps its value");
+    return false;
+}
+
+void CDataFile::CheckCount(int nCount, const StorageName& countName, std::size_t nElements,
+                           const StorageName& array) const
+{
+    if (nCount < 0 || static_cast<std::size_t>(nCount) == nElements) return;
+    m_pImpl->Fail(Impl::WhereOf(countName) + " " + std::to_string(nCount) + " but " +
+                  Impl::WhereOf(array) + " holds " + std::to_string(nElements));
+}
+
+void CDataFile::NoteReadByRule(std::string_view where, std::string_view what)
+{
+    if (m_pImpl->JsonReading()) m_pImpl->Note(where, what);
+}
+
+void CDataFile::BeginRequiredMembers()
+{
+    ++m_pImpl->nRequired;
+}
+
+void CDataFile::EndRequiredMembers()
+{
+    if (m_pImpl->nRequired > 0) --m_pImpl->nRequired;
+}
+
+bool CDataFile::MembersRequired() const
+{
+    return m_pImpl->JsonReading() && m_pImpl->nRequired > 0;
 }
 
 // ===================================================================================

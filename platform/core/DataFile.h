@@ -106,10 +106,24 @@ public:
     const std::string& Output() const;
     // Text of the last failure of OpenRead, ParseJson, OpenWrite or Close.
     const std::string& LastError() const;
-    // Reading JSON: the number fields read since the last call whose value was null, an
-    // array, an object or a text that is no number (read by the format's rule), one line
-    // each ("Name: null is no number; the field keeps its value"), at most 20 and a count.
+    // Reading JSON: the values read since the last call that were not of their field's kind
+    // and so were read by the format's rule, not as written: a number field holding null, an
+    // array, an object, a text that is no number, true or false, or an integer beyond 32
+    // bits; a whole-number field holding a fraction; a flag, text or value group of another
+    // kind; the same for the elements of arrays ("Factors[2]"). One line each ("Name: null
+    // is no number; the field keeps its value"), at most 20 and a count of the rest.
     std::vector<std::string> TakeWrongKindNotes();
+    // Notes a value that a record read by the format's rule (an unknown keyword, ...), as
+    // above; `where` names it ("SoilType", "Factors[2]").
+    void NoteReadByRule(std::string_view where, std::string_view what);
+
+    // Reading JSON: while BeginRequiredMembers is in force (see RequiredMembers), a typed
+    // read or a Select* of a member that is missing is a DataFileError ("the member X is
+    // missing"): the record form writes every such field, so a record without it was cut
+    // short. Nests. The text form is not affected.
+    void BeginRequiredMembers();
+    void EndRequiredMembers();
+    bool MembersRequired() const;
 
     void SetMode(int nMode);
     int Mode() const;
@@ -188,6 +202,8 @@ public:
     // failed Select*.
     bool SelectCurrentObject(const StorageName& name);
     bool SelectCurrentArray(const StorageName& name);
+    // Whether the current object has the member (of any kind); never an error.
+    bool HasMember(const StorageName& name) const;
     bool SelectCurrentObjectByName(std::string_view sMember);
     bool SelectCurrentArrayByName(std::string_view sMember);
     // Leave the innermost entered object / array; false (and nothing left)
@@ -300,6 +316,20 @@ public:
     // input can hold; DataFileError otherwise (negative, absurd). Use it for
     // every count that sizes a container or drives a loop.
     bool ReadCount(int& nCount, const StorageName& name = {});
+
+    // ---- elements of JSON arrays that a record walks itself ----------------------------
+    // The element `i` of the array `array` of the current object, by the format's rules
+    // (ReadJsonNumber, ReadJsonString): a value of another kind is noted as
+    // "<array>[i]" (TakeWrongKindNotes). False when it gave nothing (the value is kept).
+    bool ReadElement(const rapidjson::Value& element, double& dValue, const StorageName& array,
+                     std::size_t i);
+    bool ReadElement(const rapidjson::Value& element, std::string& sValue, const StorageName& array,
+                     std::size_t i);
+    // A list's count and its array must agree: a DataFileError ("NumNodeResults 15 but
+    // NodeResults holds 7") when they do not. A count that could not be read (nCount < 0)
+    // agrees with any array.
+    void CheckCount(int nCount, const StorageName& countName, std::size_t nElements,
+                    const StorageName& array) const;
     // The largest count the rest of the input could hold (one item per two
     // bytes of text; the whole JSON text).
     std::size_t MaxCount() const;
@@ -348,6 +378,19 @@ bool ReadFloatArrayFromFile(CDataFile& file, int n, float* pValues);
 //     that fits only an unsigned or 64-bit type) leaves dValue unchanged and
 //     gives false.
 bool ReadJsonNumber(const rapidjson::Value& value, double& dValue);
+// The scope of BeginRequiredMembers / EndRequiredMembers: a record's JSON read holds one
+// around the fields it always writes.
+class RequiredMembers
+{
+public:
+    explicit RequiredMembers(CDataFile& file) : m_file(file) { m_file.BeginRequiredMembers(); }
+    ~RequiredMembers() { m_file.EndRequiredMembers(); }
+    RequiredMembers(const RequiredMembers&) = delete;
+    RequiredMembers& operator=(const RequiredMembers&) = delete;
+
+private:
+    CDataFile& m_file;
+};
 // An int from a JSON value: a 32-bit integer, a double with an integral value
 // that fits, true/false, an object with "Value", a string holding exactly an
 // integer. Anything else leaves nValue unchanged and gives false.

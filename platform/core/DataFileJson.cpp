@@ -268,7 +268,56 @@ const rapidjson::Value* CDataFile::Impl::Member(const StorageName& name) const
     return nullptr;
 }
 
-void CDataFile::Impl::NoteIfNoNumber(const StorageName& name, const rapidjson::Value& value)
+const rapidjson::Value* CDataFile::Impl::Field(const StorageName& name) const
+{
+    const rapidjson::Value* v = Member(name);
+    if (!v && nRequired > 0 && name.Id() != 0)
+        Fail("the member \"" + WhereOf(name) + "\" is missing (the record stops short)");
+    return v;
+}
+
+std::string CDataFile::Impl::WhereOf(const StorageName& name)
+{
+    const std::string& s = JsonName(name.Id());
+    return s.empty() ? "#" + std::to_string(name.Id()) : s;
+}
+
+std::string CDataFile::Impl::WhereOf(const StorageName& array, std::size_t i)
+{
+    return WhereOf(array) + "[" + std::to_string(i) + "]";
+}
+
+void CDataFile::Impl::Note(std::string_view where, std::string_view what)
+{
+    constexpr std::size_t kMaxNoted = 20;
+    if (wrongKinds.size() < kMaxNoted)
+        wrongKinds.push_back(std::string(where) + ": " + std::string(what));
+    else
+        ++nWrongKindsMore;
+}
+
+std::string CDataFile::Impl::KindOf(const rapidjson::Value& v)
+{
+    if (v.IsNull()) return "null";
+    if (v.IsArray()) return "an array";
+    if (v.IsObject()) return "an object";
+    if (v.IsBool()) return v.GetBool() ? "true" : "false";
+    if (v.IsString())
+    {
+        constexpr std::size_t kShown = 24;
+        const std::string_view s(v.GetString(), v.GetStringLength());
+        return "the text \"" + std::string(s.substr(0, kShown)) +
+               (s.size() > kShown ? "...\"" : "\"");
+    }
+    if (v.IsInt()) return std::to_string(v.GetInt());
+    if (v.IsUint()) return std::to_string(v.GetUint());
+    if (v.IsInt64()) return std::to_string(v.GetInt64());
+    if (v.IsUint64()) return std::to_string(v.GetUint64());
+    return FormatDouble(v.GetDouble());
+}
+
+void CDataFile::Impl::NoteIfNoNumber(std::string_view where, const rapidjson::Value& value,
+                                     bool bWhole)
 {
     const rapidjson::Value* v = &value;
     for (int depth = 0; v->IsObject() && depth < kMaxValueNesting; ++depth)
@@ -277,27 +326,38 @@ void CDataFile::Impl::NoteIfNoNumber(const StorageName& name, const rapidjson::V
         if (it == v->MemberEnd()) break;
         v = &it->value;
     }
-    if (v->IsNumber() || v->IsBool()) return;
-    std::string what;
+    // The common case first: a number of the field's kind, told nothing (and costs nothing).
+    if (v->IsInt() || (v->IsDouble() && !bWhole)) return;
+    constexpr std::string_view kKept = "; the field keeps its value";
+    if (v->IsBool())
+    {
+        Note(where, KindOf(*v) + " is no number; read as " + (v->GetBool() ? "1" : "0"));
+        return;
+    }
+    if (v->IsNumber())
+    {
+        int n = 0;
+        if (!v->IsDouble())
+            Note(where, "the integer " + KindOf(*v) + " is beyond 32 bits" + std::string(kKept));
+        else if (!JsonInt(*v, n, 0))
+            Note(where, KindOf(*v) + " is no whole number" + std::string(kKept));
+        return;
+    }
     if (v->IsString())
     {
         const std::string_view s(v->GetString(), v->GetStringLength());
-        if (SpecialNumberFromText(s) || ParseDouble(s)) return;
-        constexpr std::size_t kShown = 24;
-        what = "the text \"" + std::string(s.substr(0, kShown)) +
-               (s.size() > kShown ? "...\"" : "\"") + " is no number; read as " +
-               FormatDouble(LeadingDouble(s));
+        const bool number = SpecialNumberFromText(s) || ParseDouble(s);
+        if (bWhole)
+        {
+            if (!ParseInt(s))
+                Note(where, KindOf(*v) + (number ? " is no whole number" : " is no number") +
+                                std::string(kKept));
+        }
+        else if (!number)
+            Note(where, KindOf(*v) + " is no number; read as " + FormatDouble(LeadingDouble(s)));
+        return;
     }
-    else
-        what = std::string(v->IsNull()    ? "null"
-                           : v->IsArray() ? "an array"
-                                          : "an object") +
-               " is no number; the field keeps its value";
-    constexpr std::size_t kMaxNoted = 20;
-    if (wrongKinds.size() < kMaxNoted)
-        wrongKinds.push_back(JsonName(name.Id()) + ": " + what);
-    else
-        ++nWrongKindsMore;
+    Note(where, KindOf(*v) + " is no number" + std::string(kKept));
 }
 
 const rapidjson::Value* CDataFile::Impl::MemberByName(std::string_view sName) const
@@ -453,13 +513,26 @@ bool CDataFile::OpenModuleContainer()
 bool CDataFile::SelectCurrentObject(const StorageName& name)
 {
     Impl& d = *m_pImpl;
-    return d.JsonReading() && d.Enter(d.Member(name), false);
+    if (!d.JsonReading()) return false;
+    const rapidjson::Value* v = d.Field(name);
+    if (d.Enter(v, false)) return true;
+    if (v) d.Note(Impl::WhereOf(name), Impl::KindOf(*v) + " is no object; its fields are not read");
+    return false;
 }
 
 bool CDataFile::SelectCurrentArray(const StorageName& name)
 {
     Impl& d = *m_pImpl;
-    return d.JsonReading() && d.Enter(d.Member(name), true);
+    if (!d.JsonReading()) return false;
+    const rapidjson::Value* v = d.Field(name);
+    if (d.Enter(v, true)) return true;
+    if (v) d.Note(Impl::WhereOf(name), Impl::KindOf(*v) + " is no array; it is not read");
+    return false;
+}
+
+bool CDataFile::HasMember(const StorageName& name) const
+{
+    return m_pImpl->JsonReading() && m_pImpl->Member(name) != nullptr;
 }
 
 bool CDataFile::SelectCurrentObjectByName(std::string_view sMember)

@@ -22,6 +22,9 @@ constexpr std::pair<JsonNameID, const char*> kJsonNames[] = {
     {JSON_ID_UNIT, "Unit"},
     {JSON_ID_FORMAT, "Format"},
     {JSON_ID_GENERATION, "Generation"},
+    {JSON_ID_MODULE_RECORDS, "ModuleRecords"},
+    {JSON_ID_MODULE, "Module"},
+    {JSON_ID_RECORDS, "Records"},
 };
 
 struct NameTable

@@ -29,6 +29,9 @@ inline constexpr JsonNameID JSON_ID_DIMENSION = 10002;     // a dimension number
 inline constexpr JsonNameID JSON_ID_UNIT = 10003;          // a unit text
 inline constexpr JsonNameID JSON_ID_FORMAT = 10004;        // format name of the schema module
 inline constexpr JsonNameID JSON_ID_GENERATION = 10005;    // format generation of the schema module
+inline constexpr JsonNameID JSON_ID_MODULE_RECORDS = 10006; // the schema's list of modules written
+inline constexpr JsonNameID JSON_ID_MODULE = 10007;         // a module's member name in that list
+inline constexpr JsonNameID JSON_ID_RECORDS = 10008;        // the number of records it holds
 
 // The member name of an id; empty when the id has none (id 0 has none).
 const std::string& JsonName(JsonNameID id);

@@ -253,7 +253,7 @@ std::vector<double> ReadNumbers(CDataFile& f, SecId name)
     const rapidjson::Value& arr = f.GetCurrentRJObject();
     v.resize(arr.Size());
     for (rapidjson::SizeType i = 0; i < arr.Size(); ++i)
-        if (!FileIO::ReadJsonNumber(arr[i], v[i]))
+        if (!f.ReadElement(arr[i], v[i], StorageName(name), i))
             throw DataFileError(std::string("\"") + JsonName(name) + "\" holds a non-number");
     return v;
 }

@@ -112,7 +112,7 @@ TEST_F(Entry, AFileReadInPartIsNeitherAnalysedNorSaved)
         ASSERT_TRUE(ReadXebData(whole, false, model).ok);
         json = ModuleTest::WriteToText(model, true);
     }
-    const auto section = json.find("\"PileSectionData\"");
+    const auto section = json.find("\"PileSectionData\": [");
     ASSERT_NE(section, std::string::npos);
     const auto outline = json.find('{', section);
     ASSERT_NE(outline, std::string::npos);

@@ -58,6 +58,8 @@ std::string WithoutHistory(std::string text)
     };
     cut("MODULE 10 ", "\nEND\n");
     cut("\"FileHistory\": [", "\n            ],\n");
+    cut("\"Module\": \"FileHistory\",", "\n"); // and its number of records in the schema
+    cut("\"Records\": ", "\n");
     return text;
 }
 
@@ -727,6 +729,64 @@ TEST_F(File, AModelReadInPartSaysSoAndShowsNoResultsOfAModuleNotReadWhole)
         d->OnCloseDocument();
     }
     // The file read whole is no file read in part.
+    auto d = Another();
+    ASSERT_TRUE(d->OnOpenDocument(path.string()));
+    EXPECT_FALSE(d->ReadInPart());
+    EXPECT_FALSE(d->m_model.m_vResults.empty());
+}
+
+// The same in JSON, where the file stays valid JSON when it stops short: an analysed model
+// whose last increment lost node results, whose second increment was dropped, or whose
+// titles were cut off opens read in part, and no results of a module not read whole show.
+TEST_F(File, AJsonModelCutShortOpensReadInPartWithoutItsResults)
+{
+    const fs::path path = user / "analysed.json";
+    {
+        auto d = Saved(path);
+        ASSERT_TRUE(d->RunAnalysis());
+        ASSERT_GE(d->m_model.m_vResults.size(), 2u);
+        ASSERT_TRUE(d->OnSaveDocument(path.string()));
+        d->OnCloseDocument();
+    }
+    rapidjson::Document whole;
+    whole.Parse(Slurp(path).c_str());
+    ASSERT_FALSE(whole.HasParseError());
+    struct Case
+    {
+        const char* what;
+        std::function<void(rapidjson::Value& modules)> cut;
+        bool resultsKept;
+    };
+    const Case cases[] = {
+        {"node results lost from the last increment",
+         [](rapidjson::Value& m)
+         {
+             auto& nodes = m["XebResults"][m["XebResults"].Size() - 1]["NodeResults"];
+             nodes.Erase(nodes.Begin() + 1, nodes.End());
+         },
+         false},
+        {"an increment lost",
+         [](rapidjson::Value& m) { m["XebResults"].Erase(m["XebResults"].Begin() + 1); }, false},
+        {"the titles cut short",
+         [](rapidjson::Value& m) { m["Titles"][0].RemoveMember("ProgramVersion"); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        rapidjson::Document doc;
+        doc.CopyFrom(whole, doc.GetAllocator());
+        c.cut(doc["XebDataFile"][0]);
+        const fs::path cut = user / "cut.json";
+        {
+            std::ofstream(cut, std::ios::binary) << ModuleTest::JsonText(doc);
+        }
+        auto d = Another();
+        ASSERT_TRUE(d->OnOpenDocument(cut.string()));
+        EXPECT_TRUE(d->ReadInPart());
+        EXPECT_EQ(d->m_model.m_vResults.empty(), !c.resultsKept);
+        EXPECT_TRUE(d->NeedsSaveAs());
+        d->OnCloseDocument();
+    }
     auto d = Another();
     ASSERT_TRUE(d->OnOpenDocument(path.string()));
     EXPECT_FALSE(d->ReadInPart());

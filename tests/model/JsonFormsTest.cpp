@@ -1,5 +1,5 @@
 // JSON forms written by hand: keywords and their fall-backs, number texts,
-// counts against array lengths, and counts that no input can hold.
+// counts against array lengths, counts that no input can hold, and records cut short.
 #include "RecordFiles.h"
 #include "model/XebData.h"
 #include "platform/core/DataFileError.h"
@@ -9,6 +9,10 @@
 
 #include <cmath>
 #include <limits>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 using namespace Vexal;
 using namespace Vexal::Data;
@@ -28,16 +32,53 @@ std::string Quote(const std::string& s)
     return "\"" + s + "\"";
 }
 
-// A JSON data file whose test module holds one element with these members.
-std::string JsonElement(const std::string& members)
+// A one-module file of the record as its module writes it: records that open their own
+// object (general data, partial factors, ...) are not framed again.
+template <class R> std::string WrittenAlone(const R& record)
 {
-    return "{\"" + JsonName(1287) + "\": [{\"" + KeyInfo(ModelTest::kTestModuleKey).m_sName +
-           "\": [{" + members + "}]}]}";
+    auto write = [&](FileIO::CDataFile& f) { record.Write(f); };
+    try
+    {
+        return ModelTest::WriteOne(true, write, false);
+    }
+    catch (const FileIO::DataFileError&)
+    {
+        return ModelTest::WriteOne(true, write, true);
+    }
 }
 
+// The record's whole JSON element as its writer writes it, with the given members laid over
+// it (replaced or added) and the named members taken out.
+template <class R>
+std::string WholeElement(const R& record, const std::string& members,
+                         const std::vector<std::string>& without = {})
+{
+    rapidjson::Document file;
+    file.Parse(WrittenAlone(record).c_str());
+    rapidjson::Value& element =
+        file[JsonName(1287).c_str()][0][KeyInfo(ModelTest::kTestModuleKey).m_sName.c_str()][0];
+    rapidjson::Document over;
+    over.Parse(("{" + members + "}").c_str());
+    EXPECT_FALSE(over.HasParseError()) << members;
+    auto& alloc = file.GetAllocator();
+    for (auto& m : over.GetObject())
+    {
+        element.RemoveMember(m.name.GetString());
+        element.AddMember(rapidjson::Value(m.name, alloc), rapidjson::Value(m.value, alloc), alloc);
+    }
+    for (const std::string& name : without)
+        element.RemoveMember(name.c_str());
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    file.Accept(writer);
+    return buffer.GetString();
+}
+
+// Reads the record from its whole element with the given members laid over it: the members
+// not given keep the values `record` was written with.
 template <class R> R ReadJson(const std::string& members, R record = R())
 {
-    ReadOne(true, JsonElement(members), [&](FileIO::CDataFile& f) { record.Read(f, -1); });
+    ReadOne(true, WholeElement(record, members), [&](FileIO::CDataFile& f) { record.Read(f, -1); });
     return record;
 }
 
@@ -57,7 +98,7 @@ TEST(GeneralJson, KeywordFallBacksAndMissingMembersKeepValues)
     RuzXebGeneral start;
     start.m_nSoilModel = 1;
     start.m_bBendingAxis = false;
-    // Missing members keep the record's values.
+    // Members not given keep the record's values.
     RuzXebGeneral g = ReadJson(M(465, "3"), start);
     EXPECT_EQ(g.m_nSoilModel, 1);
     EXPECT_FALSE(g.m_bBendingAxis);
@@ -95,7 +136,29 @@ TEST(SoilJson, UnknownTypeReadsBackAsNotSetOtherUnknownKeywordsAsStrongRock)
     RuzXebSoil start;
     start.m_nSoilType = ToStored(SoilType::WeakRock);
     EXPECT_EQ(ReadJson(M(539, "2"), start).m_nSoilType,
-              ToStored(SoilType::WeakRock)); // member missing
+              ToStored(SoilType::WeakRock)); // member not given
+}
+
+// A record of this program's form without a member its writer always writes was cut short:
+// a read error, whichever member it lacks; a member written only at times may be left out.
+TEST(RecordJson, ARecordWithoutAMemberItsFormWritesIsAReadError)
+{
+    auto read = [](auto record, const std::vector<std::string>& without)
+    {
+        ReadOne(true, WholeElement(record, "", without),
+                [&](FileIO::CDataFile& f) { record.Read(f, -1); });
+    };
+    EXPECT_THROW(read(RuzXebGeneral(), {JsonName(465)}), FileIO::DataFileError);
+    EXPECT_THROW(read(RuzXebGeneral(), {JsonName(1576)}), FileIO::DataFileError);
+    EXPECT_THROW(read(RuzXebSoil(), {JsonName(544)}), FileIO::DataFileError);
+    EXPECT_THROW(read(RuzXebNodeResult(), {JsonName(459)}), FileIO::DataFileError);
+    EXPECT_THROW(read(RuzXebResult(), {JsonName(467)}), FileIO::DataFileError);
+    EXPECT_THROW(read(RuzXebPushoverResult(), {JsonName(499)}), FileIO::DataFileError);
+    EXPECT_THROW(read(RuzAPI21SandPYCoeffs(), {JsonName(409)}), FileIO::DataFileError);
+    // Whole, each reads; a result without node results leaves out their array.
+    EXPECT_NO_THROW(read(RuzXebGeneral(), {}));
+    EXPECT_NO_THROW(read(RuzXebResult(), {}));
+    EXPECT_NO_THROW(read(RuzXebNodeResult(), {}));
 }
 
 TEST(PartialFactorJson, SevenFactorsFillSixAndNumberFormsAreAccepted)
@@ -116,31 +179,56 @@ TEST(PartialFactorJson, SevenFactorsFillSixAndNumberFormsAreAccepted)
     EXPECT_FALSE(p.m_bUserSet.Value());
 }
 
-TEST(ResultJson, CountsLimitTheElementsTaken)
+// The whole JSON object of a record, as a list element.
+template <class R> std::string RecordObject(const R& record)
 {
-    const std::string node = "{" + M(455, "0.5") + "}";
-    const RuzXebResult r = ReadJson<RuzXebResult>(
-        M(467, "2") + "," + M(454, "[" + node + "," + node + "," + node + "]") + "," + M(466, "1") +
-        "," + M(432, "[\"a\\tb\", \"extra\"]"));
-    ASSERT_EQ(r.m_vNodeResults.size(), 2u);
-    EXPECT_EQ(r.m_vNodeResults[1].m_dDeflection.Value(), 0.5);
-    EXPECT_EQ(r.m_vMessages, std::vector<std::string>{"a\tb"});
+    rapidjson::Document file;
+    file.Parse(WrittenAlone(record).c_str());
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    file[JsonName(1287).c_str()][0][KeyInfo(ModelTest::kTestModuleKey).m_sName.c_str()][0].Accept(
+        writer);
+    return buffer.GetString();
 }
 
-TEST(ResultJson, ACountAboveTheArrayGivesDefaultElements)
+// A count and its array must agree: a list that holds more or fewer elements than its count
+// (a file cut short, an element lost) is a read error, never a list padded or trimmed.
+TEST(ResultJson, ACountThatDisagreesWithItsArrayIsAReadError)
 {
+    RuzXebNodeResult half;
+    half.m_dDeflection = 0.5;
+    const std::string node = RecordObject(half);
+    const std::string nodes = M(454, "[" + node + "," + node + "," + node + "]");
+    const std::string lines = M(432, "[\"a\\tb\", \"extra\"]");
     const RuzXebResult r =
-        ReadJson<RuzXebResult>(M(469, "3") + "," + M(514, "[{" + M(517, "10") + "}]"));
-    ASSERT_EQ(r.m_vRestForces.size(), 3u);
-    EXPECT_EQ(r.m_vRestForces[0].m_dForce.Value(), 10.0);
-    EXPECT_EQ(r.m_vRestForces[2].m_dForce.Value(), 0.0);
+        ReadJson<RuzXebResult>(M(467, "3") + "," + nodes + "," + M(466, "2") + "," + lines);
+    ASSERT_EQ(r.m_vNodeResults.size(), 3u);
+    EXPECT_EQ(r.m_vNodeResults[1].m_dDeflection.Value(), 0.5);
+    EXPECT_EQ(r.m_vMessages, (std::vector<std::string>{"a\tb", "extra"}));
+
+    RuzXebRestForce force;
+    force.m_dForce = 10.0;
+    const std::string forces = M(514, "[" + RecordObject(force) + "]");
+    const std::string cases[] = {
+        M(467, "2") + "," + nodes,                    // a count below its array
+        M(467, "4") + "," + nodes,                    // a count above it
+        M(466, "1") + "," + lines,                    // the message lines
+        M(469, "3") + "," + forces,                   // the restraint forces
+        M(467, "1") + "," + M(454, "[]"),             // an empty array
+        M(467, "2"),                                  // a count without its array
+        M(467, "0") + "," + M(454, "[" + node + "]"), // an array without its count
+    };
+    for (const std::string& members : cases)
+        EXPECT_THROW(ReadJson<RuzXebResult>(members), FileIO::DataFileError) << members;
 }
 
-TEST(PushoverJson, CountFourWithFiveValuesKeepsFour)
+TEST(PushoverJson, ACountThatDisagreesWithItsValuesIsAReadError)
 {
+    EXPECT_THROW(ReadJson<RuzXebPushoverResult>(M(499, "4") + "," + M(498, "[1, 2, 3, 4, 5]")),
+                 FileIO::DataFileError);
     const RuzXebPushoverResult p =
-        ReadJson<RuzXebPushoverResult>(M(499, "4") + "," + M(498, "[1, 2, 3, 4, 5]"));
-    EXPECT_EQ(p.m_vSectionValues, (std::vector<double>{1, 2, 3, 4}));
+        ReadJson<RuzXebPushoverResult>(M(499, "5") + "," + M(498, "[1, 2, 3, 4, 5]"));
+    EXPECT_EQ(p.m_vSectionValues, (std::vector<double>{1, 2, 3, 4, 5}));
 }
 
 TEST(Counts, NegativeOrImpossibleCountsAreReadErrors)

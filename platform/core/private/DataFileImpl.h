@@ -81,9 +81,11 @@ struct CDataFile::Impl
     bool bJsonWriter = false; // CJSONDataFile
     bool bPretty = true;
     bool bParsedJson = false; // reading: ParseJson succeeded
-    // reading JSON: number fields whose value was of another kind, as lines to tell
+    // reading JSON: values read by the format's rule, not as written, as lines to tell
     std::vector<std::string> wrongKinds;
     std::size_t nWrongKindsMore = 0;
+    // reading JSON: the depth of RequiredMembers scopes in force
+    int nRequired = 0;
 
     // Module and nesting state (both forms, both directions)
     int nModuleKey = 0;
@@ -235,10 +237,34 @@ struct CDataFile::Impl
 
     const rapidjson::Value& Current() const;
     const rapidjson::Value* Member(const StorageName& name) const;
-    // A number field whose value is null, an array, an object without "Value" or a text that
-    // is no number is read by the format's rule (its default kept, or the text's leading
-    // number); it is noted here so that the reader can say so.
-    void NoteIfNoNumber(const StorageName& name, const rapidjson::Value& value);
+    // The member of a typed read: null when it is missing, which is a DataFileError while
+    // members are required.
+    const rapidjson::Value* Field(const StorageName& name) const;
+    // The name that a note or an error gives a member ("Factors", "Factors[2]").
+    static std::string WhereOf(const StorageName& name);
+    static std::string WhereOf(const StorageName& array, std::size_t i);
+    // A value read by the format's rule, not as written: noted so that the reader can say so.
+    void Note(std::string_view where, std::string_view what);
+    // A value given to a number field (bWhole: an int field) that is not a number of that
+    // kind: null, an array, an object without "Value", a text that is no number, a flag, an
+    // integer beyond 32 bits, a fraction for a whole number.
+    void NoteIfNoNumber(std::string_view where, const rapidjson::Value& value, bool bWhole);
+    void NoteIfNoNumber(const StorageName& name, const rapidjson::Value& value, bool bWhole)
+    {
+        if (!PlainNumber(value, bWhole)) NoteIfNoNumber(WhereOf(name), value, bWhole);
+    }
+    void NoteIfNoNumber(const StorageName& array, std::size_t i, const rapidjson::Value& value,
+                        bool bWhole)
+    {
+        if (!PlainNumber(value, bWhole)) NoteIfNoNumber(WhereOf(array, i), value, bWhole);
+    }
+    // A number of the field's kind as written (nothing to tell).
+    static bool PlainNumber(const rapidjson::Value& v, bool bWhole)
+    {
+        return v.IsInt() || (v.IsDouble() && !bWhole);
+    }
+    // What a note calls a value of the wrong kind ("null", "an array", "the text \"x\"").
+    static std::string KindOf(const rapidjson::Value& value);
     const rapidjson::Value* MemberByName(std::string_view sName) const;
     // Enters a member found by Member / MemberByName when it is of the kind.
     bool Enter(const rapidjson::Value* v, bool bArray);

@@ -143,7 +143,8 @@ void Populate(XebData& model)
             nr.m_dLevel = -1.25 * n;
             nr.m_dDeflection = 0.01 / (n + 1) + k;
             nr.m_dMoment = 12345.678 * n;
-            nr.m_dSoilPressure = n == 3 ? kNaN : 1.0e4;
+            // Only an increment that did not complete may hold a value that is not finite.
+            nr.m_dSoilPressure = n == 3 && k != 0 ? kNaN : 1.0e4;
             nr.m_nState = n % 3;
             nr.m_dRotation = -1.0e-4 * n;
             result.m_vNodeResults.push_back(nr);

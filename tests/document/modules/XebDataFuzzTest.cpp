@@ -226,8 +226,13 @@ TEST(JsonCounts, AllCountsTogetherClaimNoMoreThanTheFile)
     XebData read;
     const XebFileResult result = ReadXebData(text, true, read);
     ASSERT_FALSE(result.messages.empty());
-    EXPECT_NE(result.messages.front().find("impossible count"), std::string::npos)
-        << result.messages.front();
+    // Refused as a count the file cannot hold, or as one its list does not hold: either way
+    // before anything is sized from it.
+    const std::string& first = result.messages.front();
+    EXPECT_TRUE(first.find("impossible count") != std::string::npos ||
+                first.find("NumNodeResults " + count + " but NodeResults holds 1") !=
+                    std::string::npos)
+        << first;
     EXPECT_LE(Elements(read), text.size() + Elements(XebData()));
 }
 

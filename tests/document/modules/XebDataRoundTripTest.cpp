@@ -191,12 +191,30 @@ TEST(JsonOrder, MembersThatAreNoModuleArraysAreSkippedSilently)
     modules.AddMember("Version", rapidjson::Value(rapidjson::kArrayType), alloc);
     const std::string edited = ModuleTest::JsonText(doc);
 
-    XebData back;
-    const XebFileResult result = ReadXebData(edited, true, back);
-    EXPECT_TRUE(result.ok);
-    EXPECT_TRUE(result.messages.empty());
-    EXPECT_TRUE(back.m_vSoils.empty());
-    EXPECT_EQ(model.m_vLoads.size(), back.m_vLoads.size());
+    // A file whose schema lists no modules (an older one, another writer's) skips them
+    // silently; this program's own file lists "SoilData" with its records, so the module
+    // that is no array is told and the model is read in part.
+    for (const bool listed : {false, true})
+    {
+        rapidjson::Document copy;
+        copy.Parse(edited.c_str());
+        if (!listed) copy["XebDataFile"][0]["JsonSchema"][0].RemoveMember("ModuleRecords");
+        XebData back;
+        const XebFileResult result = ReadXebData(ModuleTest::JsonText(copy), true, back);
+        EXPECT_EQ(result.ok, !listed);
+        if (listed)
+        {
+            ASSERT_EQ(result.messages.size(), 1u);
+            EXPECT_EQ(
+                result.messages[0].rfind("Error reading data - the file holds other numbers", 0),
+                0u);
+            EXPECT_NE(result.messages[0].find("Soil Data 0 of its"), std::string::npos);
+        }
+        else
+            EXPECT_TRUE(result.messages.empty());
+        EXPECT_TRUE(back.m_vSoils.empty());
+        EXPECT_EQ(model.m_vLoads.size(), back.m_vLoads.size());
+    }
 }
 
 } // namespace
