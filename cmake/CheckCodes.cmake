@@ -16,6 +16,8 @@ cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "CheckCodes: give -DROOT=<source tree>")
 endif()
+# A relative ROOT ("-DROOT=.") is taken from the folder the check runs in.
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
 # Files whose numbers are no codes (path relative to ROOT).
 set(allowed_files
@@ -84,5 +86,9 @@ if(faults)
   string(REPLACE ";" "\n  " text "${faults}")
   message("Stored codes tested by number (${count}):\n  ${text}")
   message(FATAL_ERROR "named-code check failed")
+endif()
+if(checked EQUAL 0)
+  # A check that looked at nothing proves nothing (ROOT pointing at the wrong folder).
+  message(FATAL_ERROR "named-code check read no file below ${ROOT}")
 endif()
 message(STATUS "named-code check: ${checked} files, every stored code tested by name")

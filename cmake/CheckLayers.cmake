@@ -37,6 +37,8 @@ cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: give -DROOT=<source tree>")
 endif()
+# A relative ROOT ("-DROOT=.") is taken from the folder the check runs in.
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
 set(allowed_platform platform)
 set(allowed_support support)
@@ -154,5 +156,9 @@ if(faults)
   string(REPLACE ";" "\n  " text "${faults}")
   message("Includes against the layering (${n}):\n  ${text}")
   message(FATAL_ERROR "layering check failed")
+endif()
+if(checked EQUAL 0)
+  # A check that looked at nothing proves nothing (ROOT pointing at the wrong folder).
+  message(FATAL_ERROR "layering check read no file below ${ROOT}")
 endif()
 message(STATUS "layering check: ${checked} files, every include points down or sideways")

@@ -573,10 +573,9 @@ void CAnalysisRun::RunIncrements()
                                                Units::ToMetres(l.displacementError),
                                                Units::FromKilo(l.pressureError),
                                                static_cast<int>(r.m_vMessages.size())});
-                    AppendMessage(Fixed(l.iteration, 4, 0) + "\t" +
-                                  Fixed(l.largestDeflection * displacementFactor, 7, 2) + "\t" +
-                                  Int(l.node) + "\t" + Fixed(l.displacementError, 7, 4) + "\t" +
-                                  Fixed(l.pressureError, 7, 2));
+                    AppendMessage(Data::FormatIterationLine(
+                        l.iteration, l.largestDeflection * displacementFactor, l.node,
+                        l.displacementError, l.pressureError));
                 });
         }
         catch (const Vexal::Util::CRange<double>&)

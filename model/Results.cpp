@@ -101,6 +101,21 @@ int ScanIterationLine(std::string_view line, int& iteration, double& maxDisp, in
     return 5;
 }
 
+std::string FormatIterationDisplacement(double maxDisp)
+{
+    return FileIO::FormatFixedExact(maxDisp, 2, 7);
+}
+
+std::string FormatIterationLine(int iteration, double maxDisp, int node, double dispError,
+                                double pressureError)
+{
+    std::string line = FileIO::FormatInt(iteration);
+    if (line.size() < 4) line.insert(0, 4 - line.size(), ' ');
+    return line + "\t" + FormatIterationDisplacement(maxDisp) + "\t" + FileIO::FormatInt(node) +
+           "\t" + FileIO::FormatFixedExact(dispError, 4, 7) + "\t" +
+           FileIO::FormatFixedExact(pressureError, 2, 7);
+}
+
 // ---- RuzXebNodeResult -------------------------------------------------------------
 
 bool RuzXebNodeResult::IsStepped() const
@@ -266,13 +281,12 @@ void RuzXebResult::ConvertIterationLines(double fromFactor, double toFactor)
     {
         if (f.line < 0 || f.line >= static_cast<int>(m_vMessages.size())) continue;
         std::string& line = m_vMessages[static_cast<size_t>(f.line)];
-        // The second of the tab-separated fields, written "%7.2f".
+        // The second of the tab-separated fields.
         const size_t from = line.find('\t');
         const size_t to = from == std::string::npos ? from : line.find('\t', from + 1);
         if (to == std::string::npos) continue;
-        std::string figure = FileIO::FormatFixed(f.maxIncrementalDisp * toFactor, 2);
-        if (figure.size() < 7) figure.insert(0, 7 - figure.size(), ' ');
-        line.replace(from + 1, to - from - 1, figure);
+        line.replace(from + 1, to - from - 1,
+                     FormatIterationDisplacement(f.maxIncrementalDisp * toFactor));
     }
 }
 

@@ -157,6 +157,17 @@ private:
 int ScanIterationLine(std::string_view line, int& iteration, double& maxDisp, int& node,
                       double& dispError, double& pressureError);
 
+// The text of an iteration line, as ScanIterationLine reads it back: the iteration, the
+// largest incremental displacement in the displacement unit of the model, its node, the
+// displacement error in mm and the pressure error in kPa, tab-separated. The figures keep
+// their widths and decimals (7 and 2, 7 and 4, 7 and 2) and take as many more figures as
+// they need to read back to the values they were written from, so that no save and no
+// change of units loses one (the exponent form for the very large and the very small).
+std::string FormatIterationLine(int iteration, double maxDisp, int node, double dispError,
+                                double pressureError);
+// The largest incremental displacement's field of an iteration line.
+std::string FormatIterationDisplacement(double maxDisp);
+
 // The figures of one line of an increment's iteration history, in stored units. The
 // engine keeps them beside the line it writes; they are not part of the files.
 struct RuzIterationFigures

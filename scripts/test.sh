@@ -12,16 +12,20 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 JOBS=${JOBS:-$(nproc)}
 
-# A test that fails is run once more (--repeat until-pass:2): the GUI and bus tests wait on
-# the toolkit and the bus, whose timing a busy machine changes. Each failure stays in the
-# log, and the end of the run names every test that needed its second run.
+# Every stage runs its tests through scripts/ctest-stage.sh: a crash, an abort or a
+# sanitizer report fails the stage at once, and so does any failure of a headless test.
+# Only a GUI or bus test (they wait on the toolkit and the bus, whose timing a busy machine
+# changes) that failed plainly or timed out is run once more (--retry); each failure stays
+# in the log, and the end of the run names every test that passed only on its second run.
+stage=scripts/ctest-stage.sh
 status=0 # pipefail: a stage piped through tee fails when its ctest does
 failed=() # the stages that failed, named again at the very end (CI shows only the tail)
 # Warnings are errors here (and so in CI); a developer's own build keeps them warnings.
 # Both builds are unity builds (XEB_UNITY_BUILD): CI builds from a clean clone without a
 # compiler cache, and batches of sources build in about half the time.
 BUILD_DIR=build bash scripts/build.sh -DXEB_WARNINGS_AS_ERRORS=ON -DXEB_UNITY_BUILD=ON
-(cd build && ctest --output-on-failure -j "$JOBS" --timeout 600 --repeat until-pass:2 -LE "gui|dbus" 2>&1 | tee headless.log) || {
+rm -f build/*.retried build-asan/*.retried
+(cd build && bash ../$stage -- --output-on-failure -j "$JOBS" --timeout 600 -LE "gui|dbus" 2>&1 | tee headless.log) || {
   status=1
   failed+=("headless tests")
 }
@@ -45,9 +49,10 @@ if [ -x build/tests/test_app_gui ]; then
       XDG_CONFIG_HOME="$gui_config" xvfb-run -a -s "-screen 0 1600x1000x24" sh -c '
         openbox >/dev/null 2>&1 & wm=$!
         sleep 1
-        cd build && ctest --output-on-failure --timeout 600 --repeat until-pass:2 -L gui -I "$1,,$2"; rc=$?
+        cd build && bash ../$3 --retry --retried "gui-shard-$1.retried" -- --output-on-failure \
+          --timeout 600 -L gui -I "$1,,$2"; rc=$?
         kill $wm 2>/dev/null
-        exit $rc' sh "$s" "$shards" || rc=$?
+        exit $rc' sh "$s" "$shards" "$stage" || rc=$?
       rm -rf "$gui_config"
       exit $rc
     ) >"build/gui-shard-$s.log" 2>&1 &
@@ -71,7 +76,8 @@ fi
 # window manager: the tests check that no window is mapped). Run here on their own so
 # that a missing bus daemon shows as its own failure.
 if command -v dbus-run-session >/dev/null 2>&1 && command -v xvfb-run >/dev/null 2>&1; then
-  (cd build && xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure -L dbus --timeout 600 --repeat until-pass:2 2>&1 |
+  (cd build && xvfb-run -a -s "-screen 0 1600x1000x24" bash ../$stage --retry --retried dbus.retried -- \
+     --output-on-failure -L dbus --timeout 600 2>&1 |
     tee dbus.log) || {
     status=1
     failed+=("automation bus tests")
@@ -91,17 +97,16 @@ if [ "${XEB_SKIP_SANITIZE:-0}" != "1" ]; then
     -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-     ctest --output-on-failure -j "$JOBS" --timeout 900 --repeat until-pass:2 -L headless 2>&1 | tee sanitizer.log) || {
+     bash ../$stage -- --output-on-failure -j "$JOBS" --timeout 900 -L headless 2>&1 | tee sanitizer.log) || {
     status=1
     failed+=("sanitizer build tests")
   }
 fi
 
 logs=(build/headless.log build/gui-shard-*.log build/dbus.log build-asan/sanitizer.log)
-retried=$(grep -h -E "^ *([0-9]+/[0-9]+ )?Test +#[0-9]+: .*\*\*\*(Failed|Timeout|Exception|SEGFAULT)" \
-  "${logs[@]}" 2>/dev/null | sed -E 's/^ *([0-9]+\/[0-9]+ )?Test +#[0-9]+: ([^ ]+) .*/\2/' | sort -u || true)
+retried=$(cat build/*.retried 2>/dev/null | sort -u || true)
 if [ -n "$retried" ]; then
-  echo "==== failed at least once (each was run again):"
+  echo "==== GUI and bus tests that passed only on their second run (how the first ended):"
   echo "$retried"
 fi
 if [ "$status" -ne 0 ]; then

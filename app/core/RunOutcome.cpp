@@ -32,6 +32,17 @@ std::string Padded(const std::string& text, int width)
 }
 
 constexpr int kWIteration = 9, kWDisp = 16, kWNode = 6, kWDispErr = 16, kWPressErr = 16;
+
+// A figure of the log: the given decimals, except that a value they round to nothing keeps
+// three significant figures (a small displacement in m is not shown as zero).
+std::string Figure(double v, int decimals, int width)
+{
+    using namespace Vexal::FileIO;
+    std::string s = FormatFixedWidth(v, decimals);
+    if (v != 0.0 && std::isfinite(v) && s.find_first_of("123456789") == std::string::npos)
+        s = FormatFixedNonZero(v, decimals, 3);
+    return Padded(s, width);
+}
 } // namespace
 
 RunOutcome OutcomeOfRun(const Vexal::Data::XebData& model)
@@ -119,10 +130,9 @@ std::string IterationLogRow(const double v[5], const IterationLogUnits& u)
     using Vexal::FileIO::FormatFixedWidth;
     using namespace Vexal::Data::Units;
     return FormatFixedWidth(v[0], 0, kWIteration) +
-           FormatFixedWidth(v[1] * u.displacementPerMetre, 3, kWDisp) +
-           FormatFixedWidth(v[2], 0, kWNode) +
-           FormatFixedWidth(v[3] * kMetresPerMillimetre * u.displacementPerMetre, 5, kWDispErr) +
-           FormatFixedWidth(v[4] * kUnitsPerKilo * u.pressurePerPascal, 3, kWPressErr);
+           Figure(v[1] * u.displacementPerMetre, 3, kWDisp) + FormatFixedWidth(v[2], 0, kWNode) +
+           Figure(v[3] * kMetresPerMillimetre * u.displacementPerMetre, 5, kWDispErr) +
+           Figure(v[4] * kUnitsPerKilo * u.pressurePerPascal, 3, kWPressErr);
 }
 
 } // namespace Xeb

@@ -23,9 +23,9 @@ constexpr double kWorkingBytesPerNode = 2048;
 // written text (a 2,000-node pile of 1,000 increments, analysed and saved by xeb-batch,
 // peaked at about 1 KB per node result, the records included).
 constexpr double kSavingBytesPerNodeResult = 512;
-// Bytes of one message line of a result beside its string object (iteration lines are
-// about 40 characters; the allocator rounds up).
-constexpr double kLineBytes = 64;
+// Bytes of one message line of a result beside its string object (iteration lines, every
+// figure written whole, are about 40 to 80 characters; the allocator rounds up).
+constexpr double kLineBytes = 96;
 
 std::string CountText(double v)
 {

@@ -226,6 +226,37 @@ std::string FormatFixedWidth(double v, int decimals, int width, ZeroSign zero)
     return s;
 }
 
+std::string FormatFixedExact(double v, int decimals, int width)
+{
+    std::string s;
+    if (auto special = NonFiniteColumnText(v))
+        s = *special;
+    else
+    {
+        decimals = decimals < 0 ? 0 : (decimals > 40 ? 40 : decimals);
+        const double magnitude = std::fabs(v);
+        const bool exponent = magnitude != 0.0 && (magnitude >= 1e15 || magnitude < 1e-5);
+        // The shortest text that reads back: at most 17 digits, a sign, a point and the
+        // zeros after it below 1 (at most five of them here), or an exponent.
+        char buf[kFixedTextLimit];
+        const auto r =
+            std::to_chars(buf, buf + sizeof buf, v,
+                          exponent ? std::chars_format::scientific : std::chars_format::fixed);
+        s.assign(buf, r.ec == std::errc() ? r.ptr : buf);
+        if (!exponent)
+        {
+            const std::size_t point = s.find('.');
+            const std::size_t have = point == std::string::npos ? 0 : s.size() - point - 1;
+            if (point == std::string::npos && decimals > 0) s += '.';
+            if (have < static_cast<std::size_t>(decimals))
+                s.append(static_cast<std::size_t>(decimals) - have, '0');
+        }
+    }
+    if (width > 0 && s.size() < static_cast<std::size_t>(width))
+        s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+    return s;
+}
+
 std::string FormatScientific(double v, int decimals)
 {
     if (auto special = NonFiniteColumnText(v)) return std::string(*special);

@@ -54,6 +54,12 @@ enum class ZeroSign
 // written in exponent form with the same decimals instead.
 inline constexpr std::size_t kFixedTextLimit = 64;
 std::string FormatFixedWidth(double v, int decimals, int width = 0, ZeroSign zero = ZeroSign::Kept);
+// A figure written as text that must keep its value: fixed-point with at least the given
+// decimals and as many more as the value needs to read back to the same bits, right-aligned
+// in width; a value from 1e15 up, or below 1e-5 but not zero, in the shortest exponent form
+// that reads back ("1e+300", "-4.27186e-06"). NaN and the infinities as FormatFixedWidth
+// gives them.
+std::string FormatFixedExact(double v, int decimals, int width = 0);
 // Exponent form with the given decimals ("1.5e+12"); NaN and the infinities as
 // FormatFixedWidth gives them.
 std::string FormatScientific(double v, int decimals);

@@ -949,8 +949,10 @@ TEST_F(UsExample, IterationFiguresKeepTheirLengthsWhenTheDisplacementUnitChanges
     ASSERT_TRUE(Ok(auto_.Open(dir / "inches.xbw", &status)));
     const std::vector<RuzIterationFigures> back = figures();
     ASSERT_EQ(back.size(), mm.size());
-    for (size_t i = 0; i < back.size(); ++i) // two decimals of an inch
-        EXPECT_NEAR(back[i].maxIncrementalDisp, mm[i].maxIncrementalDisp, 0.006 * 0.0254) << i;
+    for (size_t i = 0; i < back.size(); ++i) // every figure kept
+        EXPECT_NEAR(back[i].maxIncrementalDisp, mm[i].maxIncrementalDisp,
+                    1e-9 * std::fabs(mm[i].maxIncrementalDisp))
+            << i;
 }
 
 // A refusal of the node generator is the answer of GenerateNodes, with the generator's

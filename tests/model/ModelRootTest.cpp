@@ -451,6 +451,58 @@ TEST_F(Model, EnvelopesOverIncrements)
     EXPECT_EQ(m.GetMinMoment(0, 1), -50.0);
 }
 
+// A change of the displacement unit rewrites the one figure of each iteration line held in
+// that unit, read back whole in any unit and any number of times: very large and very small
+// figures in the exponent form, never a non-zero one as zero. A line of an older file (two
+// decimals) converts from what it says.
+TEST(IterationLines, ChangingUnitsKeepsEveryFigure)
+{
+    const struct
+    {
+        const char* line; // as stored, the model in mm
+        double metres;    // the largest incremental displacement it holds
+    } cases[] = {
+        {"   3\t  -0.43\t7\t 0.0012\t   0.01", -0.43e-3}, // an older file's line
+        {nullptr, -4.27186123456789e-4},
+        {nullptr, 1e297}, // 1e300 mm
+        {nullptr, 1e-303},
+        {nullptr, 0.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.metres);
+        XebData m;
+        ASSERT_TRUE(m.Units().SetUnitString(Vexal::DIM_DISPLACEMENT, "mm"));
+        RuzXebResult r;
+        r.m_vMessages = {c.line ? c.line
+                                : FormatIterationLine(3, c.metres * 1e3, 7, 0.0012, 1e-300),
+                         "Analysis finished"};
+        m.m_vResults = {r};
+        for (const char* unit : {"m", "in", "ft", "cm", "mm", "in"})
+        {
+            CUnit units = m.Units();
+            ASSERT_TRUE(units.SetUnitString(Vexal::DIM_DISPLACEMENT, unit));
+            m.ChangeUnits(units);
+            // As a file holds the result: the lines alone.
+            RuzXebResult read;
+            read.m_vMessages = m.m_vResults[0].m_vMessages;
+            const std::string& line = read.m_vMessages[0];
+            const auto f = read.IterationFigures(units.Conversion(Vexal::DIM_DISPLACEMENT));
+            ASSERT_EQ(f.size(), 1u) << line;
+            EXPECT_EQ(f[0].iteration, 3);
+            EXPECT_EQ(f[0].node, 7);
+            EXPECT_NEAR(f[0].maxIncrementalDisp, c.metres, 1e-12 * std::fabs(c.metres)) << line;
+            EXPECT_LE(line.size(), 80u) << line;
+            // The errors keep their own figures.
+            EXPECT_DOUBLE_EQ(f[0].displacementError, 0.0012e-3);
+            EXPECT_DOUBLE_EQ(f[0].pressureError, c.line ? 10.0 : 1e-297);
+            EXPECT_EQ(read.m_vMessages[1], "Analysis finished");
+            // Reopened in this unit: the model starts again from the text.
+            m.m_vResults = {read};
+        }
+    }
+}
+
 TEST(Materials, MergeMovesCodeGradesIntoTheModel)
 {
     XebData m;

@@ -138,6 +138,27 @@ TEST(IterationLog, RowsStandUnderTheHeadingsWithUnits)
     EXPECT_NE(r.find("1500.000"), std::string::npos) << r;
 }
 
+// A figure that the column's decimals round to nothing keeps three significant figures:
+// the run's -0.43 mm in m, a displacement error of 2e-6 mm, a pressure error of 2e-6 kPa.
+TEST(IterationLog, ASmallFigureIsNeverShownAsZero)
+{
+    IterationLogUnits metres{"m", 1.0, "kPa", 0.001};
+    const double v[5] = {3, -0.000427186, 7, 2e-6, 2e-6};
+    const std::string r = IterationLogRow(v, metres);
+    EXPECT_EQ(r, "        3"
+                 "       -0.000427"
+                 "     7"
+                 "     0.000000002"
+                 "        0.000002")
+        << r;
+    const double zero[5] = {3, 0.0, 7, 0.0, 0.0};
+    EXPECT_EQ(IterationLogRow(zero, metres), "        3"
+                                             "           0.000"
+                                             "     7"
+                                             "         0.00000"
+                                             "           0.000");
+}
+
 // A figure too long for its column, or no number at all, still shows as itself: the row
 // holds nothing but the five figures and their padding.
 TEST(IterationLog, FiguresTooLongOrNotNumbersShowAsThemselves)

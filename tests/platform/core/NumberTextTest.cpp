@@ -94,6 +94,53 @@ TEST(NumberText, FixedColumnsOfEveryValue)
     EXPECT_EQ(FormatScientific(-inf, 1), "-inf");
 }
 
+// Figures that must keep their value: the widths and decimals asked for where they read
+// back, as many more figures as the value needs, and the exponent form at the ends.
+TEST(NumberText, ExactFixedTextReadsBackToTheSameBits)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        double value;
+        int decimals, width;
+        const char* text;
+    } cases[] = {
+        {0.5, 2, 7, "   0.50"},
+        {3.25, 2, 7, "   3.25"},
+        {12.0, 4, 7, "12.0000"},
+        {0.0, 2, 7, "   0.00"},
+        {-0.0, 2, 0, "-0.00"},
+        {-0.427186123456789, 2, 7, "-0.427186123456789"},
+        {0.008, 2, 7, "  0.008"},
+        {0.1 + 0.2, 2, 0, "0.30000000000000004"},
+        {123456789.125, 2, 0, "123456789.125"},
+        {1.5e-5, 4, 0, "0.000015"},
+        {9.9e-6, 4, 0, "9.9e-06"},
+        {-1e-300, 2, 7, "-1e-300"},
+        {1e300, 2, 7, " 1e+300"},
+        {3.937007874015748e298, 2, 0, "3.937007874015748e+298"},
+        {1e15, 2, 0, "1e+15"},
+        {999999999999999.9, 2, 0, "999999999999999.90"},
+        {nan, 2, 7, "    nan"},
+        {-inf, 2, 0, "-inf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFixedExact(c.value, c.decimals, c.width), c.text) << c.value;
+
+    // Every magnitude a figure can take reads back whole, and never as zero.
+    for (int e = -320; e <= 308; ++e)
+        for (double m : {1.0, -2.718281828459045, 9.999999999999998})
+        {
+            const double v = m * std::pow(10.0, e);
+            if (!std::isfinite(v) || v == 0.0) continue;
+            const std::string s = FormatFixedExact(v, 2, 7);
+            const std::string_view t = std::string_view(s).substr(s.find_first_not_of(' '));
+            EXPECT_EQ(ParseDouble(t), v) << s;
+            EXPECT_LE(s.size(), 24u) << s;
+        }
+}
+
 TEST(NumberText, FormattingIgnoresTheLocale)
 {
     std::string sOld = std::setlocale(LC_ALL, nullptr);
@@ -102,6 +149,7 @@ TEST(NumberText, FormattingIgnoresTheLocale)
     EXPECT_EQ(ParseDouble("1.5"), 1.5);
     EXPECT_EQ(LeadingDouble("1.5"), 1.5);
     EXPECT_EQ(FormatFixedWidth(-1234.5, 1, 9), "  -1234.5");
+    EXPECT_EQ(FormatFixedExact(-0.4271861, 2, 7), "-0.4271861");
     std::setlocale(LC_ALL, sOld.c_str());
 }
 

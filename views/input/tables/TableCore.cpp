@@ -6,6 +6,7 @@
 #include "views/common/Refusal.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -727,22 +728,41 @@ int TableCore::OnEditPaste(int row, int field, const std::vector<std::vector<std
 
 namespace
 {
-// Where needle stands in hay from pos on (npos: nowhere), ignoring the case of ASCII
-// letters unless matchCase.
-size_t FindIn(const std::string& hay, const std::string& needle, bool matchCase, size_t pos = 0)
+// A byte that belongs to a word: an ASCII letter, digit or underscore, or a byte of a
+// character beyond ASCII (a letter of another alphabet, most likely).
+bool IsWordByte(char c)
 {
-    if (needle.empty()) return std::string::npos;
-    if (matchCase) return hay.find(needle, pos);
-    auto it = std::search(hay.begin() + static_cast<std::ptrdiff_t>(std::min(pos, hay.size())),
-                          hay.end(), needle.begin(), needle.end(),
-                          [](char a, char b)
-                          { return std::tolower(uint8_t(a)) == std::tolower(uint8_t(b)); });
-    return it == hay.end() ? std::string::npos : static_cast<size_t>(it - hay.begin());
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x80 || std::isalnum(b) || b == '_';
 }
 } // namespace
 
+size_t TableCore::FindText(const std::string& shown, const std::string& text, FindOptions how,
+                           size_t pos)
+{
+    if (text.empty()) return std::string::npos;
+    const auto same = [&](char a, char b)
+    {
+        return how.matchCase ? a == b
+                             : std::tolower(static_cast<unsigned char>(a)) ==
+                                   std::tolower(static_cast<unsigned char>(b));
+    };
+    for (; pos < shown.size(); ++pos)
+    {
+        const auto it = std::search(shown.begin() + static_cast<std::ptrdiff_t>(pos), shown.end(),
+                                    text.begin(), text.end(), same);
+        if (it == shown.end()) return std::string::npos;
+        pos = static_cast<size_t>(it - shown.begin());
+        const size_t end = pos + text.size();
+        if (!how.wholeWord || ((pos == 0 || !IsWordByte(shown[pos - 1])) &&
+                               (end == shown.size() || !IsWordByte(shown[end]))))
+            return pos;
+    }
+    return std::string::npos;
+}
+
 std::pair<int, int> TableCore::FindCell(const std::string& text, int row, int field, bool forward,
-                                        bool matchCase)
+                                        FindOptions how)
 {
     const int rows = RecordCount(), fields = FieldCount();
     if (text.empty() || rows < 1 || fields < 1) return {0, 0};
@@ -753,12 +773,25 @@ std::pair<int, int> TableCore::FindCell(const std::string& text, int row, int fi
     {
         const int i = ((forward ? start + step : start - step) % cells + cells) % cells;
         const int r = i / fields + 1, f = i % fields + 1;
-        if (FindIn(DisplayText(r, f), text, matchCase) != std::string::npos) return {r, f};
+        if (FindText(DisplayText(r, f), text, how) != std::string::npos) return {r, f};
     }
     return {0, 0};
 }
 
-int TableCore::ReplaceAll(const std::string& text, const std::string& with, bool matchCase)
+bool TableCore::ReplaceInCell(int row, int field, const std::string& text, const std::string& with,
+                              FindOptions how)
+{
+    if (m_bReadOnly || row < 1 || row > RecordCount() || field < 1 || field > FieldCount() ||
+        State(row, field) != StateEditable)
+        return false;
+    std::string shown = DisplayText(row, field);
+    const size_t at = FindText(shown, text, how);
+    if (at == std::string::npos) return false;
+    shown.replace(at, text.size(), with);
+    return EditCell(row, field, shown) == EditResult::Accepted;
+}
+
+int TableCore::ReplaceAll(const std::string& text, const std::string& with, FindOptions how)
 {
     if (m_nDepth > 0 || m_bReadOnly || text.empty()) return 0;
     Guard g(*this);
@@ -773,9 +806,9 @@ int TableCore::ReplaceAll(const std::string& text, const std::string& with, bool
         {
             if (CellAt(cells, f).state != StateEditable) continue;
             std::string shown = CellText(CellAt(cells, f), Field(f), false);
-            size_t at = FindIn(shown, text, matchCase);
+            size_t at = FindText(shown, text, how);
             if (at == std::string::npos) continue;
-            for (; at != std::string::npos; at = FindIn(shown, text, matchCase, at + with.size()))
+            for (; at != std::string::npos; at = FindText(shown, text, how, at + with.size()))
                 shown.replace(at, text.size(), with);
             edits.emplace_back(f, shown);
         }

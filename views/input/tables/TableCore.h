@@ -151,16 +151,33 @@ public:
     // Tab- and newline-separated text from (row, field) on; the number of rows stored.
     int Paste(int row, int field, const std::string& text);
     std::string Copy(int row1, int field1, int row2, int field2);
+    // How find and replace match a text: with the case of its letters or without (ASCII
+    // letters), and anywhere or only as a whole word (neither just after nor just before
+    // a letter, a digit or an underscore).
+    struct FindOptions
+    {
+        bool matchCase = false;
+        bool wholeWord = false;
+    };
+    // Where text stands in shown from pos on (npos: nowhere) as the options match it.
+    static size_t FindText(const std::string& shown, const std::string& text, FindOptions how,
+                           size_t pos = 0);
     // The next cell after (row, field), row by row forwards (or backwards), whose shown
     // text holds text; the search wraps round once and may end on the cell it started
     // from. {0, 0} when no cell holds it.
     std::pair<int, int> FindCell(const std::string& text, int row, int field, bool forward,
-                                 bool matchCase);
+                                 FindOptions how);
+    // Replaces the first match of text in the shown text of one cell by with, as if the
+    // result were typed into it (the row is then pending, to be stored as a typed row).
+    // False, and nothing changes, when the cell holds no match, cannot be edited or
+    // refuses the new text.
+    bool ReplaceInCell(int row, int field, const std::string& text, const std::string& with,
+                       FindOptions how);
     // Replaces text by with in the shown text of every editable cell of the records that
     // holds it, storing row by row as a typed row is stored, all as one undo step. Stops
     // at a value the table refuses (that row stays as it was). The number of cells
     // changed.
-    int ReplaceAll(const std::string& text, const std::string& with, bool matchCase);
+    int ReplaceAll(const std::string& text, const std::string& with, FindOptions how);
 
     // ---- what the grid shows ---------------------------------------------------------
     const std::string& Title() const { return m_sTitle; }

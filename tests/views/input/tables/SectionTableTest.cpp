@@ -479,4 +479,79 @@ TEST_F(Sections, DeletingAndInsertingRowsKeepsThePileOnItsSections)
     EXPECT_EQ(Model().GetWidthAtNode(2), 3.0);
 }
 
+// Find, Replace in the current cell and Replace All read "Match case" and "Whole word"
+// alike; a replaced cell is stored as a typed one, and each replacement undoes as one step.
+TEST_F(Sections, FindAndReplaceHonourMatchCaseAndWholeWord)
+{
+    const std::vector<std::string> names{"Section 1", "Sections A", "section_1"};
+    for (const std::string& n : names)
+        AddExplicit(n, 1, 5);
+    auto& t = OpenTable();
+    auto shown = [&]
+    {
+        std::vector<std::string> out;
+        for (int r = 1; r <= 3; ++r)
+            out.push_back(t.DisplayText(r, CSectionTab::FName));
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    const struct
+    {
+        bool matchCase, wholeWord;
+        std::vector<int> found; // the rows Find visits from row 1 onwards
+        bool replaced;          // Replace in the cell "Section 1"
+        Names all;              // after Replace All
+    } cases[] = {
+        {false, false, {2, 3, 1}, true, {"Pile 1", "Piles A", "Pile_1"}},
+        {true, false, {3}, false, {"Section 1", "Sections A", "Pile_1"}},
+        {false, true, {1}, true, {"Pile 1", "Sections A", "section_1"}},
+        {true, true, {}, false, names},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string("match case ") + (c.matchCase ? "on" : "off") + ", whole word " +
+                     (c.wholeWord ? "on" : "off"));
+        const TableCore::FindOptions how{c.matchCase, c.wholeWord};
+        std::vector<int> found;
+        std::pair<int, int> at{1, CSectionTab::FName};
+        for (int i = 0; i < 3; ++i)
+        {
+            at = t.FindCell("section", at.first, at.second, true, how);
+            if (at.first == 0 || (!found.empty() && at.first == found.front())) break;
+            EXPECT_EQ(at.second, CSectionTab::FName);
+            found.push_back(at.first);
+        }
+        EXPECT_EQ(found, c.found);
+
+        EXPECT_EQ(t.ReplaceInCell(1, CSectionTab::FName, "section", "Pile", how), c.replaced);
+        if (c.replaced)
+        {
+            ASSERT_EQ(t.LeaveRow(), Store::Stored);
+            EXPECT_EQ(Model().m_vSections[0].Name(), "Pile 1");
+            EXPECT_EQ(LastUndoStep(), (std::vector<std::string>{"206165 1 0 old"}));
+            ASSERT_TRUE(doc->OnEditUndo());
+        }
+        EXPECT_FALSE(t.HasPending());
+        EXPECT_FALSE(doc->OnUpdateEditUndo());
+        EXPECT_EQ(shown(), names);
+
+        const int changed = static_cast<int>(std::count_if(c.all.begin(), c.all.end(),
+                                                           [&, r = 0](const std::string& n) mutable
+                                                           { return n != names[r++]; }));
+        EXPECT_EQ(t.ReplaceAll("section", "Pile", how), changed);
+        EXPECT_EQ(shown(), c.all);
+        if (changed > 0)
+        {
+            ASSERT_TRUE(doc->OnEditUndo()); // one step takes every replacement back
+            EXPECT_FALSE(doc->OnUpdateEditUndo());
+        }
+        EXPECT_EQ(shown(), names);
+        for (size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(Model().m_vSections[i].Name(), names[i]);
+    }
+    // A cell without a match is left as it is.
+    EXPECT_FALSE(t.ReplaceInCell(2, CSectionTab::FWidth, "section", "Pile", {}));
+    EXPECT_FALSE(t.HasPending());
+}
+
 } // namespace

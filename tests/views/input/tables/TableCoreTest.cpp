@@ -369,13 +369,13 @@ TEST_F(Core, FindWalksTheShownTextsRowByRowAndWrapsRound)
     auto& t = Open<SurchargeTable>();
     const int p = SurchargeTable::FPressure;
     using Cell = std::pair<int, int>;
-    EXPECT_EQ(t.FindCell("1.00", 1, 1, true, false), Cell(1, p));  // after the start
-    EXPECT_EQ(t.FindCell("1.00", 1, p, true, false), Cell(3, p));  // the next one down
-    EXPECT_EQ(t.FindCell("1.00", 3, p, true, false), Cell(1, p));  // wrapped round
-    EXPECT_EQ(t.FindCell("1.00", 3, p, false, false), Cell(1, p)); // upwards
-    EXPECT_EQ(t.FindCell("2.50", 2, p, true, false), Cell(2, p));  // only itself
-    EXPECT_EQ(t.FindCell("7", 1, 1, true, false), Cell(0, 0));     // nowhere
-    EXPECT_EQ(t.FindCell("", 1, 1, true, false), Cell(0, 0));
+    EXPECT_EQ(t.FindCell("1.00", 1, 1, true, {}), Cell(1, p));  // after the start
+    EXPECT_EQ(t.FindCell("1.00", 1, p, true, {}), Cell(3, p));  // the next one down
+    EXPECT_EQ(t.FindCell("1.00", 3, p, true, {}), Cell(1, p));  // wrapped round
+    EXPECT_EQ(t.FindCell("1.00", 3, p, false, {}), Cell(1, p)); // upwards
+    EXPECT_EQ(t.FindCell("2.50", 2, p, true, {}), Cell(2, p));  // only itself
+    EXPECT_EQ(t.FindCell("7", 1, 1, true, {}), Cell(0, 0));     // nowhere
+    EXPECT_EQ(t.FindCell("", 1, 1, true, {}), Cell(0, 0));
 }
 
 TEST_F(Core, ReplaceAllStoresEveryChangedRowAsOneUndoStepAndStopsAtARefusal)
@@ -383,7 +383,7 @@ TEST_F(Core, ReplaceAllStoresEveryChangedRowAsOneUndoStepAndStopsAtARefusal)
     Model().m_vSurcharges = {Surcharge(-10.0, 1000.0, 7.0), Surcharge(-20.0, 2500.0, 0.0),
                              Surcharge(-30.0, 1000.0, 0.0)};
     auto& t = Open<SurchargeTable>();
-    EXPECT_EQ(t.ReplaceAll("1.00", "4.25", true), 2);
+    EXPECT_EQ(t.ReplaceAll("1.00", "4.25", {true}), 2);
     EXPECT_EQ(Model().m_vSurcharges[0].GetPressure(), 4250.0);
     EXPECT_EQ(Model().m_vSurcharges[0].m_v3[2], 7.0); // a value without a column stays
     EXPECT_EQ(Model().m_vSurcharges[1].GetPressure(), 2500.0);
@@ -395,7 +395,7 @@ TEST_F(Core, ReplaceAllStoresEveryChangedRowAsOneUndoStepAndStopsAtARefusal)
 
     // A text that is no number stops it there: that row keeps its value, nothing pends.
     host.messages.clear();
-    EXPECT_EQ(t.ReplaceAll("-20.00", "-20.x", true), 0);
+    EXPECT_EQ(t.ReplaceAll("-20.00", "-20.x", {true}), 0);
     EXPECT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(Model().m_vSurcharges[1].GetLevel(), -20.0);
     EXPECT_FALSE(t.HasPending());

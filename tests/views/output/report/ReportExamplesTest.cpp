@@ -1,5 +1,6 @@
 // Reports of the bundled examples after an analysis, in both forms.
 #include "document/XebDoc.h"
+#include "platform/core/NumberText.h"
 #include "tests/document/FakeHost.h"
 #include "tests/document/TempFolder.h"
 #include "views/output/report/ReportDoc.h"
@@ -7,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 using namespace Vexal;
 namespace fs = std::filesystem;
@@ -82,4 +85,137 @@ TEST(ReportExamples, EachExampleAnalysedRendersEveryInputSectionAndItsIncrements
         }
     }
     EXPECT_GE(seen, 3);
+}
+
+namespace
+{
+// a within 1e-9 of b, relative; a zero only as zero.
+bool Close(double a, double b)
+{
+    return b == 0.0 ? a == 0.0 : std::fabs(a - b) <= 1e-9 * std::fabs(b);
+}
+
+// The units of one step: displacement and pressure (with force and length to match).
+struct UnitStep
+{
+    const char* displacement;
+    const char* pressure;
+    const char* force = "kN";
+    const char* length = "m";
+};
+} // namespace
+
+// The iteration figures of a run in mm keep their value through every change of units and
+// every save and reopening, in both forms of the file: the displacement units m, in, ft
+// (and every other), the pressure errors under ft/kip/psf (and every other pressure unit).
+// The report shows none that is not zero as zero.
+TEST(ReportExamples, IterationFiguresKeepTheirValueThroughUnitChangesAndSaves)
+{
+    const UnitStep steps[] = {
+        {"m", "Pa"},
+        {"in", "psf", "kip", "ft"},
+        {"ft", "ksf", "kip", "ft"},
+        {"cm", "MPa"},
+        {"mm", "GPa"},
+        {"m", "N/mm2"},
+        {"in", "psi", "lbf"},
+        {"ft", "ksi", "kip"},
+        {"mm", "kPa"},
+    };
+    for (const char* form : {"xbw", "json"})
+    {
+        SCOPED_TRACE(form);
+        TempFolder tmp;
+        Xeb::CDocumentContext ctx;
+        ctx.workingFolder = tmp.path / "work";
+        std::ostringstream err;
+        ctx.err = &err;
+        FakeHost host;
+        auto doc = std::make_unique<CXebDoc>(ctx, host);
+        const fs::path copy = tmp.path / "bored-concrete-sand.xbw";
+        fs::copy_file(fs::path(XEB_SOURCE_DIR) / "examples" / copy.filename(), copy);
+        ASSERT_TRUE(doc->OnOpenDocument(copy.string()));
+        Data::CUnit units = doc->m_model.Units();
+        ASSERT_TRUE(units.SetUnitString(DIM_DISPLACEMENT, "mm"));
+        ASSERT_TRUE(units.SetUnitString(DIM_PRESSURE, "kPa"));
+        doc->m_model.ChangeUnits(units);
+        ASSERT_TRUE(doc->RunAnalysis()) << err.str();
+        // The figures of the run, in stored units.
+        std::vector<std::vector<Data::RuzIterationFigures>> exact;
+        for (const Data::RuzXebResult& r : doc->m_model.m_vResults)
+            exact.push_back(r.m_vIterations);
+        ASSERT_FALSE(exact.empty());
+        ASSERT_FALSE(exact.back().empty());
+
+        int saves = 0;
+        for (const UnitStep& step : steps)
+        {
+            SCOPED_TRACE(std::string(step.displacement) + ", " + step.pressure);
+            units = doc->m_model.Units();
+            ASSERT_TRUE(units.SetUnitString(DIM_DISPLACEMENT, step.displacement));
+            ASSERT_TRUE(units.SetUnitString(DIM_PRESSURE, step.pressure));
+            ASSERT_TRUE(units.SetUnitString(DIM_FORCE, step.force));
+            ASSERT_TRUE(units.SetUnitString(DIM_LENGTH, step.length));
+            doc->m_model.ChangeUnits(units);
+            const fs::path saved = tmp.path / ("saved" + std::to_string(++saves) + "." + form);
+            ASSERT_TRUE(doc->OnSaveDocument(saved.string())) << err.str();
+            doc->OnCloseDocument();
+            doc = std::make_unique<CXebDoc>(ctx, host);
+            ASSERT_TRUE(doc->OnOpenDocument(saved.string())) << err.str();
+            const Data::XebData& m = doc->m_model;
+            ASSERT_TRUE(m.Units() == units);
+            ASSERT_EQ(m.m_vResults.size(), exact.size());
+            for (size_t k = 0; k < exact.size(); ++k)
+            {
+                const auto read =
+                    m.m_vResults[k].IterationFigures(m.Units().Factor(DIM_DISPLACEMENT));
+                ASSERT_EQ(read.size(), exact[k].size()) << "increment " << k + 1;
+                for (size_t i = 0; i < read.size(); ++i)
+                {
+                    const Data::RuzIterationFigures& a = read[i];
+                    const Data::RuzIterationFigures& b = exact[k][i];
+                    EXPECT_EQ(a.iteration, b.iteration);
+                    EXPECT_EQ(a.node, b.node);
+                    EXPECT_PRED2(Close, a.maxIncrementalDisp, b.maxIncrementalDisp)
+                        << m.m_vResults[k].m_vMessages[static_cast<size_t>(a.line)];
+                    EXPECT_PRED2(Close, a.displacementError, b.displacementError);
+                    EXPECT_PRED2(Close, a.pressureError, b.pressureError);
+                }
+            }
+
+            // The report's iteration tables: one row per figure, none that is not zero
+            // shown as zero.
+            doc->m_nOutputItem = ReportAllInputAndResults;
+            const ReportDoc report =
+                ReportDoc::Parse(WriteReport(MakeReportContext(*doc, false, false)));
+            size_t k = 0;
+            bool next = false;
+            for (const ReportBlock& b : report.blocks)
+            {
+                if (b.kind == ReportBlock::Heading)
+                    next = b.Text().rfind("Output for load increment", 0) == 0;
+                if (b.kind != ReportBlock::Table || !next) continue;
+                next = false;
+                ASSERT_LT(k, exact.size());
+                const auto& figures = exact[k++];
+                ASSERT_EQ(b.rows.size(), figures.size() + 2);
+                for (size_t i = 0; i < figures.size(); ++i)
+                {
+                    const ReportRow& row = b.rows[i + 2];
+                    ASSERT_EQ(row.cells.size(), 5u);
+                    const double stored[] = {figures[i].maxIncrementalDisp,
+                                             figures[i].displacementError,
+                                             figures[i].pressureError};
+                    const int column[] = {1, 3, 4};
+                    for (int j = 0; j < 3; ++j)
+                    {
+                        const std::string shown = row.cells[static_cast<size_t>(column[j])].Text();
+                        const double v = FileIO::LeadingDouble(shown);
+                        if (stored[j] != 0.0) EXPECT_NE(v, 0.0) << shown;
+                    }
+                }
+            }
+            EXPECT_EQ(k, exact.size());
+        }
+    }
 }

@@ -35,7 +35,9 @@ void CTableView::OnFindDialog(wxFindDialogEvent& e)
         return;
     }
     const std::string text = e.GetFindString().utf8_string();
-    const bool matchCase = (e.GetFlags() & wxFR_MATCHCASE) != 0;
+    TableCore::FindOptions how;
+    how.matchCase = (e.GetFlags() & wxFR_MATCHCASE) != 0;
+    how.wholeWord = (e.GetFlags() & wxFR_WHOLEWORD) != 0;
     const bool forward = (e.GetFlags() & wxFR_DOWN) != 0;
     auto say = [](const wxString& what)
     {
@@ -45,23 +47,20 @@ void CTableView::OnFindDialog(wxFindDialogEvent& e)
     if (type == wxEVT_FIND_REPLACE_ALL)
     {
         if (!CommitPendingRow()) return;
-        const int n = m_pCore->ReplaceAll(text, e.GetReplaceString().utf8_string(), matchCase);
+        const int n = m_pCore->ReplaceAll(text, e.GetReplaceString().utf8_string(), how);
         SyncGrid(std::exchange(m_bRedefineQueued, false));
         say(wxString::Format("%d cell(s) replaced.", n));
         return;
     }
     int row = m_pGrid->GetGridCursorRow() + 1, col = m_pGrid->GetGridCursorCol() + 1;
-    if (type == wxEVT_FIND_REPLACE && row >= 1 && col >= 1 &&
-        m_pCore->DisplayText(row, col).find(text) != std::string::npos)
+    // The current cell holds the text: it is replaced there, as if typed.
+    if (type == wxEVT_FIND_REPLACE &&
+        m_pCore->ReplaceInCell(row, col, text, e.GetReplaceString().utf8_string(), how))
     {
-        // The current cell holds the text: it is replaced there, as if typed.
-        std::string shown = m_pCore->DisplayText(row, col);
-        shown.replace(shown.find(text), text.size(), e.GetReplaceString().utf8_string());
-        if (m_pCore->EditCell(row, col, shown) == TableCore::EditResult::Accepted)
-            CommitPendingRow();
+        CommitPendingRow();
         SyncGrid(std::exchange(m_bRedefineQueued, false));
     }
-    const auto [r, c] = m_pCore->FindCell(text, row, col, forward, matchCase);
+    const auto [r, c] = m_pCore->FindCell(text, row, col, forward, how);
     if (r == 0)
     {
         wxBell();

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The verdict of one test stage (scripts/ctest-stage.sh) over a small planted project
+# whose tests crash, abort, fail, hang or write a sanitizer report, once or always: a
+# crash, an abort or a report fails the stage and is never run again; a plain failure or
+# a timeout passes on a second run only where the stage allows one (GUI, bus), and is
+# named; a headless failure fails at once.
+#   ctest_stage.sh <source tree> [ctest]
+set -u
+src=$1
+export CTEST=${2:-ctest}
+stage="$src/scripts/ctest-stage.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# What a planted test does on its first run and on every later one; each run is counted.
+cat >"$work/act.sh" <<'EOF'
+#!/bin/sh
+name=$1 first=$2 later=$3
+runs="$PLANT_STATE/$name.runs"
+echo x >>"$runs"
+what=$later
+[ "$(wc -l <"$runs")" -eq 1 ] && what=$first
+case "$what" in
+  pass) echo "fine" ;;
+  fail) echo "expected 2, got 3"; exit 1 ;;
+  segv) kill -SEGV $$ ;;
+  abort) kill -ABRT $$ ;;
+  hang) sleep 30 ;;
+  ubsan) echo "a.cpp:3:5: runtime error: signed integer overflow" ;;
+  asan) echo "==7==ERROR: AddressSanitizer: heap-use-after-free"; exit 1 ;;
+  # A report after more output than ctest keeps of a passed test by default.
+  late) i=0; while [ $i -lt 3000 ]; do echo "line $i of a long test"; i=$((i + 1)); done
+        echo "SUMMARY: UndefinedBehaviorSanitizer: undefined-behavior a.cpp:9:1" ;;
+esac
+exit 0
+EOF
+mkdir -p "$work/plant"
+{
+  echo "cmake_minimum_required(VERSION 3.16)"
+  echo "project(planted NONE)"
+  echo "enable_testing()"
+  # name first-run later-runs
+  while read -r name first later; do
+    echo "add_test(NAME $name COMMAND sh $work/act.sh $name $first $later)"
+    echo "set_tests_properties($name PROPERTIES TIMEOUT 3)"
+  done <<'EOF'
+ok pass pass
+also.ok pass pass
+crash_once segv pass
+abort_once abort pass
+fail_once fail pass
+hang_once hang pass
+fail_always fail fail
+fail_then_crash fail segv
+ubsan_passing ubsan ubsan
+asan_once asan pass
+late_report late late
+EOF
+} >"$work/plant/CMakeLists.txt"
+cmake -S "$work/plant" -B "$work/build" >/dev/null || fail "the planted project does not configure"
+
+# stage <tests regex> <stage options...>: runs the stage on those tests from a fresh
+# state; its status in $status, its output in $work/out, the names it kept in
+# $work/retried.
+stage() {
+  local regex=$1
+  shift
+  rm -rf "$work/state" "$work/retried"
+  mkdir -p "$work/state"
+  (cd "$work/build" && PLANT_STATE="$work/state" bash "$stage" "$@" --retried "$work/retried" \
+    -- --timeout 3 -j2 -R "$regex") >"$work/out" 2>&1
+  status=$?
+}
+runs() { cat "$work/state/$1.runs" 2>/dev/null | wc -l; }
+
+# tests ; retry ; status ; the stage's output names ; runs of the first test
+while IFS=';' read -r tests retry want named runs_first; do
+  [ -n "$tests" ] || continue
+  opts=()
+  [ "$retry" = yes ] && opts=(--retry)
+  stage "^($tests)\$" "${opts[@]}"
+  what="$tests (retry $retry)"
+  [ "$status" = "$want" ] || { cat "$work/out"; fail "$what: status $status, expected $want"; }
+  grep -qE -- "$named" "$work/out" || { cat "$work/out"; fail "$what: no \"$named\""; }
+  first=${tests%%|*}
+  [ "$(runs "$first")" = "$runs_first" ] || fail "$what: $first ran $(runs "$first") times"
+done <<'EOF'
+ok|also\.ok;no;0;^100% tests passed;1
+crash_once;yes;1;crash_once \(SEGFAULT\);1
+abort_once;yes;1;abort_once \(Subprocess aborted\);1
+crash_once;no;1;crash_once \(SEGFAULT\);1
+fail_once;no;1;^  fail_once \(Failed\);1
+hang_once;no;1;^  hang_once \(Timeout\);1
+fail_once;yes;0;passed only on their second run:;2
+hang_once;yes;0;^  hang_once \(Timeout\);2
+fail_always;yes;1;failed again on their second run:;2
+fail_then_crash;yes;1;fail_then_crash \(SEGFAULT\);2
+ubsan_passing;no;1;ubsan_passing \(sanitizer report\);1
+ubsan_passing;yes;1;ubsan_passing \(sanitizer report\);1
+asan_once;yes;1;asan_once \(sanitizer report\);1
+late_report;no;1;late_report \(sanitizer report\);1
+EOF
+
+# A test that passed only on its second run is named in the file test.sh reads at the
+# end; a stage where nothing was run again names nothing.
+stage "^(fail_once|ok)\$" --retry
+[ "$status" = 0 ] && [ "$(cat "$work/retried")" = "fail_once (Failed)" ] ||
+  fail "the retried file holds \"$(cat "$work/retried" 2>/dev/null)\""
+stage "^(ok)\$" --retry
+[ ! -s "$work/retried" ] || fail "a sound stage named a retried test"
+# A crash beside a plain failure: nothing is run again, both are named.
+stage "^(crash_once|fail_once)\$" --retry
+[ "$status" = 1 ] && [ "$(runs fail_once)" = 1 ] && grep -q "fail_once (Failed)" "$work/out" ||
+  fail "a crash beside a plain failure"
+# No test at all, or an unknown option: the stage fails.
+stage "^(nothing)\$" --retry
+[ "$status" = 1 ] || fail "a stage that ran no test passed"
+(cd "$work/build" && bash "$stage" --again -- -R ok) >/dev/null 2>&1
+[ $? = 2 ] || fail "an unknown option is not a usage error"
+
+# Every stage of the test run goes through the stage script; only the GUI and bus stages
+# may run a test again.
+test_sh="$src/scripts/test.sh"
+! grep -n -- "--repeat" "$test_sh" || fail "test.sh still repeats failed tests"
+! grep -nE '(^|[ (])ctest +-' "$test_sh" || fail "a stage of test.sh runs ctest without the stage script"
+! grep -n -- " --retry" "$test_sh" | grep -E 'headless|-LE' || fail "a headless stage runs a failed test again"
+echo "stage verdicts: crashes, aborts and reports fail; plain GUI failures retried and named"
