@@ -108,7 +108,7 @@ MessageAnswer CXebDoc::Message(const std::string& text, MessageButtons buttons, 
         m_host.LogMessage(text);
         return defaultAnswer;
     }
-    return m_host.ShowMessage(text, buttons, icon);
+    return m_host.ShowMessage(text, buttons, icon, defaultAnswer);
 }
 
 void CXebDoc::SetModifiedFlag(bool modified)
