@@ -1,5 +1,6 @@
 #include "document/DocumentFiles.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -86,6 +87,8 @@ CDocumentFiles::FileStamp CDocumentFiles::StampOf(const fs::path& path)
     s.size = static_cast<unsigned long long>(st.st_size);
     s.mtimeSec = st.st_mtim.tv_sec;
     s.mtimeNsec = st.st_mtim.tv_nsec;
+    s.ctimeSec = st.st_ctim.tv_sec;
+    s.ctimeNsec = st.st_ctim.tv_nsec;
     return s;
 }
 
@@ -95,6 +98,61 @@ bool CDocumentFiles::ChangedOnDisk(const fs::path& target) const
     const FileStamp now = StampOf(m_path);
     return now.known && !(now == m_stamp);
 }
+
+bool CDocumentFiles::ClaimOpenLock(OpenLock& lock, const std::string& name)
+{
+    const fs::path path = m_workingFolder / name;
+    // Never through a link: a link in a lock's place is told, not followed.
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0)
+    {
+        const int error = errno;
+        struct stat st
+        {
+        };
+        const bool link = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+        if (m_sOpenLockProblem.empty())
+            m_sOpenLockProblem =
+                path.string() + (link ? " is a link, which is never followed"
+                                      : ": " + std::generic_category().message(error));
+        return false;
+    }
+    // Alone, the exclusive lock is free; it is then held shared, as every other holder does.
+    const bool elsewhere = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
+    {
+        const int error = errno;
+        ::close(fd);
+        if (m_sOpenLockProblem.empty())
+            m_sOpenLockProblem = path.string() + ": " + std::generic_category().message(error);
+        return elsewhere;
+    }
+    lock.fd = fd;
+    lock.path = path;
+    return elsewhere;
+}
+
+void CDocumentFiles::ReleaseOpenLock(OpenLock& lock)
+{
+    if (lock.fd >= 0)
+    {
+        // The last holder removes the lock file.
+        if (::flock(lock.fd, LOCK_EX | LOCK_NB) == 0) ::unlink(lock.path.c_str());
+        ::close(lock.fd);
+    }
+    lock = {};
+}
+
+namespace
+{
+std::string InodeLockName(unsigned long long dev, unsigned long long ino)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "open-%llx-%llx.lock", dev, ino);
+    return name;
+}
+} // namespace
 
 void CDocumentFiles::ClaimOpenFile()
 {
@@ -110,32 +168,36 @@ void CDocumentFiles::ClaimOpenFile()
         hash = (hash ^ c) * 1099511628211ull;
     char name[40];
     std::snprintf(name, sizeof name, "open-%016llx.lock", static_cast<unsigned long long>(hash));
-    const fs::path lock = m_workingFolder / name;
-    const int fd =
-        ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-    if (fd < 0) return;
-    // Alone, the exclusive lock is free; it is then held shared, as every other holder does.
-    m_bOpenElsewhere = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
+    m_bOpenElsewhere = ClaimOpenLock(m_pathLock, name);
+    // And one named by the file itself, which its other names (hard links) meet.
+    if (m_stamp.known)
     {
-        ::close(fd);
-        return;
+        m_bOpenElsewhere =
+            ClaimOpenLock(m_inodeLock, InodeLockName(m_stamp.dev, m_stamp.ino)) || m_bOpenElsewhere;
+        m_lockedDev = m_stamp.dev;
+        m_lockedIno = m_stamp.ino;
     }
-    m_fdOpenLock = fd;
-    m_openLock = lock;
+}
+
+void CDocumentFiles::FollowOpenFile()
+{
+    if (!m_stamp.known || m_path.empty()) return;
+    if (m_stamp.dev == m_lockedDev && m_stamp.ino == m_lockedIno && m_inodeLock.fd >= 0) return;
+    // The new file's lock is taken before the old one goes.
+    OpenLock old = std::exchange(m_inodeLock, {});
+    ClaimOpenLock(m_inodeLock, InodeLockName(m_stamp.dev, m_stamp.ino));
+    m_lockedDev = m_stamp.dev;
+    m_lockedIno = m_stamp.ino;
+    ReleaseOpenLock(old);
 }
 
 void CDocumentFiles::ReleaseOpenFile()
 {
-    if (m_fdOpenLock >= 0)
-    {
-        // The last holder removes the lock file.
-        if (::flock(m_fdOpenLock, LOCK_EX | LOCK_NB) == 0) ::unlink(m_openLock.c_str());
-        ::close(m_fdOpenLock);
-    }
-    m_fdOpenLock = -1;
-    m_openLock.clear();
+    ReleaseOpenLock(m_pathLock);
+    ReleaseOpenLock(m_inodeLock);
+    m_lockedDev = m_lockedIno = 0;
     m_bOpenElsewhere = false;
+    m_sOpenLockProblem.clear();
 }
 
 bool CDocumentFiles::IsOwnFile(const fs::path& path) const
@@ -237,9 +299,12 @@ SaveResult CDocumentFiles::Save(const fs::path& target, const Writer& write, boo
         m_bBackupCreated = false;
         m_path = target;
         r.moved = true;
+        m_stamp = StampOf(m_path);
         ClaimOpenFile();
+        return r;
     }
     m_stamp = StampOf(m_path);
+    FollowOpenFile();
     return r;
 }
 

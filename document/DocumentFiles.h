@@ -95,20 +95,39 @@ public:
     bool IsOwnFile(const fs::path& path) const;
 
     // Whether another document (of this or another program instance) had the user's file
-    // open when OpenCopy or a Save that moved to it last claimed it.
+    // open, under this name or another name of the same file (a hard link), when OpenCopy
+    // or a Save that moved to it last claimed it.
     bool OpenElsewhere() const { return m_bOpenElsewhere; }
+    // Why the file could not be marked as open (empty when it was): another document on
+    // it will then not hear of this one. A link found at a lock's name is never followed.
+    const std::string& OpenLockProblem() const { return m_sOpenLockProblem; }
     // Whether target is the document's file and that file changed on disk (another
-    // program, or another instance, saved it) since this document last read or wrote it.
-    // A file that is gone is not changed: writing it loses nothing.
+    // program, or another instance, saved it) since this document last read or wrote it:
+    // another file in its place, another size or modification time, or another change
+    // time (which nobody can set back, so a rewrite of the same size whose modification
+    // time was put back is seen too). A file that is gone is not changed: writing it
+    // loses nothing.
     bool ChangedOnDisk(const fs::path& target) const;
 
 private:
     bool PrepareFolder(std::error_code& ec);
     void DeleteOwn(const fs::path& path, bool& created, const fs::path& keep);
-    // Takes (shared) the lock that says the user's file is open, and notes whether someone
-    // else holds it too; lets go of the one held before.
+    // Takes (shared) the locks that say the user's file is open, one named by its path and
+    // one by its device and inode (which every name of the file shares), and notes whether
+    // someone else holds either too; lets go of those held before.
     void ClaimOpenFile();
     void ReleaseOpenFile();
+    // After a save replaced the file (a new inode): the inode's lock follows it.
+    void FollowOpenFile();
+    struct OpenLock
+    {
+        int fd = -1;
+        fs::path path;
+    };
+    // Takes the shared lock named name in the working folder; true when someone else
+    // holds it too. A lock that cannot be taken is told in m_sOpenLockProblem.
+    bool ClaimOpenLock(OpenLock& lock, const std::string& name);
+    static void ReleaseOpenLock(OpenLock& lock);
 
     fs::path m_workingFolder;
     fs::path m_path;
@@ -122,13 +141,16 @@ private:
         bool known = false;
         unsigned long long dev = 0, ino = 0, size = 0;
         long long mtimeSec = 0, mtimeNsec = 0;
+        long long ctimeSec = 0, ctimeNsec = 0;
         bool operator==(const FileStamp&) const = default;
     };
     static FileStamp StampOf(const fs::path& path);
     FileStamp m_stamp;
-    int m_fdOpenLock = -1;
-    fs::path m_openLock;
+    OpenLock m_pathLock;  // named by the file's full path
+    OpenLock m_inodeLock; // named by its device and inode
+    unsigned long long m_lockedDev = 0, m_lockedIno = 0;
     bool m_bOpenElsewhere = false;
+    std::string m_sOpenLockProblem;
 };
 
 // Same file: equal paths, or two names of one existing file.

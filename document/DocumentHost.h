@@ -102,9 +102,12 @@ public:
     virtual ~IDocumentHost() = default;
 
     // A message box that waits for the user's answer. Only asked in interactive use;
-    // in batch and automation runs the document calls LogMessage instead.
+    // in batch and automation runs the document calls LogMessage instead. defaultAnswer
+    // is the answer Enter gives (the dialog's default button): for a question that may
+    // destroy something, the answer that keeps it. Escape answers Cancel where the
+    // buttons have it, else No.
     virtual MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons,
-                                      MessageIcon icon) = 0;
+                                      MessageIcon icon, MessageAnswer defaultAnswer) = 0;
     // A message that nobody waits on (batch and automation runs): logged or collected.
     virtual void LogMessage(const std::string& text) = 0;
 
@@ -131,13 +134,13 @@ public:
     virtual std::optional<CNewModelAnswers> RunNewModelWizard(Vexal::Data::CUnit& modelUnits) = 0;
 };
 
-// A host with no desktop: messages go to the error stream, every other call is
-// ignored, and the wizard is never shown.
+// A host with no desktop: messages go to the error stream and are answered with their
+// default answer, every other call is ignored, and the wizard is never shown.
 class CSilentHost : public IDocumentHost
 {
 public:
-    MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons,
-                              MessageIcon icon) override;
+    MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons, MessageIcon icon,
+                              MessageAnswer defaultAnswer) override;
     void LogMessage(const std::string& text) override;
     void UpdateAllViewsAndPanes(const void*, long, const void*) override {}
     void RefreshInputExplorerItem(int) override {}

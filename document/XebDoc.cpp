@@ -108,7 +108,7 @@ MessageAnswer CXebDoc::Message(const std::string& text, MessageButtons buttons, 
         m_host.LogMessage(text);
         return defaultAnswer;
     }
-    return m_host.ShowMessage(text, buttons, icon);
+    return m_host.ShowMessage(text, buttons, icon, defaultAnswer);
 }
 
 void CXebDoc::SetModifiedFlag(bool modified)
@@ -349,6 +349,7 @@ bool CXebDoc::OnOpenDocument(const std::string& path)
                        "replace each other; Save asks before replacing a file changed since it was "
                        "opened or last saved.",
                 MessageButtons::Ok, MessageIcon::Warning);
+    TellOpenLockProblem(path);
     bool ok = false;
     try
     {
@@ -371,6 +372,18 @@ bool CXebDoc::OnOpenDocument(const std::string& path)
         SyncPaths();
     }
     return ok;
+}
+
+void CXebDoc::TellOpenLockProblem(const std::string& path)
+{
+    // Without its lock another window on the file would not hear of this one: said, so
+    // that the user knows the warning of the other window is not to be waited for.
+    if (m_files.OpenLockProblem().empty()) return;
+    Message(path +
+                ": another window of Xeb that opens this file will not be told that it is "
+                "open here (" +
+                m_files.OpenLockProblem() + ").",
+            MessageButtons::Ok, MessageIcon::Warning);
 }
 
 bool CXebDoc::ReadModelFile(const std::string& path, const std::string& ext)
@@ -637,6 +650,7 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
     }
     if (r.moved)
     {
+        TellOpenLockProblem(target);
         m_sPathName = target;
         m_host.DocumentPathChanged(target);
         m_model.Titles().SetFilePath(Xeb::FolderPart(target));

@@ -236,6 +236,8 @@ public:
 
 private:
     bool ReadModelFile(const std::string& path, const std::string& ext);
+    // Says when path could not be marked as open (another window would not hear of this).
+    void TellOpenLockProblem(const std::string& path);
     void FinishOpen(const std::string& path, const std::string& ext);
     Xeb::WriteStatus WriteModel(std::ostream& out, bool json, const std::string& target);
     void SyncPaths();

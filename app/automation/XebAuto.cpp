@@ -129,12 +129,20 @@ AutoResult CXebAuto::Analyse()
             // most a record of its messages: no results.
             if (m.m_vResults.empty() || m.m_vResults.front().m_vNodeResults.empty())
             {
+                // Why first (the termination and the engine's last word, the pushover
+                // points not solved), then the run's own lines as it wrote them.
                 std::string why = "the analysis produced no results";
-                if (!m.m_vResults.empty())
-                    for (const std::string& line : m.m_vResults.back().m_vMessages)
-                        if (!line.empty()) why += "; " + line;
-                for (const std::string& line : outcome.pushoverFailures)
+                for (const std::string& line : outcome.Problems())
                     why += "; " + line;
+                if (!m.m_vResults.empty())
+                {
+                    // The last line is in the reason when the increment is told above.
+                    const bool told =
+                        !outcome.increments.empty() && !outcome.increments.back().Converged();
+                    const std::vector<std::string>& lines = m.m_vResults.back().m_vMessages;
+                    for (std::size_t k = 0; k + (told ? 1 : 0) < lines.size(); ++k)
+                        if (!lines[k].empty()) why += "; " + lines[k];
+                }
                 Refuse(why);
                 return;
             }

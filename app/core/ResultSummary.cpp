@@ -94,13 +94,24 @@ std::string ResultSummaryText(const Vexal::Data::XebData& model)
     return o.str();
 }
 
+namespace
+{
+// A desktop that keeps what the document says (which module could not be read).
+class CollectingHost : public CSilentHost
+{
+public:
+    void LogMessage(const std::string& text) override { said << text << '\n'; }
+    std::ostringstream said;
+};
+} // namespace
+
 int PrintResultSummary(const std::string& path, std::string& out)
 {
     std::ostringstream errors;
     CDocumentContext ctx;
     ctx.runMode = RunAutomation; // no dialogs, the file read as it is
     ctx.err = &errors;
-    CSilentHost host;
+    CollectingHost host;
     CXebDoc doc(ctx, host);
     bool opened = false;
     try
@@ -113,7 +124,19 @@ int PrintResultSummary(const std::string& path, std::string& out)
     }
     if (!opened)
     {
-        out = path + ": cannot be read. " + errors.str();
+        out = path + ": cannot be read. " + host.said.str() + errors.str();
+        doc.OnCloseDocument();
+        return 2;
+    }
+    if (doc.ReadInPart())
+    {
+        // As the batch tool: a model read up to a module it could not read is no model
+        // to judge by. What the document kept (results of a module read whole) is shown;
+        // results of a module not read whole were dropped as the file opened.
+        out = path + "\n" + host.said.str();
+        if (!doc.m_model.m_vResults.empty()) out += ResultSummaryText(doc.m_model);
+        out += path + ": the file could be read only in part; the model and its results are not "
+                      "whole\n";
         doc.OnCloseDocument();
         return 2;
     }

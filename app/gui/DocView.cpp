@@ -209,12 +209,17 @@ void CXebWxDoc::UpdateAllViewsHint(wxView* sender, long hint, const void* object
 }
 
 MessageAnswer CXebWxDoc::ShowMessage(const std::string& text, MessageButtons buttons,
-                                     MessageIcon icon)
+                                     MessageIcon icon, MessageAnswer defaultAnswer)
 {
     long style = buttons == MessageButtons::OkCancel || buttons == MessageButtons::RetryCancel
                      ? (wxOK | wxCANCEL)
                  : buttons == MessageButtons::YesNo ? wxYES_NO
                                                     : wxOK;
+    // The document's default answer is the button Enter presses (the toolkit would
+    // make it Yes or OK): a question that may destroy something keeps it on Enter.
+    if (buttons == MessageButtons::YesNo && defaultAnswer == MessageAnswer::No)
+        style |= wxNO_DEFAULT;
+    if ((style & wxCANCEL) && defaultAnswer == MessageAnswer::Cancel) style |= wxCANCEL_DEFAULT;
     style |= icon == MessageIcon::Error      ? wxICON_ERROR
              : icon == MessageIcon::Warning  ? wxICON_WARNING
              : icon == MessageIcon::Question ? wxICON_QUESTION
@@ -236,7 +241,8 @@ MessageAnswer CXebWxDoc::ShowMessage(const std::string& text, MessageButtons but
     case wxID_NO:
         return MessageAnswer::No;
     case wxID_CANCEL:
-        return MessageAnswer::Cancel;
+        // Escape (or the window closed) on a question without Cancel is No.
+        return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
     default:
         return buttons == MessageButtons::RetryCancel ? MessageAnswer::Retry : MessageAnswer::Ok;
     }

@@ -61,8 +61,8 @@ public:
     void SetAnalysisRunning(bool running) { m_bAnalysisRunning = running; }
 
     // IDocumentHost
-    MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons,
-                              MessageIcon icon) override;
+    MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons, MessageIcon icon,
+                              MessageAnswer defaultAnswer) override;
     void LogMessage(const std::string& text) override;
     void UpdateAllViewsAndPanes(const void* sender, long hint, const void* object) override;
     void RefreshInputExplorerItem(int code) override;

@@ -461,8 +461,9 @@ bool CXebApp::OnInit()
         [](const std::string& caption, const std::string& text, Zarn::MessageKind kind)
     {
         if (kind == Zarn::MessageKind::YesNoQuestion)
+            // No on Enter, as without a display.
             return wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption),
-                                wxYES_NO | wxICON_QUESTION) == wxYES
+                                wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxYES
                        ? Zarn::MessageAnswer::Yes
                        : Zarn::MessageAnswer::No;
         wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption), wxOK | wxICON_ERROR);

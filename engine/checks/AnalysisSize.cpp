@@ -7,6 +7,7 @@
 #include <charconv>
 #include <fstream>
 #include <limits>
+#include <utility>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -33,18 +34,39 @@ std::string CountText(double v)
                    : Vexal::FileIO::FormatScientific(v, 1);
 }
 
-// "12.8 GB", "512 MB": one decimal, whatever the locale ("0.04 MB" for less than 0.05 MB,
-// never "0.0").
-std::string Bytes(double b)
+// Two amounts of memory, "12.8 GB" and "3.1 GB" ("512 MB" below a GB), whatever the
+// locale: one decimal, or as many more as it takes for amounts that differ to read
+// differently.
+std::pair<std::string, std::string> BytesPair(double a, double b)
 {
-    const char* unit = "MB";
-    double v = b / (1024.0 * 1024.0);
-    if (v >= 1024.0)
+    const auto unitOf = [](double bytes)
     {
-        v /= 1024.0;
-        unit = "GB";
+        const double mb = bytes / (1024.0 * 1024.0);
+        return mb >= 1024.0 ? std::pair<double, const char*>{mb / 1024.0, " GB"}
+                            : std::pair<double, const char*>{mb, " MB"};
+    };
+    const auto [x, xUnit] = unitOf(a);
+    const auto [y, yUnit] = unitOf(b);
+    std::string first, second;
+    for (int decimals = 1; decimals <= 9; ++decimals)
+    {
+        first = Vexal::FileIO::FormatFixedNonZero(x, decimals, 2) + xUnit;
+        second = Vexal::FileIO::FormatFixedNonZero(y, decimals, 2) + yUnit;
+        if (first != second || a == b) break;
     }
-    return Vexal::FileIO::FormatFixedNonZero(v, 1, 2) + " " + unit;
+    return {first, second};
+}
+
+// "for 3000 nodes and 1000 increments"; a pushover's results are its points, each from a
+// trial of its increments.
+std::string WhatIsHeld(const Data::XebData& model)
+{
+    const std::string nodes = CountText(static_cast<double>(model.m_vNodes.size()));
+    const std::string increments = CountText(std::max(0, model.m_General.m_nIncrements.Value()));
+    if (model.m_General.GetAnalysisType() == Data::AnalysisType::Standard)
+        return nodes + " nodes and " + increments + " increments";
+    return nodes + " nodes and " + CountText(static_cast<double>(model.m_vPushoverData.size())) +
+           " pushover points (trials of " + increments + " increments)";
 }
 
 // A field of /proc/meminfo in bytes; -1 when not there.
@@ -130,11 +152,9 @@ AnalysisCapacity MachineCapacity()
 
 std::string OutOfMemoryLine(const Data::XebData& model, const AnalysisCapacity& capacity)
 {
-    return "ERROR: The analysis ran out of memory: it needs more than the " +
-           Bytes(EstimateAnalysis(model).bytes) + " estimated for " +
-           CountText(static_cast<double>(model.m_vNodes.size())) + " nodes and " +
-           CountText(std::max(0, model.m_General.m_nIncrements.Value())) +
-           " increments; the program could take about " + Bytes(capacity.bytes) +
+    const auto [needed, room] = BytesPair(EstimateAnalysis(model).bytes, capacity.bytes);
+    return "ERROR: The analysis ran out of memory: it needs more than the " + needed +
+           " estimated for " + WhatIsHeld(model) + "; the program could take about " + room +
            " more on this machine. Nothing was kept of the run";
 }
 
@@ -143,12 +163,12 @@ std::vector<std::string> CheckAnalysisSize(const Data::XebData& model,
 {
     std::vector<std::string> lines;
     const AnalysisEstimate e = EstimateAnalysis(model);
-    const std::string nodes = CountText(static_cast<double>(model.m_vNodes.size()));
-    const std::string increments = CountText(std::max(0, model.m_General.m_nIncrements.Value()));
     if (e.bytes > capacity.bytes)
-        lines.push_back("ERROR: The analysis needs about " + Bytes(e.bytes) + " for " + nodes +
-                        " nodes and " + increments + " increments; the program can take about " +
-                        Bytes(capacity.bytes) + " more on this machine");
+    {
+        const auto [needed, room] = BytesPair(e.bytes, capacity.bytes);
+        lines.push_back("ERROR: The analysis needs about " + needed + " for " + WhatIsHeld(model) +
+                        "; the program can take about " + room + " more on this machine");
+    }
     if (e.work > capacity.work)
         lines.push_back(
             "ERROR: The analysis may take up to " + CountText(e.work) +

@@ -1011,6 +1011,27 @@ TEST_F(AutoFixture, AnalyseTellsTheCallerWhichIncrementDidNotConverge)
     EXPECT_FALSE(Model().m_vResults.empty());
 }
 
+// A run that stops in its first increment leaves no results: the caller reads why first,
+// not after the iteration lines the run wrote before it gave up.
+TEST_F(AutoFixture, AnAnalyseThatLeavesNoResultsSaysWhyBeforeTheRunsOwnLines)
+{
+    std::int16_t status = 0;
+    ASSERT_TRUE(
+        Ok(auto_.Open(std::string(XEB_SOURCE_DIR) + "/examples/bored-concrete-sand.xbw", &status)));
+    Model().m_General.m_nIncrements = 1;
+    // Forty times the example's head force: the deflection limit, after 63 iterations.
+    Model().m_vLoads[0].SetForce(40.0 * Model().m_vLoads[0].GetForce());
+    const AutoResult r = auto_.Analyse();
+    EXPECT_TRUE(Refused(r));
+    const std::string first = "the analysis produced no results; Increment 1: termination code ";
+    EXPECT_EQ(r.reason.rfind(first, 0), 0u) << r.reason;
+    // The run's iteration lines (tab-separated figures) come after the reason.
+    const auto reasonEnd = r.reason.find(';', first.size());
+    ASSERT_NE(reasonEnd, std::string::npos) << r.reason;
+    ASSERT_NE(r.reason.find('\t'), std::string::npos) << r.reason;
+    EXPECT_GT(r.reason.find('\t'), reasonEnd) << r.reason;
+}
+
 } // namespace
 
 namespace

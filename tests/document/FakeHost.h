@@ -14,14 +14,16 @@ struct FakeHost : Xeb::IDocumentHost
     std::vector<std::string> calls;              // every call, in order
     std::vector<std::string> messages;           // the texts of shown and logged messages
     std::deque<Xeb::MessageAnswer> answers;      // answers to shown messages (default: Ok/Yes)
+    std::vector<Xeb::MessageAnswer> defaults;    // the default answer of each shown message
     std::optional<Xeb::CNewModelAnswers> wizard; // nothing: the wizard is cancelled
     int wizardRuns = 0;
 
     Xeb::MessageAnswer ShowMessage(const std::string& text, Xeb::MessageButtons buttons,
-                                   Xeb::MessageIcon) override
+                                   Xeb::MessageIcon, Xeb::MessageAnswer defaultAnswer) override
     {
         calls.push_back("show: " + text);
         messages.push_back(text);
+        defaults.push_back(defaultAnswer);
         if (!answers.empty())
         {
             auto a = answers.front();

@@ -2,9 +2,14 @@
 #include "tests/document/modules/ModuleTestModel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <regex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -671,6 +676,186 @@ TEST_F(File, TwoDocumentsOnOneFileSayingSoAndNeverDroppingTheOthersSave)
     auto c = Another();
     ASSERT_TRUE(c->OnOpenDocument(path.string()));
     EXPECT_FALSE(has("open in another window"));
+}
+
+// Every question before a save that would replace a file has No as its default answer:
+// the desktop makes it the button Enter presses, and a host nobody answers (a desktop
+// without a window) takes it, so the other program's save stays.
+TEST_F(File, TheQuestionsBeforeReplacingAFileDefaultToNoAndNoKeepsTheFile)
+{
+    const fs::path path = user / "asked.xbw";
+    Saved(path)->OnCloseDocument();
+    const auto otherSave = [&] { std::ofstream(path, std::ios::binary) << "EX-9 saved here"; };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> before; // after this document opened the file
+        const char* question;
+    };
+    const Case cases[] = {
+        {"changed on disk", otherSave, "was changed on disk since it was opened or last saved"},
+        {"read-only",
+         [&]
+         {
+             otherSave();
+             fs::permissions(
+                 path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                 fs::perm_options::remove);
+         },
+         "is read-only.\nReplace it?"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::add);
+        auto d = Another();
+        ASSERT_TRUE(d->OnOpenDocument(path.string()));
+        c.before();
+        d->m_model.Titles().SetInitials("XY");
+        host.messages.clear();
+        host.defaults.clear();
+        host.answers = {Xeb::MessageAnswer::No};
+        EXPECT_FALSE(d->Save());
+        ASSERT_FALSE(host.defaults.empty());
+        ASSERT_NE(host.messages.back().find(c.question), std::string::npos) << host.messages.back();
+        EXPECT_EQ(host.defaults.back(), Xeb::MessageAnswer::No);
+        EXPECT_EQ(Slurp(path), "EX-9 saved here");
+
+        // A desktop without a window answers with the default: the file stays too.
+        Xeb::CSilentHost silent;
+        CXebDoc unanswered(ctx, silent);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::add);
+        Saved(path)->OnCloseDocument();
+        ASSERT_TRUE(unanswered.OnOpenDocument(path.string()));
+        c.before();
+        unanswered.m_model.Titles().SetInitials("XY");
+        EXPECT_FALSE(unanswered.Save());
+        EXPECT_EQ(Slurp(path), "EX-9 saved here");
+        unanswered.OnCloseDocument();
+        d->OnCloseDocument();
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::add);
+        Saved(path)->OnCloseDocument();
+    }
+}
+
+// Another program rewrites the file in place, the same size, and puts its modification time
+// back (as "touch -r" does): the change time, which nobody can set back, still tells.
+TEST_F(File, ARewriteWithItsModificationTimePutBackIsStillAChangeOnDisk)
+{
+    const fs::path path = user / "rewritten.xbw";
+    Saved(path)->OnCloseDocument();
+    auto d = Another();
+    ASSERT_TRUE(d->OnOpenDocument(path.string()));
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    // The clock moves on past the file system's granularity.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string text = Slurp(path);
+    text.replace(text.find("J-1"), 3, "EX9");
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f << text;
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    struct stat after
+    {
+    };
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+
+    host.messages.clear();
+    host.answers = {Xeb::MessageAnswer::No};
+    EXPECT_FALSE(d->Save());
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_NE(host.messages.back().find("was changed on disk"), std::string::npos);
+    EXPECT_EQ(Slurp(path), text);
+    d->OnCloseDocument();
+}
+
+// Two names of one file (a hard link) are one file: the second document hears of the first
+// whichever name each opened; a save that replaces the file takes its lock along.
+TEST_F(File, TwoNamesOfOneFileMeetTheSameOpenLock)
+{
+    const fs::path path = user / "linked.xbw";
+    const fs::path other = user / "other name.xbw";
+    Saved(path)->OnCloseDocument();
+    fs::create_hard_link(path, other);
+    auto told = [&]
+    {
+        return std::any_of(host.messages.begin(), host.messages.end(),
+                           [](const std::string& m)
+                           { return m.find("is open in another window") != std::string::npos; });
+    };
+    host.messages.clear();
+    auto a = Another();
+    ASSERT_TRUE(a->OnOpenDocument(path.string()));
+    EXPECT_FALSE(told());
+    auto b = Another();
+    ASSERT_TRUE(b->OnOpenDocument(other.string()));
+    EXPECT_TRUE(told()) << "the second name of the file";
+    b->OnCloseDocument();
+
+    // The first saves (a new file under its name); another document on that name meets it.
+    a->m_model.Titles().SetInitials("XY");
+    ASSERT_TRUE(a->Save());
+    fs::remove(other);
+    fs::create_hard_link(path, other);
+    host.messages.clear();
+    auto c = Another();
+    ASSERT_TRUE(c->OnOpenDocument(other.string()));
+    EXPECT_TRUE(told()) << "the saved file under its second name";
+    c->OnCloseDocument();
+    a->OnCloseDocument();
+}
+
+// A link planted where a lock of the file would be: the open goes on, says that no other
+// window will hear of it, and neither follows the link nor touches what it leads to.
+TEST_F(File, ALinkPlantedAtTheOpenLocksNameIsToldAndNeverFollowed)
+{
+    const fs::path path = user / "planted.xbw";
+    Saved(path)->OnCloseDocument();
+    // The names of the file's locks, seen while a document holds them.
+    std::vector<fs::path> locks;
+    {
+        auto a = Another();
+        ASSERT_TRUE(a->OnOpenDocument(path.string()));
+        for (const auto& e : fs::directory_iterator(ctx.workingFolder))
+            if (e.path().filename().string().rfind("open-", 0) == 0) locks.push_back(e.path());
+        a->OnCloseDocument();
+    }
+    ASSERT_FALSE(locks.empty());
+    const fs::path victim = user / "victim.txt";
+    for (const fs::path& lock : locks)
+    {
+        SCOPED_TRACE(lock.filename().string());
+        for (const fs::path& l : locks)
+            fs::remove(l);
+        std::ofstream(victim, std::ios::binary) << "not a lock";
+        fs::create_symlink(victim, lock);
+        host.messages.clear();
+        auto d = Another();
+        ASSERT_TRUE(d->OnOpenDocument(path.string()));
+        const bool said = std::any_of(
+            host.messages.begin(), host.messages.end(),
+            [&](const std::string& m)
+            {
+                return m.find("will not be told that it is open here") != std::string::npos &&
+                       m.find(lock.string() + " is a link") != std::string::npos;
+            });
+        EXPECT_TRUE(said);
+        d->OnCloseDocument();
+        EXPECT_TRUE(fs::is_symlink(lock));
+        EXPECT_EQ(Slurp(victim), "not a lock");
+        fs::remove(lock);
+    }
 }
 
 // An analysed model whose file is cut inside its results module, or spoilt in a module after

@@ -1,8 +1,16 @@
 // The command-line summary of an analysed model.
 #include "app/core/ResultSummary.h"
+#include "document/AnalyseFile.h"
 #include "model/XebData.h"
+#include "tests/document/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 
 using namespace Xeb;
 
@@ -65,4 +73,54 @@ TEST(ResultSummary, AnAbsurdlyLargeValueShowsAsItsFigure)
     EXPECT_NE(text.find("  Maximum deflection    -1.000e+73 mm     at level    -2.00 m\n"),
               std::string::npos)
         << text;
+}
+
+// The summary's exit status from files: an analysed model read whole, one read only in part
+// (a module after the results it cannot read, or cut inside its results), and files that
+// hold no model. A file read in part exits 2, as the batch tool refuses it, and shows no
+// result of a module it did not read whole.
+TEST(ResultSummary, TheExitStatusOfFilesReadWholeInPartOrHoldingNoModel)
+{
+    namespace fs = std::filesystem;
+    const TempFolder tmp;
+    const fs::path model = tmp.path / "pipe.xbw";
+    fs::copy_file(fs::path(XEB_SOURCE_DIR) / "examples" / "steel-pipe-soft-clay.xbw", model);
+    std::ostringstream log;
+    const Xeb::CAnalyseFileResult run = Xeb::AnalyseFileWithoutWindow(model.string(), log);
+    ASSERT_TRUE(run.ok) << log.str();
+    std::ifstream in(run.savedPath, std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), {}};
+    const auto results = whole.find("MODULE 206200");
+    ASSERT_NE(results, std::string::npos);
+    const auto resultsEnd = whole.find("\nEND\n", results);
+    ASSERT_NE(resultsEnd, std::string::npos);
+    std::string spoiltAfter = whole;
+    spoiltAfter.insert(resultsEnd + 5, "MODULE 999999 1 0 1 \"Bogus\"\n1 ;\nEND\n");
+
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        int status;
+        bool resultsShown;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"whole.xbw", whole, 0, true, "Increment 1: converged"},
+        {"module-after-results.xbw", spoiltAfter, 2, true, "could be read only in part"},
+        {"cut-in-results.xbw", whole.substr(0, (results + resultsEnd) / 2), 2, false,
+         "could be read only in part"},
+        {"words.xbw", "This is a letter, not a model.\n", 2, false, ""},
+        {"empty.json", "{}", 2, false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const fs::path path = tmp.path / c.name;
+        std::ofstream(path, std::ios::binary) << c.text;
+        std::string out;
+        EXPECT_EQ(PrintResultSummary(path.string(), out), c.status) << out;
+        EXPECT_EQ(out.find("Maximum deflection") != std::string::npos, c.resultsShown) << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    }
 }

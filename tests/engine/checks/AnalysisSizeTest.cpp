@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace Vexal::Engine;
 using namespace Vexal::Data;
@@ -112,4 +115,71 @@ TEST(AnalysisSize, ARunThatRunsOutOfMemoryIsRefusedWithTheEstimate)
                                          "could take about 931.3 GB more on this machine"),
               std::string::npos)
         << out.Problems().back();
+}
+
+namespace
+{
+// The two amounts of memory a refusal names: what the analysis needs and what the
+// program can take.
+std::pair<std::string, std::string> FiguresOf(const std::string& line)
+{
+    // "<figure> <unit>" after the words.
+    const auto after = [&](const std::string& words)
+    {
+        const auto at = line.find(words);
+        if (at == std::string::npos) return std::string();
+        const auto start = at + words.size();
+        const auto end = line.find(' ', line.find(' ', start) + 1);
+        return line.substr(start, end - start);
+    };
+    return {after("needs about "), after("can take about ")};
+}
+
+// "1.64 GB" or "840.2 MB" as megabytes.
+double InMegabytes(const std::string& figure)
+{
+    const double v = std::stod(figure);
+    return figure.find(" GB") != std::string::npos ? v * 1024.0 : v;
+}
+} // namespace
+
+// The refusal of an analysis too large for the machine: its two figures read differently
+// whenever the amounts differ, even by a hair, and the larger is what it needs.
+TEST(AnalysisSize, TheRefusalsTwoFiguresDifferWhereverTheAmountsDo)
+{
+    XebData m;
+    PushoverPile(m, 3000, 1);
+    m.m_General.m_nAnalysisType = 0;
+    m.m_General.m_nIncrements = 1000;
+    const double needed = EstimateAnalysis(m).bytes;
+    for (const double share : {0.5, 0.99, 0.999, 0.9999, 0.999999})
+    {
+        SCOPED_TRACE(share);
+        const std::vector<std::string> lines =
+            CheckAnalysisSize(m, AnalysisCapacity{needed * share, kMaxAnalysisWork});
+        ASSERT_EQ(lines.size(), 1u);
+        const auto [need, room] = FiguresOf(lines.front());
+        ASSERT_FALSE(need.empty()) << lines.front();
+        ASSERT_FALSE(room.empty()) << lines.front();
+        EXPECT_NE(need, room) << lines.front();
+        EXPECT_GT(InMegabytes(need), InMegabytes(room)) << lines.front();
+        EXPECT_NE(lines.front().find(" for 3000 nodes and 1000 increments;"), std::string::npos)
+            << lines.front();
+    }
+    EXPECT_TRUE(CheckAnalysisSize(m, AnalysisCapacity{needed, kMaxAnalysisWork}).empty());
+}
+
+// A pushover's results are its points: its refusal counts them, not the increments of
+// one trial.
+TEST(AnalysisSize, APushoverRefusalCountsItsPoints)
+{
+    XebData m;
+    PushoverPile(m, 3000, 40);
+    m.m_General.m_nIncrements = 5;
+    const std::vector<std::string> lines =
+        CheckAnalysisSize(m, AnalysisCapacity{EstimateAnalysis(m).bytes / 2, kMaxAnalysisWork});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines.front().find(" for 3000 nodes and 40 pushover points "), std::string::npos)
+        << lines.front();
+    EXPECT_EQ(lines.front().find("nodes and 5 increments"), std::string::npos) << lines.front();
 }

@@ -214,7 +214,7 @@ void CPropertyPaneWindow::OnChanging(wxPropertyGridEvent& event)
             SoilModelChangeQuestion(m_pDoc->Model(), static_cast<int>(v.GetLong()));
         if (!question.empty() &&
             m_pDoc->Doc().Message(question, MessageButtons::OkCancel, MessageIcon::Question,
-                                  MessageAnswer::Ok) != MessageAnswer::Ok)
+                                  MessageAnswer::Cancel) != MessageAnswer::Ok)
             // The user said no: the change is not stored and the list shows the model's
             // soil model again (no refusal of the value, which was sound).
             m_bDropChange = true;

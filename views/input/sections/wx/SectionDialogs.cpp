@@ -460,8 +460,9 @@ void CConcAttribDialog::OnDelete(wxCommandEvent&)
         rows,
         [this]
         {
+            // Enter deletes only the chosen lines, never the whole template.
             const int a = wxMessageBox(kDeleteTemplateQuestion, "Delete",
-                                       wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+                                       wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_QUESTION, this);
             return a == wxYES ? Answer::Yes : a == wxNO ? Answer::No : Answer::Cancel;
         });
     FillLines();

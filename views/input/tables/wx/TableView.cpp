@@ -308,7 +308,8 @@ bool CTableView::CommitPendingRow()
     const auto answer = vd->Doc().Message(
         "Row " + std::to_string(m_pCore->PendingRow()) + " of \"" + m_pCore->Title() +
             "\" cannot be stored as it stands. Discard the changes to it?",
-        MessageButtons::YesNo, MessageIcon::Question, MessageAnswer::Yes);
+        MessageButtons::YesNo, MessageIcon::Question, MessageAnswer::No);
+    // Enter and Escape keep the typed row (the command is cancelled).
     if (answer != MessageAnswer::Yes) return false;
     m_pCore->CancelPending();
     return true;
