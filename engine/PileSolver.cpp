@@ -197,6 +197,8 @@ void CPileSolver::TakeMemory(CPileSolver& done)
                                 {&m_vWork, &done.m_vWork},
                                 {&m_vWork2, &done.m_vWork2},
                                 {&m_vRefineRhs, &done.m_vRefineRhs},
+                                {&m_vRefineSolution, &done.m_vRefineSolution},
+                                {&m_vIterateBefore, &done.m_vIterateBefore},
                                 {&m_vResidual, &done.m_vResidual},
                                 {&m_vRigidLargestA, &done.m_vRigidLargestA},
                                 {&m_vRigidSmallestA, &done.m_vRigidSmallestA},
@@ -602,6 +604,8 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
         d.resize(n);
     }
     IterationLine line;
+    // Refinement: whether every solve of the increment is refined from the next on.
+    bool refineEvery = m_bRefineEverySolve;
     for (int it = 1;; ++it)
     {
         m_nIteration = it;
@@ -635,7 +639,7 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
             // Each deflection is taken from the toe up, or from the head down where the
             // factors were eliminated from the toe up; either way a tie for the largest
             // deflection goes to the upper node, as in a scan from the head.
-            const bool headFirst = !(m_nRefinementSteps > 0) && m_fTotal.FromTheBottom();
+            const bool headFirst = m_fTotal.FromTheBottom();
             auto note = [&](int j, double v)
             {
                 const double size = std::abs(m_vIncDeflection[j]);
@@ -647,27 +651,53 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                 }
                 finite = finite && std::isfinite(v);
             };
-            auto take = [&](int j, double v)
-            {
-                note(j, v);
-                TakeIterate(j, v, ed);
-            };
             if (m_nRefinementSteps > 0)
             {
-                // The whole right-hand side first: the refinement needs the solve's answer
-                // before any deflection is taken.
+                // The solve alone, streamed as below, keeping its right-hand side, its
+                // answer (both rows of each node) and the iterate before. Only an iterate
+                // that may be kept is refined: one that passes the convergence test or
+                // ends the iteration at its limit. It is then taken again, its
+                // displacement error against the iterate before worked out again, and it
+                // ends the increment only when it passes the test itself: it is then an
+                // accurate solve of the residual of an iterate within the tolerance of it,
+                // as the iterate of a run whose every solve is refined. Otherwise every
+                // later solve of the increment is refined.
                 double* b = m_vRefineRhs.data();
-                double* x = m_vWork2.data();
-                for (int i = 0; i < n; ++i)
+                double* x = m_vRefineSolution.data();
+                double* before = m_vIterateBefore.data();
+                m_fTotal.SolveStreamedPairs(
+                    m_vWork2.data(),
+                    [&](int i)
+                    {
+                        SoilPressureAt(i, 1, ep);
+                        const double v = m_vLoad[i] - m_vSoilForce[i];
+                        b[2 * i] = v;
+                        return v;
+                    },
+                    [&](int j, double u, double theta)
+                    {
+                        note(j, u);
+                        before[j] = m_vIncDeflection[j];
+                        TakeDeflection(j, u, ed);
+                        x[2 * j] = u;
+                        x[2 * j + 1] = theta;
+                    });
+                const bool mayBeKept =
+                    refineEvery || it == lim.maxIterations ||
+                    (it > 2 && ed <= lim.displacementTolerance && ep <= lim.pressureTolerance);
+                if (mayBeKept)
                 {
-                    SoilPressureAt(i, 1, ep);
-                    b[2 * i] = x[2 * i] = m_vLoad[i] - m_vSoilForce[i];
-                    b[2 * i + 1] = x[2 * i + 1] = 0.0;
+                    RefineTotalSolution(b, x);
+                    ed = 0.0;
+                    for (int j = 0; j < n; ++j)
+                    {
+                        finite = finite && std::isfinite(x[2 * j]);
+                        m_vIncDeflection[j] = before[j];
+                        TakeDeflection(j, x[2 * j], ed);
+                    }
+                    refineEvery = true;
                 }
-                m_fTotal.Solve(x);
-                RefineTotalSolution(b, x);
-                for (int j = n - 1; j >= 0; --j)
-                    take(j, x[2 * j]);
+                if (m_problem.curvesActive) CalcCurveForces();
             }
             else
             {
