@@ -227,7 +227,11 @@ private:
     std::vector<double> m_vLargest, m_vSmallestLower;
 };
 
-template <class In, class Out> void CBandFactor::SolveStreamed(double* x, In&& in, Out&& out) const
+// The sweeps are always inlined: the callers' callbacks carry their running values (the
+// largest error, the largest deflection) in locals, which stay in registers only where no
+// call outside the caller takes the callbacks.
+template <class In, class Out>
+[[gnu::always_inline]] inline void CBandFactor::SolveStreamed(double* x, In&& in, Out&& out) const
 {
     const int n = m_nDim;
     constexpr int p = 3;
@@ -295,7 +299,8 @@ template <class In, class Out> void CBandFactor::SolveStreamed(double* x, In&& i
 }
 
 template <class In, class Out>
-void CBandFactor::SolveStreamedPairs(double* x, In&& in, Out&& out) const
+[[gnu::always_inline]] inline void CBandFactor::SolveStreamedPairs(double* x, In&& in,
+                                                                   Out&& out) const
 {
     const int n = m_nDim;
     constexpr int p = 3;
@@ -306,9 +311,10 @@ void CBandFactor::SolveStreamedPairs(double* x, In&& in, Out&& out) const
         double pending = 0.0;
         bool held = false;
         SolveStreamed(
-            x, [&](int row) { return row % 2 != 0 ? 0.0 : in(row / 2); },
-            [&](int row, double v)
-            {
+            x,
+            [&](int row)
+                __attribute__((always_inline)) { return row % 2 != 0 ? 0.0 : in(row / 2); },
+            [&](int row, double v) __attribute__((always_inline)) {
                 if constexpr (std::is_invocable_v<Out&, int, double, double>)
                 {
                     if (!held)
@@ -335,7 +341,7 @@ void CBandFactor::SolveStreamedPairs(double* x, In&& in, Out&& out) const
 }
 
 template <bool Reversed, class In, class Out>
-void CBandFactor::SweepPairs(double* x, In& in, Out& out) const
+[[gnu::always_inline]] inline void CBandFactor::SweepPairs(double* x, In& in, Out& out) const
 {
     // The arithmetic of SolveStreamed row by row, with the rows of a pair in one step.
     const int n = m_nDim;

@@ -17,6 +17,11 @@
 namespace Vexal::Engine
 {
 
+// The iteration's work per node is always inlined into the sweeps of its solve: a call
+// there would keep the sweep's carried values and the callbacks' running values (the
+// largest error, the largest deflection) in memory, stored and loaded again at every node.
+#define XEB_ALWAYS_INLINE __attribute__((always_inline))
+
 namespace
 {
 // The bits of v where c holds, of +0 elsewhere, taken without a branch: whether a node's
@@ -491,10 +496,12 @@ double CPileSolver::WidthTimesTributary(int i) const
     return m_problem.widths[i] * m_problem.tributaryLength[i];
 }
 
-inline void CPileSolver::SoilPressureAt(int i, int mode, double& pressureError)
+template <bool Shifted>
+XEB_ALWAYS_INLINE inline void CPileSolver::SoilPressureAt(int i, int mode, double& pressureError)
 {
-    const double s = m_problem.soilDisplacement[i];
-    const double g0 = (m_vIncDeflection[i] - s * m_dSoilDispStep) * m_problem.soilStiffness[i];
+    double moved = m_vIncDeflection[i];
+    if constexpr (Shifted) moved -= m_problem.soilDisplacement[i] * m_dSoilDispStep;
+    const double g0 = moved * m_problem.soilStiffness[i];
     const double g = g0 + m_vSoilForceStart[i];
     if (i < m_problem.firstSoilNode - 1) return;
     const double h = m_vCurveForce[i];
@@ -525,7 +532,7 @@ void CPileSolver::CalcSoilPressures(int mode, double& pressureError)
         SoilPressureAt(i, mode, pressureError);
 }
 
-inline double CPileSolver::CurvePressureAt(int i, double y) const
+XEB_ALWAYS_INLINE inline double CPileSolver::CurvePressureAt(int i, double y) const
 {
     if (m_vApiSandNode[i]) return ApiSandPressure(*m_problem.apiSand[i], y);
     const std::size_t at = 6 * static_cast<std::size_t>(i);
@@ -539,11 +546,11 @@ inline double CPileSolver::CurvePressureAt(int i, double y) const
     return pp[j] + m_vCurveSlope[at + static_cast<std::size_t>(j)] * (y - yy[j]);
 }
 
-inline void CPileSolver::CalcNodeSoilPressure(int i)
+template <bool Shifted> XEB_ALWAYS_INLINE inline void CPileSolver::CalcNodeSoilPressure(int i)
 {
-    const double s = m_problem.soilDisplacement[i];
-    const double y = std::abs(m_vDeflection[i] + m_vIncDeflection[i] - s * m_dSoilDispFactor);
-    m_vCurveForce[i] = CurvePressureAt(i, y) * m_problem.tributaryLength[i];
+    double moved = m_vDeflection[i] + m_vIncDeflection[i];
+    if constexpr (Shifted) moved -= m_problem.soilDisplacement[i] * m_dSoilDispFactor;
+    m_vCurveForce[i] = CurvePressureAt(i, std::abs(moved)) * m_problem.tributaryLength[i];
 }
 
 void CPileSolver::CalcCurveForces()
@@ -575,17 +582,19 @@ void CPileSolver::CalcCurveForces()
         pass(std::false_type{});
 }
 
-inline void CPileSolver::TakeDeflection(int j, double d, double& displacementError)
+XEB_ALWAYS_INLINE inline void CPileSolver::TakeDeflection(int j, double d,
+                                                          double& displacementError)
 {
     const double old = m_vIncDeflection[j];
     displacementError = std::max(displacementError, Data::Units::ToMillimetres(std::abs(d - old)));
     m_vIncDeflection[j] = d;
 }
 
-inline void CPileSolver::TakeIterate(int j, double d, double& displacementError)
+template <bool Shifted>
+XEB_ALWAYS_INLINE inline void CPileSolver::TakeIterate(int j, double d, double& displacementError)
 {
     TakeDeflection(j, d, displacementError);
-    if (m_problem.curvesActive) CalcNodeSoilPressure(j);
+    if (m_problem.curvesActive) CalcNodeSoilPressure<Shifted>(j);
 }
 
 void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&)>& onLine)
@@ -618,7 +627,11 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
         bool finite = true;
         if (m_problem.solver == SolverKind::Dense)
         {
-            CalcSoilPressures(1, ep);
+            // Its own pressure error: one whose address a call takes would live in memory
+            // on the band path too.
+            double pressureError = 0.0;
+            CalcSoilPressures(1, pressureError);
+            ep = pressureError;
             for (int j = 0; j < n; ++j)
                 r[j] = m_vLoad[j] - m_vSoilForce[j];
             d.noalias() = m_mTotalInverse * r;
@@ -640,7 +653,7 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
             // factors were eliminated from the toe up; either way a tie for the largest
             // deflection goes to the upper node, as in a scan from the head.
             const bool headFirst = m_fTotal.FromTheBottom();
-            auto note = [&](int j, double v)
+            auto note = [&](int j, double v) XEB_ALWAYS_INLINE
             {
                 const double size = std::abs(m_vIncDeflection[j]);
                 if (size > std::abs(largest) ||
@@ -651,72 +664,81 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                 }
                 finite = finite && std::isfinite(v);
             };
-            if (m_nRefinementSteps > 0)
+            // Each node's soil update gives its residual as the forward sweep reaches it,
+            // and each deflection is taken with its curve force as the backward sweep
+            // settles it; compiled apart for a pile without an imposed soil displacement
+            // (each +0 and finite factors: the deflection is then taken as it is, with
+            // the same bits).
+            auto solve = [&](auto shiftTag) XEB_ALWAYS_INLINE
             {
-                // The solve alone, streamed as below, keeping its right-hand side, its
-                // answer (both rows of each node) and the iterate before. Only an iterate
-                // that may be kept is refined: one that passes the convergence test or
-                // ends the iteration at its limit. It is then taken again, its
-                // displacement error against the iterate before worked out again, and it
-                // ends the increment only when it passes the test itself: it is then an
-                // accurate solve of the residual of an iterate within the tolerance of it,
-                // as the iterate of a run whose every solve is refined. Otherwise every
-                // later solve of the increment is refined.
-                double* b = m_vRefineRhs.data();
-                double* x = m_vRefineSolution.data();
-                double* before = m_vIterateBefore.data();
-                m_fTotal.SolveStreamedPairs(
-                    m_vWork2.data(),
-                    [&](int i)
-                    {
-                        SoilPressureAt(i, 1, ep);
-                        const double v = m_vLoad[i] - m_vSoilForce[i];
-                        b[2 * i] = v;
-                        return v;
-                    },
-                    [&](int j, double u, double theta)
-                    {
-                        note(j, u);
-                        before[j] = m_vIncDeflection[j];
-                        TakeDeflection(j, u, ed);
-                        x[2 * j] = u;
-                        x[2 * j + 1] = theta;
-                    });
-                const bool mayBeKept =
-                    refineEvery || it == lim.maxIterations ||
-                    (it > 2 && ed <= lim.displacementTolerance && ep <= lim.pressureTolerance);
-                if (mayBeKept)
+                constexpr bool shifted = decltype(shiftTag)::value;
+                if (m_nRefinementSteps > 0)
                 {
-                    RefineTotalSolution(b, x);
-                    ed = 0.0;
-                    for (int j = 0; j < n; ++j)
+                    // The solve alone, streamed as below, keeping its right-hand side, its
+                    // answer (both rows of each node) and the iterate before. Only an iterate
+                    // that may be kept is refined: one that passes the convergence test or
+                    // ends the iteration at its limit. It is then taken again, its
+                    // displacement error against the iterate before worked out again, and it
+                    // ends the increment only when it passes the test itself: it is then an
+                    // accurate solve of the residual of an iterate within the tolerance of it,
+                    // as the iterate of a run whose every solve is refined. Otherwise every
+                    // later solve of the increment is refined.
+                    double* b = m_vRefineRhs.data();
+                    double* x = m_vRefineSolution.data();
+                    double* before = m_vIterateBefore.data();
+                    m_fTotal.SolveStreamedPairs(
+                        m_vWork2.data(),
+                        [&](int i) XEB_ALWAYS_INLINE
+                        {
+                            SoilPressureAt<shifted>(i, 1, ep);
+                            const double v = m_vLoad[i] - m_vSoilForce[i];
+                            b[2 * i] = v;
+                            return v;
+                        },
+                        [&](int j, double u, double theta) XEB_ALWAYS_INLINE
+                        {
+                            note(j, u);
+                            before[j] = m_vIncDeflection[j];
+                            TakeIterate<shifted>(j, u, ed);
+                            x[2 * j] = u;
+                            x[2 * j + 1] = theta;
+                        });
+                    const bool mayBeKept =
+                        refineEvery || it == lim.maxIterations ||
+                        (it > 2 && ed <= lim.displacementTolerance && ep <= lim.pressureTolerance);
+                    if (mayBeKept)
                     {
-                        finite = finite && std::isfinite(x[2 * j]);
-                        m_vIncDeflection[j] = before[j];
-                        TakeDeflection(j, x[2 * j], ed);
+                        RefineTotalSolution(b, x);
+                        ed = 0.0;
+                        for (int j = 0; j < n; ++j)
+                        {
+                            finite = finite && std::isfinite(x[2 * j]);
+                            m_vIncDeflection[j] = before[j];
+                            TakeDeflection(j, x[2 * j], ed);
+                        }
+                        if (m_problem.curvesActive) CalcCurveForces();
+                        refineEvery = true;
                     }
-                    refineEvery = true;
+                    return;
                 }
-                if (m_problem.curvesActive) CalcCurveForces();
-            }
-            else
-            {
-                // Each node's soil update gives its residual as the forward sweep reaches
-                // it, and each deflection is taken as the backward sweep settles it.
                 m_fTotal.SolveStreamedPairs(
                     m_vWork2.data(),
-                    [&](int i)
+                    [&](int i) XEB_ALWAYS_INLINE
                     {
-                        SoilPressureAt(i, 1, ep);
+                        SoilPressureAt<shifted>(i, 1, ep);
                         return m_vLoad[i] - m_vSoilForce[i];
                     },
-                    [&](int j, double v)
+                    [&](int j, double v) XEB_ALWAYS_INLINE
                     {
                         note(j, v);
-                        TakeDeflection(j, v, ed);
+                        TakeIterate<shifted>(j, v, ed);
                     });
-                if (m_problem.curvesActive) CalcCurveForces();
-            }
+            };
+            if (m_bNoSoilDisplacement && std::isfinite(m_dSoilDispStep) &&
+                std::isfinite(m_dSoilDispFactor))
+                solve(std::false_type{});
+            else
+                solve(std::true_type{});
         }
         line = {it, largest, largestNode, ed, ep};
 

@@ -271,12 +271,13 @@ private:
 
     void CalcSoilPressures(int mode, double& pressureError);
     // One node of CalcSoilPressures; one node of the new iterate taken (its deflection,
-    // the displacement error, its curve force).
-    void SoilPressureAt(int i, int mode, double& pressureError);
-    void TakeIterate(int j, double d, double& displacementError);
+    // the displacement error, its curve force). Shifted false: every imposed soil
+    // displacement is +0 and the factors are finite (the bits are those of true).
+    template <bool Shifted = true> void SoilPressureAt(int i, int mode, double& pressureError);
+    template <bool Shifted = true> void TakeIterate(int j, double d, double& displacementError);
     // TakeIterate without the curve force.
     void TakeDeflection(int j, double d, double& displacementError);
-    void CalcNodeSoilPressure(int i);
+    template <bool Shifted = true> void CalcNodeSoilPressure(int i);
     // CalcNodeSoilPressure for every node; a node's curve pressure at the deflection y.
     void CalcCurveForces();
     double CurvePressureAt(int i, double y) const;
