@@ -20,6 +20,7 @@
 // Usage: engine_bench [--full] [--memory] [--engine]
 //   --full    also times the dense solver at 2,000 nodes
 //   --engine  the engine's table alone (the runs, their floors and ratios), then ends
+//   --rounds N  N times the rounds of the engine's table (on a busy machine)
 //   --memory  also runs the batch tool on a 3,000-node, 1,000-increment JSON model and
 //             prints its peak memory against the results' size in memory (minutes)
 // Every figure is the best of a few runs (the run and its floor taken in turn), and the
@@ -275,8 +276,13 @@ double Floor(const PileProblem& problem, const Run& run)
 // it back onto the curve's force, the pressure error, the relaxed correction) gives its
 // residual; as the backward sweep settles a deflection, it is taken (the displacement
 // error, the largest deflection of the iterate before) and the node's curve force found
-// at it. Every value lives in arrays of its own, made before the timed region.
-double IterationFloor(const PileProblem& problem, const Run& run)
+// at it. With a moment-curvature table (window: its yield moment, kN·m; 0 without one)
+// the iteration must also find the bending moments of each iterate and tell the elements
+// whose stiffness changed: then, per iteration, a pass down the pile takes each node's
+// soil force, the running sums of force and moment, and tests each moment against the
+// window of its table's piece (two comparisons), the least of what the update does. Every
+// value lives in arrays of its own, made before the timed region.
+double IterationFloor(const PileProblem& problem, const Run& run, double window)
 {
     FloorSetup setup(problem, run);
     const int n = setup.k.Dim() / 2;
@@ -314,6 +320,8 @@ double IterationFloor(const PileProblem& problem, const Run& run)
             ++j;
         return pp[j] + slope[at + static_cast<std::size_t>(j)] * (y - yy[j]);
     };
+    std::vector<double> lower(n, -window), upper(n, window);
+    const double* h = problem.elementLength.data();
     double sink = 0.0;
     const auto t0 = ThreadClock::now();
     setup.Factorise(run);
@@ -350,6 +358,18 @@ double IterationFloor(const PileProblem& problem, const Run& run)
                 curveForce[j] = curve(j, std::abs(total[j] + v)) * tributary[j];
             });
         sink += ep + ed + largest + largestNode;
+        if (window > 0.0)
+        {
+            double force = 0.0, moment = 0.0;
+            int changed = 0;
+            for (int i = 0; i < n; ++i)
+            {
+                if (i > 0) moment -= force * h[i - 1];
+                changed += (moment < lower[i]) | (moment > upper[i]);
+                force -= soilForce[i] + start[i] + inc[i] * k[i] - load[i];
+            }
+            sink += changed + moment;
+        }
     }
     const double ms = Ms(t0, ThreadClock::now());
     if (sink == -1.0) std::printf(" ");
@@ -725,8 +745,11 @@ int main(int argc, char** argv)
     if (argc == 4 && std::string(argv[1]) == "--fresh") return Fresh(argv[2], std::atoi(argv[3]));
     if (argc == 4 && std::string(argv[1]) == "--peak") return PeakChild(argv[2], argv[3]);
     bool full = false, memory = false, engineOnly = false;
+    int rounds = 1;
     for (int i = 1; i < argc; ++i)
     {
+        if (std::string(argv[i]) == "--rounds" && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
         full = full || std::string(argv[i]) == "--full";
         memory = memory || std::string(argv[i]) == "--memory";
         engineOnly = engineOnly || std::string(argv[i]) == "--engine";
@@ -748,6 +771,7 @@ int main(int argc, char** argv)
         "  total stiffness, in whole matrices' rows, + of the rotation block) and one streamed\n"
         "  band solve of the total stiffness per iteration; it.fl: the same with the soil\n"
         "  update, the taking of each deflection and its curve force fused into the sweeps\n"
+        "  (with a table, and a pass of the moments down the pile tested against the table)\n"
         "rebuilds: the stiffness rebuilds after moment-curvature updates, and the rows each\n"
         "  refactorised on average, as a part of the matrix\n\n");
     std::printf("%-5s %-4s %8s %8s %6s %8s %8s %6s %6s %8s %5s %8s %9s %8s %5s %5s\n", "nodes",
@@ -765,7 +789,7 @@ int main(int argc, char** argv)
             const int t = static_cast<int>(table);
             // The run, the plain run and the floors in turn, the best of several rounds of
             // each: the machine may be busy, and what each costs is its time when left alone.
-            const int repeats = nodes >= 5000 ? 5 : nodes >= 2000 ? 7 : 11;
+            const int repeats = (nodes >= 5000 ? 5 : nodes >= 2000 ? 7 : 11) * rounds;
             const PileProblem problem = SoftClayPile(nodes, table, SolverKind::Band);
             Run engine;
             engine.ms = 1e300;
@@ -778,7 +802,10 @@ int main(int argc, char** argv)
                 engine.ms = best;
                 plain = std::min(plain, Analyse(problem, false).ms);
                 floor = std::min(floor, Floor(problem, r));
-                iterFloor = std::min(iterFloor, IterationFloor(problem, r));
+                const double window = table == Table::Elastic    ? 2000.0
+                                      : table == Table::Yielding ? 700.0
+                                                                 : 0.0;
+                iterFloor = std::min(iterFloor, IterationFloor(problem, r, window));
             }
             // The dense reference costs n³ per build (and a build per iteration with a table).
             const bool dense =
