@@ -203,6 +203,7 @@ void CPileSolver::TakeMemory(CPileSolver& done)
                                 {&m_vWork2, &done.m_vWork2},
                                 {&m_vRefineRhs, &done.m_vRefineRhs},
                                 {&m_vRefineSolution, &done.m_vRefineSolution},
+                                {&m_vMomentLoad, &done.m_vMomentLoad},
                                 {&m_vIterateBefore, &done.m_vIterateBefore},
                                 {&m_vResidual, &done.m_vResidual},
                                 {&m_vRigidLargestA, &done.m_vRigidLargestA},
@@ -286,6 +287,7 @@ void CPileSolver::Prepare()
         m_vElemC.assign(elements, 0.0);
         m_vWork.assign(2 * static_cast<std::size_t>(n), 0.0);
         m_vWork2.assign(2 * static_cast<std::size_t>(n), 0.0);
+        m_vMomentLoad.assign(n, 0.0);
     }
 
     m_vThreeOverLength.assign(std::max(n - 1, 0), 0.0);
@@ -469,10 +471,20 @@ void CPileSolver::BuildIncrementLoads(int k)
         }
         if (moments && n > 0)
         {
-            RotationFactor().Solve(z.data());
-            MultiplyBT(z.data(), m_vWork2.data());
+            // The moments' share is the same in every increment of one step while the
+            // rotation block stays as it is (its factorisations count its changes): worked
+            // out once for them.
+            const CBandFactor& rotation = RotationFactor(); // factorised now if it changed
+            const int version = m_nRotationFactorisations;
+            if (m_nMomentLoadVersion != version || !(m_dMomentLoadStep == c))
+            {
+                rotation.Solve(z.data());
+                MultiplyBT(z.data(), m_vMomentLoad.data());
+                m_nMomentLoadVersion = version;
+                m_dMomentLoadStep = c;
+            }
             for (int j = 0; j < n; ++j)
-                m_vLoad[j] += m_vWork2[j];
+                m_vLoad[j] += m_vMomentLoad[j];
         }
     }
 
@@ -528,6 +540,12 @@ XEB_ALWAYS_INLINE inline void CPileSolver::SoilPressureAt(int i, int mode, doubl
 
 void CPileSolver::CalcSoilPressures(int mode, double& pressureError)
 {
+    if (m_bNoSoilDisplacement && std::isfinite(m_dSoilDispStep))
+    {
+        for (int i = 0; i < m_nNodes; ++i)
+            SoilPressureAt<false>(i, mode, pressureError);
+        return;
+    }
     for (int i = 0; i < m_nNodes; ++i)
         SoilPressureAt(i, mode, pressureError);
 }

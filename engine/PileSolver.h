@@ -405,6 +405,11 @@ private:
     mutable int m_nRotationFactorisations = 0;
     CBandFactor m_fTotal, m_fTrial;
     mutable std::vector<double> m_vWork, m_vWork2;
+    // The moments' share of an increment's loads, with the rotation block's version (its
+    // factorisations) and the step it was worked out for.
+    std::vector<double> m_vMomentLoad;
+    int m_nMomentLoadVersion = -1;
+    double m_dMomentLoadStep = 0.0;
     // Refinement: its steps, whether every solve is refined, the right-hand side of the
     // solve, its answer and the residual (2n each), and the deflections of the iterate
     // before (n).
