@@ -1,11 +1,14 @@
-// Timing of the analysis core and of the whole program around it. For piles of 200, 800
-// and 2,000 nodes in soft clay (10 increments), with a constant EI, with a
+// Timing of the analysis core and of the whole program around it. For piles of 200, 800,
+// 2,000 and 5,000 nodes in soft clay (10 increments), with a constant EI, with a
 // moment-curvature table the run never yields, and with one that yields, it prints the
-// engine's time, the dense reference's time (where it finishes in reasonable time), the
-// stiffness rebuilds and the rows each refactorised, and the "floor": the engine's own
-// band routines doing the factorisations the run did (one per stiffness rebuild, and
-// those of the rotation block) and, per iteration, the streamed band solve the engine
-// calls, the least any solver of these equations could spend; then engine/floor per table.
+// engine's time on the path the analysis takes (the refinement steps its condition
+// estimate calls for, both printed) beside the same run unrefined, the dense reference's
+// time (where it finishes in reasonable time), the stiffness rebuilds and the rows each
+// refactorised, and two floors: the engine's own band routines doing the factorisations
+// the run did (one per stiffness rebuild, and those of the rotation block) and, per
+// iteration, the streamed band solve the engine calls (the bare solve), or that solve with
+// the work per node no iteration can do without fused into its sweeps (the whole-iteration
+// floor); then the ratios per table and the growth of the engine's time with the nodes.
 // Then the cold case (the first analysis in a fresh process, with its page faults), the
 // bytes the results hold per node-increment, and a 10-point pushover's time and page
 // faults against those of one analysis of the same pile.
@@ -14,8 +17,10 @@
 // batch tool's work on the 15-node example in this process and as a program; and a few
 // whole cases.
 //
-// Usage: engine_bench [--full] [--memory]
+// Usage: engine_bench [--full] [--memory] [--engine]
 //   --full    also times the dense solver at 2,000 nodes
+//   --engine  the engine's table alone (the runs, their floors and ratios), then ends
+//   --rounds N  N times the rounds of the engine's table (on a busy machine)
 //   --memory  also runs the batch tool on a 3,000-node, 1,000-increment JSON model and
 //             prints its peak memory against the results' size in memory (minutes)
 // Every figure is the best of a few runs (the run and its floor taken in turn), and the
@@ -27,6 +32,7 @@
 #include "document/XebDoc.h"
 #include "engine/AnalysisRun.h"
 #include "engine/PileSolver.h"
+#include "engine/PrecisionCheck.h"
 #include "engine/SoilSprings.h"
 #include "engine/checks/AnalysisSize.h"
 #include "engine/pushover/PushoverDriver.h"
@@ -62,6 +68,25 @@ namespace
 double Ms(Clock::time_point a, Clock::time_point b)
 {
     return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// CPU time of this thread so far, as a time point: the engine's runs and their floors are
+// timed by it, which a machine shared with other work disturbs far less than the wall
+// clock (a run that waits for the processor does not count its wait).
+struct ThreadClock
+{
+    using time_point = std::chrono::duration<double, std::milli>;
+    static time_point now()
+    {
+        timespec t{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(t.tv_sec * 1000.0 + t.tv_nsec / 1e6);
+    }
+};
+
+double Ms(ThreadClock::time_point a, ThreadClock::time_point b)
+{
+    return (b - a).count();
 }
 
 // CPU time of this process so far.
@@ -147,15 +172,32 @@ struct Run
                         // factorises the rows from there)
     int rotationFactorisations = 0;
     bool regular = true;
+    double estimate = 0; // the condition estimate of the total stiffness
+    int steps = 0;       // the refinement steps of every solve the run set
 };
 
-Run Analyse(const PileProblem& problem)
+// One run of the pile as the analysis runs it: after the first build the condition
+// estimate, and the refinement steps it calls for (refine false: none, whatever the
+// estimate; the solve alone).
+Run Analyse(const PileProblem& problem, bool refine = true)
 {
     Run r;
-    const auto t0 = Clock::now();
+    const auto t0 = ThreadClock::now();
     CPileSolver s(problem);
     s.BuildPileStiffness(false);
     s.BuildTotalStiffness();
+    if (refine && s.Status().Regular() && problem.solver == SolverKind::Band)
+    {
+        r.estimate = s.TotalConditionEstimate();
+        r.steps = RefinementStepsFor(r.estimate);
+        if (r.steps < 0)
+        {
+            r.ms = Ms(t0, ThreadClock::now());
+            r.regular = false;
+            return r;
+        }
+        s.SetRefinementSteps(r.steps);
+    }
     for (int k = 1; k <= problem.increments && s.Status().Regular(); ++k)
     {
         s.BuildIncrementLoads(k);
@@ -164,7 +206,7 @@ Run Analyse(const PileProblem& problem)
         if (!s.Status().Regular()) break;
         s.AccumulateIncrementResults();
     }
-    r.ms = Ms(t0, Clock::now());
+    r.ms = Ms(t0, ThreadClock::now());
     r.regular = s.Status().Regular();
     r.totalFactorisations = s.TotalFactorisations();
     r.totalRows = s.TotalRowsFactorised();
@@ -172,37 +214,166 @@ Run Analyse(const PileProblem& problem)
     return r;
 }
 
+// What a floor of a run factorises and solves with: the pile's total stiffness and
+// rotation block as the first build assembles them, and factors that have been used once
+// (the engine's memory is reused from one build to the next; a floor that asked for new
+// memory inside its timed region would pay the first touch of every page).
+struct FloorSetup
+{
+    CBandMatrix k, r;
+    CBandFactor f, g;
+    long whole = 0, part = 0; // the run's rows of the total stiffness: whole matrices, rest
+
+    FloorSetup(const PileProblem& problem, const Run& run)
+    {
+        PileProblem p = problem;
+        p.solver = SolverKind::Band;
+        CPileSolver s(p);
+        s.BuildPileStiffness(false);
+        s.BuildTotalStiffness();
+        k = s.LastBandMatrix();
+        r = s.LastRotationBlock();
+        const long dim = k.Dim();
+        whole = dim > 0 ? run.totalRows / dim : 0;
+        part = dim > 0 ? run.totalRows % dim : 0;
+        f.Factorise(k, -1.0, true);
+        g.Factorise(r);
+    }
+    // The run's factorisations (with their scaling and tests; as many rows as the run
+    // factorised, a rebuild from a row on counting the rows from there).
+    void Factorise(const Run& run)
+    {
+        for (long i = 0; i < whole; ++i)
+            f.Factorise(k, -1.0, true);
+        if (part > 0) f.Refactorise(k, static_cast<int>(k.Dim() - part), -1.0, true);
+        for (int i = 0; i < run.rotationFactorisations; ++i)
+            g.Factorise(r);
+    }
+};
+
 // The floor of a run: the engine's band routines with the run's factorisations of the
-// total stiffness (with its scaling and tests; as many rows as the run factorised, a
-// rebuild from a row on counting the rows from there) and of the rotation block, and
-// one solve of the total stiffness per iteration, streamed as the engine streams it (the
-// right-hand side read and the solution taken row by row).
+// total stiffness and of the rotation block, and one solve of the total stiffness per
+// iteration, streamed as the engine streams it (the right-hand side read and the solution
+// taken row by row): the bare solve.
 double Floor(const PileProblem& problem, const Run& run)
 {
-    PileProblem p = problem;
-    p.solver = SolverKind::Band;
-    CPileSolver s(p);
-    s.BuildPileStiffness(false);
-    s.BuildTotalStiffness();
-    const CBandMatrix k = s.LastBandMatrix();
-    const CBandMatrix r = s.LastRotationBlock();
-    const long dim = k.Dim();
-    std::vector<double> b(k.Dim(), 1.0), x(k.Dim()), work(k.Dim());
-    CBandFactor f, g;
-    const long whole = dim > 0 ? run.totalRows / dim : 0;
-    const long part = dim > 0 ? run.totalRows % dim : 0;
-    if (whole == 0) f.Factorise(k, -1.0, true);
-    const auto t0 = Clock::now();
-    for (long i = 0; i < whole; ++i)
-        f.Factorise(k, -1.0, true);
-    if (part > 0) f.Refactorise(k, static_cast<int>(dim - part), -1.0, true);
-    for (int i = 0; i < run.rotationFactorisations; ++i)
-        g.Factorise(r);
+    FloorSetup setup(problem, run);
+    const int n = setup.k.Dim() / 2;
+    std::vector<double> b(n, 1.0), x(n), work(setup.k.Dim());
+    const auto t0 = ThreadClock::now();
+    setup.Factorise(run);
     for (int i = 0; i < run.iterations; ++i)
-        f.SolveStreamedPairs(
+        setup.f.SolveStreamedPairs(
             work.data(), [&](int node) { return b[node]; },
             [&](int node, double v) { x[node] = v; });
-    return Ms(t0, Clock::now());
+    return Ms(t0, ThreadClock::now());
+}
+
+// The whole-iteration floor: the bare solve's factorisations, and per iteration one
+// streamed solve with the work per node that no iteration of these equations can do
+// without fused into its sweeps, in the engine's arithmetic: as the forward sweep
+// reaches a node, its soil update (the linear spring's force, the correction that brings
+// it back onto the curve's force, the pressure error, the relaxed correction) gives its
+// residual; as the backward sweep settles a deflection, it is taken (the displacement
+// error, the largest deflection of the iterate before) and the node's curve force found
+// at it. With a moment-curvature table (window: its yield moment, kN·m; 0 without one)
+// the iteration must also find the bending moments of each iterate and tell the elements
+// whose stiffness changed: then, per iteration, a pass down the pile takes each node's
+// soil force, the running sums of force and moment, and tests each moment against the
+// window of its table's piece (two comparisons), the least of what the update does. Every
+// value lives in arrays of its own, made before the timed region.
+double IterationFloor(const PileProblem& problem, const Run& run, double window)
+{
+    FloorSetup setup(problem, run);
+    const int n = setup.k.Dim() / 2;
+    const int firstSoil = problem.firstSoilNode - 1;
+    const double damping = problem.limits.damping;
+    std::vector<double> load(n, 0.0), inc(n, 0.0), total(n, 0.0), correction(n, 0.0),
+        soilForce(n, 0.0), start(n, 0.0), curveForce = problem.curveForce, area(n),
+                                          slope(6 * static_cast<std::size_t>(n), 0.0),
+                                          work(setup.k.Dim());
+    for (const PileLoad& l : problem.loads)
+        load[l.node] -= problem.increments > 0 ? l.force / problem.increments : l.force;
+    for (int i = 0; i < n; ++i)
+    {
+        area[i] = problem.widths[i] * problem.tributaryLength[i];
+        const double* yy = &problem.curveDisp[6 * i];
+        const double* pp = &problem.curvePressure[6 * i];
+        const int used = std::clamp(problem.curveCounts[i], 1, 6);
+        for (int j = 0; j + 1 < std::max(used, 2); ++j)
+            slope[6 * i + j] = (pp[j] - pp[j + 1]) / (yy[j] - yy[j + 1]);
+    }
+    const double* k = problem.soilStiffness.data();
+    const double* tributary = problem.tributaryLength.data();
+    const double* curveDisp = problem.curveDisp.data();
+    const double* curvePressure = problem.curvePressure.data();
+    const int* counts = problem.curveCounts.data();
+    auto curve = [&](int i, double y)
+    {
+        const std::size_t at = 6 * static_cast<std::size_t>(i);
+        const int m = std::clamp(counts[i], 1, 6);
+        const double* yy = curveDisp + at;
+        const double* pp = curvePressure + at;
+        if (y >= yy[m - 1]) return pp[m - 1];
+        int j = 0;
+        while (j + 1 < m - 1 && !(y < yy[j + 1]))
+            ++j;
+        return pp[j] + slope[at + static_cast<std::size_t>(j)] * (y - yy[j]);
+    };
+    std::vector<double> lower(n, -window), upper(n, window);
+    const double* h = problem.elementLength.data();
+    double sink = 0.0;
+    const auto t0 = ThreadClock::now();
+    setup.Factorise(run);
+    for (int it = 0; it < run.iterations; ++it)
+    {
+        double ep = 0.0, ed = 0.0, largest = 0.0;
+        int largestNode = 0;
+        setup.f.SolveStreamedPairs(
+            work.data(),
+            [&](int i)
+            {
+                const double g = inc[i] * k[i] + start[i];
+                if (i >= firstSoil)
+                {
+                    const double h = curveForce[i];
+                    const double l = g > h ? h - g : g < -h ? -h - g : 0.0;
+                    const double change = std::abs(l - correction[i]);
+                    ep = std::max(ep, area[i] != 0.0 ? change / area[i] : 0.0);
+                    correction[i] += damping * (l - correction[i]);
+                    soilForce[i] = correction[i];
+                }
+                return load[i] - soilForce[i];
+            },
+            [&](int j, double v)
+            {
+                const double old = inc[j];
+                if (std::abs(old) >= std::abs(largest))
+                {
+                    largest = old;
+                    largestNode = j + 1;
+                }
+                ed = std::max(ed, 1000.0 * std::abs(v - old));
+                inc[j] = v;
+                curveForce[j] = curve(j, std::abs(total[j] + v)) * tributary[j];
+            });
+        sink += ep + ed + largest + largestNode;
+        if (window > 0.0)
+        {
+            double force = 0.0, moment = 0.0;
+            int changed = 0;
+            for (int i = 0; i < n; ++i)
+            {
+                if (i > 0) moment -= force * h[i - 1];
+                changed += (moment < lower[i]) | (moment > upper[i]);
+                force -= soilForce[i] + start[i] + inc[i] * k[i] - load[i];
+            }
+            sink += changed + moment;
+        }
+    }
+    const double ms = Ms(t0, ThreadClock::now());
+    if (sink == -1.0) std::printf(" ");
+    return ms;
 }
 
 // The same soft clay pile as a model in stored units, nodes as entered.
@@ -573,11 +744,15 @@ int main(int argc, char** argv)
         return Cold(std::atoi(argv[2]), static_cast<Table>(std::atoi(argv[3])));
     if (argc == 4 && std::string(argv[1]) == "--fresh") return Fresh(argv[2], std::atoi(argv[3]));
     if (argc == 4 && std::string(argv[1]) == "--peak") return PeakChild(argv[2], argv[3]);
-    bool full = false, memory = false;
+    bool full = false, memory = false, engineOnly = false;
+    int rounds = 1;
     for (int i = 1; i < argc; ++i)
     {
+        if (std::string(argv[i]) == "--rounds" && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
         full = full || std::string(argv[i]) == "--full";
         memory = memory || std::string(argv[i]) == "--memory";
+        engineOnly = engineOnly || std::string(argv[i]) == "--engine";
     }
     const fs::path tool = fs::path(argv[0]).parent_path() / ".." / "tools" / "xeb-batch";
     const fs::path folder =
@@ -586,48 +761,60 @@ int main(int argc, char** argv)
     // The documents' working files stay in the bench's own folder.
     ::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
 
-    std::printf("Soft clay, 30 m pile, 10 increments; times in ms (best of several runs)\n"
-                "M-k: no table, a table whose yield (2,000 kN.m) the run never reaches, and "
-                "one that\n  yields (700 kN.m)\n"
-                "floor: the engine's band routines with the run's factorisations (column "
-                "fact: of the\n"
-                "  total stiffness, in whole matrices' rows, + of the rotation block) and one "
-                "streamed\n  band solve of the total stiffness per iteration\n"
-                "rebuilds: the stiffness rebuilds after moment-curvature updates, and the "
-                "rows each\n  refactorised on average, as a part of the matrix\n\n");
-    std::printf("%-6s %-4s %9s %9s %9s %8s %10s %6s %9s %9s %5s\n", "nodes", "M-k", "engine",
-                "floor", "dense", "eng/fl", "dense/fl", "iter", "fact", "rebuilds", "run");
-    double ratio[3][3] = {};
-    double engine200[3] = {}, engine2000[3] = {};
-    int column = 0;
-    for (int nodes : {200, 800, 2000})
+    std::printf(
+        "Soft clay, 30 m pile, 10 increments; times in ms (best of several runs)\n"
+        "M-k: no table, a table whose yield (2,000 kN.m) the run never reaches, and one that\n"
+        "  yields (700 kN.m)\n"
+        "engine: the run as the analysis takes it (the refinement steps its condition\n"
+        "  estimate calls for, column steps); plain: the same run with no refinement\n"
+        "floor: the engine's band routines with the run's factorisations (column fact: of the\n"
+        "  total stiffness, in whole matrices' rows, + of the rotation block) and one streamed\n"
+        "  band solve of the total stiffness per iteration; it.fl: the same with the soil\n"
+        "  update, the taking of each deflection and its curve force fused into the sweeps\n"
+        "  (with a table, and a pass of the moments down the pile tested against the table)\n"
+        "rebuilds: the stiffness rebuilds after moment-curvature updates, and the rows each\n"
+        "  refactorised on average, as a part of the matrix\n\n");
+    std::printf("%-5s %-4s %8s %8s %6s %8s %8s %6s %6s %8s %5s %8s %9s %8s %5s %5s\n", "nodes",
+                "M-k", "engine", "plain", "en/pl", "floor", "it.fl", "en/fl", "en/itf", "dense",
+                "iter", "fact", "rebuilds", "estimate", "steps", "run");
+    constexpr int kSizes = 4;
+    const int sizes[kSizes] = {200, 800, 2000, 5000};
+    double ratio[3][kSizes] = {}, iterRatio[3][kSizes] = {}, refined[3][kSizes] = {};
+    double engineAt[3][kSizes] = {};
+    for (int column = 0; column < kSizes; ++column)
     {
+        const int nodes = sizes[column];
         for (Table table : {Table::None, Table::Elastic, Table::Yielding})
         {
             const int t = static_cast<int>(table);
-            // The run and its floor in turn, the best of several rounds of each: the
-            // machine may be busy, and what each costs is its time when left alone.
-            const int repeats = nodes >= 2000 ? 7 : 11;
+            // The run, the plain run and the floors in turn, the best of several rounds of
+            // each: the machine may be busy, and what each costs is its time when left alone.
+            const int repeats = (nodes >= 5000 ? 5 : nodes >= 2000 ? 7 : 11) * rounds;
             const PileProblem problem = SoftClayPile(nodes, table, SolverKind::Band);
             Run engine;
             engine.ms = 1e300;
-            double floor = 1e300;
+            double plain = 1e300, floor = 1e300, iterFloor = 1e300;
             for (int rep = 0; rep < repeats; ++rep)
             {
                 const Run r = Analyse(problem);
                 const double best = std::min(engine.ms, r.ms);
                 engine = r;
                 engine.ms = best;
+                plain = std::min(plain, Analyse(problem, false).ms);
                 floor = std::min(floor, Floor(problem, r));
+                const double window = table == Table::Elastic    ? 2000.0
+                                      : table == Table::Yielding ? 700.0
+                                                                 : 0.0;
+                iterFloor = std::min(iterFloor, IterationFloor(problem, r, window));
             }
             // The dense reference costs n³ per build (and a build per iteration with a table).
-            const bool dense = full || (table != Table::None ? nodes <= 200 : nodes <= 800);
-            char denseText[32] = "skipped", denseRatio[32] = "-", factText[32], rebuildText[32];
+            const bool dense =
+                (full && nodes <= 2000) || (table != Table::None ? nodes <= 200 : nodes <= 800);
+            char denseText[32] = "skipped", factText[32], rebuildText[32];
             if (dense)
             {
                 const double denseMs = Analyse(SoftClayPile(nodes, table, SolverKind::Dense)).ms;
                 std::snprintf(denseText, sizeof denseText, "%.1f", denseMs);
-                std::snprintf(denseRatio, sizeof denseRatio, "%.0f", denseMs / floor);
             }
             std::snprintf(factText, sizeof factText, "%.1f+%d",
                           static_cast<double>(engine.totalRows) / (2.0 * nodes),
@@ -639,24 +826,38 @@ int main(int argc, char** argv)
                           rebuilds > 0
                               ? (static_cast<double>(engine.totalRows) - dim) / (rebuilds * dim)
                               : 0.0);
-            std::printf("%-6d %-4s %9.2f %9.2f %9s %8.2f %10s %6d %9s %9s %5s\n", nodes,
-                        TableText(table), engine.ms, floor, denseText, engine.ms / floor,
-                        denseRatio, engine.iterations, factText, rebuildText,
+            std::printf("%-5d %-4s %8.2f %8.2f %6.2f %8.2f %8.2f %6.2f %6.2f %8s %5d %8s %9s "
+                        "%8.1e %5d %5s\n",
+                        nodes, TableText(table), engine.ms, plain, engine.ms / plain, floor,
+                        iterFloor, engine.ms / floor, engine.ms / iterFloor, denseText,
+                        engine.iterations, factText, rebuildText, engine.estimate, engine.steps,
                         engine.regular ? "ok" : "ended");
             std::fflush(stdout);
             ratio[t][column] = engine.ms / floor;
-            if (nodes == 200) engine200[t] = engine.ms;
-            if (nodes == 2000) engine2000[t] = engine.ms;
+            iterRatio[t][column] = engine.ms / iterFloor;
+            refined[t][column] = engine.ms / plain;
+            engineAt[t][column] = engine.ms;
         }
-        ++column;
     }
     for (Table table : {Table::None, Table::Elastic, Table::Yielding})
     {
         const int t = static_cast<int>(table);
-        std::printf("%sengine/floor, table %-4s: %.2f, %.2f, %.2f (200, 800, 2,000 nodes); growth "
-                    "200 -> 2,000 nodes (time ~ n^e) %.2f\n",
+        std::printf("%stable %-4s: engine/floor %.2f, %.2f, %.2f, %.2f; engine/whole-iteration "
+                    "floor %.2f, %.2f, %.2f, %.2f;\n  engine/plain %.2f, %.2f, %.2f, %.2f "
+                    "(200, 800, 2,000, 5,000 nodes); growth (time ~ n^e) 200 -> 2,000 nodes "
+                    "%.2f,\n  200 -> 5,000 nodes %.2f\n",
                     t == 0 ? "\n" : "", TableText(table), ratio[t][0], ratio[t][1], ratio[t][2],
-                    std::log10(engine2000[t] / engine200[t]));
+                    ratio[t][3], iterRatio[t][0], iterRatio[t][1], iterRatio[t][2], iterRatio[t][3],
+                    refined[t][0], refined[t][1], refined[t][2], refined[t][3],
+                    std::log10(engineAt[t][2] / engineAt[t][0]),
+                    std::log(engineAt[t][3] / engineAt[t][0]) / std::log(25.0));
+    }
+    std::fflush(stdout);
+    if (engineOnly)
+    {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        return 0;
     }
 
     // Cold: the first analysis in a fresh process, with the allocator as it comes, each

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -144,7 +145,8 @@ public:
     // gives node k's right-hand side as the forward sweep reaches its pair, out(k, x_k)
     // receives the solution of its first row as the backward sweep settles it. The bits are
     // those of SolveStreamed with a zero on every second row; the sweeps take a pair a step
-    // and ask and answer once per node.
+    // and ask and answer once per node. An out that takes three values, out(k, x_k, y_k),
+    // receives the solution of the node's second row too, once both rows are settled.
     template <class In, class Out> void SolveStreamedPairs(double* work, In&& in, Out&& out) const;
 
 private:
@@ -225,7 +227,11 @@ private:
     std::vector<double> m_vLargest, m_vSmallestLower;
 };
 
-template <class In, class Out> void CBandFactor::SolveStreamed(double* x, In&& in, Out&& out) const
+// The sweeps are always inlined: the callers' callbacks carry their running values (the
+// largest error, the largest deflection) in locals, which stay in registers only where no
+// call outside the caller takes the callbacks.
+template <class In, class Out>
+[[gnu::always_inline]] inline void CBandFactor::SolveStreamed(double* x, In&& in, Out&& out) const
 {
     const int n = m_nDim;
     constexpr int p = 3;
@@ -293,18 +299,38 @@ template <class In, class Out> void CBandFactor::SolveStreamed(double* x, In&& i
 }
 
 template <class In, class Out>
-void CBandFactor::SolveStreamedPairs(double* x, In&& in, Out&& out) const
+[[gnu::always_inline]] inline void CBandFactor::SolveStreamedPairs(double* x, In&& in,
+                                                                   Out&& out) const
 {
     const int n = m_nDim;
     constexpr int p = 3;
     // The sweeps in pairs take the first rows and the last two pairs row by row.
     if (m_bLU || m_nHalf != p || n % 2 != 0 || n < 2 * 2)
     {
+        // The rows of a node are answered one after the other, in either order.
+        double pending = 0.0;
+        bool held = false;
         SolveStreamed(
-            x, [&](int row) { return row % 2 != 0 ? 0.0 : in(row / 2); },
-            [&](int row, double v)
-            {
-                if (row % 2 == 0) out(row / 2, v);
+            x,
+            [&](int row)
+                __attribute__((always_inline)) { return row % 2 != 0 ? 0.0 : in(row / 2); },
+            [&](int row, double v) __attribute__((always_inline)) {
+                if constexpr (std::is_invocable_v<Out&, int, double, double>)
+                {
+                    if (!held)
+                    {
+                        pending = v;
+                        held = true;
+                        return;
+                    }
+                    held = false;
+                    if (row % 2 == 0)
+                        out(row / 2, v, pending);
+                    else
+                        out(row / 2, pending, v);
+                }
+                else if (row % 2 == 0)
+                    out(row / 2, v);
             });
         return;
     }
@@ -315,7 +341,7 @@ void CBandFactor::SolveStreamedPairs(double* x, In&& in, Out&& out) const
 }
 
 template <bool Reversed, class In, class Out>
-void CBandFactor::SweepPairs(double* x, In& in, Out& out) const
+[[gnu::always_inline]] inline void CBandFactor::SweepPairs(double* x, In& in, Out& out) const
 {
     // The arithmetic of SolveStreamed row by row, with the rows of a pair in one step.
     const int n = m_nDim;
@@ -362,6 +388,9 @@ void CBandFactor::SweepPairs(double* x, In& in, Out& out) const
         forward(2 * k + 1, first == 1 ? b : 0.0);
     }
 
+    // Whether out takes both rows of a node; the odd row of a factor pair is settled first.
+    constexpr bool both = std::is_invocable_v<Out&, int, double, double>;
+    double odd = 0.0;
     for (int i = n - 1; i >= n - 2 * 2; --i) // Lᵀ·z = D⁻¹·y, x = S·z
     {
         const double* below = f + static_cast<std::size_t>(i) * stride;
@@ -369,7 +398,18 @@ void CBandFactor::SweepPairs(double* x, In& in, Out& out) const
         for (int a = 1; a <= std::min(p, n - 1 - i); ++a)
             s -= below[static_cast<std::size_t>(a) * stride + a] * x[i + a];
         x[i] = s;
-        if (i % 2 == first) out(node(i / 2), scale ? s * scale[i] : s);
+        const double v = scale ? s * scale[i] : s;
+        if constexpr (both)
+        {
+            if (i % 2 != 0)
+                odd = v;
+            else if constexpr (first == 0)
+                out(node(i / 2), v, odd);
+            else
+                out(node(i / 2), odd, v);
+        }
+        else if (i % 2 == first)
+            out(node(i / 2), v);
     }
     // The rows below are carried in locals here too: the callers' stores could otherwise
     // be the values read back, a store-to-load round trip on each row's chain.
@@ -389,9 +429,11 @@ void CBandFactor::SweepPairs(double* x, In& in, Out& out) const
     for (int k = pairs - 3; k >= 0; --k)
     {
         const double upper = backward(2 * k + 1);
-        if constexpr (first == 1) out(node(k), upper);
+        if constexpr (!both && first == 1) out(node(k), upper);
         const double lower = backward(2 * k);
-        if constexpr (first == 0) out(node(k), lower);
+        if constexpr (!both && first == 0) out(node(k), lower);
+        if constexpr (both && first == 0) out(node(k), lower, upper);
+        if constexpr (both && first == 1) out(node(k), upper, lower);
     }
 }
 

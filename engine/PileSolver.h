@@ -242,11 +242,14 @@ public:
     double TotalConditionEstimate() const;
     // T⁻¹·r with the current total stiffness (r of n values).
     std::vector<double> ApplyTotalInverse(const std::vector<double>& r) const;
-    // Band solver: steps of iterative refinement of every solve of an iteration (0, the
+    // Band solver: steps of iterative refinement of the solves of an iteration (0, the
     // default: the solve alone). Each step works out the residual of the pile's equations
     // in extended precision from the elements, springs and restraints themselves and
-    // solves for its correction with the same factors (engine/PrecisionCheck.h).
-    void SetRefinementSteps(int steps);
+    // solves for its correction with the same factors (engine/PrecisionCheck.h). The
+    // iterates that may be kept are refined (one that passes the convergence test, or
+    // ends the iteration at its limit, is accepted only if it passes the test once
+    // refined); with everySolve, every solve (the reference the checks compare with).
+    void SetRefinementSteps(int steps, bool everySolve = false);
     int RefinementSteps() const { return m_nRefinementSteps; }
 
 private:
@@ -268,12 +271,13 @@ private:
 
     void CalcSoilPressures(int mode, double& pressureError);
     // One node of CalcSoilPressures; one node of the new iterate taken (its deflection,
-    // the displacement error, its curve force).
-    void SoilPressureAt(int i, int mode, double& pressureError);
-    void TakeIterate(int j, double d, double& displacementError);
+    // the displacement error, its curve force). Shifted false: every imposed soil
+    // displacement is +0 and the factors are finite (the bits are those of true).
+    template <bool Shifted = true> void SoilPressureAt(int i, int mode, double& pressureError);
+    template <bool Shifted = true> void TakeIterate(int j, double d, double& displacementError);
     // TakeIterate without the curve force.
     void TakeDeflection(int j, double d, double& displacementError);
-    void CalcNodeSoilPressure(int i);
+    template <bool Shifted = true> void CalcNodeSoilPressure(int i);
     // CalcNodeSoilPressure for every node; a node's curve pressure at the deflection y.
     void CalcCurveForces();
     double CurvePressureAt(int i, double y) const;
@@ -401,9 +405,17 @@ private:
     mutable int m_nRotationFactorisations = 0;
     CBandFactor m_fTotal, m_fTrial;
     mutable std::vector<double> m_vWork, m_vWork2;
-    // Refinement: its steps, the right-hand side of the solve and the residual (2n each).
+    // The moments' share of an increment's loads, with the rotation block's version (its
+    // factorisations) and the step it was worked out for.
+    std::vector<double> m_vMomentLoad;
+    int m_nMomentLoadVersion = -1;
+    double m_dMomentLoadStep = 0.0;
+    // Refinement: its steps, whether every solve is refined, the right-hand side of the
+    // solve, its answer and the residual (2n each), and the deflections of the iterate
+    // before (n).
     int m_nRefinementSteps = 0;
-    std::vector<double> m_vRefineRhs;
+    bool m_bRefineEverySolve = false;
+    std::vector<double> m_vRefineRhs, m_vRefineSolution, m_vIterateBefore;
     mutable std::vector<double> m_vResidual;
 };
 

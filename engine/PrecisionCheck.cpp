@@ -33,13 +33,14 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f)
     const double norm = *std::max_element(sum.begin(), sum.end());
 
     // (S·M·S)⁻¹·x = S⁻¹·M⁻¹·S⁻¹·x; the matrix is symmetric, so it is its own transpose.
+    // Streamed: the scaling is taken as each sweep reaches a row (the bits of a solve of
+    // the scaled vector, scaled again after it).
+    std::vector<double> work(n);
     auto solve = [&](std::vector<double>& x)
     {
-        for (int i = 0; i < n; ++i)
-            x[i] /= s[i];
-        f.Solve(x);
-        for (int i = 0; i < n; ++i)
-            x[i] /= s[i];
+        f.SolveStreamed(
+            work.data(), [&](int i) { return x[i] / s[i]; },
+            [&](int i, double v) { x[i] = v / s[i]; });
     };
     auto norm1 = [](const std::vector<double>& v)
     {
@@ -185,11 +186,15 @@ using Extended = long double;
 static_assert(std::numeric_limits<Extended>::digits >= 64,
               "the refinement needs an extended-precision long double");
 
-void CPileSolver::SetRefinementSteps(int steps)
+void CPileSolver::SetRefinementSteps(int steps, bool everySolve)
 {
     m_nRefinementSteps = std::max(steps, 0);
+    m_bRefineEverySolve = everySolve;
     if (m_nRefinementSteps == 0) return; // not-a-code: a count
+    // The rotation rows' right-hand side of an iteration's solve is zero.
     m_vRefineRhs.assign(2 * static_cast<std::size_t>(m_nNodes), 0.0);
+    m_vRefineSolution.assign(2 * static_cast<std::size_t>(m_nNodes), 0.0);
+    m_vIterateBefore.assign(m_nNodes, 0.0);
     m_vResidual.assign(2 * static_cast<std::size_t>(m_nNodes), 0.0);
 }
 
@@ -229,9 +234,9 @@ void CPileSolver::RefineTotalSolution(const double* b, double* x) const
             r[2 * i] = static_cast<double>(static_cast<Extended>(b[2 * i]) - fu);
             r[2 * i + 1] = static_cast<double>(static_cast<Extended>(b[2 * i + 1]) - fr);
         }
-        m_fTotal.Solve(r);
-        for (int k = 0; k < 2 * n; ++k)
-            x[k] += r[k];
+        m_fTotal.SolveStreamed(
+            m_vWork.data(), [r](int row) { return r[row]; },
+            [x](int row, double v) { x[row] += v; });
     }
 }
 

@@ -1,4 +1,5 @@
 #include "engine/PileSolver.h"
+#include "engine/PrecisionCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -577,6 +578,92 @@ TEST(PileSolverRefinement, ARefinedRunSolvesTheSameEquations)
         expectNear(refined.Pressure(), alone.Pressure());
         expectNear(refined.RestraintForce(), alone.RestraintForce());
         expectNear(refined.RestraintMoment(), alone.RestraintMoment());
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// Where every solve needs refinement, only the iterates that may be kept are refined, and
+// one is kept only when it passes the convergence test once refined. On long piles whose
+// soil yields down a good part of their length (the iteration's fixed point then moves
+// with each solve's error) and on one that yields under a moment-curvature law (factors
+// eliminated from the toe up), with the steps the condition estimate calls for (one and
+// two), every increment ends as the run whose every solve is refined ends, and every
+// result lies within 1e-3 of its profile's peak of that run's.
+TEST(PileSolverRefinement, RefiningTheKeptIteratesGivesTheResultsOfRefiningEverySolve)
+{
+    struct Case
+    {
+        const char* name;
+        int nodes;
+        bool table;
+        int steps;
+    };
+    const Case cases[] = {{"3,000 nodes", 3000, false, 1},
+                          {"3,000 nodes, a table", 3000, true, 1},
+                          {"7,000 nodes", 7000, false, 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PileProblem p = BeamOnSprings(30, c.nodes, kEI, kKs, 60.0);
+        p.solver = SolverKind::Band;
+        p.loads = {{0, 300.0, 50.0}};
+        p.increments = 3;
+        p.limits.maxIterations = 300;
+        if (c.table)
+        {
+            p.laws.emplace_back(std::vector<double>{0.0, 1e6 / (kEI * 1000.0), 1.0},
+                                std::vector<double>{0.0, 1e6, 1e6 + kEI * 100.0});
+            p.momentCurvature.assign(c.nodes, 0);
+            for (int i = 0; i < c.nodes / 3; ++i)
+                p.momentCurvature[i] = 1;
+        }
+        CPileSolver kept(p), every(p);
+        for (CPileSolver* s : {&kept, &every})
+        {
+            s->BuildPileStiffness(false);
+            s->BuildTotalStiffness();
+            ASSERT_TRUE(s->Status().Regular());
+        }
+        const int steps = RefinementStepsFor(kept.TotalConditionEstimate());
+        ASSERT_EQ(steps, c.steps) << kept.TotalConditionEstimate();
+        kept.SetRefinementSteps(steps);
+        every.SetRefinementSteps(steps, true);
+        int yielding = 0;
+        for (int k = 1; k <= p.increments; ++k)
+        {
+            for (CPileSolver* s : {&kept, &every})
+            {
+                s->BuildIncrementLoads(k);
+                s->IterateIncrement([](const IterationLine&) {});
+            }
+            ASSERT_TRUE(every.Status().Regular()) << k;
+            ASSERT_LT(every.CurrentIteration(), p.limits.maxIterations) << k;
+            ASSERT_EQ(kept.Status(), every.Status()) << k;
+            kept.AccumulateIncrementResults();
+            every.AccumulateIncrementResults();
+        }
+        for (int s : every.State())
+            yielding += s != 0;
+        EXPECT_GT(yielding, c.nodes / 20); // the soil yields down a good part of the pile
+        auto expectNear = [](const std::vector<double>& got, const std::vector<double>& want)
+        {
+            double peak = 0, worst = 0;
+            for (double w : want)
+                peak = std::max(peak, std::abs(w));
+            ASSERT_EQ(got.size(), want.size());
+            for (std::size_t i = 0; i < want.size(); ++i)
+                worst = std::max(worst, std::abs(got[i] - want[i]));
+            EXPECT_LE(worst, 1e-3 * peak);
+        };
+        expectNear(kept.Deflection(), every.Deflection());
+        expectNear(kept.Rotation(), every.Rotation());
+        expectNear(kept.Moment(), every.Moment());
+        expectNear(kept.Shear(), every.Shear());
+        expectNear(kept.Pressure(), every.Pressure());
     }
 }
 
