@@ -337,6 +337,10 @@ void CMainFrame::BuildMenus()
     bar->Append(tools, "&Tools");
     bar->Append(MakeHelpMenu(), "&Help");
     SetMenuBar(bar);
+    // The tabs' own Window menu: its one item without a letter gets one.
+    if (wxMenu* tabs = GetWindowMenu())
+        for (wxMenuItem* item : tabs->GetMenuItems())
+            if (item->GetItemLabel() == "Close All") item->SetItemLabel("Close &All");
 }
 
 // The quick-font combo of the text views: font scales in percent (item data), then

@@ -1373,7 +1373,7 @@ TEST_F(Editing, TheWholeJobFromTheKeyboardAlone)
     EXPECT_GT(cells->GetGridCursorRow(), firstRow);
     hands.Key(WXK_END, wxMOD_CONTROL);
     EXPECT_EQ(cells->GetGridCursorRow(), cells->GetNumberRows() - 1);
-    EXPECT_TRUE(cells->IsVisible(cells->GetNumberRows() - 1, 0, false));
+    EXPECT_TRUE(cells->IsVisible(cells->GetNumberRows() - 1, cells->GetGridCursorCol(), false));
     GuiTest::Screenshot(&Frame(), "keyboard-job-grid-output");
 
     // The plot from the Analysis menu takes the keyboard: Graphics > Next Increment acts
