@@ -719,7 +719,7 @@ TEST(FrameWindow, TheRibbonAndTheMenusReadEachCommandAlike)
                 if (!label || !item) continue;
                 wxString text = wxMenuItem::GetLabelText(item->GetItemLabel());
                 text.EndsWith("...", &text);
-                EXPECT_EQ(label->GetData(), text) << id;
+                EXPECT_EQ(label->GetData().utf8_string(), text.utf8_string()) << id;
                 ++shared;
             }
         for (wxWindow* c : w->GetChildren())
