@@ -1400,6 +1400,7 @@ TEST_F(Editing, TheWholeJobFromTheKeyboardAlone)
         [&](CPlotMaximaDialog& d)
         {
             maximaReady = HasKeyboard(d.Edit(0));
+            GuiTest::Screenshot(&d, "keyboard-job-maximum-plot-values");
             hands.Key(WXK_ESCAPE);
             EXPECT_FALSE(d.IsModal());
         });
@@ -1457,15 +1458,17 @@ TEST_F(Editing, TheWholeJobFromTheKeyboardAlone)
     // grid for it), cancelled with Escape: nothing is stored.
     bool curveDialog = false;
     KeysInDialog<CMomentCurvatureDialog> curve(
-        [&](CMomentCurvatureDialog&)
+        [&](CMomentCurvatureDialog& d)
         {
             curveDialog = true;
+            GuiTest::Screenshot(&d, "keyboard-job-curve-dialog");
             hands.Key(WXK_ESCAPE);
         });
     ASSERT_TRUE(ChooseFromMenu(hands, 'D', Cmd::DataMomentCurvature));
     auto* curves = dynamic_cast<CTableView*>(ViewHost().FindView(again, TplMomCurv));
     ASSERT_NE(curves, nullptr);
     ASSERT_TRUE(GetsKeyboard(curves->Grid()->GetGridWindow()));
+    GuiTest::Screenshot(&Frame(), "keyboard-job-moment-curvature");
     hands.Key(WXK_TAB, wxMOD_CONTROL);
     ASSERT_EQ(wxWindow::FindFocus(),
               curves->GetFrame()->FindWindow(Tables::CTableMomCurv::kWizardCommand - 20000));
@@ -1490,6 +1493,7 @@ TEST_F(Editing, TheWholeJobFromTheKeyboardAlone)
     wxFrame* help = HelpBook().Controller() ? HelpBook().Controller()->GetFrame() : nullptr;
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(GetsKeyboard(help));
+    GuiTest::Screenshot(help, "keyboard-job-help");
     hands.Key(WXK_ESCAPE);
     Pump(300);
     EXPECT_TRUE(!HelpBook().Controller() || !HelpBook().Controller()->GetFrame() ||
