@@ -7,17 +7,17 @@
 namespace Xeb
 {
 
-std::string HelpPageFor(int context)
+std::string HelpPageFor(HelpContext context)
 {
     for (const auto& t : HelpTopics())
         if (t.context == context) return t.page;
     return kHelpContentsPage;
 }
 
-int HelpContextOfView(int templateNo)
+HelpContext HelpContextOfView(int templateNo)
 {
     const ViewKind* kind = FindViewKind(templateNo);
-    return kind ? kind->helpContext : 0;
+    return kind ? kind->helpContext : HelpNone;
 }
 
 std::string HelpBookFolder(const std::string& programPath)

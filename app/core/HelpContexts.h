@@ -10,9 +10,9 @@ namespace Xeb
 {
 
 // The page of a help context; the contents page for a context the book does not know.
-std::string HelpPageFor(int context);
-// The help contexts of the view kinds (template numbers), 0 for a kind without one.
-int HelpContextOfView(int templateNo);
+std::string HelpPageFor(HelpContext context);
+// The help contexts of the view kinds (template numbers), HelpNone for a kind without one.
+HelpContext HelpContextOfView(int templateNo);
 
 constexpr const char* kHelpProjectFile = "xeb.hhp";
 constexpr const char* kHelpContentsPage = "index.html";

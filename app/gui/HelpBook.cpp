@@ -2,6 +2,7 @@
 
 #include "app/core/HelpContexts.h"
 #include "app/gui/XebApp.h"
+#include "views/common/wx/PreviewWindow.h"
 
 #include <wx/app.h>
 #include <wx/cshelp.h>
@@ -169,14 +170,18 @@ bool CHelpBook::ShowPage(const std::string& page)
     {
         // The contents tree open when the window first shows; the page's section in view
         // once the window has its size.
-        if (wxFrame* help = m_pController->GetFrame()) ExpandTrees(help);
+        if (wxFrame* help = m_pController->GetFrame())
+        {
+            ExpandTrees(help);
+            CloseOnEscape(*help);
+        }
         if (wxHtmlHelpWindow* w = m_pController->GetHelpWindow())
             if (wxHtmlWindow* html = w->GetHtmlWindow()) KeepAnchorWhileLaidOut(*html);
     }
     return shown;
 }
 
-bool CHelpBook::ShowContext(int helpContext)
+bool CHelpBook::ShowContext(HelpContext helpContext)
 {
     return ShowPage(HelpPageFor(helpContext));
 }

@@ -3,6 +3,8 @@
 // contents, release notes, and F1 turned into a help request on the focused window in
 // every view and dialog.
 
+#include "views/common/HelpContexts.h"
+
 #include <memory>
 #include <string>
 
@@ -24,7 +26,7 @@ public:
     const std::string& Folder() const { return m_sFolder; }
 
     // Each shows its page and returns true; a missing book is said in a message.
-    bool ShowContext(int helpContext);
+    bool ShowContext(HelpContext helpContext);
     bool ShowContents();
     bool ShowReleaseNotes();
     bool ShowPage(const std::string& page);

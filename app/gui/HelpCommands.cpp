@@ -10,6 +10,7 @@
 #include "app/gui/HelpBook.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/XebApp.h"
+#include "views/common/wx/PreviewWindow.h"
 
 #include <wx/html/htmprint.h>
 #include <wx/menu.h>
@@ -91,20 +92,15 @@ bool CMainFrame::ShowManual()
     // between openings, opened its second preview collapsed and its third on an assertion).
     const wxString text = wxString::FromUTF8(html), base = wxString::FromUTF8(folder + "/");
     wxPrintDialogData data(ManualPrintData());
-    auto* preview =
-        new wxPrintPreview(ManualPrintout(text, base), ManualPrintout(text, base), &data);
-    if (!preview->IsOk())
+    const wxSize client = GetClientSize();
+    if (!ShowPreviewWindow(
+            new wxPrintPreview(ManualPrintout(text, base), ManualPrintout(text, base), &data),
+            "Xeb Manual Preview", "ManualPreview",
+            wxSize(std::max(650, client.x * 3 / 4), std::max(500, client.y * 9 / 10))))
     {
-        delete preview;
         wxGetApp().Message("The manual cannot be previewed: no printer is set up.", wxICON_ERROR);
         return false;
     }
-    const wxSize client = GetClientSize();
-    auto* frame = new wxPreviewFrame(
-        preview, this, "Xeb Manual Preview", wxDefaultPosition,
-        wxSize(std::max(650, client.x * 3 / 4), std::max(500, client.y * 9 / 10)));
-    frame->Initialize();
-    frame->Show();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/AppSettings.h"
 #include "app/core/HelpContexts.h"
 #include "app/gui/AboutDialog.h"
+#include "app/gui/CommandTable.h"
 #include "app/gui/Commands.h"
 #include "app/gui/HelpBook.h"
 #include "app/gui/OwnIcons.h"
@@ -36,16 +37,10 @@ namespace Xeb
 
 namespace
 {
-struct RibbonButton
-{
-    int id;
-    const char* label;
-    const wxArtID art;
-};
 struct RibbonPanel
 {
     const char* title;
-    std::vector<RibbonButton> buttons;
+    std::vector<int> commands; // their rows give the labels and pictures
 };
 struct RibbonPage
 {
@@ -53,29 +48,13 @@ struct RibbonPage
     std::vector<RibbonPanel> panels;
 };
 
-// The picture of a data command's ribbon button.
-wxArtID DataArt(DataIcon icon)
+// The ribbon's data panel: the Data menu's commands.
+std::vector<int> DataPanelCommands()
 {
-    switch (icon)
-    {
-    case DataIcon::Page:
-        return wxART_HELP_PAGE;
-    case DataIcon::Settings:
-        return wxART_HELP_SETTINGS;
-    case DataIcon::Form:
-        return wxART_NORMAL_FILE;
-    default:
-        return wxART_LIST_VIEW;
-    }
-}
-
-// The ribbon's data panel: the Data menu's rows.
-std::vector<RibbonButton> DataPanelButtons()
-{
-    std::vector<RibbonButton> buttons;
+    std::vector<int> ids;
     for (const DataMenuRow& row : DataMenu())
-        buttons.push_back({Cmd::FromNumber(row.command), row.label, DataArt(row.icon)});
-    return buttons;
+        ids.push_back(Cmd::FromNumber(row.command));
+    return ids;
 }
 
 // The ribbon: a "File" page in place of the application menu, then "Home" and
@@ -84,52 +63,22 @@ const std::vector<RibbonPage>& RibbonTable()
 {
     static const std::vector<RibbonPage> pages = {
         {"File",
-         {{"File",
-           {{wxID_NEW, "&New", wxART_NEW},
-            {wxID_OPEN, "&Open", wxART_FILE_OPEN},
-            {wxID_SAVE, "&Save", wxART_FILE_SAVE},
-            {wxID_SAVEAS, "Save &As", wxART_FILE_SAVE_AS}}},
-          {"Output",
-           {{Cmd::ExportText, "&Export", wxART_REPORT_VIEW},
-            {wxID_PRINT, "&Print", wxART_PRINT},
-            {Cmd::PrintPreview, "Print Preview", wxART_FIND},
-            {wxID_PRINT_SETUP, "Print Setup", wxART_PRINT}}},
-          {"Close", {{wxID_CLOSE, "&Close", wxART_CLOSE}, {wxID_EXIT, "E&xit", wxART_QUIT}}}}},
+         {{"File", {wxID_NEW, wxID_OPEN, wxID_SAVE, wxID_SAVEAS}},
+          {"Output", {Cmd::ExportText, wxID_PRINT, Cmd::PrintPreview, wxID_PRINT_SETUP}},
+          {"Close", {wxID_CLOSE, wxID_EXIT}}}},
         {"Home",
-         {{"Edit",
-           {{wxID_PASTE, "Paste", wxART_PASTE},
-            {wxID_CUT, "Cut", wxART_CUT},
-            {wxID_COPY, "Copy", wxART_COPY},
-            {wxID_SELECTALL, "Select All", wxART_LIST_VIEW},
-            {Cmd::EditUndo, "Undo", wxART_UNDO},
-            {Cmd::EditRedo, "Redo", wxART_REDO}}},
-          {"Layout",
-           {{Cmd::ViewExplorers, "Explorer", wxART_FOLDER_OPEN},
-            {Cmd::ResetLayout, "Reset Layout", wxART_GO_HOME},
-            {Cmd::CustomFont, "Custom Font", wxART_EDIT}}},
-          {"Global Data", DataPanelButtons()},
-          {"Analyse/Report",
-           {{Cmd::Analyse, "Analyse", wxART_EXECUTABLE_FILE},
-            {Cmd::DeleteResults, "Delete Results", wxART_DELETE},
-            // The text outputs are in the Analysis menu and the output explorer: the
-            // group stays narrow enough to keep its buttons on a 1280-pixel screen.
-            {Cmd::GraphicalOutput, "Graphical Output", wxART_REPORT_VIEW}}}}},
+         {{"Edit", {wxID_PASTE, wxID_CUT, wxID_COPY, wxID_SELECTALL, Cmd::EditUndo, Cmd::EditRedo}},
+          {"Layout", {Cmd::ViewExplorers, Cmd::ResetLayout, Cmd::CustomFont}},
+          {"Global Data", DataPanelCommands()},
+          // The text outputs are in the Analysis menu and the output explorer: the group
+          // stays narrow enough to keep its buttons on a 1280-pixel screen.
+          {"Analyse/Report", {Cmd::Analyse, Cmd::DeleteResults, Cmd::GraphicalOutput}}}},
         {"Graphics",
-         {{"View",
-           {{Cmd::PlotSetScale, "Set Scale", wxART_FIND},
-            {Cmd::PlotUnzoom, "Unzoom", wxART_GO_BACK},
-            {Cmd::PlotSave, "Save", wxART_FILE_SAVE}}},
+         {{"View", {Cmd::PlotSetScale, Cmd::PlotUnzoom, Cmd::PlotSave}},
           {"Show",
-           {{Cmd::PlotEditColours, "Edit Colours", wxART_TIP},
-            {Cmd::PlotGrid, "Grid", wxART_LIST_VIEW},
-            {Cmd::PlotDeflection, "Deflection", wxART_GO_FORWARD},
-            {Cmd::PlotRotation, "Rotation", wxART_REDO},
-            {Cmd::PlotPressure, "Soil Pressure", wxART_GO_DOWN},
-            {Cmd::PlotBending, "Bending Moments", wxART_GO_UP},
-            {Cmd::PlotShear, "Shear Forces", wxART_GO_FORWARD},
-            {Cmd::PlotEnvelope, "Envelope", wxART_GO_TO_PARENT},
-            {Cmd::PlotNext, "Next Increment", wxART_GO_FORWARD},
-            {Cmd::PlotPrevious, "Previous Increment", wxART_GO_BACK}}}}},
+           {Cmd::PlotEditColours, Cmd::PlotGrid, Cmd::PlotDeflection, Cmd::PlotRotation,
+            Cmd::PlotPressure, Cmd::PlotBending, Cmd::PlotShear, Cmd::PlotEnvelope, Cmd::PlotNext,
+            Cmd::PlotPrevious}}}},
     };
     return pages;
 }
@@ -152,10 +101,11 @@ bool IsPlotSwitch(int id)
     }
 }
 
-const char* const kStyleNames[] = {"Default",       "Office XP",      "Windows",
-                                   "Office 2003",   "VS 2005",        "VS 2008",
-                                   "Office (Blue)", "Office (Black)", "Office (Silver)",
-                                   "Office (Aqua)", "Windows 7",      "Windows 10"};
+// The styles' names, each with a letter of its own in the Style menu.
+const char* const kStyleNames[] = {"&Default",       "Office &XP",      "&Windows",
+                                   "Office &2003",   "VS 200&5",        "&VS 2008",
+                                   "Office (&Blue)", "Office (Blac&k)", "Office (&Silver)",
+                                   "Office (&Aqua)", "Windows &7",      "Windows 1&0"};
 // The name of a property pane's window in the frame's layout.
 wxString PaneWindowName(Forms::PaneKind kind)
 {
@@ -291,22 +241,17 @@ CMainFrame::~CMainFrame()
 wxMenu* CMainFrame::MakeHelpMenu() const
 {
     auto* m = new wxMenu;
-    m->Append(Cmd::HelpContents, "Xeb &Help");
-    m->Append(Cmd::HelpManual, "&Manual...", "The whole help book, to print or save as PDF");
-    m->Append(Cmd::HelpDocumentation, "&Documentation", "The contents of the help book");
-    m->Append(Cmd::HelpTutorials, "&Tutorials", "Your first model, from File New to the plot");
-    m->Append(Cmd::HelpReleaseNotes, "&Release Notes");
-    m->Append(Cmd::HelpChangeLog, "&Change Log", "What changed from release to release");
+    for (int id : {Cmd::HelpContents, Cmd::HelpManual, Cmd::HelpDocumentation, Cmd::HelpTutorials,
+                   Cmd::HelpReleaseNotes, Cmd::HelpChangeLog})
+        AppendCommand(m, id);
     m->AppendSeparator();
-    m->Append(Cmd::HelpMakerHome, "Vexal &Home Page");
-    m->Append(Cmd::HelpProgramHome, "Xeb Home &Page");
-    m->Append(Cmd::HelpProductPage, "Xeb &Product Page");
-    m->Append(Cmd::HelpTechSupport, "&Technical Support");
-    m->Append(Cmd::HelpMail, "&E-mail the support team...");
+    for (int id : {Cmd::HelpMakerHome, Cmd::HelpProgramHome, Cmd::HelpProductPage,
+                   Cmd::HelpTechSupport, Cmd::HelpMail})
+        AppendCommand(m, id);
     m->AppendSeparator();
-    m->Append(Cmd::HelpUpdates, "Check for &updates");
+    AppendCommand(m, Cmd::HelpUpdates);
     m->AppendSeparator();
-    m->Append(Cmd::About, "&About Xeb");
+    AppendCommand(m, Cmd::About);
     DescribeWebItems(m);
     return m;
 }
@@ -321,20 +266,16 @@ wxMenu* CMainFrame::MakeStyleMenu() const
 
 void CMainFrame::BuildMenus()
 {
+    // Each command's text, shortcut and help line come from its row (CommandTable).
+    auto items = [](wxMenu* m, std::initializer_list<int> ids)
+    {
+        for (int id : ids)
+            id == wxID_SEPARATOR ? (void)m->AppendSeparator() : AppendCommand(m, id);
+    };
+    constexpr int sep = wxID_SEPARATOR;
     auto* file = new wxMenu;
-    file->Append(wxID_NEW, "&New\tCtrl+N");
-    file->Append(wxID_OPEN, "&Open...\tCtrl+O");
-    file->Append(wxID_SAVE, "&Save\tCtrl+S");
-    file->Append(wxID_SAVEAS, "Save &As...");
-    file->Append(Cmd::FileSendTo, "Sen&d To...");
-    file->AppendSeparator();
-    file->Append(Cmd::ExportText, "&Export...");
-    file->Append(wxID_PRINT, "&Print...\tCtrl+P");
-    file->Append(wxID_PRINT_SETUP, "P&rint Setup...");
-    file->AppendSeparator();
-    file->Append(wxID_CLOSE, "&Close");
-    file->AppendSeparator();
-    file->Append(wxID_EXIT, "E&xit");
+    items(file, {wxID_NEW, wxID_OPEN, wxID_SAVE, wxID_SAVEAS, Cmd::FileSendTo, sep, Cmd::ExportText,
+                 wxID_PRINT, wxID_PRINT_SETUP, sep, wxID_CLOSE, sep, wxID_EXIT});
     if (auto* history = GetDocumentManager()->GetFileHistory())
     {
         history->UseMenu(file);
@@ -342,80 +283,41 @@ void CMainFrame::BuildMenus()
     }
 
     auto* edit = new wxMenu;
-    edit->Append(Cmd::EditUndo, "&Undo\tCtrl+Z");
-    edit->Append(Cmd::EditRedo, "&Redo\tCtrl+Y");
-    edit->AppendSeparator();
-    edit->Append(wxID_CUT, "Cu&t\tCtrl+X");
-    edit->Append(wxID_COPY, "&Copy\tCtrl+C");
-    edit->Append(wxID_PASTE, "&Paste\tCtrl+V");
     // The table commands: greyed unless the active view is a table.
-    edit->Append(CTableView::IdDeleteRows, "&Delete Rows");
-    edit->Append(CTableView::IdInsertRows, "&Insert Rows");
-    edit->AppendSeparator();
-    edit->Append(wxID_FIND, "&Find...\tCtrl+F");
-    edit->Append(CTableView::IdGoTo, "&Go To...");
-    edit->Append(wxID_REPLACE, "R&eplace...");
-    edit->AppendSeparator();
-    edit->Append(wxID_SELECTALL, "Select &All\tCtrl+A");
-    edit->Append(CTableView::IdSelectNone, "Select &None");
+    items(edit, {Cmd::EditUndo, Cmd::EditRedo, sep, wxID_CUT, wxID_COPY, wxID_PASTE,
+                 CTableView::IdDeleteRows, CTableView::IdInsertRows, sep, wxID_FIND,
+                 CTableView::IdGoTo, wxID_REPLACE, sep, wxID_SELECTALL, CTableView::IdSelectNone});
     auto* autoFit = new wxMenu;
-    autoFit->Append(CTableView::IdAutoFitColumns, "&Columns");
-    autoFit->Append(CTableView::IdAutoFitRows, "&Rows");
-    edit->AppendSubMenu(autoFit, "AutoFit");
+    items(autoFit, {CTableView::IdAutoFitColumns, CTableView::IdAutoFitRows});
+    edit->AppendSubMenu(autoFit, "Aut&oFit");
 
     auto* view = new wxMenu;
-    view->Append(Cmd::ViewExplorers, "&Explorer");
-    view->AppendCheckItem(Cmd::ViewInputExplorer, "&Input Explorer");
-    view->AppendCheckItem(Cmd::ViewOutputExplorer, "&Output Explorer");
-    view->Append(Cmd::ResetLayout, "&Reset Layout");
-    view->Append(Cmd::NextPane, "Ne&xt Pane\tF6",
-                 "The keyboard to the next of the explorers, the view and the pane");
-    view->Append(Cmd::PreviousPane, "Pre&vious Pane\tShift+F6",
-                 "The keyboard to the previous of the explorers, the view and the pane");
+    items(view, {Cmd::ViewExplorers, Cmd::ViewInputExplorer, Cmd::ViewOutputExplorer,
+                 Cmd::ResetLayout, Cmd::NextPane, Cmd::PreviousPane});
     view->AppendSubMenu(MakeStyleMenu(), "&Style");
 
     auto* data = new wxMenu;
     for (const DataMenuRow& row : DataMenu())
-        data->Append(Cmd::FromNumber(row.command), wxString::FromUTF8(row.label));
+        AppendCommand(data, Cmd::FromNumber(row.command));
 
     auto* analysis = new wxMenu;
-    analysis->Append(Cmd::Analyse, "&Analyse");
-    analysis->Append(Cmd::DeleteResults, "&Delete Results");
-    analysis->Append(Cmd::GraphicalOutput, "&Graphical Output");
-    analysis->Append(Cmd::TextOutputInput, "Text Output - &Input");
-    analysis->Append(Cmd::TextOutputResults, "Text Output - &Results");
+    items(analysis, {Cmd::Analyse, Cmd::DeleteResults, Cmd::GraphicalOutput, Cmd::TextOutputInput,
+                     Cmd::TextOutputResults});
 
     // The results plot's commands (its view handles them; disabled elsewhere).
     auto* graphics = new wxMenu;
     auto* toggles = new wxMenu;
-    toggles->AppendCheckItem(Cmd::PlotDeflection, "&Displacements", "Show displacements");
-    toggles->AppendCheckItem(Cmd::PlotPressure, "&Pressure",
-                             "Show active, passive and water pressures");
-    toggles->AppendCheckItem(Cmd::PlotBending, "&Bending", "Show bending moment");
-    toggles->AppendCheckItem(Cmd::PlotShear, "&Shear", "Show shear force");
-    toggles->AppendCheckItem(Cmd::PlotEnvelope, "&Envelope", "Show parameter envelopes");
-    toggles->AppendCheckItem(Cmd::PlotRotation, "&Rotations", "Show rotations");
+    items(toggles, {Cmd::PlotDeflection, Cmd::PlotPressure, Cmd::PlotBending, Cmd::PlotShear,
+                    Cmd::PlotEnvelope, Cmd::PlotRotation});
     graphics->AppendSubMenu(toggles, "&Toggle Items");
-    graphics->Append(Cmd::PlotPrevious, "Previous Increment", "Previous increment");
-    graphics->Append(Cmd::PlotNext, "Next Increment", "Next increment");
-    graphics->AppendSeparator();
-    graphics->Append(Cmd::PlotScales, "Change scales on horizontal axes");
-    graphics->AppendCheckItem(Cmd::PlotGrid, "&Grid");
-    graphics->Append(Cmd::PlotUnzoom, "&Unzoom", "Show the whole plot again");
-    graphics->Append(Cmd::PlotFontBigger, "Font &Bigger", "Larger plot texts");
-    graphics->Append(Cmd::PlotFontSmaller, "Font &Smaller", "Smaller plot texts");
-    graphics->AppendCheckItem(Cmd::PlotRuler, "&Ruler", "A ruler along the top of the plot");
-    graphics->Append(Cmd::PlotEditColours, "Edit &Colours...", "The colours of every plot");
-    graphics->Append(Cmd::PlotSave, "Save &Picture...");
-    graphics->Append(Cmd::PrintPreview, "Print Pre&view");
+    items(graphics, {Cmd::PlotPrevious, Cmd::PlotNext, sep, Cmd::PlotScales, Cmd::PlotGrid,
+                     Cmd::PlotUnzoom, Cmd::PlotFontBigger, Cmd::PlotFontSmaller, Cmd::PlotRuler,
+                     Cmd::PlotEditColours, Cmd::PlotSave, Cmd::PrintPreview});
     // The pushover charts' quantity (the active chart handles them).
     auto* charts = new wxMenu;
-    charts->AppendCheckItem(Cmd::ChartMaxMoment, "Maximum &moment", "Pushover maximum moment");
-    charts->AppendCheckItem(Cmd::ChartNodeDisplacement, "Node &displacement",
-                            "Pushover node displacement");
-    charts->AppendCheckItem(Cmd::ChartNodeRotation, "Node &rotation", "Pushover node rotation");
-    charts->AppendCheckItem(Cmd::ChartNodeLoad, "Node &load", "Pushover node load");
-    graphics->AppendSubMenu(charts, "Pushover &Charts");
+    items(charts, {Cmd::ChartMaxMoment, Cmd::ChartNodeDisplacement, Cmd::ChartNodeRotation,
+                   Cmd::ChartNodeLoad});
+    graphics->AppendSubMenu(charts, "Pushover Ch&arts");
     for (int id :
          {Cmd::PlotDeflection, Cmd::PlotPressure, Cmd::PlotBending, Cmd::PlotShear,
           Cmd::PlotEnvelope, Cmd::PlotRotation, Cmd::PlotPrevious, Cmd::PlotNext, Cmd::PlotScales,
@@ -431,11 +333,14 @@ void CMainFrame::BuildMenus()
     bar->Append(analysis, "&Analysis");
     bar->Append(graphics, "&Graphics");
     auto* tools = new wxMenu;
-    tools->Append(Cmd::ToolsBatchTest, "&Batch testing");
-    tools->Append(Cmd::ToolsHistory, "&History");
+    items(tools, {Cmd::ToolsBatchTest, Cmd::ToolsHistory});
     bar->Append(tools, "&Tools");
     bar->Append(MakeHelpMenu(), "&Help");
     SetMenuBar(bar);
+    // The tabs' own Window menu: its one item without a letter gets one.
+    if (wxMenu* tabs = GetWindowMenu())
+        for (wxMenuItem* item : tabs->GetMenuItems())
+            if (item->GetItemLabel() == "Close All") item->SetItemLabel("Close &All");
 }
 
 // The quick-font combo of the text views: font scales in percent (item data), then
@@ -473,20 +378,23 @@ void CMainFrame::BuildRibbon()
             auto* pn =
                 new wxRibbonPanel(p, wxID_ANY, panel.title, RibbonGroupBitmap(panel.title, 32));
             auto* bar = new CRibbonButtonBar(pn);
-            for (const auto& b : panel.buttons)
+            for (int id : panel.commands)
             {
-                // The table's labels carry menu mnemonics; the ribbon draws text as it is.
-                const wxString label = wxStripMenuCodes(b.label);
-                wxBitmap icon = OwnCommandBitmap(b.id, 24);
+                const CommandRow* row = FindCommand(id);
+                if (!row) continue;
+                // The row's text carries its menu mnemonic; the ribbon draws text as it is.
+                const wxString label = RibbonText(*row);
+                wxBitmap icon = OwnCommandBitmap(id, 24);
                 if (!icon.IsOk())
-                    icon = wxArtProvider::GetBitmap(b.art, wxART_TOOLBAR, wxSize(24, 24));
+                    icon = wxArtProvider::GetBitmap(row->art, wxART_TOOLBAR, wxSize(24, 24));
                 // A disabled command's picture fades (the toolkit's grey is hardly seen on
                 // grey pictures); the plot's switches show whether they are on, as the
                 // menu's checks do.
                 const wxBitmap faded = icon.ConvertToDisabled();
-                auto* item = bar->AddButton(b.id, label, icon, wxNullBitmap, faded, wxNullBitmap,
-                                            IsPlotSwitch(b.id) ? wxRIBBON_BUTTON_TOGGLE
-                                                               : wxRIBBON_BUTTON_NORMAL);
+                auto* item = bar->AddButton(id, label, icon, wxNullBitmap, faded, wxNullBitmap,
+                                            IsPlotSwitch(id) ? wxRIBBON_BUTTON_TOGGLE
+                                                             : wxRIBBON_BUTTON_NORMAL,
+                                            wxString::FromUTF8(row->help));
                 bar->SetItemClientObject(item, new wxStringClientData(label));
             }
             bar->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMainFrame::OnRibbonButton, this);
@@ -678,13 +586,14 @@ void CMainFrame::CycleKeyboard(bool forward)
 
 void CMainFrame::FocusView(wxAuiMDIChildFrame* child)
 {
-    // The view's own keyboard window: a table's grid, else the frame's first.
+    // The view's own keyboard window (a table's grid, the report's page, a plot's canvas),
+    // else the frame's first.
     for (wxDocument* d : GetDocumentManager()->GetDocumentsVector())
         for (wxView* v : d->GetViewsVector())
             if (v->GetFrame() == child)
-                if (auto* table = dynamic_cast<CTableView*>(v); table && table->Grid())
+                if (wxWindow* w = KeyboardWindowOf(v))
                 {
-                    table->Grid()->SetFocus();
+                    w->SetFocus();
                     return;
                 }
     child->SetFocus();
@@ -1161,7 +1070,7 @@ void CMainFrame::OnHelpKey(wxHelpEvent& event)
     HelpBook().ShowContext(ActiveViewHelpContext());
 }
 
-int CMainFrame::ActiveViewHelpContext() const
+HelpContext CMainFrame::ActiveViewHelpContext() const
 {
     // The views and panes answer their own help requests: what reaches the frame gets
     // the help of the active child frame's view, else of no view.
@@ -1173,7 +1082,7 @@ int CMainFrame::ActiveViewHelpContext() const
                     for (int t = 1; t <= TplCount; ++t)
                         if (CXebDocTemplate* tpl = wxGetApp().Template(t))
                             if (tpl->Caption() == v->GetViewName())
-                                if (int c = HelpContextOfView(t)) return c;
+                                if (HelpContext c = HelpContextOfView(t); c != HelpNone) return c;
                     return HelpNoView;
                 }
     return HelpNoView;

@@ -139,7 +139,7 @@ private:
     void DescribeWebItems(wxMenu* menu) const;
     void OnHelpKey(wxHelpEvent& event);
     // The help context of a help request no view or pane answered: the active view's.
-    int ActiveViewHelpContext() const;
+    HelpContext ActiveViewHelpContext() const;
     // F6 and Shift+F6: the keyboard to the next or previous of the explorers, the active
     // view and the docked property pane.
     void CycleKeyboard(bool forward);

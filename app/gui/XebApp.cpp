@@ -224,7 +224,7 @@ void CXebApp::CreateTemplates()
         m_pDocManager->AddFileToHistory(wxString::FromUTF8(*it));
 }
 
-void CAppViewHost::ShowHelp(int helpContext)
+void CAppViewHost::ShowHelp(HelpContext helpContext)
 {
     HelpBook().ShowContext(helpContext);
 }

@@ -41,7 +41,7 @@ public:
 class CAppViewHost : public IViewHost
 {
 public:
-    void ShowHelp(int helpContext) override;
+    void ShowHelp(HelpContext helpContext) override;
     wxView* OpenView(wxDocument* doc, int tpl) override;
     wxView* FindView(wxDocument* doc, int tpl) override;
     wxView* FindViewByTitle(wxDocument* doc, const wxString& title) override;

@@ -49,7 +49,7 @@ constexpr std::array<ViewKind, TplCount> kKinds = {{
     {TplSurcharge, "Surcharges", kTableResource, F::Table, HelpSurcharges,
      DataCmd::Surcharges, O::DataView, Item(ExplorerItem::Surcharges), "Su&rcharges", I::Table},
     {TplLoadDisp, "Applied Loads and Soil Displacements", kTableResource, F::Table, HelpLoads,
-     DataCmd::Applied, O::DataView, Item(ExplorerItem::Loads), "App. &Loads and Disp",
+     DataCmd::Applied, O::DataView, Item(ExplorerItem::Loads), "App. &Loads and Disp.",
      I::Table},
     {TplSection, "Section Properties", kTableResource, F::Table, HelpNodesAndPile,
      DataCmd::Sections, O::DataView, Item(ExplorerItem::Sections), "Sect&ions", I::Table},

@@ -9,6 +9,7 @@
 #include "GuiTestSupport.h"
 #include "app/core/HelpContexts.h"
 #include "app/gui/Commands.h"
+#include "app/gui/HelpBook.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/ProgressView.h"
 #include "app/gui/XebApp.h"
@@ -20,7 +21,9 @@
 #include "views/input/tables/ActionTables.h"
 #include "views/input/tables/SectionTable.h"
 #include "views/input/tables/TableFactory.h"
+#include "views/input/tables/wx/CurveDialog.h"
 #include "views/input/tables/wx/TableView.h"
+#include "views/output/graphics/wx/GraphicsView.h"
 #include "views/output/graphics/wx/SketchView.h"
 #include "views/output/report/wx/ResultsView.h"
 
@@ -30,8 +33,11 @@
 #include <wx/clipbrd.h>
 #include <wx/filedlg.h>
 #include <wx/filehistory.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/htmlwin.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/print.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/uiaction.h>
 #include <wx/wizard.h>
@@ -1078,6 +1084,74 @@ bool TabTo(Hands& hands, wxWindow* target)
     return HasKeyboard(target);
 }
 
+// Lets the toolkit finish an activation until w has the keyboard; false when it never does.
+bool GetsKeyboard(wxWindow* w)
+{
+    for (int i = 0; i < 20 && !HasKeyboard(w); ++i)
+        Pump(100);
+    return HasKeyboard(w);
+}
+
+// The print preview on the screen, or null.
+wxPreviewFrame* ShownPreview()
+{
+    wxPreviewFrame* shown = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* p = dynamic_cast<wxPreviewFrame*>(w); p && p->IsShown() && !p->IsBeingDeleted())
+            shown = p;
+    return shown;
+}
+
+// The first line of the report's page on screen (scroll units) and whether its last line
+// is on screen too.
+int TopLine(wxHtmlWindow* page)
+{
+    int x = 0, y = 0;
+    page->GetViewStart(&x, &y);
+    return y;
+}
+bool LastLineShows(wxHtmlWindow* page)
+{
+    int ux = 0, uy = 0;
+    page->GetScrollPixelsPerUnit(&ux, &uy);
+    return TopLine(page) * uy + page->GetClientSize().y >= page->GetVirtualSize().y - uy;
+}
+
+// A preview opened by a command of the menus (menu letter and command) three times, each
+// whole (at least minimum), in front with the keyboard, and closed by Escape. pages: the
+// preview has more than one page, which PageDown and PageUp turn.
+void PreviewThreeTimesClosedByEscape(Hands& hands, int menuLetter, int id, wxSize minimum,
+                                     bool pages)
+{
+    for (int opening = 1; opening <= 3; ++opening)
+    {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        ASSERT_TRUE(ChooseFromMenu(hands, menuLetter, id));
+        Pump(800);
+        wxPreviewFrame* preview = ShownPreview();
+        ASSERT_NE(preview, nullptr);
+        const wxSize size = preview->GetSize();
+        EXPECT_GE(size.x, minimum.x);
+        EXPECT_GE(size.y, minimum.y);
+        EXPECT_TRUE(GetsKeyboard(preview));
+        EXPECT_TRUE(preview->IsActive());
+        GuiTest::Screenshot(preview, "keyboard-job-preview-" + std::to_string(id) + "-" +
+                                         std::to_string(opening));
+        if (pages)
+        {
+            wxPrintPreviewBase* shown = preview->GetControlBar()->GetPrintPreview();
+            const int first = shown->GetCurrentPage();
+            hands.Key(WXK_PAGEDOWN);
+            EXPECT_EQ(shown->GetCurrentPage(), first + 1);
+            hands.Key(WXK_PAGEUP);
+            EXPECT_EQ(shown->GetCurrentPage(), first);
+        }
+        hands.Key(WXK_ESCAPE);
+        Pump(300);
+        ASSERT_EQ(ShownPreview(), nullptr);
+    }
+}
+
 // Steps the drop list that has the keyboard to entry with the arrow keys.
 bool ArrowTo(Hands& hands, wxWindow* list, const std::string& entry)
 {
@@ -1146,6 +1220,8 @@ TEST_F(Editing, TheWholeJobFromTheKeyboardAlone)
     KeysInDialog<Sections::CSecCompDialog> composition(
         [&](Sections::CSecCompDialog& d)
         {
+            // The outline is typed at once: its field has the keyboard.
+            EXPECT_TRUE(HasKeyboard(d.FindWindow(Sections::IdDescription)));
             ASSERT_TRUE(TabTo(hands, d.FindWindow(Sections::IdShapePage)));
             hands.Key(WXK_SPACE);
             Pump(300);
@@ -1265,6 +1341,73 @@ TEST_F(Editing, TheWholeJobFromTheKeyboardAlone)
     ASSERT_NE(results, nullptr);
     GuiTest::Screenshot(&Frame(), "keyboard-job-report");
 
+    // The report has the keyboard: PageDown and Space page on, Ctrl+End brings its last
+    // line on the screen, Ctrl+Home its first; F6 leaves it and comes back to it.
+    wxHtmlWindow* page = results->Html();
+    ASSERT_TRUE(GetsKeyboard(page));
+    hands.Key(WXK_PAGEDOWN);
+    const int paged = TopLine(page);
+    EXPECT_GT(paged, 0);
+    hands.Key(WXK_SPACE);
+    EXPECT_GT(TopLine(page), paged);
+    hands.Key(WXK_END, wxMOD_CONTROL);
+    EXPECT_TRUE(LastLineShows(page));
+    GuiTest::Screenshot(&Frame(), "keyboard-job-report-end");
+    hands.Key(WXK_HOME, wxMOD_CONTROL);
+    EXPECT_EQ(TopLine(page), 0);
+    hands.Key(WXK_F6);
+    EXPECT_FALSE(HasKeyboard(page));
+    for (int i = 0; i < 6 && !HasKeyboard(page); ++i)
+        hands.Key(WXK_F6);
+    EXPECT_TRUE(HasKeyboard(page));
+
+    // Ctrl+Alt+G: the report's tables in the grid output, which has the keyboard.
+    hands.Key('G', wxMOD_CONTROL | wxMOD_ALT);
+    Pump(500);
+    auto* gridOutput = dynamic_cast<GridOutputView*>(ViewHost().FindView(made, TplGridOutput));
+    ASSERT_NE(gridOutput, nullptr);
+    wxGrid* cells = gridOutput->Grid();
+    ASSERT_TRUE(GetsKeyboard(cells->GetGridWindow()));
+    const int firstRow = cells->GetGridCursorRow();
+    hands.Key(WXK_PAGEDOWN);
+    EXPECT_GT(cells->GetGridCursorRow(), firstRow);
+    hands.Key(WXK_END, wxMOD_CONTROL);
+    EXPECT_EQ(cells->GetGridCursorRow(), cells->GetNumberRows() - 1);
+    EXPECT_TRUE(cells->IsVisible(cells->GetNumberRows() - 1, cells->GetGridCursorCol(), false));
+    GuiTest::Screenshot(&Frame(), "keyboard-job-grid-output");
+
+    // The plot from the Analysis menu takes the keyboard: Graphics > Next Increment acts
+    // at once, F1 asks for the page on reading the results, and the "Maximum plot values"
+    // open with their first field ready for typing and close on Escape.
+    ASSERT_TRUE(ChooseFromMenu(hands, 'A', Cmd::GraphicalOutput));
+    auto* plot = dynamic_cast<CGraphicsView*>(ViewHost().FindView(made, TplGraphics));
+    ASSERT_NE(plot, nullptr);
+    ASSERT_TRUE(GetsKeyboard(plot->Canvas()));
+    const bool atLast = plot->Plot().currentIncrement >= 4;
+    const int increment = plot->Plot().currentIncrement;
+    ASSERT_TRUE(ChooseFromMenu(hands, 'G', atLast ? Cmd::PlotPrevious : Cmd::PlotNext));
+    EXPECT_EQ(plot->Plot().currentIncrement, increment + (atLast ? -1 : 1));
+    {
+        HelpSpy spy;
+        SetViewHost(&spy);
+        hands.Key(WXK_F1);
+        SetViewHost(&spy.real);
+        ASSERT_EQ(spy.asked.size(), 1u);
+        EXPECT_EQ(HelpPageFor(spy.asked[0]), "results.html#graphics");
+    }
+    bool maximaReady = false;
+    KeysInDialog<CPlotMaximaDialog> maxima(
+        [&](CPlotMaximaDialog& d)
+        {
+            maximaReady = HasKeyboard(d.Edit(0));
+            GuiTest::Screenshot(&d, "keyboard-job-maximum-plot-values");
+            hands.Key(WXK_ESCAPE);
+            EXPECT_FALSE(d.IsModal());
+        });
+    ASSERT_TRUE(ChooseFromMenu(hands, 'G', Cmd::PlotScales));
+    Pump(300);
+    EXPECT_TRUE(maximaReady);
+
     // Save (a new model: Save As), Close and open again from the recent files.
     hands.Key('S', wxMOD_CONTROL);
     Pump(500);
@@ -1292,6 +1435,71 @@ TEST_F(Editing, TheWholeJobFromTheKeyboardAlone)
     EXPECT_DOUBLE_EQ(r.m_vWater[0].GetLevel(), -2.0);
     hands.Key('Y', wxMOD_CONTROL);
     EXPECT_DOUBLE_EQ(r.m_vWater[0].GetLevel(), -3.0);
+
+    // The table's popup menu from the keyboard: Shift+F10, then A for Select All.
+    auto* water = dynamic_cast<CTableView*>(ViewHost().FindView(again, TplWater));
+    ASSERT_NE(water, nullptr);
+    bool popup = false;
+    wxUIActionSimulator inMenu;
+    water->Grid()->Bind(wxEVT_MENU_OPEN,
+                        [&](wxMenuEvent& e)
+                        {
+                            e.Skip();
+                            if (!std::exchange(popup, true))
+                                wxTheApp->CallAfter([&inMenu] { inMenu.Char('a'); });
+                        });
+    water->Grid()->ClearSelection();
+    hands.Key(WXK_F10, wxMOD_SHIFT);
+    Pump(500);
+    EXPECT_TRUE(popup);
+    EXPECT_TRUE(water->Grid()->IsSelection());
+
+    // The moment-curvature curve dialog from its table's button (Ctrl+Tab leaves the
+    // grid for it), cancelled with Escape: nothing is stored.
+    bool curveDialog = false;
+    KeysInDialog<CMomentCurvatureDialog> curve(
+        [&](CMomentCurvatureDialog& d)
+        {
+            curveDialog = true;
+            GuiTest::Screenshot(&d, "keyboard-job-curve-dialog");
+            hands.Key(WXK_ESCAPE);
+        });
+    ASSERT_TRUE(ChooseFromMenu(hands, 'D', Cmd::DataMomentCurvature));
+    auto* curves = dynamic_cast<CTableView*>(ViewHost().FindView(again, TplMomCurv));
+    ASSERT_NE(curves, nullptr);
+    ASSERT_TRUE(GetsKeyboard(curves->Grid()->GetGridWindow()));
+    GuiTest::Screenshot(&Frame(), "keyboard-job-moment-curvature");
+    hands.Key(WXK_TAB, wxMOD_CONTROL);
+    ASSERT_EQ(wxWindow::FindFocus(),
+              curves->GetFrame()->FindWindow(Tables::CTableMomCurv::kWizardCommand - 20000));
+    hands.Key(WXK_SPACE);
+    Pump(500);
+    EXPECT_TRUE(curveDialog);
+    EXPECT_TRUE(r.m_vMomentCurvature.empty());
+
+    // The sketch's print preview and the manual, each three times at 1280 x 800: whole,
+    // with the keyboard, closed by Escape.
+    Frame().SetSize(wxRect(0, 0, 1280, 800));
+    Pump(300);
+    ASSERT_TRUE(ChooseFromMenu(hands, 'D', Cmd::DataPileProps));
+    PreviewThreeTimesClosedByEscape(hands, 'G', Cmd::PrintPreview, wxSize(500, 600), false);
+    const std::string helpFolder = HelpBook().Folder();
+    HelpBook().SetFolder((fs::path(XEB_SOURCE_DIR) / "app" / "help").string());
+    PreviewThreeTimesClosedByEscape(hands, 'H', Cmd::HelpManual, wxSize(600, 500), true);
+
+    // The help book closes on Escape.
+    ASSERT_TRUE(ChooseFromMenu(hands, 'H', Cmd::HelpContents));
+    Pump(800);
+    wxFrame* help = HelpBook().Controller() ? HelpBook().Controller()->GetFrame() : nullptr;
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(GetsKeyboard(help));
+    GuiTest::Screenshot(help, "keyboard-job-help");
+    hands.Key(WXK_ESCAPE);
+    Pump(300);
+    EXPECT_TRUE(!HelpBook().Controller() || !HelpBook().Controller()->GetFrame() ||
+                !HelpBook().Controller()->GetFrame()->IsShown());
+    HelpBook().Close();
+    HelpBook().SetFolder(helpFolder);
     if (wxFileHistory* h = wxGetApp().DocManager()->GetFileHistory()) h->RemoveFileFromHistory(0);
 }
 

@@ -47,8 +47,8 @@ inline bool Enabled(int id, bool* checked = nullptr)
 struct HelpSpy : Xeb::CNoViewHost
 {
     Xeb::IViewHost& real = Xeb::ViewHost();
-    std::vector<int> asked;
-    void ShowHelp(int context) override { asked.push_back(context); }
+    std::vector<Xeb::HelpContext> asked;
+    void ShowHelp(Xeb::HelpContext context) override { asked.push_back(context); }
     wxView* OpenView(wxDocument* d, int tpl) override { return real.OpenView(d, tpl); }
     wxView* FindView(wxDocument* d, int tpl) override { return real.FindView(d, tpl); }
 };

@@ -15,6 +15,8 @@
 #include "views/input/tables/wx/TableView.h"
 #include "views/output/charts/wx/PushoverChartView.h"
 #include "views/output/graphics/wx/GraphicsView.h"
+#include "views/output/graphics/wx/PictureView.h"
+#include "views/output/graphics/wx/PlotCanvas.h"
 #include "views/output/graphics/wx/SketchView.h"
 #include "views/output/report/wx/ResultsView.h"
 
@@ -24,6 +26,7 @@
 #include <wx/display.h>
 #include <wx/grid.h>
 #include <wx/html/htmlwin.h>
+#include <wx/menu.h>
 #include <wx/prntbase.h>
 #include <wx/propgrid/manager.h>
 #include <wx/ribbon/art.h>
@@ -33,6 +36,8 @@
 #include <wx/uiaction.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 using namespace Xeb;
 using GuiTest::MainFrame;
@@ -627,4 +632,99 @@ TEST(FrameWindow, StartDialogOpensCentredOnTheMainWindow)
     watch.Stop();
     GuiTest::ShowDialogs(false);
     EXPECT_TRUE(seen);
+}
+
+namespace
+{
+
+// Checks that every item of menu (separators aside) and of its submenus has a letter
+// ("&") of its own among its neighbours.
+void CheckLetters(wxMenu* menu, const std::string& where)
+{
+    std::map<wxChar, wxString> taken;
+    for (wxMenuItem* item : menu->GetMenuItems())
+    {
+        if (item->IsSeparator()) continue;
+        const wxString label = item->GetItemLabel().BeforeFirst('\t');
+        const int amp = label.Find('&');
+        if (amp == wxNOT_FOUND || amp + 1 >= static_cast<int>(label.length()))
+            ADD_FAILURE() << where << ": \"" << label << "\" has no letter";
+        else if (const auto [at, fresh] = taken.emplace(wxToupper(label[amp + 1]), label); !fresh)
+            ADD_FAILURE() << where << ": \"" << label << "\" and \"" << at->second
+                          << "\" share their letter";
+        if (wxMenu* sub = item->GetSubMenu())
+            CheckLetters(sub, where + " > " + wxMenuItem::GetLabelText(label).utf8_string());
+    }
+}
+
+} // namespace
+
+// One key after the menu's letter reaches any command: in the main window's menus, their
+// submenus, the tables' popups and the plots' popups each item has a letter of its own.
+TEST(FrameWindow, EveryMenuGivesEachItemALetterOfItsOwn)
+{
+    wxMenuBar* bar = MainFrame().GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    std::map<wxChar, wxString> menus;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+    {
+        const wxString title = bar->GetMenuLabel(i);
+        const int amp = title.Find('&');
+        ASSERT_NE(amp, wxNOT_FOUND) << title;
+        EXPECT_TRUE(menus.emplace(wxToupper(title[amp + 1]), title).second) << title;
+        CheckLetters(bar->GetMenu(i), wxMenuItem::GetLabelText(title).utf8_string());
+    }
+
+    GuiTest::ExampleDoc example("pushover-bored-pile.xbw");
+    ASSERT_NE(example.doc, nullptr);
+    ASSERT_TRUE(example.Analyse());
+    for (int tpl : {TplSection, TplMomCurv, TplWater})
+    {
+        auto* table = dynamic_cast<CTableView*>(ViewHost().OpenView(example.doc, tpl));
+        ASSERT_NE(table, nullptr) << tpl;
+        Pump(200);
+        std::unique_ptr<wxMenu> popup(table->MakePopupMenu());
+        CheckLetters(popup.get(), "table " + std::to_string(tpl));
+    }
+    MainFrame().OpenPushoverChart(42);
+    Pump(300);
+    for (int tpl : {TplGraphics, TplPushoverForceDisp})
+    {
+        auto* picture = dynamic_cast<CPictureView*>(ViewHost().OpenView(example.doc, tpl));
+        ASSERT_NE(picture, nullptr) << tpl;
+        auto* canvas = dynamic_cast<Plot::CPlotCanvas*>(picture->Canvas());
+        ASSERT_NE(canvas, nullptr) << tpl;
+        std::unique_ptr<wxMenu> popup(canvas->MakeContextMenu());
+        ASSERT_NE(popup, nullptr) << tpl;
+        CheckLetters(popup.get(), "picture " + std::to_string(tpl));
+    }
+}
+
+// A command offered on the ribbon and in a menu reads the same in both (the ribbon without
+// the menu's letter, dots and shortcut).
+TEST(FrameWindow, TheRibbonAndTheMenusReadEachCommandAlike)
+{
+    wxMenuBar* bar = MainFrame().GetMenuBar();
+    int shared = 0;
+    std::function<void(wxWindow*)> walk = [&](wxWindow* w)
+    {
+        if (auto* buttons = dynamic_cast<wxRibbonButtonBar*>(w))
+            for (size_t i = 0; i < buttons->GetButtonCount(); ++i)
+            {
+                wxRibbonButtonBarButtonBase* button = buttons->GetItem(i);
+                const int id = buttons->GetItemId(button);
+                auto* label =
+                    dynamic_cast<wxStringClientData*>(buttons->GetItemClientObject(button));
+                wxMenuItem* item = bar->FindItem(id);
+                if (!label || !item) continue;
+                wxString text = wxMenuItem::GetLabelText(item->GetItemLabel());
+                text.EndsWith("...", &text);
+                EXPECT_EQ(label->GetData().utf8_string(), text.utf8_string()) << id;
+                ++shared;
+            }
+        for (wxWindow* c : w->GetChildren())
+            walk(c);
+    };
+    walk(MainFrame().Ribbon());
+    EXPECT_GE(shared, 45);
 }

@@ -919,7 +919,7 @@ void PressF1(wxWindow* w)
 TEST(Desktop, HelpBookAnswersF1HelpContentsAndReleaseNotes)
 {
     HelpBook().SetFolder((fs::path(XEB_SOURCE_DIR) / "app" / "help").string());
-    ViewHost().ShowHelp(45);
+    ViewHost().ShowHelp(HelpElasticPlasticSoils);
     Pump();
     EXPECT_EQ(HelpPageShown(), "soils.html#elastic-plastic");
 

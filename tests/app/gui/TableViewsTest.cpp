@@ -449,7 +449,7 @@ TEST_F(TableViews, DeleteResultsPopupMenuAndHelp)
     struct HelpSpy : CNoViewHost
     {
         std::vector<int> asked;
-        void ShowHelp(int context) override { asked.push_back(context); }
+        void ShowHelp(HelpContext context) override { asked.push_back(context); }
     } spy;
     IViewHost* host = &ViewHost();
     SetViewHost(&spy);
@@ -799,7 +799,7 @@ TEST_F(TableViews, CurveTablesEditTheirCellsAndTheCurveDialogAppendsItsCurve)
     struct HelpSpy : CNoViewHost
     {
         int asked = 0;
-        void ShowHelp(int) override { ++asked; }
+        void ShowHelp(HelpContext) override { ++asked; }
     } spy;
     IViewHost* host = &ViewHost();
     SetViewHost(&spy);

@@ -49,11 +49,11 @@ TEST(HelpBook, EveryContextHasItsPageAndAnchor)
                 << t.context << " " << page;
         }
     }
-    EXPECT_EQ(HelpPageFor(9999), kHelpContentsPage);
+    EXPECT_EQ(HelpPageFor(static_cast<HelpContext>(9999)), kHelpContentsPage);
     EXPECT_EQ(HelpPageFor(HelpNoView), "getting-started.html");
     for (int tpl = TplGraphics; tpl <= TplCount; ++tpl)
     {
-        if (int c = HelpContextOfView(tpl))
+        if (HelpContext c = HelpContextOfView(tpl); c != HelpNone)
         {
             EXPECT_TRUE(known.count(c)) << "template " << tpl;
         }

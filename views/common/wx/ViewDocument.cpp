@@ -1,7 +1,9 @@
 #include "views/common/wx/ViewDocument.h"
 
 #include <wx/app.h>
+#include <wx/aui/auibook.h>
 #include <wx/clipbrd.h>
+#include <wx/weakref.h>
 
 #include <string>
 
@@ -99,6 +101,34 @@ CXebChildFrame* MakeChildFrame(wxDocument* doc, wxView* view, const wxString& ca
     CTabCreationLog quiet;
 #endif
     return new CXebChildFrame(doc, view, parent, wxID_ANY, title);
+}
+
+wxWindow* KeyboardWindowOf(wxView* view)
+{
+    if (!view) return nullptr;
+    if (auto* own = dynamic_cast<IKeyboardView*>(view))
+        if (wxWindow* w = own->KeyboardWindow()) return w;
+    return view->GetFrame();
+}
+
+void TakeKeyboardSoon(wxWindow* window)
+{
+    if (!window || !wxTheApp) return;
+    wxWeakRef<wxWindow> target = window;
+    wxTheApp->CallAfter(
+        [target]
+        {
+            if (!target || target->IsBeingDeleted() || !target->IsShownOnScreen()) return;
+            wxWindow* focus = wxWindow::FindFocus();
+            if (focus == target) return;
+            // The keyboard is idle when nothing shown has it, when a tab bar or the main
+            // window has it, or a window around the target (its frame).
+            bool idle = !focus || !focus->IsShownOnScreen() || dynamic_cast<wxAuiTabCtrl*>(focus) ||
+                        focus == wxGetTopLevelParent(target);
+            for (wxWindow* w = target->GetParent(); w && !idle; w = w->GetParent())
+                idle = w == focus;
+            if (idle) target->SetFocus();
+        });
 }
 
 void PutTextOnClipboard(const wxString& text)

@@ -76,13 +76,32 @@ public:
     virtual bool CommitPendingRow() = 0;
 };
 
+// A view with a window of its own for the keyboard (a table's grid, the report's page, a
+// plot's canvas): the view takes the keyboard there when it is opened or brought to the
+// front, and F6 gives it there.
+class IKeyboardView
+{
+public:
+    virtual ~IKeyboardView() = default;
+    virtual wxWindow* KeyboardWindow() const = 0;
+};
+
+// The window of view that takes its keyboard: the view's own keyboard window, else its
+// frame; null without a frame.
+wxWindow* KeyboardWindowOf(wxView* view);
+
+// Gives window the keyboard once the toolkit has finished the activation under way,
+// unless a shown window outside it that uses keys has it (an explorer, a pane): typing and
+// paging then act in the view at once.
+void TakeKeyboardSoon(wxWindow* window);
+
 // What a view asks of the program that hosts it.
 class IViewHost
 {
 public:
     virtual ~IViewHost() = default;
     // Shows the help page of a help context (the program's help context numbers).
-    virtual void ShowHelp(int helpContext) = 0;
+    virtual void ShowHelp(HelpContext helpContext) = 0;
     // The open view of kind tpl for doc, brought forward; else a new one (null when it
     // could not be made).
     virtual wxView* OpenView(wxDocument* doc, int tpl) = 0;
@@ -115,7 +134,7 @@ public:
 class CNoViewHost : public IViewHost
 {
 public:
-    void ShowHelp(int) override {}
+    void ShowHelp(HelpContext) override {}
     wxView* OpenView(wxDocument*, int) override { return nullptr; }
     wxView* FindView(wxDocument*, int) override { return nullptr; }
     wxView* FindViewByTitle(wxDocument*, const wxString&) override { return nullptr; }

@@ -238,6 +238,15 @@ CSecCompDialog::CSecCompDialog(wxWindow* parent, SecCompSetup& setup)
     EnableDisable();
     Redraw();
     CentreOnParent();
+    // The outline description has the keyboard when the dialog opens: the outline is
+    // typed (or amended at its end) at once.
+    Bind(wxEVT_INIT_DIALOG,
+         [this](wxInitDialogEvent& e)
+         {
+             e.Skip();
+             m_pDesc->SetFocus();
+             m_pDesc->SetInsertionPointEnd();
+         });
 }
 
 bool CSecCompDialog::TransferDataFromWindow()

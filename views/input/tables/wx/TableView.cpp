@@ -1,6 +1,7 @@
 #include "views/input/tables/wx/TableView.h"
 
 #include "views/common/ViewKinds.h"
+#include "views/input/tables/MomCurvTable.h"
 #include "views/input/tables/SectionTable.h"
 #include "views/input/tables/TableFactory.h"
 #include "views/input/tables/wx/GridTable.h"
@@ -87,6 +88,25 @@ bool CTableView::OnCreate(wxDocument* doc, long)
         bar->Add(wizard, 0, wxALL, 2);
         sizer->Add(bar, 0, wxEXPAND);
     }
+    else if (auto* curves = dynamic_cast<Tables::CTableMomCurv*>(m_pCore.get()))
+    {
+        // The curve dialog of the current record (a new curve on the append row), as the
+        // popup menu and a double click open it.
+        auto* bar = new wxBoxSizer(wxHORIZONTAL);
+        auto* wizard =
+            new wxButton(frame, MenuId(Tables::CTableMomCurv::kWizardCommand), "Curve &Wizard...");
+        wizard->SetToolTip("Edit the curve of the current record point by point");
+        wizard->Bind(wxEVT_BUTTON,
+                     [this, curves](wxCommandEvent&)
+                     {
+                         const int row = m_pGrid->GetGridCursorRow() + 1;
+                         if (!curves->CanRunWizard(row)) return;
+                         curves->RunCurveWizard(row);
+                         QueueSync(false);
+                     });
+        bar->Add(wizard, 0, wxALL, 2);
+        sizer->Add(bar, 0, wxEXPAND);
+    }
     sizer->Add(m_pGrid, 1, wxEXPAND);
     frame->SetSizer(sizer);
     // F1 on any window of the view arrives here as a help request.
@@ -95,10 +115,15 @@ bool CTableView::OnCreate(wxDocument* doc, long)
     return true;
 }
 
-int CTableView::HelpContext() const
+HelpContext CTableView::HelpContext() const
 {
     const ViewKind* kind = FindViewKind(m_nTemplate);
-    return kind ? kind->helpContext : 0;
+    return kind ? kind->helpContext : HelpNone;
+}
+
+wxWindow* CTableView::KeyboardWindow() const
+{
+    return m_pGrid ? m_pGrid->GetGridWindow() : nullptr;
 }
 
 bool CTableView::CreateIn(wxDocument* doc, wxWindow* parent, wxWindow* frame)
@@ -176,6 +201,15 @@ void CTableView::CreateGrid(wxWindow* parent)
                   });
     m_pGrid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &CTableView::OnRightClick, this);
     m_pGrid->Bind(wxEVT_GRID_LABEL_RIGHT_CLICK, &CTableView::OnRightClick, this);
+    // The toolkit's own menu request from the keyboard (no position).
+    m_pGrid->GetGridWindow()->Bind(wxEVT_CONTEXT_MENU,
+                                   [this](wxContextMenuEvent& e)
+                                   {
+                                       if (e.GetPosition() == wxDefaultPosition)
+                                           PopupAtCursor();
+                                       else
+                                           e.Skip();
+                                   });
     m_pGrid->Bind(wxEVT_MENU, &CTableView::OnMenu, this);
     // The Edit menu (and File Export) of the main window reach the active view.
     for (int id : CommandIds())
@@ -331,16 +365,7 @@ void CTableView::OnActivateView(bool activate, wxView*, wxView*)
     // A table brought to the front (opened from a menu, the ribbon or the explorer, or its
     // tab chosen) takes the keyboard, unless the keyboard is somewhere it is used: typing
     // goes into its cells at once.
-    if (activate)
-        CallAfter(
-            [this]
-            {
-                if (!m_pGrid || m_bClosing || !m_pGrid->IsShownOnScreen()) return;
-                wxWindow* focus = wxWindow::FindFocus();
-                const bool idle = !focus || dynamic_cast<wxAuiTabCtrl*>(focus) ||
-                                  focus == GetFrame() || focus == wxGetTopLevelParent(m_pGrid);
-                if (idle) m_pGrid->GetGridWindow()->SetFocus();
-            });
+    if (activate && m_pGrid && !m_bClosing) TakeKeyboardSoon(m_pGrid->GetGridWindow());
 }
 
 void CTableView::OnCellChanging(wxGridEvent& e)
@@ -500,7 +525,32 @@ void CTableView::OnKey(wxKeyEvent& e)
         QueueSync(false);
         return;
     }
+    // Shift+F10 and the menu key: the popup menu at the current cell.
+    if (!editing && ((key == WXK_F10 && e.GetModifiers() == wxMOD_SHIFT) ||
+                     (plain && (key == WXK_MENU || key == WXK_WINDOWS_MENU))))
+    {
+        PopupAtCursor();
+        return;
+    }
     e.Skip();
+}
+
+void CTableView::PopupAtCursor()
+{
+    if (!m_pGrid) return;
+    // Below the current cell, as far into the grid as it is shown.
+    wxPoint at(m_pGrid->GetRowLabelSize(), m_pGrid->GetColLabelSize());
+    const int row = m_pGrid->GetGridCursorRow(), col = m_pGrid->GetGridCursorCol();
+    if (row >= 0 && col >= 0)
+    {
+        const wxRect cell = m_pGrid->CellToRect(row, col);
+        const wxPoint shown = m_pGrid->CalcScrolledPosition(cell.GetBottomLeft());
+        const wxSize area = m_pGrid->GetGridWindow()->GetClientSize();
+        at += wxPoint(std::clamp(shown.x + 8, 0, std::max(0, area.x - 8)),
+                      std::clamp(shown.y, 0, std::max(0, area.y - 8)));
+    }
+    std::unique_ptr<wxMenu> menu(MakePopupMenu());
+    m_pGrid->PopupMenu(menu.get(), at);
 }
 
 const std::vector<int>& CTableView::CommandIds()
@@ -576,7 +626,7 @@ wxMenu* CTableView::MakePopupMenu()
     auto* autoFit = new wxMenu;
     autoFit->Append(IdAutoFitColumns, "&Columns");
     autoFit->Append(IdAutoFitRows, "&Rows");
-    menu->AppendSubMenu(autoFit, "AutoFit");
+    menu->AppendSubMenu(autoFit, "Aut&oFit");
     menu->AppendSeparator();
     menu->Append(wxID_HELP, "&Help\tF1");
     for (int id : CommandIds())

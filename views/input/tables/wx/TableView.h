@@ -16,7 +16,7 @@
 namespace Xeb
 {
 
-class CTableView : public wxView, public IPendingRow
+class CTableView : public wxView, public IPendingRow, public IKeyboardView
 {
 public:
     // Menu ids of the table's own commands (their command numbers less 20000); the
@@ -48,6 +48,8 @@ public:
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool deleteWindow) override;
     void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
+    // The grid's window: typing goes into the cells.
+    wxWindow* KeyboardWindow() const override;
     bool CommitPendingRow() override;
 
     Tables::TableCore& Core() { return *m_pCore; }
@@ -82,11 +84,13 @@ private:
     // The document's undo or redo, after the typed row is stored.
     void UndoRedo(bool undo);
     void OnRightClick(wxGridEvent& e);
+    // The popup menu below the current cell (Shift+F10, the menu key).
+    void PopupAtCursor();
     void OnMenu(wxCommandEvent& e);
     void OnLabelMotion(wxMouseEvent& e);
     bool MakeCore(CViewDocument* doc);
     // The help context of the view kind (the registry's row).
-    int HelpContext() const;
+    Xeb::HelpContext HelpContext() const;
     void CreateGrid(wxWindow* parent);
     void DefineColumns();
     void Copy();

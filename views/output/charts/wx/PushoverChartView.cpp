@@ -148,11 +148,11 @@ void CViewPushoverChart::OnQuantityUI(wxUpdateUIEvent& e)
 
 void CViewPushoverChart::AddContextItems(wxMenu& menu)
 {
-    menu.AppendCheckItem(ChartCmd::MaxMoment, "Maximum moment", "Pushover maximum moment");
-    menu.AppendCheckItem(ChartCmd::NodeDisplacement, "Node displacement",
+    menu.AppendCheckItem(ChartCmd::MaxMoment, "Maximum &moment", "Pushover maximum moment");
+    menu.AppendCheckItem(ChartCmd::NodeDisplacement, "Node &displacement",
                          "Pushover node displacement");
-    menu.AppendCheckItem(ChartCmd::NodeRotation, "Node rotation", "Pushover node rotation");
-    menu.AppendCheckItem(ChartCmd::NodeLoad, "Node load", "Pushover node load");
+    menu.AppendCheckItem(ChartCmd::NodeRotation, "Node r&otation", "Pushover node rotation");
+    menu.AppendCheckItem(ChartCmd::NodeLoad, "Node &load", "Pushover node load");
 }
 
 bool CViewPushoverChart::SaveMetafile(const std::string& path, wxSize page, std::string& error)

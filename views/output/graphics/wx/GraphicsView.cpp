@@ -248,6 +248,14 @@ CPlotMaximaDialog::CPlotMaximaDialog(wxWindow* parent, const std::array<double, 
             if (Accept()) e.Skip();
         },
         wxID_OK);
+    // The first value has the keyboard, selected to be typed over.
+    Bind(wxEVT_INIT_DIALOG,
+         [this](wxInitDialogEvent& e)
+         {
+             e.Skip();
+             m_edits[0]->SetFocus();
+             m_edits[0]->SelectAll();
+         });
 }
 
 bool CPlotMaximaDialog::Accept()

@@ -1,5 +1,6 @@
 #include "views/output/graphics/wx/PictureFiles.h"
 
+#include "views/common/wx/PreviewWindow.h"
 #include "views/output/graphics/PictureWrite.h"
 #include "views/output/graphics/PlotDC.h"
 #include "views/output/graphics/ResultsPlot.h"
@@ -189,24 +190,8 @@ void CopyPicture(wxWindow* canvas, const DrawPicture& draw)
 bool ShowPrintPreview(wxPrintout* view, wxPrintout* print, const wxString& title,
                       const wxString& frameName, int width, int height)
 {
-    auto* preview = new wxPrintPreview(view, print);
-    if (!preview->IsOk())
-    {
-        delete preview;
-        return false;
-    }
-    auto* top = wxDynamicCast(wxTheApp->GetTopWindow(), wxFrame);
-    // Never larger than the screen it opens on.
-    const int display = top ? wxDisplay::GetFromWindow(top) : wxNOT_FOUND;
-    const wxRect area =
-        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    auto* frame =
-        new wxPreviewFrame(preview, top, title, wxDefaultPosition,
-                           wxSize(std::min(width, area.width), std::min(height, area.height)));
-    frame->SetName(frameName);
-    frame->Initialize();
-    frame->Show();
-    return true;
+    return ShowPreviewWindow(new wxPrintPreview(view, print), title, frameName,
+                             wxSize(width, height));
 }
 
 } // namespace Xeb::Plot

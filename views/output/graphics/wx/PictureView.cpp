@@ -85,6 +85,10 @@ bool CPictureView::CreatePictureFrame(wxDocument* doc, const wxString& caption)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(&CreatePictureCanvas(frame, caption), 1, wxEXPAND);
     frame->SetSizer(sizer);
+    // F1 anywhere in the frame asks for the view's page.
+    if (m_layout.helpContext != HelpNone)
+        frame->Bind(wxEVT_HELP,
+                    [help = m_layout.helpContext](wxHelpEvent&) { ViewHost().ShowHelp(help); });
     return true;
 }
 
@@ -110,7 +114,7 @@ CPlotCanvas& CPictureView::CreatePictureCanvas(wxWindow* parent, const wxString&
             menu->Append(PlotCmd::PrintPreview, "Print Pre&view");
             return menu;
         });
-    if (m_layout.helpContext > 0)
+    if (m_layout.helpContext != HelpNone)
         m_pCanvas->Bind(wxEVT_HELP,
                         [help = m_layout.helpContext](wxHelpEvent&) { ViewHost().ShowHelp(help); });
     return *m_pCanvas;
@@ -149,6 +153,17 @@ void CPictureView::OnDraw(wxDC* dc)
 bool CPictureView::OnClose(bool deleteWindow)
 {
     return CloseViewOfDocument(*this, deleteWindow);
+}
+
+void CPictureView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView)
+{
+    if (activate) TakeKeyboardSoon(KeyboardWindow());
+    wxView::OnActivateView(activate, activeView, deactiveView);
+}
+
+wxWindow* CPictureView::KeyboardWindow() const
+{
+    return m_pCanvas;
 }
 
 void CPictureView::OnChangeFilename()

@@ -20,7 +20,7 @@ class wxPrintout;
 namespace Xeb
 {
 
-class CPictureView : public wxView
+class CPictureView : public wxView, public IKeyboardView
 {
 public:
     // How a picture view lays out its printed page and names its windows.
@@ -32,7 +32,7 @@ public:
         const char* canvasName = "";  // the canvas's window name
         const char* previewName = ""; // the print preview frame's window name
         wxSize previewSize;
-        int helpContext = 0; // F1 on the canvas (0: the view binds its own help)
+        HelpContext helpContext = HelpNone; // F1 in the view (none: the view binds its own)
     };
 
     explicit CPictureView(const Layout& layout);
@@ -43,6 +43,10 @@ public:
     wxPrintout* OnCreatePrintout() override;
     // Keeps the caption "<document> : <caption>" when the file name changes.
     void OnChangeFilename() override;
+    // Brought to the front, the view takes the keyboard (its keyboard window).
+    void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
+    // The canvas: the picture's keys (zoom, increments) act on it.
+    wxWindow* KeyboardWindow() const override;
 
     // The picture on a device of the given size, k device units per logical unit, as the
     // screen shows it (zoom, font, ruler, grid and colours), laid out afresh for that

@@ -150,7 +150,7 @@ wxMenu* CPlotBase::MakeMenu(wxMenu* into)
     m->AppendCheckItem(PlotCmd::Ruler, "&Ruler");
     m->AppendCheckItem(PlotCmd::Grid, "&Grid");
     m->AppendSeparator();
-    m->Append(PlotCmd::EditColours, "Edit &Colours...");
+    m->Append(PlotCmd::EditColours, "&Edit Colours...");
     return m;
 }
 

@@ -35,6 +35,8 @@ public:
     void SetZoomGestures(ZoomGestures gestures) { m_zoom = std::move(gestures); }
     // The menu of a right click (made afresh each time; null: none).
     void SetContextMenu(std::function<wxMenu*()> make) { m_menu = std::move(make); }
+    // The menu a right click (or Shift+F10) opens, the caller's to delete; null for none.
+    wxMenu* MakeContextMenu() const { return m_menu ? m_menu() : nullptr; }
     // While a rectangle is being dragged: its corners.
     bool Dragging() const { return m_bDragging; }
 

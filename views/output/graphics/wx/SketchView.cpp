@@ -1,8 +1,8 @@
 #include "views/output/graphics/wx/SketchView.h"
 
+#include "views/common/HelpContexts.h"
 #include "views/output/graphics/MetafilePlotDC.h"
 #include "views/output/graphics/ResultsPlot.h"
-#include "views/common/HelpContexts.h"
 #include "views/output/graphics/wx/PlotCanvas.h"
 #include "views/output/graphics/wx/WxPlotDC.h"
 
@@ -28,8 +28,8 @@ const char* TitleOf(int tpl)
 // Printed and previewed on the export page of the results plot; F1 is the frame's own.
 CPictureView::Layout SketchLayout()
 {
-    return {Plot::kExportPageWidth, Plot::kExportPageHeight, "", "ModelSketchCanvas",
-            "ModelSketchPreview",   wxSize(700, 900),        0};
+    return {Plot::kExportPageWidth, Plot::kExportPageHeight, "",      "ModelSketchCanvas",
+            "ModelSketchPreview",   wxSize(700, 900),        HelpNone};
 }
 
 // The table of a split frame: owned by the sketch view and kept out of the document's
@@ -117,16 +117,17 @@ bool CSketchView::OnCreate(wxDocument* doc, long)
     frame->Bind(wxEVT_HELP,
                 [this](wxHelpEvent&)
                 {
-                    if (const int context = HelpContext()) ViewHost().ShowHelp(context);
+                    if (const Xeb::HelpContext context = HelpContext(); context != HelpNone)
+                        ViewHost().ShowHelp(context);
                 });
     frame->Show();
     return true;
 }
 
-int CSketchView::HelpContext() const
+HelpContext CSketchView::HelpContext() const
 {
     auto* vd = dynamic_cast<CViewDocument*>(GetDocument());
-    if (!vd) return 0;
+    if (!vd) return HelpNone;
     switch (vd->Doc().m_nDataViewMode)
     {
     case DataViewNodes:
@@ -136,7 +137,7 @@ int CSketchView::HelpContext() const
     case DataViewWater:
         return HelpGroundwater;
     default:
-        return 0;
+        return HelpNone;
     }
 }
 
@@ -235,6 +236,12 @@ bool CSketchView::OnClose(bool deleteWindow)
 {
     if (!CommitPendingRow()) return false;
     return CPictureView::OnClose(deleteWindow);
+}
+
+wxWindow* CSketchView::KeyboardWindow() const
+{
+    return m_pTable && m_pTable->KeyboardWindow() ? m_pTable->KeyboardWindow()
+                                                  : CPictureView::KeyboardWindow();
 }
 
 void CSketchView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView)

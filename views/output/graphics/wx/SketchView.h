@@ -47,7 +47,9 @@ public:
     // How often the sketch was drawn (a redraw follows each change of the model).
     int DrawCount() const { return m_nDraws; }
     // The help context of the frame by the document's data-view selector (0: none).
-    int HelpContext() const;
+    Xeb::HelpContext HelpContext() const;
+    // The table's grid: typing goes into the table beside the sketch.
+    wxWindow* KeyboardWindow() const override;
 
 protected:
     void Render(wxDC& dc, wxSize size, double k, Plot::PlotFrame& frame) override;

@@ -1,6 +1,7 @@
 #include "views/output/report/wx/ResultsView.h"
 
 #include "views/common/HelpContexts.h"
+#include "views/common/wx/PreviewWindow.h"
 #include "views/output/report/ReportDoc.h"
 #include "views/output/report/ReportExport.h"
 #include "views/output/report/ReportFormat.h"
@@ -16,6 +17,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/numdlg.h>
+#include <wx/print.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
@@ -68,6 +70,11 @@ int ItemData(wxComboBox* combo, int i)
         reinterpret_cast<wxIntPtr>(combo->GetClientData(static_cast<unsigned>(i))));
 }
 
+// The printed report's font size (wide tables fit a portrait page) and its footer.
+constexpr int kPrintFontSize = 7;
+constexpr const char* kPrintFooter =
+    "<p align=\"right\"><font size=\"-1\">Page @PAGENUM@ of @PAGESCNT@</font></p>";
+
 int s_pendingItem = 0;
 bool s_pendingStripes = false;
 } // namespace
@@ -105,12 +112,17 @@ bool ResultsView::OnCreate(wxDocument* doc, long)
     sizer->Add(m_pHtml, 1, wxEXPAND);
     frame->SetSizer(sizer);
     m_pPrinting = std::make_unique<wxHtmlEasyPrinting>(Caption(), frame);
-    m_pPrinting->SetStandardFonts(7); // wide tables fit a portrait page
-    m_pPrinting->SetFooter(
-        "<p align=\"right\"><font size=\"-1\">Page @PAGENUM@ of @PAGESCNT@</font></p>");
+    m_pPrinting->SetStandardFonts(kPrintFontSize);
+    m_pPrinting->SetFooter(kPrintFooter);
 
     m_pHtml->Bind(wxEVT_RIGHT_UP, &ResultsView::OnRightUp, this);
-    m_pHtml->Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
+    m_pHtml->Bind(wxEVT_KEY_DOWN, &ResultsView::OnKey, this);
+    // The keyboard's menu request (Shift+F10, the menu key) opens the same menu.
+    m_pHtml->Bind(wxEVT_CONTEXT_MENU,
+                  [this](wxContextMenuEvent& e)
+                  {
+                      if (e.GetPosition() == wxDefaultPosition) ShowPopup(wxPoint(8, 8));
+                  });
     Bind(wxEVT_MENU, &ResultsView::OnExport, this, ReportCmd::Export);
     Bind(wxEVT_MENU, &ResultsView::OnExport, this, ReportCmd::ExportText);
     Bind(wxEVT_MENU, &ResultsView::OnGridView, this, ReportCmd::GridView);
@@ -163,8 +175,37 @@ bool ResultsView::OnClose(bool deleteWindow)
 
 void ResultsView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView)
 {
-    if (activate) SyncQuickFontCombo();
+    if (activate)
+    {
+        SyncQuickFontCombo();
+        TakeKeyboardSoon(m_pHtml);
+    }
     wxView::OnActivateView(activate, activeView, deactiveView);
+}
+
+wxWindow* ResultsView::KeyboardWindow() const
+{
+    return m_pHtml;
+}
+
+void ResultsView::OnKey(wxKeyEvent& e)
+{
+    // The page reads as a document: Space and Shift+Space page down and up, Ctrl+Home and
+    // Ctrl+End go to its start and its end (the window's own keys do the rest).
+    const int key = e.GetKeyCode();
+    const int mods = e.GetModifiers();
+    int x = 0, y = 0, unitsX = 0, unitsY = 0;
+    m_pHtml->GetViewStart(&x, &y);
+    m_pHtml->GetScrollPixelsPerUnit(&unitsX, &unitsY);
+    const int page = unitsY > 0 ? std::max(1, m_pHtml->GetClientSize().y / unitsY - 1) : 1;
+    if (key == WXK_SPACE && (mods == wxMOD_NONE || mods == wxMOD_SHIFT))
+        m_pHtml->Scroll(-1, std::max(0, y + (mods == wxMOD_SHIFT ? -page : page)));
+    else if ((key == WXK_END || key == WXK_NUMPAD_END) && mods == wxMOD_CONTROL)
+        m_pHtml->Scroll(-1, m_pHtml->GetScrollRange(wxVERTICAL));
+    else if ((key == WXK_HOME || key == WXK_NUMPAD_HOME) && mods == wxMOD_CONTROL)
+        m_pHtml->Scroll(-1, 0);
+    else
+        e.Skip();
 }
 
 void ResultsView::ShowOutputItem(int item)
@@ -227,7 +268,7 @@ wxView* ResultsView::ShowGridView()
         {
             grid->SetSource(m_nOutputItem, m_bStripes);
             grid->RecreateOutputView();
-            if (grid->GetFrame()) grid->GetFrame()->Raise();
+            if (auto* f = dynamic_cast<wxAuiMDIChildFrame*>(grid->GetFrame())) f->Activate();
             return grid;
         }
         GridOutputView::SetPendingSource(m_nOutputItem, m_bStripes);
@@ -250,25 +291,38 @@ wxView* ResultsView::ShowGridView()
 
 bool ResultsView::Preview()
 {
-    return m_pPrinting && m_pPrinting->PreviewText(wxString::FromUTF8(PageHtml()));
+    if (!m_pPrinting) return false;
+    // A window of the program's own: whole at each opening, closed by Escape.
+    return ShowPreviewWindow(
+        new wxPrintPreview(OnCreatePrintout(), OnCreatePrintout(), m_pPrinting->GetPrintData()),
+        "Print Preview - " + Caption(), "ReportPreview", wxSize(800, 900));
 }
 
 wxPrintout* ResultsView::OnCreatePrintout()
 {
+    // As the report prints: small fonts (wide tables fit a portrait page), page numbers.
     auto* p = new wxHtmlPrintout(Caption());
+    p->SetStandardFonts(kPrintFontSize);
+    p->SetFooter(kPrintFooter);
+    if (m_pPrinting) p->SetMargins(*m_pPrinting->GetPageSetupData());
     p->SetHtmlText(wxString::FromUTF8(PageHtml()));
     return p;
 }
 
 void ResultsView::OnRightUp(wxMouseEvent& e)
 {
+    ShowPopup(e.GetPosition());
+    e.Skip();
+}
+
+void ResultsView::ShowPopup(wxPoint at)
+{
     wxMenu menu;
     menu.Append(ReportCmd::Export, "&Export...");
     menu.AppendCheckItem(ReportCmd::StripeyOutput, "&Stripey Output");
     menu.Check(ReportCmd::StripeyOutput, m_bStripes);
     menu.Append(ReportCmd::GridView, "&Grid View\tCtrl+Alt+G");
-    m_pHtml->PopupMenu(&menu, e.GetPosition());
-    e.Skip();
+    m_pHtml->PopupMenu(&menu, at);
 }
 
 void ResultsView::OnExport(wxCommandEvent&)
@@ -420,6 +474,17 @@ void GridOutputView::OnUpdate(wxView*, wxObject*)
 bool GridOutputView::OnClose(bool deleteWindow)
 {
     return CloseViewOfDocument(*this, deleteWindow);
+}
+
+void GridOutputView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView)
+{
+    if (activate) TakeKeyboardSoon(KeyboardWindow());
+    wxView::OnActivateView(activate, activeView, deactiveView);
+}
+
+wxWindow* GridOutputView::KeyboardWindow() const
+{
+    return m_pGrid ? m_pGrid->GetGridWindow() : nullptr;
 }
 
 void GridOutputView::RecreateOutputView()

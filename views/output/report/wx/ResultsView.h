@@ -38,7 +38,7 @@ inline constexpr int kReportFontScales[9] = {50, 60, 70, 80, 100, 120, 150, 175,
 // The report mark-up of a document for an output item, with the preferred number formats.
 std::string BuildReportMarkup(CViewDocument& doc, int outputItem, bool stripes);
 
-class ResultsView : public wxView
+class ResultsView : public wxView, public IKeyboardView
 {
 public:
     // kind: TplResults, TplTextInput or TplTextResults.
@@ -69,11 +69,13 @@ public:
     bool Preview();
 
     wxHtmlWindow* Html() const { return m_pHtml; }
+    wxWindow* KeyboardWindow() const override;
     const std::string& Markup() const { return m_sMarkup; }
     wxString Caption() const;
 
 private:
     void OnRightUp(wxMouseEvent& e);
+    void ShowPopup(wxPoint at);
     void OnExport(wxCommandEvent&);
     void OnGridView(wxCommandEvent&);
     void OnStripey(wxCommandEvent&);
@@ -83,6 +85,7 @@ private:
     void OnPrint(wxCommandEvent&);
     void OnPreview(wxCommandEvent&);
     void OnHelp(wxHelpEvent&);
+    void OnKey(wxKeyEvent& e);
     void SyncQuickFontCombo();
     std::string PageHtml() const;
 
@@ -96,7 +99,7 @@ private:
 };
 
 // "Grid Output": the tables of a report in a grid, one grid row per report row.
-class GridOutputView : public wxView
+class GridOutputView : public wxView, public IKeyboardView
 {
 public:
     GridOutputView() = default;
@@ -104,6 +107,8 @@ public:
     void OnDraw(wxDC*) override {}
     void OnUpdate(wxView* sender, wxObject* hint) override;
     bool OnClose(bool deleteWindow) override;
+    void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
+    wxWindow* KeyboardWindow() const override;
 
     // The report this view shows: an output item with its stripe setting.
     void SetSource(int outputItem, bool stripes);
