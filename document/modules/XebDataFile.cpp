@@ -142,7 +142,7 @@ void CheckModuleRecords(FileIO::CDataFile& file, const rapidjson::Value& modules
     for (const Listed& l : listed)
     {
         const CKeyParam key = helpers.KeyFromName(l.module);
-        if (key.m_nLeading == 0 || l.records < 0) continue;
+        if (key.m_nLeading == 0 || l.records < 0) continue; // not-a-code: no module of that name
         auto it = modules.FindMember(l.module.c_str());
         const std::size_t held =
             it != modules.MemberEnd() && it->value.IsArray() ? it->value.Size() : 0;
