@@ -105,7 +105,7 @@ TEST(ReportExamples, EachExampleAnalysedRendersEveryInputSectionAndItsIncrements
 namespace
 {
 // a within 1e-9 of b, relative; a zero only as zero.
-bool Close(double a, double b)
+bool WithinOneInABillion(double a, double b)
 {
     return b == 0.0 ? a == 0.0 : std::fabs(a - b) <= 1e-9 * std::fabs(b);
 }
@@ -185,10 +185,10 @@ TEST(ReportExamples, IterationFiguresKeepTheirValueThroughUnitChangesAndSaves)
                     const Data::RuzIterationFigures& b = exact[k][i];
                     EXPECT_EQ(a.iteration, b.iteration);
                     EXPECT_EQ(a.node, b.node);
-                    EXPECT_PRED2(Close, a.maxIncrementalDisp, b.maxIncrementalDisp)
+                    EXPECT_PRED2(WithinOneInABillion, a.maxIncrementalDisp, b.maxIncrementalDisp)
                         << m.m_vResults[k].m_vMessages[static_cast<size_t>(a.line)];
-                    EXPECT_PRED2(Close, a.displacementError, b.displacementError);
-                    EXPECT_PRED2(Close, a.pressureError, b.pressureError);
+                    EXPECT_PRED2(WithinOneInABillion, a.displacementError, b.displacementError);
+                    EXPECT_PRED2(WithinOneInABillion, a.pressureError, b.pressureError);
                 }
             }
 
