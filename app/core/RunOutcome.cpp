@@ -35,7 +35,7 @@ constexpr int kWIteration = 9, kWDisp = 16, kWNode = 6, kWDispErr = 16, kWPressE
 
 // A figure of the log: the given decimals, except that a value they round to nothing keeps
 // three significant figures (a small displacement in m is not shown as zero).
-std::string Figure(double v, int decimals, int width)
+std::string LogFigure(double v, int decimals, int width)
 {
     using namespace Vexal::FileIO;
     std::string s = FormatFixedWidth(v, decimals);
@@ -130,9 +130,9 @@ std::string IterationLogRow(const double v[5], const IterationLogUnits& u)
     using Vexal::FileIO::FormatFixedWidth;
     using namespace Vexal::Data::Units;
     return FormatFixedWidth(v[0], 0, kWIteration) +
-           Figure(v[1] * u.displacementPerMetre, 3, kWDisp) + FormatFixedWidth(v[2], 0, kWNode) +
-           Figure(v[3] * kMetresPerMillimetre * u.displacementPerMetre, 5, kWDispErr) +
-           Figure(v[4] * kUnitsPerKilo * u.pressurePerPascal, 3, kWPressErr);
+           LogFigure(v[1] * u.displacementPerMetre, 3, kWDisp) + FormatFixedWidth(v[2], 0, kWNode) +
+           LogFigure(v[3] * kMetresPerMillimetre * u.displacementPerMetre, 5, kWDispErr) +
+           LogFigure(v[4] * kUnitsPerKilo * u.pressurePerPascal, 3, kWPressErr);
 }
 
 } // namespace Xeb

@@ -23,8 +23,13 @@ struct SolverGuard
     ~SolverGuard() { Vexal::Engine::SetDefaultSolverKind(saved); }
 };
 
-std::vector<std::string> Tokens(const std::string& text)
+// The words of a line; in a text value the written tabs ("\\t") and its quotes part words
+// too, so that the figures of an iteration line are compared as numbers.
+std::vector<std::string> Tokens(std::string text)
 {
+    for (size_t at = text.find("\\t"); at != std::string::npos; at = text.find("\\t", at))
+        text.replace(at, 2, " ");
+    std::replace(text.begin(), text.end(), '"', ' ');
     std::vector<std::string> out;
     std::istringstream in(text);
     std::string t;

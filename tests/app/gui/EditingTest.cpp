@@ -236,6 +236,45 @@ TEST_F(Editing, CtrlSInATableStoresTheCellBeingEditedAndItsRowThenSaves)
     EXPECT_DOUBLE_EQ(Model().m_vLoads.back().GetForce(), 12000.0);
 }
 
+// Edit > Replace... in the Sections table reads the dialog's options: with Whole word on,
+// "Sect" is no match in "Section 1" and the cell stays; with Match case off, "section"
+// is, and the cell becomes "Pile 1" as if typed (Undo takes it back).
+TEST_F(Editing, ReplaceInATableReadsMatchCaseAndWholeWord)
+{
+    CTableView* v = Table(Cmd::DataSections, TplSection);
+    ASSERT_NE(v, nullptr);
+    using Tables::CSectionTab;
+    using Tables::TableCore;
+    ASSERT_EQ(v->Core().EditCell(1, CSectionTab::FName, "Section 1"),
+              TableCore::EditResult::Accepted);
+    ASSERT_EQ(v->Core().CommitPending(), TableCore::StoreResult::Stored);
+    v->Grid()->SetGridCursor(0, CSectionTab::FName - 1);
+    Pump();
+    GuiTest::Command(wxID_REPLACE);
+    Pump(300);
+    auto* dialog = dynamic_cast<wxFindReplaceDialog*>(wxWindow::FindWindowByName("TableReplace"));
+    ASSERT_NE(dialog, nullptr);
+    auto send = [&](wxEventType type, const char* find, int flags)
+    {
+        wxFindDialogEvent e(type, dialog->GetId());
+        e.SetEventObject(dialog);
+        e.SetFindString(find);
+        e.SetReplaceString("Pile");
+        e.SetFlags(wxFR_DOWN | flags);
+        dialog->GetEventHandler()->ProcessEvent(e);
+        Pump();
+    };
+    send(wxEVT_FIND_REPLACE, "Sect", wxFR_WHOLEWORD);
+    EXPECT_EQ(Model().m_vSections[0].Name(), "Section 1");
+    EXPECT_FALSE(v->Core().HasPending());
+    send(wxEVT_FIND_REPLACE, "section", 0);
+    EXPECT_EQ(Model().m_vSections[0].Name(), "Pile 1");
+    EXPECT_FALSE(v->Core().HasPending());
+    ASSERT_TRUE(doc->Doc().OnEditUndo());
+    EXPECT_EQ(Model().m_vSections[0].Name(), "Section 1");
+    send(wxEVT_FIND_CLOSE, "", 0);
+}
+
 TEST_F(Editing, EnterDownOrTabPastTheLastColumnCommitsTheStarRow)
 {
     const struct

@@ -17,6 +17,26 @@
 using namespace Vexal;
 namespace fs = std::filesystem;
 
+namespace
+{
+// A private working folder for documents, with a copy of one bundled example in it.
+struct ExampleCopy
+{
+    TempFolder tmp;
+    Xeb::CDocumentContext ctx;
+    std::ostringstream err;
+    FakeHost host;
+    fs::path copy;
+
+    explicit ExampleCopy(const fs::path& example) : copy(tmp.path / example.filename())
+    {
+        ctx.workingFolder = tmp.path / "work";
+        ctx.err = &err;
+        fs::copy_file(example, copy);
+    }
+};
+} // namespace
+
 TEST(ReportExamples, EachExampleAnalysedRendersEveryInputSectionAndItsIncrements)
 {
     const fs::path examples = fs::path(XEB_SOURCE_DIR) / "examples";
@@ -25,15 +45,10 @@ TEST(ReportExamples, EachExampleAnalysedRendersEveryInputSectionAndItsIncrements
     {
         if (entry.path().extension() != ".xbw") continue;
         ++seen;
-        TempFolder tmp;
-        Xeb::CDocumentContext ctx;
-        ctx.workingFolder = tmp.path / "work";
-        std::ostringstream err;
-        ctx.err = &err;
-        FakeHost host;
-        CXebDoc doc(ctx, host);
-        const fs::path copy = tmp.path / entry.path().filename();
-        fs::copy_file(entry.path(), copy);
+        ExampleCopy e(entry.path());
+        auto& err = e.err;
+        CXebDoc doc(e.ctx, e.host);
+        const fs::path& copy = e.copy;
         ASSERT_TRUE(doc.OnOpenDocument(copy.string())) << entry.path();
         ASSERT_TRUE(doc.RunAnalysis()) << entry.path() << err.str();
         ASSERT_FALSE(doc.m_model.m_vResults.empty());
@@ -90,7 +105,7 @@ TEST(ReportExamples, EachExampleAnalysedRendersEveryInputSectionAndItsIncrements
 namespace
 {
 // a within 1e-9 of b, relative; a zero only as zero.
-bool Close(double a, double b)
+bool WithinOneInABillion(double a, double b)
 {
     return b == 0.0 ? a == 0.0 : std::fabs(a - b) <= 1e-9 * std::fabs(b);
 }
@@ -125,16 +140,10 @@ TEST(ReportExamples, IterationFiguresKeepTheirValueThroughUnitChangesAndSaves)
     for (const char* form : {"xbw", "json"})
     {
         SCOPED_TRACE(form);
-        TempFolder tmp;
-        Xeb::CDocumentContext ctx;
-        ctx.workingFolder = tmp.path / "work";
-        std::ostringstream err;
-        ctx.err = &err;
-        FakeHost host;
-        auto doc = std::make_unique<CXebDoc>(ctx, host);
-        const fs::path copy = tmp.path / "bored-concrete-sand.xbw";
-        fs::copy_file(fs::path(XEB_SOURCE_DIR) / "examples" / copy.filename(), copy);
-        ASSERT_TRUE(doc->OnOpenDocument(copy.string()));
+        ExampleCopy e(fs::path(XEB_SOURCE_DIR) / "examples" / "bored-concrete-sand.xbw");
+        auto& err = e.err;
+        auto doc = std::make_unique<CXebDoc>(e.ctx, e.host);
+        ASSERT_TRUE(doc->OnOpenDocument(e.copy.string()));
         Data::CUnit units = doc->m_model.Units();
         ASSERT_TRUE(units.SetUnitString(DIM_DISPLACEMENT, "mm"));
         ASSERT_TRUE(units.SetUnitString(DIM_PRESSURE, "kPa"));
@@ -157,10 +166,10 @@ TEST(ReportExamples, IterationFiguresKeepTheirValueThroughUnitChangesAndSaves)
             ASSERT_TRUE(units.SetUnitString(DIM_FORCE, step.force));
             ASSERT_TRUE(units.SetUnitString(DIM_LENGTH, step.length));
             doc->m_model.ChangeUnits(units);
-            const fs::path saved = tmp.path / ("saved" + std::to_string(++saves) + "." + form);
+            const fs::path saved = e.tmp.path / ("saved" + std::to_string(++saves) + "." + form);
             ASSERT_TRUE(doc->OnSaveDocument(saved.string())) << err.str();
             doc->OnCloseDocument();
-            doc = std::make_unique<CXebDoc>(ctx, host);
+            doc = std::make_unique<CXebDoc>(e.ctx, e.host);
             ASSERT_TRUE(doc->OnOpenDocument(saved.string())) << err.str();
             const Data::XebData& m = doc->m_model;
             ASSERT_TRUE(m.Units() == units);
@@ -176,10 +185,10 @@ TEST(ReportExamples, IterationFiguresKeepTheirValueThroughUnitChangesAndSaves)
                     const Data::RuzIterationFigures& b = exact[k][i];
                     EXPECT_EQ(a.iteration, b.iteration);
                     EXPECT_EQ(a.node, b.node);
-                    EXPECT_PRED2(Close, a.maxIncrementalDisp, b.maxIncrementalDisp)
+                    EXPECT_PRED2(WithinOneInABillion, a.maxIncrementalDisp, b.maxIncrementalDisp)
                         << m.m_vResults[k].m_vMessages[static_cast<size_t>(a.line)];
-                    EXPECT_PRED2(Close, a.displacementError, b.displacementError);
-                    EXPECT_PRED2(Close, a.pressureError, b.pressureError);
+                    EXPECT_PRED2(WithinOneInABillion, a.displacementError, b.displacementError);
+                    EXPECT_PRED2(WithinOneInABillion, a.pressureError, b.pressureError);
                 }
             }
 
