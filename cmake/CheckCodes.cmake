@@ -7,7 +7,11 @@
 #   - a comparison of a code with a bare number: "kind == 0", "type != 2",
 #     "m_nDrained.Value() == 1", where the left-hand side names a code (its last name
 #     ends in type, mode, kind, code, item, shape, look, material, termination,
-#     selector, drained, drainage, word, command or defn, or is a stored member m_n...).
+#     selector, drained, drainage, word, command or defn, or is a stored member m_n...);
+#   - an ordering of a code against a bare number: "soilType <= 6", "code < 0",
+#     "m_nTermination.Value() > 0", where the left-hand side's last name ends in one of
+#     those words (a stored member m_n... that is no code, a count or a depth, may be
+#     ordered). A range of codes is a list of them: name the codes, or ask their table.
 # A line that compares a number that is no code may carry the mark "not-a-code" in a
 # comment; the allow-list below holds the files where such numbers are many.
 
@@ -51,7 +55,7 @@ foreach(f IN LISTS files)
   string(REPLACE "[" "(" content "${content}")
   string(REPLACE "]" ")" content "${content}")
   string(REPLACE "\n" ";" lines "${content}")
-  list(FILTER lines INCLUDE REGEX "(case|[!=]=)[ \t]*-?[0-9]")
+  list(FILTER lines INCLUDE REGEX "(case|[!=<>]=|[^<>-][<>])[ \t]*-?[0-9]")
   foreach(line IN LISTS lines)
     if(line MATCHES "not-a-code")
       continue()
@@ -69,6 +73,22 @@ foreach(f IN LISTS files)
       string(TOLOWER "${name}" lower)
       if(lower MATCHES "${code_words}" OR name MATCHES "^m_n[A-Z]")
         list(APPEND faults "${f}: ${name} compared with a number: ${line}")
+        break()
+      endif()
+      string(FIND "${rest}" "${whole}" at)
+      string(LENGTH "${whole}" len)
+      math(EXPR at "${at} + ${len}")
+      string(SUBSTRING "${rest}" ${at} -1 rest)
+    endwhile()
+    # Orderings: "<" or ">" not part of "<<", ">>", "->" or a template's brackets
+    # ("array<int, 3>" has no name before its "<" followed by a number).
+    set(rest "${code}")
+    while(rest MATCHES "([A-Za-z_][A-Za-z0-9_]*)(\\(\\))?(\\.Value\\(\\))?[ \t]*(<=|>=|<|>)[ \t]*-?[0-9]+([^0-9.eE]|$)")
+      set(name "${CMAKE_MATCH_1}")
+      set(whole "${CMAKE_MATCH_0}")
+      string(TOLOWER "${name}" lower)
+      if(lower MATCHES "${code_words}")
+        list(APPEND faults "${f}: ${name} ordered against a number: ${line}")
         break()
       endif()
       string(FIND "${rest}" "${whole}" at)
