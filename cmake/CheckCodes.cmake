@@ -7,7 +7,11 @@
 #   - a comparison of a code with a bare number: "kind == 0", "type != 2",
 #     "m_nDrained.Value() == 1", where the left-hand side names a code (its last name
 #     ends in type, mode, kind, code, item, shape, look, material, termination,
-#     selector, drained, drainage, word, command or defn, or is a stored member m_n...).
+#     selector, drained, drainage, word, command or defn, or is a stored member m_n...);
+#   - an ordering of a code against a bare number: "soilType <= 6", "code < 0",
+#     "m_nTermination.Value() > 0", where the left-hand side's last name ends in one of
+#     those words (a stored member m_n... that is no code, a count or a depth, may be
+#     ordered). A range of codes is a list of them: name the codes, or ask their table.
 # A line that compares a number that is no code may carry the mark "not-a-code" in a
 # comment; the allow-list below holds the files where such numbers are many.
 
@@ -33,6 +37,26 @@ set(allowed_files
 
 set(code_words "(type|mode|kind|code|item|shape|look|material|termination|selector|drained|drainage|word|command|defn)$")
 
+# The first name in `code` that names a code and stands before one of the operators `ops`
+# and a bare number (with stored members m_n... when `stored_members` is true), or empty.
+function(code_against_number code ops stored_members result)
+  set(rest "${code}")
+  while(rest MATCHES "([A-Za-z_][A-Za-z0-9_]*)(\\(\\))?(\\.Value\\(\\))?[ \t]*(${ops})[ \t]*-?[0-9]+([^0-9.eE]|$)")
+    set(name "${CMAKE_MATCH_1}")
+    set(whole "${CMAKE_MATCH_0}")
+    string(TOLOWER "${name}" lower)
+    if(lower MATCHES "${code_words}" OR (stored_members AND name MATCHES "^m_n[A-Z]"))
+      set(${result} "${name}" PARENT_SCOPE)
+      return()
+    endif()
+    string(FIND "${rest}" "${whole}" at)
+    string(LENGTH "${whole}" len)
+    math(EXPR at "${at} + ${len}")
+    string(SUBSTRING "${rest}" ${at} -1 rest)
+  endwhile()
+  set(${result} "" PARENT_SCOPE)
+endfunction()
+
 set(globs "")
 foreach(layer IN ITEMS platform model engine document views app)
   list(APPEND globs "${ROOT}/${layer}/*.h" "${ROOT}/${layer}/*.cpp")
@@ -53,7 +77,7 @@ foreach(f IN LISTS files)
   string(REPLACE "[" "(" content "${content}")
   string(REPLACE "]" ")" content "${content}")
   string(REPLACE "\n" ";" lines "${content}")
-  list(FILTER lines INCLUDE REGEX "(case|[!=]=)[ \t]*-?[0-9]")
+  list(FILTER lines INCLUDE REGEX "(case|[!=<>]=|[^<>-][<>])[ \t]*-?[0-9]")
   foreach(line IN LISTS lines)
     if(line MATCHES "not-a-code")
       continue()
@@ -64,20 +88,16 @@ foreach(f IN LISTS files)
       list(APPEND faults "${f}: a number as a switch label: ${line}")
       continue()
     endif()
-    set(rest "${code}")
-    while(rest MATCHES "([A-Za-z_][A-Za-z0-9_]*)(\\(\\))?(\\.Value\\(\\))?[ \t]*[!=]=[ \t]*-?[0-9]+([^0-9.eE]|$)")
-      set(name "${CMAKE_MATCH_1}")
-      set(whole "${CMAKE_MATCH_0}")
-      string(TOLOWER "${name}" lower)
-      if(lower MATCHES "${code_words}" OR name MATCHES "^m_n[A-Z]")
-        list(APPEND faults "${f}: ${name} compared with a number: ${line}")
-        break()
-      endif()
-      string(FIND "${rest}" "${whole}" at)
-      string(LENGTH "${whole}" len)
-      math(EXPR at "${at} + ${len}")
-      string(SUBSTRING "${rest}" ${at} -1 rest)
-    endwhile()
+    code_against_number("${code}" "[!=]=" TRUE name)
+    if(name)
+      list(APPEND faults "${f}: ${name} compared with a number: ${line}")
+    endif()
+    # Orderings: "<" or ">" not part of "<<", ">>", "->" or a template's brackets
+    # ("array<int, 3>" has no name before its "<" followed by a number).
+    code_against_number("${code}" "<=|>=|<|>" FALSE name)
+    if(name)
+      list(APPEND faults "${f}: ${name} ordered against a number: ${line}")
+    endif()
   endforeach()
 endforeach()
 

@@ -726,7 +726,7 @@ void CAnalysisRun::ReportTermination(int code)
     Data::RuzXebResult& r = LastResult();
     std::string message;
     int stored = code;
-    if (code < 0)
+    if (code < 0) // not-a-code: the node whose deflection passed the limit, negated
     {
         message = Format(Text(kStrDeflectionLimit), {Int(-code)});
         stored = Data::ToStored(Data::Termination::NoConvergence);

@@ -38,17 +38,28 @@ constexpr JsonNameID kIdBendingAxis = 415;
 constexpr JsonNameID kIdPushoverCurve = 503;
 } // namespace
 
+bool SteelDesignCode::IsCode(int code)
+{
+    return code >= UserDefined && code < UserDefined + static_cast<int>(kSteelCodes.size());
+}
+
+std::vector<int> SteelDesignCode::Codes()
+{
+    std::vector<int> codes;
+    for (size_t i = 0; i < kSteelCodes.size(); ++i)
+        codes.push_back(UserDefined + static_cast<int>(i));
+    return codes;
+}
+
 std::string SteelDesignCode::GetCodeName(int code)
 {
-    if (code >= 0 && code < static_cast<int>(kSteelCodes.size()))
-        return kSteelCodes[static_cast<size_t>(code)].display;
+    if (IsCode(code)) return kSteelCodes[static_cast<size_t>(code - UserDefined)].display;
     return "Unknown";
 }
 
 std::string SteelDesignCode::GetCodeKeyword(int code)
 {
-    if (code >= 0 && code < static_cast<int>(kSteelCodes.size()))
-        return kSteelCodes[static_cast<size_t>(code)].keyword;
+    if (IsCode(code)) return kSteelCodes[static_cast<size_t>(code - UserDefined)].keyword;
     return "Unknown";
 }
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Vexal::FileIO
 {
@@ -38,6 +39,10 @@ public:
 
     // Display name of the stored code ("BS 5950", ...).
     std::string GetName() const { return GetCodeName(m_nCode); }
+    // Whether a number is one of the codes (UserDefined to AS4100).
+    static bool IsCode(int code);
+    // The codes in order, as the lists of the forms offer them.
+    static std::vector<int> Codes();
     // Display name of a code; "Unknown" for any other number.
     static std::string GetCodeName(int code);
     // File keyword of a code ("BS5950", ...); "Unknown" for any other number.

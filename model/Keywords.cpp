@@ -1,6 +1,7 @@
 #include "model/Keywords.h"
 
 #include "model/Codes.h"
+#include "model/SoilTypes.h"
 
 #include <array>
 
@@ -23,9 +24,6 @@ int ValueOf(const std::array<const char*, N>& table, const std::string& s, int f
     return fallBack;
 }
 
-constexpr std::array<const char*, 7> kSoilTypes = {"ELASTIC_PLASTIC", "SOFT_CLAY",  "STIFF_CLAY",
-                                                   "SAND_REESE",      "SAND_API21", "WEAK_ROCK",
-                                                   "STRONG_ROCK"};
 constexpr std::array<const char*, 3> kIncrementTypes = {"LOAD_ONLY", "DISP_ONLY", "LOAD_AND_DISP"};
 constexpr std::array<const char*, 3> kSoilModels = {"ELASTIC_PLASTIC", "SPEC_PY", "GEN_PY"};
 constexpr std::array<const char*, 2> kLoadCases = {"STATIC", "CYCLIC"};
@@ -34,13 +32,15 @@ constexpr std::array<const char*, 2> kPushoverCurves = {"LOADS", "DISPLACEMENTS"
 
 std::string SoilTypeKeyword(int type)
 {
-    return KeywordOf(kSoilTypes, type);
+    const SoilTypeRow* row = FindSoilType(FromStored<SoilType>(type));
+    return row ? row->keyword : kUnknownTypeKeyword;
 }
 
 int SoilTypeFromKeyword(const std::string& keyword)
 {
-    if (keyword == kUnknownTypeKeyword) return -1;
-    return ValueOf(kSoilTypes, keyword, 6);
+    if (keyword == kUnknownTypeKeyword) return ToStored(SoilType::NotSet);
+    const SoilTypeRow* row = FindSoilTypeByKeyword(keyword);
+    return ToStored(row ? row->type : SoilType::StrongRock);
 }
 
 std::string IncrementTypeKeyword(int type)

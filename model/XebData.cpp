@@ -1,4 +1,5 @@
 #include "model/XebData.h"
+#include "model/SoilTypes.h"
 
 #include "platform/core/Precondition.h"
 
@@ -51,10 +52,12 @@ int XebData::GetRecordCount(int item) const
             return Count(m_vPYCurves.size());
         case SoilModel::GeneratedPY:
             // strata with one of the generated soil types
-            return Count(
-                std::count_if(m_vSoils.begin(), m_vSoils.end(),
-                              [](const RuzXebSoil& s)
-                              { return s.m_nSoilType > ToStored(SoilType::ElasticPlastic); }));
+            return Count(std::count_if(m_vSoils.begin(), m_vSoils.end(),
+                                       [](const RuzXebSoil& s)
+                                       {
+                                           const SoilTypeRow* row = FindSoilType(s.GetSoilType());
+                                           return row && row->generated;
+                                       }));
         default:
             return 0;
         }

@@ -1,11 +1,13 @@
 #include "app/automation/TextImport.h"
 
 #include "model/Codes.h"
+#include "model/SoilTypes.h"
 #include "platform/core/Dimension.h"
 
 #include <charconv>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 using namespace Vexal;
@@ -88,11 +90,7 @@ public:
     double Real() { return LeadingDouble(Next()); }
     // A value in the model's units of a dimension, as stored.
     double In(double v, int dimension) const { return v / m_units.Conversion(dimension); }
-    // A stress per length (cohesion gradient, modulus of subgrade reaction).
-    double InPerLength(double v) const
-    {
-        return v * m_units.Conversion(DIM_LENGTH) / m_units.Conversion(DIM_STRESS);
-    }
+    double In(double v, Quantity q) const { return v / m_units.Factor(q); }
 
     // The next table line, split at tabs; refused with fewer than `need` fields.
     std::vector<std::string_view> Fields(std::size_t need, const char* table)
@@ -118,6 +116,21 @@ int LineCount(CLineReader& in, const char* what)
     return n;
 }
 
+struct ParamField
+{
+    SoilParam param;
+    std::string_view text;
+};
+
+// Every field of a stratum line, whether its type takes it or not, in the unit of the
+// parameter's quantity for that type.
+void ReadParams(const CLineReader& in, const SoilTypeRow& row, RuzXebSoil& s,
+                std::initializer_list<ParamField> fields)
+{
+    for (const auto& [param, text] : fields)
+        SoilParamField(s, param) = in.In(LeadingDouble(text), row.Use(param).quantity);
+}
+
 void ReadSoilLine(CLineReader& in, SoilModel soilModel, CImportedModel& out)
 {
     auto I = [](std::string_view s) { return LeadingInt(s); };
@@ -133,45 +146,64 @@ void ReadSoilLine(CLineReader& in, SoilModel soilModel, CImportedModel& out)
         out.curves.push_back(curve);
         return;
     }
+    // The parameters of a stratum line in field order (from the third field on; the
+    // elastic-plastic line has its passive coefficients flag in between), each read in the
+    // user's unit of its quantity in the soil type table.
     RuzXebSoil s;
+    const SoilTypeRow* row = nullptr;
     if (soilModel == SoilModel::ElasticPlastic)
     {
         const auto f = in.Fields(10, "soil");
-        s.SetSoilType(SoilType::ElasticPlastic);
+        row = FindSoilType(SoilType::ElasticPlastic);
+        s.SetSoilType(row->type);
         s.m_nTopNode = I(f[0]);
-        s.m_dE = in.In(D(f[1]), DIM_PRESSURE);
-        s.m_dUnitWeight = in.In(D(f[2]), DIM_UNIT_WEIGHT);
+        ReadParams(in, *row, s,
+                   {{SoilParam::Modulus, f[1]},
+                    {SoilParam::UnitWeight, f[2]},
+                    {SoilParam::FrictionAngle, f[4]},
+                    {SoilParam::Kq, f[5]},
+                    {SoilParam::Kc, f[6]},
+                    {SoilParam::CohesionTop, f[7]},
+                    {SoilParam::CohesionGradient, f[8]}});
         s.m_bCalcKqKc = f[3] == "2";
-        s.m_dFrictionAngle = D(f[4]);
-        s.m_dKq = D(f[5]);
-        s.m_dKc = D(f[6]);
-        s.m_dCohesionTop = in.In(D(f[7]), DIM_PRESSURE);
-        s.m_dCohesionGradient = in.InPerLength(D(f[8]));
         s.m_nDrained = I(f[9]);
     }
     else
     {
         const auto f = in.Fields(14, "soil");
         const int type = I(f[1]);
-        if (type < ToStored(SoilType::SoftClay) || type > ToStored(SoilType::StrongRock))
+        row = FindSoilType(FromStored<SoilType>(type));
+        if (!row || !row->generated)
             throw ImportRefused{"line " + std::to_string(in.LineNumber()) + ": soil type " +
-                                std::to_string(type) + " is outside 1 to 6"};
-        s.m_nSoilType = type;
+                                std::to_string(type) +
+                                " names no soil type of generated p-y curves"};
+        s.SetSoilType(row->type);
         s.m_nTopNode = I(f[0]);
-        s.m_dUnitWeight = in.In(D(f[2]), DIM_UNIT_WEIGHT);
-        s.m_dE = in.In(D(f[3]), DIM_STRAIN);
-        s.m_dCohesionTop = in.In(D(f[4]), DIM_PRESSURE);
-        s.m_dCohesionGradient = in.InPerLength(D(f[5]));
-        s.m_dK0 = D(f[6]);
-        s.m_dK1 = in.InPerLength(D(f[7]));
-        s.m_dFrictionAngle = D(f[8]);
-        s.m_dRockStrength = in.In(D(f[9]), DIM_PRESSURE);
-        s.m_dAlphaR = D(f[10]);
-        s.m_dKrm = D(f[11]);
-        s.m_dEir = in.In(D(f[12]), DIM_PRESSURE);
+        ReadParams(in, *row, s,
+                   {{SoilParam::UnitWeight, f[2]},
+                    {SoilParam::Modulus, f[3]},
+                    {SoilParam::CohesionTop, f[4]},
+                    {SoilParam::CohesionGradient, f[5]},
+                    {SoilParam::K0, f[6]},
+                    {SoilParam::K1, f[7]},
+                    {SoilParam::FrictionAngle, f[8]},
+                    {SoilParam::RockStrength, f[9]},
+                    {SoilParam::AlphaR, f[10]},
+                    {SoilParam::Krm, f[11]},
+                    {SoilParam::Eir, f[12]}});
         s.m_nDrained = f[13] == "1" ? 1 : 0;
     }
     out.soils.push_back(s);
+}
+
+// The import file numbers the soil models from 1.
+std::optional<SoilModel> ImportSoilModel(int number)
+{
+    constexpr std::pair<int, SoilModel> kNumbers[] = {
+        {1, SoilModel::ElasticPlastic}, {2, SoilModel::SpecifiedPY}, {3, SoilModel::GeneratedPY}};
+    for (const auto& [n, model] : kNumbers)
+        if (n == number) return model;
+    return std::nullopt;
 }
 
 void Parse(CLineReader& in, CImportedModel& out)
@@ -186,10 +218,11 @@ void Parse(CLineReader& in, CImportedModel& out)
     out.calcHeading = in.Text();
     in.Skip(2);
     const int soilCode = in.Int();
-    if (soilCode < 1 || soilCode > 3)
+    const std::optional<SoilModel> soilModel = ImportSoilModel(soilCode);
+    if (!soilModel)
         throw ImportRefused{"the soil model code " + std::to_string(soilCode) +
                             " is not 1, 2 or 3"};
-    out.soilModel = soilCode - 1;
+    out.soilModel = ToStored(*soilModel);
     out.soilEFactor = in.Real();
     out.numIncrements = in.Int();
     const int incrementCode = in.Int();

@@ -1,5 +1,6 @@
 #include "engine/checks/DataChecks.h"
 
+#include "model/SoilTypes.h"
 #include "model/XebData.h"
 #include "platform/core/NumberText.h"
 #include "platform/core/Unit.h"
@@ -399,8 +400,9 @@ private:
     {
         const Data::CUnit& u = m.Units();
         const std::string label = u.Label(q, false);
-        // A bare fraction ("-") shows as the number alone.
-        return Num(stored * u.Factor(q)) + (label.empty() || label == "-" ? "" : " " + label);
+        // A bare fraction ("-") shows as the number alone, an angle with its degree sign.
+        if (label.empty() || label == "-") return Num(stored * u.Factor(q));
+        return Num(stored * u.Factor(q)) + (label == "°" ? "" : " ") + label;
     }
 
     // The checks run on the stored value; the message shows it in the user's units.
@@ -444,6 +446,14 @@ private:
         }
     }
 
+    // The row a stratum's fields are named and shown by: its soil type's, or with none a
+    // soft clay's (as the run takes it) in the generated soil model.
+    static const Data::SoilTypeRow& ShownAs(Data::SoilModel mode, const Data::RuzXebSoil& s)
+    {
+        if (const Data::SoilTypeRow* row = Data::SoilTypeOfStratum(mode, s)) return *row;
+        return *Data::FindSoilType(Data::SoilType::SoftClay);
+    }
+
     void StrataParameters()
     {
         const Data::SoilModel mode = m.SoilMode();
@@ -456,28 +466,20 @@ private:
             const double top = s.m_dTopLevel.Value();
             if (!std::isfinite(top))
                 FieldError(rec, "the top level", top, DIM_LENGTH, "it must be a finite number");
-            const Data::Quantity gradient{DIM_STRESS, DIM_LENGTH};
-            const Field any[] = {{"Kq", s.m_dKq.Value(), DIM_NONE},
-                                 {"Kc", s.m_dKc.Value(), DIM_NONE},
-                                 {"the cohesion gradient", s.m_dCohesionGradient.Value(), gradient},
-                                 {"K0", s.m_dK0.Value(), DIM_NONE},
-                                 {"K1", s.m_dK1.Value(), gradient},
-                                 {"alpha r", s.m_dAlphaR.Value(), DIM_NONE},
-                                 {"krm", s.m_dKrm.Value(), DIM_NONE}};
-            for (const auto& [name, v, q] : any)
-                if (!std::isfinite(v)) FieldError(rec, name, v, q, "it must be a finite number");
-            // The modulus of an elastic-plastic stratum; E50, a strain, of a generated one.
-            const bool strain = mode != Data::SoilModel::ElasticPlastic;
-            const Field nonNegative[] = {
-                {strain ? "E50" : "the modulus", s.m_dE.Value(),
-                 strain ? Data::Quantity(DIM_STRAIN) : Data::Quantity(DIM_STRESS)},
-                {"the unit weight", s.m_dUnitWeight.Value(), DIM_UNIT_WEIGHT},
-                {"the cohesion at the top", s.m_dCohesionTop.Value(), DIM_STRESS},
-                {"the rock strength", s.m_dRockStrength.Value(), DIM_STRESS},
-                {"the initial rock modulus", s.m_dEir.Value(), DIM_STRESS}};
-            for (const auto& [name, v, q] : nonNegative)
-                if (!(std::isfinite(v) && v >= 0.0))
-                    FieldError(rec, name, v, q, "it must be a finite number, not negative");
+            // Every field of every stratum is a number; those no stratum may hold below
+            // zero are held to it whatever the type. The angle has its own range.
+            const Data::SoilTypeRow& row = ShownAs(mode, s);
+            for (const Data::SoilParamDef& def : Data::SoilParams())
+            {
+                if (def.param == Data::SoilParam::FrictionAngle) continue;
+                const double v = Data::SoilParamValue(s, def.param);
+                const Data::Quantity q = row.Use(def.param).quantity;
+                if (def.neverNegative && !(std::isfinite(v) && v >= 0.0))
+                    FieldError(rec, row.NameOf(def.param), v, q,
+                               "it must be a finite number, not negative");
+                else if (!std::isfinite(v))
+                    FieldError(rec, row.NameOf(def.param), v, q, "it must be a finite number");
+            }
             const double phi = s.m_dFrictionAngle.Value();
             if (!(phi >= 0.0 && phi < 90.0))
                 FieldError(rec, "the angle of internal friction", phi, DIM_NONE,
@@ -485,62 +487,34 @@ private:
         }
     }
 
-    // The values a stratum's soil model cannot do without. A zero there is a row typed in
-    // part (its unit weight, cu, E50, phi or E left at 0); negative and non-finite values
-    // are found above.
+    // The values a stratum's soil type cannot do without (the soil type table): a zero
+    // there is a row typed in part, or a curve that cannot be drawn. Values that are
+    // not numbers, and negative ones no stratum may hold, are found above.
     void SoilModelNeeds()
     {
-        using Data::SoilType;
         const Data::SoilModel mode = m.SoilMode();
         if (mode != Data::SoilModel::ElasticPlastic && mode != Data::SoilModel::GeneratedPY) return;
         for (int k = 0; k < Count(m.m_vSoils); ++k)
         {
             const Data::RuzXebSoil& s = m.m_vSoils[k];
             const std::string rec = "Soil stratum " + IntText(k + 1);
-            const SoilType type = mode == Data::SoilModel::ElasticPlastic ? SoilType::ElasticPlastic
-                                                                          : s.GetSoilType();
-            const Field weight{"the unit weight", s.m_dUnitWeight.Value(), DIM_UNIT_WEIGHT};
-            const Field cu{"the undrained shear strength cu", s.m_dCohesionTop.Value(), DIM_STRESS};
-            const Field e50{"E50", s.m_dE.Value(), DIM_STRAIN};
-            const Field phi{"the angle of internal friction", s.m_dFrictionAngle.Value(), DIM_NONE};
-            const Field rock{"the rock strength", s.m_dRockStrength.Value(), DIM_STRESS};
-            std::vector<Field> needs;
-            const char* model = nullptr;
-            switch (type)
+            const Data::SoilTypeRow* row = Data::SoilTypeOfStratum(mode, s);
+            if (!row || (mode == Data::SoilModel::GeneratedPY && !row->generated))
             {
-            case SoilType::ElasticPlastic:
-                model = "an elastic-plastic soil";
-                needs = {{"the modulus", s.m_dE.Value(), DIM_STRESS}, weight};
-                break;
-            case SoilType::SoftClay:
-                model = "a soft clay";
-                needs = {weight, cu, e50};
-                break;
-            case SoilType::StiffClay:
-                model = "a stiff clay";
-                needs = {weight, cu, e50};
-                break;
-            case SoilType::SandReese:
-            case SoilType::SandApi:
-                model = "a sand";
-                needs = {weight, phi};
-                break;
-            case SoilType::WeakRock:
-                model = "a weak rock";
-                needs = {rock, {"the initial rock modulus", s.m_dEir.Value(), DIM_STRESS}};
-                break;
-            case SoilType::StrongRock:
-                model = "a strong rock";
-                needs = {rock};
-                break;
-            default:
                 Error("ERROR: " + rec +
                       ": the soil type is not set; choose the type of the stratum");
                 continue;
             }
-            for (const auto& [name, v, q] : needs)
-                if (v == 0.0)
-                    FieldError(rec, name, v, q, std::string(model) + " needs it above zero");
+            for (const Data::SoilParamDef& def : Data::SoilParams())
+            {
+                const Data::SoilParamUse& use = row->Use(def.param);
+                const double v = Data::SoilParamValue(s, def.param);
+                if (use.need != Data::ParamNeed::AboveZero || !std::isfinite(v) || v > 0.0 ||
+                    (v < 0.0 && (def.neverNegative || def.param == Data::SoilParam::FrictionAngle)))
+                    continue;
+                FieldError(rec, row->NameOf(def.param), v, use.quantity,
+                           std::string(row->noun) + " needs it above zero");
+            }
         }
     }
 
@@ -722,10 +696,8 @@ private:
                 FieldError("Convergence data", name, v, q, "it must be a finite number");
     }
 
-    // Sand parameters that no sand has: an angle of internal friction above
-    // kMaxSandFrictionAngle (the sand formulas grow without bound towards 90 degrees), and a
-    // Reese sand without a modulus of subgrade reaction (its curve would silently drop the
-    // initial straight part).
+    // An angle of internal friction that no sand has: above kMaxSandFrictionAngle the sand
+    // formulas grow without bound towards 90 degrees.
     void DoubtfulSand()
     {
         if (m.SoilMode() != Data::SoilModel::GeneratedPY) return;
@@ -742,10 +714,6 @@ private:
             if (!listed && phi > kMaxSandFrictionAngle && phi < 90.0)
                 FieldError(rec, "the angle of internal friction", phi, DIM_NONE,
                            "no sand has more than " + Num(kMaxSandFrictionAngle) + " degrees");
-            const double k1 = s.m_dK1.Value();
-            if (type == Data::SoilType::SandReese && std::isfinite(k1) && !(k1 > 0.0))
-                FieldError(rec, "K1, the modulus of subgrade reaction", k1,
-                           Data::Quantity{DIM_STRESS, DIM_LENGTH}, "a sand needs it above zero");
         }
     }
 

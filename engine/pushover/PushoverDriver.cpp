@@ -169,7 +169,9 @@ TrialOutcome CPushoverDriver::Trial(double dLoad)
     m_analyse(model);
     if (model.m_vResults.empty()) return {TrialStatus::NoResult, 0.0};
     const Data::RuzXebResult& last = model.m_vResults.back();
-    if (last.m_nTermination.Value() > 0) return {TrialStatus::Terminated, 0.0};
+    if (Data::FromStored<Data::Termination>(last.m_nTermination.Value()) !=
+        Data::Termination::Completed)
+        return {TrialStatus::Terminated, 0.0};
     const Data::RuzXebNodeResult* r =
         Data::FindByNumber(last.m_vNodeResults, m_vDispNodes[m_nTarget]);
     if (!r) return {TrialStatus::NoResult, 0.0};

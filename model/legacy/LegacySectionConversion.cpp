@@ -29,8 +29,9 @@ struct KeywordCode
     int code;
 };
 
-// -1 for a keyword not in the table, 0 for an empty one.
-template <std::size_t N> int LookUp(const KeywordCode (&table)[N], const std::string& text)
+// The code of a keyword; 0 for an empty one, `unknown` for one not in the table.
+template <std::size_t N>
+int LookUp(const KeywordCode (&table)[N], const std::string& text, int unknown)
 {
     std::string word = ToUpper(text);
     const auto first = word.find_first_not_of(" \t");
@@ -38,7 +39,7 @@ template <std::size_t N> int LookUp(const KeywordCode (&table)[N], const std::st
     word = word.substr(first, word.find_last_not_of(" \t") - first + 1);
     for (const KeywordCode& entry : table)
         if (entry.keyword == word) return entry.code;
-    return -1;
+    return unknown;
 }
 
 constexpr KeywordCode kMemberTypes[] = {
@@ -61,11 +62,6 @@ constexpr KeywordCode kRebarDefinitions[] = {{"POINT", CBarGroup::DefPoint},
 // What the bar groups of one module may generate in all: far more than any pile section
 // holds, and a bound on the memory that a count read from a file can claim.
 constexpr long long kMaxLegacyBars = 1000000;
-
-int WithDefault(int code, int unknown)
-{
-    return code < 0 ? unknown : code;
-}
 
 // The typed reads of the nested records.
 class Reader
@@ -330,7 +326,7 @@ CBarGroup ReadBarGroup(Reader& r)
                             std::to_string(kMaxLegacyBars) + " bars");
     group.SetPitch(r.Number());
     group.SetGrade(r.Int());
-    group.SetDefinition(WithDefault(LookUp(kRebarDefinitions, r.Text()), 0));
+    group.SetDefinition(LookUp(kRebarDefinitions, r.Text(), 0));
     group.SetCode(r.Char());
     if (v > 1) r.Int();
     std::pair<double, double> rel{0.0, 0.0};
@@ -361,7 +357,7 @@ CRebar ReadRebar(Reader& r)
 {
     r.Int();
     CRebar rebar;
-    if (WithDefault(LookUp(kRebarDefinitions, r.Text()), 0) != 0)
+    if (LookUp(kRebarDefinitions, r.Text(), 0) != 0)
     {
         std::vector<CBarGroup> groups;
         for (int n = r.Count(); n > 0; --n)
@@ -417,7 +413,7 @@ CBarLayout ReadBarLayout(Reader& r, const CSecComp& comp)
     std::string type = ToUpper(r.Text());
     if (type == "REBAR_COL")
         type = comp.Shape() == CSecGeom::ShapeCircSolid ? "CIRC_COL" : "RECT_COL";
-    layout.SetType(WithDefault(LookUp(kRebarDefinitions, type), 0));
+    layout.SetType(LookUp(kRebarDefinitions, type, 0));
     r.Int();
     CBarBeam beam;
     for (int n = r.Count(); n > 0; --n)
@@ -515,7 +511,7 @@ void ReadComponentMaterial(Reader& r, CSecComp& comp)
     r.CountedSingles();
     r.Single();
     env.country = CCountry::GetCode(r.Text());
-    env.materialType = WithDefault(LookUp(kMaterialTypes, r.Text()), 0);
+    env.materialType = LookUp(kMaterialTypes, r.Text(), 0);
     env.variant = r.Text();
     env.grade = r.Text();
     r.Texts(3);
@@ -553,8 +549,8 @@ CSecComp ReadComponent(Reader& r)
     r.Number();
     r.Int();
     r.End();
-    comp.SetMemberType(WithDefault(LookUp(kMemberTypes, r.Text()), 0));
-    const int matType = WithDefault(LookUp(kMaterialTypes, r.Text()), 0);
+    comp.SetMemberType(LookUp(kMemberTypes, r.Text(), 0));
+    const int matType = LookUp(kMaterialTypes, r.Text(), 0);
     const int analysisMaterial = r.Int();
     comp.SetMaterialGrade(r.Int());
     comp.SetMaterialDesign(matType, analysisMaterial);
@@ -572,8 +568,7 @@ CSection ReadSection(Reader& r)
     const int v = r.Int();
     CSection section;
     section.SetName(r.Text());
-    const int member = LookUp(kMemberTypes, r.Text());
-    section.SetMemberType(member < 0 ? MemberExplicit : member);
+    section.SetMemberType(LookUp(kMemberTypes, r.Text(), MemberExplicit));
     r.Int();
     r.CountedNumbers();
     r.Number();

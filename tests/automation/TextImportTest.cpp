@@ -247,6 +247,33 @@ TEST_F(Import, UnitDimensionsFollowTheQuantity)
     EXPECT_NEAR(Model().m_vSoils[0].m_dK1.Value(), 9 / perLength, 1e-9 * 9 / perLength);
 }
 
+// Strengths and moduli are stresses wherever the program shows them: with a stress unit
+// other than the pressure unit, a stratum's E, cu, q_ur and E_ir read in the stress unit.
+TEST_F(Import, StrataReadInTheUnitsOfTheirQuantities)
+{
+    ASSERT_TRUE(Ok(auto_.SetStressUnit("ksf")));
+    ASSERT_TRUE(Model().Units().SetUnitString(DIM_PRESSURE, "psf"));
+    const double ksf = Model().Units().Conversion(DIM_STRESS);
+    FileSpec elastic;
+    elastic.soils = {"1\t200\t18\t2\t30\t1.5\t2.5\t4\t1\t1"};
+    ASSERT_TRUE(Ok(ImportText(Text(elastic))));
+    EXPECT_NEAR(Model().m_vSoils[0].m_dE.Value(), 200 / ksf, 1e-9 * 200 / ksf);
+    EXPECT_NEAR(Model().m_vSoils[0].m_dCohesionTop.Value(), 4 / ksf, 1e-9 * 4 / ksf);
+
+    FileSpec generated;
+    generated.soilCode = "3";
+    generated.soils = {"1\t5\t0.12\t0.01\t3\t0\t0\t0\t0\t100\t0.5\t0.0005\t2000\t1"};
+    ASSERT_TRUE(Ok(ImportText(Text(generated))));
+    const RuzXebSoil& rock = Model().m_vSoils[0];
+    EXPECT_EQ(rock.GetSoilType(), SoilType::WeakRock);
+    EXPECT_EQ(rock.m_dE.Value(), 0.01); // E50, a strain
+    EXPECT_NEAR(rock.m_dCohesionTop.Value(), 3 / ksf, 1e-9 * 3 / ksf);
+    EXPECT_NEAR(rock.m_dRockStrength.Value(), 100 / ksf, 1e-9 * 100 / ksf);
+    EXPECT_NEAR(rock.m_dEir.Value(), 2000 / ksf, 1e-9 * 2000 / ksf);
+    EXPECT_EQ(rock.m_dAlphaR.Value(), 0.5);
+    EXPECT_EQ(rock.m_dKrm.Value(), 0.0005);
+}
+
 TEST_F(Import, PartialFactorSetsAreFoundInTheLibraryOrAdded)
 {
     FileSpec f;

@@ -157,7 +157,7 @@ std::span<const DataMenuRow> DataMenu()
 
 int DataCommandOfExplorerItem(int item)
 {
-    if (item <= 0) return DataCmd::None;
+    if (item == kNoExplorerItem) return DataCmd::None;
     for (const PaneCommand& p : kPaneCommands)
         if (p.item == item) return p.row.command;
     for (const ViewKind& k : kKinds)

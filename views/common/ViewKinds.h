@@ -109,6 +109,9 @@ enum class DataIcon
     Table     // a table
 };
 
+// The explorer item of a row that has none.
+inline constexpr int kNoExplorerItem = 0;
+
 struct ViewKind
 {
     int templateNo;
@@ -118,7 +121,7 @@ struct ViewKind
     HelpContext helpContext; // F1 in the view; HelpNone for none
     int command;             // the data command that shows it (DataCmd); 0 for none
     OpenedBy openedBy;
-    int explorerItem; // the input explorer's item (ExplorerItem); 0 for none
+    int explorerItem; // the input explorer's item (ExplorerItem); kNoExplorerItem for none
     // Its data command on the Data menu: the menu text with its mnemonic (null: not on
     // the Data menu) and the ribbon's picture. Kinds sharing a command share the text.
     const char* menuLabel;

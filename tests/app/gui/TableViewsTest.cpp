@@ -637,10 +637,10 @@ TEST_F(TableViews, AHalfTypedSoilRowIsRefusedOrNamedByTheDataChecks)
         if (line.sText.rfind("ERROR: Soil stratum " + std::to_string(stratum) + ":", 0) == 0)
             named.push_back(line.sText.substr(line.sText.find(':', 7) + 2));
     EXPECT_EQ(named, (std::vector<std::string>{
+                         "E50 is 0; a soft clay needs it above zero",
                          "the unit weight is 0 kN/m³; a soft clay needs it above zero",
                          "the undrained shear strength cu is 0 kPa; a soft clay needs it above "
-                         "zero",
-                         "E50 is 0; a soft clay needs it above zero"}));
+                         "zero"}));
 }
 
 // The curve tables: generated p-y, pushover and moment-curvature (with its dialog) edited

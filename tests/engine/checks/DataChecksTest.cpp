@@ -2,6 +2,7 @@
 // must give exactly its lines; the clean model gives none.
 
 #include "engine/checks/DataChecks.h"
+#include "model/SoilTypes.h"
 #include "model/XebData.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,8 @@ RuzXebSoil Stratum(int topNode, int type = ToStored(SoilType::ElasticPlastic), d
     s.m_dUnitWeight = 18e3;
     s.m_dCohesionTop = 20e3;
     s.m_dRockStrength = 5e6;
+    s.m_dAlphaR = 1.0;
+    s.m_dKrm = 0.0005;
     s.m_dEir = 1e9;
     return s;
 }
@@ -389,11 +392,11 @@ std::vector<Row> Rows()
              m.m_vSoils[1].SetSoilType(SoilType::SoftClay);
              m.m_vSoils[1].m_dFrictionAngle = 0.0;
          },
-         {E("ERROR: Soil stratum 2: the unit weight is 0 kN/m³; a soft clay needs it above "
+         {E("ERROR: Soil stratum 2: E50 is 0; a soft clay needs it above zero"),
+          E("ERROR: Soil stratum 2: the unit weight is 0 kN/m³; a soft clay needs it above "
             "zero"),
           E("ERROR: Soil stratum 2: the undrained shear strength cu is 0 kPa; a soft clay "
-            "needs it above zero"),
-          E("ERROR: Soil stratum 2: E50 is 0; a soft clay needs it above zero")}},
+            "needs it above zero")}},
         {"sands without friction angle, rocks without strength, a stratum without type",
          [](XebData& m)
          {
@@ -408,18 +411,18 @@ std::vector<Row> Rows()
          },
          {W("WARNING : Xeb does not consider the type of load case temp.e. static or cyclic, if "
             "the soil type is weak or strong rock."),
-          E("ERROR: Soil stratum 1: the angle of internal friction is 0; a sand needs it above "
-            "zero"),
-          E("ERROR: Soil stratum 2: the angle of internal friction is 0; a sand needs it above "
-            "zero"),
+          E("ERROR: Soil stratum 1: K1, the modulus of subgrade reaction is 0 kPa/m; a sand "
+            "needs it above zero"),
+          E("ERROR: Soil stratum 1: the angle of internal friction is 0°; a sand needs it "
+            "above zero"),
+          E("ERROR: Soil stratum 2: the angle of internal friction is 0°; a sand needs it "
+            "above zero"),
           E("ERROR: Soil stratum 3: the initial rock modulus is 0 kPa; a weak rock needs it "
             "above zero"),
           E("ERROR: Soil stratum 4: the rock strength is 0 kPa; a strong rock needs it above "
             "zero"),
           E("ERROR: Soil stratum 5: the soil type is not set; choose the type of the "
-            "stratum"),
-          E("ERROR: Soil stratum 1: K1, the modulus of subgrade reaction is 0 kPa/m; a sand "
-            "needs it above zero")}},
+            "stratum")}},
         {"pushover with initial loads and tolerance stored as 0",
          [](XebData& m)
          {
@@ -754,3 +757,102 @@ void PrintTo(const CheckLine& line, std::ostream* os)
     *os << (line.bError ? "E:" : "W:") << line.sText;
 }
 } // namespace Vexal::Engine
+
+// Each value a soil type cannot do without, set to zero in a stratum complete in every
+// other value, is refused alone, naming the stratum, the field, the value and the user's
+// unit; a value the type may hold at zero passes. The rows name every type and every
+// value the soil type table says it needs.
+TEST(DataChecks, EachSoilTypeRefusesEachValueItNeedsAtZero)
+{
+    using P = SoilParam;
+    const struct
+    {
+        SoilType type;
+        SoilParam param;
+        const char* message; // null: no error
+    } cases[] = {
+        {SoilType::ElasticPlastic, P::Modulus,
+         "the modulus is 0 ksf; an elastic-plastic soil needs it above zero"},
+        {SoilType::ElasticPlastic, P::UnitWeight,
+         "the unit weight is 0 pcf; an elastic-plastic soil needs it above zero"},
+        {SoilType::ElasticPlastic, P::CohesionTop, nullptr},
+        {SoilType::ElasticPlastic, P::Kq, nullptr},
+        {SoilType::SoftClay, P::Modulus, "E50 is 0 %; a soft clay needs it above zero"},
+        {SoilType::SoftClay, P::UnitWeight,
+         "the unit weight is 0 pcf; a soft clay needs it above zero"},
+        {SoilType::SoftClay, P::CohesionTop,
+         "the undrained shear strength cu is 0 ksf; a soft clay needs it above zero"},
+        {SoilType::SoftClay, P::CohesionGradient, nullptr},
+        {SoilType::StiffClay, P::Modulus, "E50 is 0 %; a stiff clay needs it above zero"},
+        {SoilType::StiffClay, P::UnitWeight,
+         "the unit weight is 0 pcf; a stiff clay needs it above zero"},
+        {SoilType::StiffClay, P::CohesionTop,
+         "the undrained shear strength cu is 0 ksf; a stiff clay needs it above zero"},
+        {SoilType::SandReese, P::UnitWeight,
+         "the unit weight is 0 pcf; a sand needs it above zero"},
+        {SoilType::SandReese, P::K1,
+         "K1, the modulus of subgrade reaction is 0 ksf/ft; a sand needs it above zero"},
+        {SoilType::SandReese, P::FrictionAngle,
+         "the angle of internal friction is 0°; a sand needs it above zero"},
+        {SoilType::SandReese, P::K0, nullptr},
+        {SoilType::SandApi, P::UnitWeight, "the unit weight is 0 pcf; a sand needs it above zero"},
+        {SoilType::SandApi, P::FrictionAngle,
+         "the angle of internal friction is 0°; a sand needs it above zero"},
+        {SoilType::SandApi, P::K1, nullptr},
+        {SoilType::WeakRock, P::UnitWeight,
+         "the unit weight is 0 pcf; a weak rock needs it above zero"},
+        {SoilType::WeakRock, P::RockStrength,
+         "the rock strength is 0 ksf; a weak rock needs it above zero"},
+        {SoilType::WeakRock, P::AlphaR,
+         "the strength reduction factor alpha r is 0; a weak rock needs it above zero"},
+        {SoilType::WeakRock, P::Krm, "the strain factor krm is 0; a weak rock needs it above zero"},
+        {SoilType::WeakRock, P::Eir,
+         "the initial rock modulus is 0 ksf; a weak rock needs it above zero"},
+        {SoilType::StrongRock, P::UnitWeight,
+         "the unit weight is 0 pcf; a strong rock needs it above zero"},
+        {SoilType::StrongRock, P::RockStrength,
+         "the rock strength is 0 ksf; a strong rock needs it above zero"},
+        {SoilType::StrongRock, P::Eir, nullptr},
+    };
+
+    // Every value a type needs has its row.
+    for (const SoilTypeRow& type : SoilTypes())
+        for (const SoilParamDef& def : SoilParams())
+            if (type.Use(def.param).need == ParamNeed::AboveZero)
+                EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases),
+                                        [&](const auto& c)
+                                        { return c.type == type.type && c.param == def.param; }))
+                    << type.name << ": " << SoilParamName(def.param);
+
+    for (const auto& c : cases)
+    {
+        XebData model;
+        MakeClean(model);
+        for (auto [dim, unit] : {std::pair{Vexal::DIM_FORCE, "kip"},
+                                 {Vexal::DIM_LENGTH, "ft"},
+                                 {Vexal::DIM_STRESS, "ksf"},
+                                 {Vexal::DIM_PRESSURE, "psf"},
+                                 {Vexal::DIM_UNIT_WEIGHT, "pcf"},
+                                 {Vexal::DIM_STRAIN, "%"}})
+            ASSERT_TRUE(model.Units().SetUnitString(dim, unit));
+        const bool elasticPlastic = c.type == SoilType::ElasticPlastic;
+        model.m_General.m_nSoilModel =
+            ToStored(elasticPlastic ? SoilModel::ElasticPlastic : SoilModel::GeneratedPY);
+        RuzXebSoil& s = model.m_vSoils[0];
+        s.SetSoilType(c.type);
+        s.m_dE = elasticPlastic ? 1e7 : 0.01;
+        s.m_dK0 = 0.4;
+        s.m_dK1 = 1.6e7;
+        s.m_dKq = 2.0;
+        s.m_dKc = 3.0;
+        SoilParamField(s, c.param) = 0.0;
+        std::vector<std::string> errors;
+        for (const CheckLine& l : CheckAnalysisData(model).vLines)
+            if (l.bError) errors.push_back(l.sText);
+        EXPECT_EQ(errors,
+                  c.message
+                      ? std::vector<std::string>{std::string("ERROR: Soil stratum 1: ") + c.message}
+                      : std::vector<std::string>{})
+            << SoilParamName(c.param) << " of " << ToStored(c.type);
+    }
+}

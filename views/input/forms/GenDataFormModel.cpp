@@ -48,7 +48,7 @@ std::vector<std::string> GenDataFormModel::CurveTypes()
 std::vector<std::string> GenDataFormModel::SteelCodes()
 {
     std::vector<std::string> names;
-    for (int code = 0; code <= 6; ++code)
+    for (int code : SteelDesignCode::Codes())
         names.push_back(SteelDesignCode::GetCodeName(code));
     return names;
 }
@@ -87,8 +87,9 @@ void GenDataFormModel::LoadFromDocument(CXebDoc& doc)
     CConcCode code;
     code.SetCode(g.GetConcreteCodeName());
     const auto offered = CConcCode::OfferedCodes();
-    m_nConcreteCode =
-        std::find(offered.begin(), offered.end(), code.Code()) != offered.end() ? code.Code() : -1;
+    m_nConcreteCode = std::find(offered.begin(), offered.end(), code.Code()) != offered.end()
+                          ? code.Code()
+                          : kNoChoice;
     switch (g.GetPushoverCurveType())
     {
     case PushoverCurveType::Loads:
@@ -96,10 +97,10 @@ void GenDataFormModel::LoadFromDocument(CXebDoc& doc)
         m_nCurveType = g.m_nPushoverCurveType;
         break;
     default:
-        m_nCurveType = -1; // none chosen
+        m_nCurveType = kNoChoice;
     }
     const int steel = g.m_SteelCode.m_nCode;
-    m_nSteelCode = steel >= 0 && steel <= 6 ? steel : -1;
+    m_nSteelCode = SteelDesignCode::IsCode(steel) ? steel : kNoChoice;
     m_bModified = false;
 }
 
@@ -219,7 +220,7 @@ GeneralDataEdit GenDataFormModel::Edit() const
     e.inputMode = m_nInputMode;
     e.toeLevel = m_fToeLevel;
     e.concreteCode = m_nConcreteCode;
-    e.steelCode = m_nSteelCode < 0 ? 0 : m_nSteelCode;
+    e.steelCode = m_nSteelCode == kNoChoice ? SteelDesignCode::UserDefined : m_nSteelCode;
     e.steelE = m_dSteelE;
     e.bendingAxisY = FromStored<BendingAxis>(m_nBendingAxis) == BendingAxis::Y;
     return e;
@@ -236,7 +237,7 @@ GenDataFormModel::ApplyOutcome GenDataFormModel::Apply(CXebDoc& doc,
     }
     GeneralDataEdit edit = Edit();
     // Without a curve chosen the model keeps its curve type.
-    if (edit.curveType < 0) edit.curveType = doc.m_model.m_General.m_nPushoverCurveType;
+    if (edit.curveType == kNoChoice) edit.curveType = doc.m_model.m_General.m_nPushoverCurveType;
     const StoreResult r = StoreGeneralData(doc, edit, m_applied, Editor::Form, views, sender);
     switch (r.outcome)
     {

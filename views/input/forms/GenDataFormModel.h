@@ -25,9 +25,9 @@ struct GenDataControls
     int bendingAxis = 0; // 0 "y", 1 "z"
     bool usePartialFactors = false;
     bool layeredSoil = false;
-    int concreteCode = -1; // code number
-    int curveType = -1;    // list index
-    int steelCode = -1;    // list index
+    int concreteCode = kNoChoice; // code number
+    int curveType = kNoChoice;    // list index
+    int steelCode = kNoChoice;    // list index
     std::string factorSoilE, increments, spacingRatio, maxNodes, maxNodeSpacing, toeLevel,
         tolerance, initialLoad1, initialLoad2, steelStiffness;
 };

@@ -18,7 +18,7 @@ constexpr double kMaxValue = std::numeric_limits<double>::max();
 std::vector<PropChoice> SteelChoices()
 {
     std::vector<PropChoice> c;
-    for (int code = 0; code <= 6; ++code)
+    for (int code : SteelDesignCode::Codes())
         c.push_back({SteelDesignCode::GetCodeName(code), code});
     return c;
 }
@@ -33,14 +33,14 @@ std::vector<PropChoice> ConcreteChoices()
     return c;
 }
 
-// The model's concrete code number when it is one of those offered, else -1.
+// The model's concrete code number when it is one of those offered, else kNoChoice.
 int OfferedConcreteCode(const RuzXebGeneral& g)
 {
     CConcCode code;
     code.SetCode(g.GetConcreteCodeName());
     std::map<int, std::string> names;
     GeneralDataPropGridUtils::FillConcreteCodeNames(names);
-    return names.count(code.Code()) ? code.Code() : -1;
+    return names.count(code.Code()) ? code.Code() : kNoChoice;
 }
 } // namespace
 
@@ -177,7 +177,7 @@ bool GeneralDataPropGridUtils::GetValues()
     e.incrementType = m_grid.GetChoice(ItemIncrementType);
     e.analysisType = m_grid.GetChoice(ItemAnalysisType);
     e.curveType = m_grid.GetChoice(ItemCurve);
-    if (e.curveType < 0) e.curveType = g.m_nPushoverCurveType;
+    if (e.curveType == kNoChoice) e.curveType = g.m_nPushoverCurveType;
     e.tolerance = m_grid.GetDouble(ItemTolerance);
     e.initialLoad1 = m_grid.GetDouble(ItemInitialLoad1);
     e.initialLoad2 = m_grid.GetDouble(ItemInitialLoad2);
@@ -190,7 +190,7 @@ bool GeneralDataPropGridUtils::GetValues()
     e.toeLevel = m_grid.GetDouble(ItemToeLevel);
     e.concreteCode = m_grid.GetChoice(ItemConcreteCode);
     e.steelCode = m_grid.GetChoice(ItemSteelCode);
-    if (e.steelCode < 0) e.steelCode = g.m_SteelCode.m_nCode;
+    if (e.steelCode == kNoChoice) e.steelCode = g.m_SteelCode.m_nCode;
     // The stiffness is never edited: the model's modulus is stored back as it is.
     e.steelE = g.m_SteelCode.GetE();
     e.bendingAxisY = m_grid.GetChoice(ItemBendingAxis) == 0;
@@ -229,7 +229,7 @@ void GeneralDataPropGridUtils::SetValues()
     m_grid.SetBool(ItemUsePartialFactors, m.m_PartialFactor.IsUseFlagSet());
     m_grid.SetDouble(ItemToeLevel, Shown(ToeLevelForDisplay(m, g.m_nInputByNode), DIM_LENGTH));
     const int code = OfferedConcreteCode(g);
-    if (code >= 0) m_grid.SetChoice(ItemConcreteCode, code);
+    if (code != kNoChoice) m_grid.SetChoice(ItemConcreteCode, code);
     m_grid.SetChoice(ItemSteelCode, g.m_SteelCode.m_nCode);
     m_grid.SetDouble(ItemSteelStiffness, Shown(g.m_SteelCode.GetE(), DIM_STRESS));
     m_grid.SetChoice(ItemBendingAxis, g.m_bBendingAxis ? 0 : 1);

@@ -179,7 +179,7 @@ StoreResult StoreGeneralData(CXebDoc& doc, const GeneralDataEdit& edit, AppliedS
 
     // The code's materials are reloaded only when the code changes: reloading replaces
     // the model's reinforcement materials, which sections refer to by number.
-    if (edit.concreteCode >= 0)
+    if (edit.concreteCode != kNoChoice)
     {
         const std::string name = Vexal::Data::Design::CConcCode::String(edit.concreteCode);
         if (!name.empty() && name != g.GetConcreteCodeName())

@@ -26,6 +26,9 @@ inline constexpr const char* kLoadsOutsidePile =
     "the pile.  To allow input by node either these must be removed or the pile extended such "
     "that they fall between the pile top and toe levels.";
 
+// A choice list (or the entry of one) with nothing chosen.
+inline constexpr int kNoChoice = -1;
+
 inline constexpr const char* kUndoHistoryCleared =
     "General data changed: the edits made before it can no longer be undone.";
 
@@ -75,9 +78,9 @@ struct GeneralDataEdit
     int maxNodes = 200;
     double maxNodeSpacing = 1.5; // length unit
     double spacingRatio = 1.5;
-    int inputMode = 0;     // 0 by level, 1 by node
-    double toeLevel = 0.0; // length unit
-    int concreteCode = -1; // a code number; below 0: none chosen, the code stays
+    int inputMode = 0;            // 0 by level, 1 by node
+    double toeLevel = 0.0;        // length unit
+    int concreteCode = kNoChoice; // a code number; kNoChoice: the code stays
     int steelCode = 1;
     double steelE = 2.05e11; // pascals: the editors show the modulus, they never change it
     bool bendingAxisY = true;

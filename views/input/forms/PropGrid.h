@@ -44,7 +44,7 @@ public:
     virtual void AddStringItem(PropId id, PropId group, const std::string& label,
                                const std::string& value, bool editable) = 0;
 
-    // The chosen entry's value; -1 when none is chosen.
+    // The chosen entry's value; -1 (kNoChoice) when none is chosen.
     virtual int GetChoice(PropId id) const = 0;
     virtual void SetChoice(PropId id, int value) = 0;
     virtual double GetDouble(PropId id) const = 0;

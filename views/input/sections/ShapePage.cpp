@@ -42,7 +42,7 @@ std::string ShapeDescription(int shape, const std::array<double, kMaxShapeDims>&
                              double lengthFactor, std::string* why)
 {
     const auto& shapes = ShapeChoices();
-    if (shape < 0 || shape >= CatalogueShape())
+    if (shape < 0 || shape >= CatalogueShape()) // not-a-code: an index of the shape list
     {
         if (why) *why = shape == CatalogueShape() ? "choose a profile" : "choose a shape";
         return {};

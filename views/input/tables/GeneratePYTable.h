@@ -30,9 +30,13 @@ public:
         FDrained,
     };
 
-    // The parameter columns (FE50..FEir) open for a soil type (1 to 6; anything else
-    // counts as a clay).
-    static std::vector<int> OpenColumns(int type);
+    // The parameter columns (FE50..FEir) open for a soil type: those the soil type table
+    // says it takes (anything but a generated type counts as a soft clay).
+    static std::vector<int> OpenColumns(Vexal::Data::SoilType type);
+    // The type of an entry of the type column (from 1; NotSet for none) and back (0 for
+    // a type the column does not offer).
+    static Vexal::Data::SoilType TypeOfEntry(int entry);
+    static int EntryOfType(Vexal::Data::SoilType type);
     // What the refusal of a row without a type asks for.
     static constexpr const char* kChooseASoilType = "choose the soil type of the stratum.";
 
@@ -48,7 +52,7 @@ protected:
 
 private:
     bool CheckField(int field);
-    void SetTypeStates(int row, int type);
+    void SetTypeStates(int row, Vexal::Data::SoilType type);
     std::vector<std::string> m_typeEntries;
 };
 

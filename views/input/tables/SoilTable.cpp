@@ -1,4 +1,5 @@
 #include "views/input/tables/SoilTable.h"
+#include "model/SoilTypes.h"
 #include "views/input/tables/TableFactory.h"
 
 namespace Xeb::Tables
@@ -7,21 +8,28 @@ namespace Xeb::Tables
 XEB_TABLE_OF_KIND(TplSoil, SoilTable);
 
 using Vexal::Data::RuzXebSoil;
+using Vexal::Data::SoilParam;
 
 namespace
 {
 // The entries of the coefficients column: Kq and Kc given, or calculated.
 constexpr int kCoefficientsGiven = 1;
 constexpr int kCoefficientsCalculated = 2;
+
+// The quantity of an elastic-plastic stratum's parameter (the soil type table).
+Quantity ElasticPlastic(Vexal::Data::SoilParam p)
+{
+    return Vexal::Data::SoilParamQuantity(Vexal::Data::SoilModel::ElasticPlastic, p);
+}
 } // namespace
 
 void SoilTable::DefineTable()
 {
     Heading(0, Text(35001), "");
     DefineNodeOrLevelField(Text(35002), Text(35011), 7, 45010);
-    Heading(FE, Text(35003), Quantity(DIM_STRESS));
+    Heading(FE, Text(35003), ElasticPlastic(SoilParam::Modulus));
     AddDoubleField(12, 2, StateEditable, 45011);
-    Heading(FUnitWeight, Text(35004), Quantity(DIM_UNIT_WEIGHT));
+    Heading(FUnitWeight, Text(35004), ElasticPlastic(SoilParam::UnitWeight));
     AddDoubleField(7, 2, StateEditable, 45012);
     m_coeffEntries = {"User Spec", "Calculated"};
     Heading(FCoeffMode, "Passive Res. Coeffs.", "");
@@ -32,9 +40,9 @@ void SoilTable::DefineTable()
     AddDoubleField(7, 2, StateEditable, 45013);
     Heading(FKc, PartialFactors() ? "Factored Kc" : Text(35007), "");
     AddDoubleField(7, 2, StateEditable, 45014);
-    Heading(FCohesion, Text(35008), Quantity(DIM_STRESS));
+    Heading(FCohesion, Text(35008), ElasticPlastic(SoilParam::CohesionTop));
     AddDoubleField(7, 2, StateEditable, 45015);
-    Heading(FGradient, Text(35009), Quantity(DIM_STRESS, DIM_LENGTH));
+    Heading(FGradient, Text(35009), ElasticPlastic(SoilParam::CohesionGradient));
     AddDoubleField(10, 2, StateEditable, 45016);
     if (PartialFactors()) DefineDrainedField();
     SetUp(Text(35000), [this] { return static_cast<int>(Model().m_vSoils.size()); });

@@ -2,6 +2,7 @@
 // and for a generated-curve analysis the calculated p-y curves, the
 // layered-soil adjustments of the first increment and the API sand
 // coefficients with their warning.
+#include "model/SoilTypes.h"
 #include "model/XebData.h"
 #include "platform/core/Unit.h"
 #include "views/output/report/ReportFormat.h"
@@ -13,13 +14,22 @@ namespace Vexal
 {
 namespace
 {
-std::string SoilTypeName(int type)
+using Data::SoilParam;
+
+// The row of a stratum's type in the generated soil model; nullptr for a stratum
+// without one of its types.
+const Data::SoilTypeRow* GeneratedRow(const Data::RuzXebSoil& s)
 {
-    static const char* const names[6] = {"Soft Clay",     "Stiff Clay", "Sand (Reese et al.)",
-                                         "Sand (API 21)", "Weak Rock",  "Strong Rock"};
-    if (type >= 1 && type <= 6) return names[type - 1];
-    return "(type " + std::to_string(type) + ")";
+    const Data::SoilTypeRow* row = Data::FindSoilType(s.GetSoilType());
+    return row && row->generated ? row : nullptr;
 }
+
+// The parameter columns of the generated soil table, in order.
+constexpr SoilParam kGeneratedColumns[] = {
+    SoilParam::Modulus,      SoilParam::CohesionTop, SoilParam::CohesionGradient,
+    SoilParam::K0,           SoilParam::K1,          SoilParam::FrictionAngle,
+    SoilParam::RockStrength, SoilParam::AlphaR,      SoilParam::Krm,
+    SoilParam::Eir};
 } // namespace
 
 void ReportWriter::WriteSoilData(int part)
@@ -35,10 +45,7 @@ void ReportWriter::WriteSoilInput()
     const Data::XebData& m = M();
     const Data::SoilModel mode = m.SoilMode();
     const bool byNode = m.IsInputByNode();
-    // Strength, modulus and their gradients are stresses, as their tables show them.
     const Data::Quantity level = byNode ? DIM_NONE : DIM_LENGTH;
-    const Data::Quantity stress = DIM_STRESS, weight = DIM_UNIT_WEIGHT;
-    const Data::Quantity gradient{DIM_STRESS, DIM_LENGTH};
     Heading(mode == Data::SoilModel::SpecifiedPY ? "Specified P-Y curves" : "Soil Data");
 
     if (mode == Data::SoilModel::SpecifiedPY)
@@ -54,17 +61,22 @@ void ReportWriter::WriteSoilInput()
         Line(Zarn::StringFrom(m.m_General.m_dFactorSoilE.Value(), m_ctx.decimal));
         Blank();
         const bool factored = m.m_PartialFactor.IsUsed();
+        auto q = [](SoilParam p)
+        { return Data::SoilParamQuantity(Data::SoilModel::ElasticPlastic, p); };
+        const Data::Quantity modulus = q(SoilParam::Modulus), weight = q(SoilParam::UnitWeight);
+        const Data::Quantity cohesion = q(SoilParam::CohesionTop);
+        const Data::Quantity gradient = q(SoilParam::CohesionGradient);
         Open(9);
         Titles({"No.", byNode ? "Top\nnode" : "Level", "E", "Unit wt.", "Phi",
                 factored ? "Factored Kq" : "Kq", factored ? "Factored Kc" : "Kc", "c(top)",
                 "dc/dz"},
                StyleTitle);
         HeadRow();
-        for (Data::Quantity q : {Data::Quantity{}, level, stress, weight})
-            Head(U(q), StyleUnit);
+        for (Data::Quantity u : {Data::Quantity{}, level, modulus, weight})
+            Head(U(u), StyleUnit);
         Head("[deg]", StyleUnit);
-        for (Data::Quantity q : {Data::Quantity{}, Data::Quantity{}, stress, gradient})
-            Head(U(q), StyleUnit);
+        for (Data::Quantity u : {Data::Quantity{}, Data::Quantity{}, cohesion, gradient})
+            Head(U(u), StyleUnit);
         EndRow();
         for (size_t i = 0; i < m.m_vSoils.size(); ++i)
         {
@@ -72,7 +84,7 @@ void ReportWriter::WriteSoilInput()
             Row(static_cast<int>(i));
             Data(Util::Int(static_cast<long long>(i) + 1));
             Data(byNode ? Util::Int(s.m_nTopNode.Value()) : Q(s.m_dTopLevel.Value(), level));
-            Data(Q(s.m_dE.Value(), stress));
+            Data(Q(s.m_dE.Value(), modulus));
             Data(Q(s.GetUnitWeight(), weight));
             if (s.m_bCalcKqKc.Value())
             {
@@ -86,7 +98,7 @@ void ReportWriter::WriteSoilInput()
                 Data(N(s.m_dKq.Value()));
                 Data(N(s.m_dKc.Value()));
             }
-            Data(Q(s.m_dCohesionTop.Value(), stress));
+            Data(Q(s.m_dCohesionTop.Value(), cohesion));
             Data(Q(s.m_dCohesionGradient.Value(), gradient));
             EndRow();
         }
@@ -99,61 +111,35 @@ void ReportWriter::WriteSoilInput()
          (m.m_General.GetLoadCase() == Data::LoadCase::Cyclic ? "for cyclic loads"
                                                               : "for static loads"));
     Open(14);
+    auto q = [](SoilParam p) { return Data::SoilParamQuantity(Data::SoilModel::GeneratedPY, p); };
     ColumnHeads({{"No."},
                  {byNode ? "Top Node" : "Level", level},
                  {"Type"},
-                 {"Unit wt", weight},
-                 {"E50", DIM_STRAIN},
-                 {"C<sub>u</sub> top", stress},
-                 {"dC<sub>u</sub>/dz", gradient},
-                 {"K<sub>0</sub>"},
-                 {"K<sub>1</sub>", gradient},
-                 {"Phi", DIM_FRICTION_ANGLE},
-                 {"q<sub>ur</sub>", stress},
-                 {"<symbol>a</symbol><sub>r</sub>"},
-                 {"k<sub>rm</sub>"},
-                 {"E<sub>ir</sub>", stress}});
+                 {"Unit wt", q(SoilParam::UnitWeight)},
+                 {"E50", q(SoilParam::Modulus)},
+                 {"C<sub>u</sub> top", q(SoilParam::CohesionTop)},
+                 {"dC<sub>u</sub>/dz", q(SoilParam::CohesionGradient)},
+                 {"K<sub>0</sub>", q(SoilParam::K0)},
+                 {"K<sub>1</sub>", q(SoilParam::K1)},
+                 {"Phi", q(SoilParam::FrictionAngle)},
+                 {"q<sub>ur</sub>", q(SoilParam::RockStrength)},
+                 {"<symbol>a</symbol><sub>r</sub>", q(SoilParam::AlphaR)},
+                 {"k<sub>rm</sub>", q(SoilParam::Krm)},
+                 {"E<sub>ir</sub>", q(SoilParam::Eir)}});
     const std::string na = " - ";
     for (size_t i = 0; i < m.m_vSoils.size(); ++i)
     {
         const Data::RuzXebSoil& s = m.m_vSoils[i];
-        const Data::SoilType type = s.GetSoilType();
-        std::string cells[10] = {na, na, na, na, na, na, na, na, na, na};
-        switch (type)
-        {
-        case Data::SoilType::SoftClay:
-        case Data::SoilType::StiffClay:
-            cells[0] = Q(s.m_dE.Value(), DIM_STRAIN);
-            cells[1] = Q(s.m_dCohesionTop.Value(), stress);
-            cells[2] = Q(s.m_dCohesionGradient.Value(), gradient);
-            break;
-        case Data::SoilType::SandReese:
-            cells[3] = N(s.m_dK0.Value());
-            cells[4] = Q(s.m_dK1.Value(), gradient);
-            cells[5] = N(s.m_dFrictionAngle.Value());
-            break;
-        case Data::SoilType::SandApi:
-            cells[5] = N(s.m_dFrictionAngle.Value());
-            break;
-        case Data::SoilType::WeakRock:
-            cells[6] = Q(s.m_dRockStrength.Value(), stress);
-            cells[7] = N(s.m_dAlphaR.Value());
-            cells[8] = N(s.m_dKrm.Value());
-            cells[9] = Q(s.m_dEir.Value(), stress);
-            break;
-        case Data::SoilType::StrongRock:
-            cells[6] = Q(s.m_dRockStrength.Value(), stress);
-            break;
-        default:
-            break; // a stratum without a soil type: no parameters apply
-        }
+        // A stratum without a soil type: no parameters apply.
+        const Data::SoilTypeRow* row = GeneratedRow(s);
         Row(static_cast<int>(i));
         Data(Util::Int(static_cast<long long>(i) + 1));
         Data(byNode ? Util::Int(s.m_nTopNode.Value()) : Q(s.m_dTopLevel.Value(), level));
-        Data(SoilTypeName(Data::ToStored(type)));
-        Data(Q(s.GetUnitWeight(), weight));
-        for (const std::string& c : cells)
-            Data(c);
+        Data(row ? std::string(row->name)
+                 : "(type " + std::to_string(Data::ToStored(s.GetSoilType())) + ")");
+        Data(Q(s.GetUnitWeight(), q(SoilParam::UnitWeight)));
+        for (SoilParam p : kGeneratedColumns)
+            Data(row && row->Uses(p) ? Q(Data::SoilParamValue(s, p), row->Use(p).quantity) : na);
         EndRow();
     }
     Close();

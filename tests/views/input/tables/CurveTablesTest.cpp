@@ -114,8 +114,8 @@ TEST_F(GeneratedPY, TheTypeOpensOnlyItsParameters)
     Model().m_vSoils[1].SetSoilType(SoilType::ElasticPlastic);
     t.Update(Xeb::HintAll);
     EXPECT_EQ(EditableParameters(t, 1), std::vector<int>{G::FPhi});
-    // Loaded though greyed, and shown blank.
-    EXPECT_EQ(t.EditText(1, G::FK0), "0.4");
+    // A parameter the type does not take is not loaded: greyed and blank.
+    EXPECT_EQ(t.EditText(1, G::FK0), "");
     EXPECT_EQ(t.DisplayText(1, G::FK0), "");
     EXPECT_EQ(t.DisplayText(2, G::FType), "");
     EXPECT_EQ(EditableParameters(t, 2), (std::vector<int>{G::FE50, G::FCuTop, G::FCuGradient}));

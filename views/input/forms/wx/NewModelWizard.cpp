@@ -228,9 +228,15 @@ void CNewModelWizard::BuildGeneral()
 void CNewModelWizard::ShowGeneralValues()
 {
     const WizardGeneralPage& g = m_general;
-    if (g.soilModel >= 0 && g.soilModel < 3) m_pSoil->SetSelection(g.soilModel);
-    if (g.loadCase >= 0 && g.loadCase < 2) m_pLoadCase->SetSelection(g.loadCase);
-    if (g.incrementType >= 0 && g.incrementType < 3) m_pIncrement->SetSelection(g.incrementType);
+    // A value that names no button of its group leaves the group as it is.
+    auto select = [](wxRadioBox* group, int button)
+    {
+        if (button >= 0 && static_cast<unsigned>(button) < group->GetCount())
+            group->SetSelection(button);
+    };
+    select(m_pSoil, g.soilModel);
+    select(m_pLoadCase, g.loadCase);
+    select(m_pIncrement, g.incrementType);
     m_pInput->SetSelection(g.inputMode == ToStored(PileInput::ByNode) ? 1 : 0);
     m_pAnalysis->SetSelection(g.analysisType == ToStored(AnalysisType::Pushover) ? 1 : 0);
     m_pUsePF->SetValue(g.usePartialFactors != 0);
