@@ -542,6 +542,18 @@ TEST(PileSolverStiffness, SingularRebuildKeepsThePreviousInverses)
 namespace
 {
 
+// Every value of got within fraction of the largest magnitude of want.
+void ExpectWithinOfPeak(const std::vector<double>& got, const std::vector<double>& want,
+                        double fraction)
+{
+    double peak = 0;
+    for (double w : want)
+        peak = std::max(peak, std::abs(w));
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], fraction * peak) << i;
+}
+
 // A refined solve answers the same equations as the solve alone. On piles whose solve
 // alone is good to about 1e-12 every increment of a refined run takes as many iterations,
 // and every result agrees to 1e-9 of its peak: with restraints, loads part way down, a
@@ -563,14 +575,7 @@ TEST(PileSolverRefinement, ARefinedRunSolvesTheSameEquations)
         ASSERT_EQ(r.status, a.status);
         EXPECT_EQ(r.iterations, a.iterations);
         auto expectNear = [](const std::vector<double>& got, const std::vector<double>& want)
-        {
-            double peak = 0;
-            for (double w : want)
-                peak = std::max(peak, std::abs(w));
-            ASSERT_EQ(got.size(), want.size());
-            for (std::size_t i = 0; i < want.size(); ++i)
-                EXPECT_NEAR(got[i], want[i], 1e-9 * peak) << i;
-        };
+        { ExpectWithinOfPeak(got, want, 1e-9); };
         expectNear(refined.Deflection(), alone.Deflection());
         expectNear(refined.Rotation(), alone.Rotation());
         expectNear(refined.Moment(), alone.Moment());
@@ -649,21 +654,10 @@ TEST(PileSolverRefinement, RefiningTheKeptIteratesGivesTheResultsOfRefiningEvery
         for (int s : every.State())
             yielding += s != 0;
         EXPECT_GT(yielding, c.nodes / 20); // the soil yields down a good part of the pile
-        auto expectNear = [](const std::vector<double>& got, const std::vector<double>& want)
-        {
-            double peak = 0, worst = 0;
-            for (double w : want)
-                peak = std::max(peak, std::abs(w));
-            ASSERT_EQ(got.size(), want.size());
-            for (std::size_t i = 0; i < want.size(); ++i)
-                worst = std::max(worst, std::abs(got[i] - want[i]));
-            EXPECT_LE(worst, 1e-3 * peak);
-        };
-        expectNear(kept.Deflection(), every.Deflection());
-        expectNear(kept.Rotation(), every.Rotation());
-        expectNear(kept.Moment(), every.Moment());
-        expectNear(kept.Shear(), every.Shear());
-        expectNear(kept.Pressure(), every.Pressure());
+        using Profile = const std::vector<double>& (CPileSolver::*)() const;
+        for (Profile profile : {&CPileSolver::Deflection, &CPileSolver::Rotation,
+                                &CPileSolver::Moment, &CPileSolver::Shear, &CPileSolver::Pressure})
+            ExpectWithinOfPeak((kept.*profile)(), (every.*profile)(), 1e-3);
     }
 }
 
