@@ -591,13 +591,14 @@ TEST(PileSolverRefinement, ARefinedRunSolvesTheSameEquations)
 namespace
 {
 
-// Where every solve needs refinement, only the iterates that may be kept are refined, and
-// one is kept only when it passes the convergence test once refined. On long piles whose
-// soil yields down a good part of their length (the iteration's fixed point then moves
-// with each solve's error) and on one that yields under a moment-curvature law (factors
-// eliminated from the toe up), with the steps the condition estimate calls for (one and
-// two), every increment ends as the run whose every solve is refined ends, and every
-// result lies within 1e-3 of its profile's peak of that run's.
+// Where every solve needs one step of refinement, only the iterates that may be kept are
+// refined, and one is kept only when it passes the convergence test once refined. On long
+// piles whose soil yields down a good part of their length (the iteration's fixed point
+// then moves with each solve's error) and on one that yields under a moment-curvature law
+// (factors eliminated from the toe up), every increment ends as the run whose every solve
+// is refined ends, and every result lies within 1e-3 of its profile's peak of that run's
+// (unrefined, the 5,000-node pile's moments part by more). Where two steps are needed, the
+// solve alone may be far off: every solve is refined, and the runs are the same.
 TEST(PileSolverRefinement, RefiningTheKeptIteratesGivesTheResultsOfRefiningEverySolve)
 {
     struct Case
@@ -607,7 +608,7 @@ TEST(PileSolverRefinement, RefiningTheKeptIteratesGivesTheResultsOfRefiningEvery
         bool table;
         int steps;
     };
-    const Case cases[] = {{"3,000 nodes", 3000, false, 1},
+    const Case cases[] = {{"5,000 nodes", 5000, false, 1},
                           {"3,000 nodes, a table", 3000, true, 1},
                           {"7,000 nodes", 7000, false, 2}};
     for (const Case& c : cases)
@@ -657,7 +658,7 @@ TEST(PileSolverRefinement, RefiningTheKeptIteratesGivesTheResultsOfRefiningEvery
         using Profile = const std::vector<double>& (CPileSolver::*)() const;
         for (Profile profile : {&CPileSolver::Deflection, &CPileSolver::Rotation,
                                 &CPileSolver::Moment, &CPileSolver::Shear, &CPileSolver::Pressure})
-            ExpectWithinOfPeak((kept.*profile)(), (every.*profile)(), 1e-3);
+            ExpectWithinOfPeak((kept.*profile)(), (every.*profile)(), steps > 1 ? 0.0 : 1e-3);
     }
 }
 
