@@ -227,11 +227,7 @@ private:
     std::vector<double> m_vLargest, m_vSmallestLower;
 };
 
-// The sweeps are always inlined: the callers' callbacks carry their running values (the
-// largest error, the largest deflection) in locals, which stay in registers only where no
-// call outside the caller takes the callbacks.
-template <class In, class Out>
-[[gnu::always_inline]] inline void CBandFactor::SolveStreamed(double* x, In&& in, Out&& out) const
+template <class In, class Out> void CBandFactor::SolveStreamed(double* x, In&& in, Out&& out) const
 {
     const int n = m_nDim;
     constexpr int p = 3;
@@ -299,8 +295,7 @@ template <class In, class Out>
 }
 
 template <class In, class Out>
-[[gnu::always_inline]] inline void CBandFactor::SolveStreamedPairs(double* x, In&& in,
-                                                                   Out&& out) const
+void CBandFactor::SolveStreamedPairs(double* x, In&& in, Out&& out) const
 {
     const int n = m_nDim;
     constexpr int p = 3;
@@ -311,10 +306,9 @@ template <class In, class Out>
         double pending = 0.0;
         bool held = false;
         SolveStreamed(
-            x,
-            [&](int row)
-                __attribute__((always_inline)) { return row % 2 != 0 ? 0.0 : in(row / 2); },
-            [&](int row, double v) __attribute__((always_inline)) {
+            x, [&](int row) { return row % 2 != 0 ? 0.0 : in(row / 2); },
+            [&](int row, double v)
+            {
                 if constexpr (std::is_invocable_v<Out&, int, double, double>)
                 {
                     if (!held)
@@ -341,7 +335,7 @@ template <class In, class Out>
 }
 
 template <bool Reversed, class In, class Out>
-[[gnu::always_inline]] inline void CBandFactor::SweepPairs(double* x, In& in, Out& out) const
+void CBandFactor::SweepPairs(double* x, In& in, Out& out) const
 {
     // The arithmetic of SolveStreamed row by row, with the rows of a pair in one step.
     const int n = m_nDim;

@@ -245,10 +245,10 @@ public:
     // Band solver: steps of iterative refinement of the solves of an iteration (0, the
     // default: the solve alone). Each step works out the residual of the pile's equations
     // in extended precision from the elements, springs and restraints themselves and
-    // solves for its correction with the same factors (engine/PrecisionCheck.h). The
-    // iterates that may be kept are refined (one that passes the convergence test, or
-    // ends the iteration at its limit, is accepted only if it passes the test once
-    // refined); with everySolve, every solve (the reference the checks compare with).
+    // solves for its correction with the same factors (engine/PrecisionCheck.h). With one
+    // step the iterates that may be kept are refined (one that passes the convergence
+    // test, or ends the iteration at its limit, is accepted only if it passes the test
+    // once refined); with more, or with everySolve, every solve.
     void SetRefinementSteps(int steps, bool everySolve = false);
     int RefinementSteps() const { return m_nRefinementSteps; }
 

@@ -154,8 +154,11 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
         d.resize(n);
     }
     IterationLine line;
-    // Refinement: whether every solve of the increment is refined from the next on.
-    bool refineEvery = m_bRefineEverySolve;
+    // Refinement: whether every solve of the increment is refined from the next on. With
+    // more than one step the solve alone may be off by a good part of the peak (2.5e-15
+    // times the estimate), enough to trip the deflection limit or leave a moment-curvature
+    // table on an iterate that only leads the iteration: every solve is refined then.
+    bool refineEvery = m_bRefineEverySolve || m_nRefinementSteps > 1;
     for (int it = 1;; ++it)
     {
         m_nIteration = it;

@@ -542,6 +542,18 @@ TEST(PileSolverStiffness, SingularRebuildKeepsThePreviousInverses)
 namespace
 {
 
+// Every value of got within fraction of the largest magnitude of want.
+void ExpectWithinOfPeak(const std::vector<double>& got, const std::vector<double>& want,
+                        double fraction)
+{
+    double peak = 0;
+    for (double w : want)
+        peak = std::max(peak, std::abs(w));
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], fraction * peak) << i;
+}
+
 // A refined solve answers the same equations as the solve alone. On piles whose solve
 // alone is good to about 1e-12 every increment of a refined run takes as many iterations,
 // and every result agrees to 1e-9 of its peak: with restraints, loads part way down, a
@@ -563,14 +575,7 @@ TEST(PileSolverRefinement, ARefinedRunSolvesTheSameEquations)
         ASSERT_EQ(r.status, a.status);
         EXPECT_EQ(r.iterations, a.iterations);
         auto expectNear = [](const std::vector<double>& got, const std::vector<double>& want)
-        {
-            double peak = 0;
-            for (double w : want)
-                peak = std::max(peak, std::abs(w));
-            ASSERT_EQ(got.size(), want.size());
-            for (std::size_t i = 0; i < want.size(); ++i)
-                EXPECT_NEAR(got[i], want[i], 1e-9 * peak) << i;
-        };
+        { ExpectWithinOfPeak(got, want, 1e-9); };
         expectNear(refined.Deflection(), alone.Deflection());
         expectNear(refined.Rotation(), alone.Rotation());
         expectNear(refined.Moment(), alone.Moment());
@@ -586,13 +591,14 @@ TEST(PileSolverRefinement, ARefinedRunSolvesTheSameEquations)
 namespace
 {
 
-// Where every solve needs refinement, only the iterates that may be kept are refined, and
-// one is kept only when it passes the convergence test once refined. On long piles whose
-// soil yields down a good part of their length (the iteration's fixed point then moves
-// with each solve's error) and on one that yields under a moment-curvature law (factors
-// eliminated from the toe up), with the steps the condition estimate calls for (one and
-// two), every increment ends as the run whose every solve is refined ends, and every
-// result lies within 1e-3 of its profile's peak of that run's.
+// Where every solve needs one step of refinement, only the iterates that may be kept are
+// refined, and one is kept only when it passes the convergence test once refined. On long
+// piles whose soil yields down a good part of their length (the iteration's fixed point
+// then moves with each solve's error) and on one that yields under a moment-curvature law
+// (factors eliminated from the toe up), every increment ends as the run whose every solve
+// is refined ends, and every result lies within 1e-3 of its profile's peak of that run's
+// (unrefined, the 5,000-node pile's moments part by more). Where two steps are needed, the
+// solve alone may be far off: every solve is refined, and the runs are the same.
 TEST(PileSolverRefinement, RefiningTheKeptIteratesGivesTheResultsOfRefiningEverySolve)
 {
     struct Case
@@ -602,7 +608,7 @@ TEST(PileSolverRefinement, RefiningTheKeptIteratesGivesTheResultsOfRefiningEvery
         bool table;
         int steps;
     };
-    const Case cases[] = {{"3,000 nodes", 3000, false, 1},
+    const Case cases[] = {{"5,000 nodes", 5000, false, 1},
                           {"3,000 nodes, a table", 3000, true, 1},
                           {"7,000 nodes", 7000, false, 2}};
     for (const Case& c : cases)
@@ -649,21 +655,10 @@ TEST(PileSolverRefinement, RefiningTheKeptIteratesGivesTheResultsOfRefiningEvery
         for (int s : every.State())
             yielding += s != 0;
         EXPECT_GT(yielding, c.nodes / 20); // the soil yields down a good part of the pile
-        auto expectNear = [](const std::vector<double>& got, const std::vector<double>& want)
-        {
-            double peak = 0, worst = 0;
-            for (double w : want)
-                peak = std::max(peak, std::abs(w));
-            ASSERT_EQ(got.size(), want.size());
-            for (std::size_t i = 0; i < want.size(); ++i)
-                worst = std::max(worst, std::abs(got[i] - want[i]));
-            EXPECT_LE(worst, 1e-3 * peak);
-        };
-        expectNear(kept.Deflection(), every.Deflection());
-        expectNear(kept.Rotation(), every.Rotation());
-        expectNear(kept.Moment(), every.Moment());
-        expectNear(kept.Shear(), every.Shear());
-        expectNear(kept.Pressure(), every.Pressure());
+        using Profile = const std::vector<double>& (CPileSolver::*)() const;
+        for (Profile profile : {&CPileSolver::Deflection, &CPileSolver::Rotation,
+                                &CPileSolver::Moment, &CPileSolver::Shear, &CPileSolver::Pressure})
+            ExpectWithinOfPeak((kept.*profile)(), (every.*profile)(), steps > 1 ? 0.0 : 1e-3);
     }
 }
 
