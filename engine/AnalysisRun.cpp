@@ -89,12 +89,6 @@ std::string Int(long long v)
     return Vexal::FileIO::FormatInt(v);
 }
 
-// Fixed-point text independent of the locale, right-aligned in width.
-std::string Fixed(double v, int width, int precision)
-{
-    return Vexal::FileIO::FormatFixedWidth(v, precision, width);
-}
-
 // A figure of a message with the given decimals, or as many as show a smaller value to
 // three significant figures: a value that is not zero never reads as zero.
 std::string NonZero(double v, int decimals)
