@@ -1,8 +1,8 @@
 #include "views/output/graphics/wx/SketchView.h"
 
+#include "views/common/HelpContexts.h"
 #include "views/output/graphics/MetafilePlotDC.h"
 #include "views/output/graphics/ResultsPlot.h"
-#include "views/common/HelpContexts.h"
 #include "views/output/graphics/wx/PlotCanvas.h"
 #include "views/output/graphics/wx/WxPlotDC.h"
 
@@ -26,10 +26,11 @@ const char* TitleOf(int tpl)
 }
 
 // Printed and previewed on the export page of the results plot; F1 is the frame's own.
+// The sketch keeps its own shape in any window: its pictures are cut to it.
 CPictureView::Layout SketchLayout()
 {
     return {Plot::kExportPageWidth, Plot::kExportPageHeight, "", "ModelSketchCanvas",
-            "ModelSketchPreview",   wxSize(700, 900),        0};
+            "ModelSketchPreview",   wxSize(700, 900),        0,  true};
 }
 
 // The table of a split frame: owned by the sketch view and kept out of the document's
