@@ -669,6 +669,8 @@ TEST_F(Editing, EnterThenDownOrUpInAPaneListMovesItsChoice)
     EXPECT_EQ(g.m_nSoilModel, 2 - soil);
     EXPECT_EQ(Item(kGeneral, Items::ItemSoilModel)->GetChoiceSelection(), 2 - soil);
     doc->Modify(false);
+    Frame().Aui().GetPane(wxString::Format("pane%d", int(kGeneral))).Hide();
+    Frame().Aui().Update();
 }
 
 TEST_F(Editing, AnalyseChecksTheDataAfreshWhileAnEarlierProgressTabIsOpen)

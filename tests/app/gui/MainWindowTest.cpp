@@ -787,6 +787,9 @@ TEST(Desktop, AModelReadInPartWithoutItsResultsIsEditableInGeneralData)
     pane->Grid().Grid()->ChangePropertyValue(increments, wxVariant(long(before + 3)));
     Pump(300);
     EXPECT_EQ(doc->Model().m_General.m_nIncrements.Value(), before + 3);
+    // The main window's layout as the other tests found it.
+    Frame().Aui().GetPane("pane3").Hide();
+    Frame().Aui().Update();
 
     // The model's note in the status bar goes with it.
     doc->Modify(false);

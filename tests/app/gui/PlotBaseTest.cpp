@@ -716,8 +716,10 @@ TEST(PlotShows, SavedPictureHoldsTheScreenInTheChosenTypeWithSvgFirst)
         int filter;          // the type chosen (-1: as offered)
         const char* written; // the file written
     };
-    for (const Case c : {Case{"plot", -1, "plot.svg"}, Case{"plot.svg", 1, "plot.png"},
-                         Case{"plot.png", 2, "plot.wmf"}, Case{"plot.v2", 0, "plot.v2.svg"}})
+    // A typed picture extension decides the type; a name without one takes the chosen type.
+    for (const Case c : {Case{"plot", -1, "plot.svg"}, Case{"plot", 1, "plot.png"},
+                         Case{"plot.png", 2, "plot.png"}, Case{"plot", 2, "plot.wmf"},
+                         Case{"plot.v2", 0, "plot.v2.svg"}})
     {
         int offered = -1;
         std::string wildcard, path;
