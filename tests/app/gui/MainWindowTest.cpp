@@ -696,26 +696,31 @@ TEST(Desktop, TabsKeepTheirViewNamesThroughAnalysisAndSave)
     CloseDocument(doc);
 }
 
+// The example analysed and saved as name, and that file cut halfway through its results
+// module written to cut; false when it could not be made.
+bool WriteAnalysedFileCutInItsResults(const std::string& name, const fs::path& cut)
+{
+    const std::string whole = ExampleCopy(name);
+    auto* doc = dynamic_cast<CXebWxDoc*>(App().OpenDocumentFile(whole));
+    if (!doc) return false;
+    Pump();
+    const bool saved = doc->Doc().RunAnalysis() && doc->Doc().OnSaveDocument(whole);
+    CloseDocument(doc);
+    std::ifstream in(whole);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto results = text.find("MODULE 206200");
+    if (!saved || results == std::string::npos) return false;
+    std::ofstream(cut) << text.substr(0, results + (text.size() - results) / 2);
+    return true;
+}
+
 // An analysed model whose file ends inside its results: it opens read in part, says so in
 // its title and status bar, shows none of those results, stays off the recent list, and
 // Save asks for a name.
 TEST(Desktop, AFileReadInPartSaysSoShowsNoCutResultsAndIsNoRecentFile)
 {
-    const std::string whole = ExampleCopy("read-in-part-whole.xbw");
-    {
-        auto* doc = dynamic_cast<CXebWxDoc*>(App().OpenDocumentFile(whole));
-        ASSERT_NE(doc, nullptr);
-        Pump();
-        ASSERT_TRUE(doc->Doc().RunAnalysis());
-        ASSERT_TRUE(doc->Doc().OnSaveDocument(whole));
-        CloseDocument(doc);
-    }
-    std::ifstream in(whole);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto results = text.find("MODULE 206200");
-    ASSERT_NE(results, std::string::npos);
     const fs::path cut = g_root / "read-in-part.xbw";
-    std::ofstream(cut) << text.substr(0, results + (text.size() - results) / 2);
+    ASSERT_TRUE(WriteAnalysedFileCutInItsResults("read-in-part-whole.xbw", cut));
 
     g_dialogs->answer = wxID_OK;
     const size_t messages = g_dialogs->messages.size();
@@ -748,21 +753,8 @@ TEST(Desktop, AFileReadInPartSaysSoShowsNoCutResultsAndIsNoRecentFile)
 // status note goes when it closes.
 TEST(Desktop, AModelReadInPartWithoutItsResultsIsEditableInGeneralData)
 {
-    const std::string whole = ExampleCopy("read-in-part-edit-whole.xbw");
-    {
-        auto* doc = dynamic_cast<CXebWxDoc*>(App().OpenDocumentFile(whole));
-        ASSERT_NE(doc, nullptr);
-        Pump();
-        ASSERT_TRUE(doc->Doc().RunAnalysis());
-        ASSERT_TRUE(doc->Doc().OnSaveDocument(whole));
-        CloseDocument(doc);
-    }
-    std::ifstream in(whole);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto results = text.find("MODULE 206200");
-    ASSERT_NE(results, std::string::npos);
     const fs::path cut = g_root / "read-in-part-edit.xbw";
-    std::ofstream(cut) << text.substr(0, results + (text.size() - results) / 2);
+    ASSERT_TRUE(WriteAnalysedFileCutInItsResults("read-in-part-edit-whole.xbw", cut));
 
     GuiTest::Command(Cmd::DataGeneral);
     Pump(300);

@@ -380,6 +380,19 @@ std::array<int, 4> BlankBands(const wxImage& image)
         ++bands[3];
     return bands;
 }
+// The "Pile Properties" frame of a document opened and brought to the front: its sketch.
+CSketchView* OpenPilePropertiesSketch(CXebWxDoc* doc)
+{
+    ViewHost().OpenView(doc, TplPileProps);
+    Pump(300);
+    CSketchView* sketch = nullptr;
+    for (wxView* v : doc->GetViewsVector())
+        if (auto* s = dynamic_cast<CSketchView*>(v); s && s->ViewTitle() == "Pile Properties")
+            sketch = s;
+    if (auto* f = sketch ? dynamic_cast<wxAuiMDIChildFrame*>(sketch->GetFrame()) : nullptr)
+        f->Activate();
+    return sketch;
+}
 } // namespace
 
 TEST(PlotBase, TheSketchPrintsPreviewsCopiesAndSavesPicturesFromItsCanvasAndItsTable)
@@ -387,14 +400,8 @@ TEST(PlotBase, TheSketchPrintsPreviewsCopiesAndSavesPicturesFromItsCanvasAndItsT
     const GuiTest::ScopedLargeMainFrame large;
     ExampleDoc ex("steel-pipe-soft-clay.xbw");
     ASSERT_NE(ex.doc, nullptr);
-    ViewHost().OpenView(ex.doc, TplPileProps);
-    Pump(300);
-    CSketchView* sketch = nullptr;
-    for (wxView* v : ex.doc->GetViewsVector())
-        if (auto* s = dynamic_cast<CSketchView*>(v); s && s->ViewTitle() == "Pile Properties")
-            sketch = s;
+    CSketchView* sketch = OpenPilePropertiesSketch(ex.doc);
     ASSERT_NE(sketch, nullptr);
-    if (auto* f = dynamic_cast<wxAuiMDIChildFrame*>(sketch->GetFrame())) f->Activate();
     // The table beside the sketch has the keyboard: the Graphics menu's picture commands
     // still reach the sketch.
     sketch->Table()->Grid()->SetFocus();
@@ -463,14 +470,8 @@ TEST(PlotBase, ATypedPictureExtensionDecidesTheTypeAndTheSketchIsCutToItsDrawing
     const GuiTest::ScopedLargeMainFrame large;
     ExampleDoc ex("steel-pipe-soft-clay.xbw");
     ASSERT_NE(ex.doc, nullptr);
-    ViewHost().OpenView(ex.doc, TplPileProps);
-    Pump(300);
-    CSketchView* sketch = nullptr;
-    for (wxView* v : ex.doc->GetViewsVector())
-        if (auto* s = dynamic_cast<CSketchView*>(v); s && s->ViewTitle() == "Pile Properties")
-            sketch = s;
+    CSketchView* sketch = OpenPilePropertiesSketch(ex.doc);
     ASSERT_NE(sketch, nullptr);
-    if (auto* f = dynamic_cast<wxAuiMDIChildFrame*>(sketch->GetFrame())) f->Activate();
     Pump(300);
     const fs::path dir = ex.Folder() / "typed";
     fs::create_directories(dir);
