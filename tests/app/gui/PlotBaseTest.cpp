@@ -464,7 +464,7 @@ TEST(PlotBase, TheSketchPrintsPreviewsCopiesAndSavesPicturesFromItsCanvasAndItsT
 // Save Picture with the SVG type chosen (the default): a typed extension that names a
 // picture type decides the type ("sketch2.png" was written as SVG to sketch2.svg), a name
 // without one takes the chosen type's. The sketch's picture is cut to its drawing (it
-// stood in the middle of a wider page), in any shape of its pane.
+// stood in a part of a larger page), in any shape of its pane.
 TEST(PlotBase, ATypedPictureExtensionDecidesTheTypeAndTheSketchIsCutToItsDrawing)
 {
     const GuiTest::ScopedLargeMainFrame large;
