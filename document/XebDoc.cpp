@@ -497,7 +497,8 @@ void CXebDoc::FinishOpen(const std::string& path, const std::string& ext)
         return;
     }
     SetTitle(Xeb::FileNamePart(path) + Text::ReadInPartMark);
-    m_host.ShowStatus(WithText(Text::ReadInPartStatus, Xeb::FileNamePart(path)));
+    // A note of this model: it goes when the model closes.
+    ShowStatusNote(WithText(Text::ReadInPartStatus, Xeb::FileNamePart(path)));
 }
 
 // ---- save

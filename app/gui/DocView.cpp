@@ -100,7 +100,11 @@ bool CXebWxDoc::OnOpenDocument(const wxString& filename)
     // The document now has a file of its own: File Save writes to it.
     SetDocumentSaved(true);
     wxDocument::Modify(m_pDoc->IsModified());
-    UpdateAllViews();
+    // What was shown while the file was read (a message of the reader lets the panes and
+    // explorers take the model half read, results that were then dropped included) is
+    // shown afresh from the model as it was opened.
+    UpdateAllViewsHint(nullptr, HintAll, nullptr);
+    RefreshExplorersLater();
     return true;
 }
 

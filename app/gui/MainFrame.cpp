@@ -604,12 +604,16 @@ void CMainFrame::FitPropertyPane(wxAuiPaneInfo& info)
     auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(info.window);
     if (!pane) return;
     wxPropertyGrid* grid = pane->Manager()->GetGrid();
-    // The labels and the values shown whole, at most nine twentieths of the window (the
-    // pane then cuts the labels, never the values).
+    // The labels and the values shown whole while that takes at most three tenths of the
+    // window; beyond, the pane cuts its labels before it takes the views' room: the
+    // values whole beside labels of two fifths of the grid (FitColumns), and never more
+    // than nine twentieths of the window.
     const wxSize columns = pane->ColumnNeeds();
-    const int needed = std::min(grid->GetMarginWidth() + columns.x + columns.y +
-                                    wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid),
-                                GetClientSize().x * 9 / 20);
+    const int edges = grid->GetMarginWidth() + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid);
+    const int whole = edges + columns.x + columns.y;
+    const int labelsCut = edges + columns.y * 5 / 3;
+    const int window = GetClientSize().x;
+    const int needed = std::min({whole, std::max(labelsCut, window * 3 / 10), window * 9 / 20});
     if (info.IsDocked() && pane->GetSize().x < needed)
     {
         const wxSize least = info.min_size;

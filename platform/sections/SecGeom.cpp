@@ -1,5 +1,7 @@
 #include "platform/sections/SecGeom.h"
 
+#include "platform/core/NumberText.h"
+
 #include "platform/sections/TextTokens.h"
 
 #include <algorithm>
@@ -226,8 +228,14 @@ std::string CSecGeom::Description(double lengthFactor) const
     std::array<double, MaxDims> vals = m_d;
     if (m_nShape == ShapeCircHollow) vals[1] = m_d[2];
     std::string text = s->keyword;
+    // In metres every figure; in another unit as a person reads it (six figures, no
+    // exponent), which a text left as shown must not change (CSecCompController).
     for (int i = 0; i < s->numDims; ++i)
-        text += " " + FormatLength(vals[i], std::pow(lengthFactor, s->powers[i]));
+    {
+        const double f = std::pow(lengthFactor, s->powers[i]);
+        text += " " + (f == 1.0 ? FormatNumber(vals[i], true)
+                                : Vexal::FileIO::FormatFigures(vals[i] * f, 6));
+    }
     if (m_bMinor) text += " MINOR";
     return text;
 }

@@ -76,7 +76,9 @@ public:
     double Dimension(double pos, int i) const;
 
     // The description in the grammar of docs/sections.md, lengths multiplied by
-    // lengthFactor (the user's unit per metre); empty for an undefined outline.
+    // lengthFactor (the user's unit per metre); empty for an undefined outline. In
+    // metres the numbers read back exactly; in another unit they have six significant
+    // figures without an exponent, as the panes show values.
     std::string Description(double lengthFactor = 1.0) const;
 
     // Parses a description whose lengths are in the user's unit (divided by lengthFactor).

@@ -665,6 +665,59 @@ TEST_F(Editing, ChangingTheSoilModelInThePaneAsksFirstWhenStrataExist)
     EXPECT_TRUE(Model().m_vSoils.empty());
 }
 
+// A list item from the keyboard alone: Enter opens its editor, Down and Up move its choice
+// (past a choice the model refuses on the way: specified p-y curves with input by level),
+// Enter takes it and Escape leaves the item as it was. The choices are in the order of
+// the list, whatever the model holds.
+TEST_F(Editing, EnterThenDownOrUpInAPaneListMovesItsChoice)
+{
+    Dialogs dialogs;
+    using Items = Forms::GeneralDataPropGridUtils;
+    wxPropertyGrid* pg = PaneGrid(Cmd::DataGeneral, kGeneral);
+    ASSERT_NE(pg, nullptr);
+    auto& g = Model().m_General;
+    ASSERT_EQ(g.m_nInputByNode, 0); // by level: specified p-y curves are refused
+    const int soil = g.m_nSoilModel;
+    ASSERT_TRUE(soil == 0 || soil == 2) << soil;
+    auto keys = [&](Forms::PropId id, std::initializer_list<int> pressed)
+    {
+        wxPGProperty* p = Item(kGeneral, id);
+        ASSERT_NE(p, nullptr) << id;
+        pg->EnsureVisible(p);
+        pg->SelectProperty(p, false);
+        pg->SetFocus();
+        Pump(100);
+        for (int key : pressed)
+            hands.Key(key);
+        Pump(300);
+    };
+    // The increment type: Escape leaves it, Enter takes the choice Down or Up moved to.
+    const int type = g.m_nIncrementType;
+    const int toward = type < 2 ? WXK_DOWN : WXK_UP;
+    const int moved = type < 2 ? type + 1 : type - 1;
+    keys(Items::ItemIncrementType, {WXK_RETURN, toward, WXK_ESCAPE, WXK_ESCAPE});
+    EXPECT_EQ(g.m_nIncrementType, type);
+    EXPECT_TRUE(dialogs.messages.empty()) << ::testing::PrintToString(dialogs.messages);
+    keys(Items::ItemIncrementType, {WXK_RETURN, toward, WXK_RETURN});
+    EXPECT_EQ(g.m_nIncrementType, moved);
+    EXPECT_EQ(Item(kGeneral, Items::ItemIncrementType)->GetChoiceSelection(), moved);
+    // The soil model, twice past specified p-y curves to the other end of the list: asked
+    // first, as every change of soil model with strata.
+    const int past = soil == 0 ? WXK_DOWN : WXK_UP;
+    keys(Items::ItemSoilModel, {WXK_RETURN, past, past, WXK_RETURN});
+    EXPECT_EQ(g.m_nSoilModel, 2 - soil);
+    EXPECT_EQ(Item(kGeneral, Items::ItemSoilModel)->GetChoiceSelection(), 2 - soil);
+    EXPECT_EQ(dialogs.messages.size(), 1u) << ::testing::PrintToString(dialogs.messages);
+    GuiTest::Screenshot(&Frame(), "pane-list-from-the-keyboard");
+    // Specified p-y curves taken with input by level: put back at once.
+    keys(Items::ItemSoilModel, {WXK_RETURN, soil == 0 ? WXK_UP : WXK_DOWN, WXK_RETURN});
+    EXPECT_EQ(g.m_nSoilModel, 2 - soil);
+    EXPECT_EQ(Item(kGeneral, Items::ItemSoilModel)->GetChoiceSelection(), 2 - soil);
+    doc->Modify(false);
+    Frame().Aui().GetPane(wxString::Format("pane%d", int(kGeneral))).Hide();
+    Frame().Aui().Update();
+}
+
 TEST_F(Editing, AnalyseChecksTheDataAfreshWhileAnEarlierProgressTabIsOpen)
 {
     Dialogs dialogs;
@@ -897,10 +950,10 @@ void TypeTheWizard(Hands& hands, wxWizard& w)
     hands.Key(WXK_RETURN); // Finish
 }
 
-TEST_F(Editing, FileNewAndTheWizardTakeAModelFromTheKeyboardAlone)
+// File New (Ctrl+N) with the wizard preference on, the wizard shown to the script that
+// waits for it: the model made, or null when none was.
+CXebWxDoc* NewThroughTheWizard(Hands& hands)
 {
-    // File New: the wizard, typed into field by field (Tab), Enter for Next and Finish.
-    RunInDialog<wxWizard> wizard([this](wxWizard& w) { TypeTheWizard(hands, w); });
     const bool useWizard = std::exchange(wxGetApp().m_docContext.prefs.useNewModelWizard, true);
     GuiTest::ShowDialogs(true);
     const auto before = wxGetApp().DocManager()->GetDocumentsVector().size();
@@ -909,8 +962,14 @@ TEST_F(Editing, FileNewAndTheWizardTakeAModelFromTheKeyboardAlone)
     GuiTest::ShowDialogs(false);
     wxGetApp().m_docContext.prefs.useNewModelWizard = useWizard;
     const auto docs = wxGetApp().DocManager()->GetDocumentsVector();
-    ASSERT_EQ(docs.size(), before + 1);
-    auto* made = dynamic_cast<CXebWxDoc*>(docs.back());
+    return docs.size() == before + 1 ? dynamic_cast<CXebWxDoc*>(docs.back()) : nullptr;
+}
+
+TEST_F(Editing, FileNewAndTheWizardTakeAModelFromTheKeyboardAlone)
+{
+    // File New: the wizard, typed into field by field (Tab), Enter for Next and Finish.
+    RunInDialog<wxWizard> wizard([this](wxWizard& w) { TypeTheWizard(hands, w); });
+    CXebWxDoc* made = NewThroughTheWizard(hands);
     ASSERT_NE(made, nullptr);
     auto& m = made->Doc().m_model;
     ASSERT_EQ(m.m_vSoils.size(), 1u);
@@ -931,6 +990,49 @@ TEST_F(Editing, FileNewAndTheWizardTakeAModelFromTheKeyboardAlone)
     made->Modify(false);
     made->DeleteAllViews();
     Pump();
+}
+
+// The wizard in inches: its general page shows the pushover tolerance converted as the
+// panes show values, six figures without an exponent, whole in its field (it showed
+// "3.93700787..." cut off, which read as 3.9 in for 3.937e-05 in).
+TEST_F(Editing, TheWizardShowsAConvertedValueWholeAsThePanesShowIt)
+{
+    std::string shown;
+    int room = 0, needs = 0;
+    RunInDialog<wxWizard> wizard(
+        [&](wxWizard& w)
+        {
+            auto* unit = dynamic_cast<wxChoice*>(wxWindow::FindWindowByName(
+                wxString::Format("unit%d", Vexal::DIM_DISPLACEMENT), &w));
+            const auto texts = Vexal::Data::CUnit::UnitStrings(Vexal::DIM_DISPLACEMENT);
+            const auto in = std::find(texts.begin(), texts.end(), "in");
+            if (unit && in != texts.end())
+            {
+                unit->SetSelection(static_cast<int>(in - texts.begin()));
+                wxCommandEvent e(wxEVT_CHOICE, unit->GetId());
+                e.SetEventObject(unit);
+                unit->ProcessWindowEvent(e);
+            }
+            hands.Key(WXK_RETURN); // General Data
+            Pump(500);
+            if (auto* t = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("tolerance", &w)))
+            {
+                shown = t->GetValue().utf8_string();
+                room = t->GetClientSize().x;
+                needs = t->GetTextExtent(t->GetValue()).x;
+            }
+            GuiTest::Screenshot(&w, "wizard-general-in-inches");
+            w.EndModal(wxID_CANCEL);
+        });
+    if (CXebWxDoc* made = NewThroughTheWizard(hands))
+    {
+        made->Modify(false);
+        made->DeleteAllViews();
+        Pump();
+    }
+    EXPECT_EQ(shown, "0.0000393701");
+    EXPECT_GT(room, 0);
+    EXPECT_LE(needs, room) << shown;
 }
 
 // Chooses a command of the menu bar with the keyboard: Alt and the menu's letter, Down

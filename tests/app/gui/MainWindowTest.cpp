@@ -2,6 +2,7 @@
 // file, the main window, templates, settings, autosave, exit and the analysis view.
 // Screenshots go to $XEB_SCREENSHOT_DIR when it is set.
 
+#include "FrameCommands.h"
 #include "GuiTestSupport.h"
 #include "app/core/AppSettings.h"
 #include "app/gui/AboutDialog.h"
@@ -16,6 +17,9 @@
 #include "model/XebData.h"
 #include "support/UiHooks.h"
 #include "tests/app/gui/GuiTestUtil.h"
+#include "views/input/forms/GeneralDataPropGridUtils.h"
+#include "views/input/forms/wx/FormsWx.h"
+#include "views/input/forms/wx/WxPropGrid.h"
 #include "views/output/report/wx/ResultsView.h"
 
 #include <gtest/gtest.h>
@@ -79,13 +83,18 @@ public:
     std::string fileDir, fileName;     // of the last file dialog
     std::string wildcard;              // of the last file dialog
     std::vector<std::string> messages; // texts of the message boxes
+    // Runs while a message box would be shown: the program goes on handling its events.
+    std::function<void()> whileShown;
 
 protected:
     int Enter(wxDialog* dialog) override
     {
         ++asked;
         if (auto* m = dynamic_cast<wxMessageDialogBase*>(dialog))
+        {
             messages.push_back(m->GetMessage().utf8_string());
+            if (whileShown) whileShown();
+        }
         if (auto* f = dynamic_cast<wxFileDialog*>(dialog))
         {
             fileDir = f->GetDirectory().utf8_string();
@@ -687,26 +696,31 @@ TEST(Desktop, TabsKeepTheirViewNamesThroughAnalysisAndSave)
     CloseDocument(doc);
 }
 
+// The example analysed and saved as name, and that file cut halfway through its results
+// module written to cut; false when it could not be made.
+bool WriteAnalysedFileCutInItsResults(const std::string& name, const fs::path& cut)
+{
+    const std::string whole = ExampleCopy(name);
+    auto* doc = dynamic_cast<CXebWxDoc*>(App().OpenDocumentFile(whole));
+    if (!doc) return false;
+    Pump();
+    const bool saved = doc->Doc().RunAnalysis() && doc->Doc().OnSaveDocument(whole);
+    CloseDocument(doc);
+    std::ifstream in(whole);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto results = text.find("MODULE 206200");
+    if (!saved || results == std::string::npos) return false;
+    std::ofstream(cut) << text.substr(0, results + (text.size() - results) / 2);
+    return true;
+}
+
 // An analysed model whose file ends inside its results: it opens read in part, says so in
 // its title and status bar, shows none of those results, stays off the recent list, and
 // Save asks for a name.
 TEST(Desktop, AFileReadInPartSaysSoShowsNoCutResultsAndIsNoRecentFile)
 {
-    const std::string whole = ExampleCopy("read-in-part-whole.xbw");
-    {
-        auto* doc = dynamic_cast<CXebWxDoc*>(App().OpenDocumentFile(whole));
-        ASSERT_NE(doc, nullptr);
-        Pump();
-        ASSERT_TRUE(doc->Doc().RunAnalysis());
-        ASSERT_TRUE(doc->Doc().OnSaveDocument(whole));
-        CloseDocument(doc);
-    }
-    std::ifstream in(whole);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto results = text.find("MODULE 206200");
-    ASSERT_NE(results, std::string::npos);
     const fs::path cut = g_root / "read-in-part.xbw";
-    std::ofstream(cut) << text.substr(0, results + (text.size() - results) / 2);
+    ASSERT_TRUE(WriteAnalysedFileCutInItsResults("read-in-part-whole.xbw", cut));
 
     g_dialogs->answer = wxID_OK;
     const size_t messages = g_dialogs->messages.size();
@@ -731,6 +745,50 @@ TEST(Desktop, AFileReadInPartSaysSoShowsNoCutResultsAndIsNoRecentFile)
     EXPECT_EQ(g_dialogs->asked, asked + 1);
     EXPECT_EQ(g_dialogs->fileName, "read-in-part.xbw");
     CloseDocument(doc);
+}
+
+// The same cut file opened while the General Data pane is docked, the reader's message
+// on the screen as long as the user takes to read it (the panes follow the model being
+// read meanwhile): opened, the model has no results, and the pane is editable; its
+// status note goes when it closes.
+TEST(Desktop, AModelReadInPartWithoutItsResultsIsEditableInGeneralData)
+{
+    const fs::path cut = g_root / "read-in-part-edit.xbw";
+    ASSERT_TRUE(WriteAnalysedFileCutInItsResults("read-in-part-edit-whole.xbw", cut));
+
+    GuiTest::Command(Cmd::DataGeneral);
+    Pump(300);
+    g_dialogs->answer = wxID_OK;
+    g_dialogs->whileShown = [] { Pump(400); };
+    auto* doc = dynamic_cast<CXebWxDoc*>(App().OpenDocumentFile(cut.string()));
+    g_dialogs->whileShown = nullptr;
+    ASSERT_NE(doc, nullptr);
+    Pump(400);
+    ASSERT_TRUE(doc->Doc().ReadInPart());
+    ASSERT_TRUE(doc->Model().m_vResults.empty());
+    auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(Frame().Aui().GetPane("pane3").window);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->Document(), doc);
+    EXPECT_FALSE(pane->Note()->IsShown()) << pane->Note()->GetLabel();
+    wxPGProperty* increments =
+        pane->Grid().Property(Forms::GeneralDataPropGridUtils::ItemIncrements);
+    ASSERT_NE(increments, nullptr);
+    EXPECT_TRUE(increments->IsEnabled());
+    Screenshot(&Frame(), "read-in-part-general-data");
+    const int before = doc->Model().m_General.m_nIncrements.Value();
+    pane->Grid().Grid()->ChangePropertyValue(increments, wxVariant(long(before + 3)));
+    Pump(300);
+    EXPECT_EQ(doc->Model().m_General.m_nIncrements.Value(), before + 3);
+    // The main window's layout as the other tests found it.
+    Frame().Aui().GetPane("pane3").Hide();
+    Frame().Aui().Update();
+
+    // The model's note in the status bar goes with it.
+    doc->Modify(false);
+    CloseDocument(doc);
+    Pump(300);
+    EXPECT_EQ(Frame().GetStatusBar()->GetStatusText(0).Find("was read only in part"), wxNOT_FOUND)
+        << Frame().GetStatusBar()->GetStatusText(0);
 }
 
 TEST(Desktop, RibbonLabelsShowNoMnemonics)

@@ -12,6 +12,7 @@
 #include "app/gui/Commands.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/XebApp.h"
+#include "platform/core/NumberText.h"
 #include "views/output/charts/wx/PushoverChartView.h"
 #include "views/output/graphics/wx/ColoursDialog.h"
 #include "views/output/graphics/wx/GraphicsView.h"
@@ -25,8 +26,10 @@
 #include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/print.h>
+#include <wx/splitter.h>
 #include <wx/uiaction.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -344,19 +347,61 @@ TEST(PlotBase, TheSketchZoomsWithTheMouseAndUnzooms)
     EXPECT_FALSE(sketch->Frame().IsZoomed());
 }
 
+namespace
+{
+// The widths of the white bands along the left, top, right and bottom edges of a picture.
+std::array<int, 4> BlankBands(const wxImage& image)
+{
+    const int w = image.GetWidth(), h = image.GetHeight();
+    auto white = [&](int x, int y) {
+        return image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 255 &&
+               image.GetBlue(x, y) == 255;
+    };
+    auto column = [&](int x)
+    {
+        for (int y = 0; y < h; ++y)
+            if (!white(x, y)) return false;
+        return true;
+    };
+    auto row = [&](int y)
+    {
+        for (int x = 0; x < w; ++x)
+            if (!white(x, y)) return false;
+        return true;
+    };
+    std::array<int, 4> bands{};
+    while (bands[0] < w && column(bands[0]))
+        ++bands[0];
+    while (bands[1] < h && row(bands[1]))
+        ++bands[1];
+    while (bands[2] < w && column(w - 1 - bands[2]))
+        ++bands[2];
+    while (bands[3] < h && row(h - 1 - bands[3]))
+        ++bands[3];
+    return bands;
+}
+// The "Pile Properties" frame of a document opened and brought to the front: its sketch.
+CSketchView* OpenPilePropertiesSketch(CXebWxDoc* doc)
+{
+    ViewHost().OpenView(doc, TplPileProps);
+    Pump(300);
+    CSketchView* sketch = nullptr;
+    for (wxView* v : doc->GetViewsVector())
+        if (auto* s = dynamic_cast<CSketchView*>(v); s && s->ViewTitle() == "Pile Properties")
+            sketch = s;
+    if (auto* f = sketch ? dynamic_cast<wxAuiMDIChildFrame*>(sketch->GetFrame()) : nullptr)
+        f->Activate();
+    return sketch;
+}
+} // namespace
+
 TEST(PlotBase, TheSketchPrintsPreviewsCopiesAndSavesPicturesFromItsCanvasAndItsTable)
 {
     const GuiTest::ScopedLargeMainFrame large;
     ExampleDoc ex("steel-pipe-soft-clay.xbw");
     ASSERT_NE(ex.doc, nullptr);
-    ViewHost().OpenView(ex.doc, TplPileProps);
-    Pump(300);
-    CSketchView* sketch = nullptr;
-    for (wxView* v : ex.doc->GetViewsVector())
-        if (auto* s = dynamic_cast<CSketchView*>(v); s && s->ViewTitle() == "Pile Properties")
-            sketch = s;
+    CSketchView* sketch = OpenPilePropertiesSketch(ex.doc);
     ASSERT_NE(sketch, nullptr);
-    if (auto* f = dynamic_cast<wxAuiMDIChildFrame*>(sketch->GetFrame())) f->Activate();
     // The table beside the sketch has the keyboard: the Graphics menu's picture commands
     // still reach the sketch.
     sketch->Table()->Grid()->SetFocus();
@@ -389,8 +434,9 @@ TEST(PlotBase, TheSketchPrintsPreviewsCopiesAndSavesPicturesFromItsCanvasAndItsT
     ASSERT_TRUE(sketch->SavePicture((dir / "sketch.png").string(), error)) << error;
     wxImage png;
     ASSERT_TRUE(png.LoadFile(wxString::FromUTF8((dir / "sketch.png").string()), wxBITMAP_TYPE_PNG));
-    const wxSize pane = sketch->Canvas()->GetClientSize();
-    EXPECT_NEAR(double(png.GetWidth()) / png.GetHeight(), double(pane.x) / pane.y, 0.02);
+    // Cut to the drawing: no white band wider than its margin of 2 mm.
+    for (int band : BlankBands(png))
+        EXPECT_LE(band, static_cast<int>(20 * 192.0 / 254.0) + 1);
     ASSERT_TRUE(sketch->SavePicture((dir / "sketch.wmf").string(), error)) << error;
     EXPECT_GT(fs::file_size(dir / "sketch.wmf"), 100u);
     EXPECT_FALSE(sketch->SavePicture((dir / "missing" / "sketch.png").string(), error));
@@ -413,6 +459,72 @@ TEST(PlotBase, TheSketchPrintsPreviewsCopiesAndSavesPicturesFromItsCanvasAndItsT
     std::unique_ptr<wxPrintout> printout(sketch->OnCreatePrintout());
     ASSERT_NE(printout, nullptr);
     EXPECT_EQ(printout->GetTitle(), "Pile Properties");
+}
+
+// Save Picture with the SVG type chosen (the default): a typed extension that names a
+// picture type decides the type ("sketch2.png" was written as SVG to sketch2.svg), a name
+// without one takes the chosen type's. The sketch's picture is cut to its drawing (it
+// stood in a part of a larger page), in any shape of its pane.
+TEST(PlotBase, ATypedPictureExtensionDecidesTheTypeAndTheSketchIsCutToItsDrawing)
+{
+    const GuiTest::ScopedLargeMainFrame large;
+    ExampleDoc ex("steel-pipe-soft-clay.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    CSketchView* sketch = OpenPilePropertiesSketch(ex.doc);
+    ASSERT_NE(sketch, nullptr);
+    Pump(300);
+    const fs::path dir = ex.Folder() / "typed";
+    fs::create_directories(dir);
+    const struct
+    {
+        const char* typed;
+        const char* written;
+        std::string starts;
+    } cases[] = {
+        {"sketch2.png", "sketch2.png", "\x89PNG"},
+        {"sketch3.wmf", "sketch3.wmf", std::string("\xD7\xCD\xC6\x9A", 4)},
+        {"sketch4.PNG", "sketch4.PNG", "\x89PNG"},
+        {"sketch5", "sketch5.svg", "<"},
+    };
+    for (const auto& c : cases)
+    {
+        AnswerDialog<wxFileDialog> answer(
+            [&](wxFileDialog& d)
+            {
+                d.SetDirectory(wxString::FromUTF8(dir.string()));
+                d.SetFilename(c.typed);
+                d.SetFilterIndex(0); // SVG
+                Pump(300);
+                return wxID_OK;
+            });
+        Command(Cmd::PlotSave);
+        Pump(200);
+        EXPECT_EQ(answer.shown, 1) << c.typed;
+        ASSERT_TRUE(fs::exists(dir / c.written)) << c.typed;
+        EXPECT_EQ(ReadAll(dir / c.written).substr(0, c.starts.size()), c.starts) << c.typed;
+    }
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& f : fs::directory_iterator(dir))
+        ++files;
+    EXPECT_EQ(files, std::size(cases));
+
+    // Whatever the pane's shape, no band wider than the margin of 2 mm around the drawing.
+    wxSplitterWindow* split = sketch->Splitter();
+    ASSERT_NE(split, nullptr);
+    for (int sash : {300, 700})
+    {
+        split->SetSashPosition(sash);
+        Pump(300);
+        const fs::path png = dir / ("cut" + std::to_string(sash) + ".png");
+        std::string error;
+        ASSERT_TRUE(sketch->SavePicture(png.string(), error)) << error;
+        wxImage image;
+        ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(png.string()), wxBITMAP_TYPE_PNG));
+        const int margin = static_cast<int>(20 * 192.0 / 254.0) + 1;
+        for (int band : BlankBands(image))
+            EXPECT_LE(band, margin) << sash << " " << image.GetWidth() << "x" << image.GetHeight();
+        if (sash == 700) Screenshot(&MainFrame(), "sketch-wide-pane");
+    }
 }
 
 TEST(PlotBase, ThePushoverChartZoomsAndTakesTheFontRulerAndColoursCommands)
@@ -545,6 +657,50 @@ TEST(PlotShows, NoResultsTitleBeforeAnalysisAndTheWaterTableAfterEnvelope)
     Screenshot(&MainFrame(), "plotshows-envelope");
 }
 
+// An analysed model: the plot of an increment labels each load with what that
+// increment carries (it read "Output for load increment 1" beside the last increment's
+// load), up to the whole load at the last; the sketch shows the whole load.
+TEST(PlotShows, TheLoadLabelTellsTheLoadOfTheIncrementShown)
+{
+    const FreshPlotChoices fresh;
+    const GuiTest::ScopedLargeMainFrame large;
+    ExampleDoc ex("steel-pipe-soft-clay.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    ASSERT_TRUE(ex.Analyse());
+    const auto& m = ex.doc->Model();
+    ASSERT_FALSE(m.m_vResults.empty());
+    ASSERT_EQ(m.m_vLoads.size(), 1u);
+    const int n = m.m_General.m_nIncrements.Value();
+    ASSERT_GT(n, 1);
+    ASSERT_EQ(static_cast<int>(m.m_vResults.size()), n);
+    ASSERT_EQ(m.m_General.GetIncrementType(), Vexal::Data::IncrementType::LoadOnly);
+    const double kN = m.m_vLoads[0].GetForce() / 1000.0;
+    auto label = [](double v) { return Vexal::FileIO::FormatFixed(v, 2) + " kN"; };
+    MainFrame().Raise();
+    Command(Cmd::GraphicalOutput);
+    Pump(400);
+    CGraphicsView* view = GuiTest::ViewOf<CGraphicsView>(ex.doc);
+    ASSERT_NE(view, nullptr);
+    auto picture = [&](const char* name)
+    {
+        std::string error;
+        const fs::path svg = ex.Folder() / name;
+        EXPECT_TRUE(view->SavePicture(svg.string(), error)) << error;
+        return ReadAll(svg);
+    };
+    std::string text = picture("first.svg");
+    EXPECT_NE(text.find("Output for load increment 1"), std::string::npos);
+    EXPECT_NE(text.find(label(kN / n)), std::string::npos) << label(kN / n);
+    EXPECT_EQ(text.find(label(kN)), std::string::npos) << label(kN);
+    Screenshot(&MainFrame(), "plotshows-first-increment-load");
+    for (int k = 1; k < n; ++k)
+        Command(Cmd::PlotNext);
+    Pump(300);
+    text = picture("last.svg");
+    EXPECT_NE(text.find("Output for load increment " + std::to_string(n)), std::string::npos);
+    EXPECT_NE(text.find(label(kN)), std::string::npos) << label(kN);
+}
+
 TEST(PlotShows, SavedPictureHoldsTheScreenInTheChosenTypeWithSvgFirst)
 {
     const GuiTest::ScopedLargeMainFrame large;
@@ -561,8 +717,10 @@ TEST(PlotShows, SavedPictureHoldsTheScreenInTheChosenTypeWithSvgFirst)
         int filter;          // the type chosen (-1: as offered)
         const char* written; // the file written
     };
-    for (const Case c : {Case{"plot", -1, "plot.svg"}, Case{"plot.svg", 1, "plot.png"},
-                         Case{"plot.png", 2, "plot.wmf"}, Case{"plot.v2", 0, "plot.v2.svg"}})
+    // A typed picture extension decides the type; a name without one takes the chosen type.
+    for (const Case c : {Case{"plot", -1, "plot.svg"}, Case{"plot", 1, "plot.png"},
+                         Case{"plot.png", 2, "plot.png"}, Case{"plot", 2, "plot.wmf"},
+                         Case{"plot.v2", 0, "plot.v2.svg"}})
     {
         int offered = -1;
         std::string wildcard, path;

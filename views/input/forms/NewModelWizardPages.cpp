@@ -64,20 +64,22 @@ void WizardGeneralPage::UpdateControls()
 
 WizardGeneralPage::Texts WizardGeneralPage::ToTexts() const
 {
-    return {FormatNumber(factorSoilE), FormatInteger(increments), FormatNumber(tolerance),
-            FormatNumber(initialLoad1), FormatNumber(initialLoad2)};
+    // As the panes show values: six figures, no exponent.
+    return {FormatShown(factorSoilE), FormatInteger(increments), FormatShown(tolerance),
+            FormatShown(initialLoad1), FormatShown(initialLoad2)};
 }
 
 std::optional<std::string> WizardGeneralPage::FromTexts(const Texts& t, const CUnit& u)
 {
-    const auto e = ParseNumber(t.factorSoilE);
+    // A text left as it was shown keeps the value it shows, all its figures.
+    const auto e = ParseShown(t.factorSoilE, factorSoilE);
     if (!e) return NotANumberMessage("Factor on soil E value", u);
     const auto n = ParseInteger(t.increments);
     if (!n) return NotANumberMessage("Number of increments", u);
-    const auto tol = ParseNumber(t.tolerance);
+    const auto tol = ParseShown(t.tolerance, tolerance);
     if (!tol) return NotANumberMessage("Pushover tolerance", u, DIM_DISPLACEMENT);
-    const auto l1 = ParseNumber(t.initialLoad1);
-    const auto l2 = ParseNumber(t.initialLoad2);
+    const auto l1 = ParseShown(t.initialLoad1, initialLoad1);
+    const auto l2 = ParseShown(t.initialLoad2, initialLoad2);
     if (!l1 || !l2) return NotANumberMessage("Initial loads", u, DIM_FORCE);
     factorSoilE = *e;
     increments = *n;
@@ -206,7 +208,7 @@ std::map<int, std::string> WizardPileSoilPage::ToTexts() const
 {
     std::map<int, std::string> t;
     for (const Member& m : kMembers)
-        t[m.edit] = FormatNumber(this->*m.value);
+        t[m.edit] = FormatShown(this->*m.value);
     t[kMaxNodesEdit] = FormatInteger(maxNodes);
     return t;
 }
@@ -230,7 +232,7 @@ std::optional<std::string> WizardPileSoilPage::FromTexts(const std::map<int, std
     {
         // The water edits are read only while they are enabled.
         if (noGroundwater && (m.edit == EditWaterLevel || m.edit == EditWaterUnitWeight)) continue;
-        const auto v = ParseNumber(textOf(m.edit));
+        const auto v = ParseShown(textOf(m.edit), this->*m.value);
         if (!v || !std::isfinite(*v)) return refusal(m.edit);
         read.*m.value = *v;
     }

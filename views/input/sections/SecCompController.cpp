@@ -2,6 +2,7 @@
 
 #include "model/sections/XebReinfGen.h"
 #include "platform/core/NumberText.h"
+#include "views/input/sections/ShapePage.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -112,6 +113,13 @@ void CSecCompController::Regenerate()
 
 void CSecCompController::ChangeDescription(const std::string& text)
 {
+    // The outline as it is shown (six figures in a unit other than metres) is the outline
+    // held, every figure of it: read back it would move each dimension a little.
+    if (m_working.Geometry().IsDefined() && text == Description())
+    {
+        m_sError.clear();
+        return;
+    }
     CSecComp copy = m_working;
     copy.SetGeometry(CSecGeom());
     m_sError.clear();
@@ -120,6 +128,9 @@ void CSecCompController::ChangeDescription(const std::string& text)
         std::string why;
         auto geom = CSecGeom::Parse(text, LengthFactor(), &why);
         if (!geom) throw std::invalid_argument(why);
+        // A catalogue profile's outline is its own, not the rounded figures of its text.
+        if (const CatalogueChoice c = CatalogueOfDescription(text, LengthFactor()); c.profile)
+            geom = c.profile->Outline(c.minor);
         copy.SetGeometry(*geom);
         m_bAttributes = IsConcrete() && m_setup.memberType != MemberUndefined;
         if (IsConcrete() && m_working.Geometry().IsRectangular() != geom->IsRectangular())

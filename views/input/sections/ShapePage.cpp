@@ -89,6 +89,11 @@ CatalogueChoice CatalogueOfDescription(const std::string& text, double lengthFac
             // Typed in another unit the text is rounded: compare the outlines' values.
             const CSecGeom g = p.Outline(minor);
             if (g.Description() == canonical) return {&p, minor};
+            // Shown in another unit, the outline's text has six figures: the profile's
+            // text in that unit is the same text.
+            if (lengthFactor != 1.0 &&
+                g.Description(lengthFactor) == geom->Description(lengthFactor))
+                return {&p, minor};
             if (g.Shape() != geom->Shape() || g.Minor() != geom->Minor()) continue;
             bool same = true;
             for (int i = 0; i < CSecGeom::MaxDims && same; ++i)

@@ -246,7 +246,7 @@ void DrawLoads(PlotDC& dc, const OverlayContext& c)
         }
         else
             y = atNode ? c.frame.Y(NodeLevel(c, node - 1)) : LevelY(c, load.GetLevel());
-        const double force = load.GetForce(), moment = load.GetMoment();
+        const double force = load.GetForce() * c.loadShare, moment = load.GetMoment() * c.loadShare;
         if (std::fabs(force) > 0.0)
         {
             dc.Line(x0, y, x0 + 80, y);

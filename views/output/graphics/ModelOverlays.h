@@ -29,6 +29,9 @@ struct OverlayContext
     const Vexal::Data::CUnit& units;
     const PlotFrame& frame;
     OverlayUse use = OverlayUse::ResultsPlot;
+    // The share of the applied loads that the drawing shows: the results plot labels a
+    // load with what the shown increment carries, the sketch with the whole load.
+    double loadShare = 1.0;
 };
 
 // A node's level in display units (single precision, as drawn); 0 outside the list.

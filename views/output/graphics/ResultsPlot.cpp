@@ -448,7 +448,7 @@ void ResultsPlot::DrawPlot(PlotDC& dc, const XebData& model, const CUnit& units,
     dc.ClipTo(frame.plotRect);
     // The grid lines stop short of the legend.
     frame.gridGap = LegendBox(model, frame);
-    const OverlayContext c{model, units, frame};
+    const OverlayContext c{model, units, frame, OverlayUse::ResultsPlot, LoadShare(model)};
     DrawSoilLayers(dc, c);
     DrawPile(dc, c);
     DrawWaterLevel(dc, c);
@@ -496,6 +496,17 @@ bool& ResultsPlot::Flag(Switch s)
 bool ResultsPlot::IsOn(Switch s) const
 {
     return const_cast<ResultsPlot*>(this)->Flag(s);
+}
+
+double ResultsPlot::LoadShare(const XebData& model) const
+{
+    // A model without results shows its loads whole.
+    if (model.m_vResults.empty()) return 1.0;
+    // Increments of soil displacement alone take the whole loads at the first.
+    if (model.m_General.GetIncrementType() == Vexal::Data::IncrementType::DisplacementOnly)
+        return 1.0;
+    const int incs = std::max(1, model.m_General.m_nIncrements.Value());
+    return std::clamp(double(currentIncrement + 1) / incs, 0.0, 1.0);
 }
 
 int ResultsPlot::ShownCount() const
@@ -596,12 +607,9 @@ void ResultsPlot::ApplyChoices(const std::string& text, const XebData& model, Pl
 
 std::string PicturePathForType(const std::string& path, const std::string& extension)
 {
-    if (path.empty()) return path;
+    if (path.empty() || IsPicturePath(path)) return path;
     std::filesystem::path p(path);
-    if (IsPicturePath(path))
-        p.replace_extension(extension);
-    else
-        p += extension;
+    p += extension;
     return p.string();
 }
 

@@ -116,6 +116,11 @@ public:
     // "Output for load increment k", "Results envelope", or kNoResultsTitle for a model
     // without results.
     std::string TitleText(const Vexal::Data::XebData& model) const;
+    // The share of the applied loads that the shown increment carries, as the analysis
+    // applies them: (k + 1) / increments, the whole loads from the first increment when
+    // only the soil displacements are incremented, and the whole loads without results.
+    // The load labels show the loads times this share.
+    double LoadShare(const Vexal::Data::XebData& model) const;
 
     // ---- commands ----------------------------------------------------------------------
     // Inverts a switch (envelope mode also sets its quantities); true when more than
@@ -169,9 +174,9 @@ bool IsPicturePath(const std::string& path);
 // The picture types a user saves, in the order the file dialog offers them; SVG first,
 // the default.
 inline constexpr const char* kPictureExtensions[] = {".svg", ".png", ".wmf"};
-// A picture path whose extension follows the chosen type: a picture extension of
-// another type is replaced, a name without one (or with another kind of extension) gets
-// the type's.
+// The path of a picture of the chosen type: a typed extension that names a picture type
+// decides the type (a name typed "plot.png" is a PNG picture whatever type was chosen),
+// a name without one (or with another kind of extension) gets the chosen type's.
 std::string PicturePathForType(const std::string& path, const std::string& extension);
 
 } // namespace Xeb::Plot

@@ -79,6 +79,39 @@ TEST(WizardGeneralPage, AnEditThatIsNoNumberKeepsThePageAndReadsNothing)
     EXPECT_DOUBLE_EQ(page.factorSoilE, 0.0);
 }
 
+// A converted value shows as the panes show it, six figures without an exponent (a
+// clipped "3.93700787..." read as 3.9 in for 3.937e-05 in), and a text left as shown gives
+// back every figure of the value; a text typed anew is read as typed.
+TEST(WizardGeneralPage, ConvertedValuesShowSixFiguresAndComeBackWholeWhenLeftAsShown)
+{
+    XebData m;
+    m.m_General.m_dPushoverTolerance = 1e-6; // m
+    m.m_General.m_dInitialLoad1 = 1000.0;    // N
+    CUnit us = m.Units();
+    ASSERT_TRUE(us.SetUnitString(Vexal::DIM_DISPLACEMENT, "in"));
+    ASSERT_TRUE(us.SetUnitString(Vexal::DIM_FORCE, "kip"));
+    WizardGeneralPage page;
+    page.Load(m, us);
+    const double tolerance = page.tolerance, load = page.initialLoad1;
+    auto t = page.ToTexts();
+    EXPECT_EQ(t.tolerance, "0.0000393701");
+    EXPECT_EQ(t.initialLoad1, "0.224809");
+    ASSERT_FALSE(page.FromTexts(t, us));
+    EXPECT_EQ(page.tolerance, tolerance);
+    EXPECT_EQ(page.initialLoad1, load);
+    t.tolerance = "0.00004";
+    ASSERT_FALSE(page.FromTexts(t, us));
+    EXPECT_EQ(page.tolerance, 0.00004);
+
+    WizardPileSoilPage pile = WizardPileSoilPage::DefaultsIn(us);
+    pile.width = 24.015748031496063;
+    const WizardPileSoilPage before = pile;
+    auto texts = pile.ToTexts();
+    EXPECT_EQ(texts[1161], "24.0157");
+    ASSERT_FALSE(pile.FromTexts(texts, us));
+    EXPECT_EQ(pile.width, before.width);
+}
+
 TEST(WizardPileSoilPage, LabelsFollowTheUnitsWhileTheNumbersStayAsTyped)
 {
     WizardPileSoilPage page;

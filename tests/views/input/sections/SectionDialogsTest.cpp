@@ -171,6 +171,41 @@ TEST_F(Wizard, ASteelTubeTakesTheModelsSteel)
     EXPECT_NEAR(Model().GetSectionEI(1), 2.05e11 * i, 1e-6 * 2.05e11 * i);
 }
 
+// In inches an outline reads as the panes show values (six figures, no exponent, where it
+// read "TUBE 24.0157480314961 0.492125984251969"); the text left as shown keeps every
+// figure of the outline, and a catalogue profile chosen in inches is its own outline.
+TEST_F(Wizard, AnOutlineInInchesShowsSixFiguresAndKeepsEveryFigureItHolds)
+{
+    ASSERT_TRUE(Model().Units().SetUnitString(Vexal::DIM_DISPLACEMENT, "in"));
+    const CSecGeom tube = CSecGeom::Tube(0.61, 0.0125);
+    const CSteelProfile* hp = CSteelCatalogue::Standard().Find("HP 305x110");
+    ASSERT_NE(hp, nullptr);
+    RuzPileSect section;
+    script = [&](SecCompSetup& s)
+    {
+        // A steel tube as read from a file, shown, and its text left as it is.
+        CSecComp exact;
+        exact.SetMaterialDesign(Design::MatSteel, 1);
+        exact.SetGeometry(tube);
+        s.section.SetComponent(s.index, exact);
+        CSecCompController comp(s);
+        EXPECT_EQ(comp.Description(), "TUBE 24.0157 0.492126");
+        comp.ChangeDescription(comp.Description());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(comp.Working().Geometry().Dimension(0, i), tube.Dimension(0, i)) << i;
+        // A profile of the catalogue, shown in inches and taken from that text.
+        const std::string text = CatalogueDescription({hp, true}, comp.LengthFactor());
+        EXPECT_EQ(text.find('e'), std::string::npos) << text;
+        comp.TakeShape(text, true);
+        for (int i = 0; i < CSecGeom::MaxDims; ++i)
+            EXPECT_EQ(comp.Working().Geometry().Dimension(0, i), hp->Outline(true).Dimension(0, i))
+                << i;
+        EXPECT_TRUE(comp.Working().Geometry().Minor());
+        return true;
+    };
+    ASSERT_TRUE(wizard->Run(section, "Outline"));
+}
+
 // A material edit after a read: a steel section whose steel the model lacks has no
 // stiffness until the wizard gives the model its first steel, even when the wizard is
 // then cancelled on another section.

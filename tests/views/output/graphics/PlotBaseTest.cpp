@@ -231,7 +231,9 @@ TEST(PlotChoices, WrittenAndReadBackWithForeignWordsIgnored)
     }
 }
 
-TEST(PicturePath, TheExtensionFollowsTheChosenType)
+// A typed extension that names a picture type decides the type; any other name gets the
+// chosen type's extension added.
+TEST(PicturePath, ATypedPictureExtensionDecidesTheTypeElseTheChosenTypesIsAdded)
 {
     struct Case
     {
@@ -240,9 +242,11 @@ TEST(PicturePath, TheExtensionFollowsTheChosenType)
         const char* path;
     };
     for (const Case c :
-         {Case{"/d/plot", ".svg", "/d/plot.svg"}, Case{"/d/plot.svg", ".png", "/d/plot.png"},
-          Case{"/d/plot.PNG", ".wmf", "/d/plot.wmf"}, Case{"/d/plot.wmf", ".wmf", "/d/plot.wmf"},
+         {Case{"/d/plot", ".svg", "/d/plot.svg"}, Case{"/d/sketch2.png", ".svg", "/d/sketch2.png"},
+          Case{"/d/sketch3.wmf", ".svg", "/d/sketch3.wmf"},
+          Case{"/d/plot.PNG", ".wmf", "/d/plot.PNG"}, Case{"/d/plot.wmf", ".wmf", "/d/plot.wmf"},
           Case{"/d/model.xbw", ".svg", "/d/model.xbw.svg"},
+          Case{"/d/plot.png.txt", ".png", "/d/plot.png.txt.png"},
           Case{"/d/v1.2/plot", ".png", "/d/v1.2/plot.png"}})
         EXPECT_EQ(PicturePathForType(c.typed, c.extension), c.path) << c.typed;
     EXPECT_EQ(std::string(kPictureExtensions[0]), ".svg"); // offered first, the default

@@ -70,6 +70,10 @@ private:
     void OnChanging(wxPropertyGridEvent& event);
 
     void ShowNote();
+    // A key in the chosen list item's editor, while it has the keyboard: Down and Up move
+    // its choice, Enter takes a moved choice, Escape puts the item's own back. False
+    // (nothing done) for any other key or window.
+    bool ListEditorKey(int key);
 
     wxPropertyGridManager* m_pManager = nullptr;
     wxStaticText* m_pNote = nullptr;

@@ -14,6 +14,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace Xeb::Forms
 {
 
@@ -247,6 +249,10 @@ void CNewModelWizard::ShowGeneralValues()
     m_pTolerance->ChangeValue(Utf8(t.tolerance));
     m_pLoad1->ChangeValue(Utf8(t.initialLoad1));
     m_pLoad2->ChangeValue(Utf8(t.initialLoad2));
+    // Each value whole in its field, never cut to a different number.
+    for (wxTextCtrl* e : {m_pFactor, m_pIncrements, m_pTolerance, m_pLoad1, m_pLoad2})
+        e->SetMinSize(wxSize(std::max(90, e->GetTextExtent(e->GetValue()).x + 24), -1));
+    if (m_pGeneral->GetSizer()) m_pGeneral->Layout();
     m_pToleranceLabel->SetLabel(Utf8(WizardGeneralPage::ToleranceLabel(m_units)));
     m_pLoadsLabel->SetLabel(Utf8(WizardGeneralPage::InitialLoadsLabel(m_units)));
     ShowGeneralStates();

@@ -3,6 +3,7 @@
 #include "views/input/forms/wx/WxPropGrid.h"
 
 #include <wx/msgdlg.h>
+#include <wx/odcombo.h>
 #include <wx/propgrid/manager.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -115,6 +116,15 @@ CPropertyPaneWindow::CPropertyPaneWindow(wxWindow* parent, PaneKind kind, CPrefD
             }
             e.Skip();
         });
+    // Down or Up in an open list item's editor moves its choice to the next or previous
+    // one, Enter takes it and Escape puts the item's own back. (The editor would take
+    // each choice at once as it passed, and one refused on the way stopped it there.)
+    Bind(wxEVT_CHAR_HOOK,
+         [this](wxKeyEvent& e)
+         {
+             if (!e.HasAnyModifiers() && ListEditorKey(e.GetKeyCode())) return;
+             e.Skip();
+         });
     // F1 on any of the pane's windows arrives here as a help request.
     Bind(wxEVT_HELP, [this](wxHelpEvent&) { ViewHost().ShowHelp(PaneHelpContext(Kind())); });
 }
@@ -144,6 +154,46 @@ void CPropertyPaneWindow::SetDocument(CViewDocument* doc)
     }
     FitColumns();
     m_pManager->Refresh();
+}
+
+bool CPropertyPaneWindow::ListEditorKey(int key)
+{
+    wxPropertyGrid* grid = m_pManager->GetGrid();
+    wxPGProperty* p = grid->GetSelection();
+    auto* list = dynamic_cast<wxOwnerDrawnComboBox*>(grid->GetEditorControl());
+    if (!p || !list || !list->IsEnabled() || list->IsPopupShown() || list->GetCount() == 0)
+        return false;
+    // Only while the keyboard is in that editor.
+    bool inEditor = false;
+    for (wxWindow* w = wxWindow::FindFocus(); w && !inEditor; w = w->GetParent())
+        inEditor = w == list;
+    if (!inEditor) return false;
+    switch (key)
+    {
+    case WXK_DOWN:
+    case WXK_UP:
+    {
+        const int last = static_cast<int>(list->GetCount()) - 1;
+        const int at = list->GetSelection() == wxNOT_FOUND
+                           ? 0
+                           : list->GetSelection() + (key == WXK_DOWN ? 1 : -1);
+        list->SetSelection(std::clamp(at, 0, last));
+        grid->EditorsValueWasModified();
+        return true;
+    }
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        if (!grid->IsEditorsValueModified()) return false;
+        grid->CommitChangesFromEditor();
+        return true;
+    case WXK_ESCAPE:
+        if (!grid->IsEditorsValueModified()) return false;
+        list->SetSelection(p->GetChoiceSelection());
+        grid->EditorsValueWasNotModified();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CPropertyPaneWindow::ShowNote()
@@ -205,10 +255,16 @@ void CPropertyPaneWindow::OnChanging(wxPropertyGridEvent& event)
     if (Kind() != PaneKind::GeneralData || !m_pDoc) return;
     const PropId id = m_pGrid->IdOf(event.GetProperty());
     const wxVariant v = event.GetValue();
-    if (id == 1 && v.GetLong() == 1 && m_pGrid->GetChoice(21) == 0) event.Veto();
-    if (id == 21 && v.GetLong() == 0 && m_pGrid->GetChoice(1) == 1) event.Veto();
+    // The impossible combination is put back at once (not kept in the editor as a
+    // refused value).
+    if ((id == 1 && v.GetLong() == 1 && m_pGrid->GetChoice(21) == 0) ||
+        (id == 21 && v.GetLong() == 0 && m_pGrid->GetChoice(1) == 1))
+    {
+        m_bDropChange = true;
+        return;
+    }
     // Another soil model deletes the soil data: asked first.
-    if (id == 1 && !event.WasVetoed())
+    if (id == 1)
     {
         const std::string question =
             SoilModelChangeQuestion(m_pDoc->Model(), static_cast<int>(v.GetLong()));

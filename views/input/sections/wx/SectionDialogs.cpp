@@ -1,5 +1,6 @@
 #include "views/input/sections/wx/SectionDialogs.h"
 
+#include "platform/core/NumberText.h"
 #include "views/common/HelpContexts.h"
 #include "views/common/wx/ViewDocument.h"
 #include "views/input/sections/ShapePage.h"
@@ -640,7 +641,8 @@ CShapePage::CShapePage(wxWindow* parent, const std::string& description, const C
     for (int i = 0; i < kMaxShapeDims; ++i)
     {
         m_pLabels[i] = new wxStaticText(this, wxID_ANY, "");
-        m_pDims[i] = new wxTextCtrl(this, ids[i], dims[i] > 0 ? W(FormatNumber(dims[i])) : "");
+        m_pDims[i] = new wxTextCtrl(this, ids[i],
+                                    dims[i] > 0 ? W(Vexal::FileIO::FormatFigures(dims[i], 6)) : "");
         grid->Add(m_pLabels[i], 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(m_pDims[i], 1, wxEXPAND);
         m_pUnits[i] = new wxStaticText(this, wxID_ANY, W(unit));

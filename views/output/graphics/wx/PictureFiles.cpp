@@ -57,6 +57,44 @@ private:
     std::filesystem::path m_path;
 };
 
+// The part of a picture that holds its drawing: the smallest rectangle around every pixel
+// that is not white, widened by margin on each side (within the picture); the whole
+// picture when nothing was drawn.
+wxRect DrawnPart(const wxImage& image, int margin)
+{
+    const int w = image.GetWidth(), h = image.GetHeight();
+    const unsigned char* rgb = image.GetData();
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const unsigned char* p = rgb + 3 * (static_cast<size_t>(y) * w + x);
+            if (p[0] == 255 && p[1] == 255 && p[2] == 255) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    if (right < 0) return {0, 0, w, h};
+    wxRect drawn(wxPoint(left, top), wxPoint(right, bottom));
+    return drawn.Inflate(margin).Intersect(wxRect(0, 0, w, h));
+}
+
+// The picture drawn on a white bitmap of size pixels, k pixels per logical unit.
+wxBitmap DrawnBitmap(wxSize size, double k, const DrawPicture& draw)
+{
+    wxBitmap bitmap(size.x, size.y, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    draw(dc, size, k);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+// A margin of 2 mm around a drawing cut to its size.
+constexpr int kCropMargin = 20; // logical units
+
 } // namespace
 
 std::string LowerExtension(const std::string& path)
@@ -74,7 +112,7 @@ bool IsSvgOrPng(const std::string& path)
 }
 
 bool SaveSvgOrPng(const std::string& path, int pageWidth, int pageHeight, const wxString& title,
-                  const DrawPicture& draw, std::string& error)
+                  const DrawPicture& draw, std::string& error, Crop crop)
 {
     if (path.empty())
     {
@@ -94,13 +132,19 @@ bool SaveSvgOrPng(const std::string& path, int pageWidth, int pageHeight, const 
         const std::filesystem::path drawn = folder / "picture.svg";
         const double k = 96.0 / 254.0;
         const wxSize size(static_cast<int>(pageWidth * k), static_cast<int>(pageHeight * k));
+        // Cut to the drawing: the page drawn as pixels at the same scale finds its part.
+        const wxRect part = crop == Crop::ToDrawing
+                                ? DrawnPart(DrawnBitmap(size, k, draw).ConvertToImage(),
+                                            static_cast<int>(kCropMargin * k))
+                                : wxRect(size);
         {
-            wxSVGFileDC svg(wxString::FromUTF8(drawn.string()), size.x, size.y, 96, title);
+            wxSVGFileDC svg(wxString::FromUTF8(drawn.string()), part.width, part.height, 96, title);
             if (!svg.IsOk())
             {
                 error = "cannot write " + path;
                 return false;
             }
+            svg.SetDeviceOrigin(-part.x, -part.y);
             draw(svg, size, k);
         }
         std::error_code ec;
@@ -113,16 +157,15 @@ bool SaveSvgOrPng(const std::string& path, int pageWidth, int pageHeight, const 
     }
 
     const double k = 192.0 / 254.0;
-    wxBitmap bitmap(static_cast<int>(pageWidth * k), static_cast<int>(pageHeight * k), 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        draw(dc, bitmap.GetSize(), k);
-    }
+    wxImage image =
+        DrawnBitmap(wxSize(static_cast<int>(pageWidth * k), static_cast<int>(pageHeight * k)), k,
+                    draw)
+            .ConvertToImage();
+    if (crop == Crop::ToDrawing)
+        image = image.GetSubImage(DrawnPart(image, static_cast<int>(kCropMargin * k)));
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     wxMemoryOutputStream png;
-    if (!bitmap.ConvertToImage().SaveFile(png, wxBITMAP_TYPE_PNG))
+    if (!image.SaveFile(png, wxBITMAP_TYPE_PNG))
     {
         error = "cannot write " + path + ": the picture could not be encoded";
         return false;

@@ -23,13 +23,20 @@ using DrawPicture = std::function<void(wxDC& dc, wxSize size, double k)>;
 std::string LowerExtension(const std::string& path);
 // Whether a path names an SVG or PNG picture (the others are written as metafiles).
 bool IsSvgOrPng(const std::string& path);
+// Whether a picture keeps its whole page or is cut to what was drawn on it (with a
+// margin of 2 mm), for a drawing that fills only part of its page.
+enum class Crop
+{
+    WholePage,
+    ToDrawing,
+};
 // Writes a page of pageWidth x pageHeight logical units as SVG (96 dpi) or PNG (192
 // dpi) by the path's extension; false with the reason when it could not be written (an
 // existing file is then left as it was).
 bool SaveSvgOrPng(const std::string& path, int pageWidth, int pageHeight, const wxString& title,
-                  const DrawPicture& draw, std::string& error);
-// Asks where to save a picture (SVG, the default, PNG or WMF); the extension follows the
-// chosen type. Empty when cancelled.
+                  const DrawPicture& draw, std::string& error, Crop crop = Crop::WholePage);
+// Asks where to save a picture (SVG, the default, PNG or WMF): a typed picture extension
+// decides the type, a name without one gets the chosen type's. Empty when cancelled.
 std::string AskPicturePath(wxWindow* parent, const wxString& defaultName);
 // Asks where to save a picture and writes it with `save`; when it was not written,
 // `report` gets "The picture was not saved: " and the reason.

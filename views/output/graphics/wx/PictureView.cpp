@@ -199,7 +199,8 @@ bool CPictureView::SavePicture(const std::string& path, std::string& error, bool
     if (!IsSvgOrPng(path)) return SaveMetafile(path, page, error);
     return SaveSvgOrPng(
         path, page.x, page.y, m_sCaption,
-        [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); }, error);
+        [this](wxDC& dc, wxSize size, double k) { DrawOn(dc, size, k); }, error,
+        m_layout.cropPicture && !exportPage ? Crop::ToDrawing : Crop::WholePage);
 }
 
 void CPictureView::OnSave(wxCommandEvent&)

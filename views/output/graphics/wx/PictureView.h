@@ -33,6 +33,9 @@ public:
         const char* previewName = ""; // the print preview frame's window name
         wxSize previewSize;
         HelpContext helpContext = HelpNone; // F1 in the view (none: the view binds its own)
+        // A saved SVG or PNG picture is cut to its drawing (a drawing of a fixed shape
+        // that fills only part of the window).
+        bool cropPicture = false;
     };
 
     explicit CPictureView(const Layout& layout);
@@ -54,8 +57,8 @@ public:
     void DrawOn(wxDC& dc, wxSize size, double k);
     // Writes the picture by the path's extension (.svg, .png, else a placeable
     // metafile) as the screen shows it, in the shape of the view's window (exportPage:
-    // on the fixed export page). False with the reason when the file could not be
-    // written.
+    // on the fixed export page), an SVG or PNG picture cut to its drawing where the
+    // layout says so. False with the reason when the file could not be written.
     bool SavePicture(const std::string& path, std::string& error, bool exportPage = false);
     // The page of a picture: the view's window in logical units (the export page while
     // the window is too small to be one).

@@ -26,10 +26,11 @@ const char* TitleOf(int tpl)
 }
 
 // Printed and previewed on the export page of the results plot; F1 is the frame's own.
+// The sketch keeps its own shape in any window: its pictures are cut to it.
 CPictureView::Layout SketchLayout()
 {
-    return {Plot::kExportPageWidth, Plot::kExportPageHeight, "",      "ModelSketchCanvas",
-            "ModelSketchPreview",   wxSize(700, 900),        HelpNone};
+    return {Plot::kExportPageWidth, Plot::kExportPageHeight, "",       "ModelSketchCanvas",
+            "ModelSketchPreview",   wxSize(700, 900),        HelpNone, true};
 }
 
 // The table of a split frame: owned by the sketch view and kept out of the document's
