@@ -116,7 +116,7 @@ constexpr Needs ElasticPlastic()
     return n;
 }
 
-const SoilTypeRow kRows[] = {
+const SoilTypeRow kSoilTypeRows[] = {
     {SoilType::ElasticPlastic, "ELASTIC_PLASTIC", "Elastic-plastic", "an elastic-plastic soil",
      false, ElasticPlastic().List()},
     {SoilType::SoftClay, "SOFT_CLAY", "Soft Clay", "a soft clay", true, Clay().List()},
@@ -155,21 +155,21 @@ const char* SoilTypeRow::NameOf(SoilParam p) const
 
 std::span<const SoilTypeRow> SoilTypes()
 {
-    return kRows;
+    return kSoilTypeRows;
 }
 
 const SoilTypeRow* FindSoilType(SoilType type)
 {
-    const auto* it = std::find_if(std::begin(kRows), std::end(kRows),
+    const auto* it = std::find_if(std::begin(kSoilTypeRows), std::end(kSoilTypeRows),
                                   [type](const SoilTypeRow& r) { return r.type == type; });
-    return it == std::end(kRows) ? nullptr : it;
+    return it == std::end(kSoilTypeRows) ? nullptr : it;
 }
 
 const SoilTypeRow* FindSoilTypeByKeyword(std::string_view keyword)
 {
-    const auto* it = std::find_if(std::begin(kRows), std::end(kRows),
+    const auto* it = std::find_if(std::begin(kSoilTypeRows), std::end(kSoilTypeRows),
                                   [keyword](const SoilTypeRow& r) { return r.keyword == keyword; });
-    return it == std::end(kRows) ? nullptr : it;
+    return it == std::end(kSoilTypeRows) ? nullptr : it;
 }
 
 const SoilTypeRow* SoilTypeOfStratum(SoilModel model, const RuzXebSoil& stratum)
