@@ -52,9 +52,13 @@ run() {
 }
 
 # The tests ctest lists as failed, one "<test>\t<how>" a line ("Failed", "Timeout",
-# "SEGFAULT", "Subprocess aborted", "Not Run", ...).
+# "SEGFAULT", "Subprocess aborted", "Not Run", ...): the list under "The following tests
+# FAILED:" alone (the list of tests that did not run, skipped or disabled, is no failure).
 failures() {
-  sed -n -E 's/^[[:space:]]+[0-9]+ - ([^ ]+) \(([^)]+)\).*$/\1\t\2/p' "$1" | sort -u
+  awk '/^The following tests FAILED:/ { on = 1; next }
+       /^The following tests / || /^[^[:space:]]/ { on = 0 }
+       on' "$1" |
+    sed -n -E 's/^[[:space:]]+[0-9]+ - ([^ ]+) \(([^)]+)\).*$/\1\t\2/p' | sort -u
 }
 
 # The tests whose output holds a sanitizer report, one a line.

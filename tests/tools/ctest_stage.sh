@@ -26,6 +26,7 @@ what=$later
 [ "$(wc -l <"$runs")" -eq 1 ] && what=$first
 case "$what" in
   pass) echo "fine" ;;
+  skip) echo "not for this machine"; exit 77 ;;
   fail) echo "expected 2, got 3"; exit 1 ;;
   segv) kill -SEGV $$ ;;
   abort) kill -ABRT $$ ;;
@@ -46,7 +47,7 @@ mkdir -p "$work/plant"
   # name first-run later-runs
   while read -r name first later; do
     echo "add_test(NAME $name COMMAND sh $work/act.sh $name $first $later)"
-    echo "set_tests_properties($name PROPERTIES TIMEOUT 3)"
+    echo "set_tests_properties($name PROPERTIES TIMEOUT 3 SKIP_RETURN_CODE 77)"
   done <<'EOF'
 ok pass pass
 also.ok pass pass
@@ -59,7 +60,11 @@ fail_then_crash fail segv
 ubsan_passing ubsan ubsan
 asan_once asan pass
 late_report late late
+skipped skip skip
+disabled pass pass
 EOF
+  # ctest lists a skipped and a disabled test under "did not run": neither is a failure.
+  echo "set_tests_properties(disabled PROPERTIES DISABLED TRUE)"
 } >"$work/plant/CMakeLists.txt"
 cmake -S "$work/plant" -B "$work/build" >/dev/null || fail "the planted project does not configure"
 
@@ -90,6 +95,7 @@ while IFS=';' read -r tests retry want named runs_first; do
   [ "$(runs "$first")" = "$runs_first" ] || fail "$what: $first ran $(runs "$first") times"
 done <<'EOF'
 ok|also\.ok;no;0;^100% tests passed;1
+ok|skipped|disabled;no;0;skipped \(Skipped\);1
 crash_once;yes;1;crash_once \(SEGFAULT\);1
 abort_once;yes;1;abort_once \(Subprocess aborted\);1
 crash_once;no;1;crash_once \(SEGFAULT\);1
