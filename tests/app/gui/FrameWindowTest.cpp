@@ -566,7 +566,10 @@ TEST(FrameWindow, FirstStartSizeAndTheRibbonAndExplorersAt1280By800)
         walk(tree->GetRootItem());
     }
 
-    // The General Data pane opened from the ribbon shows its labels whole.
+    // The General Data pane opened from the ribbon shows its labels whole, or, where that
+    // would take more than three tenths of the window, cuts them before it takes the views'
+    // room: never below two fifths of its grid, and the pane never wider than nine
+    // twentieths of the window.
     ASSERT_TRUE(ClickRibbon(Cmd::DataGeneral));
     Pump(500);
     auto* pane = dynamic_cast<Forms::CPropertyPaneWindow*>(
@@ -577,8 +580,11 @@ TEST(FrameWindow, FirstStartSizeAndTheRibbonAndExplorersAt1280By800)
     for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_PROPERTIES); !it.AtEnd(); ++it)
         widest = std::max(widest, grid->GetTextExtent((*it)->GetLabel()).x);
     EXPECT_GT(widest, 0);
-    EXPECT_GE(grid->GetSplitterPosition(), grid->GetMarginWidth() + widest)
-        << "the longest label is cut off";
+    EXPECT_GE(grid->GetSplitterPosition(),
+              std::min(grid->GetMarginWidth() + widest, grid->GetClientSize().x * 2 / 5))
+        << "the labels are cut below two fifths of the pane";
+    EXPECT_LE(pane->GetSize().x, MainFrame().GetClientSize().x * 9 / 20 + 2)
+        << "the pane takes the views' room";
     Screenshot(&MainFrame(), "main-window-1280x800-general-data");
 }
 
