@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -56,6 +57,13 @@ protected:
         const pid_t pid = fork();
         if (pid == 0)
         {
+            // A sanitized child's runtime reports the fault that the test makes on purpose
+            // after the handler has written its report; that text is no finding of the run.
+            if (kSanitized)
+            {
+                const int quiet = open("/dev/null", O_WRONLY);
+                if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+            }
             InitialiseLibrary("Xeb", GetProgramModuleHandle(), true, true);
             // Nothing may return into the test framework from the child.
             [&]() noexcept { body(); }();
