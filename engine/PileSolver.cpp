@@ -153,6 +153,7 @@ void CPileSolver::TakeMemory(CPileSolver& done)
     take(m_vSecantWindows, done.m_vSecantWindows);
     take(m_vTorqueNodes, done.m_vTorqueNodes);
     take(m_vNodalTerms, done.m_vNodalTerms);
+    take(m_vRefineShear, done.m_vRefineShear);
     for (auto [mine, theirs] : {std::pair{&m_mRotationBand, &done.m_mRotationBand},
                                 {&m_mBand, &done.m_mBand},
                                 {&m_mRotationTrial, &done.m_mRotationTrial}})

@@ -207,6 +207,16 @@ void CPileSolver::RefineTotalSolution(const double* b, double* x) const
     const double* ku = m_vLateralSupport.data();
     const double* kr = m_vRotationalSupport.data();
     double* r = m_vResidual.data();
+    // Each element's a·3/h, the same for every residual until the stiffness is built
+    // again: worked out once per build (the same extended value each time).
+    if (m_nRefineShearBuild != m_nTotalFactorisations)
+    {
+        m_vRefineShear.resize(static_cast<std::size_t>(std::max(n - 1, 0)));
+        for (int i = 0; i + 1 < n; ++i)
+            m_vRefineShear[i] = static_cast<Extended>(a[i]) * 3.0L / static_cast<Extended>(h[i]);
+        m_nRefineShearBuild = m_nTotalFactorisations;
+    }
+    const Extended* shearFactor = m_vRefineShear.data();
     for (int step = 0; step < m_nRefinementSteps; ++step)
     {
         // r = b - K·x, K summed from its pieces, never from the assembled (rounded)
@@ -224,8 +234,7 @@ void CPileSolver::RefineTotalSolution(const double* b, double* x) const
                 const Extended uj = x[2 * i + 2], tj = x[2 * i + 3];
                 const Extended ea = a[i];
                 const Extended q = (ui - uj) / static_cast<Extended>(h[i]);
-                const Extended shear =
-                    ea * 3.0L / static_cast<Extended>(h[i]) * (2.0L * q + ti + tj);
+                const Extended shear = shearFactor[i] * (2.0L * q + ti + tj);
                 fu += shear;
                 fr += ea * (3.0L * q + 2.0L * ti + tj);
                 shearAbove = shear;
