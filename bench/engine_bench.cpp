@@ -376,6 +376,79 @@ double IterationFloor(const PileProblem& problem, const Run& run, double window)
     return ms;
 }
 
+// Where the run's time goes around its iteration: the run of Analyse taken apart by the
+// thread's CPU clock into the solver's set-up, the first build (both matrices, the first
+// factorisation and the tests), the condition estimate, and per increment the loads, the
+// iteration (its solves, the refinement of the iterates kept, the stiffness updates and
+// the last pass) and the accumulation (the rotations and the statics). Each phase the best
+// of several runs; outside: the phases but the iteration, as a part of their sum (the
+// clock's own reads, some forty a run, count in the phases they end).
+void SplitAroundIteration(int rounds)
+{
+    std::printf("\nAround the iteration (ms; outside: all but the iteration, as a part of the "
+                "run)\n%-5s %-4s %7s %7s %7s %7s %7s %8s %7s %8s\n",
+                "nodes", "M-k", "set-up", "build", "estim.", "loads", "accum.", "iterate", "total",
+                "outside");
+    for (int nodes : {200, 800, 2000, 5000})
+        for (Table table : {Table::None, Table::Yielding})
+        {
+            const PileProblem problem = SoftClayPile(nodes, table, SolverKind::Band);
+            const int repeats = (nodes >= 5000 ? 7 : nodes >= 2000 ? 11 : 21) * rounds;
+            enum
+            {
+                kSetUp,
+                kBuild,
+                kEstimate,
+                kLoads,
+                kAccumulate,
+                kIterate,
+                kPhases
+            };
+            double best[kPhases];
+            std::fill(best, best + kPhases, 1e300);
+            for (int rep = 0; rep < repeats; ++rep)
+            {
+                double phase[kPhases] = {};
+                PileProblem copy = problem; // the run takes its problem as the analysis does
+                auto t = ThreadClock::now();
+                auto lap = [&](int which)
+                {
+                    const auto now = ThreadClock::now();
+                    phase[which] += Ms(t, now);
+                    t = now;
+                };
+                CPileSolver solver(std::move(copy));
+                lap(kSetUp);
+                solver.BuildPileStiffness(false);
+                solver.BuildTotalStiffness();
+                lap(kBuild);
+                solver.SetRefinementSteps(
+                    std::max(RefinementStepsFor(solver.TotalConditionEstimate()), 0));
+                lap(kEstimate);
+                for (int k = 1; k <= problem.increments && solver.Status().Regular(); ++k)
+                {
+                    solver.BuildIncrementLoads(k);
+                    lap(kLoads);
+                    solver.IterateIncrement([](const IterationLine&) {});
+                    lap(kIterate);
+                    if (!solver.Status().Regular()) break;
+                    solver.AccumulateIncrementResults();
+                    lap(kAccumulate);
+                }
+                for (int i = 0; i < kPhases; ++i)
+                    best[i] = std::min(best[i], phase[i]);
+            }
+            double total = 0.0;
+            for (double v : best)
+                total += v;
+            std::printf("%-5d %-4s %7.3f %7.3f %7.3f %7.3f %7.3f %8.3f %7.3f %7.1f%%\n", nodes,
+                        TableText(table), best[kSetUp], best[kBuild], best[kEstimate], best[kLoads],
+                        best[kAccumulate], best[kIterate], total,
+                        100.0 * (total - best[kIterate]) / total);
+            std::fflush(stdout);
+        }
+}
+
 // The same soft clay pile as a model in stored units, nodes as entered.
 void SoftClayModel(Vexal::Data::XebData& m, int nodes, double length, int increments = 10)
 {
@@ -853,6 +926,7 @@ int main(int argc, char** argv)
                     std::log(engineAt[t][3] / engineAt[t][0]) / std::log(25.0));
     }
     std::fflush(stdout);
+    SplitAroundIteration(rounds);
     if (engineOnly)
     {
         std::error_code ec;

@@ -522,7 +522,8 @@ void CAnalysisRun::RunIncrements()
     const bool layered = m_model.m_General.m_bLayeredSoil.Value();
     for (const AdjustmentValues& a : m_vAdjustments)
     {
-        Data::RuzXebPYAdjustmentData r;
+        // Made in place: a record copied in would copy its identifier text as well.
+        Data::RuzXebPYAdjustmentData& r = list.emplace_back();
         // Stored in SI: kPa, kN/m and kN times 1000; the defaults stay as they are.
         const bool written = layered;
         r.m_bApplies = a.applies;
@@ -538,7 +539,6 @@ void CAnalysisRun::RunIncrements()
             r.m_dAdjustedPuBelow = Units::FromKilo(a.puBelow);
             r.m_dAdjustedPuAbove = Units::FromKilo(a.puAbove);
         }
-        list.push_back(r);
     }
     // One list for the run, shared by its increments.
     const Data::CSharedList<Data::RuzXebPYAdjustmentData> adjustments =

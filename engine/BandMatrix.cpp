@@ -398,6 +398,29 @@ template <int P> void CBandFactor::SolveLDLT(double* x) const
     const int p = P > 0 ? P : m_nHalf;
     const int stride = p + 1;
     const double* f = m_vLDL.data();
+    if constexpr (P == 1)
+    {
+        // Tridiagonal: the value of the row before is carried in a local, not read back
+        // from x just after its store (a store-to-load round trip on each row's chain),
+        // and the division by the pivot is taken as the backward sweep reaches the row.
+        // The arithmetic is that of the general sweeps below.
+        if (n == 0) return;
+        double x1 = x[0];
+        for (int i = 1; i < n; ++i)
+        {
+            x1 = x[i] - f[2 * static_cast<std::size_t>(i) + 1] * x1;
+            x[i] = x1;
+        }
+        double z1 = x[n - 1] / f[2 * static_cast<std::size_t>(n - 1)];
+        x[n - 1] = z1;
+        for (int i = n - 2; i >= 0; --i)
+        {
+            const std::size_t at = 2 * static_cast<std::size_t>(i);
+            z1 = x[i] / f[at] - f[at + 3] * z1;
+            x[i] = z1;
+        }
+        return;
+    }
     for (int i = 1; i < n; ++i)
     {
         const double* row = f + static_cast<std::size_t>(i) * stride;

@@ -275,14 +275,17 @@ template <class In, class Out> void CBandFactor::SolveStreamed(double* x, In&& i
         x2 = x1;
         x1 = s;
     }
+    // The rows below are carried in locals as well (z[i + 1], z[i + 2], z[i + 3]).
+    double z1 = 0.0, z2 = 0.0, z3 = 0.0;
     for (int i = n - 1; i >= 0; --i) // Lᵀ·z = D⁻¹·y, x = S·z
     {
         const double* below = f + static_cast<std::size_t>(i) * stride;
         double s = x[i] / below[0];
         if (i + p <= n - 1)
         {
-            for (int a = 1; a <= p; ++a)
-                s -= below[static_cast<std::size_t>(a) * stride + a] * x[i + a];
+            s -= below[stride + 1] * z1;
+            s -= below[2 * stride + 2] * z2;
+            s -= below[3 * stride + 3] * z3;
         }
         else
         {
@@ -290,6 +293,9 @@ template <class In, class Out> void CBandFactor::SolveStreamed(double* x, In&& i
                 s -= below[static_cast<std::size_t>(a) * stride + a] * x[i + a];
         }
         x[i] = s;
+        z3 = z2;
+        z2 = z1;
+        z1 = s;
         out(last + step * i, scale ? s * scale[i] : s);
     }
 }

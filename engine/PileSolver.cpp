@@ -153,6 +153,7 @@ void CPileSolver::TakeMemory(CPileSolver& done)
     take(m_vSecantWindows, done.m_vSecantWindows);
     take(m_vTorqueNodes, done.m_vTorqueNodes);
     take(m_vNodalTerms, done.m_vNodalTerms);
+    take(m_vRefineShear, done.m_vRefineShear);
     for (auto [mine, theirs] : {std::pair{&m_mRotationBand, &done.m_mRotationBand},
                                 {&m_mBand, &done.m_mBand},
                                 {&m_mRotationTrial, &done.m_mRotationTrial}})
@@ -391,69 +392,106 @@ void CPileSolver::IncrementRotations(std::vector<double>& out) const
     std::fill(out.begin(), out.end(), 0.0);
     for (const PileLoad& l : m_problem.loads)
         out[l.node] += l.moment;
-    MultiplyB(m_vIncDeflection.data(), m_vWork2.data());
-    for (int i = 0; i < n; ++i)
-        out[i] = out[i] * m_dStep + m_vWork2[i];
-    RotationFactor().Solve(out.data());
+    // B·d as MultiplyB forms it (each element's term added to a zero at its upper node,
+    // then to its lower node's), taken in the same pass: the term of the element above
+    // is carried in a local.
+    const double* b = m_vElemB.data();
+    const double* d = m_vIncDeflection.data();
+    const double step = m_dStep;
+    double* x = out.data();
+    double carried = 0.0; // the sum of the node so far
+    for (int i = 0; i + 1 < n; ++i)
+    {
+        const double v = b[i] * (d[i] - d[i + 1]);
+        x[i] = x[i] * step + (carried + v);
+        carried = 0.0 + v;
+    }
+    x[n - 1] = x[n - 1] * step + carried;
+    RotationFactor().Solve(x);
 }
 
 void CPileSolver::AccumulateIncrementResults()
 {
     const int n = m_nNodes;
     IncrementRotations(m_vIncRotation);
-    for (int i = 0; i < n; ++i)
-    {
-        const double rot = m_vIncRotation[i];
-        m_vIncRotation[i] = rot;
-        m_vRotation[i] += rot;
-        m_vDeflection[i] += m_vIncDeflection[i];
-        const double area = m_vArea[i];
-        m_vPressure[i] = area != 0.0 ? m_vSoilForce[i] / area : 0.0;
-        m_vSoilForceStart[i] = m_vSoilForce[i];
-        m_vSoilForce[i] = -m_vSoilForce[i];
-        m_vNodalForce[i] = m_vSoilForce[i];
-        m_vNodalMoment[i] = 0.0;
-    }
-    for (const PileLoad& l : m_problem.loads)
-    {
-        m_vNodalForce[l.node] -= m_dLoadFactor * l.force;
-        m_vNodalMoment[l.node] += m_dLoadFactor * l.moment;
-    }
-    for (std::size_t j = 0; j < m_problem.restraints.size(); ++j)
-    {
-        const PileRestraint& rs = m_problem.restraints[j];
-        m_vRestraintForce[j] = rs.lateral * m_vDeflection[rs.node];
-        m_vNodalForce[rs.node] -= m_vRestraintForce[j];
-        m_vRestraintMoment[j] = -rs.rotational * m_vRotation[rs.node];
-        m_vNodalMoment[rs.node] += m_vRestraintMoment[j];
-    }
-
-    // Statics down the pile; the end values of the soil force are doubled first.
-    std::vector<double>& s = m_vSoilForce;
-    if (n > 0)
-    {
-        s[0] *= 2.0;
-        if (n > 1) s[n - 1] *= 2.0;
-    }
+    // One pass down the pile: each node's totals, its soil force (negated, the end values
+    // doubled) and its nodal force and moment (the soil's, then its loads' and its
+    // restraints', each in list order), and the statics as the node is reached, the
+    // values of the node above carried in locals.
+    const double* incRotation = m_vIncRotation.data();
+    const double* incDeflection = m_vIncDeflection.data();
+    const double* area = m_vArea.data();
+    const double* length = m_problem.elementLength.data();
+    double* rotation = m_vRotation.data();
+    double* deflection = m_vDeflection.data();
+    double* pressure = m_vPressure.data();
+    double* soilStart = m_vSoilForceStart.data();
+    double* soil = m_vSoilForce.data();
+    double* nodalForce = m_vNodalForce.data();
+    double* nodalMoment = m_vNodalMoment.data();
+    double* shear = m_vShear.data();
+    double* bending = m_vMoment.data();
+    const NodalTerm* term = m_vNodalTerms.data();
+    const NodalTerm* const termEnd = term + m_vNodalTerms.size();
+    int termAt = term != termEnd ? term->node : -1;
+    const double loadFactor = m_dLoadFactor;
     double moment = 0.0, force = 0.0;
-    if (n > 0) m_vShear[0] = 0.0;
+    double soilAbove = 0.0,
+           shearAbove = 0.0; // of the node above: its soil force, the shear below it
     for (int k = 0; k < n; ++k)
     {
-        double w;
+        rotation[k] += incRotation[k];
+        deflection[k] += incDeflection[k];
+        const double f = soil[k];
+        pressure[k] = area[k] != 0.0 ? f / area[k] : 0.0;
+        soilStart[k] = f;
+        double sk = -f;
+        double nf = sk, nm = 0.0;
+        if (k == termAt)
+        {
+            for (; term != termEnd && term->node == k; ++term)
+            {
+                if (term->load >= 0)
+                {
+                    const PileLoad& l = m_problem.loads[static_cast<std::size_t>(term->load)];
+                    nf -= loadFactor * l.force;
+                    nm += loadFactor * l.moment;
+                }
+                else
+                {
+                    const std::size_t j = static_cast<std::size_t>(term->restraint);
+                    const PileRestraint& rs = m_problem.restraints[j];
+                    m_vRestraintForce[j] = rs.lateral * deflection[k];
+                    nf -= m_vRestraintForce[j];
+                    m_vRestraintMoment[j] = -rs.rotational * rotation[k];
+                    nm += m_vRestraintMoment[j];
+                }
+            }
+            termAt = term != termEnd ? term->node : -1;
+        }
+        nodalForce[k] = nf;
+        nodalMoment[k] = nm;
+        if (k == 0 || k == n - 1) sk *= 2.0;
+        soil[k] = sk;
+        double w, top;
         if (k > 0)
         {
-            m_vShear[2 * k] = m_vShear[2 * k - 1] + (s[k - 1] + s[k]) / 2.0;
-            w = (k == n - 1) ? s[k] / 2.0 : s[k];
+            top = shearAbove + (soilAbove + sk) / 2.0;
+            w = (k == n - 1) ? sk / 2.0 : sk;
         }
         else
         {
-            w = s[0] / 2.0;
+            top = 0.0;
+            w = sk / 2.0;
         }
-        m_vShear[2 * k + 1] = m_vShear[2 * k] + m_vNodalForce[k] - w;
-        if (k > 0) moment -= force * m_problem.elementLength[k - 1];
-        m_vMoment[k] = moment;
-        force += m_vNodalForce[k];
-        moment -= m_vNodalMoment[k];
+        shear[2 * k] = top;
+        shearAbove = top + nf - w;
+        shear[2 * k + 1] = shearAbove;
+        soilAbove = sk;
+        if (k > 0) moment -= force * length[k - 1];
+        bending[k] = moment;
+        force += nf;
+        moment -= nm;
     }
     m_dToeMoment = moment;
 }

@@ -417,6 +417,9 @@ private:
     bool m_bRefineEverySolve = false;
     std::vector<double> m_vRefineRhs, m_vRefineSolution, m_vIterateBefore;
     mutable std::vector<double> m_vResidual;
+    // Per element its 2EI/h·3/h in extended precision, of build m_nRefineShearBuild.
+    mutable std::vector<long double> m_vRefineShear;
+    mutable int m_nRefineShearBuild = -1;
 };
 
 } // namespace Vexal::Engine

@@ -15,70 +15,98 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f)
     const int n = m.Dim();
     const int p = m.HalfWidth();
     if (n == 0 || f.Singular() || f.Dim() != n) return 0.0;
-    std::vector<double> s(n);
+    // The scaling s and its reciprocals, the solves' answers y and z and the solve's work.
+    std::vector<double> buffer(5 * static_cast<std::size_t>(n));
+    double* s = buffer.data();
+    double* inverse = s + n;
+    double* y = inverse + n;
+    double* z = y + n;
+    double* work = z + n;
     for (int i = 0; i < n; ++i)
     {
         const double d = m.At(i, i);
         s[i] = d > 0.0 && std::isfinite(d) ? 1.0 / std::sqrt(d) : 1.0;
+        inverse[i] = 1.0 / s[i];
     }
-    // ‖S·M·S‖₁: the largest column sum, equal to the largest row sum.
-    std::vector<double> sum(n, 0.0);
+    // ‖S·M·S‖₁: the largest column sum, equal to the largest row sum. Each sum is taken in
+    // a local, its terms in the order of a pass down the rows that adds each entry of the
+    // lower band to the sums of its row and of its column: the row's own entries from the
+    // diagonal out, then those below it in its column.
+    auto term = [&](int i, int k) { return std::fabs(m.At(i, i - k)) * s[i] * s[i - k]; };
+    double norm = 0.0;
     for (int i = 0; i < n; ++i)
+    {
+        double sum = 0.0;
         for (int k = 0; k <= std::min(p, i); ++k)
-        {
-            const double v = std::fabs(m.At(i, i - k)) * s[i] * s[i - k];
-            sum[i] += v;
-            if (k > 0) sum[i - k] += v;
-        }
-    const double norm = *std::max_element(sum.begin(), sum.end());
+            sum += term(i, k);
+        for (int k = 1; k <= std::min(p, n - 1 - i); ++k)
+            sum += term(i + k, k);
+        if (i == 0 || norm < sum) norm = sum;
+    }
 
     // (S·M·S)⁻¹·x = S⁻¹·M⁻¹·S⁻¹·x; the matrix is symmetric, so it is its own transpose.
     // Streamed: the scaling is taken as each sweep reaches a row (the bits of a solve of
-    // the scaled vector, scaled again after it).
-    std::vector<double> work(n);
-    auto solve = [&](std::vector<double>& x)
-    {
-        f.SolveStreamed(
-            work.data(), [&](int i) { return x[i] / s[i]; },
-            [&](int i, double v) { x[i] = v / s[i]; });
-    };
-    auto norm1 = [](const std::vector<double>& v)
+    // the scaled vector, scaled again after it). A right-hand side of ±1 and 0 entries is
+    // scaled by the reciprocals (the same quotients).
+    auto solve = [&](double* x, auto in)
+    { f.SolveStreamed(work, in, [x, s](int i, double v) { x[i] = v / s[i]; }); };
+    auto norm1 = [n](const double* v)
     {
         double t = 0.0;
-        for (double a : v)
-            t += std::fabs(a);
+        for (int i = 0; i < n; ++i)
+            t += std::fabs(v[i]);
         return t;
     };
 
-    std::vector<double> x(n, 1.0 / n), y, z(n);
-    y = x;
-    solve(y);
+    // x: the uniform vector 1/n, then the unit vector of node `unit`.
+    const double uniform = 1.0 / n;
+    int unit = -1;
+    solve(y, [&](int i) { return uniform / s[i]; });
     double estimate = norm1(y);
     for (int step = 0; step < 5; ++step)
     {
-        for (int i = 0; i < n; ++i)
-            z[i] = y[i] >= 0.0 ? 1.0 : -1.0;
-        solve(z);
+        // z = sign(y), solved.
+        solve(z, [&](int i) { return y[i] >= 0.0 ? inverse[i] : -inverse[i]; });
+        // The first entry of the largest magnitude (kept in a local, not read back).
         int j = 0;
-        double zx = 0.0;
+        double largest = std::fabs(z[0]);
+        bool finite = true;
         for (int i = 0; i < n; ++i)
         {
-            if (std::fabs(z[i]) > std::fabs(z[j])) j = i;
-            zx += z[i] * x[i];
+            const double size = std::fabs(z[i]);
+            if (size > largest)
+            {
+                largest = size;
+                j = i;
+            }
+            finite = finite && std::isfinite(z[i]);
         }
-        if (step > 0 && std::fabs(z[j]) <= zx) break;
-        std::fill(x.begin(), x.end(), 0.0);
-        x[j] = 1.0;
-        y = x;
-        solve(y);
+        if (step > 0)
+        {
+            // zᵀ·x with x the unit vector: its entry (the other products are zeros,
+            // which change no sum of finite values).
+            double zx = 0.0;
+            if (finite)
+                zx += z[unit];
+            else
+                for (int i = 0; i < n; ++i)
+                    zx += z[i] * (i == unit ? 1.0 : 0.0);
+            if (largest <= zx) break;
+        }
+        unit = j;
+        solve(y, [&](int i) { return i == unit ? inverse[i] : 0.0; });
         const double next = norm1(y);
         if (!(next > estimate)) break;
         estimate = next;
     }
     // Higham's vector of alternating signs catches what the steps above can miss.
-    for (int i = 0; i < n; ++i)
-        y[i] = (i % 2 ? -1.0 : 1.0) * (1.0 + (n > 1 ? static_cast<double>(i) / (n - 1) : 0.0));
-    solve(y);
+    solve(y,
+          [&](int i)
+          {
+              const double v =
+                  (i % 2 ? -1.0 : 1.0) * (1.0 + (n > 1 ? static_cast<double>(i) / (n - 1) : 0.0));
+              return v / s[i];
+          });
     estimate = std::max(estimate, 2.0 * norm1(y) / (3.0 * n));
     return norm * estimate;
 }
@@ -207,6 +235,16 @@ void CPileSolver::RefineTotalSolution(const double* b, double* x) const
     const double* ku = m_vLateralSupport.data();
     const double* kr = m_vRotationalSupport.data();
     double* r = m_vResidual.data();
+    // Each element's a·3/h, the same for every residual until the stiffness is built
+    // again: worked out once per build (the same extended value each time).
+    if (m_nRefineShearBuild != m_nTotalFactorisations)
+    {
+        m_vRefineShear.resize(static_cast<std::size_t>(std::max(n - 1, 0)));
+        for (int i = 0; i + 1 < n; ++i)
+            m_vRefineShear[i] = static_cast<Extended>(a[i]) * 3.0L / static_cast<Extended>(h[i]);
+        m_nRefineShearBuild = m_nTotalFactorisations;
+    }
+    const Extended* shearFactor = m_vRefineShear.data();
     for (int step = 0; step < m_nRefinementSteps; ++step)
     {
         // r = b - K·x, K summed from its pieces, never from the assembled (rounded)
@@ -224,8 +262,7 @@ void CPileSolver::RefineTotalSolution(const double* b, double* x) const
                 const Extended uj = x[2 * i + 2], tj = x[2 * i + 3];
                 const Extended ea = a[i];
                 const Extended q = (ui - uj) / static_cast<Extended>(h[i]);
-                const Extended shear =
-                    ea * 3.0L / static_cast<Extended>(h[i]) * (2.0L * q + ti + tj);
+                const Extended shear = shearFactor[i] * (2.0L * q + ti + tj);
                 fu += shear;
                 fr += ea * (3.0L * q + 2.0L * ti + tj);
                 shearAbove = shear;

@@ -4,6 +4,7 @@
 // displacement, moment-curvature laws).
 #include "engine/BandMatrix.h"
 #include "engine/PileSolver.h"
+#include "engine/PrecisionCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,97 @@ TEST_P(BandFactorSolves, StreamedPairsGiveTheBitsOfTheSolveWithZeroSecondRows)
             EXPECT_EQ(answered, f.FromTheBottom() ? down : up);
             EXPECT_EQ(got, expected);
         }
+}
+
+// Hager's 1-norm estimate with Higham's extra vector written plainly, vector by vector:
+// the reference the engine's estimate must give to the bit (the refinement steps and the
+// refusal of a run read it).
+double PlainConditionEstimate(const CBandMatrix& m, const CBandFactor& f)
+{
+    const int n = m.Dim();
+    const int p = m.HalfWidth();
+    std::vector<double> s(n);
+    for (int i = 0; i < n; ++i)
+    {
+        const double d = m.At(i, i);
+        s[i] = d > 0.0 && std::isfinite(d) ? 1.0 / std::sqrt(d) : 1.0;
+    }
+    std::vector<double> sum(n, 0.0);
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k <= std::min(p, i); ++k)
+        {
+            const double v = std::fabs(m.At(i, i - k)) * s[i] * s[i - k];
+            sum[i] += v;
+            if (k > 0) sum[i - k] += v;
+        }
+    const double norm = *std::max_element(sum.begin(), sum.end());
+    auto solve = [&](std::vector<double>& x)
+    {
+        for (int i = 0; i < n; ++i)
+            x[i] /= s[i];
+        f.Solve(x);
+        for (int i = 0; i < n; ++i)
+            x[i] /= s[i];
+    };
+    auto norm1 = [](const std::vector<double>& v)
+    {
+        double t = 0.0;
+        for (double a : v)
+            t += std::fabs(a);
+        return t;
+    };
+    std::vector<double> x(n, 1.0 / n), y = x, z(n);
+    solve(y);
+    double estimate = norm1(y);
+    for (int step = 0; step < 5; ++step)
+    {
+        for (int i = 0; i < n; ++i)
+            z[i] = y[i] >= 0.0 ? 1.0 : -1.0;
+        solve(z);
+        int j = 0;
+        double zx = 0.0;
+        for (int i = 0; i < n; ++i)
+        {
+            if (std::fabs(z[i]) > std::fabs(z[j])) j = i;
+            zx += z[i] * x[i];
+        }
+        if (step > 0 && std::fabs(z[j]) <= zx) break;
+        std::fill(x.begin(), x.end(), 0.0);
+        x[j] = 1.0;
+        y = x;
+        solve(y);
+        const double next = norm1(y);
+        if (!(next > estimate)) break;
+        estimate = next;
+    }
+    for (int i = 0; i < n; ++i)
+        y[i] = (i % 2 ? -1.0 : 1.0) * (1.0 + (n > 1 ? static_cast<double>(i) / (n - 1) : 0.0));
+    solve(y);
+    estimate = std::max(estimate, 2.0 * norm1(y) / (3.0 * n));
+    return norm * estimate;
+}
+
+TEST_P(BandFactorSolves, ConditionEstimateIsThePlainMethodsToTheBit)
+{
+    // Both orders, with and without the factor's own scaling; the indefinite cases have
+    // diagonal entries that are not positive (left unscaled) and take the LU fall-back.
+    const FactorCase c = GetParam();
+    for (unsigned seed : {7u, 8u, 9u})
+    {
+        const CBandMatrix m = RandomBand(c.dim, c.p, c.shift, seed + c.dim);
+        for (const CBandFactor::Order order : kOrders)
+            for (bool unitDiagonal : {false, true})
+            {
+                CBandFactor f;
+                ASSERT_TRUE(f.Factorise(m, -1.0, unitDiagonal, order));
+                const double expected = PlainConditionEstimate(m, f);
+                ASSERT_GT(expected, 0.0);
+                EXPECT_EQ(EstimateScaledCondition(m, f), expected)
+                    << seed << (unitDiagonal ? " unit diagonal" : "")
+                    << (order == CBandFactor::Order::FromTheTop ? " from the top"
+                                                                : " from the bottom");
+            }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BandFactorSolves,
