@@ -35,26 +35,34 @@ std::string CountText(double v)
 }
 
 // Two amounts of memory, "12.8 GB" and "3.1 GB" ("512 MB" below a GB), whatever the
-// locale: one decimal, or as many more as it takes for amounts that differ to read
-// differently.
+// locale: one decimal, or as many more as it takes for amounts that differ to read as
+// differing the way they do (either side of a GB, "1.0 GB" is no more than "1024.0 MB").
 std::pair<std::string, std::string> BytesPair(double a, double b)
 {
+    constexpr double kMB = 1024.0 * 1024.0;
+    // The amount in its unit and the unit's size in MB.
     const auto unitOf = [](double bytes)
     {
-        const double mb = bytes / (1024.0 * 1024.0);
-        return mb >= 1024.0 ? std::pair<double, const char*>{mb / 1024.0, " GB"}
-                            : std::pair<double, const char*>{mb, " MB"};
+        const double mb = bytes / kMB;
+        return mb >= 1024.0 ? std::pair<double, double>{mb / 1024.0, 1024.0}
+                            : std::pair<double, double>{mb, 1.0};
     };
     const auto [x, xUnit] = unitOf(a);
     const auto [y, yUnit] = unitOf(b);
+    const auto text = [](const std::string& figure, double unit)
+    { return figure + (unit > 1.0 ? " GB" : " MB"); };
+    // What a figure reads as, in MB.
+    const auto shown = [](const std::string& figure, double unit)
+    { return Vexal::FileIO::ParseDouble(figure).value_or(0.0) * unit; };
     std::string first, second;
     for (int decimals = 1; decimals <= 9; ++decimals)
     {
-        first = Vexal::FileIO::FormatFixedNonZero(x, decimals, 2) + xUnit;
-        second = Vexal::FileIO::FormatFixedNonZero(y, decimals, 2) + yUnit;
-        if (first != second || a == b) break;
+        first = Vexal::FileIO::FormatFixedNonZero(x, decimals, 2);
+        second = Vexal::FileIO::FormatFixedNonZero(y, decimals, 2);
+        const double p = shown(first, xUnit), q = shown(second, yUnit);
+        if (a == b || (p != q && (p < q) == (a < b))) break;
     }
-    return {first, second};
+    return {text(first, xUnit), text(second, yUnit)};
 }
 
 // "for 3000 nodes and 1000 increments"; a pushover's results are its points, each from a

@@ -446,11 +446,13 @@ private:
         }
     }
 
-    // The row a stratum's fields are named and shown by: its soil type's, or with none a
-    // soft clay's (as the run takes it) in the generated soil model.
+    // The row a stratum's fields are named and shown by: its soil type's, or in the
+    // generated soil model, for a stratum without one of its types (none set, or one left
+    // from the elastic-plastic model), a soft clay's, as the run and the soil table take it.
     static const Data::SoilTypeRow& ShownAs(Data::SoilModel mode, const Data::RuzXebSoil& s)
     {
-        if (const Data::SoilTypeRow* row = Data::SoilTypeOfStratum(mode, s)) return *row;
+        const Data::SoilTypeRow* row = Data::SoilTypeOfStratum(mode, s);
+        if (row && (mode != Data::SoilModel::GeneratedPY || row->generated)) return *row;
         return *Data::FindSoilType(Data::SoilType::SoftClay);
     }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <new>
 #include <string>
 #include <utility>
@@ -182,4 +183,45 @@ TEST(AnalysisSize, APushoverRefusalCountsItsPoints)
     EXPECT_NE(lines.front().find(" for 3000 nodes and 40 pushover points "), std::string::npos)
         << lines.front();
     EXPECT_EQ(lines.front().find("nodes and 5 increments"), std::string::npos) << lines.front();
+}
+
+// Either side of a GB the two figures stand in different units: what the analysis needs
+// still reads as more than what the program can take ("1.0 GB" is no more than
+// "1024.0 MB").
+TEST(AnalysisSize, TheRefusalsFiguresKeepTheirOrderAcrossTheUnits)
+{
+    constexpr double kMB = 1024.0 * 1024.0;
+    // A standard run of enough increments to need the bytes (about 2 MB an increment).
+    const auto needing = [](XebData& m, double bytes)
+    {
+        PushoverPile(m, 3000, 1);
+        m.m_General.m_nAnalysisType = 0;
+        const double one = EstimateAnalysis(m).bytes;
+        m.m_General.m_nIncrements = 2;
+        const double perIncrement = EstimateAnalysis(m).bytes - one;
+        m.m_General.m_nIncrements =
+            static_cast<int>(std::ceil((bytes - (one - perIncrement)) / perIncrement));
+    };
+    const struct
+    {
+        double needs, room; // MB
+    } cases[] = {
+        {1.04 * 1024.0, 1023.97},
+        {1.0001 * 1024.0, 1023.999},
+        {1.04 * 1024.0, 1000.0},
+        {1.04 * 1024.0, 1030.0},
+    };
+    for (const auto& c : cases)
+    {
+        XebData m;
+        needing(m, c.needs * kMB);
+        const double needed = EstimateAnalysis(m).bytes;
+        ASSERT_GE(needed, c.needs * kMB);
+        ASSERT_LT(needed, c.needs * kMB + 3.0 * kMB);
+        const std::vector<std::string> lines =
+            CheckAnalysisSize(m, AnalysisCapacity{c.room * kMB, kMaxAnalysisWork});
+        ASSERT_EQ(lines.size(), 1u);
+        const auto [need, room] = FiguresOf(lines.front());
+        EXPECT_GT(InMegabytes(need), InMegabytes(room)) << lines.front();
+    }
 }

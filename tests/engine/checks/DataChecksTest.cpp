@@ -856,3 +856,31 @@ TEST(DataChecks, EachSoilTypeRefusesEachValueItNeedsAtZero)
             << SoilParamName(c.param) << " of " << ToStored(c.type);
     }
 }
+
+// With generated p-y curves a stratum without one of their types (none set, or one left
+// from the elastic-plastic model) is shown as the soil tables show it, a soft clay: its E
+// is E50, a strain, in the strain unit, never a modulus in the stress unit.
+TEST(DataChecks, AStratumWithoutAGeneratedTypeIsNamedAsItsTableShowsIt)
+{
+    for (SoilType type : {SoilType::NotSet, SoilType::ElasticPlastic})
+    {
+        XebData model;
+        MakeClean(model);
+        ASSERT_TRUE(model.Units().SetUnitString(Vexal::DIM_STRESS, "ksf"));
+        ASSERT_TRUE(model.Units().SetUnitString(Vexal::DIM_STRAIN, "%"));
+        model.m_General.m_nSoilModel = ToStored(SoilModel::GeneratedPY);
+        RuzXebSoil& s = model.m_vSoils[0];
+        s.SetSoilType(type);
+        s.m_dE = -0.005;
+        std::vector<std::string> errors;
+        for (const CheckLine& l : CheckAnalysisData(model).vLines)
+            if (l.bError) errors.push_back(l.sText);
+        EXPECT_EQ(errors,
+                  (std::vector<std::string>{
+                      "ERROR: Soil stratum 1: E50 is -0.5 %; it must be a finite number, not "
+                      "negative",
+                      "ERROR: Soil stratum 1: the soil type is not set; choose the type of the "
+                      "stratum"}))
+            << ToStored(type);
+    }
+}

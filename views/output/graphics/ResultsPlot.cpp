@@ -502,8 +502,10 @@ double ResultsPlot::LoadShare(const XebData& model) const
 {
     // A model without results shows its loads whole.
     if (model.m_vResults.empty()) return 1.0;
-    // Increments of soil displacement alone take the whole loads at the first.
-    if (model.m_General.GetIncrementType() == Vexal::Data::IncrementType::DisplacementOnly)
+    // Increments of soil displacement alone take the whole loads at the first; each point
+    // of a pushover is the last increment of its trial, which carries the whole loads.
+    if (model.m_General.GetIncrementType() == Vexal::Data::IncrementType::DisplacementOnly ||
+        model.m_General.GetAnalysisType() != Vexal::Data::AnalysisType::Standard)
         return 1.0;
     const int incs = std::max(1, model.m_General.m_nIncrements.Value());
     return std::clamp(double(currentIncrement + 1) / incs, 0.0, 1.0);

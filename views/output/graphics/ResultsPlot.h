@@ -118,7 +118,8 @@ public:
     std::string TitleText(const Vexal::Data::XebData& model) const;
     // The share of the applied loads that the shown increment carries, as the analysis
     // applies them: (k + 1) / increments, the whole loads from the first increment when
-    // only the soil displacements are incremented, and the whole loads without results.
+    // only the soil displacements are incremented, at every point of a pushover (each the
+    // last increment of its trial) and without results.
     // The load labels show the loads times this share.
     double LoadShare(const Vexal::Data::XebData& model) const;
 

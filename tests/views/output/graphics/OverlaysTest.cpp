@@ -43,6 +43,44 @@ TEST(LoadOverlay, LoadByLevelStandsOnTheAxisAndByNodeAtTheNodesHalfWidth)
     EXPECT_EQ(label[0].points[0].x, 90);
 }
 
+// A load is labelled with what the shown result carries: a share of it by increment in a
+// standard run; each point of a pushover is the last increment of its trial, which
+// carries the whole load.
+TEST(LoadOverlay, LabelsCarryTheShareOfTheShownResult)
+{
+    using Vexal::Data::AnalysisType;
+    using Vexal::Data::ToStored;
+    const struct
+    {
+        AnalysisType type;
+        int shown; // 0-based result
+        const char* force;
+        const char* moment;
+    } cases[] = {
+        {AnalysisType::Standard, 0, "2.50 kN", "0.50kNm"},
+        {AnalysisType::Standard, 1, "5.00 kN", "1.00kNm"},
+        {AnalysisType::Standard, 3, "10.00 kN", "2.00kNm"},
+        {AnalysisType::Pushover, 0, "10.00 kN", "2.00kNm"},
+        {AnalysisType::Pushover, 1, "10.00 kN", "2.00kNm"},
+    };
+    for (const auto& c : cases)
+    {
+        PlotModel pm;
+        pm.Nodes({0.0, -2.0, -4.0});
+        pm.Load(1, 0.0, 10000.0, 2000.0);
+        pm.m.m_General.m_nIncrements = 4;
+        pm.m.m_General.m_nAnalysisType = ToStored(c.type);
+        for (int k = 0; k < 4; ++k)
+            pm.Increment();
+        ResultsPlot plot;
+        plot.currentIncrement = c.shown;
+        PlotFrame frame;
+        const auto dc = pm.Draw(plot, frame);
+        EXPECT_EQ(dc.TextsEqual(c.force).size(), 1u) << ToStored(c.type) << " " << c.shown;
+        EXPECT_EQ(dc.TextsEqual(c.moment).size(), 1u) << ToStored(c.type) << " " << c.shown;
+    }
+}
+
 // The levels a text covers, from its point, alignment and font height.
 std::pair<int, int> TextSpan(const PlotOp& t)
 {
