@@ -73,6 +73,13 @@ EOF
   echo "         COMMAND sh $work/act.sh spaced_fail fail pass)"
   echo "add_test(NAME \"Table/Case.Reports/Three  # GetParam() = 4-byte object <03-00 00-00>\""
   echo "         COMMAND sh $work/act.sh spaced_ubsan ubsan ubsan)"
+  # A test program run by another (as dbus-run-session runs the bus tests), which passes on
+  # the program's death by a signal as its exit status (128 + the signal): through
+  # passes_signal.sh, as tests/CMakeLists.txt runs such tests, ctest sees the crash.
+  echo "add_test(NAME wrapped_crash_once COMMAND sh $src/tests/tools/passes_signal.sh"
+  echo "         sh -c \"sh $work/act.sh wrapped_crash_once segv pass; exit \\\$?\")"
+  echo "add_test(NAME wrapped_fail_once COMMAND sh $src/tests/tools/passes_signal.sh"
+  echo "         sh -c \"sh $work/act.sh wrapped_fail_once fail pass; exit \\\$?\")"
 } >"$work/plant/CMakeLists.txt"
 cmake -S "$work/plant" -B "$work/build" >/dev/null || fail "the planted project does not configure"
 
@@ -120,6 +127,8 @@ asan_once;yes;1;asan_once \(sanitizer report\);1
 late_report;no;1;late_report \(sanitizer report\);1
 Table/Case\.Crashes.*|fail_once;yes;1;Table/Case\.Crashes/Two  # GetParam\(\) = .* \(SEGFAULT\);1;spaced_crash
 Table/Case\.Reports.*;no;1;^  Table/Case\.Reports/Three  # GetParam\(\) = 4-byte object <03-00 00-00> \(sanitizer report\);1;spaced_ubsan
+wrapped_crash_once;yes;1;wrapped_crash_once \(SEGFAULT\);1
+wrapped_fail_once;yes;0;^  wrapped_fail_once \(Failed\);2
 Table/Case\.FailsOnce.*;yes;0;^  Table/Case\.FailsOnce/One  # GetParam\(\) = .*<01-00 00-00> \(Failed\);2;spaced_fail
 EOF
 
@@ -146,4 +155,8 @@ test_sh="$src/scripts/test.sh"
 ! grep -n -- "--repeat" "$test_sh" || fail "test.sh still repeats failed tests"
 ! grep -nE '(^|[ (])ctest +-' "$test_sh" || fail "a stage of test.sh runs ctest without the stage script"
 ! grep -n -- " --retry" "$test_sh" | grep -E 'headless|-LE' || fail "a headless stage runs a failed test again"
+# A test of a stage that runs tests again, run by another program that passes on a crash as
+# its exit status, goes through passes_signal.sh.
+! grep -nE 'COMMAND +dbus-run-session' "$src/tests/CMakeLists.txt" ||
+  fail "a bus test's crash would read as a plain failure"
 echo "stage verdicts: crashes, aborts and reports fail; plain GUI failures retried and named"
