@@ -21,6 +21,21 @@ bool SameFile(const fs::path& a, const fs::path& b)
     return fs::equivalent(a, b, ec) && !ec;
 }
 
+namespace
+{
+// Whether two paths name the same entry of a folder (links to it followed): the name a save
+// replaces. Another hard link of the same file is another name, which a save replaces alone.
+bool SameName(const fs::path& a, const fs::path& b)
+{
+    if (a.empty() || b.empty()) return false;
+    if (a == b) return true;
+    std::error_code ea, eb;
+    const fs::path ca = fs::weakly_canonical(a, ea);
+    const fs::path cb = fs::weakly_canonical(b, eb);
+    return !ea && !eb && ca == cb;
+}
+} // namespace
+
 CDocumentFiles::CDocumentFiles(fs::path workingFolder) : m_workingFolder(std::move(workingFolder))
 {
 }
@@ -259,7 +274,9 @@ SaveResult CDocumentFiles::Save(const fs::path& target, const Writer& write, boo
         return r;
     }
 
-    const bool sameFile = m_names.IsHeld() && !m_path.empty() && SameFile(target, m_path);
+    // The document's own name (or a link to it); another hard link of its file is written
+    // as any other name: the save replaces that name only, and the document moves to it.
+    const bool sameFile = m_names.IsHeld() && !m_path.empty() && SameName(target, m_path);
     if (!sameFile && !move)
     {
         // A copy under another name that the document does not follow (the batch tool's

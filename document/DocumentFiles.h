@@ -72,7 +72,9 @@ public:
     // target it moves to (move) are written as their working copy, which then replaces
     // target by a copy of its bytes; a target other than the document's file without
     // move (a copy the document does not follow) is written directly. With move the
-    // target becomes the document's file (its old working copy and backup go). Each file
+    // target becomes the document's file (its old working copy and backup go); another
+    // hard link of the document's file is another name (the save replaces that name
+    // alone), a symbolic link to it is the document's file. Each file
     // is formatted once; the target and the backup are flushed to disk with their
     // folder, a working copy is not (no crash needs it: the next start removes it).
     SaveResult Save(const fs::path& target, const Writer& write, bool move = true);

@@ -54,18 +54,25 @@ run() {
 # The tests ctest lists as failed, one "<test>\t<how>" a line ("Failed", "Timeout",
 # "SEGFAULT", "Subprocess aborted", "Not Run", ...): the list under "The following tests
 # FAILED:" alone (the list of tests that did not run, skipped or disabled, is no failure).
+# A name may hold blanks and brackets (gtest's discovery names a parameterised test
+# "Suite/Case.Test/Name  # GetParam() = ..."): how the test ended is the last bracket.
 failures() {
   awk '/^The following tests FAILED:/ { on = 1; next }
        /^The following tests / || /^[^[:space:]]/ { on = 0 }
        on' "$1" |
-    sed -n -E 's/^[[:space:]]+[0-9]+ - ([^ ]+) \(([^)]+)\).*$/\1\t\2/p' | sort -u
+    sed -n -E 's/^[[:space:]]+[0-9]+ - (.+) \(([^()]+)\)[^()]*$/\1\t\2/p' | sort -u
 }
 
-# The tests whose output holds a sanitizer report, one a line.
+# The tests whose output holds a sanitizer report, one a line (their names as ctest
+# gives them, not as the XML escapes them).
 reported() {
   [ -f "$1" ] || return 0
   awk -v pat="$sanitizer_report" '
-    /<testcase / { name = $0; sub(/.*<testcase name="/, "", name); sub(/".*/, "", name) }
+    /<testcase / {
+      name = $0; sub(/.*<testcase name="/, "", name); sub(/".*/, "", name)
+      gsub(/&lt;/, "<", name); gsub(/&gt;/, ">", name); gsub(/&quot;/, "\"", name)
+      gsub(/&apos;/, "\047", name); gsub(/&amp;/, "\\&", name)
+    }
     $0 ~ pat && name != "" { print name }' "$1" | sort -u
 }
 

@@ -816,6 +816,48 @@ TEST_F(File, TwoNamesOfOneFileMeetTheSameOpenLock)
     a->OnCloseDocument();
 }
 
+// Save As to another name of the document's file: a hard link is a name of its own (the save
+// replaces that name, the other keeps the file as it was), so the document moves to it as to
+// any other name; a symbolic link leads to the document's file, which the save replaces.
+TEST_F(File, SaveAsToAnotherNameOfTheFileSavesUnderThatName)
+{
+    const fs::path path = user / "named.xbw";
+    const fs::path hard = user / "hard link.xbw";
+    const fs::path soft = user / "soft link.xbw";
+    for (const bool symbolic : {false, true})
+    {
+        SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+        Saved(path)->OnCloseDocument();
+        const std::string before = Slurp(path);
+        const fs::path other = symbolic ? soft : hard;
+        fs::remove(other);
+        if (symbolic)
+            fs::create_symlink(path, other);
+        else
+            fs::create_hard_link(path, other);
+        auto d = Another();
+        ASSERT_TRUE(d->OnOpenDocument(path.string()));
+        d->m_model.Titles().SetInitials("XY");
+        d->SetModifiedFlag(true);
+        ASSERT_TRUE(d->OnFileSaveAs(other.string()));
+        EXPECT_FALSE(d->IsModified());
+        EXPECT_EQ(d->GetTitle(), other.filename().string());
+        // The document is where its title says, and a save goes there.
+        EXPECT_EQ(d->GetPathName(), symbolic ? path.string() : other.string());
+        EXPECT_NE(Slurp(other).find("XY"), std::string::npos);
+        if (!symbolic)
+        {
+            EXPECT_EQ(Slurp(path), before);
+            d->m_model.Titles().SetInitials("ZW");
+            ASSERT_TRUE(d->Save());
+            EXPECT_NE(Slurp(other).find("ZW"), std::string::npos);
+            EXPECT_EQ(Slurp(path), before);
+        }
+        EXPECT_TRUE(symbolic == fs::is_symlink(other));
+        d->OnCloseDocument();
+    }
+}
+
 // A link planted where a lock of the file would be: the open goes on, says that no other
 // window will hear of it, and neither follows the link nor touches what it leads to.
 TEST_F(File, ALinkPlantedAtTheOpenLocksNameIsToldAndNeverFollowed)

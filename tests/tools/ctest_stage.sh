@@ -41,7 +41,8 @@ exit 0
 EOF
 mkdir -p "$work/plant"
 {
-  echo "cmake_minimum_required(VERSION 3.16)"
+  # 3.19: test names of any characters, as gtest's discovery gives parameterised tests
+  echo "cmake_minimum_required(VERSION 3.19)"
   echo "project(planted NONE)"
   echo "enable_testing()"
   # name first-run later-runs
@@ -65,6 +66,20 @@ disabled pass pass
 EOF
   # ctest lists a skipped and a disabled test under "did not run": neither is a failure.
   echo "set_tests_properties(disabled PROPERTIES DISABLED TRUE)"
+  # A name with blanks and brackets, as gtest's discovery names a parameterised test.
+  echo "add_test(NAME \"Table/Case.Crashes/Two  # GetParam() = 4-byte object <02-00 00-00>\""
+  echo "         COMMAND sh $work/act.sh spaced_crash segv segv)"
+  echo "add_test(NAME \"Table/Case.FailsOnce/One  # GetParam() = 4-byte object <01-00 00-00>\""
+  echo "         COMMAND sh $work/act.sh spaced_fail fail pass)"
+  echo "add_test(NAME \"Table/Case.Reports/Three  # GetParam() = 4-byte object <03-00 00-00>\""
+  echo "         COMMAND sh $work/act.sh spaced_ubsan ubsan ubsan)"
+  # A test program run by another (as dbus-run-session runs the bus tests), which passes on
+  # the program's death by a signal as its exit status (128 + the signal): through
+  # passes_signal.sh, as tests/CMakeLists.txt runs such tests, ctest sees the crash.
+  echo "add_test(NAME wrapped_crash_once COMMAND sh $src/tests/tools/passes_signal.sh"
+  echo "         sh -c \"sh $work/act.sh wrapped_crash_once segv pass; exit \\\$?\")"
+  echo "add_test(NAME wrapped_fail_once COMMAND sh $src/tests/tools/passes_signal.sh"
+  echo "         sh -c \"sh $work/act.sh wrapped_fail_once fail pass; exit \\\$?\")"
 } >"$work/plant/CMakeLists.txt"
 cmake -S "$work/plant" -B "$work/build" >/dev/null || fail "the planted project does not configure"
 
@@ -82,8 +97,9 @@ stage() {
 }
 runs() { cat "$work/state/$1.runs" 2>/dev/null | wc -l; }
 
-# tests ; retry ; status ; the stage's output names ; runs of the first test
-while IFS=';' read -r tests retry want named runs_first; do
+# tests ; retry ; status ; the stage's output names ; runs of the first test [; its name
+# in the runs' count, when its test name is no plain word]
+while IFS=';' read -r tests retry want named runs_first key; do
   [ -n "$tests" ] || continue
   opts=()
   [ "$retry" = yes ] && opts=(--retry)
@@ -91,7 +107,7 @@ while IFS=';' read -r tests retry want named runs_first; do
   what="$tests (retry $retry)"
   [ "$status" = "$want" ] || { cat "$work/out"; fail "$what: status $status, expected $want"; }
   grep -qE -- "$named" "$work/out" || { cat "$work/out"; fail "$what: no \"$named\""; }
-  first=${tests%%|*}
+  first=${key:-${tests%%|*}}
   [ "$(runs "$first")" = "$runs_first" ] || fail "$what: $first ran $(runs "$first") times"
 done <<'EOF'
 ok|also\.ok;no;0;^100% tests passed;1
@@ -109,6 +125,11 @@ ubsan_passing;no;1;ubsan_passing \(sanitizer report\);1
 ubsan_passing;yes;1;ubsan_passing \(sanitizer report\);1
 asan_once;yes;1;asan_once \(sanitizer report\);1
 late_report;no;1;late_report \(sanitizer report\);1
+Table/Case\.Crashes.*|fail_once;yes;1;Table/Case\.Crashes/Two  # GetParam\(\) = .* \(SEGFAULT\);1;spaced_crash
+Table/Case\.Reports.*;no;1;^  Table/Case\.Reports/Three  # GetParam\(\) = 4-byte object <03-00 00-00> \(sanitizer report\);1;spaced_ubsan
+wrapped_crash_once;yes;1;wrapped_crash_once \(SEGFAULT\);1
+wrapped_fail_once;yes;0;^  wrapped_fail_once \(Failed\);2
+Table/Case\.FailsOnce.*;yes;0;^  Table/Case\.FailsOnce/One  # GetParam\(\) = .*<01-00 00-00> \(Failed\);2;spaced_fail
 EOF
 
 # A test that passed only on its second run is named in the file test.sh reads at the
@@ -134,4 +155,8 @@ test_sh="$src/scripts/test.sh"
 ! grep -n -- "--repeat" "$test_sh" || fail "test.sh still repeats failed tests"
 ! grep -nE '(^|[ (])ctest +-' "$test_sh" || fail "a stage of test.sh runs ctest without the stage script"
 ! grep -n -- " --retry" "$test_sh" | grep -E 'headless|-LE' || fail "a headless stage runs a failed test again"
+# A test of a stage that runs tests again, run by another program that passes on a crash as
+# its exit status, goes through passes_signal.sh.
+! grep -nE 'COMMAND +dbus-run-session' "$src/tests/CMakeLists.txt" ||
+  fail "a bus test's crash would read as a plain failure"
 echo "stage verdicts: crashes, aborts and reports fail; plain GUI failures retried and named"
