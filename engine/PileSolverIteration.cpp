@@ -60,6 +60,17 @@ inline double PassPressureError(double largest, double notFinite)
 {
     return std::isfinite(notFinite) ? largest : notFinite;
 }
+
+// The streamed solve of an iteration, never inlined into the iteration: the iteration's
+// own values would then compete with the sweeps' carried values and the work per node
+// for registers (the refined path's sweeps, inlined, made the refined run about a fifth
+// slower).
+template <class Running, class In, class Out>
+__attribute__((noinline)) Running SolveApart(const CBandFactor& f, double* work, Running running,
+                                             In in, Out out)
+{
+    return f.SolveStreamedPairs(work, running, in, out);
+}
 } // namespace
 
 // What the work per node reads and writes, taken from the solver once per pass: the
@@ -325,8 +336,8 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                     double* b = m_vRefineRhs.data();
                     double* x = m_vRefineSolution.data();
                     double* before = m_vIterateBefore.data();
-                    const SweepRunning run = m_fTotal.SolveStreamedPairs(
-                        m_vWork2.data(), start,
+                    const SweepRunning run = SolveApart(
+                        m_fTotal, m_vWork2.data(), start,
                         [work, load, soilForce, b, pressureError, notFinite](int i, SweepRunning&)
                             XEB_ALWAYS_INLINE
                         {
@@ -364,8 +375,8 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                     }
                     return;
                 }
-                const SweepRunning run = m_fTotal.SolveStreamedPairs(
-                    m_vWork2.data(), start,
+                const SweepRunning run = SolveApart(
+                    m_fTotal, m_vWork2.data(), start,
                     [work, load, soilForce, pressureError, notFinite](int i, SweepRunning&)
                         XEB_ALWAYS_INLINE
                     {
