@@ -31,10 +31,9 @@ inline std::uint64_t BitsWhere(bool c, double v)
 }
 
 // The running values of an iteration's backward sweep, carried through it (in registers).
-// The pressure error of the forward sweep is not among them: carried in a register, its
-// chain of maxima from node to node, each waiting on the node's division, made the
-// forward sweep slower than the error stored and loaded again at every node (about 10 %
-// on the whole run at 200 to 2,000 nodes).
+// The pressure error of the forward sweep is not among them: carried in a register it made
+// the forward sweep slower than stored and loaded again at every node (about 10 % of the
+// whole run at 200 and 800 nodes).
 struct SweepRunning
 {
     double displacementError = 0.0;
@@ -125,9 +124,8 @@ struct CPileSolver::NodeWork
     // correction alone (the spring's own force is in the stiffness); mode 2: the whole
     // force, and the node's state. Shifted false: every imposed soil displacement is +0
     // and the step finite (the bits are those of true).
-    // The error that is not finite is stored rather than taken into the largest: a
-    // choice between the two would put a conditional move on the chain of the largest
-    // error, from one node to the next.
+    // The error that is not finite is written apart, so that the largest is a chain of
+    // maxima alone.
     template <bool Shifted>
     XEB_ALWAYS_INLINE void SoilPressureAt(int i, int mode, double& largestError,
                                           double* notFinite) const
@@ -155,8 +153,8 @@ struct CPileSolver::NodeWork
             if (nodeError > pressureTolerance) state[i] = 2;
         }
         // The correction is read again here, after the error's store: its update from the
-        // value read above (one subtraction fewer) made the forward sweep slower, about
-        // 20 % of the whole run at 800 nodes.
+        // value read above (one subtraction fewer) made the forward sweep slower, about a
+        // quarter of the whole run at 800 nodes.
         correction[i] += damping * (l - correction[i]);
         soilForce[i] = (mode == 1) ? // not-a-code: the solver's pass mode
                            correction[i]
