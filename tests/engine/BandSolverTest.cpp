@@ -48,6 +48,23 @@ CBandMatrix RandomBand(int dim, int p, double shift, unsigned seed)
     return m;
 }
 
+// A right-hand side whose rows come in pairs, the second of each zero, and f's whole
+// solve of it.
+struct PairedSystem
+{
+    std::vector<double> b, whole;
+};
+
+PairedSystem PairedRightHandSide(const CBandFactor& f, int dim)
+{
+    PairedSystem s{std::vector<double>(dim, 0.0), {}};
+    for (int i = 0; i < dim; i += 2)
+        s.b[i] = std::cos(2.0 + 3.0 * i);
+    s.whole = s.b;
+    f.Solve(s.whole);
+    return s;
+}
+
 constexpr CBandFactor::Order kOrders[] = {CBandFactor::Order::FromTheTop,
                                           CBandFactor::Order::FromTheBottom};
 
@@ -153,11 +170,7 @@ TEST_P(BandFactorSolves, StreamedPairsGiveTheBitsOfTheSolveWithZeroSecondRows)
         {
             CBandFactor f;
             ASSERT_TRUE(f.Factorise(m, -1.0, unitDiagonal, order));
-            std::vector<double> b(c.dim, 0.0);
-            for (int i = 0; i < c.dim; i += 2)
-                b[i] = std::cos(2.0 + 3.0 * i);
-            std::vector<double> whole = b;
-            f.Solve(whole);
+            const auto [b, whole] = PairedRightHandSide(f, c.dim);
             std::vector<double> work(c.dim), got(nodes, std::nan("")), expected(nodes);
             for (int k = 0; k < nodes; ++k)
                 expected[k] = whole[2 * k];
@@ -209,11 +222,7 @@ TEST_P(BandFactorSolves, StreamedPairsCarryTheCallersRunningValuesThroughBothSwe
     {
         CBandFactor f;
         ASSERT_TRUE(f.Factorise(m, -1.0, true, order));
-        std::vector<double> b(c.dim, 0.0);
-        for (int i = 0; i < c.dim; i += 2)
-            b[i] = std::sin(1.0 + 2.0 * i);
-        std::vector<double> whole = b;
-        f.Solve(whole);
+        const auto [b, whole] = PairedRightHandSide(f, c.dim);
         std::vector<double> work(c.dim), first(nodes, std::nan("")), second(nodes, std::nan(""));
         const Running start{};
         const Running run = f.SolveStreamedPairs(
