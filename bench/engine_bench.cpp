@@ -8,8 +8,7 @@
 // the run did (one per stiffness rebuild, and those of the rotation block) and, per
 // iteration, the streamed band solve the engine calls (the bare solve), or that solve with
 // the work per node no iteration can do without fused into its sweeps (the whole-iteration
-// floor); then the ratios per table and the growth of the engine's time with the nodes,
-// and the split of each run's time between its iterations and the rest.
+// floor); then the ratios per table and the growth of the engine's time with the nodes.
 // Then the cold case (the first analysis in a fresh process, with its page faults), the
 // bytes the results hold per node-increment, and a 10-point pushover's time and page
 // faults against those of one analysis of the same pile.
@@ -20,8 +19,7 @@
 //
 // Usage: engine_bench [--full] [--memory] [--engine]
 //   --full    also times the dense solver at 2,000 nodes
-//   --engine  the engine's table alone (the runs, their floors and ratios, the splits),
-//             then ends
+//   --engine  the engine's table alone (the runs, their floors and ratios), then ends
 //   --rounds N  N times the rounds of the engine's table (on a busy machine)
 //   --memory  also runs the batch tool on a 3,000-node, 1,000-increment JSON model and
 //             prints its peak memory against the results' size in memory (minutes)
@@ -214,65 +212,6 @@ Run Analyse(const PileProblem& problem, bool refine = true)
     r.totalRows = s.TotalRowsFactorised();
     r.rotationFactorisations = s.RotationFactorisations();
     return r;
-}
-
-// Where a run's time goes: the run of Analyse (the path the analysis takes), its increments'
-// iterations (IterateIncrement: the streamed solves with their work per node, the
-// moment-curvature updates with their rebuilds, the last pass of each increment) and the
-// rest (the solver's set-up and first builds, the condition estimate, each increment's
-// loads and accumulation). The best of a few runs, by the thread's CPU clock.
-struct Split
-{
-    double run = 1e300, iteration = 0.0;
-};
-
-Split SplitRun(const PileProblem& problem, int repeats)
-{
-    Split best;
-    for (int rep = 0; rep < repeats; ++rep)
-    {
-        double iteration = 0.0;
-        const auto t0 = ThreadClock::now();
-        CPileSolver s(problem);
-        s.BuildPileStiffness(false);
-        s.BuildTotalStiffness();
-        if (s.Status().Regular())
-        {
-            const int steps = RefinementStepsFor(s.TotalConditionEstimate());
-            if (steps >= 0) s.SetRefinementSteps(steps);
-            for (int k = 1; steps >= 0 && k <= problem.increments && s.Status().Regular(); ++k)
-            {
-                s.BuildIncrementLoads(k);
-                const auto i0 = ThreadClock::now();
-                s.IterateIncrement([](const IterationLine&) {});
-                iteration += Ms(i0, ThreadClock::now());
-                if (!s.Status().Regular()) break;
-                s.AccumulateIncrementResults();
-            }
-        }
-        const double run = Ms(t0, ThreadClock::now());
-        if (run < best.run) best = {run, iteration};
-    }
-    return best;
-}
-
-void PrintSplits(int rounds)
-{
-    std::printf(
-        "\nSplit of the run (best of several): the iterations, and the rest (set-up, first\n"
-        "builds, condition estimate, loads and accumulation)\n");
-    for (Table table : {Table::None, Table::Elastic, Table::Yielding})
-        for (int nodes : {200, 800, 2000, 5000})
-        {
-            const PileProblem problem = SoftClayPile(nodes, table, SolverKind::Band);
-            const Split split = SplitRun(problem, (nodes >= 2000 ? 5 : 9) * rounds);
-            std::printf(
-                "split %4d nodes, M-k %-4s: run %7.2f ms, iterations %7.2f ms, rest %6.2f ms "
-                "(%.0f %%)\n",
-                nodes, TableText(table), split.run, split.iteration, split.run - split.iteration,
-                100.0 * (split.run - split.iteration) / split.run);
-            std::fflush(stdout);
-        }
 }
 
 // What a floor of a run factorises and solves with: the pile's total stiffness and
@@ -914,7 +853,6 @@ int main(int argc, char** argv)
                     std::log(engineAt[t][3] / engineAt[t][0]) / std::log(25.0));
     }
     std::fflush(stdout);
-    PrintSplits(rounds);
     if (engineOnly)
     {
         std::error_code ec;
