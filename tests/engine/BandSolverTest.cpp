@@ -156,53 +156,6 @@ TEST_P(BandFactorSolves, StreamedSolveGivesTheSameBits)
         }
 }
 
-TEST_P(BandFactorSolves, StreamedPairsGiveTheBitsOfTheSolveWithZeroSecondRows)
-{
-    // A node's first row holds its right-hand side, its second a zero: each node is asked
-    // once, its answer is the whole solve's entry of its first row to the bit, given in
-    // the order the backward sweep settles the rows (a matrix that does not come in pairs
-    // of a half-width three band takes the row-by-row sweeps).
-    const FactorCase c = GetParam();
-    const CBandMatrix m = RandomBand(c.dim, c.p, c.shift, 7u + c.dim);
-    const int nodes = (c.dim + 1) / 2;
-    for (const CBandFactor::Order order : kOrders)
-        for (bool unitDiagonal : {false, true})
-        {
-            CBandFactor f;
-            ASSERT_TRUE(f.Factorise(m, -1.0, unitDiagonal, order));
-            const auto [b, whole] = PairedRightHandSide(f, c.dim);
-            std::vector<double> work(c.dim), got(nodes, std::nan("")), expected(nodes);
-            for (int k = 0; k < nodes; ++k)
-                expected[k] = whole[2 * k];
-            std::vector<int> asked, answered;
-            f.SolveStreamedPairs(
-                work.data(),
-                [&](int k)
-                {
-                    asked.push_back(k);
-                    return b[2 * k];
-                },
-                [&](int k, double v)
-                {
-                    answered.push_back(k);
-                    got[k] = v;
-                });
-            std::vector<int> down(nodes), up(nodes);
-            for (int k = 0; k < nodes; ++k)
-            {
-                down[k] = k;
-                up[k] = nodes - 1 - k;
-            }
-            // Row by row, the whole right-hand side is asked first.
-            if (c.p == 3 && !c.lu && c.dim % 2 == 0)
-                EXPECT_EQ(asked, f.FromTheBottom() ? up : down);
-            std::sort(asked.begin(), asked.end());
-            EXPECT_EQ(asked, down);
-            EXPECT_EQ(answered, f.FromTheBottom() ? down : up);
-            EXPECT_EQ(got, expected);
-        }
-}
-
 TEST_P(BandFactorSolves, StreamedPairsCarryTheCallersRunningValuesThroughBothSweeps)
 {
     // The running values reach every call of both sweeps as one set (each call sees what
@@ -255,6 +208,53 @@ TEST_P(BandFactorSolves, StreamedPairsCarryTheCallersRunningValuesThroughBothSwe
             EXPECT_EQ(second[k], whole[2 * k + 1]) << k;
         }
     }
+}
+
+TEST_P(BandFactorSolves, StreamedPairsGiveTheBitsOfTheSolveWithZeroSecondRows)
+{
+    // A node's first row holds its right-hand side, its second a zero: each node is asked
+    // once, its answer is the whole solve's entry of its first row to the bit, given in
+    // the order the backward sweep settles the rows (a matrix that does not come in pairs
+    // of a half-width three band takes the row-by-row sweeps).
+    const FactorCase c = GetParam();
+    const CBandMatrix m = RandomBand(c.dim, c.p, c.shift, 7u + c.dim);
+    const int nodes = (c.dim + 1) / 2;
+    for (const CBandFactor::Order order : kOrders)
+        for (bool unitDiagonal : {false, true})
+        {
+            CBandFactor f;
+            ASSERT_TRUE(f.Factorise(m, -1.0, unitDiagonal, order));
+            const auto [b, whole] = PairedRightHandSide(f, c.dim);
+            std::vector<double> work(c.dim), got(nodes, std::nan("")), expected(nodes);
+            for (int k = 0; k < nodes; ++k)
+                expected[k] = whole[2 * k];
+            std::vector<int> asked, answered;
+            f.SolveStreamedPairs(
+                work.data(),
+                [&](int k)
+                {
+                    asked.push_back(k);
+                    return b[2 * k];
+                },
+                [&](int k, double v)
+                {
+                    answered.push_back(k);
+                    got[k] = v;
+                });
+            std::vector<int> down(nodes), up(nodes);
+            for (int k = 0; k < nodes; ++k)
+            {
+                down[k] = k;
+                up[k] = nodes - 1 - k;
+            }
+            // Row by row, the whole right-hand side is asked first.
+            if (c.p == 3 && !c.lu && c.dim % 2 == 0)
+                EXPECT_EQ(asked, f.FromTheBottom() ? up : down);
+            std::sort(asked.begin(), asked.end());
+            EXPECT_EQ(asked, down);
+            EXPECT_EQ(answered, f.FromTheBottom() ? down : up);
+            EXPECT_EQ(got, expected);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BandFactorSolves,
