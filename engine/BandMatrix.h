@@ -148,10 +148,18 @@ public:
     // and ask and answer once per node. An out that takes three values, out(k, x_k, y_k),
     // receives the solution of the node's second row too, once both rows are settled.
     template <class In, class Out> void SolveStreamedPairs(double* work, In&& in, Out&& out) const;
+    // The same with the callers' running values (a largest error, a count) carried through
+    // both sweeps: in(k, running) and out(k, x_k, running) (or out(k, x_k, y_k, running))
+    // update them, and the sweeps hold them, and copies of in and out, in locals of their
+    // own, where they can stay in registers; a caller's own variables, reached through
+    // the callbacks, would be stored and loaded again at every node, since each store of
+    // a double may change them. Returns the running values as the sweeps leave them.
+    template <class Running, class In, class Out>
+    Running SolveStreamedPairs(double* work, Running running, In in, Out out) const;
 
 private:
-    template <bool Reversed, class In, class Out>
-    void SweepPairs(double* work, In& in, Out& out) const;
+    template <bool Reversed, class Running, class In, class Out>
+    Running SweepPairs(double* work, Running running, In in, Out out) const;
 
     enum class Pass
     {
@@ -303,6 +311,20 @@ template <class In, class Out> void CBandFactor::SolveStreamed(double* x, In&& i
 template <class In, class Out>
 void CBandFactor::SolveStreamedPairs(double* x, In&& in, Out&& out) const
 {
+    struct None
+    {
+    };
+    auto ask = [&in](int k, None&) { return in(k); };
+    if constexpr (std::is_invocable_v<Out&, int, double, double>)
+        SolveStreamedPairs(x, None{}, ask,
+                           [&out](int k, double u, double v, None&) { out(k, u, v); });
+    else
+        SolveStreamedPairs(x, None{}, ask, [&out](int k, double u, None&) { out(k, u); });
+}
+
+template <class Running, class In, class Out>
+Running CBandFactor::SolveStreamedPairs(double* x, Running running, In in, Out out) const
+{
     const int n = m_nDim;
     constexpr int p = 3;
     // The sweeps in pairs take the first rows and the last two pairs row by row.
@@ -312,10 +334,10 @@ void CBandFactor::SolveStreamedPairs(double* x, In&& in, Out&& out) const
         double pending = 0.0;
         bool held = false;
         SolveStreamed(
-            x, [&](int row) { return row % 2 != 0 ? 0.0 : in(row / 2); },
+            x, [&](int row) { return row % 2 != 0 ? 0.0 : in(row / 2, running); },
             [&](int row, double v)
             {
-                if constexpr (std::is_invocable_v<Out&, int, double, double>)
+                if constexpr (std::is_invocable_v<Out&, int, double, double, Running&>)
                 {
                     if (!held)
                     {
@@ -325,23 +347,21 @@ void CBandFactor::SolveStreamedPairs(double* x, In&& in, Out&& out) const
                     }
                     held = false;
                     if (row % 2 == 0)
-                        out(row / 2, v, pending);
+                        out(row / 2, v, pending, running);
                     else
-                        out(row / 2, pending, v);
+                        out(row / 2, pending, v, running);
                 }
                 else if (row % 2 == 0)
-                    out(row / 2, v);
+                    out(row / 2, v, running);
             });
-        return;
+        return running;
     }
-    if (m_bReversed)
-        SweepPairs<true>(x, in, out);
-    else
-        SweepPairs<false>(x, in, out);
+    if (m_bReversed) return SweepPairs<true>(x, running, in, out);
+    return SweepPairs<false>(x, running, in, out);
 }
 
-template <bool Reversed, class In, class Out>
-void CBandFactor::SweepPairs(double* x, In& in, Out& out) const
+template <bool Reversed, class Running, class In, class Out>
+Running CBandFactor::SweepPairs(double* x, Running running, In in, Out out) const
 {
     // The arithmetic of SolveStreamed row by row, with the rows of a pair in one step.
     const int n = m_nDim;
@@ -370,7 +390,7 @@ void CBandFactor::SweepPairs(double* x, In& in, Out& out) const
     };
     for (int i = 0; i < p; ++i)
     {
-        double s = i % 2 == first ? in(node(i / 2)) : 0.0;
+        double s = i % 2 == first ? in(node(i / 2), running) : 0.0;
         if (scale) s *= scale[i];
         const double* row = f + static_cast<std::size_t>(i) * stride;
         for (int b = i; b >= 1; --b)
@@ -380,16 +400,16 @@ void CBandFactor::SweepPairs(double* x, In& in, Out& out) const
         x2 = x1;
         x1 = s;
     }
-    forward(p, p % 2 == first ? in(node(p / 2)) : 0.0);
+    forward(p, p % 2 == first ? in(node(p / 2), running) : 0.0);
     for (int k = 2; k < pairs; ++k)
     {
-        const double b = in(node(k));
+        const double b = in(node(k), running);
         forward(2 * k, first == 0 ? b : 0.0);
         forward(2 * k + 1, first == 1 ? b : 0.0);
     }
 
     // Whether out takes both rows of a node; the odd row of a factor pair is settled first.
-    constexpr bool both = std::is_invocable_v<Out&, int, double, double>;
+    constexpr bool both = std::is_invocable_v<Out&, int, double, double, Running&>;
     double odd = 0.0;
     for (int i = n - 1; i >= n - 2 * 2; --i) // Lᵀ·z = D⁻¹·y, x = S·z
     {
@@ -404,12 +424,12 @@ void CBandFactor::SweepPairs(double* x, In& in, Out& out) const
             if (i % 2 != 0)
                 odd = v;
             else if constexpr (first == 0)
-                out(node(i / 2), v, odd);
+                out(node(i / 2), v, odd, running);
             else
-                out(node(i / 2), odd, v);
+                out(node(i / 2), odd, v, running);
         }
         else if (i % 2 == first)
-            out(node(i / 2), v);
+            out(node(i / 2), v, running);
     }
     // The rows below are carried in locals here too: the callers' stores could otherwise
     // be the values read back, a store-to-load round trip on each row's chain.
@@ -429,12 +449,13 @@ void CBandFactor::SweepPairs(double* x, In& in, Out& out) const
     for (int k = pairs - 3; k >= 0; --k)
     {
         const double upper = backward(2 * k + 1);
-        if constexpr (!both && first == 1) out(node(k), upper);
+        if constexpr (!both && first == 1) out(node(k), upper, running);
         const double lower = backward(2 * k);
-        if constexpr (!both && first == 0) out(node(k), lower);
-        if constexpr (both && first == 0) out(node(k), lower, upper);
-        if constexpr (both && first == 1) out(node(k), upper, lower);
+        if constexpr (!both && first == 0) out(node(k), lower, running);
+        if constexpr (both && first == 0) out(node(k), lower, upper, running);
+        if constexpr (both && first == 1) out(node(k), upper, lower, running);
     }
+    return running;
 }
 
 } // namespace Vexal::Engine

@@ -269,18 +269,12 @@ private:
         CMomentCurvatureLaw::PieceWindow piece;
     };
 
+    // What the iteration's work per node reads and writes, and that work.
+    struct NodeWork;
+    // The soil update of every node (NodeWork::SoilPressureAt), with the largest pressure
+    // error; the curve force of every node at the current iterate.
     void CalcSoilPressures(int mode, double& pressureError);
-    // One node of CalcSoilPressures; one node of the new iterate taken (its deflection,
-    // the displacement error, its curve force). Shifted false: every imposed soil
-    // displacement is +0 and the factors are finite (the bits are those of true).
-    template <bool Shifted = true> void SoilPressureAt(int i, int mode, double& pressureError);
-    template <bool Shifted = true> void TakeIterate(int j, double d, double& displacementError);
-    // TakeIterate without the curve force.
-    void TakeDeflection(int j, double d, double& displacementError);
-    template <bool Shifted = true> void CalcNodeSoilPressure(int i);
-    // CalcNodeSoilPressure for every node; a node's curve pressure at the deflection y.
     void CalcCurveForces();
-    double CurvePressureAt(int i, double y) const;
     // The windows of the element ends for the current increment; the secant of a law at
     // the moment now (kN·m) for an element end.
     void PrepareSecantWindows();

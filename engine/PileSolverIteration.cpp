@@ -29,113 +29,209 @@ inline std::uint64_t BitsWhere(bool c, double v)
 {
     return std::bit_cast<std::uint64_t>(v) & (std::uint64_t{0} - static_cast<std::uint64_t>(c));
 }
+
+// The running values of an iteration's backward sweep, carried through it (in registers).
+// The pressure error of the forward sweep is not among them: carried in a register it made
+// the forward sweep slower than stored and loaded again at every node (about 10 % of the
+// whole run at 200 and 800 nodes).
+struct SweepRunning
+{
+    double displacementError = 0.0;
+    // The largest deflection of the iterate before (the first node of the largest
+    // magnitude, 1-based; 0: none) and its magnitude.
+    double largest = 0.0, largestSize = 0.0;
+    int largestNode = 0;
+    // +0 while every deflection taken is finite (each adds v - v).
+    double notFinite = 0.0;
+
+    void Into(double& ed, double& big, int& bigNode, bool& finite) const
+    {
+        ed = displacementError;
+        big = largest;
+        bigNode = largestNode;
+        finite = finite && notFinite == 0.0;
+    }
+};
+
+// The pressure error of a pass of soil updates: the largest of its nodes' errors, or, where
+// one was not finite, the last such one (notFinite: +0 where none was).
+inline double PassPressureError(double largest, double notFinite)
+{
+    return std::isfinite(notFinite) ? largest : notFinite;
+}
+
+// The streamed solve of an iteration, never inlined into the iteration: the iteration's
+// own values would then compete with the sweeps' carried values and the work per node
+// for registers (the refined path's sweeps, inlined, made the refined run about a fifth
+// slower).
+template <class Running, class In, class Out>
+__attribute__((noinline)) Running SolveApart(const CBandFactor& f, double* work, Running running,
+                                             In in, Out out)
+{
+    return f.SolveStreamedPairs(work, running, in, out);
+}
 } // namespace
 
-template <bool Shifted>
-XEB_ALWAYS_INLINE inline void CPileSolver::SoilPressureAt(int i, int mode, double& pressureError)
+// What the work per node reads and writes, taken from the solver once per pass: the
+// arrays' addresses and the constants are then held by the pass itself (in the sweeps, in
+// registers where there is room), never read again through the solver after each store
+// of a double, which might have changed any double the solver holds.
+struct CPileSolver::NodeWork
 {
-    double moved = m_vIncDeflection[i];
-    if constexpr (Shifted) moved -= m_problem.soilDisplacement[i] * m_dSoilDispStep;
-    const double g0 = moved * m_problem.soilStiffness[i];
-    const double g = g0 + m_vSoilForceStart[i];
-    if (i < m_problem.firstSoilNode - 1) return;
-    const double h = m_vCurveForce[i];
-    const bool over = g > h, under = !over & (g < -h);
-    const double l = std::bit_cast<double>(BitsWhere(over, h - g) | BitsWhere(under, -h - g));
-    const double area = m_vArea[i];
-    const double change = std::abs(l - m_vCorrection[i]);
-    const double quotient = change / (area != 0.0 ? area : 1.0);
-    const double nodeError =
-        std::bit_cast<double>(BitsWhere((area != 0.0) & (change != 0.0), quotient));
-    pressureError = std::max(pressureError, nodeError);
-    if (!std::isfinite(nodeError)) pressureError = nodeError;
-    if (mode == 2) // not-a-code: the solver's own pass mode
+    const double* load;
+    const double* soilStiffness;
+    const double* soilDisplacement;
+    const double* soilForceStart;
+    const double* area;
+    const double* deflection;
+    const double* tributary;
+    const double* curveDisp;
+    const double* curvePressure;
+    const double* curveSlope;
+    const int* curveCounts;
+    const unsigned char* apiSandNode;
+    const std::optional<ApiSandCoefficients>* apiSand;
+    double* incDeflection;
+    double* soilForce;
+    double* correction;
+    double* curveForce;
+    int* state;
+    int firstSoil; // 0-based
+    bool curvesActive;
+    double dispStep, dispFactor, damping, pressureTolerance;
+
+    explicit NodeWork(CPileSolver& s)
+        : load(s.m_vLoad.data()), soilStiffness(s.m_problem.soilStiffness.data()),
+          soilDisplacement(s.m_problem.soilDisplacement.data()),
+          soilForceStart(s.m_vSoilForceStart.data()), area(s.m_vArea.data()),
+          deflection(s.m_vDeflection.data()), tributary(s.m_problem.tributaryLength.data()),
+          curveDisp(s.m_problem.curveDisp.data()), curvePressure(s.m_problem.curvePressure.data()),
+          curveSlope(s.m_vCurveSlope.data()), curveCounts(s.m_problem.curveCounts.data()),
+          apiSandNode(s.m_vApiSandNode.data()), apiSand(s.m_problem.apiSand.data()),
+          incDeflection(s.m_vIncDeflection.data()), soilForce(s.m_vSoilForce.data()),
+          correction(s.m_vCorrection.data()), curveForce(s.m_vCurveForce.data()),
+          state(s.m_vState.data()), firstSoil(s.m_problem.firstSoilNode - 1),
+          curvesActive(s.m_problem.curvesActive), dispStep(s.m_dSoilDispStep),
+          dispFactor(s.m_dSoilDispFactor), damping(s.m_problem.limits.damping),
+          pressureTolerance(s.m_problem.limits.pressureTolerance)
     {
-        m_vState[i] = 0;
-        if (std::abs(g) > 1.01 * h) m_vState[i] = 1;
-        if (nodeError > m_problem.limits.pressureTolerance) m_vState[i] = 2;
     }
-    m_vCorrection[i] += m_problem.limits.damping * (l - m_vCorrection[i]);
-    m_vSoilForce[i] = (mode == 1) ? // not-a-code: the solver's pass mode
-                          m_vCorrection[i]
-                                  : m_vCorrection[i] + g;
-}
+
+    // Node i's soil update: its correction force and soil force from the deflection of
+    // the current iterate, and its pressure error, taken into the largest so far; an
+    // error that is not finite is written to notFinite as well, and the pass's error is
+    // then the last such one (PassPressureError). Mode 1: the soil force is the
+    // correction alone (the spring's own force is in the stiffness); mode 2: the whole
+    // force, and the node's state. Shifted false: every imposed soil displacement is +0
+    // and the step finite (the bits are those of true).
+    // The error that is not finite is written apart, so that the largest is a chain of
+    // maxima alone.
+    template <bool Shifted>
+    XEB_ALWAYS_INLINE void SoilPressureAt(int i, int mode, double& largestError,
+                                          double* notFinite) const
+    {
+        double moved = incDeflection[i];
+        if constexpr (Shifted) moved -= soilDisplacement[i] * dispStep;
+        const double g0 = moved * soilStiffness[i];
+        const double g = g0 + soilForceStart[i];
+        if (i < firstSoil) return;
+        const double h = curveForce[i];
+        const bool over = g > h, under = !over & (g < -h);
+        const double l = std::bit_cast<double>(BitsWhere(over, h - g) | BitsWhere(under, -h - g));
+        const double a = area[i];
+        const double c = correction[i];
+        const double change = std::abs(l - c);
+        const double quotient = change / (a != 0.0 ? a : 1.0);
+        const double nodeError =
+            std::bit_cast<double>(BitsWhere((a != 0.0) & (change != 0.0), quotient));
+        largestError = std::max(largestError, nodeError);
+        if (!std::isfinite(nodeError)) *notFinite = nodeError;
+        if (mode == 2) // not-a-code: the solver's own pass mode
+        {
+            state[i] = 0;
+            if (std::abs(g) > 1.01 * h) state[i] = 1;
+            if (nodeError > pressureTolerance) state[i] = 2;
+        }
+        // The correction is read again here, after the error's store: its update from the
+        // value read above (one subtraction fewer) made the forward sweep slower, about a
+        // quarter of the whole run at 800 nodes.
+        correction[i] += damping * (l - correction[i]);
+        soilForce[i] = (mode == 1) ? // not-a-code: the solver's pass mode
+                           correction[i]
+                                   : correction[i] + g;
+    }
+
+    // Node i's curve pressure at the deflection y.
+    XEB_ALWAYS_INLINE double CurvePressureAt(int i, double y) const
+    {
+        if (apiSandNode[i]) return ApiSandPressure(*apiSand[i], y);
+        const std::size_t at = 6 * static_cast<std::size_t>(i);
+        const int m = std::clamp(curveCounts[i], 1, 6);
+        const double* yy = curveDisp + at;
+        const double* pp = curvePressure + at;
+        if (y >= yy[m - 1]) return pp[m - 1];
+        int j = 0;
+        while (j + 1 < m - 1 && !(y < yy[j + 1]))
+            ++j;
+        return pp[j] + curveSlope[at + static_cast<std::size_t>(j)] * (y - yy[j]);
+    }
+
+    // Node i's curve force at its deflection after the current iterate.
+    template <bool Shifted> XEB_ALWAYS_INLINE void CurveForceAt(int i) const
+    {
+        double moved = deflection[i] + incDeflection[i];
+        if constexpr (Shifted) moved -= soilDisplacement[i] * dispFactor;
+        curveForce[i] = CurvePressureAt(i, std::abs(moved)) * tributary[i];
+    }
+
+    // Node j's deflection d of the new iterate taken, with the displacement error (mm).
+    XEB_ALWAYS_INLINE void TakeDeflection(int j, double d, double& displacementError) const
+    {
+        const double old = incDeflection[j];
+        displacementError =
+            std::max(displacementError, Data::Units::ToMillimetres(std::abs(d - old)));
+        incDeflection[j] = d;
+    }
+
+    // TakeDeflection with the node's curve force.
+    template <bool Shifted>
+    XEB_ALWAYS_INLINE void TakeIterate(int j, double d, double& displacementError) const
+    {
+        TakeDeflection(j, d, displacementError);
+        if (curvesActive) CurveForceAt<Shifted>(j);
+    }
+};
 
 void CPileSolver::CalcSoilPressures(int mode, double& pressureError)
 {
+    const NodeWork work(*this);
+    double notFinite = 0.0;
     if (m_bNoSoilDisplacement && std::isfinite(m_dSoilDispStep))
     {
         for (int i = 0; i < m_nNodes; ++i)
-            SoilPressureAt<false>(i, mode, pressureError);
-        return;
+            work.SoilPressureAt<false>(i, mode, pressureError, &notFinite);
     }
-    for (int i = 0; i < m_nNodes; ++i)
-        SoilPressureAt(i, mode, pressureError);
-}
-
-XEB_ALWAYS_INLINE inline double CPileSolver::CurvePressureAt(int i, double y) const
-{
-    if (m_vApiSandNode[i]) return ApiSandPressure(*m_problem.apiSand[i], y);
-    const std::size_t at = 6 * static_cast<std::size_t>(i);
-    const int m = std::clamp(m_problem.curveCounts[i], 1, 6);
-    const double* yy = m_problem.curveDisp.data() + at;
-    const double* pp = m_problem.curvePressure.data() + at;
-    if (y >= yy[m - 1]) return pp[m - 1];
-    int j = 0;
-    while (j + 1 < m - 1 && !(y < yy[j + 1]))
-        ++j;
-    return pp[j] + m_vCurveSlope[at + static_cast<std::size_t>(j)] * (y - yy[j]);
-}
-
-template <bool Shifted> XEB_ALWAYS_INLINE inline void CPileSolver::CalcNodeSoilPressure(int i)
-{
-    double moved = m_vDeflection[i] + m_vIncDeflection[i];
-    if constexpr (Shifted) moved -= m_problem.soilDisplacement[i] * m_dSoilDispFactor;
-    m_vCurveForce[i] = CurvePressureAt(i, std::abs(moved)) * m_problem.tributaryLength[i];
+    else
+    {
+        for (int i = 0; i < m_nNodes; ++i)
+            work.SoilPressureAt<true>(i, mode, pressureError, &notFinite);
+    }
+    pressureError = PassPressureError(pressureError, notFinite);
 }
 
 void CPileSolver::CalcCurveForces()
 {
-    // In a loop of its own after the solve: taken inside the backward sweep, the curve
-    // force's work kept the sweep's carried values in memory, stored and loaded again on
-    // each row's chain.
-    const int n = m_nNodes;
-    const double* deflection = m_vDeflection.data();
-    const double* inc = m_vIncDeflection.data();
-    const double* soilDisp = m_problem.soilDisplacement.data();
-    const double factor = m_dSoilDispFactor;
-    const double* tributary = m_problem.tributaryLength.data();
-    double* force = m_vCurveForce.data();
-    auto pass = [&](auto noShiftTag)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            double moved = deflection[i] + inc[i];
-            if constexpr (!decltype(noShiftTag)::value) moved -= soilDisp[i] * factor;
-            force[i] = CurvePressureAt(i, std::abs(moved)) * tributary[i];
-        }
-    };
+    const NodeWork work(*this);
     // Without a soil displacement the imposed displacement is a zero (of either sign, the
     // factor being finite), which leaves the deflection's magnitude as it is.
-    if (m_bNoSoilDisplacement && std::isfinite(factor))
-        pass(std::true_type{});
-    else
-        pass(std::false_type{});
-}
-
-XEB_ALWAYS_INLINE inline void CPileSolver::TakeDeflection(int j, double d,
-                                                          double& displacementError)
-{
-    const double old = m_vIncDeflection[j];
-    displacementError = std::max(displacementError, Data::Units::ToMillimetres(std::abs(d - old)));
-    m_vIncDeflection[j] = d;
-}
-
-template <bool Shifted>
-XEB_ALWAYS_INLINE inline void CPileSolver::TakeIterate(int j, double d, double& displacementError)
-{
-    TakeDeflection(j, d, displacementError);
-    if (m_problem.curvesActive) CalcNodeSoilPressure<Shifted>(j);
+    if (m_bNoSoilDisplacement && std::isfinite(m_dSoilDispFactor))
+    {
+        for (int i = 0; i < m_nNodes; ++i)
+            work.CurveForceAt<false>(i);
+        return;
+    }
+    for (int i = 0; i < m_nNodes; ++i)
+        work.CurveForceAt<true>(i);
 }
 
 void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&)>& onLine)
@@ -171,14 +267,11 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
         bool finite = true;
         if (m_problem.solver == SolverKind::Dense)
         {
-            // Its own pressure error: one whose address a call takes would live in memory
-            // on the band path too.
-            double pressureError = 0.0;
-            CalcSoilPressures(1, pressureError);
-            ep = pressureError;
+            CalcSoilPressures(1, ep);
             for (int j = 0; j < n; ++j)
                 r[j] = m_vLoad[j] - m_vSoilForce[j];
             d.noalias() = m_mTotalInverse * r;
+            const NodeWork work(*this);
             for (int j = 0; j < n; ++j)
             {
                 const double old = m_vIncDeflection[j];
@@ -187,32 +280,43 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                     largest = old;
                     largestNode = j + 1;
                 }
-                TakeIterate(j, d[j], ed);
+                work.TakeIterate<true>(j, d[j], ed);
             }
             finite = d.allFinite();
         }
         else
         {
-            // Each deflection is taken from the toe up, or from the head down where the
-            // factors were eliminated from the toe up; either way a tie for the largest
-            // deflection goes to the upper node, as in a scan from the head.
-            const bool headFirst = m_fTotal.FromTheBottom();
-            auto note = [&](int j, double v) XEB_ALWAYS_INLINE
-            {
-                const double size = std::abs(m_vIncDeflection[j]);
-                if (size > std::abs(largest) ||
-                    (!headFirst && size == std::abs(largest) && size > 0.0))
-                {
-                    largest = m_vIncDeflection[j];
-                    largestNode = j + 1;
-                }
-                finite = finite && std::isfinite(v);
-            };
             // Each node's soil update gives its residual as the forward sweep reaches it,
             // and each deflection is taken with its curve force as the backward sweep
-            // settles it; compiled apart for a pile without an imposed soil displacement
-            // (each +0 and finite factors: the deflection is then taken as it is, with
-            // the same bits).
+            // settles it (from the toe up, or from the head down where the factors were
+            // eliminated from the toe up; either way a tie for the largest deflection goes
+            // to the upper node, as in a scan from the head). The errors, the largest
+            // deflection and the test of finiteness run through the sweeps as values of
+            // their own. Compiled apart for a pile without an imposed soil displacement
+            // (each +0 and finite factors: the deflection is then taken as it is, with the
+            // same bits).
+            const NodeWork work(*this);
+            const bool tieGoesUp = !m_fTotal.FromTheBottom();
+            const double* load = work.load;
+            const double* soilForce = work.soilForce;
+            const double* inc = work.incDeflection;
+            SweepRunning start;
+            double* const pressureError = &ep;
+            double badPressureError = 0.0;
+            double* const notFinite = &badPressureError;
+            auto note = [tieGoesUp, inc](int j, double v, SweepRunning& run) XEB_ALWAYS_INLINE
+            {
+                const double old = inc[j];
+                const double size = std::abs(old);
+                if (size > run.largestSize || (tieGoesUp && size == run.largestSize && size > 0.0))
+                {
+                    run.largest = old;
+                    run.largestSize = size;
+                    run.largestNode = j + 1;
+                }
+                // +0 while every value is finite, not a number from the first that is not.
+                run.notFinite += v - v;
+            };
             auto solve = [&](auto shiftTag) XEB_ALWAYS_INLINE
             {
                 constexpr bool shifted = decltype(shiftTag)::value;
@@ -230,23 +334,27 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                     double* b = m_vRefineRhs.data();
                     double* x = m_vRefineSolution.data();
                     double* before = m_vIterateBefore.data();
-                    m_fTotal.SolveStreamedPairs(
-                        m_vWork2.data(),
-                        [&](int i) XEB_ALWAYS_INLINE
+                    const SweepRunning run = SolveApart(
+                        m_fTotal, m_vWork2.data(), start,
+                        [work, load, soilForce, b, pressureError, notFinite](int i, SweepRunning&)
+                            XEB_ALWAYS_INLINE
                         {
-                            SoilPressureAt<shifted>(i, 1, ep);
-                            const double v = m_vLoad[i] - m_vSoilForce[i];
+                            work.SoilPressureAt<shifted>(i, 1, *pressureError, notFinite);
+                            const double v = load[i] - soilForce[i];
                             b[2 * i] = v;
                             return v;
                         },
-                        [&](int j, double u, double theta) XEB_ALWAYS_INLINE
+                        [work, note, before, x](int j, double u, double theta, SweepRunning& r)
+                            XEB_ALWAYS_INLINE
                         {
-                            note(j, u);
-                            before[j] = m_vIncDeflection[j];
-                            TakeIterate<shifted>(j, u, ed);
+                            note(j, u, r);
+                            before[j] = work.incDeflection[j];
+                            work.TakeIterate<shifted>(j, u, r.displacementError);
                             x[2 * j] = u;
                             x[2 * j + 1] = theta;
                         });
+                    run.Into(ed, largest, largestNode, finite);
+                    ep = PassPressureError(ep, badPressureError);
                     const bool mayBeKept =
                         refineEvery || it == lim.maxIterations ||
                         (it > 2 && ed <= lim.displacementTolerance && ep <= lim.pressureTolerance);
@@ -257,26 +365,29 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                         for (int j = 0; j < n; ++j)
                         {
                             finite = finite && std::isfinite(x[2 * j]);
-                            m_vIncDeflection[j] = before[j];
-                            TakeDeflection(j, x[2 * j], ed);
+                            work.incDeflection[j] = before[j];
+                            work.TakeDeflection(j, x[2 * j], ed);
                         }
                         if (m_problem.curvesActive) CalcCurveForces();
                         refineEvery = true;
                     }
                     return;
                 }
-                m_fTotal.SolveStreamedPairs(
-                    m_vWork2.data(),
-                    [&](int i) XEB_ALWAYS_INLINE
+                const SweepRunning run = SolveApart(
+                    m_fTotal, m_vWork2.data(), start,
+                    [work, load, soilForce, pressureError, notFinite](int i, SweepRunning&)
+                        XEB_ALWAYS_INLINE
                     {
-                        SoilPressureAt<shifted>(i, 1, ep);
-                        return m_vLoad[i] - m_vSoilForce[i];
+                        work.SoilPressureAt<shifted>(i, 1, *pressureError, notFinite);
+                        return load[i] - soilForce[i];
                     },
-                    [&](int j, double v) XEB_ALWAYS_INLINE
+                    [work, note](int j, double v, SweepRunning& r) XEB_ALWAYS_INLINE
                     {
-                        note(j, v);
-                        TakeIterate<shifted>(j, v, ed);
+                        note(j, v, r);
+                        work.TakeIterate<shifted>(j, v, r.displacementError);
                     });
+                run.Into(ed, largest, largestNode, finite);
+                ep = PassPressureError(ep, badPressureError);
             };
             if (m_bNoSoilDisplacement && std::isfinite(m_dSoilDispStep) &&
                 std::isfinite(m_dSoilDispFactor))

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <random>
 #include <string>
 
@@ -46,6 +47,23 @@ CBandMatrix RandomBand(int dim, int p, double shift, unsigned seed)
             m.Add(i, i - k, u(rng));
     }
     return m;
+}
+
+// A right-hand side whose rows come in pairs, the second of each zero, and f's whole
+// solve of it.
+struct PairedSystem
+{
+    std::vector<double> b, whole;
+};
+
+PairedSystem PairedRightHandSide(const CBandFactor& f, int dim)
+{
+    PairedSystem s{std::vector<double>(dim, 0.0), {}};
+    for (int i = 0; i < dim; i += 2)
+        s.b[i] = std::cos(2.0 + 3.0 * i);
+    s.whole = s.b;
+    f.Solve(s.whole);
+    return s;
 }
 
 constexpr CBandFactor::Order kOrders[] = {CBandFactor::Order::FromTheTop,
@@ -139,6 +157,60 @@ TEST_P(BandFactorSolves, StreamedSolveGivesTheSameBits)
         }
 }
 
+TEST_P(BandFactorSolves, StreamedPairsCarryTheCallersRunningValuesThroughBothSweeps)
+{
+    // The running values reach every call of both sweeps as one set (each call sees what
+    // the calls before it left) and come back as the last call left them; with both rows
+    // of each node answered as well, the answers are the whole solve's to the bit.
+    struct Running
+    {
+        int asked = 0, answered = 0;
+        double lastAnswer = 0.0;
+        std::vector<int> seen; // the count of calls before each, in order
+    };
+    const FactorCase c = GetParam();
+    if (c.dim % 2 != 0) GTEST_SKIP() << "rows that do not come in pairs";
+    const CBandMatrix m = RandomBand(c.dim, c.p, c.shift, 11u + c.dim);
+    const int nodes = c.dim / 2;
+    for (const CBandFactor::Order order : kOrders)
+    {
+        CBandFactor f;
+        ASSERT_TRUE(f.Factorise(m, -1.0, true, order));
+        const auto [b, whole] = PairedRightHandSide(f, c.dim);
+        std::vector<double> work(c.dim), first(nodes, std::nan("")), second(nodes, std::nan(""));
+        const Running start{};
+        const Running run = f.SolveStreamedPairs(
+            work.data(), start,
+            [&](int k, Running& r)
+            {
+                r.seen.push_back(r.asked + r.answered);
+                ++r.asked;
+                return b[2 * k];
+            },
+            [&](int k, double u, double v, Running& r)
+            {
+                r.seen.push_back(r.asked + r.answered);
+                ++r.answered;
+                r.lastAnswer = u;
+                first[k] = u;
+                second[k] = v;
+            });
+        EXPECT_EQ(start.asked + start.answered, 0) << "the caller's own set is left as it was";
+        EXPECT_EQ(run.asked, nodes);
+        EXPECT_EQ(run.answered, nodes);
+        std::vector<int> calls(run.asked + run.answered);
+        std::iota(calls.begin(), calls.end(), 0);
+        EXPECT_EQ(run.seen, calls);
+        const int lastNode = f.FromTheBottom() ? nodes - 1 : 0;
+        EXPECT_EQ(run.lastAnswer, whole[2 * lastNode]);
+        for (int k = 0; k < nodes; ++k)
+        {
+            EXPECT_EQ(first[k], whole[2 * k]) << k;
+            EXPECT_EQ(second[k], whole[2 * k + 1]) << k;
+        }
+    }
+}
+
 TEST_P(BandFactorSolves, StreamedPairsGiveTheBitsOfTheSolveWithZeroSecondRows)
 {
     // A node's first row holds its right-hand side, its second a zero: each node is asked
@@ -153,11 +225,7 @@ TEST_P(BandFactorSolves, StreamedPairsGiveTheBitsOfTheSolveWithZeroSecondRows)
         {
             CBandFactor f;
             ASSERT_TRUE(f.Factorise(m, -1.0, unitDiagonal, order));
-            std::vector<double> b(c.dim, 0.0);
-            for (int i = 0; i < c.dim; i += 2)
-                b[i] = std::cos(2.0 + 3.0 * i);
-            std::vector<double> whole = b;
-            f.Solve(whole);
+            const auto [b, whole] = PairedRightHandSide(f, c.dim);
             std::vector<double> work(c.dim), got(nodes, std::nan("")), expected(nodes);
             for (int k = 0; k < nodes; ++k)
                 expected[k] = whole[2 * k];
