@@ -588,6 +588,78 @@ TEST(FrameWindow, FirstStartSizeAndTheRibbonAndExplorersAt1280By800)
     Screenshot(&MainFrame(), "main-window-1280x800-general-data");
 }
 
+namespace
+{
+Forms::CPropertyPaneWindow* OpenPropertyPane(int command, Forms::PaneKind kind)
+{
+    GuiTest::Command(command);
+    Pump(500);
+    return dynamic_cast<Forms::CPropertyPaneWindow*>(
+        MainFrame().Aui().GetPane(Forms::PaneName(kind)).window);
+}
+
+// Every label of the pane shows whole, or its words that fit before the column's edge
+// and an ellipsis: never a word cut at the edge.
+void ExpectLabelsCutAtWords(Forms::CPropertyPaneWindow* pane, const std::string& when)
+{
+    wxPropertyGrid* grid = pane->Manager()->GetGrid();
+    const int splitter = grid->GetSplitterPosition();
+    const wxString ellipsis = wxString::FromUTF8("\u2026");
+    for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it)
+    {
+        wxPGProperty* p = *it;
+        if (p->IsCategory()) continue;
+        const wxString label = p->GetLabel();
+        const wxString shown = p->GetCell(0).HasText() ? p->GetCell(0).GetText() : label;
+        const int indent = static_cast<int>(p->GetDepth()) * grid->GetMarginWidth();
+        EXPECT_LE(indent + grid->GetTextExtent(shown).x, splitter)
+            << when << ": \"" << shown << "\" is cut at the column's edge";
+        if (shown == label) continue;
+        ASSERT_TRUE(shown.EndsWith(ellipsis)) << when << ": " << shown;
+        const wxString words = shown.Left(shown.length() - ellipsis.length());
+        EXPECT_TRUE(label.StartsWith(words) && words.length() < label.length() &&
+                    wxString(" ,;:(/-").Find(label[words.length()]) != wxNOT_FOUND)
+            << when << ": \"" << shown << "\" ends inside a word of \"" << label << "\"";
+    }
+}
+} // namespace
+
+// At 1280 x 800 and at 1600 x 1000 a label too long for its column is cut after a word;
+// a pane made wider by a larger window, or by another pane shown before it, narrows again
+// to what the rule gives it now.
+TEST(FrameWindow, PaneLabelsAreCutAtAWordAndAPaneNarrowsToTheRule)
+{
+    const wxRect placed = MainFrame().GetRect();
+    MainFrame().SetSize(0, 0, 1280, 800);
+    Pump(800);
+    Forms::CPropertyPaneWindow* titles = OpenPropertyPane(Cmd::DataTitles, Forms::PaneKind::Titles);
+    ASSERT_NE(titles, nullptr);
+    const int titlesAlone = titles->GetSize().x;
+    Forms::CPropertyPaneWindow* general =
+        OpenPropertyPane(Cmd::DataGeneral, Forms::PaneKind::GeneralData);
+    ASSERT_NE(general, nullptr);
+    const int smaller = general->GetSize().x;
+    ExpectLabelsCutAtWords(general, "1280 x 800");
+    Screenshot(&MainFrame(), "pane-labels-1280x800");
+
+    MainFrame().SetSize(0, 0, 1600, 1000);
+    Pump(800);
+    const int larger = general->GetSize().x;
+    ExpectLabelsCutAtWords(general, "1600 x 1000");
+    Screenshot(&MainFrame(), "pane-labels-1600x1000");
+    ASSERT_GT(larger, smaller) << "the larger window gave the pane no more room";
+
+    MainFrame().SetSize(0, 0, 1280, 800);
+    Pump(800);
+    EXPECT_NEAR(general->GetSize().x, smaller, 2) << "the pane kept the larger window's width";
+    ExpectLabelsCutAtWords(general, "1280 x 800 again");
+    OpenPropertyPane(Cmd::DataTitles, Forms::PaneKind::Titles);
+    EXPECT_NEAR(titles->GetSize().x, titlesAlone, 2) << "Titles kept the General Data width";
+    Screenshot(&MainFrame(), "pane-titles-after-general-data");
+    MainFrame().SetSize(placed);
+    Pump(300);
+}
+
 // Closed maximised, the window keeps for the next start the size and place it had before
 // it was maximised.
 TEST(FrameWindow, ClosedMaximisedKeepsTheNormalPlaceForTheNextStart)

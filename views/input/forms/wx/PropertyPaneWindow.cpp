@@ -236,6 +236,26 @@ void CPropertyPaneWindow::FitColumns()
     int splitter = need.x;
     if (need.x + need.y > width) splitter = std::max(width - need.y, width * 2 / 5);
     grid->SetSplitterPosition(splitter);
+    // A label wider than its column shows its words that fit and an ellipsis (the grid
+    // would cut it at the column's edge, inside a word). Only the drawn text changes: the
+    // item keeps its label, which refusals and the description box name.
+    const int pad = grid->GetFontHeight() / 2;
+    auto measure = [grid](const std::string& text)
+    { return grid->GetTextExtent(wxString::FromUTF8(text)).x; };
+    for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it)
+    {
+        wxPGProperty* p = *it;
+        if (p->IsCategory()) continue;
+        const int room =
+            splitter - static_cast<int>(p->GetDepth()) * grid->GetMarginWidth() - 2 * pad;
+        const wxString shown =
+            wxString::FromUTF8(LabelInWidth(p->GetLabel().utf8_string(), room, measure));
+        if (p->GetCell(0).HasText() && p->GetCell(0).GetText() == shown) continue;
+        wxPGCell cell = p->GetCell(0);
+        cell.SetText(shown);
+        p->SetCell(0, cell);
+    }
+    grid->Refresh();
 }
 
 void CPropertyPaneWindow::DocumentChanged(CViewDocument* doc, long)
