@@ -18,6 +18,7 @@
 #include "views/output/graphics/wx/PictureView.h"
 #include "views/output/graphics/wx/PlotCanvas.h"
 #include "views/output/graphics/wx/SketchView.h"
+#include "views/output/report/ReportWriter.h"
 #include "views/output/report/wx/ResultsView.h"
 
 #include <gtest/gtest.h>
@@ -656,6 +657,102 @@ TEST(FrameWindow, PaneLabelsAreCutAtAWordAndAPaneNarrowsToTheRule)
     OpenPropertyPane(Cmd::DataTitles, Forms::PaneKind::Titles);
     EXPECT_NEAR(titles->GetSize().x, titlesAlone, 2) << "Titles kept the General Data width";
     Screenshot(&MainFrame(), "pane-titles-after-general-data");
+    MainFrame().SetSize(placed);
+    Pump(300);
+}
+
+namespace
+{
+// The right edge of the rightmost word of cell, the cells after it and all they
+// hold, in the page's pixels (left: where their container starts); its y in *at.
+int ContentRight(const wxHtmlCell* cell, int left, int top = 0, int* at = nullptr)
+{
+    int right = 0;
+    for (const wxHtmlCell* c = cell; c; c = c->GetNext())
+    {
+        const int x = left + c->GetPosX();
+        const int y = top + c->GetPosY();
+        if (const wxHtmlCell* child = c->GetFirstChild())
+        {
+            int childAt = 0;
+            const int r = ContentRight(child, x, y, &childAt);
+            if (r > right && at) *at = childAt;
+            right = std::max(right, r);
+        }
+        else if (dynamic_cast<const wxHtmlWordCell*>(c) && x + c->GetWidth() > right)
+        {
+            right = x + c->GetWidth();
+            if (at) *at = y;
+        }
+    }
+    return right;
+}
+} // namespace
+
+// At 1280 x 800 and below, where the report's widest table is wider than the view (its
+// figures in a larger font), a horizontal scroll bar shows that there is more, the table
+// scrolls to the right edge of its last column, and the keys still page and scroll it.
+TEST(FrameWindow, TheReportScrollsToTheLastColumnOfItsWidestTable)
+{
+    const wxRect placed = MainFrame().GetRect();
+    GuiTest::ExampleDoc ex("bored-concrete-sand.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    ASSERT_TRUE(ex.Analyse());
+    GuiTest::Command(Cmd::TextOutputResults);
+    Pump(500);
+    auto* report = GuiTest::ViewOf<ResultsView>(ex.doc);
+    ASSERT_NE(report, nullptr);
+    report->ShowOutputItem(Vexal::ReportAllInputAndResults);
+    wxHtmlWindow* html = report->Html();
+    const struct
+    {
+        wxSize window;
+        int fontPercent;
+    } cases[] = {{{1280, 800}, 200}, {{1024, 700}, 150}};
+    for (const auto& c : cases)
+    {
+        const std::string when = std::to_string(c.window.x) + " x " + std::to_string(c.window.y) +
+                                 ", font " + std::to_string(c.fontPercent) + "%";
+        SCOPED_TRACE(when);
+        MainFrame().SetSize(wxRect(wxPoint(0, 0), c.window));
+        report->SetFontScale(c.fontPercent);
+        Pump(800);
+        if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(report->GetFrame())) frame->Activate();
+        FocusMainWindow(html);
+        html->Scroll(0, 0);
+        Pump(200);
+        int widestAt = 0;
+        const int right = ContentRight(html->GetInternalRepresentation(), 0, 0, &widestAt);
+        ASSERT_GT(right, html->GetClientSize().x) << "nothing wider than the view to test";
+        EXPECT_GE(html->GetSize().y - html->GetClientSize().y, 6)
+            << "no horizontal scroll bar takes its place below the page";
+        int unitX = 0, unitY = 0;
+        html->GetScrollPixelsPerUnit(&unitX, &unitY);
+        ASSERT_GT(unitX, 0);
+        ASSERT_GT(unitY, 0);
+
+        // PageDown pages down, Right scrolls to the right.
+        int x = 0, y = 0;
+        Keys(WXK_PAGEDOWN);
+        html->GetViewStart(&x, &y);
+        EXPECT_GT(y, 0) << "PageDown did not page";
+        Keys(WXK_RIGHT);
+        html->GetViewStart(&x, &y);
+        EXPECT_GT(x, 0) << "Right did not scroll";
+
+        // The widest line in view, from the left, then as far right as it goes: the last
+        // column's right edge is in view.
+        html->Scroll(0, std::max(0, widestAt / unitY - 5));
+        Screenshot(&MainFrame(), "report-" + std::to_string(c.window.x) + "-left");
+        html->GetViewStart(&x, &y);
+        html->Scroll(1 << 20, y);
+        Pump(300);
+        html->GetViewStart(&x, &y);
+        EXPECT_GE(x * unitX + html->GetClientSize().x, right)
+            << "the last columns cannot be scrolled into view";
+        Screenshot(&MainFrame(), "report-" + std::to_string(c.window.x) + "-right");
+    }
+    report->SetFontScale(100);
     MainFrame().SetSize(placed);
     Pump(300);
 }
