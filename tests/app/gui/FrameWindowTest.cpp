@@ -36,10 +36,16 @@
 #include <wx/ribbon/panel.h>
 #include <wx/uiaction.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <unistd.h>
 
+namespace fs = std::filesystem;
 using namespace Xeb;
 using GuiTest::MainFrame;
 using GuiTest::Pump;
@@ -624,6 +630,33 @@ void ExpectLabelsCutAtWords(Forms::CPropertyPaneWindow* pane, const std::string&
     }
 }
 } // namespace
+
+// The main window makes each property pane as it is first opened without drawing any part
+// of it at a negative size (the drawing library's complaint goes to the error stream).
+TEST(FrameWindow, PropertyPanesAreMadeWithoutInvalidRectangles)
+{
+    const fs::path log = fs::temp_directory_path() / ("xeb-panes-" + std::to_string(::getpid()));
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    FILE* capture = std::fopen(log.c_str(), "w");
+    ASSERT_NE(capture, nullptr);
+    ::dup2(::fileno(capture), 2);
+    for (int command : {Cmd::DataTitles, Cmd::DataUnits, Cmd::DataPreferences, Cmd::DataGeneral,
+                        Cmd::DataConvergence})
+    {
+        GuiTest::Command(command);
+        Pump(300);
+    }
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::fclose(capture);
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::error_code ec;
+    fs::remove(log, ec);
+    EXPECT_EQ(text.find("Invalid rectangle"), std::string::npos) << text;
+}
 
 // At 1280 x 800 and at 1600 x 1000 a label too long for its column is cut after a word;
 // a pane made wider by a larger window, or by another pane shown before it, narrows again

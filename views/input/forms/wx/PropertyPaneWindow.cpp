@@ -50,17 +50,22 @@ void CDocumentViewCloser::CloseNodeLevelsView()
 
 namespace
 {
+// The pane's size until its dock gives it one. The pane is laid out before that (its note
+// shown or hidden as it gets its document): at the toolkit's default size of a few pixels
+// the grid's description box would be drawn with a negative height.
+const wxSize kFirstSize(280, 360);
+
 wxPropertyGridManager* NewManager(wxWindow* parent)
 {
     auto* m = new CRefusingPropGridManager();
-    m->Create(parent, wxID_ANY, wxDefaultPosition, wxSize(280, 360),
+    m->Create(parent, wxID_ANY, wxDefaultPosition, kFirstSize,
               wxPG_DESCRIPTION | wxPG_BOLD_MODIFIED);
     return m;
 }
 } // namespace
 
 CPropertyPaneWindow::CPropertyPaneWindow(wxWindow* parent, PaneKind kind, CPrefData& prefs)
-    : wxPanel(parent, wxID_ANY), m_pManager(NewManager(this)),
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, kFirstSize), m_pManager(NewManager(this)),
       m_pGrid(std::make_unique<CWxPropGrid>(m_pManager)), m_prefs(prefs),
       m_model(kind, *m_pGrid, m_prefs, m_views)
 {
