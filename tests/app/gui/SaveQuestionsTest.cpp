@@ -100,6 +100,7 @@ TEST_F(SaveQuestions, EnterOrEscapeAtAReplaceQuestionKeepsTheOtherProgramsSave)
         {"Enter, changed on disk", WXK_RETURN, false, "was changed on disk since it was opened"},
         {"Escape, changed on disk", WXK_ESCAPE, false, "was changed on disk since it was opened"},
         {"Enter, read-only", WXK_RETURN, true, "is read-only.\nReplace it?"},
+        {"Escape, read-only", WXK_ESCAPE, true, "is read-only.\nReplace it?"},
     };
     for (const Case& c : cases)
     {
