@@ -247,7 +247,8 @@ void CPropertyPaneWindow::FitColumns()
     const int pad = grid->GetFontHeight() / 2;
     auto measure = [grid](const std::string& text)
     { return grid->GetTextExtent(wxString::FromUTF8(text)).x; };
-    for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it)
+    // Hidden items too, which an edit may show without a new fit.
+    for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_PROPERTIES); !it.AtEnd(); ++it)
     {
         wxPGProperty* p = *it;
         if (p->IsCategory()) continue;
