@@ -184,6 +184,17 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
                  });
          });
     Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kAutosaveTimerId);
+    m_paneRedraw.SetOwner(this, kPaneRedrawTimerId);
+    Bind(
+        wxEVT_TIMER,
+        [this](wxTimerEvent&)
+        {
+            for (int kind = 0; kind < Forms::kPaneKinds; ++kind)
+                if (wxAuiPaneInfo& p = m_aui.GetPane(PaneWindowName(Forms::PaneKindOf(kind)));
+                    p.IsOk() && p.IsShown())
+                    p.window->Refresh();
+        },
+        kPaneRedrawTimerId);
     Bind(wxEVT_MENU, &CMainFrame::OnStyle, this, Cmd::StyleFirst, Cmd::StyleLast);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnStyleUI, this, Cmd::StyleFirst, Cmd::StyleLast);
     Bind(wxEVT_MENU, &CMainFrame::OnExplorers, this, Cmd::ViewExplorers);
@@ -632,6 +643,10 @@ void CMainFrame::FitPropertyPane(wxAuiPaneInfo& info)
         m_aui.Update();
     }
     pane->FitColumns();
+    // Drawn afresh once it stands in its place (the window system places it a moment
+    // after the layout): a pane moved to the left kept a seam across its labels where the
+    // dock's edge had been.
+    m_paneRedraw.StartOnce(kPaneRedrawMs);
 }
 
 void CFrameDocks::ResizeDockOf(const wxAuiPaneInfo& pane, int delta)

@@ -166,6 +166,9 @@ private:
     Explorers::CExplorerPane* m_pInputExplorer = nullptr;
     Explorers::CExplorerPane* m_pOutputExplorer = nullptr;
     wxTimer m_autosave;
+    wxTimer m_paneRedraw; // the shown property pane drawn afresh after its dock changed
+    static constexpr int kPaneRedrawTimerId = 48913;
+    static constexpr int kPaneRedrawMs = 150;
     int m_nAppLook = kAppLookDefault;
     wxString m_sDefaultLayout;
     std::optional<Rect> m_normalRect;     // the last normal size and place on the screen

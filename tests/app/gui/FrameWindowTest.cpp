@@ -44,6 +44,7 @@
 #include <map>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace Xeb;
@@ -605,6 +606,27 @@ Forms::CPropertyPaneWindow* OpenPropertyPane(int command, Forms::PaneKind kind)
         MainFrame().Aui().GetPane(Forms::PaneName(kind)).window);
 }
 
+extern "C"
+{
+    unsigned char* gdk_pixbuf_get_pixels(const GdkPixbuf*);
+    int gdk_pixbuf_get_rowstride(const GdkPixbuf*);
+    int gdk_pixbuf_get_height(const GdkPixbuf*);
+}
+
+// What the screen shows of w.
+std::vector<unsigned char> Pixels(wxWindow* w)
+{
+    const wxRect r = w->GetScreenRect();
+    GdkPixbuf* shot =
+        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height);
+    if (!shot) return {};
+    const unsigned char* p = gdk_pixbuf_get_pixels(shot);
+    std::vector<unsigned char> out(p, p + static_cast<size_t>(gdk_pixbuf_get_rowstride(shot)) *
+                                              static_cast<size_t>(gdk_pixbuf_get_height(shot)));
+    g_object_unref(shot);
+    return out;
+}
+
 // Every label of the pane shows whole, or its words that fit before the column's edge
 // and an ellipsis: never a word cut at the edge.
 void ExpectLabelsCutAtWords(Forms::CPropertyPaneWindow* pane, const std::string& when)
@@ -689,6 +711,11 @@ TEST(FrameWindow, PaneLabelsAreCutAtAWordAndAPaneNarrowsToTheRule)
     ExpectLabelsCutAtWords(general, "1280 x 800 again");
     OpenPropertyPane(Cmd::DataTitles, Forms::PaneKind::Titles);
     EXPECT_NEAR(titles->GetSize().x, titlesAlone, 2) << "Titles kept the General Data width";
+    // Moved to its place, it shows what it shows when drawn afresh.
+    const std::vector<unsigned char> shown = Pixels(titles);
+    titles->Refresh();
+    Pump(500);
+    EXPECT_TRUE(shown == Pixels(titles)) << "the pane kept a picture of its old place";
     Screenshot(&MainFrame(), "pane-titles-after-general-data");
     MainFrame().SetSize(placed);
     Pump(300);
