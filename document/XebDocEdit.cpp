@@ -199,9 +199,13 @@ void CXebDoc::RebuildOutputExplorer(int code)
 bool CXebDoc::ConfirmResultsInvalidation()
 {
     if (m_model.m_vResults.empty()) return true;
+    // Enter and Escape keep the results. A batch or automation run, where nobody is
+    // asked, makes the edit it was told to make.
+    const bool asked = m_ctx.runMode != Xeb::RunBatchTest && m_ctx.runMode != Xeb::RunAutomation;
     if (Message("This change will invalidate your results and they will be deleted.",
                 Xeb::MessageButtons::OkCancel, Xeb::MessageIcon::Warning,
-                Xeb::MessageAnswer::Ok) == Xeb::MessageAnswer::Cancel)
+                asked ? Xeb::MessageAnswer::Cancel : Xeb::MessageAnswer::Ok) !=
+        Xeb::MessageAnswer::Ok)
         return false;
     DeleteResults();
     return true;

@@ -32,6 +32,8 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
+
 namespace Xeb
 {
 
@@ -182,6 +184,17 @@ CMainFrame::CMainFrame(wxDocManager* manager, const InitialGeometry& g)
                  });
          });
     Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kAutosaveTimerId);
+    m_paneRedraw.SetOwner(this, kPaneRedrawTimerId);
+    Bind(
+        wxEVT_TIMER,
+        [this](wxTimerEvent&)
+        {
+            for (int kind = 0; kind < Forms::kPaneKinds; ++kind)
+                if (wxAuiPaneInfo& p = m_aui.GetPane(PaneWindowName(Forms::PaneKindOf(kind)));
+                    p.IsOk() && p.IsShown())
+                    p.window->Refresh();
+        },
+        kPaneRedrawTimerId);
     Bind(wxEVT_MENU, &CMainFrame::OnStyle, this, Cmd::StyleFirst, Cmd::StyleLast);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnStyleUI, this, Cmd::StyleFirst, Cmd::StyleLast);
     Bind(wxEVT_MENU, &CMainFrame::OnExplorers, this, Cmd::ViewExplorers);
@@ -552,13 +565,13 @@ std::vector<wxWindow*> CMainFrame::KeyboardStops() const
     // In order: the explorers, the active view, the docked property pane.
     std::vector<wxWindow*> stops;
     for (const char* name : {"205", "59"})
-        if (const wxAuiPaneInfo& p = const_cast<wxAuiManager&>(m_aui).GetPane(name);
+        if (const wxAuiPaneInfo& p = const_cast<CFrameDocks&>(m_aui).GetPane(name);
             p.IsOk() && p.IsShown())
             stops.push_back(p.window);
     if (wxAuiMDIChildFrame* child = GetActiveChild()) stops.push_back(child);
     for (int kind = 0; kind < Forms::kPaneKinds; ++kind)
         if (const wxAuiPaneInfo& p =
-                const_cast<wxAuiManager&>(m_aui).GetPane(PaneWindowName(Forms::PaneKindOf(kind)));
+                const_cast<CFrameDocks&>(m_aui).GetPane(PaneWindowName(Forms::PaneKindOf(kind)));
             p.IsOk() && p.IsShown())
             stops.push_back(p.window);
     return stops;
@@ -614,14 +627,37 @@ void CMainFrame::FitPropertyPane(wxAuiPaneInfo& info)
     const int labelsCut = edges + columns.y * 5 / 3;
     const int window = GetClientSize().x;
     const int needed = std::min({whole, std::max(labelsCut, window * 3 / 10), window * 9 / 20});
-    if (info.IsDocked() && pane->GetSize().x < needed)
+    const int width = pane->GetSize().x;
+    if (info.IsDocked() && width < needed)
     {
         const wxSize least = info.min_size;
         info.MinSize(needed, least.y);
         m_aui.Update();
         info.MinSize(least);
     }
+    else if (info.IsDocked() && width > std::max(needed, info.min_size.x))
+    {
+        // Wider than the rule gives now (another pane or a larger window had it so):
+        // the views get the room back.
+        m_aui.ResizeDockOf(info, std::max(needed, info.min_size.x) - width);
+        m_aui.Update();
+    }
     pane->FitColumns();
+    // Drawn afresh once it stands in its place (the window system places it a moment
+    // after the layout): a pane moved to the left kept a seam across its labels where the
+    // dock's edge had been.
+    m_paneRedraw.StartOnce(kPaneRedrawMs);
+}
+
+void CFrameDocks::ResizeDockOf(const wxAuiPaneInfo& pane, int delta)
+{
+    for (size_t i = 0; i < m_docks.GetCount(); ++i)
+    {
+        wxAuiDockInfo& dock = m_docks.Item(i);
+        if (dock.dock_direction == pane.dock_direction && dock.dock_layer == pane.dock_layer &&
+            dock.dock_row == pane.dock_row)
+            dock.size = std::max(1, dock.size + delta); // the layout keeps its least size
+    }
 }
 
 void CMainFrame::NotifyPropertyPanes(CViewDocument* doc, long hint)

@@ -30,6 +30,16 @@ namespace Xeb
 class CXebApp;
 using CMainFrameBase = wxDocParentFrameAny<wxAuiMDIParentFrame>;
 
+// The main window's docking manager, which can also narrow a dock (the toolkit keeps a
+// dock's width until a pane's least size widens it).
+class CFrameDocks : public wxAuiManager
+{
+public:
+    // Gives the dock that holds pane delta more pixels (less for a negative delta); the
+    // next layout keeps it at least as wide as its panes' least size.
+    void ResizeDockOf(const wxAuiPaneInfo& pane, int delta);
+};
+
 class CMainFrame : public CMainFrameBase
 {
 public:
@@ -105,7 +115,8 @@ private:
     // Widens the explorers' dock until their labels show whole (at most two fifths of
     // the window); never narrows it.
     void FitExplorerWidths();
-    // Widens a docked property pane until its labels show whole beside their values.
+    // Sizes a docked property pane to show its labels whole beside their values, within
+    // its share of the window (narrowed when it is wider).
     void FitPropertyPane(wxAuiPaneInfo& pane);
     void OnIdleSyncPanes(wxIdleEvent& event);
     // "CAP", "NUM", "SCRL" in the status bar's indicator panes while the lock is on.
@@ -150,11 +161,14 @@ private:
     wxMenu* MakeHelpMenu() const;
     wxMenu* MakeStyleMenu() const;
 
-    wxAuiManager m_aui;
+    CFrameDocks m_aui;
     wxRibbonBar* m_pRibbon = nullptr;
     Explorers::CExplorerPane* m_pInputExplorer = nullptr;
     Explorers::CExplorerPane* m_pOutputExplorer = nullptr;
     wxTimer m_autosave;
+    wxTimer m_paneRedraw; // the shown property pane drawn afresh after its dock changed
+    static constexpr int kPaneRedrawTimerId = 48913;
+    static constexpr int kPaneRedrawMs = 150;
     int m_nAppLook = kAppLookDefault;
     wxString m_sDefaultLayout;
     std::optional<Rect> m_normalRect;     // the last normal size and place on the screen

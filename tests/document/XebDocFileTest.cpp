@@ -549,6 +549,28 @@ TEST_F(File, ResultsAreDeletedOnceAndConfirmingWithoutResultsAsksNothing)
     EXPECT_EQ(doc->m_reportSwitches[CXebDoc::kResultsSwitch], 0);
 }
 
+// The question before an edit deletes the results keeps them on Enter (its default) and
+// on Cancel; a run where nobody is asked makes the edit.
+TEST_F(File, TheResultsQuestionKeepsTheResultsUnlessNobodyIsAsked)
+{
+    doc->m_model.m_vResults.resize(2);
+    host.answers = {Xeb::MessageAnswer::Cancel};
+    EXPECT_FALSE(doc->ConfirmResultsInvalidation());
+    ASSERT_EQ(host.defaults.size(), 1u);
+    EXPECT_EQ(host.defaults.back(), Xeb::MessageAnswer::Cancel);
+    EXPECT_EQ(doc->m_model.m_vResults.size(), 2u);
+
+    for (int mode : {Xeb::RunBatchTest, Xeb::RunAutomation})
+    {
+        ctx.runMode = mode;
+        auto unasked = Another();
+        unasked->m_model.m_vResults.resize(2);
+        EXPECT_TRUE(unasked->ConfirmResultsInvalidation()) << mode;
+        EXPECT_TRUE(unasked->m_model.m_vResults.empty()) << mode;
+    }
+    EXPECT_EQ(host.defaults.size(), 1u) << "a run without a desktop showed the question";
+}
+
 TEST_F(File, DeletingResultsAlsoDropsThePushoverCurvePoints)
 {
     doc->m_model.m_vResults.resize(2);

@@ -18,6 +18,7 @@
 #include "views/output/graphics/wx/PictureView.h"
 #include "views/output/graphics/wx/PlotCanvas.h"
 #include "views/output/graphics/wx/SketchView.h"
+#include "views/output/report/ReportWriter.h"
 #include "views/output/report/wx/ResultsView.h"
 
 #include <gtest/gtest.h>
@@ -35,10 +36,17 @@
 #include <wx/ribbon/panel.h>
 #include <wx/uiaction.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <unistd.h>
+#include <vector>
 
+namespace fs = std::filesystem;
 using namespace Xeb;
 using GuiTest::MainFrame;
 using GuiTest::Pump;
@@ -586,6 +594,227 @@ TEST(FrameWindow, FirstStartSizeAndTheRibbonAndExplorersAt1280By800)
     EXPECT_LE(pane->GetSize().x, MainFrame().GetClientSize().x * 9 / 20 + 2)
         << "the pane takes the views' room";
     Screenshot(&MainFrame(), "main-window-1280x800-general-data");
+}
+
+namespace
+{
+Forms::CPropertyPaneWindow* OpenPropertyPane(int command, Forms::PaneKind kind)
+{
+    GuiTest::Command(command);
+    Pump(500);
+    return dynamic_cast<Forms::CPropertyPaneWindow*>(
+        MainFrame().Aui().GetPane(Forms::PaneName(kind)).window);
+}
+
+extern "C"
+{
+    unsigned char* gdk_pixbuf_get_pixels(const GdkPixbuf*);
+    int gdk_pixbuf_get_rowstride(const GdkPixbuf*);
+    int gdk_pixbuf_get_height(const GdkPixbuf*);
+}
+
+// What the screen shows of w.
+std::vector<unsigned char> Pixels(wxWindow* w)
+{
+    const wxRect r = w->GetScreenRect();
+    GdkPixbuf* shot =
+        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height);
+    if (!shot) return {};
+    const unsigned char* p = gdk_pixbuf_get_pixels(shot);
+    std::vector<unsigned char> out(p, p + static_cast<size_t>(gdk_pixbuf_get_rowstride(shot)) *
+                                              static_cast<size_t>(gdk_pixbuf_get_height(shot)));
+    g_object_unref(shot);
+    return out;
+}
+
+// Every label of the pane shows whole, or its words that fit before the column's edge
+// and an ellipsis: never a word cut at the edge.
+void ExpectLabelsCutAtWords(Forms::CPropertyPaneWindow* pane, const std::string& when)
+{
+    wxPropertyGrid* grid = pane->Manager()->GetGrid();
+    const int splitter = grid->GetSplitterPosition();
+    const wxString ellipsis = wxString::FromUTF8("\u2026");
+    for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it)
+    {
+        wxPGProperty* p = *it;
+        if (p->IsCategory()) continue;
+        const wxString label = p->GetLabel();
+        const wxString shown = p->GetCell(0).HasText() ? p->GetCell(0).GetText() : label;
+        const int indent = static_cast<int>(p->GetDepth()) * grid->GetMarginWidth();
+        EXPECT_LE(indent + grid->GetTextExtent(shown).x, splitter)
+            << when << ": \"" << shown << "\" is cut at the column's edge";
+        if (shown == label) continue;
+        ASSERT_TRUE(shown.EndsWith(ellipsis)) << when << ": " << shown;
+        const wxString words = shown.Left(shown.length() - ellipsis.length());
+        EXPECT_TRUE(label.StartsWith(words) && words.length() < label.length() &&
+                    wxString(" ,;:(/-").Find(label[words.length()]) != wxNOT_FOUND)
+            << when << ": \"" << shown << "\" ends inside a word of \"" << label << "\"";
+    }
+}
+} // namespace
+
+// The main window makes each property pane as it is first opened without drawing any part
+// of it at a negative size (the drawing library's complaint goes to the error stream).
+TEST(FrameWindow, PropertyPanesAreMadeWithoutInvalidRectangles)
+{
+    const fs::path log = fs::temp_directory_path() / ("xeb-panes-" + std::to_string(::getpid()));
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    FILE* capture = std::fopen(log.c_str(), "w");
+    ASSERT_NE(capture, nullptr);
+    ::dup2(::fileno(capture), 2);
+    for (int command : {Cmd::DataTitles, Cmd::DataUnits, Cmd::DataPreferences, Cmd::DataGeneral,
+                        Cmd::DataConvergence})
+    {
+        GuiTest::Command(command);
+        Pump(300);
+    }
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::fclose(capture);
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::error_code ec;
+    fs::remove(log, ec);
+    EXPECT_EQ(text.find("Invalid rectangle"), std::string::npos) << text;
+}
+
+// At 1280 x 800 and at 1600 x 1000 a label too long for its column is cut after a word;
+// a pane made wider by a larger window, or by another pane shown before it, narrows again
+// to what the rule gives it now.
+TEST(FrameWindow, PaneLabelsAreCutAtAWordAndAPaneNarrowsToTheRule)
+{
+    const wxRect placed = MainFrame().GetRect();
+    MainFrame().SetSize(0, 0, 1280, 800);
+    Pump(800);
+    Forms::CPropertyPaneWindow* titles = OpenPropertyPane(Cmd::DataTitles, Forms::PaneKind::Titles);
+    ASSERT_NE(titles, nullptr);
+    const int titlesAlone = titles->GetSize().x;
+    Forms::CPropertyPaneWindow* general =
+        OpenPropertyPane(Cmd::DataGeneral, Forms::PaneKind::GeneralData);
+    ASSERT_NE(general, nullptr);
+    const int smaller = general->GetSize().x;
+    ExpectLabelsCutAtWords(general, "1280 x 800");
+    Screenshot(&MainFrame(), "pane-labels-1280x800");
+
+    MainFrame().SetSize(0, 0, 1600, 1000);
+    Pump(800);
+    const int larger = general->GetSize().x;
+    ExpectLabelsCutAtWords(general, "1600 x 1000");
+    Screenshot(&MainFrame(), "pane-labels-1600x1000");
+    ASSERT_GT(larger, smaller) << "the larger window gave the pane no more room";
+
+    MainFrame().SetSize(0, 0, 1280, 800);
+    Pump(800);
+    EXPECT_NEAR(general->GetSize().x, smaller, 2) << "the pane kept the larger window's width";
+    ExpectLabelsCutAtWords(general, "1280 x 800 again");
+    OpenPropertyPane(Cmd::DataTitles, Forms::PaneKind::Titles);
+    EXPECT_NEAR(titles->GetSize().x, titlesAlone, 2) << "Titles kept the General Data width";
+    // Moved to its place, it shows what it shows when drawn afresh.
+    const std::vector<unsigned char> shown = Pixels(titles);
+    titles->Refresh();
+    Pump(500);
+    EXPECT_TRUE(shown == Pixels(titles)) << "the pane kept a picture of its old place";
+    Screenshot(&MainFrame(), "pane-titles-after-general-data");
+    MainFrame().SetSize(placed);
+    Pump(300);
+}
+
+namespace
+{
+// The right edge of the rightmost word of cell, the cells after it and all they
+// hold, in the page's pixels (left: where their container starts); its y in *at.
+int ContentRight(const wxHtmlCell* cell, int left, int top = 0, int* at = nullptr)
+{
+    int right = 0;
+    for (const wxHtmlCell* c = cell; c; c = c->GetNext())
+    {
+        const int x = left + c->GetPosX();
+        const int y = top + c->GetPosY();
+        if (const wxHtmlCell* child = c->GetFirstChild())
+        {
+            int childAt = 0;
+            const int r = ContentRight(child, x, y, &childAt);
+            if (r > right && at) *at = childAt;
+            right = std::max(right, r);
+        }
+        else if (dynamic_cast<const wxHtmlWordCell*>(c) && x + c->GetWidth() > right)
+        {
+            right = x + c->GetWidth();
+            if (at) *at = y;
+        }
+    }
+    return right;
+}
+} // namespace
+
+// At 1280 x 800 and below, where the report's widest table is wider than the view (its
+// figures in a larger font), a horizontal scroll bar shows that there is more, the table
+// scrolls to the right edge of its last column, and the keys still page and scroll it.
+TEST(FrameWindow, TheReportScrollsToTheLastColumnOfItsWidestTable)
+{
+    const wxRect placed = MainFrame().GetRect();
+    GuiTest::ExampleDoc ex("bored-concrete-sand.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    ASSERT_TRUE(ex.Analyse());
+    GuiTest::Command(Cmd::TextOutputResults);
+    Pump(500);
+    auto* report = GuiTest::ViewOf<ResultsView>(ex.doc);
+    ASSERT_NE(report, nullptr);
+    report->ShowOutputItem(Vexal::ReportAllInputAndResults);
+    wxHtmlWindow* html = report->Html();
+    const struct
+    {
+        wxSize window;
+        int fontPercent;
+    } cases[] = {{{1280, 800}, 200}, {{1024, 700}, 150}};
+    for (const auto& c : cases)
+    {
+        const std::string when = std::to_string(c.window.x) + " x " + std::to_string(c.window.y) +
+                                 ", font " + std::to_string(c.fontPercent) + "%";
+        SCOPED_TRACE(when);
+        MainFrame().SetSize(wxRect(wxPoint(0, 0), c.window));
+        report->SetFontScale(c.fontPercent);
+        Pump(800);
+        if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(report->GetFrame())) frame->Activate();
+        FocusMainWindow(html);
+        html->Scroll(0, 0);
+        Pump(200);
+        int widestAt = 0;
+        const int right = ContentRight(html->GetInternalRepresentation(), 0, 0, &widestAt);
+        ASSERT_GT(right, html->GetClientSize().x) << "nothing wider than the view to test";
+        EXPECT_GE(html->GetSize().y - html->GetClientSize().y, 6)
+            << "no horizontal scroll bar takes its place below the page";
+        int unitX = 0, unitY = 0;
+        html->GetScrollPixelsPerUnit(&unitX, &unitY);
+        ASSERT_GT(unitX, 0);
+        ASSERT_GT(unitY, 0);
+
+        // PageDown pages down, Right scrolls to the right.
+        int x = 0, y = 0;
+        Keys(WXK_PAGEDOWN);
+        html->GetViewStart(&x, &y);
+        EXPECT_GT(y, 0) << "PageDown did not page";
+        Keys(WXK_RIGHT);
+        html->GetViewStart(&x, &y);
+        EXPECT_GT(x, 0) << "Right did not scroll";
+
+        // The widest line in view, from the left, then as far right as it goes: the last
+        // column's right edge is in view.
+        html->Scroll(0, std::max(0, widestAt / unitY - 5));
+        Screenshot(&MainFrame(), "report-" + std::to_string(c.window.x) + "-left");
+        html->GetViewStart(&x, &y);
+        html->Scroll(1 << 20, y);
+        Pump(300);
+        html->GetViewStart(&x, &y);
+        EXPECT_GE(x * unitX + html->GetClientSize().x, right)
+            << "the last columns cannot be scrolled into view";
+        Screenshot(&MainFrame(), "report-" + std::to_string(c.window.x) + "-right");
+    }
+    report->SetFontScale(100);
+    MainFrame().SetSize(placed);
+    Pump(300);
 }
 
 // Closed maximised, the window keeps for the next start the size and place it had before

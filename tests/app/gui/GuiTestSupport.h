@@ -12,6 +12,8 @@
 #include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -153,6 +155,69 @@ inline void Screenshot(wxWindow* w, const std::string& name)
                     nullptr);
     g_object_unref(shot);
 }
+
+// The toolkit's own call that answers its message box (its development headers are not
+// needed for it): the watchdog's way to close a box the key left open.
+extern "C" void gtk_dialog_response(void* dialog, int response);
+constexpr int kGtkResponseOk = -5;
+constexpr int kGtkResponseNo = -9;
+constexpr int kGtkResponseYes = -8;
+
+// While it lives: lets every message box show for real (with ShowDialogs(true)), presses
+// key in it once it shows, and keeps its text. A box still open seconds after the key is
+// given leftOpen (a GTK response: the answer the caller counts as wrong, so that the test
+// sees it), never left to wait for a key that does not come.
+struct KeyInMessageBox : wxModalDialogHook
+{
+    struct Watchdog : wxTimer
+    {
+        std::function<void()> bark;
+        void Notify() override { bark(); }
+    };
+    int key;
+    int leftOpen;
+    std::string shot;
+    std::vector<std::string> texts;
+    wxMessageDialog* open = nullptr;
+    Watchdog watchdog;
+
+    KeyInMessageBox(int k, int response, std::string screenshot)
+        : key(k), leftOpen(response), shot(std::move(screenshot))
+    {
+        Register();
+    }
+    ~KeyInMessageBox() override
+    {
+        watchdog.Stop();
+        Unregister();
+    }
+    int Enter(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box) return wxID_NONE;
+        texts.push_back(box->GetMessage().utf8_string());
+        open = box;
+        wxTheApp->CallAfter(
+            [this]
+            {
+                Pump(500);
+                if (wxWindow* top = wxTheApp->GetTopWindow()) Screenshot(top, shot);
+                wxUIActionSimulator keys;
+                keys.Char(key);
+            });
+        watchdog.bark = [this]
+        {
+            if (open && open->GetHandle()) gtk_dialog_response(open->GetHandle(), leftOpen);
+        };
+        watchdog.StartOnce(5000);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override
+    {
+        open = nullptr;
+        watchdog.Stop();
+    }
+};
 
 // The (last) view of doc that is a T; null when there is none.
 template <class T> T* ViewOf(wxDocument* doc)

@@ -12,15 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
-#include <wx/timer.h>
-#include <wx/uiaction.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -93,62 +87,6 @@ struct SaveQuestions : ::testing::Test
     }
 };
 
-// The toolkit's own call that answers its message box (its development headers are not
-// needed for it): the watchdog's way to close a box the key left open.
-extern "C" void gtk_dialog_response(void* dialog, int response);
-constexpr int kGtkResponseYes = -8;
-
-// While it lives: lets every message box show for real, presses key in it once it shows,
-// and keeps its text. A box still open seconds after the key is answered Yes (the test then
-// finds the file replaced), never left to wait for a key that does not come.
-struct KeyInMessageBox : wxModalDialogHook
-{
-    struct Watchdog : wxTimer
-    {
-        std::function<void()> bark;
-        void Notify() override { bark(); }
-    };
-    int key;
-    std::string text;
-    int asked = 0;
-    wxMessageDialog* open = nullptr;
-    Watchdog watchdog;
-
-    explicit KeyInMessageBox(int k) : key(k) { Register(); }
-    ~KeyInMessageBox() override
-    {
-        watchdog.Stop();
-        Unregister();
-    }
-    int Enter(wxDialog* dialog) override
-    {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box) return wxID_NONE;
-        ++asked;
-        text = box->GetMessage().utf8_string();
-        open = box;
-        wxTheApp->CallAfter(
-            [this]
-            {
-                Pump(500);
-                GuiTest::Screenshot(&GuiTest::MainFrame(), "replace-question");
-                wxUIActionSimulator keys;
-                keys.Char(key);
-            });
-        watchdog.bark = [this]
-        {
-            if (open && open->GetHandle()) gtk_dialog_response(open->GetHandle(), kGtkResponseYes);
-        };
-        watchdog.StartOnce(5000);
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override
-    {
-        open = nullptr;
-        watchdog.Stop();
-    }
-};
-
 TEST_F(SaveQuestions, EnterOrEscapeAtAReplaceQuestionKeepsTheOtherProgramsSave)
 {
     struct Case
@@ -162,6 +100,7 @@ TEST_F(SaveQuestions, EnterOrEscapeAtAReplaceQuestionKeepsTheOtherProgramsSave)
         {"Enter, changed on disk", WXK_RETURN, false, "was changed on disk since it was opened"},
         {"Escape, changed on disk", WXK_ESCAPE, false, "was changed on disk since it was opened"},
         {"Enter, read-only", WXK_RETURN, true, "is read-only.\nReplace it?"},
+        {"Escape, read-only", WXK_ESCAPE, true, "is read-only.\nReplace it?"},
     };
     for (const Case& c : cases)
     {
@@ -178,12 +117,13 @@ TEST_F(SaveQuestions, EnterOrEscapeAtAReplaceQuestionKeepsTheOtherProgramsSave)
         doc->Doc().m_model.Titles().SetInitials("ZZ");
         doc->Modify(true);
         {
-            KeyInMessageBox box(c.key);
+            GuiTest::KeyInMessageBox box(c.key, GuiTest::kGtkResponseYes, "replace-question");
             GuiTest::ShowDialogs(true);
             EXPECT_FALSE(doc->Save());
             GuiTest::ShowDialogs(false);
-            EXPECT_EQ(box.asked, 1) << "one question, and only one";
-            EXPECT_NE(box.text.find(c.question), std::string::npos) << box.text;
+            EXPECT_EQ(box.texts.size(), 1u) << "one question, and only one";
+            const std::string asked = box.texts.empty() ? std::string() : box.texts.front();
+            EXPECT_NE(asked.find(c.question), std::string::npos) << asked;
         }
         EXPECT_EQ(Slurp(file), theirs) << "the other program's save is gone";
         EXPECT_TRUE(doc->IsModified()) << "the desktop's edit is kept, unsaved";

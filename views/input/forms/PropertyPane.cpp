@@ -2,6 +2,8 @@
 
 #include "views/input/forms/GeneralDataPropGridUtils.h"
 
+#include <string_view>
+
 namespace Xeb::Forms
 {
 
@@ -13,6 +15,39 @@ PaneKind PaneKindOf(int number)
 std::string PaneName(PaneKind kind)
 {
     return "pane" + std::to_string(static_cast<int>(kind));
+}
+
+std::string LabelInWidth(const std::string& label, int width,
+                         const std::function<int(const std::string&)>& measure)
+{
+    if (measure(label) <= width) return label;
+    static const std::string kEllipsis = "\u2026";
+    // The words before each blank, as long as they fit with the ellipsis after them.
+    std::string shown;
+    for (size_t blank = label.find(' '); blank != std::string::npos;
+         blank = label.find(' ', blank + 1))
+    {
+        std::string words = label.substr(0, blank);
+        // Nothing that joins a word to the next one is left before the ellipsis.
+        while (!words.empty() &&
+               std::string_view(" ,;:(/-").find(words.back()) != std::string::npos)
+            words.pop_back();
+        if (words.empty()) continue;
+        if (measure(words + kEllipsis) > width) break;
+        shown = words;
+    }
+    if (!shown.empty()) return shown + kEllipsis;
+    // Not even the first word fits: as many whole characters of it as do.
+    size_t end = 0;
+    while (end < label.size())
+    {
+        size_t next = end + 1;
+        while (next < label.size() && (static_cast<unsigned char>(label[next]) & 0xC0) == 0x80)
+            ++next;
+        if (measure(label.substr(0, next) + kEllipsis) > width) break;
+        end = next;
+    }
+    return label.substr(0, end) + kEllipsis;
 }
 
 long PaneHint(PaneKind kind)

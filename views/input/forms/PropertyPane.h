@@ -7,7 +7,9 @@
 #include "views/input/forms/PreferencesPropGridUtils.h"
 #include "views/input/forms/PropGridUtils.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace Xeb::Forms
 {
@@ -33,6 +35,12 @@ long PaneHint(PaneKind kind);
 std::string PaneTitle(PaneKind kind);
 // The help context F1 in the pane opens.
 HelpContext PaneHelpContext(PaneKind kind);
+
+// An item's label as a pane shows it in width (measure gives a text's width): whole when
+// it fits, else its words that fit followed by an ellipsis; only a first word wider than
+// that is cut inside.
+std::string LabelInWidth(const std::string& label, int width,
+                         const std::function<int(const std::string&)>& measure);
 
 class PropertyPaneModel
 {

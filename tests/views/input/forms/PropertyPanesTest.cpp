@@ -407,3 +407,34 @@ TEST_F(Panes, TheUnitsPaneWritesEachUnitAsItsLabel)
     ASSERT_TRUE(pane.ItemChanged(Vexal::DIM_MOMENT));
     EXPECT_EQ(M().Units().UnitString(Vexal::DIM_MOMENT), "kip.ft");
 }
+
+// A label too long for its column is cut after a whole word, with an ellipsis; a first
+// word too long is cut between characters, never inside one. (Each character is ten
+// pixels wide here.)
+TEST(PaneLabels, ALabelIsCutAfterTheLastWholeWordThatFits)
+{
+    auto measure = [](const std::string& s)
+    {
+        int n = 0;
+        for (char c : s)
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+        return 10 * n;
+    };
+    const struct
+    {
+        const char* label;
+        int width;
+        const char* shown;
+    } cases[] = {
+        {"Pile toe level [m]", 180, "Pile toe level [m]"},
+        {"Maximum number of nodes along the pile", 200, "Maximum number of\u2026"},
+        {"Maximum number of nodes along the pile", 170, "Maximum number\u2026"},
+        {"Depth, below ground level", 90, "Depth\u2026"},
+        {"Unit weight \u03b3 [kN/m\u00b3]", 150, "Unit weight \u03b3\u2026"},
+        {"Supercalifragilistic level", 50, "Supe\u2026"},
+        {"\u03b3\u03b3\u03b3\u03b3\u03b3\u03b3\u03b3\u03b3", 40, "\u03b3\u03b3\u03b3\u2026"},
+        {"Level", 0, "\u2026"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LabelInWidth(c.label, c.width, measure), c.shown) << c.label << " in " << c.width;
+}

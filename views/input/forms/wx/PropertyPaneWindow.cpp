@@ -50,17 +50,22 @@ void CDocumentViewCloser::CloseNodeLevelsView()
 
 namespace
 {
+// The pane's size until its dock gives it one. The pane is laid out before that (its note
+// shown or hidden as it gets its document): at the toolkit's default size of a few pixels
+// the grid's description box would be drawn with a negative height.
+const wxSize kFirstSize(280, 360);
+
 wxPropertyGridManager* NewManager(wxWindow* parent)
 {
     auto* m = new CRefusingPropGridManager();
-    m->Create(parent, wxID_ANY, wxDefaultPosition, wxSize(280, 360),
+    m->Create(parent, wxID_ANY, wxDefaultPosition, kFirstSize,
               wxPG_DESCRIPTION | wxPG_BOLD_MODIFIED);
     return m;
 }
 } // namespace
 
 CPropertyPaneWindow::CPropertyPaneWindow(wxWindow* parent, PaneKind kind, CPrefData& prefs)
-    : wxPanel(parent, wxID_ANY), m_pManager(NewManager(this)),
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, kFirstSize), m_pManager(NewManager(this)),
       m_pGrid(std::make_unique<CWxPropGrid>(m_pManager)), m_prefs(prefs),
       m_model(kind, *m_pGrid, m_prefs, m_views)
 {
@@ -236,6 +241,27 @@ void CPropertyPaneWindow::FitColumns()
     int splitter = need.x;
     if (need.x + need.y > width) splitter = std::max(width - need.y, width * 2 / 5);
     grid->SetSplitterPosition(splitter);
+    // A label wider than its column shows its words that fit and an ellipsis (the grid
+    // would cut it at the column's edge, inside a word). Only the drawn text changes: the
+    // item keeps its label, which refusals and the description box name.
+    const int pad = grid->GetFontHeight() / 2;
+    auto measure = [grid](const std::string& text)
+    { return grid->GetTextExtent(wxString::FromUTF8(text)).x; };
+    // Hidden items too, which an edit may show without a new fit.
+    for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_PROPERTIES); !it.AtEnd(); ++it)
+    {
+        wxPGProperty* p = *it;
+        if (p->IsCategory()) continue;
+        const int room =
+            splitter - static_cast<int>(p->GetDepth()) * grid->GetMarginWidth() - 2 * pad;
+        const wxString shown =
+            wxString::FromUTF8(LabelInWidth(p->GetLabel().utf8_string(), room, measure));
+        if (p->GetCell(0).HasText() && p->GetCell(0).GetText() == shown) continue;
+        wxPGCell cell = p->GetCell(0);
+        cell.SetText(shown);
+        p->SetCell(0, cell);
+    }
+    grid->Refresh();
 }
 
 void CPropertyPaneWindow::DocumentChanged(CViewDocument* doc, long)

@@ -24,6 +24,15 @@
 #include <algorithm>
 #include <new>
 
+#ifdef __WXGTK3__
+extern "C"
+{
+    unsigned long gtk_scrolled_window_get_type();
+    int g_type_check_instance_is_a(void* instance, unsigned long type);
+    void gtk_scrolled_window_set_overlay_scrolling(void* window, int overlay);
+}
+#endif
+
 namespace Xeb
 {
 
@@ -108,6 +117,14 @@ bool ResultsView::OnCreate(wxDocument* doc, long)
     m_pHtml = new wxHtmlWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                wxHW_SCROLLBAR_AUTO | wxBORDER_NONE);
     m_pHtml->SetName("report");
+#ifdef __WXGTK3__
+    // The toolkit's scroll bars would show only while the pointer moves over the page: a
+    // table wider than the view would end at its edge as if it were whole. Scroll bars that
+    // stay say that there is more to the right.
+    if (void* scrolled = m_pHtml->GetHandle();
+        scrolled && g_type_check_instance_is_a(scrolled, gtk_scrolled_window_get_type()))
+        gtk_scrolled_window_set_overlay_scrolling(scrolled, 0);
+#endif
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pHtml, 1, wxEXPAND);
     frame->SetSizer(sizer);
