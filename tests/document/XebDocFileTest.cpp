@@ -572,7 +572,8 @@ namespace
 TEST_F(File, AFileReadOnlyInPartMustBeSavedUnderANameTheUserChooses)
 {
     // Text: a module the program does not know stops the reading there. JSON: a module that
-    // fails (a section outline that cannot be read) is left out while the others are read.
+    // fails (a section outline that cannot be read) or that the program does not know is
+    // left out while the others are read.
     const auto textFile = [&](const fs::path& path)
     {
         Saved(path)->OnCloseDocument();
@@ -591,13 +592,43 @@ TEST_F(File, AFileReadOnlyInPartMustBeSavedUnderANameTheUserChooses)
             .SetString("RECT banana");
         return ModuleTest::JsonText(json);
     };
+    // A module of a newer program, named in the file's list of its modules or only held in
+    // the file, is not read: the model is read in part as in the text form.
+    const auto newerModule = [&](bool listed)
+    {
+        return [listed](const fs::path&)
+        {
+            XebData model;
+            ModuleTest::Populate(model);
+            rapidjson::Document json;
+            json.Parse(ModuleTest::WriteToText(model, true).c_str());
+            auto& alloc = json.GetAllocator();
+            rapidjson::Value& modules = json["XebDataFile"][0];
+            rapidjson::Value record(rapidjson::kObjectType);
+            record.AddMember("Depth", 3.5, alloc);
+            rapidjson::Value records(rapidjson::kArrayType);
+            records.PushBack(record, alloc);
+            modules.AddMember("FutureData", records, alloc);
+            if (listed)
+            {
+                rapidjson::Value entry(rapidjson::kObjectType);
+                entry.AddMember("Module", "FutureData", alloc);
+                entry.AddMember("Records", 1, alloc);
+                modules["JsonSchema"][0]["ModuleRecords"].PushBack(entry, alloc);
+            }
+            return ModuleTest::JsonText(json);
+        };
+    };
     const struct
     {
         const char* name;
         std::function<std::string(const fs::path&)> make;
         const char* failed;
-    } cases[] = {{"part.xbw", textFile, "Error reading data - "},
-                 {"part.json", jsonFile, "Error reading data - Pile Section Data"}};
+    } cases[] = {
+        {"part.xbw", textFile, "Error reading data - Unrecognised module"},
+        {"part.json", jsonFile, "Error reading data - Pile Section Data"},
+        {"listed.json", newerModule(true), "Error reading data - Unrecognised module: FutureData"},
+        {"held.json", newerModule(false), "Error reading data - Unrecognised module: FutureData"}};
     for (const auto& c : cases)
     {
         const fs::path path = user / c.name;
