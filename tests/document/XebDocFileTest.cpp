@@ -619,12 +619,36 @@ TEST_F(File, AFileReadOnlyInPartMustBeSavedUnderANameTheUserChooses)
             return ModuleTest::JsonText(json);
         };
     };
+    // Titles that cannot be read are skipped and the other modules read: the model is read in
+    // part in either form, or a save would lose the titles.
+    const auto titlesCut = [&](bool json)
+    {
+        return [this, json](const fs::path& path)
+        {
+            Saved(path)->OnCloseDocument();
+            std::string text = Slurp(path);
+            if (json)
+            {
+                rapidjson::Document doc;
+                doc.Parse(text.c_str());
+                EXPECT_TRUE(doc["XebDataFile"][0]["Titles"][0].RemoveMember("ProgramVersion"));
+                return ModuleTest::JsonText(doc);
+            }
+            const std::string header = "MODULE 1 1 0 1 \"Titles\"\n";
+            const auto a = text.find(header);
+            const auto b = text.find(" ;\n", a);
+            EXPECT_NE(b, std::string::npos);
+            return text.erase(a + header.size(), b - a - header.size());
+        };
+    };
     const struct
     {
         const char* name;
         std::function<std::string(const fs::path&)> make;
         const char* failed;
     } cases[] = {
+        {"titles.xbw", titlesCut(false), "Skipping Titles module"},
+        {"titles.json", titlesCut(true), "Skipping Titles module"},
         {"part.xbw", textFile, "Error reading data - Unrecognised module"},
         {"part.json", jsonFile, "Error reading data - Pile Section Data"},
         {"listed.json", newerModule(true), "Error reading data - Unrecognised module: FutureData"},
