@@ -148,7 +148,7 @@ void CheckModuleRecords(FileIO::CDataFile& file, const rapidjson::Value& modules
     std::vector<std::string> unknown;
     const auto noteUnknown = [&](const std::string& name)
     {
-        if (KeyInfoFromName(name).m_nLeading != 0) return;
+        if (KeyInfoFromName(name).m_nLeading != 0) return; // not-a-code: a known module
         if (std::find(unknown.begin(), unknown.end(), name) == unknown.end())
             unknown.push_back(name);
     };
