@@ -594,7 +594,7 @@ TEST_F(File, AFileReadOnlyInPartMustBeSavedUnderANameTheUserChooses)
     };
     // A module of a newer program, named in the file's list of its modules or only held in
     // the file, is not read: the model is read in part as in the text form.
-    const auto newerModule = [&](bool listed)
+    const auto newerModule = [](bool listed)
     {
         return [listed](const fs::path&)
         {
