@@ -456,7 +456,8 @@ bool CXebDoc::ReadModelFile(const std::string& path, const std::string& ext)
     if (complete || json) CompleteSectionReinforcement();
     // A model read only in part must not be saved over the file it came from
     // without the user choosing so: its first save goes through Save As.
-    m_bReadInPart = !complete || state.moduleFailed || (json && headerFailed);
+    // Titles that could not be read were skipped: saved over the file, they would be lost.
+    m_bReadInPart = !complete || state.moduleFailed || headerFailed;
     m_bSavedToFile = !m_bReadInPart;
     // Results that were not read whole are no results: none of them is shown as sound.
     if (state.resultsFailed)

@@ -3,6 +3,7 @@
 # arguments, and the stage's verdict.
 #
 #   bash scripts/ctest-stage.sh [--retry] [--retried FILE] -- <ctest arguments>
+#   bash scripts/ctest-stage.sh --failed-in LOG...
 #
 # A test that crashed (a signal, an abort, an exception of the runner) or whose output
 # holds a sanitizer report fails the stage, whether it passed or not: such a test is
@@ -12,13 +13,19 @@
 # test passes its second run. Each of those is named at the end of the stage's output
 # and appended to FILE (one line, "<test> (<how its first run ended>)").
 #
+# With --failed-in it runs nothing and names, one "<test> (<how>)" a line, every test that
+# the ctest output saved in each LOG lists as failed, however it ended (the end-of-run
+# summary of scripts/test.sh).
+#
 # Exit status: 0 when the stage passes, 1 when it fails, 2 for a usage error.
 set -uo pipefail
 
 retry=0
 retried_file=""
+failed_in=0
 while [ $# -gt 0 ]; do
   case "$1" in
+    --failed-in) failed_in=1; shift; break ;;
     --retry) retry=1 ;;
     --retried)
       [ $# -ge 2 ] || { echo "ctest-stage: --retried needs a file" >&2; exit 2; }
@@ -31,9 +38,6 @@ while [ $# -gt 0 ]; do
   shift
 done
 ctest_bin=${CTEST:-ctest}
-
-work=$(mktemp -d) || exit 1
-trap 'rm -rf "$work"' EXIT
 
 # What a sanitizer writes when it reports (AddressSanitizer, LeakSanitizer, UBSan with
 # or without halting, ThreadSanitizer, MemorySanitizer).
@@ -62,6 +66,18 @@ failures() {
        on' "$1" |
     sed -n -E 's/^[[:space:]]+[0-9]+ - (.+) \(([^()]+)\)[^()]*$/\1\t\2/p' | sort -u
 }
+
+if [ "$failed_in" -eq 1 ]; then
+  [ $# -gt 0 ] || { echo "ctest-stage: --failed-in needs a log" >&2; exit 2; }
+  for log in "$@"; do
+    [ -f "$log" ] || { echo "ctest-stage: no log $log" >&2; exit 2; }
+    failures "$log" | sed -E 's/\t(.*)$/ (\1)/'
+  done
+  exit 0
+fi
+
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
 
 # The tests whose output holds a sanitizer report, one a line (their names as ctest
 # gives them, not as the XML escapes them).

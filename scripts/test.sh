@@ -111,11 +111,11 @@ if [ -n "$retried" ]; then
 fi
 if [ "$status" -ne 0 ]; then
   echo "==== failed: ${failed[*]:-(see above)}"
-  # ctest's list of the tests that failed, from each stage's log
+  # Every test that ctest listed as failed in each stage's log, however it ended (read as
+  # the stage reads it), but for those named above as passed on their second run.
   for log in "${logs[@]}"; do
     if [ -f "$log" ]; then
-      grep -E "^[[:space:]]+[0-9]+ - .*\((Failed|Timeout|Not Run|SEGFAULT|Subprocess aborted|Exception|ILLEGAL|BUS|OTHER_FAULT)" \
-        "$log" | sed "s|^|$log: |" || true
+      bash "$stage" --failed-in "$log" | grep -vxF -e "${retried:-}" | sed "s|^|$log: |" || true
     fi
   done
 fi

@@ -111,7 +111,8 @@ bool IsResultsKey(int key)
 
 // The schema of a JSON file this program wrote lists every module it wrote with its number of
 // records: a module whose array holds another number (a file cut short, a record lost) was
-// not read whole. Files without the list (older ones, other writers) are not checked.
+// not read whole, and a module this program does not know was not read at all. Files without
+// the list (older ones, other writers) are not checked.
 void CheckModuleRecords(FileIO::CDataFile& file, const rapidjson::Value& modules,
                         const XebDataHelpers& helpers, ModuleReadState& state,
                         const ModuleMessageSink& sink)
@@ -126,17 +127,39 @@ void CheckModuleRecords(FileIO::CDataFile& file, const rapidjson::Value& modules
     };
     std::vector<Listed> listed;
     file.SetBaseArrayRJItem();
-    detail::ForEachArrayElement(file, StorageName(JSON_ID_MODULE_RECORDS), true,
-                                [&](std::size_t, const rapidjson::Value&)
-                                {
-                                    Listed l;
-                                    file.ReadString(l.module, JSON_ID_MODULE);
-                                    file.ReadInt(l.records, JSON_ID_RECORDS);
-                                    listed.push_back(std::move(l));
-                                });
+    const bool hasList =
+        detail::ForEachArrayElement(file, StorageName(JSON_ID_MODULE_RECORDS), true,
+                                    [&](std::size_t, const rapidjson::Value&)
+                                    {
+                                        Listed l;
+                                        file.ReadString(l.module, JSON_ID_MODULE);
+                                        file.ReadInt(l.records, JSON_ID_RECORDS);
+                                        listed.push_back(std::move(l));
+                                    });
     file.FinishCurrentObject();
     file.FinishCurrentArray();
     ReportWrongKinds(file, sink, helpers.Helpers().front()->GetDataDescription());
+    if (!hasList) return;
+
+    // A module this program does not know (a newer program's) is not read: the model is then
+    // read only in part, as when a text file meets one, so that a save over the file never
+    // drops it unasked. A module the list names, or a member holding records that it leaves
+    // out, is one; an empty member holds nothing to lose.
+    std::vector<std::string> unknown;
+    const auto noteUnknown = [&](const std::string& name)
+    {
+        if (KeyInfoFromName(name).m_nLeading != 0) return; // not-a-code: a known module
+        if (std::find(unknown.begin(), unknown.end(), name) == unknown.end())
+            unknown.push_back(name);
+    };
+    for (const Listed& l : listed)
+        if (l.records != 0) noteUnknown(l.module);
+    for (auto it = modules.MemberBegin(); it != modules.MemberEnd(); ++it)
+        if (it->name.IsString() && it->value.IsArray() && !it->value.Empty())
+            noteUnknown(it->name.GetString());
+    for (const std::string& name : unknown)
+        Report(sink, "Error reading data - Unrecognised module: " + name);
+    if (!unknown.empty()) state.moduleFailed = true;
     // One message for all of them: a file cut short lacks every module after the cut.
     std::string wrong;
     for (const Listed& l : listed)
@@ -243,7 +266,8 @@ bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& 
     // JSON: the modules are the members of the current object. They are read in the order of
     // the helper list, whatever their order in the file, so that a module that depends on
     // another (the rebar materials on the general data's design code) always comes after it.
-    // Members whose value is not an array, and members of no module, are skipped silently.
+    // Members whose value is not an array, and members of no module, are skipped silently;
+    // a module of a newer program in a file that lists its modules is told below.
     // A module that fails does not stop the others, but the model is then read only in
     // part: saved over its file it would lose what the module held.
     const rapidjson::Value& modules = file.GetCurrentRJObject();

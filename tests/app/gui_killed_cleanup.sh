@@ -1,9 +1,11 @@
 #!/bin/sh
 # The desktop program killed with SIGTERM leaves its working copy and lock files behind;
 # its next start removes them (the backups stay), even before any model is opened.
+# The program must still run whenever it is stopped: one that died on its own fails.
 # Needs a display (the "gui" tests).
 xeb=$1
 src=$2
+. "$src/tests/app/stop_program.sh"
 if [ -z "$DISPLAY" ]; then
   echo "no display"
   exit 77
@@ -28,17 +30,19 @@ waitfor() { # condition, in tenths of a second
 }
 run "$dir/pile.xbw"
 waitfor '[ -f "$work/pile_M.xbw" ] && [ -f "$work/pile_M.xbw.lock" ]' ||
-  { kill "$pid"; echo "FAIL: no working copy while the model is open"; exit 1; }
-kill -TERM "$pid"
-wait "$pid" 2>/dev/null
+  {
+    stop_program "$pid" "with the model open"
+    echo "FAIL: no working copy while the model is open"
+    exit 1
+  }
+stop_program "$pid" "with the model open" || exit 1
 [ -f "$work/pile_M.xbw" ] || echo "note: the killed program removed its working copy itself"
 
 # The next start, with no model: what the killed run left goes.
 run
 waitfor '[ ! -e "$work/pile_M.xbw" ] && [ ! -e "$work/pile_M.xbw.lock" ] && [ ! -e "$work/pile_bak.xbw.lock" ]'
 gone=$?
-kill "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
+stop_program "$pid" "at the next start" || exit 1
 if [ $gone -ne 0 ]; then
   echo "FAIL: the next start left the killed run's files:"
   ls -la "$work"

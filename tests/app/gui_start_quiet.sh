@@ -1,9 +1,11 @@
 #!/bin/sh
 # The desktop program starts without messages of the toolkit on its error stream: with
 # fresh settings (the start dialog comes up) and with a model on the command line.
+# The program must still run when it is stopped: one that died at start-up fails.
 # Needs a display with a window manager (the "gui" tests).
 xeb=$1
 src=$2
+. "$src/tests/app/stop_program.sh"
 if [ -z "$DISPLAY" ]; then
   echo "no display"
   exit 77
@@ -15,8 +17,7 @@ for model in "" "$src/examples/steel-pipe-soft-clay.xbw"; do
     "$xeb" $model >/dev/null 2>"$dir/err" &
   pid=$!
   sleep 4
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  stop_program "$pid" "at start-up${model:+ with $model}" || status=1
   if grep -E "Gtk-(CRITICAL|WARNING)|GLib-GObject-(CRITICAL|WARNING)" "$dir/err"; then
     echo "toolkit messages at start-up${model:+ with $model}"
     status=1

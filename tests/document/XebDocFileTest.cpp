@@ -594,7 +594,8 @@ namespace
 TEST_F(File, AFileReadOnlyInPartMustBeSavedUnderANameTheUserChooses)
 {
     // Text: a module the program does not know stops the reading there. JSON: a module that
-    // fails (a section outline that cannot be read) is left out while the others are read.
+    // fails (a section outline that cannot be read) or that the program does not know is
+    // left out while the others are read.
     const auto textFile = [&](const fs::path& path)
     {
         Saved(path)->OnCloseDocument();
@@ -613,13 +614,67 @@ TEST_F(File, AFileReadOnlyInPartMustBeSavedUnderANameTheUserChooses)
             .SetString("RECT banana");
         return ModuleTest::JsonText(json);
     };
+    // A module of a newer program, named in the file's list of its modules or only held in
+    // the file, is not read: the model is read in part as in the text form.
+    const auto newerModule = [](bool listed)
+    {
+        return [listed](const fs::path&)
+        {
+            XebData model;
+            ModuleTest::Populate(model);
+            rapidjson::Document json;
+            json.Parse(ModuleTest::WriteToText(model, true).c_str());
+            auto& alloc = json.GetAllocator();
+            rapidjson::Value& modules = json["XebDataFile"][0];
+            rapidjson::Value record(rapidjson::kObjectType);
+            record.AddMember("Depth", 3.5, alloc);
+            rapidjson::Value records(rapidjson::kArrayType);
+            records.PushBack(record, alloc);
+            modules.AddMember("FutureData", records, alloc);
+            if (listed)
+            {
+                rapidjson::Value entry(rapidjson::kObjectType);
+                entry.AddMember("Module", "FutureData", alloc);
+                entry.AddMember("Records", 1, alloc);
+                modules["JsonSchema"][0]["ModuleRecords"].PushBack(entry, alloc);
+            }
+            return ModuleTest::JsonText(json);
+        };
+    };
+    // Titles that cannot be read are skipped and the other modules read: the model is read in
+    // part in either form, or a save would lose the titles.
+    const auto titlesCut = [&](bool json)
+    {
+        return [this, json](const fs::path& path)
+        {
+            Saved(path)->OnCloseDocument();
+            std::string text = Slurp(path);
+            if (json)
+            {
+                rapidjson::Document doc;
+                doc.Parse(text.c_str());
+                EXPECT_TRUE(doc["XebDataFile"][0]["Titles"][0].RemoveMember("ProgramVersion"));
+                return ModuleTest::JsonText(doc);
+            }
+            const std::string header = "MODULE 1 1 0 1 \"Titles\"\n";
+            const auto a = text.find(header);
+            const auto b = text.find(" ;\n", a);
+            EXPECT_NE(b, std::string::npos);
+            return text.erase(a + header.size(), b - a - header.size());
+        };
+    };
     const struct
     {
         const char* name;
         std::function<std::string(const fs::path&)> make;
         const char* failed;
-    } cases[] = {{"part.xbw", textFile, "Error reading data - "},
-                 {"part.json", jsonFile, "Error reading data - Pile Section Data"}};
+    } cases[] = {
+        {"titles.xbw", titlesCut(false), "Skipping Titles module"},
+        {"titles.json", titlesCut(true), "Skipping Titles module"},
+        {"part.xbw", textFile, "Error reading data - Unrecognised module"},
+        {"part.json", jsonFile, "Error reading data - Pile Section Data"},
+        {"listed.json", newerModule(true), "Error reading data - Unrecognised module: FutureData"},
+        {"held.json", newerModule(false), "Error reading data - Unrecognised module: FutureData"}};
     for (const auto& c : cases)
     {
         const fs::path path = user / c.name;

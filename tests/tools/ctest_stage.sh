@@ -30,6 +30,10 @@ case "$what" in
   fail) echo "expected 2, got 3"; exit 1 ;;
   segv) kill -SEGV $$ ;;
   abort) kill -ABRT $$ ;;
+  bus) kill -BUS $$ ;;
+  fpe) kill -FPE $$ ;;
+  killed) kill -KILL $$ ;;
+  term) kill -TERM $$ ;;
   hang) sleep 30 ;;
   ubsan) echo "a.cpp:3:5: runtime error: signed integer overflow" ;;
   asan) echo "==7==ERROR: AddressSanitizer: heap-use-after-free"; exit 1 ;;
@@ -61,6 +65,10 @@ fail_then_crash fail segv
 ubsan_passing ubsan ubsan
 asan_once asan pass
 late_report late late
+bus_error bus bus
+numerical fpe fpe
+killed killed killed
+terminated term term
 skipped skip skip
 disabled pass pass
 EOF
@@ -149,12 +157,39 @@ stage "^(nothing)\$" --retry
 (cd "$work/build" && bash "$stage" --again -- -R ok) >/dev/null 2>&1
 [ $? = 2 ] || fail "an unknown option is not a usage error"
 
+# The end-of-run summary of test.sh names every test that a stage's log lists as failed,
+# however it ended (ctest has a word of its own for each signal), once and with that
+# ending as ctest gives it, also from a log that holds a second run; a test that passed is
+# not named.
+# tests run ; retry ; the tests named
+while IFS=';' read -r tests retry want; do
+  opts=()
+  [ "$retry" = yes ] && opts=(--retry)
+  stage "^($tests)\$" "${opts[@]}"
+  named=$(bash "$stage" --failed-in "$work/out") || fail "--failed-in over a stage's log"
+  for test in ${want//|/ }; do
+    line=$(grep -E "^$test \([^()]+\)\$" <<<"$named")
+    [ "$(grep -c . <<<"$line")" = 1 ] || { cat "$work/out"; fail "the summary names \"$line\" for $test"; }
+    grep -qF -- " - $line" "$work/out" || fail "the summary names \"$line\", not as ctest does"
+  done
+  [ "$(grep -c . <<<"$named")" = "$(tr '|' '\n' <<<"$want" | grep -c .)" ] ||
+    fail "the summary names other tests than the failed ones: $named"
+done <<'EOF'
+bus_error|numerical|killed|terminated|abort_once|crash_once|hang_once|ok;no;bus_error|numerical|killed|terminated|abort_once|crash_once|hang_once
+fail_always|fail_once|ok;yes;fail_always|fail_once
+EOF
+bash "$stage" --failed-in "$work/none" >/dev/null 2>&1
+[ $? = 2 ] || fail "--failed-in over a missing log is not a usage error"
+
 # Every stage of the test run goes through the stage script; only the GUI and bus stages
 # may run a test again.
 test_sh="$src/scripts/test.sh"
 ! grep -n -- "--repeat" "$test_sh" || fail "test.sh still repeats failed tests"
 ! grep -nE '(^|[ (])ctest +-' "$test_sh" || fail "a stage of test.sh runs ctest without the stage script"
 ! grep -n -- " --retry" "$test_sh" | grep -E 'headless|-LE' || fail "a headless stage runs a failed test again"
+# Its summary reads the stages' logs by the stage's own rule.
+grep -qF -- '"$stage" --failed-in "$log"' "$test_sh" ||
+  fail "test.sh's summary reads the stages' logs by a rule of its own"
 # A test of a stage that runs tests again, run by another program that passes on a crash as
 # its exit status, goes through passes_signal.sh.
 ! grep -nE 'COMMAND +dbus-run-session' "$src/tests/CMakeLists.txt" ||

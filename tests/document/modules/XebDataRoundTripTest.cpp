@@ -217,5 +217,60 @@ TEST(JsonOrder, MembersThatAreNoModuleArraysAreSkippedSilently)
     }
 }
 
+TEST(JsonOrder, AModuleOfANewerProgramIsToldAndLeavesTheModelReadInPart)
+{
+    XebData model;
+    Populate(model);
+    const std::string text = WriteToText(model, true);
+    // A module this program does not know, named in the file's list of its modules (as a newer
+    // program writes it) or only held in the file, is told and the model is read in part;
+    // one without records loses nothing, and a file without the list (an older one, another
+    // writer's) keeps its members of no module to itself.
+    const struct
+    {
+        const char* what;
+        bool fileLists;
+        bool moduleListed;
+        int records;
+        bool told;
+    } cases[] = {
+        {"listed with its records", true, true, 2, true},
+        {"held but not listed", true, false, 2, true},
+        {"listed without records", true, true, 0, false},
+        {"in a file without the list", false, false, 2, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        rapidjson::Document doc;
+        doc.Parse(text.c_str());
+        auto& alloc = doc.GetAllocator();
+        rapidjson::Value& modules = doc["XebDataFile"][0];
+        rapidjson::Value records(rapidjson::kArrayType);
+        for (int i = 0; i < c.records; ++i)
+            records.PushBack(rapidjson::Value(rapidjson::kObjectType), alloc);
+        modules.AddMember("FutureData", records, alloc);
+        rapidjson::Value& schema = modules["JsonSchema"][0];
+        if (!c.fileLists) schema.RemoveMember("ModuleRecords");
+        if (c.moduleListed)
+        {
+            rapidjson::Value entry(rapidjson::kObjectType);
+            entry.AddMember("Module", "FutureData", alloc);
+            entry.AddMember("Records", c.records, alloc);
+            schema["ModuleRecords"].PushBack(entry, alloc);
+        }
+        XebData back;
+        const XebFileResult result = ReadXebData(ModuleTest::JsonText(doc), true, back);
+        EXPECT_EQ(result.ok, !c.told);
+        EXPECT_EQ(result.state.moduleFailed, c.told);
+        if (c.told)
+            EXPECT_EQ(result.messages, std::vector<std::string>{
+                                           "Error reading data - Unrecognised module: FutureData"});
+        else
+            EXPECT_TRUE(result.messages.empty());
+        ExpectSameModel(model, back); // every module it knows is read all the same
+    }
+}
+
 } // namespace
 } // namespace Vexal::Data
