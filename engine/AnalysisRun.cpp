@@ -10,7 +10,10 @@
 #include "platform/core/NumberText.h"
 #include "platform/core/StringTable.h"
 
+#include <sys/mman.h>
+
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <new>
 
@@ -22,6 +25,21 @@ namespace Units = Data::Units;
 
 namespace
 {
+// Maps the whole pages of a block about to be written in one call, where the kernel can:
+// on a virtual machine each first touch of a page otherwise traps on its own, and a run's
+// results are fresh memory of a few hundred pages. Changes no value; a no-op elsewhere.
+void PrepareForWriting(const void* data, std::size_t bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    constexpr std::uintptr_t kPage = 4096;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kPage - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
 
 // Texts of the run (string table ids).
 enum EngineString
@@ -519,6 +537,7 @@ void CAnalysisRun::RunIncrements()
     std::vector<Data::RuzXebPYAdjustmentData> own;
     std::vector<Data::RuzXebPYAdjustmentData>& list = CResultRecycler::AdjustmentBuffer(own);
     list.reserve(m_vAdjustments.size());
+    PrepareForWriting(list.data(), list.capacity() * sizeof(Data::RuzXebPYAdjustmentData));
     const bool layered = m_model.m_General.m_bLayeredSoil.Value();
     for (const AdjustmentValues& a : m_vAdjustments)
     {
@@ -634,6 +653,8 @@ void CAnalysisRun::StoreIncrementResults(int k)
     Data::RuzXebResult& result = LastResult();
     result.m_vNodeResults.reserve(n);
     result.m_vRestForces.reserve(restraints);
+    PrepareForWriting(result.m_vNodeResults.data(),
+                      result.m_vNodeResults.capacity() * sizeof(Data::RuzXebNodeResult));
     // Each record is made in place in the model's results: no copy of it is made.
     for (int i = 0; i < n; ++i)
     {
