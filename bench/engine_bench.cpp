@@ -537,7 +537,7 @@ void Whole(const fs::path& folder, int nodes)
         std::printf("whole %d nodes: the model could not be saved\n", nodes);
         return;
     }
-    double batch = 1e300, engine = 1e300, syncMs = 0;
+    double batch = 1e300, engine = 1e300, syncMs = 0, batchCpu = 1e300, engineCpu = 1e300;
     long syncs = 0, formatted = 0, copied = 0, batchFaults = 0, engineFaults = 0;
     bool sound = true;
     for (int rep = 0; rep < (nodes >= 2000 ? 7 : 11); ++rep)
@@ -549,9 +549,11 @@ void Whole(const fs::path& folder, int nodes)
             CXebDoc doc(ctx, host);
             if (!doc.OnOpenDocument(file.string())) return;
             const long f0 = PageFaults();
+            const auto c0 = ThreadClock::now();
             const auto t0 = Clock::now();
             AnalyseModel(doc.m_model, nullptr);
             const double ms = Ms(t0, Clock::now());
+            engineCpu = std::min(engineCpu, Ms(c0, ThreadClock::now()));
             if (ms < engine)
             {
                 engine = ms;
@@ -562,9 +564,11 @@ void Whole(const fs::path& folder, int nodes)
         std::ostringstream log;
         const Xeb::FileWriteCounts before = Xeb::CountedFileWrites();
         const long f0 = PageFaults();
+        const auto c0 = ThreadClock::now();
         const auto t0 = Clock::now();
         const Xeb::CAnalyseFileResult r = Xeb::AnalyseFileWithoutWindow(file.string(), log);
         const double ms = Ms(t0, Clock::now());
+        batchCpu = std::min(batchCpu, Ms(c0, ThreadClock::now()));
         const long faults = PageFaults() - f0;
         const Xeb::FileWriteCounts after = Xeb::CountedFileWrites();
         sound = sound && r.ok;
@@ -581,6 +585,8 @@ void Whole(const fs::path& folder, int nodes)
     }
     std::printf("whole %d nodes: batch %.2f ms, engine %.2f ms, ratio %.2f%s\n", nodes, batch,
                 engine, batch / engine, sound ? "" : " (the run was not sound)");
+    std::printf("  CPU: batch %.2f ms, engine %.2f ms, ratio %.2f (the fsyncs' work in)\n",
+                batchCpu, engineCpu, batchCpu / engineCpu);
     std::printf("  page faults: batch %ld, engine %ld; apart: %ld fsyncs, %.2f ms; files "
                 "formatted %ld, copied %ld\n",
                 batchFaults, engineFaults, syncs, syncMs, formatted, copied);
