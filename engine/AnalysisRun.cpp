@@ -182,9 +182,9 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
             return;
         }
         const SoilSetupInput in = MakeSoilInput();
-        const SoilSetup soil = BuildSoilSprings(in);
+        SoilSetup soil = BuildSoilSprings(in);
         if (in.soilMode == SoilModel::ElasticPlastic || in.soilMode == SoilModel::GeneratedPY)
-            m_vAdjustments = soil.adjustments;
+            m_vAdjustments = std::move(soil.adjustments);
         if (soil.status != 0)
         {
             // The stress is in the engine's kPa; the message shows it in the user's unit.
@@ -221,7 +221,7 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
 
         if (model.m_General.m_nIncrements.Value() == 0) return; // not-a-code: a count
 
-        m_pSolver = std::make_unique<CPileSolver>(MakeProblem(soil));
+        m_pSolver = std::make_unique<CPileSolver>(MakeProblem(std::move(soil)));
         m_pSolver->BuildPileStiffness(false);
         if (!m_pSolver->Status().Regular())
         {
@@ -476,13 +476,17 @@ SoilSetupInput CAnalysisRun::MakeSoilInput() const
         m.CalcKqKc(node, stratum, ratio, kq, kc);
         return std::make_pair(kq, kc);
     };
-    in.curveCounts = m_vPointCounts;
-    in.curveDisp = m_vCurveDisp;
-    in.curvePressure = m_vCurvePressure;
+    // The set-up reads the caller's curves only when they are specified.
+    if (in.soilMode == SoilModel::SpecifiedPY)
+    {
+        in.curveCounts = m_vPointCounts;
+        in.curveDisp = m_vCurveDisp;
+        in.curvePressure = m_vCurvePressure;
+    }
     return in;
 }
 
-PileProblem CAnalysisRun::MakeProblem(const SoilSetup& soil) const
+PileProblem CAnalysisRun::MakeProblem(SoilSetup&& soil) const
 {
     const XebData& m = m_model;
     const int n = m_nNodes;
@@ -511,7 +515,7 @@ PileProblem CAnalysisRun::MakeProblem(const SoilSetup& soil) const
         const Data::Vec3 v = l.GetDesignLoad(m.m_PartialFactor);
         p.loads.push_back({l.GetNode() - 1, v[0], v[1]});
     }
-    TakeSoilSprings(soil, p);
+    TakeSoilSprings(std::move(soil), p);
     p.curvesActive =
         m.SoilMode() == SoilModel::SpecifiedPY || m.SoilMode() == SoilModel::GeneratedPY;
     p.increments = m.m_General.m_nIncrements.Value();
@@ -761,17 +765,17 @@ void CAnalysisRun::ReportTermination(int code)
 
 // ---- Entries ------------------------------------------------------------------------
 
-void TakeSoilSprings(const SoilSetup& soil, PileProblem& p)
+void TakeSoilSprings(SoilSetup soil, PileProblem& p)
 {
     p.firstSoilNode = soil.firstSoilNode;
-    p.elementLength = soil.elementLength;
-    p.tributaryLength = soil.tributaryLength;
-    p.soilStiffness = soil.soilStiffness;
-    p.curveForce = soil.curveForce;
-    p.curveCounts = soil.curveCounts;
-    p.curveDisp = soil.curveDisp;
-    p.curvePressure = soil.curvePressure;
-    p.apiSand = soil.apiSand;
+    p.elementLength = std::move(soil.elementLength);
+    p.tributaryLength = std::move(soil.tributaryLength);
+    p.soilStiffness = std::move(soil.soilStiffness);
+    p.curveForce = std::move(soil.curveForce);
+    p.curveCounts = std::move(soil.curveCounts);
+    p.curveDisp = std::move(soil.curveDisp);
+    p.curvePressure = std::move(soil.curvePressure);
+    p.apiSand = std::move(soil.apiSand);
 }
 
 int RunAnalysisPass(IAnalysisProgress* progress, XebData& model)
