@@ -545,7 +545,7 @@ void CAnalysisRun::RunIncrements()
     const bool layered = m_model.m_General.m_bLayeredSoil.Value();
     for (const AdjustmentValues& a : m_vAdjustments)
     {
-        // Made in place: a record copied in would copy its identifier text as well.
+        // Made in place, in the list's pages mapped above.
         Data::RuzXebPYAdjustmentData& r = list.emplace_back();
         // Stored in SI: kPa, kN/m and kN times 1000; the defaults stay as they are.
         const bool written = layered;
