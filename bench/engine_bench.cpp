@@ -17,10 +17,11 @@
 // batch tool's work on the 15-node example in this process and as a program; and a few
 // whole cases.
 //
-// Usage: engine_bench [--full] [--memory] [--engine]
+// Usage: engine_bench [--full] [--memory] [--engine] [--whole]
 //   --full    also times the dense solver at 2,000 nodes
 //   --engine  the engine's table alone (the runs, their floors and ratios), then ends
 //   --rounds N  N times the rounds of the engine's table (on a busy machine)
+//   --whole   the whole-program lines alone (the batch tool's work against the engine's)
 //   --memory  also runs the batch tool on a 3,000-node, 1,000-increment JSON model and
 //             prints its peak memory against the results' size in memory (minutes)
 // Every figure is the best of a few runs (the run and its floor taken in turn), and the
@@ -518,6 +519,14 @@ fs::path SaveModel(const fs::path& folder, int nodes, int increments, const std:
     return ok ? file : fs::path();
 }
 
+// Page faults of this process so far.
+long PageFaults()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt + u.ru_majflt;
+}
+
 // The whole program as the batch tool runs it, in this process, against the engine
 // alone on the same model.
 void Whole(const fs::path& folder, int nodes)
@@ -528,8 +537,8 @@ void Whole(const fs::path& folder, int nodes)
         std::printf("whole %d nodes: the model could not be saved\n", nodes);
         return;
     }
-    double batch = 1e300, engine = 1e300, syncMs = 0;
-    long syncs = 0, formatted = 0, copied = 0;
+    double batch = 1e300, engine = 1e300, syncMs = 0, batchCpu = 1e300, engineCpu = 1e300;
+    long syncs = 0, formatted = 0, copied = 0, batchFaults = 0, engineFaults = 0;
     bool sound = true;
     for (int rep = 0; rep < (nodes >= 2000 ? 7 : 11); ++rep)
     {
@@ -539,16 +548,28 @@ void Whole(const fs::path& folder, int nodes)
             Xeb::CSilentHost host;
             CXebDoc doc(ctx, host);
             if (!doc.OnOpenDocument(file.string())) return;
+            const long f0 = PageFaults();
+            const auto c0 = ThreadClock::now();
             const auto t0 = Clock::now();
             AnalyseModel(doc.m_model, nullptr);
-            engine = std::min(engine, Ms(t0, Clock::now()));
+            const double ms = Ms(t0, Clock::now());
+            engineCpu = std::min(engineCpu, Ms(c0, ThreadClock::now()));
+            if (ms < engine)
+            {
+                engine = ms;
+                engineFaults = PageFaults() - f0;
+            }
             doc.OnCloseDocument();
         }
         std::ostringstream log;
         const Xeb::FileWriteCounts before = Xeb::CountedFileWrites();
+        const long f0 = PageFaults();
+        const auto c0 = ThreadClock::now();
         const auto t0 = Clock::now();
         const Xeb::CAnalyseFileResult r = Xeb::AnalyseFileWithoutWindow(file.string(), log);
         const double ms = Ms(t0, Clock::now());
+        batchCpu = std::min(batchCpu, Ms(c0, ThreadClock::now()));
+        const long faults = PageFaults() - f0;
         const Xeb::FileWriteCounts after = Xeb::CountedFileWrites();
         sound = sound && r.ok;
         const double sync = (after.syncSeconds - before.syncSeconds) * 1000.0;
@@ -556,6 +577,7 @@ void Whole(const fs::path& folder, int nodes)
         {
             batch = ms - sync;
             syncMs = sync;
+            batchFaults = faults;
         }
         syncs = after.syncs - before.syncs;
         formatted = after.formatted - before.formatted;
@@ -563,8 +585,23 @@ void Whole(const fs::path& folder, int nodes)
     }
     std::printf("whole %d nodes: batch %.2f ms, engine %.2f ms, ratio %.2f%s\n", nodes, batch,
                 engine, batch / engine, sound ? "" : " (the run was not sound)");
-    std::printf("  apart: %ld fsyncs, %.2f ms; files formatted %ld, copied %ld\n", syncs, syncMs,
-                formatted, copied);
+    std::printf("  CPU: batch %.2f ms, engine %.2f ms, ratio %.2f (the fsyncs' work in)\n",
+                batchCpu, engineCpu, batchCpu / engineCpu);
+    std::printf("  page faults: batch %ld, engine %ld; apart: %ld fsyncs, %.2f ms; files "
+                "formatted %ld, copied %ld\n",
+                batchFaults, engineFaults, syncs, syncMs, formatted, copied);
+}
+
+// The whole-program line per size.
+void WholeLines(const fs::path& folder)
+{
+    std::printf("\nWhole program (the batch tool's work in this process: open, check, "
+                "analyse, save;\nthe fsyncs apart) against the engine alone\n");
+    for (int nodes : {200, 800, 2000, 5000})
+    {
+        Whole(folder, nodes);
+        std::fflush(stdout);
+    }
 }
 
 struct Child
@@ -699,14 +736,6 @@ double ResultsMegabytes(const Vexal::Data::XebData& m)
     return static_cast<double>(ResultsBytes(m)) / (1024.0 * 1024.0);
 }
 
-// Page faults of this process so far.
-long PageFaults()
-{
-    rusage u{};
-    ::getrusage(RUSAGE_SELF, &u);
-    return u.ru_minflt + u.ru_majflt;
-}
-
 // The cold case, in a process of its own: the first analysis of the process (ms and page
 // faults), then the floor of that run, warm.
 int Cold(int nodes, Table table)
@@ -817,7 +846,7 @@ int main(int argc, char** argv)
         return Cold(std::atoi(argv[2]), static_cast<Table>(std::atoi(argv[3])));
     if (argc == 4 && std::string(argv[1]) == "--fresh") return Fresh(argv[2], std::atoi(argv[3]));
     if (argc == 4 && std::string(argv[1]) == "--peak") return PeakChild(argv[2], argv[3]);
-    bool full = false, memory = false, engineOnly = false;
+    bool full = false, memory = false, engineOnly = false, wholeOnly = false;
     int rounds = 1;
     for (int i = 1; i < argc; ++i)
     {
@@ -826,6 +855,7 @@ int main(int argc, char** argv)
         full = full || std::string(argv[i]) == "--full";
         memory = memory || std::string(argv[i]) == "--memory";
         engineOnly = engineOnly || std::string(argv[i]) == "--engine";
+        wholeOnly = wholeOnly || std::string(argv[i]) == "--whole";
     }
     const fs::path tool = fs::path(argv[0]).parent_path() / ".." / "tools" / "xeb-batch";
     const fs::path folder =
@@ -833,6 +863,13 @@ int main(int argc, char** argv)
     fs::create_directories(folder / "state");
     // The documents' working files stay in the bench's own folder.
     ::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
+    if (wholeOnly)
+    {
+        WholeLines(folder);
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        return 0;
+    }
 
     std::printf(
         "Soft clay, 30 m pile, 10 increments; times in ms (best of several runs)\n"
@@ -945,13 +982,7 @@ int main(int argc, char** argv)
 
     Lean(argv[0], 200);
 
-    std::printf("\nWhole program (the batch tool's work in this process: open, check, "
-                "analyse, save;\nthe fsyncs apart) against the engine alone\n");
-    for (int nodes : {200, 800, 2000})
-    {
-        Whole(folder, nodes);
-        std::fflush(stdout);
-    }
+    WholeLines(folder);
 
     {
         // The 15-node example: the batch tool's work in this process (CPU time, the

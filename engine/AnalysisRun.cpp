@@ -10,7 +10,10 @@
 #include "platform/core/NumberText.h"
 #include "platform/core/StringTable.h"
 
+#include <sys/mman.h>
+
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <new>
 
@@ -22,6 +25,21 @@ namespace Units = Data::Units;
 
 namespace
 {
+// Maps the whole pages of a block about to be written in one call, where the kernel can:
+// on a virtual machine each first touch of a page otherwise traps on its own, and a run's
+// results are fresh memory of a few hundred pages. Changes no value; a no-op elsewhere.
+void PrepareForWriting(const void* data, std::size_t bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    constexpr std::uintptr_t kPage = 4096;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kPage - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
 
 // Texts of the run (string table ids).
 enum EngineString
@@ -164,9 +182,9 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
             return;
         }
         const SoilSetupInput in = MakeSoilInput();
-        const SoilSetup soil = BuildSoilSprings(in);
+        SoilSetup soil = BuildSoilSprings(in);
         if (in.soilMode == SoilModel::ElasticPlastic || in.soilMode == SoilModel::GeneratedPY)
-            m_vAdjustments = soil.adjustments;
+            m_vAdjustments = std::move(soil.adjustments);
         if (soil.status != 0)
         {
             // The stress is in the engine's kPa; the message shows it in the user's unit.
@@ -203,7 +221,7 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
 
         if (model.m_General.m_nIncrements.Value() == 0) return; // not-a-code: a count
 
-        m_pSolver = std::make_unique<CPileSolver>(MakeProblem(soil));
+        m_pSolver = std::make_unique<CPileSolver>(MakeProblem(std::move(soil)));
         m_pSolver->BuildPileStiffness(false);
         if (!m_pSolver->Status().Regular())
         {
@@ -458,13 +476,17 @@ SoilSetupInput CAnalysisRun::MakeSoilInput() const
         m.CalcKqKc(node, stratum, ratio, kq, kc);
         return std::make_pair(kq, kc);
     };
-    in.curveCounts = m_vPointCounts;
-    in.curveDisp = m_vCurveDisp;
-    in.curvePressure = m_vCurvePressure;
+    // The set-up reads the caller's curves only when they are specified.
+    if (in.soilMode == SoilModel::SpecifiedPY)
+    {
+        in.curveCounts = m_vPointCounts;
+        in.curveDisp = m_vCurveDisp;
+        in.curvePressure = m_vCurvePressure;
+    }
     return in;
 }
 
-PileProblem CAnalysisRun::MakeProblem(const SoilSetup& soil) const
+PileProblem CAnalysisRun::MakeProblem(SoilSetup&& soil) const
 {
     const XebData& m = m_model;
     const int n = m_nNodes;
@@ -493,7 +515,7 @@ PileProblem CAnalysisRun::MakeProblem(const SoilSetup& soil) const
         const Data::Vec3 v = l.GetDesignLoad(m.m_PartialFactor);
         p.loads.push_back({l.GetNode() - 1, v[0], v[1]});
     }
-    TakeSoilSprings(soil, p);
+    TakeSoilSprings(std::move(soil), p);
     p.curvesActive =
         m.SoilMode() == SoilModel::SpecifiedPY || m.SoilMode() == SoilModel::GeneratedPY;
     p.increments = m.m_General.m_nIncrements.Value();
@@ -519,10 +541,11 @@ void CAnalysisRun::RunIncrements()
     std::vector<Data::RuzXebPYAdjustmentData> own;
     std::vector<Data::RuzXebPYAdjustmentData>& list = CResultRecycler::AdjustmentBuffer(own);
     list.reserve(m_vAdjustments.size());
+    PrepareForWriting(list.data(), list.capacity() * sizeof(Data::RuzXebPYAdjustmentData));
     const bool layered = m_model.m_General.m_bLayeredSoil.Value();
     for (const AdjustmentValues& a : m_vAdjustments)
     {
-        // Made in place: a record copied in would copy its identifier text as well.
+        // Made in place, in the list's pages mapped above.
         Data::RuzXebPYAdjustmentData& r = list.emplace_back();
         // Stored in SI: kPa, kN/m and kN times 1000; the defaults stay as they are.
         const bool written = layered;
@@ -634,6 +657,8 @@ void CAnalysisRun::StoreIncrementResults(int k)
     Data::RuzXebResult& result = LastResult();
     result.m_vNodeResults.reserve(n);
     result.m_vRestForces.reserve(restraints);
+    PrepareForWriting(result.m_vNodeResults.data(),
+                      result.m_vNodeResults.capacity() * sizeof(Data::RuzXebNodeResult));
     // Each record is made in place in the model's results: no copy of it is made.
     for (int i = 0; i < n; ++i)
     {
@@ -740,17 +765,17 @@ void CAnalysisRun::ReportTermination(int code)
 
 // ---- Entries ------------------------------------------------------------------------
 
-void TakeSoilSprings(const SoilSetup& soil, PileProblem& p)
+void TakeSoilSprings(SoilSetup soil, PileProblem& p)
 {
     p.firstSoilNode = soil.firstSoilNode;
-    p.elementLength = soil.elementLength;
-    p.tributaryLength = soil.tributaryLength;
-    p.soilStiffness = soil.soilStiffness;
-    p.curveForce = soil.curveForce;
-    p.curveCounts = soil.curveCounts;
-    p.curveDisp = soil.curveDisp;
-    p.curvePressure = soil.curvePressure;
-    p.apiSand = soil.apiSand;
+    p.elementLength = std::move(soil.elementLength);
+    p.tributaryLength = std::move(soil.tributaryLength);
+    p.soilStiffness = std::move(soil.soilStiffness);
+    p.curveForce = std::move(soil.curveForce);
+    p.curveCounts = std::move(soil.curveCounts);
+    p.curveDisp = std::move(soil.curveDisp);
+    p.curvePressure = std::move(soil.curvePressure);
+    p.apiSand = std::move(soil.apiSand);
 }
 
 int RunAnalysisPass(IAnalysisProgress* progress, XebData& model)

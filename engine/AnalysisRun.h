@@ -58,7 +58,7 @@ private:
     bool PrepareCurveTables();
     void SetWaterCase(SoilSetupInput& in) const;
     SoilSetupInput MakeSoilInput() const;
-    PileProblem MakeProblem(const SoilSetup& soil) const;
+    PileProblem MakeProblem(SoilSetup&& soil) const;
     void RunIncrements();
     void StoreIncrementResults(int k);
     void Terminate(int code);
@@ -87,8 +87,9 @@ private:
     std::unique_ptr<CPileSolver> m_pSolver;
 };
 
-// The soil set-up's springs, curves and lengths of every node into a pile problem.
-void TakeSoilSprings(const SoilSetup& soil, PileProblem& p);
+// The soil set-up's springs, curves and lengths of every node into a pile problem (moved
+// from a set-up given as an rvalue).
+void TakeSoilSprings(SoilSetup soil, PileProblem& p);
 
 // Results of earlier runs kept for later runs to refill: runs in a row (the trials of a
 // pushover) reuse the memory of their results instead of freeing it and asking for it

@@ -70,34 +70,27 @@ public:
     StoredDouble m_dMoment{0.0, StorageName(DIM_MOMENT, 515)};
 };
 
-// The layered-soil adjustment of the p-y curve at one node.
-class RuzXebPYAdjustmentData : public Vexal::BaseEntity
+// The layered-soil adjustment of the p-y curve at one node: a flat record of values (one
+// per node and run, held once by the run's results); the storage names are fixed by the
+// members' types.
+class RuzXebPYAdjustmentData
 {
 public:
-    RuzXebPYAdjustmentData() : BaseEntity(0) {}
-    RuzXebPYAdjustmentData(const RuzXebPYAdjustmentData&) = default;
-    RuzXebPYAdjustmentData& operator=(const RuzXebPYAdjustmentData&) = default;
-    ~RuzXebPYAdjustmentData() override = default;
-
-    std::unique_ptr<BaseEntity> Clone() const override
-    {
-        return std::make_unique<RuzXebPYAdjustmentData>(*this);
-    }
-    virtual void Read(FileIO::CDataFile& file, int version);
-    virtual void Write(FileIO::CDataFile& file) const;
+    void Read(FileIO::CDataFile& file, int version);
+    void Write(FileIO::CDataFile& file) const;
 
     bool operator==(const RuzXebPYAdjustmentData& o) const;
 
-    StoredBool m_bApplies{true, StorageName(DIM_NONE, 402)};
-    StoredDouble m_dRealDepth{-1.0, StorageName(DIM_LENGTH, 510)};
-    StoredDouble m_dAdditionalDepth{-1.0, StorageName(DIM_LENGTH, 397)};
-    StoredDouble m_dRealStress{-1.0, StorageName(DIM_STRESS, 511)};
-    StoredDouble m_dAdjustedStress{-1.0, StorageName(DIM_STRESS, 401)};
-    StoredDouble m_dUnadjustedPu{-1.0, StorageName(DIM_NONE, 470)};
-    StoredDouble m_dIntegralPu{-1.0, StorageName(DIM_FORCE, 431)};
-    StoredDouble m_dAdjustedPu{-1.0, StorageName(DIM_NONE, 398)};
-    StoredDouble m_dAdjustedPuBelow{-1.0, StorageName(DIM_NONE, 399)};
-    StoredDouble m_dAdjustedPuAbove{-1.0, StorageName(DIM_NONE, 400)};
+    NamedValue<bool, DIM_NONE, 402> m_bApplies{true};
+    NamedValue<double, DIM_LENGTH, 510> m_dRealDepth{-1.0};
+    NamedValue<double, DIM_LENGTH, 397> m_dAdditionalDepth{-1.0};
+    NamedValue<double, DIM_STRESS, 511> m_dRealStress{-1.0};
+    NamedValue<double, DIM_STRESS, 401> m_dAdjustedStress{-1.0};
+    NamedValue<double, DIM_NONE, 470> m_dUnadjustedPu{-1.0};
+    NamedValue<double, DIM_FORCE, 431> m_dIntegralPu{-1.0};
+    NamedValue<double, DIM_NONE, 398> m_dAdjustedPu{-1.0};
+    NamedValue<double, DIM_NONE, 399> m_dAdjustedPuBelow{-1.0};
+    NamedValue<double, DIM_NONE, 400> m_dAdjustedPuAbove{-1.0};
 };
 
 // A list that the results of a run share until one of them changes it (copy on write):

@@ -255,6 +255,10 @@ public:
     // A flag as a word: text YES / NO, JSON "YES" / "NO".
     void WriteBOOL(bool bValue, const StorageName& name = {});
     void WriteBOOL(const StoredBool& value) { WriteBOOL(value.Value(), value.Name()); }
+    template <int D, JsonNameID I> void WriteBOOL(const NamedValue<bool, D, I>& value)
+    {
+        WriteBOOL(value.Value(), value.Name());
+    }
     // Value groups: text ( x y ) / ( x y z ), JSON an array of the numbers.
     void WriteVdouble2(double x, double y, const StorageName& name = {});
     void WriteVdouble3(double x, double y, double z, const StorageName& name = {});
@@ -301,6 +305,12 @@ public:
                   std::string_view sTrue = "YES|Y", std::string_view sFalse = "NO|N");
     bool ReadBOOL(StoredBool& value, bool bDefault = false, std::string_view sTrue = "YES|Y",
                   std::string_view sFalse = "NO|N")
+    {
+        return ReadBOOL(value.Value(), value.Name(), bDefault, sTrue, sFalse);
+    }
+    template <int D, JsonNameID I>
+    bool ReadBOOL(NamedValue<bool, D, I>& value, bool bDefault = false,
+                  std::string_view sTrue = "YES|Y", std::string_view sFalse = "NO|N")
     {
         return ReadBOOL(value.Value(), value.Name(), bDefault, sTrue, sFalse);
     }

@@ -353,6 +353,9 @@ void CDataFile::Impl::EmitToken(std::string_view s)
     if (!bAtLineStart) sOutput += ' ';
     sOutput += s;
     bAtLineStart = false;
+    // A record's line may be long (the node results of an increment): passed on in pieces
+    // as well, the output never grows past one piece.
+    Pass();
 }
 
 void CDataFile::Impl::EmitLine(std::string_view s)

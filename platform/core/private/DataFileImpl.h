@@ -104,8 +104,9 @@ struct CDataFile::Impl
 
     // ---- text / JSON writing ----
     // The output not yet passed on. With a file (OpenWrite) or a stream (StreamTo) it
-    // is passed on whenever it reaches kPiece, so that a file of any size is written
-    // holding one piece at a time; without either it holds the whole output.
+    // is passed on whenever it reaches kPiece (within a line too), so that a file of any
+    // size is written holding one piece at a time; without either it holds the whole
+    // output.
     static constexpr std::size_t kPiece = std::size_t{1} << 16;
     std::string sOutput;
     bool bAtLineStart = true;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 using namespace Vexal;
 using namespace Vexal::FileIO;
@@ -381,30 +382,38 @@ void WriteOneModule(CDataFile& w)
 }
 
 // Written to a stream, a large file passes through the writer one piece at a time and
-// comes out byte for byte as the writer makes it in memory; a stream that fails part
-// way fails the close.
+// comes out byte for byte as the writer makes it in memory, whether it is made of many
+// records or (as text) of one line as long as the file, as an increment's node results
+// are; a stream that fails part way fails the close.
 TEST(DataFileWrite, AStreamGetsTheFileInPiecesWithTheSameBytes)
 {
     constexpr int kRecords = 20000;
-    auto writeRecords = [](CDataFile& w, std::size_t* largestHeld)
+    bool bOneRecord = false;
+    auto writeRecords = [&bOneRecord](CDataFile& w, std::size_t* largestHeld)
     {
         Data::CKeyParam h = Data::KeyInfo(206070);
-        h.m_nCount = kRecords;
+        h.m_nCount = bOneRecord ? 1 : kRecords;
         w.WriteHeader(h);
         for (int i = 0; i < kRecords; ++i)
         {
-            w.WriteObjectStart(0);
+            if (!bOneRecord || i == 0) w.WriteObjectStart(0);
             w.WriteDouble(std::sin(0.001 * i) * 1e5, 549);
-            w.WriteObjectEnd(0);
-            w.WriteEnd();
+            if (!bOneRecord || i == kRecords - 1)
+            {
+                w.WriteObjectEnd(0);
+                w.WriteEnd();
+            }
             if (largestHeld) *largestHeld = std::max(*largestHeld, w.Output().size());
         }
         w.WriteArrayEnd(0);
         w.WriteEnd();
     };
-    for (bool bJson : {false, true})
+    // (A JSON object holds each member once: its long records are lists of objects.)
+    for (const auto& [bJson, bOne] :
+         {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}})
     {
-        SCOPED_TRACE(bJson ? "json" : "text");
+        SCOPED_TRACE(std::string(bJson ? "json" : "text") + (bOne ? ", one record" : ""));
+        bOneRecord = bOne;
         auto make = [bJson]() -> std::unique_ptr<CDataFile>
         {
             auto w = bJson ? std::make_unique<CJSONDataFile>() : std::make_unique<CDataFile>();
