@@ -50,10 +50,11 @@ function(xeb_library name)
   endif()
 endfunction()
 
-# xeb_test(<name> DIR <dir> LIBS <lib>... [LABELS <label>...])
-# One GoogleTest executable of every .cpp in the folder; each test is a ctest test.
+# xeb_test(<name> DIR <dir> LIBS <lib>... [LABELS <label>...] [RESOURCE_LOCK <resource>])
+# One GoogleTest executable of every .cpp in the folder; each test is a ctest test. Tests
+# that hold the same RESOURCE_LOCK never run at the same time, whatever ctest's -j.
 function(xeb_test name)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;RESOURCE_LOCK" "LIBS;LABELS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -67,6 +68,9 @@ function(xeb_test name)
   # comes from inside the test macros.
   target_compile_options(${name} PRIVATE -Wno-dangling-else)
   target_compile_definitions(${name} PRIVATE XEB_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}"
-                       ENVIRONMENT "XEB_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(props LABELS "${ARG_LABELS}" ENVIRONMENT "XEB_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND props RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
