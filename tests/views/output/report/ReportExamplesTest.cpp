@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -118,6 +119,30 @@ struct UnitStep
     const char* force = "kN";
     const char* length = "m";
 };
+
+// SI, US and mixed profiles, one after another.
+const UnitStep kUnitSteps[] = {
+    {"m", "Pa"},
+    {"in", "psf", "kip", "ft"},
+    {"ft", "ksf", "kip", "ft"},
+    {"cm", "MPa"},
+    {"mm", "GPa"},
+    {"m", "N/mm2"},
+    {"in", "psi", "lbf"},
+    {"ft", "ksi", "kip"},
+    {"mm", "kPa"},
+};
+
+// The model's units changed to those of one step.
+Data::CUnit UnitsOf(const Data::CUnit& from, const UnitStep& step)
+{
+    Data::CUnit units = from;
+    EXPECT_TRUE(units.SetUnitString(DIM_DISPLACEMENT, step.displacement));
+    EXPECT_TRUE(units.SetUnitString(DIM_PRESSURE, step.pressure));
+    EXPECT_TRUE(units.SetUnitString(DIM_FORCE, step.force));
+    EXPECT_TRUE(units.SetUnitString(DIM_LENGTH, step.length));
+    return units;
+}
 } // namespace
 
 // The iteration figures of a run in mm keep their value through every change of units and
@@ -126,17 +151,6 @@ struct UnitStep
 // The report shows none that is not zero as zero.
 TEST(ReportExamples, IterationFiguresKeepTheirValueThroughUnitChangesAndSaves)
 {
-    const UnitStep steps[] = {
-        {"m", "Pa"},
-        {"in", "psf", "kip", "ft"},
-        {"ft", "ksf", "kip", "ft"},
-        {"cm", "MPa"},
-        {"mm", "GPa"},
-        {"m", "N/mm2"},
-        {"in", "psi", "lbf"},
-        {"ft", "ksi", "kip"},
-        {"mm", "kPa"},
-    };
     for (const char* form : {"xbw", "json"})
     {
         SCOPED_TRACE(form);
@@ -157,14 +171,10 @@ TEST(ReportExamples, IterationFiguresKeepTheirValueThroughUnitChangesAndSaves)
         ASSERT_FALSE(exact.back().empty());
 
         int saves = 0;
-        for (const UnitStep& step : steps)
+        for (const UnitStep& step : kUnitSteps)
         {
             SCOPED_TRACE(std::string(step.displacement) + ", " + step.pressure);
-            units = doc->m_model.Units();
-            ASSERT_TRUE(units.SetUnitString(DIM_DISPLACEMENT, step.displacement));
-            ASSERT_TRUE(units.SetUnitString(DIM_PRESSURE, step.pressure));
-            ASSERT_TRUE(units.SetUnitString(DIM_FORCE, step.force));
-            ASSERT_TRUE(units.SetUnitString(DIM_LENGTH, step.length));
+            units = UnitsOf(doc->m_model.Units(), step);
             doc->m_model.ChangeUnits(units);
             const fs::path saved = e.tmp.path / ("saved" + std::to_string(++saves) + "." + form);
             ASSERT_TRUE(doc->OnSaveDocument(saved.string())) << err.str();
@@ -225,6 +235,56 @@ TEST(ReportExamples, IterationFiguresKeepTheirValueThroughUnitChangesAndSaves)
                 }
             }
             EXPECT_EQ(k, exact.size());
+        }
+    }
+}
+
+// Every stored result of a run with layered-soil adjustments (the node results, the restraint
+// forces and each node's adjustment record) reads back to the bit after every change of units
+// and every save and reopening, in both forms of the file.
+TEST(ReportExamples, LayeredResultsKeepEveryFigureThroughUnitChangesAndSaves)
+{
+    for (const char* form : {"xbw", "json"})
+    {
+        SCOPED_TRACE(form);
+        ExampleCopy e(fs::path(XEB_SOURCE_DIR) / "examples" / "rock-socket.xbw");
+        auto doc = std::make_unique<CXebDoc>(e.ctx, e.host);
+        ASSERT_TRUE(doc->OnOpenDocument(e.copy.string()));
+        doc->m_model.m_General.m_bLayeredSoil = true;
+        ASSERT_TRUE(doc->RunAnalysis()) << e.err.str();
+        const std::vector<Data::RuzXebResult> before = doc->m_model.m_vResults;
+        ASSERT_FALSE(before.empty());
+        const auto& adjustments = before.front().m_vPYAdjustments.Values();
+        ASSERT_FALSE(adjustments.empty());
+        // Layered: the records carry their figures, not the defaults.
+        EXPECT_TRUE(std::any_of(adjustments.begin(), adjustments.end(),
+                                [](const auto& a) { return a.m_dRealDepth.Value() != -1.0; }));
+
+        int saves = 0;
+        for (const UnitStep& step : kUnitSteps)
+        {
+            SCOPED_TRACE(std::string(step.displacement) + ", " + step.pressure);
+            const Data::CUnit units = UnitsOf(doc->m_model.Units(), step);
+            doc->m_model.ChangeUnits(units);
+            const fs::path saved = e.tmp.path / ("saved" + std::to_string(++saves) + "." + form);
+            ASSERT_TRUE(doc->OnSaveDocument(saved.string())) << e.err.str();
+            doc->OnCloseDocument();
+            doc = std::make_unique<CXebDoc>(e.ctx, e.host);
+            ASSERT_TRUE(doc->OnOpenDocument(saved.string())) << e.err.str();
+            const Data::XebData& m = doc->m_model;
+            ASSERT_TRUE(m.Units() == units);
+            EXPECT_TRUE(m.m_General.m_bLayeredSoil.Value());
+            ASSERT_EQ(m.m_vResults.size(), before.size());
+            for (size_t k = 0; k < before.size(); ++k)
+            {
+                SCOPED_TRACE("increment " + std::to_string(k + 1));
+                const Data::RuzXebResult& a = m.m_vResults[k];
+                const Data::RuzXebResult& b = before[k];
+                EXPECT_EQ(a.m_nTermination.Value(), b.m_nTermination.Value());
+                EXPECT_TRUE(a.m_vNodeResults == b.m_vNodeResults);
+                EXPECT_TRUE(a.m_vRestForces == b.m_vRestForces);
+                EXPECT_TRUE(a.m_vPYAdjustments == b.m_vPYAdjustments);
+            }
         }
     }
 }
