@@ -312,30 +312,41 @@ bool CAnalysisRun::ValidateModel()
     for (std::size_t j = 0; j < m.m_vRestraints.size(); ++j)
         checkNode("Restraint", j, m.m_vRestraints[j].GetNode(), n);
     // A number that is not finite is a data error, never taken as 0; a negative spring
-    // has no physical meaning.
-    auto checkValue =
-        [&](const char* kind, std::size_t index, const char* field, double v, bool nonNegative)
+    // has no physical meaning. The model is in the engine's units here (forces, moments
+    // and springs on the kilo scale, displacements in millimetres): the message names the
+    // value in the user's units.
+    enum class EngineScale
     {
-        if (!std::isfinite(v) || (nonNegative && v < 0.0))
-            bad(std::string(kind) + " " + Int(static_cast<long long>(index) + 1) + ": " + field +
-                " is " + NonZero(v, 6));
+        Kilo,
+        Millimetres
     };
+    auto checkValue = [&](const char* kind, std::size_t index, const char* field, double v,
+                          Data::Quantity q, EngineScale scale, bool nonNegative)
+    {
+        if (std::isfinite(v) && !(nonNegative && v < 0.0)) return;
+        const double stored = scale == EngineScale::Kilo ? Units::FromKilo(v) : Units::ToMetres(v);
+        bad(std::string(kind) + " " + Int(static_cast<long long>(index) + 1) + ": " + field +
+            " is " + ShownValue(m.Units(), stored, q));
+    };
+    constexpr auto kKilo = EngineScale::Kilo;
     for (std::size_t j = 0; j < m.m_vLoads.size(); ++j)
     {
         const Data::RuzLoadData& l = m.m_vLoads[j];
-        checkValue("Load", j, "the force", l.GetForce(), false);
-        checkValue("Load", j, "the moment", l.GetMoment(), false);
-        checkValue("Load", j, "the soil displacement", l.GetSoilDisplacement(), false);
+        checkValue("Load", j, "the force", l.GetForce(), DIM_FORCE, kKilo, false);
+        checkValue("Load", j, "the moment", l.GetMoment(), DIM_MOMENT, kKilo, false);
+        checkValue("Load", j, "the soil displacement", l.GetSoilDisplacement(), DIM_DISPLACEMENT,
+                   EngineScale::Millimetres, false);
         const Data::Vec3 v = l.GetDesignLoad(m.m_PartialFactor);
-        checkValue("Load", j, "the design force", v[0], false);
-        checkValue("Load", j, "the design moment", v[1], false);
+        checkValue("Load", j, "the design force", v[0], DIM_FORCE, kKilo, false);
+        checkValue("Load", j, "the design moment", v[1], DIM_MOMENT, kKilo, false);
     }
     for (std::size_t j = 0; j < m.m_vRestraints.size(); ++j)
     {
         checkValue("Restraint", j, "the lateral stiffness",
-                   m.m_vRestraints[j].GetLateralStiffness(), true);
+                   m.m_vRestraints[j].GetLateralStiffness(), DIM_FORCE_PER_LENGTH, kKilo, true);
         checkValue("Restraint", j, "the rotational stiffness",
-                   m.m_vRestraints[j].GetRotationalStiffness(), true);
+                   m.m_vRestraints[j].GetRotationalStiffness(), DIM_ROTATIONAL_STIFFNESS, kKilo,
+                   true);
     }
     if (mode == SoilModel::ElasticPlastic || mode == SoilModel::GeneratedPY)
     {

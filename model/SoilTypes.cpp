@@ -37,7 +37,8 @@ struct Needs
 };
 
 // The parameters a generated type does not take, with the quantities the generated
-// soil table and the text import give them.
+// soil table gives them (the text import reads them by these too, strengths and moduli
+// in the pressure unit its file uses).
 constexpr Needs kGeneratedNone{
     .modulus = {kStrain, kNo, "E50"},
     .unitWeight = {kWeight, kNo},

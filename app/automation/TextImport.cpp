@@ -122,13 +122,23 @@ struct ParamField
     std::string_view text;
 };
 
-// Every field of a stratum line, whether its type takes it or not, in the unit of the
-// parameter's quantity for that type.
+// The unit a stratum line gives a parameter of a quantity in: the file writes strengths
+// and moduli (E, cu, q_ur, E_ir) in the pressure unit, and their gradients (dcu/dz, K1)
+// in the pressure unit per length, whatever unit the soil tables show them in; every
+// other quantity in its own unit.
+Quantity InFileUnit(Quantity q)
+{
+    if (q.dim == DIM_STRESS) q.dim = DIM_PRESSURE;
+    return q;
+}
+
+// Every field of a stratum line, whether its type takes it or not, in the file's unit of
+// the parameter's quantity for that type.
 void ReadParams(const CLineReader& in, const SoilTypeRow& row, RuzXebSoil& s,
                 std::initializer_list<ParamField> fields)
 {
     for (const auto& [param, text] : fields)
-        SoilParamField(s, param) = in.In(LeadingDouble(text), row.Use(param).quantity);
+        SoilParamField(s, param) = in.In(LeadingDouble(text), InFileUnit(row.Use(param).quantity));
 }
 
 void ReadSoilLine(CLineReader& in, SoilModel soilModel, CImportedModel& out)
@@ -148,7 +158,7 @@ void ReadSoilLine(CLineReader& in, SoilModel soilModel, CImportedModel& out)
     }
     // The parameters of a stratum line in field order (from the third field on; the
     // elastic-plastic line has its passive coefficients flag in between), each read in the
-    // user's unit of its quantity in the soil type table.
+    // user's unit the file gives its quantity in the soil type table (InFileUnit).
     RuzXebSoil s;
     const SoilTypeRow* row = nullptr;
     if (soilModel == SoilModel::ElasticPlastic)

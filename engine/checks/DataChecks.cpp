@@ -33,6 +33,14 @@ std::string IntText(int n)
     return std::to_string(n);
 }
 
+// A number for a message: up to six significant figures, "nan" and "inf" as such.
+std::string Num(double d)
+{
+    if (std::isnan(d)) return "nan";
+    if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
+    return Vexal::FileIO::FormatSignificant(d, 6);
+}
+
 class CChecker
 {
 public:
@@ -387,22 +395,9 @@ private:
         }
     }
 
-    // A number for a message: up to six significant figures, "nan" and "inf" as such.
-    static std::string Num(double d)
-    {
-        if (std::isnan(d)) return "nan";
-        if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
-        return Vexal::FileIO::FormatSignificant(d, 6);
-    }
-
-    // A stored value as the user reads it: in the unit of its quantity, with its label.
     std::string Shown(double stored, Data::Quantity q) const
     {
-        const Data::CUnit& u = m.Units();
-        const std::string label = u.Label(q, false);
-        // A bare fraction ("-") shows as the number alone, an angle with its degree sign.
-        if (label.empty() || label == "-") return Num(stored * u.Factor(q));
-        return Num(stored * u.Factor(q)) + (label == "°" ? "" : " ") + label;
+        return ShownValue(m.Units(), stored, q);
     }
 
     // The checks run on the stored value; the message shows it in the user's units.
@@ -774,6 +769,15 @@ private:
 };
 
 } // namespace
+
+std::string ShownValue(const Data::CUnit& units, double stored, Data::Quantity q)
+{
+    const std::string label = units.Label(q, false);
+    const std::string figure = Num(stored * units.Factor(q));
+    // A bare fraction ("-") shows as the number alone, an angle with its degree sign.
+    if (label.empty() || label == "-") return figure;
+    return figure + (label == "°" ? "" : " ") + label;
+}
 
 CheckReport CheckAnalysisData(const Data::XebData& model)
 {

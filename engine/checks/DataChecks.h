@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Unit.h"
+
 namespace Vexal::Data
 {
 class XebData;
@@ -35,6 +37,10 @@ struct CheckReport
 
 // Runs every check in order; no check stops the others.
 CheckReport CheckAnalysisData(const Data::XebData& model);
+
+// A stored value as a message names it: in the user's unit of its quantity, with its
+// label ("-5000 kN/m"; "nan" and "inf" as such).
+std::string ShownValue(const Data::CUnit& units, double stored, Data::Quantity q);
 
 // Limits on the work one analysis may ask for; a model beyond them is refused.
 inline constexpr int kMaxIncrements = 1000;  // load increments per run

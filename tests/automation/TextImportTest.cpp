@@ -6,6 +6,7 @@
 
 #include "platform/core/Dimension.h"
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <fstream>
@@ -229,7 +230,8 @@ TEST_F(Import, SoilModelCodesChooseTheTable)
 
 TEST_F(Import, UnitDimensionsFollowTheQuantity)
 {
-    // In kip, ft and psf every quantity converts by its own dimension.
+    // In kip and ft, with stresses in psf and pressures left in kPa, every quantity converts
+    // by the unit the file gives it: EI in the bending stiffness unit, gradients per foot.
     for (auto [set, unit] :
          {std::pair{&CXebAuto::SetForceUnit, "kip"}, std::pair{&CXebAuto::SetLengthUnit, "ft"},
           std::pair{&CXebAuto::SetStressUnit, "psf"}})
@@ -241,37 +243,101 @@ TEST_F(Import, UnitDimensionsFollowTheQuantity)
     const CUnit& u = Model().Units();
     EXPECT_NEAR(Model().m_vSections[0].GetUserEI(), 3000000 / u.Conversion(DIM_BENDING_STIFFNESS),
                 1e-6 * 3000000 / u.Conversion(DIM_BENDING_STIFFNESS));
-    const double perLength = u.Conversion(DIM_STRESS) / u.Conversion(DIM_LENGTH);
+    // Gradients in the pressure unit (kPa, untouched here) per foot.
+    const double perLength = u.Conversion(DIM_PRESSURE) / u.Conversion(DIM_LENGTH);
     EXPECT_NEAR(Model().m_vSoils[0].m_dCohesionGradient.Value(), 7 / perLength,
                 1e-9 * 7 / perLength);
     EXPECT_NEAR(Model().m_vSoils[0].m_dK1.Value(), 9 / perLength, 1e-9 * 9 / perLength);
 }
 
-// Strengths and moduli are stresses wherever the program shows them: with a stress unit
-// other than the pressure unit, a stratum's E, cu, q_ur and E_ir read in the stress unit.
-TEST_F(Import, StrataReadInTheUnitsOfTheirQuantities)
+namespace
 {
-    ASSERT_TRUE(Ok(auto_.SetStressUnit("ksf")));
-    ASSERT_TRUE(Model().Units().SetUnitString(DIM_PRESSURE, "psf"));
-    const double ksf = Model().Units().Conversion(DIM_STRESS);
-    FileSpec elastic;
-    elastic.soils = {"1\t200\t18\t2\t30\t1.5\t2.5\t4\t1\t1"};
-    ASSERT_TRUE(Ok(ImportText(Text(elastic))));
-    EXPECT_NEAR(Model().m_vSoils[0].m_dE.Value(), 200 / ksf, 1e-9 * 200 / ksf);
-    EXPECT_NEAR(Model().m_vSoils[0].m_dCohesionTop.Value(), 4 / ksf, 1e-9 * 4 / ksf);
+// Unit profiles: SI, the default, US (stress and pressure apart) and a mixed one.
+struct Profile
+{
+    const char* name;
+    const char* force;
+    const char* length;
+    const char* stress;
+    const char* pressure;
+};
+const Profile kProfiles[] = {
+    {"SI", "N", "m", "Pa", "Pa"},
+    {"default", "kN", "m", "kPa", "kPa"},
+    {"US", "kip", "ft", "ksf", "psf"},
+    {"mixed", "kN", "m", "MPa", "kPa"},
+};
 
-    FileSpec generated;
-    generated.soilCode = "3";
-    generated.soils = {"1\t5\t0.12\t0.01\t3\t0\t0\t0\t0\t100\t0.5\t0.0005\t2000\t1"};
-    ASSERT_TRUE(Ok(ImportText(Text(generated))));
-    const RuzXebSoil& rock = Model().m_vSoils[0];
-    EXPECT_EQ(rock.GetSoilType(), SoilType::WeakRock);
-    EXPECT_EQ(rock.m_dE.Value(), 0.01); // E50, a strain
-    EXPECT_NEAR(rock.m_dCohesionTop.Value(), 3 / ksf, 1e-9 * 3 / ksf);
-    EXPECT_NEAR(rock.m_dRockStrength.Value(), 100 / ksf, 1e-9 * 100 / ksf);
-    EXPECT_NEAR(rock.m_dEir.Value(), 2000 / ksf, 1e-9 * 2000 / ksf);
-    EXPECT_EQ(rock.m_dAlphaR.Value(), 0.5);
-    EXPECT_EQ(rock.m_dKrm.Value(), 0.0005);
+std::string Number(double v)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+} // namespace
+
+// The file gives a stratum's strengths and moduli in the pressure unit and their gradients
+// in the pressure unit per length, however the stress unit is set: in every profile the
+// strata come in as the writer meant them, and keep every bit through a save and reopening
+// in both forms.
+TEST_F(Import, StrataReadInThePressureUnitThroughSaveAndReopenInEveryProfile)
+{
+    // Stored values: E, cu, dcu/dz, K1, q_ur, E_ir.
+    constexpr double E = 20e6, cu = 30e3, dcu = 2e3, k1 = 16e6, qur = 5e6, eir = 1e8;
+    auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::fabs(b); };
+    for (const Profile& p : kProfiles)
+        for (const char* form : {"xbw", "json"})
+        {
+            SCOPED_TRACE(std::string(p.name) + ", " + form);
+            ASSERT_TRUE(Ok(auto_.Close()));
+            ASSERT_TRUE(Ok(auto_.New("model")));
+            CUnit units = Model().Units();
+            ASSERT_TRUE(units.SetUnitString(DIM_FORCE, p.force));
+            ASSERT_TRUE(units.SetUnitString(DIM_LENGTH, p.length));
+            ASSERT_TRUE(units.SetUnitString(DIM_STRESS, p.stress));
+            ASSERT_TRUE(units.SetUnitString(DIM_PRESSURE, p.pressure));
+            Model().ChangeUnits(units);
+            const double pr = units.Conversion(DIM_PRESSURE);
+            const double perLength = pr / units.Conversion(DIM_LENGTH);
+
+            FileSpec elastic;
+            elastic.soils = {"1\t" + Number(E * pr) + "\t18\t2\t30\t1.5\t2.5\t" + Number(cu * pr) +
+                             "\t" + Number(dcu * perLength) + "\t1"};
+            FileSpec generated;
+            generated.soilCode = "3";
+            generated.soils = {"1\t1\t18\t0.01\t" + Number(cu * pr) + "\t" +
+                                   Number(dcu * perLength) + "\t0\t0\t0\t0\t0\t0\t0\t2",
+                               "2\t3\t19\t0\t0\t0\t0.5\t" + Number(k1 * perLength) +
+                                   "\t35\t0\t0\t0\t0\t1",
+                               "3\t5\t22\t0\t0\t0\t0\t0\t0\t" + Number(qur * pr) +
+                                   "\t0.5\t0.0005\t" + Number(eir * pr) + "\t1"};
+
+            ASSERT_TRUE(Ok(ImportText(Text(elastic))));
+            ASSERT_EQ(Model().m_vSoils.size(), 1u);
+            EXPECT_PRED2(near, Model().m_vSoils[0].m_dE.Value(), E);
+            EXPECT_PRED2(near, Model().m_vSoils[0].m_dCohesionTop.Value(), cu);
+            EXPECT_PRED2(near, Model().m_vSoils[0].m_dCohesionGradient.Value(), dcu);
+
+            ASSERT_TRUE(Ok(ImportText(Text(generated))));
+            const auto& soils = Model().m_vSoils;
+            ASSERT_EQ(soils.size(), 3u);
+            EXPECT_EQ(soils[0].m_dE.Value(), 0.01); // E50, a strain
+            EXPECT_PRED2(near, soils[0].m_dCohesionTop.Value(), cu);
+            EXPECT_PRED2(near, soils[0].m_dCohesionGradient.Value(), dcu);
+            EXPECT_PRED2(near, soils[1].m_dK1.Value(), k1);
+            EXPECT_PRED2(near, soils[2].m_dRockStrength.Value(), qur);
+            EXPECT_PRED2(near, soils[2].m_dEir.Value(), eir);
+
+            const std::vector<RuzXebSoil> imported = soils;
+            const std::string saved = dir / (std::string("saved.") + form);
+            ASSERT_TRUE(Ok(auto_.SaveAs(saved)));
+            ASSERT_TRUE(Ok(auto_.Close()));
+            std::int16_t status = -1;
+            ASSERT_TRUE(Ok(auto_.Open(saved, &status)));
+            EXPECT_EQ(status, 0);
+            EXPECT_TRUE(Model().Units() == units);
+            EXPECT_TRUE(Model().m_vSoils == imported);
+        }
 }
 
 TEST_F(Import, PartialFactorSetsAreFoundInTheLibraryOrAdded)

@@ -5,6 +5,8 @@
 #include "tests/document/DocFixture.h"
 #include "tests/document/modules/ModuleTestModel.h"
 
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 
 namespace
@@ -24,7 +26,8 @@ struct Entry : DocFixture
     void OpenSand()
     {
         const fs::path copy = tmp.path / "sand.xbw";
-        fs::copy_file(ExampleFile("bored-concrete-sand.xbw"), copy);
+        fs::copy_file(ExampleFile("bored-concrete-sand.xbw"), copy,
+                      fs::copy_options::overwrite_existing);
         ASSERT_TRUE(doc->OnOpenDocument(copy.string()));
     }
 };
@@ -131,6 +134,96 @@ TEST_F(Entry, AFileReadInPartIsNeitherAnalysedNorSaved)
         EXPECT_FALSE(fs::exists(Xeb::AnalysedFilePath(part.string()))) << name;
         EXPECT_NE(log.str().find("only in part"), std::string::npos) << log.str();
     }
+}
+
+// A run without the data checks (the batch regression test's) that meets a value the
+// engine cannot take names it in the model's units, with their labels, in every unit
+// profile; the lines keep their text through a save and reopening in both forms.
+TEST_F(Entry, AnUncheckedRunNamesARefusedValueInTheUsersUnitsThroughSaveAndReopen)
+{
+    using namespace Vexal;
+    struct Profile
+    {
+        const char* name;
+        const char* force;
+        const char* length;
+        const char* perLength;
+        const char* rotational;
+    };
+    const Profile profiles[] = {
+        {"SI", "N", "m", "N/m", "N.m/rad"},
+        {"default", "kN", "m", "kN/m", "kN.m/rad"},
+        {"US", "kip", "ft", "kip/ft", "kip.ft/rad"},
+        {"mixed", "kN", "m", "N/mm", "MN.m/rad"},
+    };
+    // Stored: -5e6 N/m and -2e5 N m/rad.
+    constexpr double lateral = -5e6, rotational = -2e5;
+    // The figure after `field + " is "` in a line (six significant figures), and the text
+    // after it.
+    auto figure = [](const std::string& line, const std::string& field, std::string& rest)
+    {
+        const std::string lead = field + " is ";
+        const auto at = line.find(lead);
+        if (at == std::string::npos) return std::nan("");
+        const char* begin = line.data() + at + lead.size();
+        double v = 0;
+        const auto r = std::from_chars(begin, line.data() + line.size(), v);
+        rest.assign(r.ptr, line.data() + line.size());
+        return v;
+    };
+    for (const Profile& p : profiles)
+        for (const char* form : {"xbw", "json"})
+        {
+            SCOPED_TRACE(std::string(p.name) + ", " + form);
+            doc = Another();
+            OpenSand();
+            XebData& m = doc->m_model;
+            CUnit units = m.Units();
+            ASSERT_TRUE(units.SetUnitString(DIM_FORCE, p.force));
+            ASSERT_TRUE(units.SetUnitString(DIM_LENGTH, p.length));
+            ASSERT_TRUE(units.SetUnitString(DIM_FORCE_PER_LENGTH, p.perLength));
+            ASSERT_TRUE(units.SetUnitString(DIM_ROTATIONAL_STIFFNESS, p.rotational));
+            m.ChangeUnits(units);
+            RuzPointData r;
+            r.m_nNode = 1;
+            r.SetLateralStiffness(lateral);
+            r.SetRotationalStiffness(rotational);
+            m.m_vRestraints.push_back(r);
+
+            ASSERT_TRUE(doc->RunAnalysis());
+            ASSERT_EQ(m.m_vResults.size(), 1u);
+            EXPECT_EQ(m.m_vResults[0].m_nTermination.Value(), ToStored(Termination::DataError));
+            const std::vector<std::string> lines = m.m_vResults[0].m_vMessages;
+            const auto line = [&](const std::string& field)
+            {
+                for (const std::string& l : lines)
+                    if (l.find(field + " is ") != std::string::npos) return l;
+                return std::string();
+            };
+            const std::string n = std::to_string(m.m_vRestraints.size());
+            std::string rest;
+            const double shownLateral = figure(line("Restraint " + n + ": the lateral stiffness"),
+                                               "the lateral stiffness", rest);
+            EXPECT_NEAR(shownLateral, lateral * units.Factor(DIM_FORCE_PER_LENGTH),
+                        1e-5 * std::fabs(lateral * units.Factor(DIM_FORCE_PER_LENGTH)));
+            EXPECT_EQ(rest, " " + units.Label(DIM_FORCE_PER_LENGTH, false));
+            const double shownRotational =
+                figure(line("Restraint " + n + ": the rotational stiffness"),
+                       "the rotational stiffness", rest);
+            EXPECT_NEAR(shownRotational, rotational * units.Factor(DIM_ROTATIONAL_STIFFNESS),
+                        1e-5 * std::fabs(rotational * units.Factor(DIM_ROTATIONAL_STIFFNESS)));
+            EXPECT_EQ(rest, " " + units.Label(DIM_ROTATIONAL_STIFFNESS, false));
+
+            const fs::path saved = tmp.path / (std::string("refused.") + form);
+            ASSERT_TRUE(doc->OnSaveDocument(saved.string())) << err.str();
+            doc->OnCloseDocument();
+            doc = Another();
+            ASSERT_TRUE(doc->OnOpenDocument(saved.string())) << err.str();
+            EXPECT_TRUE(doc->m_model.Units() == units);
+            ASSERT_EQ(doc->m_model.m_vResults.size(), 1u);
+            EXPECT_EQ(doc->m_model.m_vResults[0].m_vMessages, lines);
+            doc->OnCloseDocument();
+        }
 }
 
 } // namespace
