@@ -55,6 +55,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -183,8 +184,12 @@ struct Run
 Run Analyse(const PileProblem& problem, bool refine = true)
 {
     Run r;
+    // The analysis moves the problem it made into its solver: the copy is made before the
+    // clock starts (where the allocator maps large blocks apart, a copy inside the timed
+    // region would touch fresh pages the program never touches here).
+    PileProblem copy = problem;
     const auto t0 = ThreadClock::now();
-    CPileSolver s(problem);
+    CPileSolver s(std::move(copy));
     s.BuildPileStiffness(false);
     s.BuildTotalStiffness();
     if (refine && s.Status().Regular() && problem.solver == SolverKind::Band)
