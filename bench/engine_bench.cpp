@@ -148,6 +148,9 @@ PileProblem SoftClayPile(int nodes, Table table, SolverKind kind)
     p.levels = in.levels;
     p.widths = in.widths;
     p.bendingStiffness.assign(nodes, 1e9);
+    // Every node's entry, as the analysis gives them (a solver fills what is missing).
+    p.momentCurvature.assign(nodes, 0);
+    p.soilDisplacement.assign(nodes, 0.0);
     TakeSoilSprings(soil, p);
     p.curvesActive = true;
     p.loads = {{0, 400.0, 100.0}};
