@@ -144,7 +144,8 @@ void CPileSolver::TakeMemory(CPileSolver& done)
                                 {&m_vResidual, &done.m_vResidual},
                                 {&m_vRigidLargestA, &done.m_vRigidLargestA},
                                 {&m_vRigidSmallestA, &done.m_vRigidSmallestA},
-                                {&m_vRigidSums, &done.m_vRigidSums}})
+                                {&m_vRigidSums, &done.m_vRigidSums},
+                                {&m_vEstimate, &done.m_vEstimate}})
         take(*mine, *theirs);
     m_dominance.TakeMemory(done.m_dominance);
     take(m_vState, done.m_vState);

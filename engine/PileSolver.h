@@ -414,6 +414,9 @@ private:
     // Per element its 2EI/h·3/h in extended precision, of build m_nRefineShearBuild.
     mutable std::vector<long double> m_vRefineShear;
     mutable int m_nRefineShearBuild = -1;
+    // The condition estimate's work (kept with the solver's memory: a run that asked for
+    // it anew would touch fresh pages wherever the allocator maps such blocks apart).
+    mutable std::vector<double> m_vEstimate;
 };
 
 } // namespace Vexal::Engine

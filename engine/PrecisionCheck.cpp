@@ -12,11 +12,18 @@ namespace Vexal::Engine
 
 double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f)
 {
+    std::vector<double> buffer;
+    return EstimateScaledCondition(m, f, buffer);
+}
+
+double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f,
+                               std::vector<double>& buffer)
+{
     const int n = m.Dim();
     const int p = m.HalfWidth();
     if (n == 0 || f.Singular() || f.Dim() != n) return 0.0;
     // The scaling s and its reciprocals, the solves' answers y and z and the solve's work.
-    std::vector<double> buffer(5 * static_cast<std::size_t>(n));
+    buffer.assign(5 * static_cast<std::size_t>(n), 0.0);
     double* s = buffer.data();
     double* inverse = s + n;
     double* y = inverse + n;
@@ -280,7 +287,7 @@ void CPileSolver::RefineTotalSolution(const double* b, double* x) const
 double CPileSolver::TotalConditionEstimate() const
 {
     if (m_problem.solver != SolverKind::Band) return 0.0;
-    return EstimateScaledCondition(m_mBand, m_fTotal);
+    return EstimateScaledCondition(m_mBand, m_fTotal, m_vEstimate);
 }
 
 } // namespace Vexal::Engine

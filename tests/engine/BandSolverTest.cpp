@@ -15,6 +15,7 @@
 #include <limits>
 #include <numeric>
 #include <random>
+#include <sstream>
 #include <string>
 
 using namespace Vexal::Engine;
@@ -330,7 +331,13 @@ TEST_P(BandFactorSolves, ConditionEstimateIsThePlainMethodsToTheBit)
 {
     // Both orders, with and without the factor's own scaling; the indefinite cases have
     // diagonal entries that are not positive (left unscaled) and take the LU fall-back.
+    // Each also on a buffer kept from one estimate to the next, as a solver keeps it: its
+    // leftovers those of earlier estimates (at first of a larger matrix, not finite), the
+    // same bits on the same memory.
     const FactorCase c = GetParam();
+    std::vector<double> kept(5 * static_cast<std::size_t>(c.dim) + 7,
+                             std::numeric_limits<double>::quiet_NaN());
+    const double* memory = kept.data();
     for (unsigned seed : {7u, 8u, 9u})
     {
         const CBandMatrix m = RandomBand(c.dim, c.p, c.shift, seed + c.dim);
@@ -341,10 +348,13 @@ TEST_P(BandFactorSolves, ConditionEstimateIsThePlainMethodsToTheBit)
                 ASSERT_TRUE(f.Factorise(m, -1.0, unitDiagonal, order));
                 const double expected = PlainConditionEstimate(m, f);
                 ASSERT_GT(expected, 0.0);
-                EXPECT_EQ(EstimateScaledCondition(m, f), expected)
-                    << seed << (unitDiagonal ? " unit diagonal" : "")
-                    << (order == CBandFactor::Order::FromTheTop ? " from the top"
-                                                                : " from the bottom");
+                std::ostringstream what;
+                what << seed << (unitDiagonal ? " unit diagonal" : "")
+                     << (order == CBandFactor::Order::FromTheTop ? " from the top"
+                                                                 : " from the bottom");
+                EXPECT_EQ(EstimateScaledCondition(m, f), expected) << what.str();
+                EXPECT_EQ(EstimateScaledCondition(m, f, kept), expected) << what.str() << " kept";
+                EXPECT_EQ(kept.data(), memory) << what.str() << ": new memory taken";
             }
     }
 }

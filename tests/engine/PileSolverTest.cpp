@@ -436,11 +436,13 @@ TEST(PileSolverMemory, ASolverOnTheMemoryOfOneDoneGivesTheBitsOfANewOne)
         std::vector<double> moment, rotation, shear, restraintForce, restraintMoment;
         int factorisations = 0;
         long rows = 0;
+        double estimate = 0.0;
     };
     auto outcome = [](CPileSolver& s)
     {
         Outcome o;
         o.run = RunIncrements(s);
+        o.estimate = s.TotalConditionEstimate();
         o.moment = s.Moment();
         o.rotation = s.Rotation();
         o.shear = s.Shear();
@@ -479,6 +481,7 @@ TEST(PileSolverMemory, ASolverOnTheMemoryOfOneDoneGivesTheBitsOfANewOne)
         EXPECT_EQ(fresh.restraintMoment, next.restraintMoment);
         EXPECT_EQ(fresh.factorisations, next.factorisations);
         EXPECT_EQ(fresh.rows, next.rows);
+        EXPECT_EQ(fresh.estimate, next.estimate);
         // No pile here is larger than the first: each fits in the memory before.
         if (p.solver == SolverKind::Band && bandBefore)
             EXPECT_EQ(before->LastBandMatrix().Row(0), bandBefore) << "new memory taken";
