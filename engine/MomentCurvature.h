@@ -70,6 +70,34 @@ public:
         double slope = 0.0; // the piece's
 
         bool Holds(double a) const { return a >= low && a < high; }
+
+        // The window of the moments x whose product x · factor this one holds (factor
+        // positive and finite): Over(factor).Holds(x) answers Holds(x * factor) for every x,
+        // without the product (a product rounds monotonically, so each bound becomes the
+        // least x whose product reaches it).
+        PieceWindow Over(double factor) const
+        {
+            PieceWindow w = *this;
+            w.low = LeastReaching(low, factor);
+            w.high = LeastReaching(high, factor);
+            return w;
+        }
+
+    private:
+        // The least x with x * factor >= bound; an infinite bound stays as it is.
+        static double LeastReaching(double bound, double factor)
+        {
+            if (!std::isfinite(bound)) return bound;
+            double x = bound / factor;
+            while (x * factor < bound)
+                x = NextUp(x);
+            for (;;)
+            {
+                const double down = -NextUp(-x);
+                if (!(down * factor >= bound)) return x;
+                x = down;
+            }
+        }
     };
     PieceWindow OnePieceWindow(double b) const
     {
