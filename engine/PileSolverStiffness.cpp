@@ -450,36 +450,43 @@ void CPileSolver::PrepareSecantWindows()
     const int elements = std::max(n - 1, 0);
     m_vElementLaw.assign(elements, nullptr);
     m_vSecantWindows.resize(2 * static_cast<std::size_t>(elements));
+    SecantWindow* const lowerEnd = m_vSecantWindows.data();
+    SecantWindow* const upperEnd = lowerEnd + elements;
+    const double* moment = m_vMoment.data();
     // Neighbouring ends mostly share their piece and sign, so their window: the last one
     // worked out in kN·m is kept.
-    CMomentCurvatureLaw::PieceWindow last, lastInKilo;
+    const CMomentCurvatureLaw::PieceWindow* last = nullptr;
+    CMomentCurvatureLaw::PieceWindow lastInKilo;
+    auto prepare = [&](SecantWindow& w, const CMomentCurvatureLaw& law, int node)
+    {
+        w.before = first ? 0.0 : moment[node];
+        // Looked up where the update first needs it (SecantBeyondPiece).
+        w.kappaBefore = first ? 0.0 : std::numeric_limits<double>::quiet_NaN();
+        const CMomentCurvatureLaw::PieceWindow& piece =
+            law.OnePieceWindow(Data::Units::FromKilo(w.before));
+        if (&piece != last)
+        {
+            last = &piece;
+            lastInKilo = piece.Over(Data::Units::kUnitsPerKilo);
+        }
+        w.piece = lastInKilo;
+    };
+    const CMomentCurvatureLaw* above = nullptr;
+    bool oneLaw = elements > 0;
     for (int k = 0; k < elements; ++k)
     {
         const int m = m_problem.momentCurvature[k];
-        if (m <= 0) continue;
-        const CMomentCurvatureLaw& law = m_problem.laws.at(m - 1);
-        m_vElementLaw[k] = &law;
-        for (int e = 0; e < 2; ++e)
+        const CMomentCurvatureLaw* law = m > 0 ? &m_problem.laws.at(m - 1) : nullptr;
+        m_vElementLaw[k] = law;
+        oneLaw = oneLaw && law == m_vElementLaw[0];
+        if (law)
         {
-            if (e == 0 && k > 0 && m_vElementLaw[k - 1] == &law) continue;
-            SecantWindow& w = m_vSecantWindows[static_cast<std::size_t>(k) +
-                                               (e == 0 ? static_cast<std::size_t>(elements) : 0)];
-            w.before = first ? 0.0 : m_vMoment[k + e];
-            // Looked up where the update first needs it (SecantBeyondPiece).
-            w.kappaBefore = first ? 0.0 : std::numeric_limits<double>::quiet_NaN();
-            const CMomentCurvatureLaw::PieceWindow piece =
-                law.OnePieceWindow(Data::Units::FromKilo(w.before));
-            if (piece.low != last.low || piece.high != last.high || piece.slope != last.slope)
-            {
-                last = piece;
-                lastInKilo = piece.Over(Data::Units::kUnitsPerKilo);
-            }
-            w.piece = lastInKilo;
+            if (law != above) prepare(upperEnd[k], *law, k);
+            prepare(lowerEnd[k], *law, k + 1);
         }
+        above = law;
     }
-    m_pOneLaw = elements > 0 ? m_vElementLaw[0] : nullptr;
-    for (int k = 1; k < elements && m_pOneLaw; ++k)
-        if (m_vElementLaw[k] != m_pOneLaw) m_pOneLaw = nullptr;
+    m_pOneLaw = oneLaw ? m_vElementLaw[0] : nullptr;
     m_nKappaIncrement = m_nIncrement;
 }
 
