@@ -383,6 +383,10 @@ void CPileSolver::UpdateBendingStiffness()
 
     // The elements the pass left: each end's secant with the look-ups, the element's
     // stiffness and its comparison as in the pass.
+    // An element left for its lower end leaves the next one for its upper end, the same end
+    // at the same moment: its secant is taken once.
+    const SecantWindow* lastEnd = nullptr;
+    double lastNow = 0.0, lastSecant = 0.0;
     for (const PendingElement* p = pendingFirst; p != pendingEnd; ++p)
     {
         const int k = p->element;
@@ -390,8 +394,12 @@ void CPileSolver::UpdateBendingStiffness()
         SecantWindow& u = k > 0 && m_vElementLaw[k - 1] == &law
                               ? window[k - 1]
                               : window[elements + static_cast<std::size_t>(k)];
-        const double x = SecantAt(law, u, p->above);
+        const double x =
+            &u == lastEnd && p->above == lastNow ? lastSecant : SecantAt(law, u, p->above);
         const double y = SecantAt(law, window[k], p->below);
+        lastEnd = &window[k];
+        lastNow = p->below;
+        lastSecant = y;
         double ei = (y < x) ? y : x;
         if (compare)
         {
