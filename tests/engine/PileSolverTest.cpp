@@ -395,6 +395,21 @@ PileProblem PartlyYieldingPile(double force)
     return p;
 }
 
+// Two runs of a pile that must agree to the bit: their iterations, the pressure errors of
+// their lines, their deflections, moments and rotations.
+void ExpectTheSameBits(const CPileSolver& a, const RunResult& ra,
+                       const std::vector<IterationLine>& la, const CPileSolver& b,
+                       const RunResult& rb, const std::vector<IterationLine>& lb)
+{
+    EXPECT_EQ(ra.iterations, rb.iterations);
+    ASSERT_EQ(la.size(), lb.size());
+    for (std::size_t i = 0; i < la.size(); ++i)
+        EXPECT_EQ(la[i].pressureError, lb[i].pressureError);
+    EXPECT_EQ(a.Deflection(), b.Deflection());
+    EXPECT_EQ(a.Moment(), b.Moment());
+    EXPECT_EQ(a.Rotation(), b.Rotation());
+}
+
 // With a table, an iteration rebuilds only the rows of the elements whose stiffness
 // changed and factorises from the first of them on: the run is that of a whole rebuild
 // after every iteration, to the bit, in increments where the pile yields part way down
@@ -412,13 +427,7 @@ TEST(PileSolverMomentCurvature, RebuildingTheChangedRowsGivesTheBitsOfAWholeRebu
         CPileSolver whole(p);
         const RunResult rb = RunIncrements(whole, &b);
         ASSERT_TRUE(ra.status.back().Regular());
-        EXPECT_EQ(ra.iterations, rb.iterations);
-        ASSERT_EQ(a.size(), b.size());
-        for (std::size_t i = 0; i < a.size(); ++i)
-            EXPECT_EQ(a[i].pressureError, b[i].pressureError);
-        EXPECT_EQ(changed.Deflection(), whole.Deflection());
-        EXPECT_EQ(changed.Moment(), whole.Moment());
-        EXPECT_EQ(changed.Rotation(), whole.Rotation());
+        ExpectTheSameBits(changed, ra, a, whole, rb, b);
         EXPECT_EQ(changed.RestraintForce(), whole.RestraintForce());
         if (p.solver == SolverKind::Band)
             EXPECT_LT(changed.TotalRowsFactorised(), whole.TotalRowsFactorised());
@@ -533,13 +542,7 @@ TEST(PileSolverMomentCurvature, OneSharedLawGivesTheBitsOfACopyPerElement)
         CPileSolver copies(pile(run));
         std::vector<IterationLine> b;
         const RunResult rb = RunIncrements(copies, &b);
-        EXPECT_EQ(ra.iterations, rb.iterations);
-        ASSERT_EQ(a.size(), b.size());
-        for (std::size_t i = 0; i < a.size(); ++i)
-            EXPECT_EQ(a[i].pressureError, b[i].pressureError);
-        EXPECT_EQ(shared.Deflection(), copies.Deflection());
-        EXPECT_EQ(shared.Moment(), copies.Moment());
-        EXPECT_EQ(shared.Rotation(), copies.Rotation());
+        ExpectTheSameBits(shared, ra, a, copies, rb, b);
         EXPECT_EQ(shared.TotalFactorisations(), copies.TotalFactorisations());
     }
 }
