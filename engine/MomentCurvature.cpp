@@ -51,6 +51,12 @@ CMomentCurvatureLaw::CMomentCurvatureLaw(const std::vector<double>& kappa,
         for (std::size_t j = 1; j < m; ++j)
             m_vPieceSlope.push_back((moment[j] - moment[j - 1]) / (kappa[j] - kappa[j - 1]));
         m_bFromOrigin = kappa[0] == 0.0 && moment[0] == 0.0;
+        for (std::size_t k = 0; k + 1 < m; ++k)
+        {
+            m_vPieceWindows.push_back(MakeWindow(k, 1));
+            m_vPieceWindows.push_back(MakeWindow(k, -1));
+        }
+        if (m_bFromOrigin) m_wZero = MakeWindow(0, 0);
     }
 }
 

@@ -70,35 +70,44 @@ public:
         double slope = 0.0; // the piece's
 
         bool Holds(double a) const { return a >= low && a < high; }
+
+        // The window of the moments x whose product x · factor this one holds (factor
+        // positive and finite): Over(factor).Holds(x) answers Holds(x * factor) for every x,
+        // without the product (a product rounds monotonically, so each bound becomes the
+        // least x whose product reaches it).
+        PieceWindow Over(double factor) const
+        {
+            PieceWindow w = *this;
+            w.low = LeastReaching(low, factor);
+            w.high = LeastReaching(high, factor);
+            return w;
+        }
+
+    private:
+        // The least x with x * factor >= bound; an infinite bound stays as it is.
+        static double LeastReaching(double bound, double factor)
+        {
+            if (!std::isfinite(bound)) return bound;
+            double x = bound / factor;
+            while (x * factor < bound)
+                x = NextUp(x);
+            for (;;)
+            {
+                const double down = -NextUp(-x);
+                if (!(down * factor >= bound)) return x;
+                x = down;
+            }
+        }
     };
-    PieceWindow OnePieceWindow(double b) const
+    // Worked out once per piece and sign when the law is made: an update asks for the window
+    // of every element end at every increment.
+    const PieceWindow& OnePieceWindow(double b) const
     {
-        PieceWindow w;
-        if (!m_bRising) return w;
+        if (!m_bRising) return m_wEmpty;
+        if (b == 0.0) return m_wZero;
         const int pb = Piece(std::abs(b));
-        if (pb < 0) return w;
-        const auto& p = m_tTable.m_vPoints;
-        const std::size_t k = static_cast<std::size_t>(pb);
-        // Piece k holds the magnitudes [p[k].y, p[k + 1].y) (the first piece from the
-        // table's smallest moment), of b's sign; zero belongs to the first piece only when
-        // it starts at the origin, and then with a zero b every moment of magnitude below
-        // the piece's end does. The moments of a negative b, (-high, -low], are the
-        // half-open [low', high') of the doubles next above -high and -low.
-        w.slope = m_vPieceSlope[k];
-        w.high = p[k + 1].y;
-        w.low = p[k].y;
-        if (!m_bFromOrigin && !(w.low > 0.0)) w.low = std::numeric_limits<double>::denorm_min();
-        if (b < 0.0)
-        {
-            const double low = NextUp(-w.high);
-            w.high = NextUp(-w.low);
-            w.low = low;
-        }
-        else if (!(b > 0.0)) // zero: only on a first piece from the origin
-        {
-            w.low = NextUp(-w.high);
-        }
-        return w;
+        if (pb < 0) return m_wEmpty;
+        return m_vPieceWindows[2 * static_cast<std::size_t>(pb) + (b < 0.0 ? 1 : 0)];
     }
     // The double next above x, as std::nextafter(x, +infinity) gives it, without the
     // library call (the windows of an increment take one or two for each negative moment).
@@ -114,6 +123,34 @@ public:
     const Data::CTableD& SlopeTable() const { return m_tSlope; }
 
 private:
+    // The window of the moments of b's sign on piece k (sign 1, -1, or 0 for a zero b: the
+    // first piece from the origin).
+    PieceWindow MakeWindow(std::size_t k, int sign) const
+    {
+        PieceWindow w;
+        const auto& p = m_tTable.m_vPoints;
+        // Piece k holds the magnitudes [p[k].y, p[k + 1].y) (the first piece from the
+        // table's smallest moment), of b's sign; zero belongs to the first piece only when
+        // it starts at the origin, and then with a zero b every moment of magnitude below
+        // the piece's end does. The moments of a negative b, (-high, -low], are the
+        // half-open [low', high') of the doubles next above -high and -low.
+        w.slope = m_vPieceSlope[k];
+        w.high = p[k + 1].y;
+        w.low = p[k].y;
+        if (!m_bFromOrigin && !(w.low > 0.0)) w.low = std::numeric_limits<double>::denorm_min();
+        if (sign < 0)
+        {
+            const double low = NextUp(-w.high);
+            w.high = NextUp(-w.low);
+            w.low = low;
+        }
+        else if (sign == 0)
+        {
+            w.low = NextUp(-w.high);
+        }
+        return w;
+    }
+
     // The general look-up: every interval that holds the moment, and the last point.
     double CurvatureAtMomentSearched(double m) const;
     // The piece of a rising table that holds moment m ≥ 0 (-1: none, or zero off the
@@ -135,6 +172,10 @@ private:
     bool m_bRising = false;     // moments strictly rising, no interval narrower than the limit
     bool m_bFromOrigin = false; // a rising table whose first point is (0, 0)
     std::vector<double> m_vPieceSlope; // of a rising table: dM/dκ of each interval
+    // Of a rising table: the window of each piece for a positive and a negative moment, that
+    // of a zero moment, and an empty one.
+    std::vector<PieceWindow> m_vPieceWindows;
+    PieceWindow m_wZero, m_wEmpty;
 };
 
 } // namespace Vexal::Engine

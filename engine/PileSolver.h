@@ -266,7 +266,7 @@ private:
     struct SecantWindow
     {
         double before = 0.0, kappaBefore = 0.0;
-        CMomentCurvatureLaw::PieceWindow piece;
+        CMomentCurvatureLaw::PieceWindow piece; // in kN·m
     };
 
     // What the iteration's work per node reads and writes, and that work.
@@ -278,7 +278,7 @@ private:
     // The windows of the element ends for the current increment; the secant of a law at
     // the moment now (kN·m) for an element end.
     void PrepareSecantWindows();
-    double SecantAt(const CMomentCurvatureLaw& law, const SecantWindow& w, double now) const;
+    double SecantAt(const CMomentCurvatureLaw& law, SecantWindow& w, double now) const;
     double WidthTimesTributary(int i) const;
     // Rotation of node i over the current increment for the current iterate.
     double IncrementRotation(int i) const;
@@ -344,14 +344,23 @@ private:
     std::vector<unsigned char> m_vApiSandNode; // whether the node is in API sand
     // Moment-curvature update: whether the iteration updates the stiffness (a law in use,
     // or a rebuild every iteration), the working statics (the rotations and the torques),
-    // and per element its law (or none)
-    // and the window of each of its two ends for increment m_nKappaIncrement: the moment
-    // before (kN·m) and its curvature, and the moments on one piece of the table with it
-    // (CMomentCurvatureLaw::OnePieceWindow; an empty window where there are none).
+    // and per element its law (or none) and the window of each of its two ends for
+    // increment m_nKappaIncrement (the lower ends' first, then the upper ends'): the moment
+    // before (kN·m) and its curvature (not a number until the update first needs it), and
+    // the moments on one piece of the table with it (CMomentCurvatureLaw::OnePieceWindow,
+    // in kN·m; an empty window where there are none).
     bool m_bStatics = false;
     std::vector<double> m_vStaticsTheta, m_vStaticsTorque;
     std::vector<const CMomentCurvatureLaw*> m_vElementLaw;
     std::vector<SecantWindow> m_vSecantWindows;
+    // The elements the update's pass leaves to its look-ups, with the moments at their ends
+    // (kN·m).
+    struct PendingElement
+    {
+        int element;
+        double above, below;
+    };
+    std::vector<PendingElement> m_vSecantPending;
     const CMomentCurvatureLaw* m_pOneLaw = nullptr; // the law of every element, if one is
     int m_nKappaIncrement = -1;
     // The nodes that may take a torque in the update's statics (a load or a rotational

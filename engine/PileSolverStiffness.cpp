@@ -26,6 +26,9 @@ double SingularTolerance(int n)
     return 1.5 * n * std::numeric_limits<double>::epsilon();
 }
 
+// The update's work per node is always inlined into its pass.
+#define XEB_UPDATE_INLINE __attribute__((always_inline))
+
 // A change of an element's secant stiffness within this fraction of it is rounding.
 constexpr double kUnchangedStiffness = 1e-12;
 
@@ -41,15 +44,18 @@ double CurvatureAt(const CMomentCurvatureLaw& law, double x)
 // now (kN·m): the piece's slope where both lie on one straight piece of the table (the
 // look-up and the quotient would give it up to rounding), else from the curvature at now;
 // the tangent where the curvature did not change. Out of line: most of a pile stays on one
-// piece from one increment to the next, and the update finds that without it.
+// piece from one increment to the next, and the update finds that without it. The curvature
+// before is looked up here the first time an increment needs it (kBefore not a number until
+// then): most element ends never leave their piece and never need it.
 [[gnu::noinline]] double SecantBeyondPiece(const CMomentCurvatureLaw& law, double now,
-                                           double before, double kBefore)
+                                           double before, double& kBefore)
 {
     double slope;
     if (now != before &&
         law.OnOnePiece(Data::Units::FromKilo(now), Data::Units::FromKilo(before), slope))
         return slope;
     const double kNow = CurvatureAt(law, now);
+    if (std::isnan(kBefore)) kBefore = CurvatureAt(law, before);
     if (kNow == kBefore) return law.SlopeAtMoment(Data::Units::FromKilo(std::abs(now)));
     return std::abs(Data::Units::FromKilo(now - before) / (kNow - kBefore));
 }
@@ -208,19 +214,60 @@ void CPileSolver::UpdateBendingStiffness()
     const double* torques = torque.data();
     double* elementEI = m_vElementEI.data();
     const CMomentCurvatureLaw* const* laws = m_vElementLaw.data();
-    const SecantWindow* window = m_vSecantWindows.data();
+    SecantWindow* window = m_vSecantWindows.data();
     const NodalTerm* term = m_vNodalTerms.data();
     const NodalTerm* const termEnd = term + m_vNodalTerms.size();
     const int* torqueNode = m_vTorqueNodes.data();
     const int* const torqueEnd = torqueNode + m_vTorqueNodes.size();
-    // The next node with a load or restraint, and with a torque (-1: none left).
-    int termAt = term != termEnd ? term->node : -1;
-    int torqueAt = torqueNode != torqueEnd ? *torqueNode : -1;
+    // The next node with a load or restraint, and with a torque (n: none left), and the
+    // first of the two: the pass tests each node against that one alone.
+    int termAt = term != termEnd ? term->node : n;
+    int torqueAt = torqueNode != torqueEnd ? *torqueNode : n;
+    int specialAt = std::min(termAt, torqueAt);
     const double loadFactor = m_dLoadFactor;
     double sumAbove = 0.0, above = 0.0;
     const CMomentCurvatureLaw* lawBelow = nullptr;
     double secantBelow = 0.0;
     int firstChanged = -1, lastChanged = -1;
+    const std::size_t elements = static_cast<std::size_t>(std::max(n - 1, 0));
+    // The moment at the lower end of element k (node k + 1) from the running sums: the
+    // nodal force of node k (its soil force, then its loads and restraints in list order)
+    // added to the sum above, the node's torque and the sum times the element's length
+    // subtracted from the moment at its upper end. The soil force's negation and its
+    // addition are one subtraction, with the same bits.
+    auto momentBelow = [&](int k, double q) XEB_UPDATE_INLINE
+    {
+        if (k != specialAt)
+        {
+            sumAbove -= q;
+            return above - len[k] * sumAbove;
+        }
+        double nodal = -q;
+        for (; term != termEnd && term->node == k; ++term)
+        {
+            if (term->load >= 0)
+            {
+                nodal -= loadFactor * m_problem.loads[static_cast<std::size_t>(term->load)].force;
+            }
+            else
+            {
+                const PileRestraint& rs =
+                    m_problem.restraints[static_cast<std::size_t>(term->restraint)];
+                nodal -= rs.lateral * (deflection[k] + incDeflection[k]);
+            }
+        }
+        termAt = term != termEnd ? term->node : n;
+        sumAbove += nodal;
+        double below = above;
+        if (k == torqueAt)
+        {
+            below -= torques[k];
+            ++torqueNode;
+            torqueAt = torqueNode != torqueEnd ? *torqueNode : n;
+        }
+        specialAt = std::min(termAt, torqueAt);
+        return below - len[k] * sumAbove;
+    };
     // The pass, with or without the comparison with the stiffness in use (there is none
     // before the first build), the soil displacement and one law for the whole pile, each
     // compiled on its own.
@@ -229,52 +276,48 @@ void CPileSolver::UpdateBendingStiffness()
     const bool noShift =
         m_bNoSoilDisplacement && dispStep >= 0.0 && dispStep <= std::numeric_limits<double>::max();
     const CMomentCurvatureLaw* const oneLaw = m_pOneLaw;
+    // The pass calls nothing: an element end whose moment left its window (or met the
+    // moment before) is marked by a secant that is not a number, which its element's
+    // stiffness, and the next element's where it takes that end's secant, carry. Those
+    // elements are noted with their moments and worked out after the pass with the
+    // look-ups, which give what they gave inside it (a call inside the pass made the
+    // compiler keep the pass's addresses in memory and load them again at every node).
+    const double pending = std::numeric_limits<double>::quiet_NaN();
+    m_vSecantPending.resize(elements);
+    PendingElement* const pendingFirst = m_vSecantPending.data();
+    PendingElement* pendingEnd = pendingFirst;
+    auto inWindow = [](const SecantWindow& w, double now) XEB_UPDATE_INLINE
+    { return now != w.before && w.piece.Holds(now); };
     auto pass = [&](auto compareTag, auto noShiftTag, auto oneLawTag)
     {
-        // With one law for every element each element's upper end is the lower end of the
-        // one above, the first element's upper end at the head's zero moment.
-        if constexpr (decltype(oneLawTag)::value) secantBelow = SecantAt(*oneLaw, window[0], 0.0);
+        // The windows of the elements' lower ends, then those of their upper ends. With one
+        // law for every element each element's upper end is the lower end of the one above,
+        // the first element's upper end at the head's zero moment.
+        SecantWindow* const lowerEnd = window;
+        SecantWindow* const upperEnd = window + elements;
+        if constexpr (decltype(oneLawTag)::value) secantBelow = SecantAt(*oneLaw, upperEnd[0], 0.0);
         for (int k = 0; k + 1 < n; ++k)
         {
             double moved = incDeflection[k];
             if constexpr (!decltype(noShiftTag)::value) moved -= soilDisp[k] * dispStep;
             const double q = soilForce[k] + soilStart[k] + moved * soilStiffness[k];
-            double nodal = -q;
-            if (k == termAt)
-            {
-                for (; term != termEnd && term->node == k; ++term)
-                {
-                    if (term->load >= 0)
-                    {
-                        nodal -= loadFactor *
-                                 m_problem.loads[static_cast<std::size_t>(term->load)].force;
-                    }
-                    else
-                    {
-                        const PileRestraint& rs =
-                            m_problem.restraints[static_cast<std::size_t>(term->restraint)];
-                        nodal -= rs.lateral * (deflection[k] + incDeflection[k]);
-                    }
-                }
-                termAt = term != termEnd ? term->node : -1;
-            }
-            sumAbove += nodal;
-            double below = above;
-            if (k == torqueAt)
-            {
-                below -= torques[k];
-                ++torqueNode;
-                torqueAt = torqueNode != torqueEnd ? *torqueNode : -1;
-            }
-            below -= len[k] * sumAbove;
+            const double below = momentBelow(k, q);
 
             double ei;
             if constexpr (decltype(oneLawTag)::value)
             {
-                const double y =
-                    SecantAt(*oneLaw, window[2 * static_cast<std::size_t>(k) + 1], below);
-                ei = (y < secantBelow) ? y : secantBelow;
-                secantBelow = y;
+                const SecantWindow& w = lowerEnd[k];
+                if (inWindow(w, below))
+                {
+                    const double y = w.piece.slope;
+                    ei = (y < secantBelow) ? y : secantBelow;
+                    secantBelow = y;
+                }
+                else
+                {
+                    ei = pending;
+                    secantBelow = pending;
+                }
             }
             else
             {
@@ -285,15 +328,18 @@ void CPileSolver::UpdateBendingStiffness()
                 }
                 else
                 {
-                    const std::size_t at = 2 * static_cast<std::size_t>(k);
-                    const double x =
-                        lawBelow == law ? secantBelow : SecantAt(*law, window[at], above);
-                    const double y = SecantAt(*law, window[at + 1], below);
-                    ei = (y < x) ? y : x;
+                    const SecantWindow& u = upperEnd[k];
+                    const SecantWindow& w = lowerEnd[k];
+                    const double x = lawBelow == law      ? secantBelow
+                                     : inWindow(u, above) ? u.piece.slope
+                                                          : pending;
+                    const double y = inWindow(w, below) ? w.piece.slope : pending;
+                    ei = std::isnan(y) ? y : (y < x) ? y : x;
                     secantBelow = y;
                 }
                 lawBelow = law;
             }
+            const double momentAbove = above;
             above = below;
             if constexpr (decltype(compareTag)::value)
             {
@@ -304,12 +350,20 @@ void CPileSolver::UpdateBendingStiffness()
                     {
                         ei = b;
                     }
+                    else if (std::isnan(ei))
+                    {
+                        *pendingEnd++ = {k, momentAbove, below};
+                    }
                     else
                     {
                         if (firstChanged < 0) firstChanged = k;
                         lastChanged = k;
                     }
                 }
+            }
+            else if (std::isnan(ei))
+            {
+                *pendingEnd++ = {k, momentAbove, below};
             }
             elementEI[k] = ei;
         }
@@ -326,6 +380,45 @@ void CPileSolver::UpdateBendingStiffness()
         pass(Yes{}, Yes{}, No{});
     else
         pass(Yes{}, No{}, No{});
+
+    // The elements the pass left: each end's secant with the look-ups, the element's
+    // stiffness and its comparison as in the pass.
+    // An element left for its lower end leaves the next one for its upper end, the same end
+    // at the same moment: its secant is taken once.
+    const SecantWindow* lastEnd = nullptr;
+    double lastNow = 0.0, lastSecant = 0.0;
+    for (const PendingElement* p = pendingFirst; p != pendingEnd; ++p)
+    {
+        const int k = p->element;
+        const CMomentCurvatureLaw& law = *m_vElementLaw[k];
+        SecantWindow& u = k > 0 && m_vElementLaw[k - 1] == &law
+                              ? window[k - 1]
+                              : window[elements + static_cast<std::size_t>(k)];
+        const double x =
+            &u == lastEnd && p->above == lastNow ? lastSecant : SecantAt(law, u, p->above);
+        const double y = SecantAt(law, window[k], p->below);
+        lastEnd = &window[k];
+        lastNow = p->below;
+        lastSecant = y;
+        double ei = (y < x) ? y : x;
+        if (compare)
+        {
+            const double b = built[k];
+            if (ei != b)
+            {
+                if (std::abs(ei - b) <= kUnchangedStiffness * std::abs(b))
+                {
+                    ei = b;
+                }
+                else
+                {
+                    if (firstChanged < 0 || k < firstChanged) firstChanged = k;
+                    lastChanged = std::max(lastChanged, k);
+                }
+            }
+        }
+        elementEI[k] = ei;
+    }
 
     if (!m_problem.rebuildEveryIteration && !m_vBuiltEI.empty())
     {
@@ -356,7 +449,8 @@ void CPileSolver::PrepareSecantWindows()
 {
     // The moments of the previous increment of this run (0 in the first increment), their
     // curvatures and the window of each element end: the moments that lie on one straight
-    // piece of the table with the one before (OnePieceWindow). The upper end of an element
+    // piece of the table with the one before (OnePieceWindow), in kN·m. The windows of the
+    // lower ends come first, then those of the upper ends. The upper end of an element
     // that follows the law of the element above is that one's lower end: the update takes
     // its secant from there and never reads its own window, which is left as it was.
     const int n = m_nNodes;
@@ -364,34 +458,52 @@ void CPileSolver::PrepareSecantWindows()
     const int elements = std::max(n - 1, 0);
     m_vElementLaw.assign(elements, nullptr);
     m_vSecantWindows.resize(2 * static_cast<std::size_t>(elements));
+    SecantWindow* const lowerEnd = m_vSecantWindows.data();
+    SecantWindow* const upperEnd = lowerEnd + elements;
+    const double* moment = m_vMoment.data();
+    // Neighbouring ends mostly share their piece and sign, so their window: the last one
+    // worked out in kN·m is kept.
+    const CMomentCurvatureLaw::PieceWindow* last = nullptr;
+    CMomentCurvatureLaw::PieceWindow lastInKilo;
+    auto prepare = [&](SecantWindow& w, const CMomentCurvatureLaw& law, int node)
+    {
+        w.before = first ? 0.0 : moment[node];
+        // Looked up where the update first needs it (SecantBeyondPiece).
+        w.kappaBefore = first ? 0.0 : std::numeric_limits<double>::quiet_NaN();
+        const CMomentCurvatureLaw::PieceWindow& piece =
+            law.OnePieceWindow(Data::Units::FromKilo(w.before));
+        if (&piece != last)
+        {
+            last = &piece;
+            lastInKilo = piece.Over(Data::Units::kUnitsPerKilo);
+        }
+        w.piece = lastInKilo;
+    };
+    const CMomentCurvatureLaw* above = nullptr;
+    bool oneLaw = elements > 0;
     for (int k = 0; k < elements; ++k)
     {
         const int m = m_problem.momentCurvature[k];
-        if (m <= 0) continue;
-        const CMomentCurvatureLaw& law = m_problem.laws.at(m - 1);
-        m_vElementLaw[k] = &law;
-        for (int e = 0; e < 2; ++e)
+        const CMomentCurvatureLaw* law = m > 0 ? &m_problem.laws.at(m - 1) : nullptr;
+        m_vElementLaw[k] = law;
+        oneLaw = oneLaw && law == m_vElementLaw[0];
+        if (law)
         {
-            const std::size_t at = 2 * static_cast<std::size_t>(k) + e;
-            SecantWindow& w = m_vSecantWindows[at];
-            if (e == 0 && k > 0 && m_vElementLaw[k - 1] == &law) continue;
-            w.before = first ? 0.0 : m_vMoment[k + e];
-            w.kappaBefore = first ? 0.0 : CurvatureAt(law, w.before);
-            w.piece = law.OnePieceWindow(Data::Units::FromKilo(w.before));
+            if (law != above) prepare(upperEnd[k], *law, k);
+            prepare(lowerEnd[k], *law, k + 1);
         }
+        above = law;
     }
-    m_pOneLaw = elements > 0 ? m_vElementLaw[0] : nullptr;
-    for (int k = 1; k < elements && m_pOneLaw; ++k)
-        if (m_vElementLaw[k] != m_pOneLaw) m_pOneLaw = nullptr;
+    m_pOneLaw = oneLaw ? m_vElementLaw[0] : nullptr;
     m_nKappaIncrement = m_nIncrement;
 }
 
-inline double CPileSolver::SecantAt(const CMomentCurvatureLaw& law, const SecantWindow& w,
+inline double CPileSolver::SecantAt(const CMomentCurvatureLaw& law, SecantWindow& w,
                                     double now) const
 {
     // The window's slope where now lies in it (with now ≠ before, as OnOnePiece finds it),
     // else the look-ups.
-    if (now != w.before && w.piece.Holds(Data::Units::FromKilo(now))) return w.piece.slope;
+    if (now != w.before && w.piece.Holds(now)) return w.piece.slope;
     return SecantBeyondPiece(law, now, w.before, w.kappaBefore);
 }
 

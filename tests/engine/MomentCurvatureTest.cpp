@@ -68,7 +68,10 @@ TEST(MomentCurvatureLaw, TwoMomentsOnOnePieceHaveItsSlope)
 
 // The window of a moment b holds exactly the moments a that OnOnePiece puts on one piece
 // with b: tried at the edges of every piece (and a step either side), at zero of either
-// sign, beyond the table and at values that are not numbers.
+// sign, beyond the table and at values that are not numbers. The window over a factor
+// (moments in a unit a thousand times larger, or smaller, or three times) holds exactly
+// the x whose product the window holds: at each a over the factor and a step either side,
+// where the product's rounding decides.
 TEST(MomentCurvatureLaw, TheWindowOfAMomentHoldsTheMomentsOnItsPiece)
 {
     const CMomentCurvatureLaw bilinear({0.0, 2e-3, 1.0}, {0.0, 2e6, 2e6 + 1e8 * (1.0 - 2e-3)});
@@ -96,6 +99,15 @@ TEST(MomentCurvatureLaw, TheWindowOfAMomentHoldsTheMomentsOnItsPiece)
                 SCOPED_TRACE(testing::Message() << "a " << a << ", b " << b);
                 ASSERT_EQ(window.Holds(a), onePiece);
                 if (onePiece) EXPECT_EQ(window.slope, slope);
+                for (double factor : {1000.0, 0.001, 3.0})
+                {
+                    const CMomentCurvatureLaw::PieceWindow over = window.Over(factor);
+                    EXPECT_EQ(over.slope, window.slope);
+                    const double x = a / factor;
+                    for (double y : {x, std::nextafter(x, -inf), std::nextafter(x, inf)})
+                        ASSERT_EQ(over.Holds(y), window.Holds(y * factor))
+                            << "x " << y << ", factor " << factor;
+                }
             }
         }
     }

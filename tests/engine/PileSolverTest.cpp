@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -394,6 +395,21 @@ PileProblem PartlyYieldingPile(double force)
     return p;
 }
 
+// Two runs of a pile that must agree to the bit: their iterations, the pressure errors of
+// their lines, their deflections, moments and rotations.
+void ExpectTheSameBits(const CPileSolver& a, const RunResult& ra,
+                       const std::vector<IterationLine>& la, const CPileSolver& b,
+                       const RunResult& rb, const std::vector<IterationLine>& lb)
+{
+    EXPECT_EQ(ra.iterations, rb.iterations);
+    ASSERT_EQ(la.size(), lb.size());
+    for (std::size_t i = 0; i < la.size(); ++i)
+        EXPECT_EQ(la[i].pressureError, lb[i].pressureError);
+    EXPECT_EQ(a.Deflection(), b.Deflection());
+    EXPECT_EQ(a.Moment(), b.Moment());
+    EXPECT_EQ(a.Rotation(), b.Rotation());
+}
+
 // With a table, an iteration rebuilds only the rows of the elements whose stiffness
 // changed and factorises from the first of them on: the run is that of a whole rebuild
 // after every iteration, to the bit, in increments where the pile yields part way down
@@ -411,13 +427,7 @@ TEST(PileSolverMomentCurvature, RebuildingTheChangedRowsGivesTheBitsOfAWholeRebu
         CPileSolver whole(p);
         const RunResult rb = RunIncrements(whole, &b);
         ASSERT_TRUE(ra.status.back().Regular());
-        EXPECT_EQ(ra.iterations, rb.iterations);
-        ASSERT_EQ(a.size(), b.size());
-        for (std::size_t i = 0; i < a.size(); ++i)
-            EXPECT_EQ(a[i].pressureError, b[i].pressureError);
-        EXPECT_EQ(changed.Deflection(), whole.Deflection());
-        EXPECT_EQ(changed.Moment(), whole.Moment());
-        EXPECT_EQ(changed.Rotation(), whole.Rotation());
+        ExpectTheSameBits(changed, ra, a, whole, rb, b);
         EXPECT_EQ(changed.RestraintForce(), whole.RestraintForce());
         if (p.solver == SolverKind::Band)
             EXPECT_LT(changed.TotalRowsFactorised(), whole.TotalRowsFactorised());
@@ -501,6 +511,80 @@ TEST(PileSolverMomentCurvature, ARebuildKeepsTheFactorsOfTheRowsBelowTheChange)
     const long rebuilds = s.TotalFactorisations() - 1;
     ASSERT_GT(rebuilds, 0);
     EXPECT_LE(s.TotalRowsFactorised() - 82, rebuilds * 52);
+}
+
+// With one law for the whole pile each element's upper secant is the lower one of the
+// element above; with a copy of the law for each element (or for runs of elements) every
+// end is worked out from its own window. Both are the same look-ups of the same moments:
+// a run that yields part way down (ends leaving their pieces, elements changing), with a
+// head moment and a rotational restraint, gives the same bits however the law is shared.
+TEST(PileSolverMomentCurvature, OneSharedLawGivesTheBitsOfACopyPerElement)
+{
+    auto pile = [](int run)
+    {
+        PileProblem p = PartlyYieldingPile(300.0);
+        p.restraints = {{30, 100.0, 1e4}};
+        p.laws.push_back(p.laws.front());
+        p.momentCurvature.assign(41, 1);
+        if (run > 0)
+            for (int i = 0; i < 41; ++i)
+                if ((i / run) % 2 == 1) p.momentCurvature[i] = 2;
+        return p;
+    };
+    CPileSolver shared(pile(0));
+    std::vector<IterationLine> a;
+    const RunResult ra = RunIncrements(shared, &a);
+    ASSERT_TRUE(ra.status.back().Regular());
+    double peak = 0.0;
+    for (double m : shared.Moment())
+        peak = std::max(peak, std::abs(m));
+    ASSERT_GT(peak, 400.0) << "the pile never yielded"; // kN·m
+    for (int run : {1, 3})
+    {
+        SCOPED_TRACE(run);
+        CPileSolver copies(pile(run));
+        std::vector<IterationLine> b;
+        const RunResult rb = RunIncrements(copies, &b);
+        ExpectTheSameBits(shared, ra, a, copies, rb, b);
+        EXPECT_EQ(shared.TotalFactorisations(), copies.TotalFactorisations());
+    }
+}
+
+// The secants of a yielding run as the update has always worked them out: the iterations,
+// the head deflection to the bit and the rows factorised after each increment of the run
+// above (in the fourth the iteration reaches its limit, its elements changing back and
+// forth across the yield). A secant taken from the wrong end, moment or window changes
+// them.
+TEST(PileSolverMomentCurvature, AYieldingRunKeepsTheBitsOfItsSecants)
+{
+    PileProblem p = PartlyYieldingPile(300.0);
+    if (p.solver != SolverKind::Band) GTEST_SKIP() << "the figures are the band solver's";
+    p.restraints = {{30, 100.0, 1e4}};
+    p.momentCurvature.assign(41, 1);
+    struct Expected
+    {
+        int iterations;
+        double headDeflection;
+        long rows;
+    };
+    const Expected expected[] = {{3, -0x1.ac470959379eep-9, 82},
+                                 {4, -0x1.b0aac49e1893ep-8, 82},
+                                 {27, -0x1.bf85de628b75p-7, 382},
+                                 {300, -0x1.9645b0ae4a18ep-4, 11528}};
+    CPileSolver s(p);
+    s.BuildPileStiffness(false);
+    s.BuildTotalStiffness();
+    for (int k = 1; k <= p.increments; ++k)
+    {
+        SCOPED_TRACE(k);
+        s.BuildIncrementLoads(k);
+        s.IterateIncrement([](const IterationLine&) {});
+        s.AccumulateIncrementResults();
+        const Expected& e = expected[k - 1];
+        EXPECT_EQ(s.CurrentIteration(), e.iterations);
+        EXPECT_EQ(s.Deflection()[0], e.headDeflection);
+        EXPECT_EQ(s.TotalRowsFactorised(), e.rows);
+    }
 }
 
 TEST(PileSolverMomentCurvature, MomentBeyondTheTableThrows)
