@@ -70,6 +70,15 @@ __attribute__((noinline)) Running SolveApart(const CBandFactor& f, double* work,
 {
     return f.SolveStreamedPairs(work, running, in, out);
 }
+
+// A row-by-row streamed solve, never inlined into the iteration either; out is taken by
+// value, and returned, so that the running values it holds stay in registers.
+template <class In, class Out>
+__attribute__((noinline)) Out SolveRowsApart(const CBandFactor& f, double* work, In in, Out out)
+{
+    f.SolveStreamed(work, in, out);
+    return out;
+}
 } // namespace
 
 // What the work per node reads and writes, taken from the solver once per pass: the
@@ -219,21 +228,6 @@ void CPileSolver::CalcSoilPressures(int mode, double& pressureError)
     pressureError = PassPressureError(pressureError, notFinite);
 }
 
-void CPileSolver::CalcCurveForces()
-{
-    const NodeWork work(*this);
-    // Without a soil displacement the imposed displacement is a zero (of either sign, the
-    // factor being finite), which leaves the deflection's magnitude as it is.
-    if (m_bNoSoilDisplacement && std::isfinite(m_dSoilDispFactor))
-    {
-        for (int i = 0; i < m_nNodes; ++i)
-            work.CurveForceAt<false>(i);
-        return;
-    }
-    for (int i = 0; i < m_nNodes; ++i)
-        work.CurveForceAt<true>(i);
-}
-
 void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&)>& onLine)
 {
     const int n = m_nNodes;
@@ -360,15 +354,44 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                         (it > 2 && ed <= lim.displacementTolerance && ep <= lim.pressureTolerance);
                     if (mayBeKept)
                     {
-                        RefineTotalSolution(b, x);
-                        ed = 0.0;
-                        for (int j = 0; j < n; ++j)
+                        // Each step solves for the correction of its residual. The last
+                        // one takes each node's refined deflection again as its backward
+                        // sweep settles it, with its displacement error against the iterate
+                        // before and its curve force.
+                        const double* residual = m_vResidual.data();
+                        auto in = [residual](int row) { return residual[row]; };
+                        for (int step = 1; step < m_nRefinementSteps; ++step)
                         {
-                            finite = finite && std::isfinite(x[2 * j]);
-                            work.incDeflection[j] = before[j];
-                            work.TakeDeflection(j, x[2 * j], ed);
+                            RefinementResidual(b, x);
+                            m_fTotal.SolveStreamed(m_vWork.data(), in,
+                                                   [x](int row, double v) { x[row] += v; });
                         }
-                        if (m_problem.curvesActive) CalcCurveForces();
+                        RefinementResidual(b, x);
+                        struct Retake
+                        {
+                            NodeWork work;
+                            double* x;
+                            const double* before;
+                            double error = 0.0;
+                            bool finite = true;
+
+                            XEB_ALWAYS_INLINE void operator()(int row, double v)
+                            {
+                                const double u = x[row] + v;
+                                x[row] = u;
+                                if (row % 2 != 0) return;
+                                const int j = row / 2;
+                                finite = finite && std::isfinite(u);
+                                error = std::max(
+                                    error, Data::Units::ToMillimetres(std::abs(u - before[j])));
+                                work.incDeflection[j] = u;
+                                if (work.curvesActive) work.template CurveForceAt<shifted>(j);
+                            }
+                        };
+                        const Retake taken =
+                            SolveRowsApart(m_fTotal, m_vWork.data(), in, Retake{work, x, before});
+                        ed = taken.error;
+                        finite = finite && taken.finite;
                         refineEvery = true;
                     }
                     return;

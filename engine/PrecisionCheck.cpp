@@ -226,10 +226,9 @@ void CPileSolver::SetRefinementSteps(int steps, bool everySolve)
     m_vResidual.assign(2 * static_cast<std::size_t>(m_nNodes), 0.0);
 }
 
-void CPileSolver::RefineTotalSolution(const double* b, double* x) const
+void CPileSolver::RefinementResidual(const double* b, const double* x) const
 {
     const int n = m_nNodes;
-    if (m_problem.solver != SolverKind::Band || m_fTotal.Dim() != 2 * n) return;
     const double* a = m_vElemA.data();
     const double* h = m_problem.elementLength.data();
     const double* ku = m_vLateralSupport.data();
@@ -245,35 +244,29 @@ void CPileSolver::RefineTotalSolution(const double* b, double* x) const
         m_nRefineShearBuild = m_nTotalFactorisations;
     }
     const Extended* shearFactor = m_vRefineShear.data();
-    for (int step = 0; step < m_nRefinementSteps; ++step)
+    // r = b - K·x, K summed from its pieces, never from the assembled (rounded) diagonal:
+    // per element with a = 2EI/h, its end shear a·(3/h)·(2q + θi + θj) and end moments
+    // a·(3q + 2θi + θj), a·(3q + θi + 2θj), q = (ui - uj)/h.
+    Extended shearAbove = 0.0L, momentAbove = 0.0L;
+    for (int i = 0; i < n; ++i)
     {
-        // r = b - K·x, K summed from its pieces, never from the assembled (rounded)
-        // diagonal: per element with a = 2EI/h, its end shear a·(3/h)·(2q + θi + θj) and
-        // end moments a·(3q + 2θi + θj), a·(3q + θi + 2θj), q = (ui - uj)/h.
-        Extended shearAbove = 0.0L, momentAbove = 0.0L;
-        for (int i = 0; i < n; ++i)
+        const Extended ui = x[2 * i], ti = x[2 * i + 1];
+        Extended fu = -shearAbove + static_cast<Extended>(ku[i]) * ui;
+        Extended fr = momentAbove + static_cast<Extended>(kr[i]) * ti;
+        shearAbove = momentAbove = 0.0L;
+        if (i + 1 < n)
         {
-            const Extended ui = x[2 * i], ti = x[2 * i + 1];
-            Extended fu = -shearAbove + static_cast<Extended>(ku[i]) * ui;
-            Extended fr = momentAbove + static_cast<Extended>(kr[i]) * ti;
-            shearAbove = momentAbove = 0.0L;
-            if (i + 1 < n)
-            {
-                const Extended uj = x[2 * i + 2], tj = x[2 * i + 3];
-                const Extended ea = a[i];
-                const Extended q = (ui - uj) / static_cast<Extended>(h[i]);
-                const Extended shear = shearFactor[i] * (2.0L * q + ti + tj);
-                fu += shear;
-                fr += ea * (3.0L * q + 2.0L * ti + tj);
-                shearAbove = shear;
-                momentAbove = ea * (3.0L * q + ti + 2.0L * tj);
-            }
-            r[2 * i] = static_cast<double>(static_cast<Extended>(b[2 * i]) - fu);
-            r[2 * i + 1] = static_cast<double>(static_cast<Extended>(b[2 * i + 1]) - fr);
+            const Extended uj = x[2 * i + 2], tj = x[2 * i + 3];
+            const Extended ea = a[i];
+            const Extended q = (ui - uj) / static_cast<Extended>(h[i]);
+            const Extended shear = shearFactor[i] * (2.0L * q + ti + tj);
+            fu += shear;
+            fr += ea * (3.0L * q + 2.0L * ti + tj);
+            shearAbove = shear;
+            momentAbove = ea * (3.0L * q + ti + 2.0L * tj);
         }
-        m_fTotal.SolveStreamed(
-            m_vWork.data(), [r](int row) { return r[row]; },
-            [x](int row, double v) { x[row] += v; });
+        r[2 * i] = static_cast<double>(static_cast<Extended>(b[2 * i]) - fu);
+        r[2 * i + 1] = static_cast<double>(static_cast<Extended>(b[2 * i + 1]) - fr);
     }
 }
 
