@@ -10,6 +10,20 @@
 namespace Vexal::Engine
 {
 
+namespace
+{
+// The sum of |v[i]|, in order. A function of its own: inlined into the estimate, whose
+// solves hold many values, the sum was kept in memory, a store and a load on each term's
+// chain.
+__attribute__((noinline)) double SumOfMagnitudes(const double* v, int n)
+{
+    double t = 0.0;
+    for (int i = 0; i < n; ++i)
+        t += std::fabs(v[i]);
+    return t;
+}
+} // namespace
+
 double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f)
 {
     const int n = m.Dim();
@@ -50,13 +64,7 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f)
     // scaled by the reciprocals (the same quotients).
     auto solve = [&](double* x, auto in)
     { f.SolveStreamed(work, in, [x, s](int i, double v) { x[i] = v / s[i]; }); };
-    auto norm1 = [n](const double* v)
-    {
-        double t = 0.0;
-        for (int i = 0; i < n; ++i)
-            t += std::fabs(v[i]);
-        return t;
-    };
+    auto norm1 = [n](const double* v) { return SumOfMagnitudes(v, n); };
 
     // x: the uniform vector 1/n, then the unit vector of node `unit`.
     const double uniform = 1.0 / n;
