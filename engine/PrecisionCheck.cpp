@@ -7,6 +7,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Vexal::Engine
 {
 
@@ -36,7 +40,22 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f)
     double* y = inverse + n;
     double* z = y + n;
     double* work = z + n;
-    for (int i = 0; i < n; ++i)
+    int first = 0;
+#if defined(__SSE2__)
+    // Two rows a step: their roots and quotients side by side (the same values).
+    for (; first + 1 < n; first += 2)
+    {
+        const __m128d one = _mm_set1_pd(1.0);
+        const __m128d d = _mm_set_pd(m.Row(first + 1)[0], m.Row(first)[0]);
+        const __m128d usable =
+            _mm_and_pd(_mm_cmpgt_pd(d, _mm_setzero_pd()), _mm_cmplt_pd(d, _mm_set1_pd(HUGE_VAL)));
+        const __m128d scale = _mm_or_pd(_mm_and_pd(usable, _mm_div_pd(one, _mm_sqrt_pd(d))),
+                                        _mm_andnot_pd(usable, one));
+        _mm_storeu_pd(s + first, scale);
+        _mm_storeu_pd(inverse + first, _mm_div_pd(one, scale));
+    }
+#endif
+    for (int i = first; i < n; ++i)
     {
         const double d = m.At(i, i);
         s[i] = d > 0.0 && std::isfinite(d) ? 1.0 / std::sqrt(d) : 1.0;
