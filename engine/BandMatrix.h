@@ -238,7 +238,7 @@ private:
 template <class In, class Out> void CBandFactor::SolveStreamed(double* x, In&& in, Out&& out) const
 {
     const int n = m_nDim;
-    if (!m_bLU && m_nHalf == 1)
+    if (!m_bLU && m_nHalf == 1) // not-a-code: the half-width
     {
         // Tridiagonal: the arithmetic of SolveLDLT<1>, the row before carried in a local.
         const double* f = m_vLDL.data();
