@@ -238,6 +238,33 @@ private:
 template <class In, class Out> void CBandFactor::SolveStreamed(double* x, In&& in, Out&& out) const
 {
     const int n = m_nDim;
+    if (!m_bLU && m_nHalf == 1) // not-a-code: the half-width
+    {
+        // Tridiagonal: the arithmetic of SolveLDLT<1>, the row before carried in a local.
+        const double* f = m_vLDL.data();
+        const double* scale = m_bScaled ? m_vScale.data() : nullptr;
+        const int last = m_bReversed ? n - 1 : 0;
+        const int step = m_bReversed ? -1 : 1;
+        double x1 = 0.0;
+        for (int i = 0; i < n; ++i)
+        {
+            double s = in(last + step * i);
+            if (scale) s *= scale[i];
+            if (i > 0) s = s - f[2 * static_cast<std::size_t>(i) + 1] * x1;
+            x[i] = s;
+            x1 = s;
+        }
+        double z1 = 0.0;
+        for (int i = n - 1; i >= 0; --i)
+        {
+            const std::size_t at = 2 * static_cast<std::size_t>(i);
+            double z = x[i] / f[at];
+            if (i + 1 < n) z = z - f[at + 3] * z1;
+            z1 = z;
+            out(last + step * i, scale ? z * scale[i] : z);
+        }
+        return;
+    }
     constexpr int p = 3;
     static_assert(p == 3, "the sweeps below carry three values");
     if (m_bLU || m_nHalf != p)

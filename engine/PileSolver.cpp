@@ -412,15 +412,16 @@ void CPileSolver::IncrementRotations(std::vector<double>& out) const
     RotationFactor().Solve(x);
 }
 
-void CPileSolver::AccumulateIncrementResults()
+// Flattened: the rotations' streamed solve and its callbacks are inlined into the pass,
+// whose running values then stay in registers (called, they were stored and loaded again
+// at every node).
+__attribute__((flatten)) void CPileSolver::AccumulateIncrementResults()
 {
     const int n = m_nNodes;
-    IncrementRotations(m_vIncRotation);
     // One pass down the pile: each node's totals, its soil force (negated, the end values
     // doubled) and its nodal force and moment (the soil's, then its loads' and its
     // restraints', each in list order), and the statics as the node is reached, the
     // values of the node above carried in locals.
-    const double* incRotation = m_vIncRotation.data();
     const double* incDeflection = m_vIncDeflection.data();
     const double* area = m_vArea.data();
     const double* length = m_problem.elementLength.data();
@@ -440,9 +441,9 @@ void CPileSolver::AccumulateIncrementResults()
     double moment = 0.0, force = 0.0;
     double soilAbove = 0.0,
            shearAbove = 0.0; // of the node above: its soil force, the shear below it
-    for (int k = 0; k < n; ++k)
+    // Node k of the pass, its rotation's total taken before (the restraints need it).
+    auto accumulate = [&](int k)
     {
-        rotation[k] += incRotation[k];
         deflection[k] += incDeflection[k];
         const double f = soil[k];
         pressure[k] = area[k] != 0.0 ? f / area[k] : 0.0;
@@ -494,6 +495,55 @@ void CPileSolver::AccumulateIncrementResults()
         bending[k] = moment;
         force += nf;
         moment -= nm;
+    };
+    const CBandFactor* rotationFactor =
+        m_problem.solver == SolverKind::Band && n > 0 ? &RotationFactor() : nullptr;
+    if (rotationFactor && m_problem.restraints.empty() && !rotationFactor->FromTheBottom())
+    {
+        // Without restraints the statics need no rotation: the pass runs beside the
+        // forward sweep of the rotations' solve, which asks for each node's right-hand side
+        // from the head down (as IncrementRotations forms it), and its backward sweep
+        // takes each rotation.
+        double* incRotation = m_vIncRotation.data();
+        std::fill(incRotation, incRotation + n, 0.0);
+        for (const PileLoad& l : m_problem.loads)
+            incRotation[l.node] += l.moment;
+        const double* b = m_vElemB.data();
+        const double step = m_dStep;
+        double carried = 0.0;
+        rotationFactor->SolveStreamed(
+            m_vWork.data(),
+            [&](int i)
+            {
+                double rhs;
+                if (i + 1 < n)
+                {
+                    const double v = b[i] * (incDeflection[i] - incDeflection[i + 1]);
+                    rhs = incRotation[i] * step + (carried + v);
+                    carried = 0.0 + v;
+                }
+                else
+                {
+                    rhs = incRotation[i] * step + carried;
+                }
+                accumulate(i);
+                return rhs;
+            },
+            [incRotation, rotation](int i, double v)
+            {
+                incRotation[i] = v;
+                rotation[i] += v;
+            });
+    }
+    else
+    {
+        IncrementRotations(m_vIncRotation);
+        const double* incRotation = m_vIncRotation.data();
+        for (int k = 0; k < n; ++k)
+        {
+            rotation[k] += incRotation[k];
+            accumulate(k);
+        }
     }
     m_dToeMoment = moment;
 }

@@ -272,9 +272,8 @@ private:
     // What the iteration's work per node reads and writes, and that work.
     struct NodeWork;
     // The soil update of every node (NodeWork::SoilPressureAt), with the largest pressure
-    // error; the curve force of every node at the current iterate.
+    // error.
     void CalcSoilPressures(int mode, double& pressureError);
-    void CalcCurveForces();
     // The windows of the element ends for the current increment; the secant of a law at
     // the moment now (kN·m) for an element end.
     void PrepareSecantWindows();
@@ -313,9 +312,10 @@ private:
     void MultiplyBT(const double* y, double* out) const;
     // d = T⁻¹·r (band: one solve of the interleaved system with zero moments).
     void SolveTotal(const double* r, double* d) const;
-    // x = K⁻¹·b over the interleaved unknowns (2n values each): x holds the solve's answer
-    // and is refined by RefinementSteps() steps.
-    void RefineTotalSolution(const double* b, double* x) const;
+    // The residual b - K·x of the pile's equations over the interleaved unknowns (2n values
+    // each), worked out in extended precision into m_vResidual: a refinement step solves
+    // for its correction with the same factors.
+    void RefinementResidual(const double* b, const double* x) const;
 
     PileProblem m_problem;
     bool m_bKeepsMemory = true; // hands its memory to the thread when it ends

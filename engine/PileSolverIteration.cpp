@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Vexal::Engine
 {
 
@@ -69,6 +73,15 @@ __attribute__((noinline)) Running SolveApart(const CBandFactor& f, double* work,
                                              In in, Out out)
 {
     return f.SolveStreamedPairs(work, running, in, out);
+}
+
+// A row-by-row streamed solve, never inlined into the iteration either; out is taken by
+// value, and returned, so that the running values it holds stay in registers.
+template <class In, class Out>
+__attribute__((noinline)) Out SolveRowsApart(const CBandFactor& f, double* work, In in, Out out)
+{
+    f.SolveStreamed(work, in, out);
+    return out;
 }
 } // namespace
 
@@ -161,6 +174,53 @@ struct CPileSolver::NodeWork
                                    : correction[i] + g;
     }
 
+#if defined(__SSE2__)
+    // The last pass's soil update (mode 2, no imposed soil displacement) of nodes i and
+    // i + 1, both in the soil, side by side: each lane the arithmetic of SoilPressureAt,
+    // the same bits. The largest error is kept per lane; an error that is not finite is
+    // written to notFinite in node order.
+    XEB_ALWAYS_INLINE void LastSoilPressuresAt(int i, __m128d& largestError,
+                                               double* notFinite) const
+    {
+        const __m128d sign = _mm_set1_pd(-0.0), zero = _mm_setzero_pd();
+        const __m128d g =
+            _mm_add_pd(_mm_mul_pd(_mm_loadu_pd(incDeflection + i), _mm_loadu_pd(soilStiffness + i)),
+                       _mm_loadu_pd(soilForceStart + i));
+        const __m128d h = _mm_loadu_pd(curveForce + i);
+        const __m128d minusH = _mm_xor_pd(h, sign);
+        const __m128d over = _mm_cmpgt_pd(g, h);
+        const __m128d under = _mm_andnot_pd(over, _mm_cmplt_pd(g, minusH));
+        const __m128d l =
+            _mm_or_pd(_mm_and_pd(over, _mm_sub_pd(h, g)), _mm_and_pd(under, _mm_sub_pd(minusH, g)));
+        const __m128d a = _mm_loadu_pd(area + i);
+        const __m128d c = _mm_loadu_pd(correction + i);
+        const __m128d change = _mm_andnot_pd(sign, _mm_sub_pd(l, c));
+        const __m128d hasArea = _mm_cmpneq_pd(a, zero);
+        const __m128d quotient = _mm_div_pd(
+            change, _mm_or_pd(_mm_and_pd(hasArea, a), _mm_andnot_pd(hasArea, _mm_set1_pd(1.0))));
+        const __m128d nodeError =
+            _mm_and_pd(_mm_and_pd(hasArea, _mm_cmpneq_pd(change, zero)), quotient);
+        largestError = _mm_max_pd(nodeError, largestError);
+        const int bad =
+            _mm_movemask_pd(_mm_cmpnlt_pd(_mm_andnot_pd(sign, nodeError), _mm_set1_pd(HUGE_VAL)));
+        if (bad != 0) [[unlikely]]
+        {
+            double e[2];
+            _mm_storeu_pd(e, nodeError);
+            if (bad & 1) *notFinite = e[0];
+            if (bad & 2) *notFinite = e[1];
+        }
+        const int yielded =
+            _mm_movemask_pd(_mm_cmpgt_pd(_mm_andnot_pd(sign, g), _mm_mul_pd(_mm_set1_pd(1.01), h)));
+        const int failed = _mm_movemask_pd(_mm_cmpgt_pd(nodeError, _mm_set1_pd(pressureTolerance)));
+        state[i] = (failed & 1) ? 2 : (yielded & 1);
+        state[i + 1] = (failed & 2) ? 2 : ((yielded >> 1) & 1);
+        const __m128d updated = _mm_add_pd(c, _mm_mul_pd(_mm_set1_pd(damping), _mm_sub_pd(l, c)));
+        _mm_storeu_pd(correction + i, updated);
+        _mm_storeu_pd(soilForce + i, _mm_add_pd(updated, g));
+    }
+#endif
+
     // Node i's curve pressure at the deflection y.
     XEB_ALWAYS_INLINE double CurvePressureAt(int i, double y) const
     {
@@ -208,7 +268,23 @@ void CPileSolver::CalcSoilPressures(int mode, double& pressureError)
     double notFinite = 0.0;
     if (m_bNoSoilDisplacement && std::isfinite(m_dSoilDispStep))
     {
-        for (int i = 0; i < m_nNodes; ++i)
+        int i = 0;
+#if defined(__SSE2__)
+        // The last pass runs apart from any solve: two nodes a step. The nodes above the
+        // soil take no update; the lanes' largest errors are taken in at the end (every
+        // error is +0 or not zero, so the largest is that of any order).
+        if (mode == 2) // not-a-code: the solver's own pass mode
+        {
+            i = std::max(work.firstSoil, 0);
+            __m128d largest = _mm_set1_pd(pressureError);
+            for (; i + 1 < m_nNodes; i += 2)
+                work.LastSoilPressuresAt(i, largest, &notFinite);
+            double lanes[2];
+            _mm_storeu_pd(lanes, largest);
+            pressureError = std::max(std::max(pressureError, lanes[0]), lanes[1]);
+        }
+#endif
+        for (; i < m_nNodes; ++i)
             work.SoilPressureAt<false>(i, mode, pressureError, &notFinite);
     }
     else
@@ -217,21 +293,6 @@ void CPileSolver::CalcSoilPressures(int mode, double& pressureError)
             work.SoilPressureAt<true>(i, mode, pressureError, &notFinite);
     }
     pressureError = PassPressureError(pressureError, notFinite);
-}
-
-void CPileSolver::CalcCurveForces()
-{
-    const NodeWork work(*this);
-    // Without a soil displacement the imposed displacement is a zero (of either sign, the
-    // factor being finite), which leaves the deflection's magnitude as it is.
-    if (m_bNoSoilDisplacement && std::isfinite(m_dSoilDispFactor))
-    {
-        for (int i = 0; i < m_nNodes; ++i)
-            work.CurveForceAt<false>(i);
-        return;
-    }
-    for (int i = 0; i < m_nNodes; ++i)
-        work.CurveForceAt<true>(i);
 }
 
 void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&)>& onLine)
@@ -360,15 +421,44 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                         (it > 2 && ed <= lim.displacementTolerance && ep <= lim.pressureTolerance);
                     if (mayBeKept)
                     {
-                        RefineTotalSolution(b, x);
-                        ed = 0.0;
-                        for (int j = 0; j < n; ++j)
+                        // Each step solves for the correction of its residual. The last
+                        // one takes each node's refined deflection again as its backward
+                        // sweep settles it, with its displacement error against the iterate
+                        // before and its curve force.
+                        const double* residual = m_vResidual.data();
+                        auto in = [residual](int row) { return residual[row]; };
+                        for (int step = 1; step < m_nRefinementSteps; ++step)
                         {
-                            finite = finite && std::isfinite(x[2 * j]);
-                            work.incDeflection[j] = before[j];
-                            work.TakeDeflection(j, x[2 * j], ed);
+                            RefinementResidual(b, x);
+                            m_fTotal.SolveStreamed(m_vWork.data(), in,
+                                                   [x](int row, double v) { x[row] += v; });
                         }
-                        if (m_problem.curvesActive) CalcCurveForces();
+                        RefinementResidual(b, x);
+                        struct Retake
+                        {
+                            NodeWork work;
+                            double* x;
+                            const double* before;
+                            double error = 0.0;
+                            bool finite = true;
+
+                            XEB_ALWAYS_INLINE void operator()(int row, double v)
+                            {
+                                const double u = x[row] + v;
+                                x[row] = u;
+                                if (row % 2 != 0) return;
+                                const int j = row / 2;
+                                finite = finite && std::isfinite(u);
+                                error = std::max(
+                                    error, Data::Units::ToMillimetres(std::abs(u - before[j])));
+                                work.incDeflection[j] = u;
+                                if (work.curvesActive) work.template CurveForceAt<shifted>(j);
+                            }
+                        };
+                        const Retake taken =
+                            SolveRowsApart(m_fTotal, m_vWork.data(), in, Retake{work, x, before});
+                        ed = taken.error;
+                        finite = finite && taken.finite;
                         refineEvery = true;
                     }
                     return;

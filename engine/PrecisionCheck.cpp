@@ -7,8 +7,26 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Vexal::Engine
 {
+
+namespace
+{
+// The sum of |v[i]|, in order. A function of its own: inlined into the estimate, whose
+// solves hold many values, the sum was kept in memory, a store and a load on each term's
+// chain.
+__attribute__((noinline)) double SumOfMagnitudes(const double* v, int n)
+{
+    double t = 0.0;
+    for (int i = 0; i < n; ++i)
+        t += std::fabs(v[i]);
+    return t;
+}
+} // namespace
 
 double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f)
 {
@@ -29,7 +47,22 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f,
     double* y = inverse + n;
     double* z = y + n;
     double* work = z + n;
-    for (int i = 0; i < n; ++i)
+    int first = 0;
+#if defined(__SSE2__)
+    // Two rows a step: their roots and quotients side by side (the same values).
+    for (; first + 1 < n; first += 2)
+    {
+        const __m128d one = _mm_set1_pd(1.0);
+        const __m128d d = _mm_set_pd(m.Row(first + 1)[0], m.Row(first)[0]);
+        const __m128d usable =
+            _mm_and_pd(_mm_cmpgt_pd(d, _mm_setzero_pd()), _mm_cmplt_pd(d, _mm_set1_pd(HUGE_VAL)));
+        const __m128d scale = _mm_or_pd(_mm_and_pd(usable, _mm_div_pd(one, _mm_sqrt_pd(d))),
+                                        _mm_andnot_pd(usable, one));
+        _mm_storeu_pd(s + first, scale);
+        _mm_storeu_pd(inverse + first, _mm_div_pd(one, scale));
+    }
+#endif
+    for (int i = first; i < n; ++i)
     {
         const double d = m.At(i, i);
         s[i] = d > 0.0 && std::isfinite(d) ? 1.0 / std::sqrt(d) : 1.0;
@@ -57,13 +90,7 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f,
     // scaled by the reciprocals (the same quotients).
     auto solve = [&](double* x, auto in)
     { f.SolveStreamed(work, in, [x, s](int i, double v) { x[i] = v / s[i]; }); };
-    auto norm1 = [n](const double* v)
-    {
-        double t = 0.0;
-        for (int i = 0; i < n; ++i)
-            t += std::fabs(v[i]);
-        return t;
-    };
+    auto norm1 = [n](const double* v) { return SumOfMagnitudes(v, n); };
 
     // x: the uniform vector 1/n, then the unit vector of node `unit`.
     const double uniform = 1.0 / n;
@@ -233,10 +260,9 @@ void CPileSolver::SetRefinementSteps(int steps, bool everySolve)
     m_vResidual.assign(2 * static_cast<std::size_t>(m_nNodes), 0.0);
 }
 
-void CPileSolver::RefineTotalSolution(const double* b, double* x) const
+void CPileSolver::RefinementResidual(const double* b, const double* x) const
 {
     const int n = m_nNodes;
-    if (m_problem.solver != SolverKind::Band || m_fTotal.Dim() != 2 * n) return;
     const double* a = m_vElemA.data();
     const double* h = m_problem.elementLength.data();
     const double* ku = m_vLateralSupport.data();
@@ -252,35 +278,29 @@ void CPileSolver::RefineTotalSolution(const double* b, double* x) const
         m_nRefineShearBuild = m_nTotalFactorisations;
     }
     const Extended* shearFactor = m_vRefineShear.data();
-    for (int step = 0; step < m_nRefinementSteps; ++step)
+    // r = b - K·x, K summed from its pieces, never from the assembled (rounded) diagonal:
+    // per element with a = 2EI/h, its end shear a·(3/h)·(2q + θi + θj) and end moments
+    // a·(3q + 2θi + θj), a·(3q + θi + 2θj), q = (ui - uj)/h.
+    Extended shearAbove = 0.0L, momentAbove = 0.0L;
+    for (int i = 0; i < n; ++i)
     {
-        // r = b - K·x, K summed from its pieces, never from the assembled (rounded)
-        // diagonal: per element with a = 2EI/h, its end shear a·(3/h)·(2q + θi + θj) and
-        // end moments a·(3q + 2θi + θj), a·(3q + θi + 2θj), q = (ui - uj)/h.
-        Extended shearAbove = 0.0L, momentAbove = 0.0L;
-        for (int i = 0; i < n; ++i)
+        const Extended ui = x[2 * i], ti = x[2 * i + 1];
+        Extended fu = -shearAbove + static_cast<Extended>(ku[i]) * ui;
+        Extended fr = momentAbove + static_cast<Extended>(kr[i]) * ti;
+        shearAbove = momentAbove = 0.0L;
+        if (i + 1 < n)
         {
-            const Extended ui = x[2 * i], ti = x[2 * i + 1];
-            Extended fu = -shearAbove + static_cast<Extended>(ku[i]) * ui;
-            Extended fr = momentAbove + static_cast<Extended>(kr[i]) * ti;
-            shearAbove = momentAbove = 0.0L;
-            if (i + 1 < n)
-            {
-                const Extended uj = x[2 * i + 2], tj = x[2 * i + 3];
-                const Extended ea = a[i];
-                const Extended q = (ui - uj) / static_cast<Extended>(h[i]);
-                const Extended shear = shearFactor[i] * (2.0L * q + ti + tj);
-                fu += shear;
-                fr += ea * (3.0L * q + 2.0L * ti + tj);
-                shearAbove = shear;
-                momentAbove = ea * (3.0L * q + ti + 2.0L * tj);
-            }
-            r[2 * i] = static_cast<double>(static_cast<Extended>(b[2 * i]) - fu);
-            r[2 * i + 1] = static_cast<double>(static_cast<Extended>(b[2 * i + 1]) - fr);
+            const Extended uj = x[2 * i + 2], tj = x[2 * i + 3];
+            const Extended ea = a[i];
+            const Extended q = (ui - uj) / static_cast<Extended>(h[i]);
+            const Extended shear = shearFactor[i] * (2.0L * q + ti + tj);
+            fu += shear;
+            fr += ea * (3.0L * q + 2.0L * ti + tj);
+            shearAbove = shear;
+            momentAbove = ea * (3.0L * q + ti + 2.0L * tj);
         }
-        m_fTotal.SolveStreamed(
-            m_vWork.data(), [r](int row) { return r[row]; },
-            [x](int row, double v) { x[row] += v; });
+        r[2 * i] = static_cast<double>(static_cast<Extended>(b[2 * i]) - fu);
+        r[2 * i + 1] = static_cast<double>(static_cast<Extended>(b[2 * i + 1]) - fr);
     }
 }
 
