@@ -4,6 +4,7 @@
 #include "app/automation/TextImport.h"
 #include "AutoFixture.h"
 
+#include "model/SoilTypes.h"
 #include "platform/core/Dimension.h"
 
 #include <charconv>
@@ -337,6 +338,62 @@ TEST_F(Import, StrataReadInThePressureUnitThroughSaveAndReopenInEveryProfile)
             EXPECT_EQ(status, 0);
             EXPECT_TRUE(Model().Units() == units);
             EXPECT_TRUE(Model().m_vSoils == imported);
+        }
+}
+
+// An imported model whose units are changed afterwards (to SI, US or a mixed set) shows
+// every stratum's figure as before through a save and reopening in both forms: the units
+// change converts the view of the stored values, never the values.
+TEST_F(Import, ImportedStrataKeepEveryFigureThroughAUnitsChangeAndSave)
+{
+    FileSpec generated;
+    generated.soilCode = "3";
+    generated.soils = {"1\t1\t18\t0.01\t30\t2\t0\t0\t0\t0\t0\t0\t0\t2",
+                       "2\t3\t19\t0\t0\t0\t0.5\t16000\t35\t0\t0\t0\t0\t1",
+                       "3\t5\t22\t0\t0\t0\t0\t0\t0\t5000\t0.5\t0.0005\t100000\t1"};
+    // Every figure of every stratum and section as the tables show it in the units set.
+    auto figures = [this]
+    {
+        const CUnit& u = Model().Units();
+        std::vector<double> shown;
+        for (const RuzXebSoil& s : Model().m_vSoils)
+            for (const SoilParamDef& d : SoilParams())
+                shown.push_back(SoilParamValue(s, d.param) *
+                                u.Factor(SoilParamQuantity(Model().SoilMode(), d.param)));
+        for (const auto& section : Model().m_vSections)
+            shown.push_back(section.GetUserEI() * u.Conversion(DIM_BENDING_STIFFNESS));
+        return shown;
+    };
+    for (const Profile& p : kProfiles)
+        for (const char* form : {"xbw", "json"})
+        {
+            SCOPED_TRACE(std::string(p.name) + ", " + form);
+            ASSERT_TRUE(Ok(auto_.Close()));
+            ASSERT_TRUE(Ok(auto_.New("model")));
+            ASSERT_TRUE(Ok(ImportText(Text(generated))));
+            ASSERT_EQ(Model().m_vSoils.size(), 3u);
+            const std::vector<RuzXebSoil> imported = Model().m_vSoils;
+            const std::vector<double> defaultFigures = figures();
+
+            CUnit units = Model().Units();
+            ASSERT_TRUE(units.SetUnitString(DIM_FORCE, p.force));
+            ASSERT_TRUE(units.SetUnitString(DIM_LENGTH, p.length));
+            ASSERT_TRUE(units.SetUnitString(DIM_STRESS, p.stress));
+            ASSERT_TRUE(units.SetUnitString(DIM_PRESSURE, p.pressure));
+            Model().ChangeUnits(units);
+            EXPECT_TRUE(Model().m_vSoils == imported);
+            const std::vector<double> before = figures();
+            if (std::string(p.name) != "default") EXPECT_NE(before, defaultFigures);
+
+            const std::string saved = dir / (std::string("changed.") + form);
+            ASSERT_TRUE(Ok(auto_.SaveAs(saved)));
+            ASSERT_TRUE(Ok(auto_.Close()));
+            std::int16_t status = -1;
+            ASSERT_TRUE(Ok(auto_.Open(saved, &status)));
+            EXPECT_EQ(status, 0);
+            EXPECT_TRUE(Model().Units() == units);
+            EXPECT_TRUE(Model().m_vSoils == imported);
+            EXPECT_EQ(figures(), before);
         }
 }
 
