@@ -558,10 +558,10 @@ void CAnalysisRun::RunIncrements()
     {
         // Made in place, in the list's pages mapped above.
         Data::RuzXebPYAdjustmentData& r = list.emplace_back();
-        // Stored in SI: kPa, kN/m and kN times 1000; the defaults stay as they are.
-        const bool written = layered;
+        // Stored in SI: kPa, kN/m and kN times 1000; without layered soil the defaults stay
+        // as they are.
         r.m_bApplies = a.applies;
-        if (written)
+        if (layered)
         {
             r.m_dRealDepth = a.realDepth;
             r.m_dAdditionalDepth = a.additionalDepth;
