@@ -20,6 +20,41 @@ namespace Vexal::Engine
 namespace
 {
 std::atomic<SolverKind> g_defaultSolver{SolverKind::Band};
+
+// The right-hand side step·M + B·d of the rotations' solve (band), node by node from the
+// head down: M the nodes' load moments, written into moments when it is made (each node's
+// value is read before anything else is written there), and B·d as MultiplyB forms it
+// (each element's term added to a zero at its upper node, then to its lower node's), the
+// term of the element above carried.
+class RotationRhs
+{
+public:
+    RotationRhs(const std::vector<PileLoad>& loads, const double* b, const double* d, double step,
+                double* moments, int n)
+        : m_b(b), m_d(d), m_moments(moments), m_step(step), m_last(n - 1)
+    {
+        std::fill(moments, moments + n, 0.0);
+        for (const PileLoad& l : loads)
+            moments[l.node] += l.moment;
+    }
+
+    double operator()(int i)
+    {
+        if (i == m_last) return m_moments[i] * m_step + m_carried;
+        const double v = m_b[i] * (m_d[i] - m_d[i + 1]);
+        const double rhs = m_moments[i] * m_step + (m_carried + v);
+        m_carried = 0.0 + v;
+        return rhs;
+    }
+
+private:
+    const double* m_b;
+    const double* m_d;
+    const double* m_moments;
+    double m_step;
+    int m_last;
+    double m_carried = 0.0; // the sum of the node so far
+};
 } // namespace
 
 SolverKind DefaultSolverKind()
@@ -391,24 +426,10 @@ void CPileSolver::IncrementRotations(std::vector<double>& out) const
     }
     // R⁻¹·(step·M + B·d): one tridiagonal solve for every node.
     if (n == 0) return;
-    std::fill(out.begin(), out.end(), 0.0);
-    for (const PileLoad& l : m_problem.loads)
-        out[l.node] += l.moment;
-    // B·d as MultiplyB forms it (each element's term added to a zero at its upper node,
-    // then to its lower node's), taken in the same pass: the term of the element above
-    // is carried in a local.
-    const double* b = m_vElemB.data();
-    const double* d = m_vIncDeflection.data();
-    const double step = m_dStep;
     double* x = out.data();
-    double carried = 0.0; // the sum of the node so far
-    for (int i = 0; i + 1 < n; ++i)
-    {
-        const double v = b[i] * (d[i] - d[i + 1]);
-        x[i] = x[i] * step + (carried + v);
-        carried = 0.0 + v;
-    }
-    x[n - 1] = x[n - 1] * step + carried;
+    RotationRhs rhs(m_problem.loads, m_vElemB.data(), m_vIncDeflection.data(), m_dStep, x, n);
+    for (int i = 0; i < n; ++i)
+        x[i] = rhs(i);
     RotationFactor().Solve(x);
 }
 
@@ -502,30 +523,16 @@ __attribute__((flatten)) void CPileSolver::AccumulateIncrementResults()
     {
         // Without restraints the statics need no rotation: the pass runs beside the
         // forward sweep of the rotations' solve, which asks for each node's right-hand side
-        // from the head down (as IncrementRotations forms it), and its backward sweep
-        // takes each rotation.
+        // from the head down (RotationRhs, as IncrementRotations forms it), and its
+        // backward sweep takes each rotation.
         double* incRotation = m_vIncRotation.data();
-        std::fill(incRotation, incRotation + n, 0.0);
-        for (const PileLoad& l : m_problem.loads)
-            incRotation[l.node] += l.moment;
-        const double* b = m_vElemB.data();
-        const double step = m_dStep;
-        double carried = 0.0;
+        RotationRhs rotationRhs(m_problem.loads, m_vElemB.data(), incDeflection, m_dStep,
+                                incRotation, n);
         rotationFactor->SolveStreamed(
             m_vWork.data(),
             [&](int i)
             {
-                double rhs;
-                if (i + 1 < n)
-                {
-                    const double v = b[i] * (incDeflection[i] - incDeflection[i + 1]);
-                    rhs = incRotation[i] * step + (carried + v);
-                    carried = 0.0 + v;
-                }
-                else
-                {
-                    rhs = incRotation[i] * step + carried;
-                }
+                const double rhs = rotationRhs(i);
                 accumulate(i);
                 return rhs;
             },

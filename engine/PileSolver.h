@@ -267,6 +267,13 @@ private:
     {
         double before = 0.0, kappaBefore = 0.0;
         CMomentCurvatureLaw::PieceWindow piece; // in kN·m
+
+        // Whether the moment now (kN·m) takes the window's slope: it lies in the window
+        // and is not the moment before (as OnOnePiece finds it).
+        [[gnu::always_inline]] bool Holds(double now) const
+        {
+            return now != before && piece.Holds(now);
+        }
     };
 
     // What the iteration's work per node reads and writes, and that work.

@@ -286,8 +286,6 @@ void CPileSolver::UpdateBendingStiffness()
     m_vSecantPending.resize(elements);
     PendingElement* const pendingFirst = m_vSecantPending.data();
     PendingElement* pendingEnd = pendingFirst;
-    auto inWindow = [](const SecantWindow& w, double now) XEB_UPDATE_INLINE
-    { return now != w.before && w.piece.Holds(now); };
     auto pass = [&](auto compareTag, auto noShiftTag, auto oneLawTag)
     {
         // The windows of the elements' lower ends, then those of their upper ends. With one
@@ -307,7 +305,7 @@ void CPileSolver::UpdateBendingStiffness()
             if constexpr (decltype(oneLawTag)::value)
             {
                 const SecantWindow& w = lowerEnd[k];
-                if (inWindow(w, below))
+                if (w.Holds(below))
                 {
                     const double y = w.piece.slope;
                     ei = (y < secantBelow) ? y : secantBelow;
@@ -330,10 +328,10 @@ void CPileSolver::UpdateBendingStiffness()
                 {
                     const SecantWindow& u = upperEnd[k];
                     const SecantWindow& w = lowerEnd[k];
-                    const double x = lawBelow == law      ? secantBelow
-                                     : inWindow(u, above) ? u.piece.slope
-                                                          : pending;
-                    const double y = inWindow(w, below) ? w.piece.slope : pending;
+                    const double x = lawBelow == law  ? secantBelow
+                                     : u.Holds(above) ? u.piece.slope
+                                                      : pending;
+                    const double y = w.Holds(below) ? w.piece.slope : pending;
                     ei = std::isnan(y) ? y : (y < x) ? y : x;
                     secantBelow = y;
                 }
@@ -501,9 +499,8 @@ void CPileSolver::PrepareSecantWindows()
 inline double CPileSolver::SecantAt(const CMomentCurvatureLaw& law, SecantWindow& w,
                                     double now) const
 {
-    // The window's slope where now lies in it (with now ≠ before, as OnOnePiece finds it),
-    // else the look-ups.
-    if (now != w.before && w.piece.Holds(now)) return w.piece.slope;
+    // The window's slope where now takes it, else the look-ups.
+    if (w.Holds(now)) return w.piece.slope;
     return SecantBeyondPiece(law, now, w.before, w.kappaBefore);
 }
 
