@@ -233,7 +233,10 @@ void CPileSolver::Prepare()
     m_vArea.resize(n);
     m_vApiSandNode.resize(n);
     for (int i = 0; i < n; ++i)
+    {
         m_vApiSandNode[i] = m_problem.apiSand[i].has_value();
+        m_bApiSandNodes = m_bApiSandNodes || m_vApiSandNode[i];
+    }
     m_vCurveSlope.assign(6 * static_cast<std::size_t>(n), 0.0);
     for (int i = 0; i < n; ++i)
     {

@@ -34,6 +34,26 @@ inline std::uint64_t BitsWhere(bool c, double v)
     return std::bit_cast<std::uint64_t>(v) & (std::uint64_t{0} - static_cast<std::uint64_t>(c));
 }
 
+#if defined(__SSE2__)
+// Lane by lane, the correction l that brings a node's soil force g back within its curve's
+// force ±h (+0 within it), and the node's pressure error: the change of the correction
+// from c, over the area a (+0 where the area or the change is zero).
+XEB_ALWAYS_INLINE inline void CorrectionLanes(__m128d g, __m128d h, __m128d a, __m128d c,
+                                              __m128d& l, __m128d& nodeError)
+{
+    const __m128d sign = _mm_set1_pd(-0.0), zero = _mm_setzero_pd();
+    const __m128d minusH = _mm_xor_pd(h, sign);
+    const __m128d over = _mm_cmpgt_pd(g, h);
+    const __m128d under = _mm_andnot_pd(over, _mm_cmplt_pd(g, minusH));
+    l = _mm_or_pd(_mm_and_pd(over, _mm_sub_pd(h, g)), _mm_and_pd(under, _mm_sub_pd(minusH, g)));
+    const __m128d change = _mm_andnot_pd(sign, _mm_sub_pd(l, c));
+    const __m128d hasArea = _mm_cmpneq_pd(a, zero);
+    const __m128d quotient = _mm_div_pd(
+        change, _mm_or_pd(_mm_and_pd(hasArea, a), _mm_andnot_pd(hasArea, _mm_set1_pd(1.0))));
+    nodeError = _mm_and_pd(_mm_and_pd(hasArea, _mm_cmpneq_pd(change, zero)), quotient);
+}
+#endif
+
 // The running values of an iteration's backward sweep, carried through it (in registers).
 // The pressure error of the forward sweep is not among them: carried in a register it made
 // the forward sweep slower than stored and loaded again at every node (about 10 % of the
@@ -148,6 +168,16 @@ struct CPileSolver::NodeWork
         const double g0 = moved * soilStiffness[i];
         const double g = g0 + soilForceStart[i];
         if (i < firstSoil) return;
+#if defined(__SSE2__)
+        // In one lane of the vector registers: the masks then need no moves to and from
+        // the integer registers.
+        __m128d lane, laneError;
+        CorrectionLanes(_mm_set_sd(g), _mm_load_sd(curveForce + i), _mm_load_sd(area + i),
+                        _mm_load_sd(correction + i), lane, laneError);
+        const double l = _mm_cvtsd_f64(lane);
+        const double nodeError = _mm_cvtsd_f64(laneError);
+        const double h = curveForce[i];
+#else
         const double h = curveForce[i];
         const bool over = g > h, under = !over & (g < -h);
         const double l = std::bit_cast<double>(BitsWhere(over, h - g) | BitsWhere(under, -h - g));
@@ -157,6 +187,7 @@ struct CPileSolver::NodeWork
         const double quotient = change / (a != 0.0 ? a : 1.0);
         const double nodeError =
             std::bit_cast<double>(BitsWhere((a != 0.0) & (change != 0.0), quotient));
+#endif
         largestError = std::max(largestError, nodeError);
         if (!std::isfinite(nodeError)) *notFinite = nodeError;
         if (mode == 2) // not-a-code: the solver's own pass mode
@@ -182,24 +213,14 @@ struct CPileSolver::NodeWork
     XEB_ALWAYS_INLINE void LastSoilPressuresAt(int i, __m128d& largestError,
                                                double* notFinite) const
     {
-        const __m128d sign = _mm_set1_pd(-0.0), zero = _mm_setzero_pd();
+        const __m128d sign = _mm_set1_pd(-0.0);
         const __m128d g =
             _mm_add_pd(_mm_mul_pd(_mm_loadu_pd(incDeflection + i), _mm_loadu_pd(soilStiffness + i)),
                        _mm_loadu_pd(soilForceStart + i));
         const __m128d h = _mm_loadu_pd(curveForce + i);
-        const __m128d minusH = _mm_xor_pd(h, sign);
-        const __m128d over = _mm_cmpgt_pd(g, h);
-        const __m128d under = _mm_andnot_pd(over, _mm_cmplt_pd(g, minusH));
-        const __m128d l =
-            _mm_or_pd(_mm_and_pd(over, _mm_sub_pd(h, g)), _mm_and_pd(under, _mm_sub_pd(minusH, g)));
-        const __m128d a = _mm_loadu_pd(area + i);
         const __m128d c = _mm_loadu_pd(correction + i);
-        const __m128d change = _mm_andnot_pd(sign, _mm_sub_pd(l, c));
-        const __m128d hasArea = _mm_cmpneq_pd(a, zero);
-        const __m128d quotient = _mm_div_pd(
-            change, _mm_or_pd(_mm_and_pd(hasArea, a), _mm_andnot_pd(hasArea, _mm_set1_pd(1.0))));
-        const __m128d nodeError =
-            _mm_and_pd(_mm_and_pd(hasArea, _mm_cmpneq_pd(change, zero)), quotient);
+        __m128d l, nodeError;
+        CorrectionLanes(g, h, _mm_loadu_pd(area + i), c, l, nodeError);
         largestError = _mm_max_pd(nodeError, largestError);
         const int bad =
             _mm_movemask_pd(_mm_cmpnlt_pd(_mm_andnot_pd(sign, nodeError), _mm_set1_pd(HUGE_VAL)));
@@ -221,10 +242,13 @@ struct CPileSolver::NodeWork
     }
 #endif
 
-    // Node i's curve pressure at the deflection y.
-    XEB_ALWAYS_INLINE double CurvePressureAt(int i, double y) const
+    // Node i's curve pressure at the deflection y. Sand false: no node of the pile is in
+    // API sand (the sweeps then hold no call of its law, across which their carried values
+    // would be kept in memory).
+    template <bool Sand = true> XEB_ALWAYS_INLINE double CurvePressureAt(int i, double y) const
     {
-        if (apiSandNode[i]) return ApiSandPressure(*apiSand[i], y);
+        if constexpr (Sand)
+            if (apiSandNode[i]) return ApiSandPressure(*apiSand[i], y);
         const std::size_t at = 6 * static_cast<std::size_t>(i);
         const int m = std::clamp(curveCounts[i], 1, 6);
         const double* yy = curveDisp + at;
@@ -237,11 +261,11 @@ struct CPileSolver::NodeWork
     }
 
     // Node i's curve force at its deflection after the current iterate.
-    template <bool Shifted> XEB_ALWAYS_INLINE void CurveForceAt(int i) const
+    template <bool Shifted, bool Sand = true> XEB_ALWAYS_INLINE void CurveForceAt(int i) const
     {
         double moved = deflection[i] + incDeflection[i];
         if constexpr (Shifted) moved -= soilDisplacement[i] * dispFactor;
-        curveForce[i] = CurvePressureAt(i, std::abs(moved)) * tributary[i];
+        curveForce[i] = CurvePressureAt<Sand>(i, std::abs(moved)) * tributary[i];
     }
 
     // Node j's deflection d of the new iterate taken, with the displacement error (mm).
@@ -254,11 +278,11 @@ struct CPileSolver::NodeWork
     }
 
     // TakeDeflection with the node's curve force.
-    template <bool Shifted>
+    template <bool Shifted, bool Sand = true>
     XEB_ALWAYS_INLINE void TakeIterate(int j, double d, double& displacementError) const
     {
         TakeDeflection(j, d, displacementError);
-        if (curvesActive) CurveForceAt<Shifted>(j);
+        if (curvesActive) CurveForceAt<Shifted, Sand>(j);
     }
 };
 
@@ -463,19 +487,26 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                     }
                     return;
                 }
-                const SweepRunning run = SolveApart(
-                    m_fTotal, m_vWork2.data(), start,
-                    [work, load, soilForce, pressureError, notFinite](int i, SweepRunning&)
-                        XEB_ALWAYS_INLINE
-                    {
-                        work.SoilPressureAt<shifted>(i, 1, *pressureError, notFinite);
-                        return load[i] - soilForce[i];
-                    },
-                    [work, note](int j, double v, SweepRunning& r) XEB_ALWAYS_INLINE
-                    {
-                        note(j, v, r);
-                        work.TakeIterate<shifted>(j, v, r.displacementError);
-                    });
+                // Compiled apart for a pile without a node in API sand as well.
+                auto plain = [&](auto sandTag) XEB_ALWAYS_INLINE
+                {
+                    constexpr bool sand = decltype(sandTag)::value;
+                    return SolveApart(
+                        m_fTotal, m_vWork2.data(), start,
+                        [work, load, soilForce, pressureError, notFinite](int i, SweepRunning&)
+                            XEB_ALWAYS_INLINE
+                        {
+                            work.SoilPressureAt<shifted>(i, 1, *pressureError, notFinite);
+                            return load[i] - soilForce[i];
+                        },
+                        [work, note](int j, double v, SweepRunning& r) XEB_ALWAYS_INLINE
+                        {
+                            note(j, v, r);
+                            work.TakeIterate<shifted, sand>(j, v, r.displacementError);
+                        });
+                };
+                const SweepRunning run =
+                    m_bApiSandNodes ? plain(std::true_type{}) : plain(std::false_type{});
                 run.Into(ed, largest, largestNode, finite);
                 ep = PassPressureError(ep, badPressureError);
             };
