@@ -277,12 +277,13 @@ struct CPileSolver::NodeWork
         incDeflection[j] = d;
     }
 
-    // TakeDeflection with the node's curve force.
-    template <bool Shifted, bool Sand = true>
+    // TakeDeflection with the node's curve force. AsSet false: the curves are in use and
+    // no node is in API sand (neither is then tested at each node).
+    template <bool Shifted, bool AsSet = true>
     XEB_ALWAYS_INLINE void TakeIterate(int j, double d, double& displacementError) const
     {
         TakeDeflection(j, d, displacementError);
-        if (curvesActive) CurveForceAt<Shifted, Sand>(j);
+        if (!AsSet || curvesActive) CurveForceAt<Shifted, AsSet>(j);
     }
 };
 
@@ -384,12 +385,14 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
             const bool tieGoesUp = !m_fTotal.FromTheBottom();
             const double* load = work.load;
             const double* soilForce = work.soilForce;
-            const double* inc = work.incDeflection;
             SweepRunning start;
             double* const pressureError = &ep;
             double badPressureError = 0.0;
             double* const notFinite = &badPressureError;
-            auto note = [tieGoesUp, inc](int j, double v, SweepRunning& run) XEB_ALWAYS_INLINE
+            // (inc: the iterate before, read through the pointer the caller's work per node
+            // holds, so that the compiler holds one.)
+            auto note = [tieGoesUp](const double* inc, int j, double v, SweepRunning& run)
+                            XEB_ALWAYS_INLINE
             {
                 const double old = inc[j];
                 const double size = std::abs(old);
@@ -432,7 +435,7 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                         [work, note, before, x](int j, double u, double theta, SweepRunning& r)
                             XEB_ALWAYS_INLINE
                         {
-                            note(j, u, r);
+                            note(work.incDeflection, j, u, r);
                             before[j] = work.incDeflection[j];
                             work.TakeIterate<shifted>(j, u, r.displacementError);
                             x[2 * j] = u;
@@ -487,26 +490,28 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                     }
                     return;
                 }
-                // Compiled apart for a pile without a node in API sand as well.
-                auto plain = [&](auto sandTag) XEB_ALWAYS_INLINE
+                // Compiled apart for a pile whose curves are in use, none of API sand, as
+                // well.
+                auto plain = [&](auto asSetTag) XEB_ALWAYS_INLINE
                 {
-                    constexpr bool sand = decltype(sandTag)::value;
+                    constexpr bool asSet = decltype(asSetTag)::value;
                     return SolveApart(
                         m_fTotal, m_vWork2.data(), start,
-                        [work, load, soilForce, pressureError, notFinite](int i, SweepRunning&)
-                            XEB_ALWAYS_INLINE
+                        [work, pressureError, notFinite](int i, SweepRunning&) XEB_ALWAYS_INLINE
                         {
+                            // The soil force just stored, read through the same pointer.
                             work.SoilPressureAt<shifted>(i, 1, *pressureError, notFinite);
-                            return load[i] - soilForce[i];
+                            return work.load[i] - work.soilForce[i];
                         },
                         [work, note](int j, double v, SweepRunning& r) XEB_ALWAYS_INLINE
                         {
-                            note(j, v, r);
-                            work.TakeIterate<shifted, sand>(j, v, r.displacementError);
+                            note(work.incDeflection, j, v, r);
+                            work.TakeIterate<shifted, asSet>(j, v, r.displacementError);
                         });
                 };
-                const SweepRunning run =
-                    m_bApiSandNodes ? plain(std::true_type{}) : plain(std::false_type{});
+                const SweepRunning run = work.curvesActive && !m_bApiSandNodes
+                                             ? plain(std::false_type{})
+                                             : plain(std::true_type{});
                 run.Into(ed, largest, largestNode, finite);
                 ep = PassPressureError(ep, badPressureError);
             };
