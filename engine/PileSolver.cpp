@@ -233,14 +233,13 @@ void CPileSolver::Prepare()
     m_vArea.resize(n);
     m_vApiSandNode.resize(n);
     for (int i = 0; i < n; ++i)
-    {
         m_vApiSandNode[i] = m_problem.apiSand[i].has_value();
-        m_bApiSandNodes = m_bApiSandNodes || m_vApiSandNode[i];
-    }
     m_vCurveSlope.assign(6 * static_cast<std::size_t>(n), 0.0);
+    bool regular = true;
     for (int i = 0; i < n; ++i)
     {
         m_vArea[i] = WidthTimesTributary(i);
+        regular = regular && !m_vApiSandNode[i] && m_vArea[i] != 0.0 && !std::isnan(m_vArea[i]);
         const double* yy = &m_problem.curveDisp[6 * i];
         const double* pp = &m_problem.curvePressure[6 * i];
         const int used = std::clamp(m_problem.curveCounts[i], 1, 6);
@@ -248,6 +247,7 @@ void CPileSolver::Prepare()
         for (int j = 0; j + 1 < std::max(used, 2); ++j)
             m_vCurveSlope[6 * i + j] = (pp[j] - pp[j + 1]) / (yy[j] - yy[j + 1]);
     }
+    m_bRegularNodes = regular;
     if (m_problem.solver == SolverKind::Dense)
     {
         m_mRotationInverse = Matrix::Zero(n, n);

@@ -349,7 +349,9 @@ private:
     // Per node: width times tributary length; the slope of each interval of its curve.
     std::vector<double> m_vArea, m_vCurveSlope;
     std::vector<unsigned char> m_vApiSandNode; // whether the node is in API sand
-    bool m_bApiSandNodes = false;              // whether any node is
+    // No node in API sand, and every node's area a number other than zero (the iteration
+    // is then compiled apart without the tests of either).
+    bool m_bRegularNodes = false;
     // Moment-curvature update: whether the iteration updates the stiffness (a law in use,
     // or a rebuild every iteration), the working statics (the rotations and the torques),
     // and per element its law (or none) and the window of each of its two ends for

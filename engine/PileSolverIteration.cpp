@@ -37,7 +37,10 @@ inline std::uint64_t BitsWhere(bool c, double v)
 #if defined(__SSE2__)
 // Lane by lane, the correction l that brings a node's soil force g back within its curve's
 // force ±h (+0 within it), and the node's pressure error: the change of the correction
-// from c, over the area a (+0 where the area or the change is zero).
+// from c, over the area a (+0 where the area or the change is zero). AnyArea false: the
+// area is a number other than zero, and the error is the quotient alone (the same but for
+// the sign of a zero, which no use of the error tells).
+template <bool AnyArea = true>
 XEB_ALWAYS_INLINE inline void CorrectionLanes(__m128d g, __m128d h, __m128d a, __m128d c,
                                               __m128d& l, __m128d& nodeError)
 {
@@ -47,6 +50,11 @@ XEB_ALWAYS_INLINE inline void CorrectionLanes(__m128d g, __m128d h, __m128d a, _
     const __m128d under = _mm_andnot_pd(over, _mm_cmplt_pd(g, minusH));
     l = _mm_or_pd(_mm_and_pd(over, _mm_sub_pd(h, g)), _mm_and_pd(under, _mm_sub_pd(minusH, g)));
     const __m128d change = _mm_andnot_pd(sign, _mm_sub_pd(l, c));
+    if constexpr (!AnyArea)
+    {
+        nodeError = _mm_div_pd(change, a);
+        return;
+    }
     const __m128d hasArea = _mm_cmpneq_pd(a, zero);
     const __m128d quotient = _mm_div_pd(
         change, _mm_or_pd(_mm_and_pd(hasArea, a), _mm_andnot_pd(hasArea, _mm_set1_pd(1.0))));
@@ -158,8 +166,8 @@ struct CPileSolver::NodeWork
     // force, and the node's state. Shifted false: every imposed soil displacement is +0
     // and the step finite (the bits are those of true).
     // The error that is not finite is written apart, so that the largest is a chain of
-    // maxima alone.
-    template <bool Shifted>
+    // maxima alone. AsSet false: every node's area is a number other than zero.
+    template <bool Shifted, bool AsSet = true>
     XEB_ALWAYS_INLINE void SoilPressureAt(int i, int mode, double& largestError,
                                           double* notFinite) const
     {
@@ -172,8 +180,8 @@ struct CPileSolver::NodeWork
         // In one lane of the vector registers: the masks then need no moves to and from
         // the integer registers.
         __m128d lane, laneError;
-        CorrectionLanes(_mm_set_sd(g), _mm_load_sd(curveForce + i), _mm_load_sd(area + i),
-                        _mm_load_sd(correction + i), lane, laneError);
+        CorrectionLanes<AsSet>(_mm_set_sd(g), _mm_load_sd(curveForce + i), _mm_load_sd(area + i),
+                               _mm_load_sd(correction + i), lane, laneError);
         const double l = _mm_cvtsd_f64(lane);
         const double nodeError = _mm_cvtsd_f64(laneError);
         const double h = curveForce[i];
@@ -184,9 +192,10 @@ struct CPileSolver::NodeWork
         const double a = area[i];
         const double c = correction[i];
         const double change = std::abs(l - c);
-        const double quotient = change / (a != 0.0 ? a : 1.0);
+        const double quotient = change / (!AsSet || a != 0.0 ? a : 1.0);
         const double nodeError =
-            std::bit_cast<double>(BitsWhere((a != 0.0) & (change != 0.0), quotient));
+            AsSet ? std::bit_cast<double>(BitsWhere((a != 0.0) & (change != 0.0), quotient))
+                  : quotient;
 #endif
         largestError = std::max(largestError, nodeError);
         if (!std::isfinite(nodeError)) *notFinite = nodeError;
@@ -490,8 +499,8 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                     }
                     return;
                 }
-                // Compiled apart for a pile whose curves are in use, none of API sand, as
-                // well.
+                // Compiled apart for a pile whose curves are in use, no node in API sand and
+                // every node's area a number other than zero, as well.
                 auto plain = [&](auto asSetTag) XEB_ALWAYS_INLINE
                 {
                     constexpr bool asSet = decltype(asSetTag)::value;
@@ -500,7 +509,7 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                         [work, pressureError, notFinite](int i, SweepRunning&) XEB_ALWAYS_INLINE
                         {
                             // The soil force just stored, read through the same pointer.
-                            work.SoilPressureAt<shifted>(i, 1, *pressureError, notFinite);
+                            work.SoilPressureAt<shifted, asSet>(i, 1, *pressureError, notFinite);
                             return work.load[i] - work.soilForce[i];
                         },
                         [work, note](int j, double v, SweepRunning& r) XEB_ALWAYS_INLINE
@@ -509,7 +518,7 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                             work.TakeIterate<shifted, asSet>(j, v, r.displacementError);
                         });
                 };
-                const SweepRunning run = work.curvesActive && !m_bApiSandNodes
+                const SweepRunning run = work.curvesActive && m_bRegularNodes
                                              ? plain(std::false_type{})
                                              : plain(std::true_type{});
                 run.Into(ed, largest, largestNode, finite);
