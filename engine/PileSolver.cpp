@@ -185,6 +185,7 @@ void CPileSolver::TakeMemory(CPileSolver& done)
     m_dominance.TakeMemory(done.m_dominance);
     take(m_vState, done.m_vState);
     take(m_vApiSandNode, done.m_vApiSandNode);
+    take(m_vCurveLast, done.m_vCurveLast);
     take(m_vElementLaw, done.m_vElementLaw);
     take(m_vSecantWindows, done.m_vSecantWindows);
     take(m_vSecantPending, done.m_vSecantPending);
@@ -235,6 +236,7 @@ void CPileSolver::Prepare()
     for (int i = 0; i < n; ++i)
         m_vApiSandNode[i] = m_problem.apiSand[i].has_value();
     m_vCurveSlope.assign(6 * static_cast<std::size_t>(n), 0.0);
+    m_vCurveLast.resize(n);
     bool regular = true;
     for (int i = 0; i < n; ++i)
     {
@@ -243,6 +245,7 @@ void CPileSolver::Prepare()
         const double* yy = &m_problem.curveDisp[6 * i];
         const double* pp = &m_problem.curvePressure[6 * i];
         const int used = std::clamp(m_problem.curveCounts[i], 1, 6);
+        m_vCurveLast[i] = static_cast<unsigned char>(used - 1);
         // Below the first point a one-point curve still follows its first interval.
         for (int j = 0; j + 1 < std::max(used, 2); ++j)
             m_vCurveSlope[6 * i + j] = (pp[j] - pp[j + 1]) / (yy[j] - yy[j + 1]);

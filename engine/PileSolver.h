@@ -349,6 +349,7 @@ private:
     // Per node: width times tributary length; the slope of each interval of its curve.
     std::vector<double> m_vArea, m_vCurveSlope;
     std::vector<unsigned char> m_vApiSandNode; // whether the node is in API sand
+    std::vector<unsigned char> m_vCurveLast;   // the index of its curve's last point used
     // No node in API sand, and every node's area a number other than zero (the iteration
     // is then compiled apart without the tests of either).
     bool m_bRegularNodes = false;

@@ -129,7 +129,7 @@ struct CPileSolver::NodeWork
     const double* curveDisp;
     const double* curvePressure;
     const double* curveSlope;
-    const int* curveCounts;
+    const unsigned char* curveLast;
     const unsigned char* apiSandNode;
     const std::optional<ApiSandCoefficients>* apiSand;
     double* incDeflection;
@@ -147,7 +147,7 @@ struct CPileSolver::NodeWork
           soilForceStart(s.m_vSoilForceStart.data()), area(s.m_vArea.data()),
           deflection(s.m_vDeflection.data()), tributary(s.m_problem.tributaryLength.data()),
           curveDisp(s.m_problem.curveDisp.data()), curvePressure(s.m_problem.curvePressure.data()),
-          curveSlope(s.m_vCurveSlope.data()), curveCounts(s.m_problem.curveCounts.data()),
+          curveSlope(s.m_vCurveSlope.data()), curveLast(s.m_vCurveLast.data()),
           apiSandNode(s.m_vApiSandNode.data()), apiSand(s.m_problem.apiSand.data()),
           incDeflection(s.m_vIncDeflection.data()), soilForce(s.m_vSoilForce.data()),
           correction(s.m_vCorrection.data()), curveForce(s.m_vCurveForce.data()),
@@ -259,12 +259,12 @@ struct CPileSolver::NodeWork
         if constexpr (Sand)
             if (apiSandNode[i]) return ApiSandPressure(*apiSand[i], y);
         const std::size_t at = 6 * static_cast<std::size_t>(i);
-        const int m = std::clamp(curveCounts[i], 1, 6);
+        const int last = curveLast[i];
         const double* yy = curveDisp + at;
         const double* pp = curvePressure + at;
-        if (y >= yy[m - 1]) return pp[m - 1];
+        if (y >= yy[last]) return pp[last];
         int j = 0;
-        while (j + 1 < m - 1 && !(y < yy[j + 1]))
+        while (j < last - 1 && !(y < yy[j + 1]))
             ++j;
         return pp[j] + curveSlope[at + static_cast<std::size_t>(j)] * (y - yy[j]);
     }
