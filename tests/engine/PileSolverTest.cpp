@@ -501,6 +501,60 @@ TEST(PileSolverMemory, ASolverOnTheMemoryOfOneDoneGivesTheBitsOfANewOne)
 // The law reaches the upper 25 of the 41 nodes, so no element below node 25 ever changes
 // its stiffness: a rebuild factorises again at most the rows of nodes 1 to 26 (52 of 82),
 // whichever element near the head changed.
+// Where the curves are in use, no node lies in API sand and every node's area is a number
+// other than zero, the iteration takes a case of its own, its pressure error the quotient
+// alone. A head node above the soil without width (its area zero) sends the same pile down
+// the general case: every bit the same, pressure errors and states as well, with and
+// without an imposed soil displacement.
+TEST(PileSolverIteration, TheCaseOfRegularNodesGivesTheBitsOfTheGeneralOne)
+{
+    for (bool shifted : {false, true})
+    {
+        SCOPED_TRACE(shifted);
+        const int n = 31;
+        PileProblem p = BeamOnSprings(15, n, 3e5, 0.0);
+        p.firstSoilNode = 4;
+        p.curvesActive = true;
+        p.curveCounts.assign(n, 4);
+        p.curveDisp.assign(6 * n, 0.0);
+        p.curvePressure.assign(6 * n, 0.0);
+        for (int i = p.firstSoilNode - 1; i < n; ++i)
+        {
+            const double depth = 15.0 * i / (n - 1);
+            const double y[4] = {0.0, 0.005, 0.02, 0.1};
+            const double pr[4] = {0.0, 20 + 10 * depth, 40 + 20 * depth, 45 + 22 * depth};
+            std::copy(y, y + 4, &p.curveDisp[6 * i]);
+            std::copy(pr, pr + 4, &p.curvePressure[6 * i]);
+            p.soilStiffness[i] = (20 + 10 * depth) / 0.005 * p.tributaryLength[i];
+        }
+        p.loads = {{0, 120.0, 30.0}};
+        if (shifted)
+        {
+            p.incrementType = IncrementType::LoadAndDisplacement;
+            p.soilDisplacement.assign(n, 0.0);
+            for (int i = 0; i < 10; ++i)
+                p.soilDisplacement[i] = 0.002 * (10 - i);
+        }
+        p.increments = 4;
+        p.limits.maxIterations = 300;
+        // The pressure error decides where each increment converges.
+        p.limits.displacementTolerance = 1.0;
+        p.limits.pressureTolerance = 1e-3;
+        CPileSolver regular(p);
+        std::vector<IterationLine> a, b;
+        const RunResult ra = RunIncrements(regular, &a);
+        p.widths[0] = 0.0;
+        CPileSolver general(p);
+        const RunResult rb = RunIncrements(general, &b);
+        ASSERT_TRUE(ra.status.back().Regular());
+        ASSERT_FALSE(a.empty());
+        ExpectTheSameBits(regular, ra, a, general, rb, b);
+        EXPECT_EQ(regular.Pressure(), general.Pressure());
+        EXPECT_EQ(regular.SoilForceTotal(), general.SoilForceTotal());
+        EXPECT_EQ(regular.State(), general.State());
+    }
+}
+
 TEST(PileSolverMomentCurvature, ARebuildKeepsTheFactorsOfTheRowsBelowTheChange)
 {
     const PileProblem p = PartlyYieldingPile(300.0);
