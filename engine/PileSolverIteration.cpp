@@ -398,8 +398,9 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
             double* const pressureError = &ep;
             double badPressureError = 0.0;
             double* const notFinite = &badPressureError;
-            // (inc: the iterate before, read through the pointer the caller's work per node
-            // holds, so that the compiler holds one.)
+            // inc: the iterate before, through the address the callback's own work per node
+            // holds (a second copy of it would take a register of its own, and the value
+            // would be loaded twice).
             auto note = [tieGoesUp](const double* inc, int j, double v, SweepRunning& run)
                             XEB_ALWAYS_INLINE
             {
