@@ -38,8 +38,9 @@ inline std::uint64_t BitsWhere(bool c, double v)
 // Lane by lane, the correction l that brings a node's soil force g back within its curve's
 // force ±h (+0 within it), and the node's pressure error: the change of the correction
 // from c, over the area a (+0 where the area or the change is zero). AnyArea false: the
-// area is a number other than zero, and the error is the quotient alone (the same but for
-// the sign of a zero, which no use of the error tells).
+// low lane alone (the high one's error is the change's), its area a number other than
+// zero, and the error the quotient alone (the same but for the sign of a zero, which no use
+// of the error tells); an unused lane's 0/0 raises no invalid operation then.
 template <bool AnyArea = true>
 XEB_ALWAYS_INLINE inline void CorrectionLanes(__m128d g, __m128d h, __m128d a, __m128d c,
                                               __m128d& l, __m128d& nodeError)
@@ -52,7 +53,7 @@ XEB_ALWAYS_INLINE inline void CorrectionLanes(__m128d g, __m128d h, __m128d a, _
     const __m128d change = _mm_andnot_pd(sign, _mm_sub_pd(l, c));
     if constexpr (!AnyArea)
     {
-        nodeError = _mm_div_pd(change, a);
+        nodeError = _mm_div_sd(change, a);
         return;
     }
     const __m128d hasArea = _mm_cmpneq_pd(a, zero);
