@@ -456,11 +456,12 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                             double error = 0.0;
                             bool finite = true;
 
+                            // The last step's answer is read no more: only the deflections
+                            // are taken (into the iterate), the rotations left.
                             XEB_ALWAYS_INLINE void operator()(int row, double v)
                             {
-                                const double u = x[row] + v;
-                                x[row] = u;
                                 if (row % 2 != 0) return;
+                                const double u = x[row] + v;
                                 const int j = row / 2;
                                 finite = finite && std::isfinite(u);
                                 error = std::max(
