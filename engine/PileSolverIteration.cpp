@@ -430,28 +430,37 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                     // accurate solve of the residual of an iterate within the tolerance of it,
                     // as the iterate of a run whose every solve is refined. Otherwise every
                     // later solve of the increment is refined.
+                    // The new iterate is taken into the array of the one before last, so
+                    // that the iterate before stays where it was (for the refined iterate's
+                    // error) and the arrays change places after the sweep; the sweep keeps
+                    // only the rotations. The right-hand side and the deflections of the
+                    // answer are gathered after it, for an iterate that is refined (the same
+                    // values: the soil forces are not written again by the backward sweep).
                     double* b = m_vRefineRhs.data();
                     double* x = m_vRefineSolution.data();
-                    double* before = m_vIterateBefore.data();
+                    NodeWork into = work;
+                    into.incDeflection = m_vIterateBefore.data();
+                    const double* inc = work.incDeflection;
                     const SweepRunning run = SolveApart(
                         m_fTotal, m_vWork2.data(), start,
-                        [work, load, soilForce, b, pressureError, notFinite](int i, SweepRunning&)
+                        [work, load, soilForce, pressureError, notFinite](int i, SweepRunning&)
                             XEB_ALWAYS_INLINE
                         {
                             work.SoilPressureAt<shifted>(i, 1, *pressureError, notFinite);
-                            const double v = load[i] - soilForce[i];
-                            b[2 * i] = v;
-                            return v;
+                            return load[i] - soilForce[i];
                         },
-                        [work, note, before, x](int j, double u, double theta, SweepRunning& r)
+                        [into, note, inc, x](int j, double u, double theta, SweepRunning& r)
                             XEB_ALWAYS_INLINE
                         {
-                            note(work.incDeflection, j, u, r);
-                            before[j] = work.incDeflection[j];
-                            work.TakeIterate<shifted>(j, u, r.displacementError);
-                            x[2 * j] = u;
+                            note(inc, j, u, r);
+                            const double old = inc[j];
+                            r.displacementError = std::max(
+                                r.displacementError, Data::Units::ToMillimetres(std::abs(u - old)));
+                            into.incDeflection[j] = u;
+                            if (into.curvesActive) into.template CurveForceAt<shifted>(j);
                             x[2 * j + 1] = theta;
                         });
+                    m_vIncDeflection.swap(m_vIterateBefore);
                     run.Into(ed, largest, largestNode, finite);
                     ep = PassPressureError(ep, badPressureError);
                     const bool mayBeKept =
@@ -459,6 +468,12 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                         (it > 2 && ed <= lim.displacementTolerance && ep <= lim.pressureTolerance);
                     if (mayBeKept)
                     {
+                        const double* deflection = into.incDeflection;
+                        for (int j = 0; j < n; ++j)
+                        {
+                            b[2 * j] = load[j] - soilForce[j];
+                            x[2 * j] = deflection[j];
+                        }
                         // Each step solves for the correction of its residual. The last
                         // one takes each node's refined deflection again as its backward
                         // sweep settles it, with its displacement error against the iterate
@@ -480,11 +495,12 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                             double error = 0.0;
                             bool finite = true;
 
+                            // The last step's answer is read no more: only the deflections
+                            // are taken (into the iterate), the rotations left.
                             XEB_ALWAYS_INLINE void operator()(int row, double v)
                             {
-                                const double u = x[row] + v;
-                                x[row] = u;
                                 if (row % 2 != 0) return;
+                                const double u = x[row] + v;
                                 const int j = row / 2;
                                 finite = finite && std::isfinite(u);
                                 error = std::max(
@@ -493,8 +509,8 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                                 if (work.curvesActive) work.template CurveForceAt<shifted>(j);
                             }
                         };
-                        const Retake taken =
-                            SolveRowsApart(m_fTotal, m_vWork.data(), in, Retake{work, x, before});
+                        const Retake taken = SolveRowsApart(
+                            m_fTotal, m_vWork.data(), in, Retake{into, x, m_vIterateBefore.data()});
                         ed = taken.error;
                         finite = finite && taken.finite;
                         refineEvery = true;

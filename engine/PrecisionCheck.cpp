@@ -280,25 +280,34 @@ void CPileSolver::RefinementResidual(const double* b, const double* x) const
     const Extended* shearFactor = m_vRefineShear.data();
     // r = b - K·x, K summed from its pieces, never from the assembled (rounded) diagonal:
     // per element with a = 2EI/h, its end shear a·(3/h)·(2q + θi + θj) and end moments
-    // a·(3q + 2θi + θj), a·(3q + θi + 2θj), q = (ui - uj)/h.
+    // a·(3q + 2θi + θj), a·(3q + θi + 2θj), q = (ui - uj)/h. Each node's spring and
+    // restraint terms are summed first, so that the values of the node above die before the
+    // element's are formed: every value then stays on the floating-point stack (with the
+    // sums in one expression, some were stored and loaded again at every node, in the
+    // slow extended form).
     Extended shearAbove = 0.0L, momentAbove = 0.0L;
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+    for (; i + 1 < n; ++i)
     {
         const Extended ui = x[2 * i], ti = x[2 * i + 1];
-        Extended fu = -shearAbove + static_cast<Extended>(ku[i]) * ui;
-        Extended fr = momentAbove + static_cast<Extended>(kr[i]) * ti;
-        shearAbove = momentAbove = 0.0L;
-        if (i + 1 < n)
-        {
-            const Extended uj = x[2 * i + 2], tj = x[2 * i + 3];
-            const Extended ea = a[i];
-            const Extended q = (ui - uj) / static_cast<Extended>(h[i]);
-            const Extended shear = shearFactor[i] * (2.0L * q + ti + tj);
-            fu += shear;
-            fr += ea * (3.0L * q + 2.0L * ti + tj);
-            shearAbove = shear;
-            momentAbove = ea * (3.0L * q + ti + 2.0L * tj);
-        }
+        const Extended fu = -shearAbove + static_cast<Extended>(ku[i]) * ui;
+        const Extended fr = momentAbove + static_cast<Extended>(kr[i]) * ti;
+        const Extended uj = x[2 * i + 2], tj = x[2 * i + 3];
+        const Extended q = (ui - uj) / static_cast<Extended>(h[i]);
+        const Extended shear = shearFactor[i] * (2.0L * q + ti + tj);
+        r[2 * i] = static_cast<double>(static_cast<Extended>(b[2 * i]) - (fu + shear));
+        const Extended ea = a[i];
+        const Extended q3 = 3.0L * q;
+        r[2 * i + 1] = static_cast<double>(static_cast<Extended>(b[2 * i + 1]) -
+                                           (fr + ea * (q3 + 2.0L * ti + tj)));
+        shearAbove = shear;
+        momentAbove = ea * (q3 + ti + 2.0L * tj);
+    }
+    if (i < n) // the last node: no element below it
+    {
+        const Extended ui = x[2 * i], ti = x[2 * i + 1];
+        const Extended fu = -shearAbove + static_cast<Extended>(ku[i]) * ui;
+        const Extended fr = momentAbove + static_cast<Extended>(kr[i]) * ti;
         r[2 * i] = static_cast<double>(static_cast<Extended>(b[2 * i]) - fu);
         r[2 * i + 1] = static_cast<double>(static_cast<Extended>(b[2 * i + 1]) - fr);
     }
