@@ -454,8 +454,22 @@ void CPileSolver::PrepareSecantWindows()
     const int n = m_nNodes;
     const bool first = m_nIncrement <= 1;
     const int elements = std::max(n - 1, 0);
-    m_vElementLaw.assign(elements, nullptr);
-    m_vSecantWindows.resize(2 * static_cast<std::size_t>(elements));
+    // The elements' laws do not change over a run: they are found at its first increment
+    // with a table, with the windows.
+    const bool made = m_nKappaIncrement >= 0;
+    if (!made)
+    {
+        m_vElementLaw.assign(elements, nullptr);
+        m_vSecantWindows.resize(2 * static_cast<std::size_t>(elements));
+        bool oneLaw = elements > 0;
+        for (int k = 0; k < elements; ++k)
+        {
+            const int m = m_problem.momentCurvature[k];
+            m_vElementLaw[k] = m > 0 ? &m_problem.laws.at(m - 1) : nullptr;
+            oneLaw = oneLaw && m_vElementLaw[k] == m_vElementLaw[0];
+        }
+        m_pOneLaw = oneLaw ? m_vElementLaw[0] : nullptr;
+    }
     SecantWindow* const lowerEnd = m_vSecantWindows.data();
     SecantWindow* const upperEnd = lowerEnd + elements;
     const double* moment = m_vMoment.data();
@@ -463,11 +477,9 @@ void CPileSolver::PrepareSecantWindows()
     // worked out in kN·m is kept.
     const CMomentCurvatureLaw::PieceWindow* last = nullptr;
     CMomentCurvatureLaw::PieceWindow lastInKilo;
-    auto prepare = [&](SecantWindow& w, const CMomentCurvatureLaw& law, int node)
+    // The search of the window of an end's moment before.
+    auto find = [&](SecantWindow& w, const CMomentCurvatureLaw& law)
     {
-        w.before = first ? 0.0 : moment[node];
-        // Looked up where the update first needs it (SecantBeyondPiece).
-        w.kappaBefore = first ? 0.0 : std::numeric_limits<double>::quiet_NaN();
         const CMomentCurvatureLaw::PieceWindow& piece =
             law.OnePieceWindow(Data::Units::FromKilo(w.before));
         if (&piece != last)
@@ -477,14 +489,25 @@ void CPileSolver::PrepareSecantWindows()
         }
         w.piece = lastInKilo;
     };
+    const double kappaBefore = first ? 0.0 : std::numeric_limits<double>::quiet_NaN();
+    auto prepare = [&, first, made, moment, kappaBefore](
+                       SecantWindow& w, const CMomentCurvatureLaw& law, int node) XEB_UPDATE_INLINE
+    {
+        const double before = first ? 0.0 : moment[node];
+        // Looked up where the update first needs it (SecantBeyondPiece).
+        w.kappaBefore = kappaBefore;
+        // A window holds the moments of one piece and sign of the table (of a moment that is
+        // not zero): a moment before that it holds has the same window, found without the
+        // search. Most ends stay on their piece from one increment to the next.
+        const bool kept = made && before != 0.0 && w.before != 0.0 && w.piece.Holds(before);
+        w.before = before;
+        if (!kept) find(w, law);
+    };
+    const CMomentCurvatureLaw* const* laws = m_vElementLaw.data();
     const CMomentCurvatureLaw* above = nullptr;
-    bool oneLaw = elements > 0;
     for (int k = 0; k < elements; ++k)
     {
-        const int m = m_problem.momentCurvature[k];
-        const CMomentCurvatureLaw* law = m > 0 ? &m_problem.laws.at(m - 1) : nullptr;
-        m_vElementLaw[k] = law;
-        oneLaw = oneLaw && law == m_vElementLaw[0];
+        const CMomentCurvatureLaw* law = laws[k];
         if (law)
         {
             if (law != above) prepare(upperEnd[k], *law, k);
@@ -492,7 +515,6 @@ void CPileSolver::PrepareSecantWindows()
         }
         above = law;
     }
-    m_pOneLaw = oneLaw ? m_vElementLaw[0] : nullptr;
     m_nKappaIncrement = m_nIncrement;
 }
 
