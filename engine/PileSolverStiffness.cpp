@@ -7,6 +7,8 @@
 #include "model/EngineUnits.h"
 #include "platform/core/Precondition.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -58,6 +60,76 @@ double CurvatureAt(const CMomentCurvatureLaw& law, double x)
     if (std::isnan(kBefore)) kBefore = CurvatureAt(law, before);
     if (kNow == kBefore) return law.SlopeAtMoment(Data::Units::FromKilo(std::abs(now)));
     return std::abs(Data::Units::FromKilo(now - before) / (kNow - kBefore));
+}
+
+// The arrays the update's pass reads and writes, and its running values.
+template <class Window, class Settled> struct SettledArrays
+{
+    const double *len, *soilForce, *soilStart, *incDeflection, *soilStiffness, *soilDisp;
+    double dispStep;
+    const Window* lowerEnd;
+    const Settled* settled;
+    double* elementEI;
+};
+struct PassRunning
+{
+    double sumAbove, above, secantBelow;
+};
+
+// The update's pass with one law for the pile over the nodes k .. stop - 1 (none with a
+// load, restraint or torque; k at least 1, the end above element k in its window), while
+// each element's lower end stays in its settled window: the moment and its test alone,
+// the sums as the pass forms them, each element keeping the stiffness in use. It returns
+// the first node that left the run (stop if none did), which the pass then works out again
+// from the same sums. Compiled apart from the pass: its few running values then stay in
+// registers, and the compiler's pairing of the two sums in one vector register (which
+// lengthened their chains) is left out.
+template <bool NoShift, class Window, class Settled>
+[[gnu::noinline, gnu::optimize("no-tree-slp-vectorize")]] int
+SettledRun(const SettledArrays<Window, Settled>& a, int k, int stop, PassRunning& running)
+{
+    const double *len = a.len, *soilForce = a.soilForce, *soilStart = a.soilStart;
+    const double *incDeflection = a.incDeflection, *soilStiffness = a.soilStiffness;
+    const double* soilDisp = a.soilDisp;
+    const double dispStep = a.dispStep;
+    const Settled* settled = a.settled;
+    double* elementEI = a.elementEI;
+    const int first = k;
+    double sumAbove = running.sumAbove, above = running.above;
+    for (; k < stop; ++k)
+    {
+        double moved = incDeflection[k];
+        if constexpr (!NoShift) moved -= soilDisp[k] * dispStep;
+        const double q = soilForce[k] + soilStart[k] + moved * soilStiffness[k];
+        const double sum = sumAbove - q;
+        const double below = above - len[k] * sum;
+        const Settled& s = settled[k];
+        if (!(below >= s.low && below < s.high)) break;
+        elementEI[k] = s.ei;
+        sumAbove = sum;
+        above = below;
+    }
+    running.sumAbove = sumAbove;
+    running.above = above;
+    if (k > first) running.secantBelow = a.lowerEnd[k - 1].piece.slope;
+    return k;
+}
+
+// Turns a settled window to the side of the moment before that up names in the end's
+// window w: above it, or from the window's start to it (the moment before itself takes no
+// window's slope).
+template <class Settled, class Window> void SettledSide(Settled& s, const Window& w, bool up)
+{
+    if (up)
+    {
+        s.low = CMomentCurvatureLaw::NextUp(w.before);
+        s.high = w.piece.high;
+    }
+    else
+    {
+        s.low = w.piece.low;
+        s.high = w.before;
+    }
 }
 
 // The eigenvalue of least magnitude of G·x = λ·H·x, G and H symmetric 2 x 2, H positive
@@ -225,9 +297,11 @@ void CPileSolver::UpdateBendingStiffness()
     int torqueAt = torqueNode != torqueEnd ? *torqueNode : n;
     int specialAt = std::min(termAt, torqueAt);
     const double loadFactor = m_dLoadFactor;
-    double sumAbove = 0.0, above = 0.0;
+    PassRunning running{0.0, 0.0, 0.0};
+    double& sumAbove = running.sumAbove;
+    double& above = running.above;
+    double& secantBelow = running.secantBelow;
     const CMomentCurvatureLaw* lawBelow = nullptr;
-    double secantBelow = 0.0;
     int firstChanged = -1, lastChanged = -1;
     const std::size_t elements = static_cast<std::size_t>(std::max(n - 1, 0));
     // The moment at the lower end of element k (node k + 1) from the running sums: the
@@ -286,6 +360,10 @@ void CPileSolver::UpdateBendingStiffness()
     m_vSecantPending.resize(elements);
     PendingElement* const pendingFirst = m_vSecantPending.data();
     PendingElement* pendingEnd = pendingFirst;
+    SettledWindow* const settled = m_vSettledWindows.data();
+    const SettledArrays<SecantWindow, SettledWindow> settledArrays{
+        len,      soilForce, soilStart, incDeflection, soilStiffness,
+        soilDisp, dispStep,  window,    settled,       elementEI};
     auto pass = [&](auto compareTag, auto noShiftTag, auto oneLawTag)
     {
         // The windows of the elements' lower ends, then those of their upper ends. With one
@@ -296,6 +374,15 @@ void CPileSolver::UpdateBendingStiffness()
         if constexpr (decltype(oneLawTag)::value) secantBelow = SecantAt(*oneLaw, upperEnd[0], 0.0);
         for (int k = 0; k + 1 < n; ++k)
         {
+            if constexpr (decltype(compareTag)::value && decltype(oneLawTag)::value)
+            {
+                if (k > 0 && !std::isnan(secantBelow))
+                {
+                    k = SettledRun<decltype(noShiftTag)::value>(
+                        settledArrays, k, std::min(specialAt, n - 1), running);
+                    if (k + 1 >= n) break;
+                }
+            }
             double moved = incDeflection[k];
             if constexpr (!decltype(noShiftTag)::value) moved -= soilDisp[k] * dispStep;
             const double q = soilForce[k] + soilStart[k] + moved * soilStiffness[k];
@@ -310,6 +397,11 @@ void CPileSolver::UpdateBendingStiffness()
                     const double y = w.piece.slope;
                     ei = (y < secantBelow) ? y : secantBelow;
                     secantBelow = y;
+                    // The settled window turns to the side of the moment before that the
+                    // moment now lies on.
+                    if constexpr (decltype(compareTag)::value)
+                        if (k > 0 && !std::isnan(settled[k].ei))
+                            SettledSide(settled[k], w, below > w.before);
                 }
                 else
                 {
@@ -418,6 +510,11 @@ void CPileSolver::UpdateBendingStiffness()
         elementEI[k] = ei;
     }
 
+    // The elements that changed keep their new stiffness where their ends stay.
+    if (oneLaw && compare)
+        for (int k = std::max(firstChanged, 1); k <= lastChanged; ++k)
+            SettleElement(k, elementEI[k]);
+
     if (!m_problem.rebuildEveryIteration && !m_vBuiltEI.empty())
     {
         if (firstChanged < 0)
@@ -503,19 +600,62 @@ void CPileSolver::PrepareSecantWindows()
         w.before = before;
         if (!kept) find(w, law);
     };
-    const CMomentCurvatureLaw* const* laws = m_vElementLaw.data();
-    const CMomentCurvatureLaw* above = nullptr;
-    for (int k = 0; k < elements; ++k)
+    m_vSettledWindows.resize(static_cast<std::size_t>(elements));
+    if (const CMomentCurvatureLaw* law = m_pOneLaw)
     {
-        const CMomentCurvatureLaw* law = laws[k];
-        if (law)
+        // One law: each element's upper end is the lower end of the one above. Each element
+        // whose ends' windows give it the stiffness in use keeps it while they stay (the
+        // pass's short way).
+        const bool inUse = m_vBuiltEI.size() == static_cast<std::size_t>(elements);
+        const double* built = m_vBuiltEI.data();
+        prepare(upperEnd[0], *law, 0);
+        for (int k = 0; k < elements; ++k)
         {
-            if (law != above) prepare(upperEnd[k], *law, k);
             prepare(lowerEnd[k], *law, k + 1);
+            if (k == 0) continue;
+            if (inUse)
+                SettleElement(k, built[k]);
+            else
+                m_vSettledWindows[k] = {};
         }
-        above = law;
+    }
+    else
+    {
+        const CMomentCurvatureLaw* const* laws = m_vElementLaw.data();
+        const CMomentCurvatureLaw* above = nullptr;
+        for (int k = 0; k < elements; ++k)
+        {
+            const CMomentCurvatureLaw* law = laws[k];
+            if (law)
+            {
+                if (law != above) prepare(upperEnd[k], *law, k);
+                prepare(lowerEnd[k], *law, k + 1);
+            }
+            above = law;
+        }
     }
     m_nKappaIncrement = m_nIncrement;
+}
+
+[[gnu::always_inline]] inline void CPileSolver::SettleElement(int k, double inUse)
+{
+    // Element k's stiffness while both its ends stay in their windows: the lesser of their
+    // slopes, taken as the pass takes it (the stiffness in use where it moved by no more
+    // than rounding). Its lower end's window, to one side of the moment before (the side of
+    // its sign), where that is the stiffness in use; an empty one where it is not.
+    SettledWindow& s = m_vSettledWindows[k];
+    const SecantWindow& w = m_vSecantWindows[k];
+    const double y = w.piece.slope, x = m_vSecantWindows[k - 1].piece.slope;
+    const double ei = (y < x) ? y : x;
+    if (ei == inUse || std::abs(ei - inUse) <= kUnchangedStiffness * std::abs(inUse))
+    {
+        s.ei = ei == inUse ? ei : inUse;
+        SettledSide(s, w, !(w.before < 0.0));
+    }
+    else
+    {
+        s = {};
+    }
 }
 
 inline double CPileSolver::SecantAt(const CMomentCurvatureLaw& law, SecantWindow& w,
