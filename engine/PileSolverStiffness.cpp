@@ -904,26 +904,43 @@ bool CPileSolver::RigidModeUnsupported(int lastNode)
         lastNode = n - 1;
     }
     lastNode = std::min(lastNode, n - 1);
-    // Element k joins nodes k and k + 1.
-    for (int k = std::min(lastNode, elements - 1); k >= 0; --k)
+    // Element k joins nodes k and k + 1. Each running value is carried in a local as well
+    // as stored: read back from memory, each node's sums waited for the store before.
     {
-        const double a = std::abs(m_vElemA[k]);
-        m_vRigidLargestA[k] = std::max(m_vRigidLargestA[k + 1], a);
-        const double low = m_vRigidSmallestA[k + 1];
-        m_vRigidSmallestA[k] = (a < low || std::isnan(a)) ? a : low; // NaN stays
+        const int top = std::min(lastNode, elements - 1);
+        const double* elemA = m_vElemA.data();
+        double* largestA = m_vRigidLargestA.data();
+        double* smallestA = m_vRigidSmallestA.data();
+        double largest = top >= 0 ? largestA[top + 1] : 0.0;
+        double smallest = top >= 0 ? smallestA[top + 1] : 0.0;
+        for (int k = top; k >= 0; --k)
+        {
+            const double a = std::abs(elemA[k]);
+            largest = std::max(largest, a);
+            smallest = (a < smallest || std::isnan(a)) ? a : smallest; // NaN stays
+            largestA[k] = largest;
+            smallestA[k] = smallest;
+        }
     }
     const std::vector<double>& z = m_problem.levels;
     const double mean = m_dPileMeanLevel;
-    for (int i = lastNode; i >= 0; --i)
     {
-        const double x = z[i] - mean;
-        const double ku = m_mBand.Row(2 * i)[0];
-        const double kr = m_mBand.Row(2 * i + 1)[0];
-        const double* below = &m_vRigidSums[3 * (static_cast<std::size_t>(i) + 1)];
-        double* here = &m_vRigidSums[3 * static_cast<std::size_t>(i)];
-        here[0] = below[0] + ku;
-        here[1] = below[1] + ku * x;
-        here[2] = below[2] + (ku * x * x + kr);
+        double* sums = m_vRigidSums.data();
+        const double* at = sums + 3 * (static_cast<std::size_t>(lastNode) + 1);
+        double s0 = at[0], s1 = at[1], s2 = at[2];
+        for (int i = lastNode; i >= 0; --i)
+        {
+            const double x = z[i] - mean;
+            const double ku = m_mBand.Row(2 * i)[0];
+            const double kr = m_mBand.Row(2 * i + 1)[0];
+            s0 = s0 + ku;
+            s1 = s1 + ku * x;
+            s2 = s2 + (ku * x * x + kr);
+            double* here = sums + 3 * static_cast<std::size_t>(i);
+            here[0] = s0;
+            here[1] = s1;
+            here[2] = s2;
+        }
     }
     const double joint = std::numeric_limits<double>::epsilon() * m_vRigidLargestA[0];
     // Calibrated on piles of 6 to 500 nodes: within a factor of about three of where
