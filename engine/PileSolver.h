@@ -379,6 +379,7 @@ private:
         double ei = std::numeric_limits<double>::quiet_NaN();
     };
     std::vector<SettledWindow> m_vSettledWindows;
+    static SettledWindow Settled(const SecantWindow& w, double slopeAbove, double inUse);
     void SettleElement(int k, double inUse);
     const CMomentCurvatureLaw* m_pOneLaw = nullptr; // the law of every element, if one is
     int m_nKappaIncrement = -1;

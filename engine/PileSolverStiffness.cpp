@@ -608,15 +608,14 @@ void CPileSolver::PrepareSecantWindows()
         // pass's short way).
         const bool inUse = m_vBuiltEI.size() == static_cast<std::size_t>(elements);
         const double* built = m_vBuiltEI.data();
+        SettledWindow* settled = m_vSettledWindows.data();
         prepare(upperEnd[0], *law, 0);
-        for (int k = 0; k < elements; ++k)
+        if (elements > 0) prepare(lowerEnd[0], *law, 1);
+        for (int k = 1; k < elements; ++k)
         {
             prepare(lowerEnd[k], *law, k + 1);
-            if (k == 0) continue;
-            if (inUse)
-                SettleElement(k, built[k]);
-            else
-                m_vSettledWindows[k] = {};
+            settled[k] = inUse ? Settled(lowerEnd[k], lowerEnd[k - 1].piece.slope, built[k])
+                               : SettledWindow{};
         }
     }
     else
@@ -637,25 +636,27 @@ void CPileSolver::PrepareSecantWindows()
     m_nKappaIncrement = m_nIncrement;
 }
 
-[[gnu::always_inline]] inline void CPileSolver::SettleElement(int k, double inUse)
+[[gnu::always_inline]] inline CPileSolver::SettledWindow
+CPileSolver::Settled(const SecantWindow& w, double slopeAbove, double inUse)
 {
-    // Element k's stiffness while both its ends stay in their windows: the lesser of their
+    // The element's stiffness while both its ends stay in their windows: the lesser of their
     // slopes, taken as the pass takes it (the stiffness in use where it moved by no more
-    // than rounding). Its lower end's window, to one side of the moment before (the side of
-    // its sign), where that is the stiffness in use; an empty one where it is not.
-    SettledWindow& s = m_vSettledWindows[k];
-    const SecantWindow& w = m_vSecantWindows[k];
-    const double y = w.piece.slope, x = m_vSecantWindows[k - 1].piece.slope;
-    const double ei = (y < x) ? y : x;
+    // than rounding). Its lower end's window w, to one side of the moment before (the side
+    // of its sign), where that is the stiffness in use; an empty one where it is not.
+    const double y = w.piece.slope;
+    const double ei = (y < slopeAbove) ? y : slopeAbove;
+    SettledWindow s;
     if (ei == inUse || std::abs(ei - inUse) <= kUnchangedStiffness * std::abs(inUse))
     {
         s.ei = ei == inUse ? ei : inUse;
         SettledSide(s, w, !(w.before < 0.0));
     }
-    else
-    {
-        s = {};
-    }
+    return s;
+}
+
+void CPileSolver::SettleElement(int k, double inUse)
+{
+    m_vSettledWindows[k] = Settled(m_vSecantWindows[k], m_vSecantWindows[k - 1].piece.slope, inUse);
 }
 
 inline double CPileSolver::SecantAt(const CMomentCurvatureLaw& law, SecantWindow& w,
