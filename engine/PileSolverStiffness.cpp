@@ -43,19 +43,16 @@ double CurvatureAt(const CMomentCurvatureLaw& law, double x)
 }
 
 // The secant stiffness of the law between the moments before (of curvature kBefore) and
-// now (kN·m): the piece's slope where both lie on one straight piece of the table (the
-// look-up and the quotient would give it up to rounding), else from the curvature at now;
-// the tangent where the curvature did not change. Out of line: most of a pile stays on one
-// piece from one increment to the next, and the update finds that without it. The curvature
-// before is looked up here the first time an increment needs it (kBefore not a number until
-// then): most element ends never leave their piece and never need it.
+// now (kN·m) where now lies outside the window of the moment before (SecantAt), so that the
+// two do not lie on one straight piece of the table (the window holds exactly the moments
+// that do) or now is the moment before: from the curvature at now, the tangent where the
+// curvature did not change. Out of line: most of a pile stays on one piece from one
+// increment to the next, and the update finds that without it. The curvature before is
+// looked up here the first time an increment needs it (kBefore not a number until then):
+// most element ends never leave their piece and never need it.
 [[gnu::noinline]] double SecantBeyondPiece(const CMomentCurvatureLaw& law, double now,
                                            double before, double& kBefore)
 {
-    double slope;
-    if (now != before &&
-        law.OnOnePiece(Data::Units::FromKilo(now), Data::Units::FromKilo(before), slope))
-        return slope;
     const double kNow = CurvatureAt(law, now);
     if (std::isnan(kBefore)) kBefore = CurvatureAt(law, before);
     if (kNow == kBefore) return law.SlopeAtMoment(Data::Units::FromKilo(std::abs(now)));
@@ -662,7 +659,8 @@ void CPileSolver::SettleElement(int k, double inUse)
 inline double CPileSolver::SecantAt(const CMomentCurvatureLaw& law, SecantWindow& w,
                                     double now) const
 {
-    // The window's slope where now takes it, else the look-ups.
+    // The window's slope where now takes it, else the look-ups (now and the moment before
+    // then lie on no one piece: the window holds every moment that does).
     if (w.Holds(now)) return w.piece.slope;
     return SecantBeyondPiece(law, now, w.before, w.kappaBefore);
 }
