@@ -383,6 +383,10 @@ private:
     void SettleElement(int k, double inUse);
     const CMomentCurvatureLaw* m_pOneLaw = nullptr; // the law of every element, if one is
     int m_nKappaIncrement = -1;
+    // With one law: the secant of the head's upper end at its zero moment, for increment
+    // m_nHeadSecantIncrement.
+    double m_dHeadSecant = 0.0;
+    int m_nHeadSecantIncrement = -1;
     // The nodes that may take a torque in the update's statics (a load or a rotational
     // restraint), in order.
     std::vector<int> m_vTorqueNodes;

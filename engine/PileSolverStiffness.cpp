@@ -368,7 +368,17 @@ void CPileSolver::UpdateBendingStiffness()
         // the first element's upper end at the head's zero moment.
         SecantWindow* const lowerEnd = window;
         SecantWindow* const upperEnd = window + elements;
-        if constexpr (decltype(oneLawTag)::value) secantBelow = SecantAt(*oneLaw, upperEnd[0], 0.0);
+        if constexpr (decltype(oneLawTag)::value)
+        {
+            // The head's upper end is at its zero moment in every pass: its secant is the
+            // same through an increment (a look-up where zero lies outside its window).
+            if (m_nHeadSecantIncrement != m_nIncrement)
+            {
+                m_dHeadSecant = SecantAt(*oneLaw, upperEnd[0], 0.0);
+                m_nHeadSecantIncrement = m_nIncrement;
+            }
+            secantBelow = m_dHeadSecant;
+        }
         for (int k = 0; k + 1 < n; ++k)
         {
             if constexpr (decltype(compareTag)::value && decltype(oneLawTag)::value)
