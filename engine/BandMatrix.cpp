@@ -537,8 +537,15 @@ bool CDominanceTest::UpperRows(const CBandMatrix& m, int last)
 bool CDominanceTest::From(const CBandMatrix& m, int row)
 {
     // The same terms as TridiagonalSurelyRegular; the largest and smallest of a set are
-    // the same in any order, so the answers are its answers.
+    // the same in any order, so the answers are its answers. The running values are
+    // carried in locals as well as stored: read back from memory, each row waited for the
+    // stores of the row before.
     const int n = m_nDim;
+    unsigned char* dominantFrom = m_vDominant.data();
+    double* largestFrom = m_vLargest.data();
+    double* smallestFrom = m_vSmallestLower.data();
+    bool allDominant = dominantFrom[row + 1] != 0;
+    double largest = largestFrom[row + 1], smallestLower = smallestFrom[row + 1];
     for (int i = row; i >= 0; --i)
     {
         const double diagonal = m.Row(i)[0];
@@ -547,13 +554,16 @@ bool CDominanceTest::From(const CBandMatrix& m, int row)
         const bool dominant = diagonal > 0.0 &&
                               diagonal < std::numeric_limits<double>::infinity() &&
                               diagonal - sub - super >= 0.0;
-        m_vDominant[i] = dominant && m_vDominant[i + 1];
-        m_vLargest[i] = std::max(m_vLargest[i + 1], diagonal);
-        m_vSmallestLower[i] = std::min(m_vSmallestLower[i + 1], diagonal - sub);
+        allDominant = dominant && allDominant;
+        largest = std::max(largest, diagonal);
+        smallestLower = std::min(smallestLower, diagonal - sub);
+        dominantFrom[i] = allDominant;
+        largestFrom[i] = largest;
+        smallestFrom[i] = smallestLower;
     }
-    if (!m_vDominant[0]) return false;
+    if (!allDominant) return false;
     const double tolerance = n * std::numeric_limits<double>::epsilon();
-    return m_vSmallestLower[0] > 4.0 * tolerance * m_vLargest[0];
+    return smallestLower > 4.0 * tolerance * largest;
 }
 
 void CDominanceTest::TakeMemory(CDominanceTest& done)

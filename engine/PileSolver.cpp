@@ -189,6 +189,7 @@ void CPileSolver::TakeMemory(CPileSolver& done)
     take(m_vElementLaw, done.m_vElementLaw);
     take(m_vSecantWindows, done.m_vSecantWindows);
     take(m_vSecantPending, done.m_vSecantPending);
+    take(m_vSettledWindows, done.m_vSettledWindows);
     take(m_vTorqueNodes, done.m_vTorqueNodes);
     take(m_vNodalTerms, done.m_vNodalTerms);
     take(m_vRefineShear, done.m_vRefineShear);

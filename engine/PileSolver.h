@@ -372,8 +372,25 @@ private:
         double above, below;
     };
     std::vector<PendingElement> m_vSecantPending;
+    // With one law for the pile, per element (the first's unused): the moments at its lower
+    // end [low, high) for which the update keeps the element's stiffness in use, ei (one
+    // side of the moment before in the end's window, while the end above stays in its own;
+    // empty where the element's stiffness would change), and the element's settling.
+    struct SettledWindow
+    {
+        double low = std::numeric_limits<double>::infinity();
+        double high = -std::numeric_limits<double>::infinity();
+        double ei = std::numeric_limits<double>::quiet_NaN();
+    };
+    std::vector<SettledWindow> m_vSettledWindows;
+    static SettledWindow Settled(const SecantWindow& w, double slopeAbove, double inUse);
+    void SettleElement(int k, double inUse);
     const CMomentCurvatureLaw* m_pOneLaw = nullptr; // the law of every element, if one is
     int m_nKappaIncrement = -1;
+    // With one law: the secant of the head's upper end at its zero moment, for increment
+    // m_nHeadSecantIncrement.
+    double m_dHeadSecant = 0.0;
+    int m_nHeadSecantIncrement = -1;
     // The nodes that may take a torque in the update's statics (a load or a rotational
     // restraint), in order.
     std::vector<int> m_vTorqueNodes;

@@ -7,6 +7,8 @@
 #include "model/EngineUnits.h"
 #include "platform/core/Precondition.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -41,23 +43,90 @@ double CurvatureAt(const CMomentCurvatureLaw& law, double x)
 }
 
 // The secant stiffness of the law between the moments before (of curvature kBefore) and
-// now (kN·m): the piece's slope where both lie on one straight piece of the table (the
-// look-up and the quotient would give it up to rounding), else from the curvature at now;
-// the tangent where the curvature did not change. Out of line: most of a pile stays on one
-// piece from one increment to the next, and the update finds that without it. The curvature
-// before is looked up here the first time an increment needs it (kBefore not a number until
-// then): most element ends never leave their piece and never need it.
+// now (kN·m) where now lies outside the window of the moment before (SecantAt), so that the
+// two do not lie on one straight piece of the table (the window holds exactly the moments
+// that do) or now is the moment before: from the curvature at now, the tangent where the
+// curvature did not change. Out of line: most of a pile stays on one piece from one
+// increment to the next, and the update finds that without it. The curvature before is
+// looked up here the first time an increment needs it (kBefore not a number until then):
+// most element ends never leave their piece and never need it.
 [[gnu::noinline]] double SecantBeyondPiece(const CMomentCurvatureLaw& law, double now,
                                            double before, double& kBefore)
 {
-    double slope;
-    if (now != before &&
-        law.OnOnePiece(Data::Units::FromKilo(now), Data::Units::FromKilo(before), slope))
-        return slope;
     const double kNow = CurvatureAt(law, now);
     if (std::isnan(kBefore)) kBefore = CurvatureAt(law, before);
     if (kNow == kBefore) return law.SlopeAtMoment(Data::Units::FromKilo(std::abs(now)));
     return std::abs(Data::Units::FromKilo(now - before) / (kNow - kBefore));
+}
+
+// The arrays the update's pass reads and writes, and its running values.
+template <class Window, class Settled> struct SettledArrays
+{
+    const double *len, *soilForce, *soilStart, *incDeflection, *soilStiffness, *soilDisp;
+    double dispStep;
+    const Window* lowerEnd;
+    const Settled* settled;
+    double* elementEI;
+};
+struct PassRunning
+{
+    double sumAbove, above, secantBelow;
+};
+
+// The update's pass with one law for the pile over the nodes k .. stop - 1 (none with a
+// load, restraint or torque; k at least 1, the end above element k in its window), while
+// each element's lower end stays in its settled window: the moment and its test alone,
+// the sums as the pass forms them, each element keeping the stiffness in use. It returns
+// the first node that left the run (stop if none did), which the pass then works out again
+// from the same sums. Compiled apart from the pass: its few running values then stay in
+// registers, and the compiler's pairing of the two sums in one vector register (which
+// lengthened their chains) is left out.
+template <bool NoShift, class Window, class Settled>
+[[gnu::noinline, gnu::optimize("no-tree-slp-vectorize")]] int
+SettledRun(const SettledArrays<Window, Settled>& a, int k, int stop, PassRunning& running)
+{
+    const double *len = a.len, *soilForce = a.soilForce, *soilStart = a.soilStart;
+    const double *incDeflection = a.incDeflection, *soilStiffness = a.soilStiffness;
+    const double* soilDisp = a.soilDisp;
+    const double dispStep = a.dispStep;
+    const Settled* settled = a.settled;
+    double* elementEI = a.elementEI;
+    const int first = k;
+    double sumAbove = running.sumAbove, above = running.above;
+    for (; k < stop; ++k)
+    {
+        double moved = incDeflection[k];
+        if constexpr (!NoShift) moved -= soilDisp[k] * dispStep;
+        const double q = soilForce[k] + soilStart[k] + moved * soilStiffness[k];
+        const double sum = sumAbove - q;
+        const double below = above - len[k] * sum;
+        const Settled& s = settled[k];
+        if (!(below >= s.low && below < s.high)) break;
+        elementEI[k] = s.ei;
+        sumAbove = sum;
+        above = below;
+    }
+    running.sumAbove = sumAbove;
+    running.above = above;
+    if (k > first) running.secantBelow = a.lowerEnd[k - 1].piece.slope;
+    return k;
+}
+
+// Turns a settled window to the side of the moment before that up names in the end's
+// window w: above it, or from the window's start to it (the moment before itself takes no
+// window's slope).
+template <class Settled, class Window> void SettledSide(Settled& s, const Window& w, bool up)
+{
+    if (up)
+    {
+        s.low = CMomentCurvatureLaw::NextUp(w.before);
+        s.high = w.piece.high;
+    }
+    else
+    {
+        s.low = w.piece.low;
+        s.high = w.before;
+    }
 }
 
 // The eigenvalue of least magnitude of G·x = λ·H·x, G and H symmetric 2 x 2, H positive
@@ -225,9 +294,11 @@ void CPileSolver::UpdateBendingStiffness()
     int torqueAt = torqueNode != torqueEnd ? *torqueNode : n;
     int specialAt = std::min(termAt, torqueAt);
     const double loadFactor = m_dLoadFactor;
-    double sumAbove = 0.0, above = 0.0;
+    PassRunning running{0.0, 0.0, 0.0};
+    double& sumAbove = running.sumAbove;
+    double& above = running.above;
+    double& secantBelow = running.secantBelow;
     const CMomentCurvatureLaw* lawBelow = nullptr;
-    double secantBelow = 0.0;
     int firstChanged = -1, lastChanged = -1;
     const std::size_t elements = static_cast<std::size_t>(std::max(n - 1, 0));
     // The moment at the lower end of element k (node k + 1) from the running sums: the
@@ -286,6 +357,10 @@ void CPileSolver::UpdateBendingStiffness()
     m_vSecantPending.resize(elements);
     PendingElement* const pendingFirst = m_vSecantPending.data();
     PendingElement* pendingEnd = pendingFirst;
+    SettledWindow* const settled = m_vSettledWindows.data();
+    const SettledArrays<SecantWindow, SettledWindow> settledArrays{
+        len,      soilForce, soilStart, incDeflection, soilStiffness,
+        soilDisp, dispStep,  window,    settled,       elementEI};
     auto pass = [&](auto compareTag, auto noShiftTag, auto oneLawTag)
     {
         // The windows of the elements' lower ends, then those of their upper ends. With one
@@ -293,9 +368,28 @@ void CPileSolver::UpdateBendingStiffness()
         // the first element's upper end at the head's zero moment.
         SecantWindow* const lowerEnd = window;
         SecantWindow* const upperEnd = window + elements;
-        if constexpr (decltype(oneLawTag)::value) secantBelow = SecantAt(*oneLaw, upperEnd[0], 0.0);
+        if constexpr (decltype(oneLawTag)::value)
+        {
+            // The head's upper end is at its zero moment in every pass: its secant is the
+            // same through an increment (a look-up where zero lies outside its window).
+            if (m_nHeadSecantIncrement != m_nIncrement)
+            {
+                m_dHeadSecant = SecantAt(*oneLaw, upperEnd[0], 0.0);
+                m_nHeadSecantIncrement = m_nIncrement;
+            }
+            secantBelow = m_dHeadSecant;
+        }
         for (int k = 0; k + 1 < n; ++k)
         {
+            if constexpr (decltype(compareTag)::value && decltype(oneLawTag)::value)
+            {
+                if (k > 0 && !std::isnan(secantBelow))
+                {
+                    k = SettledRun<decltype(noShiftTag)::value>(
+                        settledArrays, k, std::min(specialAt, n - 1), running);
+                    if (k + 1 >= n) break;
+                }
+            }
             double moved = incDeflection[k];
             if constexpr (!decltype(noShiftTag)::value) moved -= soilDisp[k] * dispStep;
             const double q = soilForce[k] + soilStart[k] + moved * soilStiffness[k];
@@ -310,6 +404,11 @@ void CPileSolver::UpdateBendingStiffness()
                     const double y = w.piece.slope;
                     ei = (y < secantBelow) ? y : secantBelow;
                     secantBelow = y;
+                    // The settled window turns to the side of the moment before that the
+                    // moment now lies on.
+                    if constexpr (decltype(compareTag)::value)
+                        if (k > 0 && !std::isnan(settled[k].ei))
+                            SettledSide(settled[k], w, below > w.before);
                 }
                 else
                 {
@@ -418,6 +517,11 @@ void CPileSolver::UpdateBendingStiffness()
         elementEI[k] = ei;
     }
 
+    // The elements that changed keep their new stiffness where their ends stay.
+    if (oneLaw && compare)
+        for (int k = std::max(firstChanged, 1); k <= lastChanged; ++k)
+            SettleElement(k, elementEI[k]);
+
     if (!m_problem.rebuildEveryIteration && !m_vBuiltEI.empty())
     {
         if (firstChanged < 0)
@@ -454,8 +558,22 @@ void CPileSolver::PrepareSecantWindows()
     const int n = m_nNodes;
     const bool first = m_nIncrement <= 1;
     const int elements = std::max(n - 1, 0);
-    m_vElementLaw.assign(elements, nullptr);
-    m_vSecantWindows.resize(2 * static_cast<std::size_t>(elements));
+    // The elements' laws do not change over a run: they are found at its first increment
+    // with a table, with the windows.
+    const bool made = m_nKappaIncrement >= 0;
+    if (!made)
+    {
+        m_vElementLaw.assign(elements, nullptr);
+        m_vSecantWindows.resize(2 * static_cast<std::size_t>(elements));
+        bool oneLaw = elements > 0;
+        for (int k = 0; k < elements; ++k)
+        {
+            const int m = m_problem.momentCurvature[k];
+            m_vElementLaw[k] = m > 0 ? &m_problem.laws.at(m - 1) : nullptr;
+            oneLaw = oneLaw && m_vElementLaw[k] == m_vElementLaw[0];
+        }
+        m_pOneLaw = oneLaw ? m_vElementLaw[0] : nullptr;
+    }
     SecantWindow* const lowerEnd = m_vSecantWindows.data();
     SecantWindow* const upperEnd = lowerEnd + elements;
     const double* moment = m_vMoment.data();
@@ -463,11 +581,9 @@ void CPileSolver::PrepareSecantWindows()
     // worked out in kN·m is kept.
     const CMomentCurvatureLaw::PieceWindow* last = nullptr;
     CMomentCurvatureLaw::PieceWindow lastInKilo;
-    auto prepare = [&](SecantWindow& w, const CMomentCurvatureLaw& law, int node)
+    // The search of the window of an end's moment before.
+    auto find = [&](SecantWindow& w, const CMomentCurvatureLaw& law)
     {
-        w.before = first ? 0.0 : moment[node];
-        // Looked up where the update first needs it (SecantBeyondPiece).
-        w.kappaBefore = first ? 0.0 : std::numeric_limits<double>::quiet_NaN();
         const CMomentCurvatureLaw::PieceWindow& piece =
             law.OnePieceWindow(Data::Units::FromKilo(w.before));
         if (&piece != last)
@@ -477,29 +593,84 @@ void CPileSolver::PrepareSecantWindows()
         }
         w.piece = lastInKilo;
     };
-    const CMomentCurvatureLaw* above = nullptr;
-    bool oneLaw = elements > 0;
-    for (int k = 0; k < elements; ++k)
+    const double kappaBefore = first ? 0.0 : std::numeric_limits<double>::quiet_NaN();
+    auto prepare = [&, first, made, moment, kappaBefore](
+                       SecantWindow& w, const CMomentCurvatureLaw& law, int node) XEB_UPDATE_INLINE
     {
-        const int m = m_problem.momentCurvature[k];
-        const CMomentCurvatureLaw* law = m > 0 ? &m_problem.laws.at(m - 1) : nullptr;
-        m_vElementLaw[k] = law;
-        oneLaw = oneLaw && law == m_vElementLaw[0];
-        if (law)
+        const double before = first ? 0.0 : moment[node];
+        // Looked up where the update first needs it (SecantBeyondPiece).
+        w.kappaBefore = kappaBefore;
+        // A window holds the moments of one piece and sign of the table (of a moment that is
+        // not zero): a moment before that it holds has the same window, found without the
+        // search. Most ends stay on their piece from one increment to the next.
+        const bool kept = made && before != 0.0 && w.before != 0.0 && w.piece.Holds(before);
+        w.before = before;
+        if (!kept) find(w, law);
+    };
+    m_vSettledWindows.resize(static_cast<std::size_t>(elements));
+    if (const CMomentCurvatureLaw* law = m_pOneLaw)
+    {
+        // One law: each element's upper end is the lower end of the one above. Each element
+        // whose ends' windows give it the stiffness in use keeps it while they stay (the
+        // pass's short way).
+        const bool inUse = m_vBuiltEI.size() == static_cast<std::size_t>(elements);
+        const double* built = m_vBuiltEI.data();
+        SettledWindow* settled = m_vSettledWindows.data();
+        prepare(upperEnd[0], *law, 0);
+        if (elements > 0) prepare(lowerEnd[0], *law, 1);
+        for (int k = 1; k < elements; ++k)
         {
-            if (law != above) prepare(upperEnd[k], *law, k);
             prepare(lowerEnd[k], *law, k + 1);
+            settled[k] = inUse ? Settled(lowerEnd[k], lowerEnd[k - 1].piece.slope, built[k])
+                               : SettledWindow{};
         }
-        above = law;
     }
-    m_pOneLaw = oneLaw ? m_vElementLaw[0] : nullptr;
+    else
+    {
+        const CMomentCurvatureLaw* const* laws = m_vElementLaw.data();
+        const CMomentCurvatureLaw* above = nullptr;
+        for (int k = 0; k < elements; ++k)
+        {
+            const CMomentCurvatureLaw* law = laws[k];
+            if (law)
+            {
+                if (law != above) prepare(upperEnd[k], *law, k);
+                prepare(lowerEnd[k], *law, k + 1);
+            }
+            above = law;
+        }
+    }
     m_nKappaIncrement = m_nIncrement;
+}
+
+[[gnu::always_inline]] inline CPileSolver::SettledWindow
+CPileSolver::Settled(const SecantWindow& w, double slopeAbove, double inUse)
+{
+    // The element's stiffness while both its ends stay in their windows: the lesser of their
+    // slopes, taken as the pass takes it (the stiffness in use where it moved by no more
+    // than rounding). Its lower end's window w, to one side of the moment before (the side
+    // of its sign), where that is the stiffness in use; an empty one where it is not.
+    const double y = w.piece.slope;
+    const double ei = (y < slopeAbove) ? y : slopeAbove;
+    SettledWindow s;
+    if (ei == inUse || std::abs(ei - inUse) <= kUnchangedStiffness * std::abs(inUse))
+    {
+        s.ei = ei == inUse ? ei : inUse;
+        SettledSide(s, w, !(w.before < 0.0));
+    }
+    return s;
+}
+
+void CPileSolver::SettleElement(int k, double inUse)
+{
+    m_vSettledWindows[k] = Settled(m_vSecantWindows[k], m_vSecantWindows[k - 1].piece.slope, inUse);
 }
 
 inline double CPileSolver::SecantAt(const CMomentCurvatureLaw& law, SecantWindow& w,
                                     double now) const
 {
-    // The window's slope where now takes it, else the look-ups.
+    // The window's slope where now takes it, else the look-ups (now and the moment before
+    // then lie on no one piece: the window holds every moment that does).
     if (w.Holds(now)) return w.piece.slope;
     return SecantBeyondPiece(law, now, w.before, w.kappaBefore);
 }
@@ -742,26 +913,50 @@ bool CPileSolver::RigidModeUnsupported(int lastNode)
         lastNode = n - 1;
     }
     lastNode = std::min(lastNode, n - 1);
-    // Element k joins nodes k and k + 1.
-    for (int k = std::min(lastNode, elements - 1); k >= 0; --k)
+    // Element k joins nodes k and k + 1. Each running value is carried in a local as well
+    // as stored: read back from memory, each node's sums waited for the store before.
     {
-        const double a = std::abs(m_vElemA[k]);
-        m_vRigidLargestA[k] = std::max(m_vRigidLargestA[k + 1], a);
-        const double low = m_vRigidSmallestA[k + 1];
-        m_vRigidSmallestA[k] = (a < low || std::isnan(a)) ? a : low; // NaN stays
+        const int top = std::min(lastNode, elements - 1);
+        const double* elemA = m_vElemA.data();
+        double* largestA = m_vRigidLargestA.data();
+        double* smallestA = m_vRigidSmallestA.data();
+        double largest = top >= 0 ? largestA[top + 1] : 0.0;
+        __m128d smallest = _mm_set_sd(top >= 0 ? smallestA[top + 1] : 0.0);
+        for (int k = top; k >= 0; --k)
+        {
+            const double a = std::abs(elemA[k]);
+            largest = std::max(largest, a);
+            // (a < smallest || a is not a number) ? a : smallest, a NaN staying, in vector
+            // registers: the minimum (a where it is the lesser, else smallest), a where a
+            // is not a number. Taken through a comparison and a conditional move, each
+            // element's waited for the one before by the time of a round trip through the
+            // integer registers.
+            const __m128d va = _mm_set_sd(a);
+            const __m128d nan = _mm_cmpunord_sd(va, va);
+            smallest = _mm_or_pd(_mm_and_pd(nan, va), _mm_andnot_pd(nan, _mm_min_sd(va, smallest)));
+            largestA[k] = largest;
+            smallestA[k] = _mm_cvtsd_f64(smallest);
+        }
     }
     const std::vector<double>& z = m_problem.levels;
     const double mean = m_dPileMeanLevel;
-    for (int i = lastNode; i >= 0; --i)
     {
-        const double x = z[i] - mean;
-        const double ku = m_mBand.Row(2 * i)[0];
-        const double kr = m_mBand.Row(2 * i + 1)[0];
-        const double* below = &m_vRigidSums[3 * (static_cast<std::size_t>(i) + 1)];
-        double* here = &m_vRigidSums[3 * static_cast<std::size_t>(i)];
-        here[0] = below[0] + ku;
-        here[1] = below[1] + ku * x;
-        here[2] = below[2] + (ku * x * x + kr);
+        double* sums = m_vRigidSums.data();
+        const double* at = sums + 3 * (static_cast<std::size_t>(lastNode) + 1);
+        double s0 = at[0], s1 = at[1], s2 = at[2];
+        for (int i = lastNode; i >= 0; --i)
+        {
+            const double x = z[i] - mean;
+            const double ku = m_mBand.Row(2 * i)[0];
+            const double kr = m_mBand.Row(2 * i + 1)[0];
+            s0 = s0 + ku;
+            s1 = s1 + ku * x;
+            s2 = s2 + (ku * x * x + kr);
+            double* here = sums + 3 * static_cast<std::size_t>(i);
+            here[0] = s0;
+            here[1] = s1;
+            here[2] = s2;
+        }
     }
     const double joint = std::numeric_limits<double>::epsilon() * m_vRigidLargestA[0];
     // Calibrated on piles of 6 to 500 nodes: within a factor of about three of where
