@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -26,6 +27,22 @@ __attribute__((noinline)) double SumOfMagnitudes(const double* v, int n)
         t += std::fabs(v[i]);
     return t;
 }
+
+// The sums of |a[i]| and of |b[i]|, each in order, side by side (the same bits as one
+// at a time).
+__attribute__((noinline)) std::pair<double, double> SumsOfMagnitudes(const double* a,
+                                                                     const double* b, int n)
+{
+#if defined(__SSE2__)
+    const __m128d sign = _mm_set1_pd(-0.0);
+    __m128d t = _mm_setzero_pd();
+    for (int i = 0; i < n; ++i)
+        t = _mm_add_pd(t, _mm_andnot_pd(sign, _mm_set_pd(b[i], a[i])));
+    return {_mm_cvtsd_f64(t), _mm_cvtsd_f64(_mm_unpackhi_pd(t, t))};
+#else
+    return {SumOfMagnitudes(a, n), SumOfMagnitudes(b, n)};
+#endif
+}
 } // namespace
 
 double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f)
@@ -40,47 +57,53 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f,
     const int n = m.Dim();
     const int p = m.HalfWidth();
     if (n == 0 || f.Singular() || f.Dim() != n) return 0.0;
-    // The scaling s and its reciprocals, the solves' answers y and z and the solve's work.
+    // The scaling s, the solves' answers y and z, and the work of two solves side by side,
+    // whose first half holds the scaling's reciprocals once that solve is done, and its
+    // second the work of the solves after it.
     buffer.assign(5 * static_cast<std::size_t>(n), 0.0);
     double* s = buffer.data();
-    double* inverse = s + n;
-    double* y = inverse + n;
+    double* y = s + n;
     double* z = y + n;
-    double* work = z + n;
+    double* pairWork = z + n;
+    double* inverse = pairWork;
+    double* work = pairWork + n;
+    // The lower band by rows (CBandMatrix::Row), through a local: read through the matrix,
+    // its address was loaded again at every row.
+    const int stride = p + 1;
+    const double* lower = m.Row(0);
     int first = 0;
 #if defined(__SSE2__)
     // Two rows a step: their roots and quotients side by side (the same values).
+    const __m128d one = _mm_set1_pd(1.0);
     for (; first + 1 < n; first += 2)
     {
-        const __m128d one = _mm_set1_pd(1.0);
-        const __m128d d = _mm_set_pd(m.Row(first + 1)[0], m.Row(first)[0]);
+        const double* d0 = lower + static_cast<std::size_t>(first) * stride;
+        const __m128d d = _mm_set_pd(d0[stride], d0[0]);
         const __m128d usable =
             _mm_and_pd(_mm_cmpgt_pd(d, _mm_setzero_pd()), _mm_cmplt_pd(d, _mm_set1_pd(HUGE_VAL)));
-        const __m128d scale = _mm_or_pd(_mm_and_pd(usable, _mm_div_pd(one, _mm_sqrt_pd(d))),
-                                        _mm_andnot_pd(usable, one));
-        _mm_storeu_pd(s + first, scale);
-        _mm_storeu_pd(inverse + first, _mm_div_pd(one, scale));
+        _mm_storeu_pd(s + first, _mm_or_pd(_mm_and_pd(usable, _mm_div_pd(one, _mm_sqrt_pd(d))),
+                                           _mm_andnot_pd(usable, one)));
     }
 #endif
     for (int i = first; i < n; ++i)
     {
-        const double d = m.At(i, i);
+        const double d = lower[static_cast<std::size_t>(i) * stride];
         s[i] = d > 0.0 && std::isfinite(d) ? 1.0 / std::sqrt(d) : 1.0;
-        inverse[i] = 1.0 / s[i];
     }
     // ‖S·M·S‖₁: the largest column sum, equal to the largest row sum. Each sum is taken in
     // a local, its terms in the order of a pass down the rows that adds each entry of the
     // lower band to the sums of its row and of its column: the row's own entries from the
     // diagonal out, then those below it in its column.
-    auto term = [&](int i, int k) { return std::fabs(m.At(i, i - k)) * s[i] * s[i - k]; };
     double norm = 0.0;
     for (int i = 0; i < n; ++i)
     {
+        const double* row = lower + static_cast<std::size_t>(i) * stride;
+        const double si = s[i];
         double sum = 0.0;
         for (int k = 0; k <= std::min(p, i); ++k)
-            sum += term(i, k);
+            sum += std::fabs(row[k]) * si * s[i - k];
         for (int k = 1; k <= std::min(p, n - 1 - i); ++k)
-            sum += term(i + k, k);
+            sum += std::fabs(row[static_cast<std::size_t>(k) * stride + k]) * s[i + k] * si;
         if (i == 0 || norm < sum) norm = sum;
     }
 
@@ -89,14 +112,38 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f,
     // the scaled vector, scaled again after it). A right-hand side of ±1 and 0 entries is
     // scaled by the reciprocals (the same quotients).
     auto solve = [&](double* x, auto in)
-    { f.SolveStreamed(work, in, [x, s](int i, double v) { x[i] = v / s[i]; }); };
+    { f.SolveStreamedTwoRows(work, in, [x, s](int i, double v) { x[i] = v / s[i]; }); };
     auto norm1 = [n](const double* v) { return SumOfMagnitudes(v, n); };
 
-    // x: the uniform vector 1/n, then the unit vector of node `unit`.
+    // The first solve, of the uniform vector 1/n, and that of Higham's vector of
+    // alternating signs (which catches what the steps below can miss) side by side: both
+    // right-hand sides are known from the start.
     const double uniform = 1.0 / n;
+    f.SolveStreamedTwice(
+        pairWork,
+        [&](int i)
+        {
+            const double v =
+                (i % 2 ? -1.0 : 1.0) * (1.0 + (n > 1 ? static_cast<double>(i) / (n - 1) : 0.0));
+            return DoublePair{uniform, v} / s[i];
+        },
+        [y, z, s](int i, DoublePair v)
+        {
+            const DoublePair x = v / s[i];
+            y[i] = x[0];
+            z[i] = x[1];
+        });
+    auto [estimate, alternating] = SumsOfMagnitudes(y, z, n);
+    first = 0;
+#if defined(__SSE2__)
+    for (; first + 1 < n; first += 2)
+        _mm_storeu_pd(inverse + first, _mm_div_pd(one, _mm_loadu_pd(s + first)));
+#endif
+    for (int i = first; i < n; ++i)
+        inverse[i] = 1.0 / s[i];
+
+    // x: the uniform vector, then the unit vector of node `unit`.
     int unit = -1;
-    solve(y, [&](int i) { return uniform / s[i]; });
-    double estimate = norm1(y);
     for (int step = 0; step < 5; ++step)
     {
         // z = sign(y), solved.
@@ -133,15 +180,7 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f,
         if (!(next > estimate)) break;
         estimate = next;
     }
-    // Higham's vector of alternating signs catches what the steps above can miss.
-    solve(y,
-          [&](int i)
-          {
-              const double v =
-                  (i % 2 ? -1.0 : 1.0) * (1.0 + (n > 1 ? static_cast<double>(i) / (n - 1) : 0.0));
-              return v / s[i];
-          });
-    estimate = std::max(estimate, 2.0 * norm1(y) / (3.0 * n));
+    estimate = std::max(estimate, 2.0 * alternating / (3.0 * n));
     return norm * estimate;
 }
 
