@@ -59,8 +59,10 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f,
     if (n == 0 || f.Singular() || f.Dim() != n) return 0.0;
     // The scaling s, the solves' answers y and z, and the work of two solves side by side,
     // whose first half holds the scaling's reciprocals once that solve is done, and its
-    // second the work of the solves after it.
-    buffer.assign(5 * static_cast<std::size_t>(n), 0.0);
+    // second the work of the solves after it. Each is written before it is read: a kept
+    // buffer is not cleared.
+    if (buffer.size() < 5 * static_cast<std::size_t>(n))
+        buffer.resize(5 * static_cast<std::size_t>(n));
     double* s = buffer.data();
     double* y = s + n;
     double* z = y + n;
