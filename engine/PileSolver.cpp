@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -276,9 +277,15 @@ void CPileSolver::Prepare()
     for (const PileRestraint& rs : m_problem.restraints)
         if (rs.rotational != 0.0) m_bRotationalRestraint = true;
     m_bStatics = m_bMomentCurvature || m_problem.rebuildEveryIteration;
-    m_bNoSoilDisplacement =
-        std::all_of(m_problem.soilDisplacement.begin(), m_problem.soilDisplacement.end(),
-                    [](double s) { return s == 0.0 && !std::signbit(s); });
+    m_bNoSoilDisplacement = true;
+    m_bSoilDisplacementTermZero = true;
+    for (int i = 0; i < n; ++i)
+    {
+        const double s = m_problem.soilDisplacement[i];
+        m_bNoSoilDisplacement = m_bNoSoilDisplacement && s == 0.0 && !std::signbit(s);
+        m_bSoilDisplacementTermZero =
+            m_bSoilDisplacementTermZero && s == 0.0 && std::isfinite(m_problem.soilStiffness[i]);
+    }
     for (const PileLoad& l : m_problem.loads)
         m_vTorqueNodes.push_back(l.node);
     for (const PileRestraint& rs : m_problem.restraints)
@@ -327,7 +334,6 @@ void CPileSolver::BuildIncrementLoads(int k)
     const int n = m_nNodes;
     const int steps = m_problem.increments;
     m_nIncrement = k;
-    std::fill(m_vLoad.begin(), m_vLoad.end(), 0.0);
 
     const bool dispOnly = m_problem.incrementType == IncrementType::DisplacementOnly;
     bool addLoads = true;
@@ -342,59 +348,112 @@ void CPileSolver::BuildIncrementLoads(int k)
     {
         m_dLoadFactor = static_cast<double>(k) / steps;
     }
-    if (addLoads && m_problem.solver == SolverKind::Dense)
-    {
-        for (const PileLoad& l : m_problem.loads)
-        {
-            m_vLoad[l.node] -= c * l.force;
-            for (int j = 0; j < n; ++j)
-                m_vLoad[j] += c * l.moment * m_mCoupling(j, l.node);
-        }
-    }
-    else if (addLoads)
-    {
-        // The moments reach the deflections through Bᵀ·R⁻¹: one tridiagonal solve.
-        std::vector<double>& z = m_vWork;
-        std::fill(z.begin(), z.begin() + n, 0.0);
-        bool moments = false;
-        for (const PileLoad& l : m_problem.loads)
-        {
-            m_vLoad[l.node] -= c * l.force;
-            z[l.node] += c * l.moment;
-            moments = moments || l.moment != 0.0;
-        }
-        if (moments && n > 0)
-        {
-            // The moments' share is the same in every increment of one step while the
-            // rotation block stays as it is (its factorisations count its changes): worked
-            // out once for them.
-            const CBandFactor& rotation = RotationFactor(); // factorised now if it changed
-            const int version = m_nRotationFactorisations;
-            if (m_nMomentLoadVersion != version || !(m_dMomentLoadStep == c))
-            {
-                rotation.Solve(z.data());
-                MultiplyBT(z.data(), m_vMomentLoad.data());
-                m_nMomentLoadVersion = version;
-                m_dMomentLoadStep = c;
-            }
-            for (int j = 0; j < n; ++j)
-                m_vLoad[j] += m_vMomentLoad[j];
-        }
-    }
-
+    // The imposed soil displacement's term: only in the first increment of loads alone.
+    bool soilTerm = true;
     if (m_problem.incrementType == IncrementType::LoadOnly)
     {
         m_dSoilDispFactor = 1.0;
         m_dSoilDispStep = (k == 1) ? 1.0 : 0.0;
-        if (k != 1) return;
+        soilTerm = k == 1;
     }
     else
     {
         m_dSoilDispStep = m_dStep;
         m_dSoilDispFactor = static_cast<double>(k) / steps;
     }
-    for (int j = 0; j < n; ++j)
-        m_vLoad[j] += m_problem.soilDisplacement[j] * m_problem.soilStiffness[j] * m_dSoilDispStep;
+    const double* soilDisplacement = m_problem.soilDisplacement.data();
+    const double* soilStiffness = m_problem.soilStiffness.data();
+    const double dispStep = m_dSoilDispStep;
+
+    if (m_problem.solver == SolverKind::Dense)
+    {
+        std::fill(m_vLoad.begin(), m_vLoad.end(), 0.0);
+        if (addLoads)
+            for (const PileLoad& l : m_problem.loads)
+            {
+                m_vLoad[l.node] -= c * l.force;
+                for (int j = 0; j < n; ++j)
+                    m_vLoad[j] += c * l.moment * m_mCoupling(j, l.node);
+            }
+        if (soilTerm)
+            for (int j = 0; j < n; ++j)
+                m_vLoad[j] += soilDisplacement[j] * soilStiffness[j] * dispStep;
+        return;
+    }
+
+    bool moments = false;
+    if (addLoads)
+        for (const PileLoad& l : m_problem.loads)
+            moments = moments || l.moment != 0.0;
+    if (moments && n > 0)
+    {
+        // The moments reach the deflections through Bᵀ·R⁻¹: one tridiagonal solve. Their
+        // share is the same in every increment of one step while the rotation block stays
+        // as it is (its factorisations count its changes): worked out once for them.
+        const CBandFactor& rotation = RotationFactor(); // factorised now if it changed
+        const int version = m_nRotationFactorisations;
+        if (m_nMomentLoadVersion != version || !(m_dMomentLoadStep == c))
+        {
+            double* z = m_vWork.data();
+            std::fill(z, z + n, 0.0);
+            for (const PileLoad& l : m_problem.loads)
+                z[l.node] += c * l.moment;
+            rotation.Solve(z);
+            MultiplyBT(z, m_vMomentLoad.data());
+            m_nMomentLoadVersion = version;
+            m_dMomentLoadStep = c;
+        }
+    }
+    // One pass down the pile: each node's load from zero, its forces (in list order), the
+    // moments' share and the soil displacement's term, the sums of the separate passes in
+    // their order. A term left out is a zero that changes no bit: the sum is never -0
+    // (from +0, a difference or sum of zeros is +0 and one of equal values +0), and x + ±0
+    // is x for every other x, infinite or not a number included. The soil's term is such a
+    // zero at every node whose displacement is a zero and spring finite (the step is
+    // finite).
+    soilTerm = soilTerm && !m_bSoilDisplacementTermZero;
+    double* load = m_vLoad.data();
+    const double* momentLoad = m_vMomentLoad.data();
+    const PileLoad* loads = m_problem.loads.data();
+    const NodalTerm* term = m_vNodalTerms.data();
+    const NodalTerm* const termEnd = addLoads ? term + m_vNodalTerms.size() : term;
+    // Compiled apart for the terms it takes; the nodes between those with forces two a
+    // step, side by side in a pair (each lane the arithmetic of one node).
+    auto pass = [&](auto withMoments, auto withSoil)
+    {
+        auto pair = [](const double* v)
+        {
+            DoublePair p;
+            std::memcpy(&p, v, sizeof p);
+            return p;
+        };
+        for (int j = 0; j < n;)
+        {
+            const int end = term != termEnd ? std::min(term->node, n) : n; // next with forces
+            for (; j + 1 < end; j += 2)
+            {
+                DoublePair v{0.0, 0.0};
+                if constexpr (withMoments) v += pair(momentLoad + j);
+                if constexpr (withSoil)
+                    v += pair(soilDisplacement + j) * pair(soilStiffness + j) * dispStep;
+                std::memcpy(load + j, &v, sizeof v);
+            }
+            if (j >= n) break;
+            double v = 0.0;
+            for (; term != termEnd && term->node == j; ++term)
+                if (term->load >= 0) v -= c * loads[term->load].force;
+            if constexpr (withMoments) v += momentLoad[j];
+            if constexpr (withSoil) v += soilDisplacement[j] * soilStiffness[j] * dispStep;
+            load[j] = v;
+            ++j;
+        }
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (moments)
+        soilTerm ? pass(Yes{}, Yes{}) : pass(Yes{}, No{});
+    else
+        soilTerm ? pass(No{}, Yes{}) : pass(No{}, No{});
 }
 
 double CPileSolver::WidthTimesTributary(int i) const
