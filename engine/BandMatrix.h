@@ -31,6 +31,17 @@ namespace Vexal::Engine
 // Two doubles side by side, each lane's arithmetic that of a double alone (the same
 // bits), at a double's alignment in memory.
 typedef double DoublePair __attribute__((vector_size(16), aligned(8)));
+// The pair at v[0], v[1]; stored there.
+inline DoublePair LoadPair(const double* v)
+{
+    DoublePair p;
+    std::memcpy(&p, v, sizeof p);
+    return p;
+}
+inline void StorePair(double* v, DoublePair p)
+{
+    std::memcpy(v, &p, sizeof p);
+}
 
 class CBandMatrix
 {
@@ -548,12 +559,18 @@ void CBandFactor::SweepRows(double* x, In& in, Out& out) const
     constexpr int width = sizeof(T) / sizeof(double);
     auto load = [x](int i)
     {
-        T v;
-        std::memcpy(&v, x + static_cast<std::size_t>(i) * width, sizeof v);
-        return v;
+        if constexpr (width == 1)
+            return x[i];
+        else
+            return LoadPair(x + 2 * static_cast<std::size_t>(i));
     };
     auto store = [x](int i, T v)
-    { std::memcpy(x + static_cast<std::size_t>(i) * width, &v, sizeof v); };
+    {
+        if constexpr (width == 1)
+            x[i] = v;
+        else
+            StorePair(x + 2 * static_cast<std::size_t>(i), v);
+    };
     const int n = m_nDim;
     constexpr int p = 3;
     constexpr int stride = p + 1;

@@ -8,7 +8,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -157,8 +156,6 @@ void CPileSolver::TakeMemory(CPileSolver& done)
                                 {&m_vCorrection, &done.m_vCorrection},
                                 {&m_vElementEI, &done.m_vElementEI},
                                 {&m_vBuiltEI, &done.m_vBuiltEI},
-                                {&m_vArea, &done.m_vArea},
-                                {&m_vCurveSlope, &done.m_vCurveSlope},
                                 {&m_vStaticsTheta, &done.m_vStaticsTheta},
                                 {&m_vStaticsTorque, &done.m_vStaticsTorque},
                                 {&m_vElemA, &done.m_vElemA},
@@ -171,21 +168,26 @@ void CPileSolver::TakeMemory(CPileSolver& done)
                                 {&m_vTwoOverLength, &done.m_vTwoOverLength},
                                 {&m_vLateralSupport, &done.m_vLateralSupport},
                                 {&m_vRotationalSupport, &done.m_vRotationalSupport},
-                                {&m_vWork, &done.m_vWork},
-                                {&m_vWork2, &done.m_vWork2},
                                 {&m_vRefineRhs, &done.m_vRefineRhs},
                                 {&m_vRefineSolution, &done.m_vRefineSolution},
-                                {&m_vMomentLoad, &done.m_vMomentLoad},
                                 {&m_vIterateBefore, &done.m_vIterateBefore},
                                 {&m_vResidual, &done.m_vResidual},
                                 {&m_vRigidLargestA, &done.m_vRigidLargestA},
                                 {&m_vRigidSmallestA, &done.m_vRigidSmallestA},
-                                {&m_vRigidSums, &done.m_vRigidSums},
-                                {&m_vEstimate, &done.m_vEstimate}})
+                                {&m_vRigidSums, &done.m_vRigidSums}})
         take(*mine, *theirs);
+    // Lists whose every value is written before it is read keep what they hold: Prepare
+    // sizes them without clearing, and the condition estimate's work is not cleared either.
+    for (auto [mine, theirs] : {std::pair{&m_vArea, &done.m_vArea},
+                                {&m_vCurveSlope, &done.m_vCurveSlope},
+                                {&m_vWork, &done.m_vWork},
+                                {&m_vWork2, &done.m_vWork2},
+                                {&m_vMomentLoad, &done.m_vMomentLoad},
+                                {&m_vEstimate, &done.m_vEstimate}})
+        mine->swap(*theirs);
     m_dominance.TakeMemory(done.m_dominance);
     take(m_vState, done.m_vState);
-    take(m_vApiSandNode, done.m_vApiSandNode);
+    m_vApiSandNode.swap(done.m_vApiSandNode);
     take(m_vElementLaw, done.m_vElementLaw);
     take(m_vSecantWindows, done.m_vSecantWindows);
     take(m_vSecantPending, done.m_vSecantPending);
@@ -231,20 +233,44 @@ void CPileSolver::Prepare()
     m_vRestraintForce.assign(m_problem.restraints.size(), 0.0);
     m_vRestraintMoment.assign(m_problem.restraints.size(), 0.0);
     m_vCurveForce = m_problem.curveForce;
+    // Every value of these is written here (each kept list holds what the solver before
+    // left, and a resize to a size it holds writes nothing).
     m_vArea.resize(n);
     m_vApiSandNode.resize(n);
-    for (int i = 0; i < n; ++i)
-        m_vApiSandNode[i] = m_problem.apiSand[i].has_value();
-    m_vCurveSlope.assign(6 * static_cast<std::size_t>(n), 0.0);
-    for (int i = 0; i < n; ++i)
+    m_vCurveSlope.resize(6 * static_cast<std::size_t>(n));
     {
-        m_vArea[i] = WidthTimesTributary(i);
-        const double* yy = &m_problem.curveDisp[6 * i];
-        const double* pp = &m_problem.curvePressure[6 * i];
-        const int used = std::clamp(m_problem.curveCounts[i], 1, 6);
-        // Below the first point a one-point curve still follows its first interval.
-        for (int j = 0; j + 1 < std::max(used, 2); ++j)
-            m_vCurveSlope[6 * i + j] = (pp[j] - pp[j + 1]) / (yy[j] - yy[j + 1]);
+        const double* width = m_problem.widths.data();
+        const double* tributary = m_problem.tributaryLength.data();
+        const int* counts = m_problem.curveCounts.data();
+        const std::optional<ApiSandCoefficients>* apiSand = m_problem.apiSand.data();
+        double* area = m_vArea.data();
+        unsigned char* apiSandNode = m_vApiSandNode.data();
+        for (int i = 0; i < n; ++i)
+        {
+            area[i] = width[i] * tributary[i];
+            apiSandNode[i] = apiSand[i].has_value();
+            const double* yy = &m_problem.curveDisp[6 * static_cast<std::size_t>(i)];
+            const double* pp = &m_problem.curvePressure[6 * static_cast<std::size_t>(i)];
+            double* slope = &m_vCurveSlope[6 * static_cast<std::size_t>(i)];
+            // Below the first point a one-point curve still follows its first interval. Two
+            // intervals a step, their quotients side by side (the same values); none beyond
+            // the curve's last point.
+            const int slopes = std::max(std::clamp(counts[i], 1, 6), 2) - 1;
+            int j = 0;
+            for (; j + 1 < slopes; j += 2)
+            {
+                const DoublePair q = (LoadPair(pp + j) - LoadPair(pp + j + 1)) /
+                                     (LoadPair(yy + j) - LoadPair(yy + j + 1));
+                StorePair(slope + j, q);
+            }
+            if (j < slopes)
+            {
+                slope[j] = (pp[j] - pp[j + 1]) / (yy[j] - yy[j + 1]);
+                ++j;
+            }
+            for (; j < 6; ++j)
+                slope[j] = 0.0;
+        }
     }
     if (m_problem.solver == SolverKind::Dense)
     {
@@ -260,18 +286,22 @@ void CPileSolver::Prepare()
         m_vElemA.assign(elements, 0.0);
         m_vElemB.assign(elements, 0.0);
         m_vElemC.assign(elements, 0.0);
-        m_vWork.assign(2 * static_cast<std::size_t>(n), 0.0);
-        m_vWork2.assign(2 * static_cast<std::size_t>(n), 0.0);
-        m_vMomentLoad.assign(n, 0.0);
+        // Work written before it is read.
+        if (m_vWork.size() < 2 * static_cast<std::size_t>(n))
+            m_vWork.resize(2 * static_cast<std::size_t>(n));
+        if (m_vWork2.size() < 2 * static_cast<std::size_t>(n))
+            m_vWork2.resize(2 * static_cast<std::size_t>(n));
+        if (m_vMomentLoad.size() < static_cast<std::size_t>(n)) m_vMomentLoad.resize(n);
     }
 
-    m_vThreeOverLength.assign(std::max(n - 1, 0), 0.0);
-    m_vTwoOverLength.assign(std::max(n - 1, 0), 0.0);
+    m_vThreeOverLength.resize(std::max(n - 1, 0));
+    m_vTwoOverLength.resize(std::max(n - 1, 0));
     for (int k = 0; k + 1 < n; ++k)
     {
-        const double h = m_problem.elementLength[k];
-        m_vThreeOverLength[k] = 3.0 / h;
-        m_vTwoOverLength[k] = 2.0 / h;
+        // Both quotients in one division of a pair (the same values).
+        const DoublePair q = DoublePair{3.0, 2.0} / m_problem.elementLength[k];
+        m_vThreeOverLength[k] = q[0];
+        m_vTwoOverLength[k] = q[1];
         if (m_problem.momentCurvature[k] > 0) m_bMomentCurvature = true;
     }
     for (const PileRestraint& rs : m_problem.restraints)
@@ -421,22 +451,16 @@ void CPileSolver::BuildIncrementLoads(int k)
     // step, side by side in a pair (each lane the arithmetic of one node).
     auto pass = [&](auto withMoments, auto withSoil)
     {
-        auto pair = [](const double* v)
-        {
-            DoublePair p;
-            std::memcpy(&p, v, sizeof p);
-            return p;
-        };
         for (int j = 0; j < n;)
         {
             const int end = term != termEnd ? std::min(term->node, n) : n; // next with forces
             for (; j + 1 < end; j += 2)
             {
                 DoublePair v{0.0, 0.0};
-                if constexpr (withMoments) v += pair(momentLoad + j);
+                if constexpr (withMoments) v += LoadPair(momentLoad + j);
                 if constexpr (withSoil)
-                    v += pair(soilDisplacement + j) * pair(soilStiffness + j) * dispStep;
-                std::memcpy(load + j, &v, sizeof v);
+                    v += LoadPair(soilDisplacement + j) * LoadPair(soilStiffness + j) * dispStep;
+                StorePair(load + j, v);
             }
             if (j >= n) break;
             double v = 0.0;
