@@ -17,30 +17,54 @@ namespace Vexal::Engine
 
 namespace
 {
-// The sum of |v[i]|, in order. A function of its own: inlined into the estimate, whose
-// solves hold many values, the sum was kept in memory, a store and a load on each term's
-// chain.
-__attribute__((noinline)) double SumOfMagnitudes(const double* v, int n)
+// The sum of |v[i]|, in order, and the first node where |v[i]| is largest (for a guess
+// only: any node will do). A function of its own: inlined into the estimate, whose solves
+// hold many values, the sum was kept in memory, a store and a load on each term's chain.
+struct Magnitudes
 {
-    double t = 0.0;
+    double sum = 0.0;
+    int largest = 0;
+};
+__attribute__((noinline)) Magnitudes SumOfMagnitudes(const double* v, int n)
+{
+    double t = 0.0, top = 0.0;
+    int at = 0;
     for (int i = 0; i < n; ++i)
-        t += std::fabs(v[i]);
-    return t;
+    {
+        const double size = std::fabs(v[i]);
+        t += size;
+        if (size > top)
+        {
+            top = size;
+            at = i;
+        }
+    }
+    return {t, at};
 }
 
-// The sums of |a[i]| and of |b[i]|, each in order, side by side (the same bits as one
-// at a time).
-__attribute__((noinline)) std::pair<double, double> SumsOfMagnitudes(const double* a,
-                                                                     const double* b, int n)
+// The same for a, and the sum of |b[i]| in order beside it (the same bits as one at a
+// time).
+__attribute__((noinline)) std::pair<Magnitudes, double> SumsOfMagnitudes(const double* a,
+                                                                         const double* b, int n)
 {
 #if defined(__SSE2__)
     const __m128d sign = _mm_set1_pd(-0.0);
     __m128d t = _mm_setzero_pd();
+    double top = 0.0;
+    int at = 0;
     for (int i = 0; i < n; ++i)
-        t = _mm_add_pd(t, _mm_andnot_pd(sign, _mm_set_pd(b[i], a[i])));
-    return {_mm_cvtsd_f64(t), _mm_cvtsd_f64(_mm_unpackhi_pd(t, t))};
+    {
+        const __m128d size = _mm_andnot_pd(sign, _mm_set_pd(b[i], a[i]));
+        t = _mm_add_pd(t, size);
+        if (_mm_cvtsd_f64(size) > top)
+        {
+            top = _mm_cvtsd_f64(size);
+            at = i;
+        }
+    }
+    return {{_mm_cvtsd_f64(t), at}, _mm_cvtsd_f64(_mm_unpackhi_pd(t, t))};
 #else
-    return {SumOfMagnitudes(a, n), SumOfMagnitudes(b, n)};
+    return {SumOfMagnitudes(a, n), SumOfMagnitudes(b, n).sum};
 #endif
 }
 } // namespace
@@ -57,18 +81,14 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f,
     const int n = m.Dim();
     const int p = m.HalfWidth();
     if (n == 0 || f.Singular() || f.Dim() != n) return 0.0;
-    // The scaling s, the solves' answers y and z, and the work of two solves side by side,
-    // whose first half holds the scaling's reciprocals once that solve is done, and its
-    // second the work of the solves after it. Each is written before it is read: a kept
-    // buffer is not cleared.
+    // The scaling s, the solves' answers y and z, and the work of two solves side by side.
+    // Each is written before it is read: a kept buffer is not cleared.
     if (buffer.size() < 5 * static_cast<std::size_t>(n))
         buffer.resize(5 * static_cast<std::size_t>(n));
     double* s = buffer.data();
     double* y = s + n;
     double* z = y + n;
     double* pairWork = z + n;
-    double* inverse = pairWork;
-    double* work = pairWork + n;
     // The lower band by rows (CBandMatrix::Row), through a local: read through the matrix,
     // its address was loaded again at every row.
     const int stride = p + 1;
@@ -111,11 +131,7 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f,
 
     // (S·M·S)⁻¹·x = S⁻¹·M⁻¹·S⁻¹·x; the matrix is symmetric, so it is its own transpose.
     // Streamed: the scaling is taken as each sweep reaches a row (the bits of a solve of
-    // the scaled vector, scaled again after it). A right-hand side of ±1 and 0 entries is
-    // scaled by the reciprocals (the same quotients).
-    auto solve = [&](double* x, auto in)
-    { f.SolveStreamedTwoRows(work, in, [x, s](int i, double v) { x[i] = v / s[i]; }); };
-    auto norm1 = [n](const double* v) { return SumOfMagnitudes(v, n); };
+    // the scaled vector, scaled again after it).
 
     // The first solve, of the uniform vector 1/n, and that of Higham's vector of
     // alternating signs (which catches what the steps below can miss) side by side: both
@@ -135,21 +151,29 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f,
             y[i] = x[0];
             z[i] = x[1];
         });
-    auto [estimate, alternating] = SumsOfMagnitudes(y, z, n);
-    first = 0;
-#if defined(__SSE2__)
-    for (; first + 1 < n; first += 2)
-        _mm_storeu_pd(inverse + first, _mm_div_pd(one, _mm_loadu_pd(s + first)));
-#endif
-    for (int i = first; i < n; ++i)
-        inverse[i] = 1.0 / s[i];
+    const auto [uniformSolved, alternating] = SumsOfMagnitudes(y, z, n);
+    double estimate = uniformSolved.sum;
 
-    // x: the uniform vector, then the unit vector of node `unit`.
+    // x: the uniform vector, then the unit vector of node `unit`. Each step solves for
+    // z = sign(y) and beside it (nearly free) for the unit vector of the node where y is
+    // largest, the one the step goes on to take in practice; only when it takes another is
+    // that solved again. Right-hand sides of ±1 and 0 entries are divided by the scaling
+    // as the others are (±1/s is the reciprocal the step scaled by before, to the bit).
     int unit = -1;
+    int guess = uniformSolved.largest;
     for (int step = 0; step < 5; ++step)
     {
-        // z = sign(y), solved.
-        solve(z, [&](int i) { return y[i] >= 0.0 ? inverse[i] : -inverse[i]; });
+        f.SolveStreamedTwice(
+            pairWork,
+            [&](int i) {
+                return DoublePair{y[i] >= 0.0 ? 1.0 : -1.0, i == guess ? 1.0 : 0.0} / s[i];
+            },
+            [y, z, s](int i, DoublePair v)
+            {
+                const DoublePair x = v / s[i];
+                z[i] = x[0];
+                y[i] = x[1];
+            });
         // The first entry of the largest magnitude (kept in a local, not read back).
         int j = 0;
         double largest = std::fabs(z[0]);
@@ -177,10 +201,14 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f,
             if (largest <= zx) break;
         }
         unit = j;
-        solve(y, [&](int i) { return i == unit ? inverse[i] : 0.0; });
-        const double next = norm1(y);
-        if (!(next > estimate)) break;
-        estimate = next;
+        if (unit != guess)
+            f.SolveStreamedTwoRows(
+                pairWork, [&](int i) { return i == unit ? 1.0 / s[i] : 0.0; },
+                [y, s](int i, double v) { y[i] = v / s[i]; });
+        const Magnitudes next = SumOfMagnitudes(y, n);
+        if (!(next.sum > estimate)) break;
+        estimate = next.sum;
+        guess = next.largest;
     }
     estimate = std::max(estimate, 2.0 * alternating / (3.0 * n));
     return norm * estimate;
