@@ -164,8 +164,6 @@ void CPileSolver::TakeMemory(CPileSolver& done)
                                 {&m_vTrialA, &done.m_vTrialA},
                                 {&m_vTrialB, &done.m_vTrialB},
                                 {&m_vTrialC, &done.m_vTrialC},
-                                {&m_vThreeOverLength, &done.m_vThreeOverLength},
-                                {&m_vTwoOverLength, &done.m_vTwoOverLength},
                                 {&m_vLateralSupport, &done.m_vLateralSupport},
                                 {&m_vRotationalSupport, &done.m_vRotationalSupport},
                                 {&m_vRefineRhs, &done.m_vRefineRhs},
@@ -183,6 +181,8 @@ void CPileSolver::TakeMemory(CPileSolver& done)
                                 {&m_vWork, &done.m_vWork},
                                 {&m_vWork2, &done.m_vWork2},
                                 {&m_vMomentLoad, &done.m_vMomentLoad},
+                                {&m_vThreeOverLength, &done.m_vThreeOverLength},
+                                {&m_vTwoOverLength, &done.m_vTwoOverLength},
                                 {&m_vEstimate, &done.m_vEstimate}})
         mine->swap(*theirs);
     m_dominance.TakeMemory(done.m_dominance);
