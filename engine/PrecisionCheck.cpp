@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -116,18 +117,39 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f,
     // a local, its terms in the order of a pass down the rows that adds each entry of the
     // lower band to the sums of its row and of its column: the row's own entries from the
     // diagonal out, then those below it in its column.
-    double norm = 0.0;
-    for (int i = 0; i < n; ++i)
+    auto rowSum = [&](int i, auto below, auto above)
     {
         const double* row = lower + static_cast<std::size_t>(i) * stride;
         const double si = s[i];
         double sum = 0.0;
-        for (int k = 0; k <= std::min(p, i); ++k)
+        for (int k = 0; k <= below; ++k)
             sum += std::fabs(row[k]) * si * s[i - k];
-        for (int k = 1; k <= std::min(p, n - 1 - i); ++k)
+        for (int k = 1; k <= above; ++k)
             sum += std::fabs(row[static_cast<std::size_t>(k) * stride + k]) * s[i + k] * si;
+        return sum;
+    };
+    double norm = 0.0;
+    auto take = [&norm](int i, double sum)
+    {
         if (i == 0 || norm < sum) norm = sum;
+    };
+    auto rowsFromTo = [&](int from, int to)
+    {
+        for (int i = from; i < to; ++i)
+            take(i, rowSum(i, std::min(p, i), std::min(p, n - 1 - i)));
+    };
+    if (p == 3 && n > 2 * 3)
+    {
+        // The rows with all six neighbours, their terms unrolled (the same terms in the same
+        // order).
+        using Three = std::integral_constant<int, 3>;
+        rowsFromTo(0, 3);
+        for (int i = 3; i < n - 3; ++i)
+            take(i, rowSum(i, Three{}, Three{}));
+        rowsFromTo(n - 3, n);
     }
+    else
+        rowsFromTo(0, n);
 
     // (S·M·S)⁻¹·x = S⁻¹·M⁻¹·S⁻¹·x; the matrix is symmetric, so it is its own transpose.
     // Streamed: the scaling is taken as each sweep reaches a row (the bits of a solve of
