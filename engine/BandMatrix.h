@@ -520,7 +520,8 @@ Running CBandFactor::SweepPairs(double* x, Running running, In in, Out out) cons
 template <class In, class Out>
 void CBandFactor::SolveStreamedTwoRows(double* x, In&& in, Out&& out) const
 {
-    if (m_bLU || m_nHalf != 3)
+    constexpr int p = 3; // the half-width whose sweeps SweepRows carries
+    if (m_bLU || m_nHalf != p)
         SolveStreamed(x, in, out);
     else
         SweepRows<double>(x, in, out);
@@ -530,7 +531,8 @@ template <class In, class Out>
 void CBandFactor::SolveStreamedTwice(double* x, In&& in, Out&& out) const
 {
     const int n = m_nDim;
-    if (!m_bLU && m_nHalf == 3)
+    constexpr int p = 3; // the half-width whose sweeps SweepRows carries
+    if (!m_bLU && m_nHalf == p)
     {
         SweepRows<DoublePair>(x, in, out);
         return;
