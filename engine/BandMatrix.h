@@ -20,12 +20,28 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace Vexal::Engine
 {
+
+// Two doubles side by side, each lane's arithmetic that of a double alone (the same
+// bits), at a double's alignment in memory.
+typedef double DoublePair __attribute__((vector_size(16), aligned(8)));
+// The pair at v[0], v[1]; stored there.
+inline DoublePair LoadPair(const double* v)
+{
+    DoublePair p;
+    std::memcpy(&p, v, sizeof p);
+    return p;
+}
+inline void StorePair(double* v, DoublePair p)
+{
+    std::memcpy(v, &p, sizeof p);
+}
 
 class CBandMatrix
 {
@@ -157,9 +173,25 @@ public:
     template <class Running, class In, class Out>
     Running SolveStreamedPairs(double* work, Running running, In in, Out out) const;
 
+    // SolveStreamed two rows a step: in(i) asked and out(i, x_i) answered in its order, each
+    // row's operations those of SolveStreamed in its order (the same bits); the sweeps test
+    // and carry once per pair of rows.
+    template <class In, class Out>
+    void SolveStreamedTwoRows(double* work, In&& in, Out&& out) const;
+    // Two right-hand sides solved side by side, one in each lane of a DoublePair: in(i)
+    // gives row i of both, out(i, x_i) receives row i of both solutions. Each lane's
+    // operations are those of SolveStreamed in its order, so each solution has the bits of
+    // a solve of its own; the sweeps are chains of dependent operations, bound by their
+    // latency, and the second chain runs beside the first nearly free. work holds 2·Dim()
+    // values.
+    template <class In, class Out> void SolveStreamedTwice(double* work, In&& in, Out&& out) const;
+
 private:
     template <bool Reversed, class Running, class In, class Out>
     Running SweepPairs(double* work, Running running, In in, Out out) const;
+    // The sweeps of SolveStreamedTwoRows (T double) and SolveStreamedTwice (T DoublePair),
+    // the half-width 3 of an L·D·Lᵀ factor.
+    template <class T, class In, class Out> void SweepRows(double* work, In& in, Out& out) const;
 
     enum class Pass
     {
@@ -483,6 +515,139 @@ Running CBandFactor::SweepPairs(double* x, Running running, In in, Out out) cons
         if constexpr (both && first == 1) out(node(k), upper, lower, running);
     }
     return running;
+}
+
+template <class In, class Out>
+void CBandFactor::SolveStreamedTwoRows(double* x, In&& in, Out&& out) const
+{
+    constexpr int p = 3; // the half-width whose sweeps SweepRows carries
+    if (m_bLU || m_nHalf != p)
+        SolveStreamed(x, in, out);
+    else
+        SweepRows<double>(x, in, out);
+}
+
+template <class In, class Out>
+void CBandFactor::SolveStreamedTwice(double* x, In&& in, Out&& out) const
+{
+    const int n = m_nDim;
+    constexpr int p = 3; // the half-width whose sweeps SweepRows carries
+    if (!m_bLU && m_nHalf == p)
+    {
+        SweepRows<DoublePair>(x, in, out);
+        return;
+    }
+    // Each right-hand side solved on its own (SolveStreamed's other paths are Solve).
+    double* second = x + n;
+    for (int i = 0; i < n; ++i)
+    {
+        const DoublePair b = in(i);
+        x[i] = b[0];
+        second[i] = b[1];
+    }
+    Solve(x);
+    Solve(second);
+    for (int i = 0; i < n; ++i)
+    {
+        const int row = m_bReversed ? i : n - 1 - i;
+        out(row, DoublePair{x[row], second[row]});
+    }
+}
+
+template <class T, class In, class Out>
+void CBandFactor::SweepRows(double* x, In& in, Out& out) const
+{
+    // Row i of the work, one value or a pair side by side.
+    constexpr int width = sizeof(T) / sizeof(double);
+    auto load = [x](int i)
+    {
+        if constexpr (width == 1)
+            return x[i];
+        else
+            return LoadPair(x + 2 * static_cast<std::size_t>(i));
+    };
+    auto store = [x](int i, T v)
+    {
+        if constexpr (width == 1)
+            x[i] = v;
+        else
+            StorePair(x + 2 * static_cast<std::size_t>(i), v);
+    };
+    const int n = m_nDim;
+    constexpr int p = 3;
+    constexpr int stride = p + 1;
+    const double* f = m_vLDL.data();
+    const double* scale = m_bScaled ? m_vScale.data() : nullptr;
+    const int last = m_bReversed ? n - 1 : 0;
+    const int step = m_bReversed ? -1 : 1;
+    const int head = std::min(p, n);
+    // The last three values of each sweep carried in locals, as SolveStreamed carries them.
+    T x1{}, x2{}, x3{};
+    for (int i = 0; i < head; ++i) // L·y = S·b
+    {
+        T s = in(last + step * i);
+        if (scale) s *= scale[i];
+        const double* row = f + static_cast<std::size_t>(i) * stride;
+        for (int b = i; b >= 1; --b)
+            s -= row[b] * load(i - b);
+        store(i, s);
+        x3 = x2;
+        x2 = x1;
+        x1 = s;
+    }
+    auto forward = [&](int i)
+    {
+        T s = in(last + step * i);
+        if (scale) s *= scale[i];
+        const double* row = f + static_cast<std::size_t>(i) * stride;
+        s -= row[3] * x3;
+        s -= row[2] * x2;
+        s -= row[1] * x1;
+        store(i, s);
+        x3 = x2;
+        x2 = x1;
+        x1 = s;
+    };
+    int i = head;
+    for (; i + 1 < n; i += 2)
+    {
+        forward(i);
+        forward(i + 1);
+    }
+    if (i < n) forward(i);
+
+    T z1{}, z2{}, z3{}; // z[i + 1], z[i + 2], z[i + 3]
+    const int tail = std::max(n - p, 0);
+    for (i = n - 1; i >= tail; --i) // Lᵀ·z = D⁻¹·y, x = S·z
+    {
+        const double* below = f + static_cast<std::size_t>(i) * stride;
+        T s = load(i) / below[0];
+        for (int a = 1; a <= n - 1 - i; ++a)
+            s -= below[static_cast<std::size_t>(a) * stride + a] * load(i + a);
+        store(i, s);
+        z3 = z2;
+        z2 = z1;
+        z1 = s;
+        out(last + step * i, scale ? s * scale[i] : s);
+    }
+    auto backward = [&](int i)
+    {
+        const double* below = f + static_cast<std::size_t>(i) * stride;
+        T s = load(i) / below[0];
+        s -= below[stride + 1] * z1;
+        s -= below[2 * stride + 2] * z2;
+        s -= below[3 * stride + 3] * z3;
+        z3 = z2;
+        z2 = z1;
+        z1 = s;
+        out(last + step * i, scale ? s * scale[i] : s);
+    };
+    for (i = tail - 1; i >= 1; i -= 2)
+    {
+        backward(i);
+        backward(i - 1);
+    }
+    if (i == 0) backward(0);
 }
 
 } // namespace Vexal::Engine

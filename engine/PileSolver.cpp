@@ -156,8 +156,6 @@ void CPileSolver::TakeMemory(CPileSolver& done)
                                 {&m_vCorrection, &done.m_vCorrection},
                                 {&m_vElementEI, &done.m_vElementEI},
                                 {&m_vBuiltEI, &done.m_vBuiltEI},
-                                {&m_vArea, &done.m_vArea},
-                                {&m_vCurveSlope, &done.m_vCurveSlope},
                                 {&m_vStaticsTheta, &done.m_vStaticsTheta},
                                 {&m_vStaticsTorque, &done.m_vStaticsTorque},
                                 {&m_vElemA, &done.m_vElemA},
@@ -166,25 +164,30 @@ void CPileSolver::TakeMemory(CPileSolver& done)
                                 {&m_vTrialA, &done.m_vTrialA},
                                 {&m_vTrialB, &done.m_vTrialB},
                                 {&m_vTrialC, &done.m_vTrialC},
-                                {&m_vThreeOverLength, &done.m_vThreeOverLength},
-                                {&m_vTwoOverLength, &done.m_vTwoOverLength},
                                 {&m_vLateralSupport, &done.m_vLateralSupport},
                                 {&m_vRotationalSupport, &done.m_vRotationalSupport},
-                                {&m_vWork, &done.m_vWork},
-                                {&m_vWork2, &done.m_vWork2},
                                 {&m_vRefineRhs, &done.m_vRefineRhs},
                                 {&m_vRefineSolution, &done.m_vRefineSolution},
-                                {&m_vMomentLoad, &done.m_vMomentLoad},
                                 {&m_vIterateBefore, &done.m_vIterateBefore},
                                 {&m_vResidual, &done.m_vResidual},
                                 {&m_vRigidLargestA, &done.m_vRigidLargestA},
                                 {&m_vRigidSmallestA, &done.m_vRigidSmallestA},
-                                {&m_vRigidSums, &done.m_vRigidSums},
-                                {&m_vEstimate, &done.m_vEstimate}})
+                                {&m_vRigidSums, &done.m_vRigidSums}})
         take(*mine, *theirs);
+    // Lists whose every value is written before it is read keep what they hold: Prepare
+    // sizes them without clearing, and the condition estimate's work is not cleared either.
+    for (auto [mine, theirs] : {std::pair{&m_vArea, &done.m_vArea},
+                                {&m_vCurveSlope, &done.m_vCurveSlope},
+                                {&m_vWork, &done.m_vWork},
+                                {&m_vWork2, &done.m_vWork2},
+                                {&m_vMomentLoad, &done.m_vMomentLoad},
+                                {&m_vThreeOverLength, &done.m_vThreeOverLength},
+                                {&m_vTwoOverLength, &done.m_vTwoOverLength},
+                                {&m_vEstimate, &done.m_vEstimate}})
+        mine->swap(*theirs);
     m_dominance.TakeMemory(done.m_dominance);
     take(m_vState, done.m_vState);
-    take(m_vApiSandNode, done.m_vApiSandNode);
+    m_vApiSandNode.swap(done.m_vApiSandNode);
     take(m_vCurveLast, done.m_vCurveLast);
     take(m_vElementLaw, done.m_vElementLaw);
     take(m_vSecantWindows, done.m_vSecantWindows);
@@ -232,24 +235,49 @@ void CPileSolver::Prepare()
     m_vRestraintForce.assign(m_problem.restraints.size(), 0.0);
     m_vRestraintMoment.assign(m_problem.restraints.size(), 0.0);
     m_vCurveForce = m_problem.curveForce;
+    // Every value of these is written here (each kept list holds what the solver before
+    // left, and a resize to a size it holds writes nothing).
     m_vArea.resize(n);
     m_vApiSandNode.resize(n);
-    for (int i = 0; i < n; ++i)
-        m_vApiSandNode[i] = m_problem.apiSand[i].has_value();
-    m_vCurveSlope.assign(6 * static_cast<std::size_t>(n), 0.0);
+    m_vCurveSlope.resize(6 * static_cast<std::size_t>(n));
     m_vCurveLast.resize(n);
     bool regular = true;
-    for (int i = 0; i < n; ++i)
     {
-        m_vArea[i] = WidthTimesTributary(i);
-        regular = regular && !m_vApiSandNode[i] && m_vArea[i] != 0.0 && !std::isnan(m_vArea[i]);
-        const double* yy = &m_problem.curveDisp[6 * i];
-        const double* pp = &m_problem.curvePressure[6 * i];
-        const int used = std::clamp(m_problem.curveCounts[i], 1, 6);
-        m_vCurveLast[i] = static_cast<unsigned char>(used - 1);
-        // Below the first point a one-point curve still follows its first interval.
-        for (int j = 0; j + 1 < std::max(used, 2); ++j)
-            m_vCurveSlope[6 * i + j] = (pp[j] - pp[j + 1]) / (yy[j] - yy[j + 1]);
+        const double* width = m_problem.widths.data();
+        const double* tributary = m_problem.tributaryLength.data();
+        const int* counts = m_problem.curveCounts.data();
+        const std::optional<ApiSandCoefficients>* apiSand = m_problem.apiSand.data();
+        double* area = m_vArea.data();
+        unsigned char* apiSandNode = m_vApiSandNode.data();
+        for (int i = 0; i < n; ++i)
+        {
+            area[i] = width[i] * tributary[i];
+            apiSandNode[i] = apiSand[i].has_value();
+            regular = regular && !apiSandNode[i] && area[i] != 0.0 && !std::isnan(area[i]);
+            const double* yy = &m_problem.curveDisp[6 * static_cast<std::size_t>(i)];
+            const double* pp = &m_problem.curvePressure[6 * static_cast<std::size_t>(i)];
+            double* slope = &m_vCurveSlope[6 * static_cast<std::size_t>(i)];
+            // Below the first point a one-point curve still follows its first interval. Two
+            // intervals a step, their quotients side by side (the same values); none beyond
+            // the curve's last point.
+            const int used = std::clamp(counts[i], 1, 6);
+            m_vCurveLast[i] = static_cast<unsigned char>(used - 1);
+            const int slopes = std::max(used, 2) - 1;
+            int j = 0;
+            for (; j + 1 < slopes; j += 2)
+            {
+                const DoublePair q = (LoadPair(pp + j) - LoadPair(pp + j + 1)) /
+                                     (LoadPair(yy + j) - LoadPair(yy + j + 1));
+                StorePair(slope + j, q);
+            }
+            if (j < slopes)
+            {
+                slope[j] = (pp[j] - pp[j + 1]) / (yy[j] - yy[j + 1]);
+                ++j;
+            }
+            for (; j < 6; ++j)
+                slope[j] = 0.0;
+        }
     }
     m_bRegularNodes = regular;
     if (m_problem.solver == SolverKind::Dense)
@@ -266,26 +294,36 @@ void CPileSolver::Prepare()
         m_vElemA.assign(elements, 0.0);
         m_vElemB.assign(elements, 0.0);
         m_vElemC.assign(elements, 0.0);
-        m_vWork.assign(2 * static_cast<std::size_t>(n), 0.0);
-        m_vWork2.assign(2 * static_cast<std::size_t>(n), 0.0);
-        m_vMomentLoad.assign(n, 0.0);
+        // Work written before it is read.
+        if (m_vWork.size() < 2 * static_cast<std::size_t>(n))
+            m_vWork.resize(2 * static_cast<std::size_t>(n));
+        if (m_vWork2.size() < 2 * static_cast<std::size_t>(n))
+            m_vWork2.resize(2 * static_cast<std::size_t>(n));
+        if (m_vMomentLoad.size() < static_cast<std::size_t>(n)) m_vMomentLoad.resize(n);
     }
 
-    m_vThreeOverLength.assign(std::max(n - 1, 0), 0.0);
-    m_vTwoOverLength.assign(std::max(n - 1, 0), 0.0);
+    m_vThreeOverLength.resize(std::max(n - 1, 0));
+    m_vTwoOverLength.resize(std::max(n - 1, 0));
     for (int k = 0; k + 1 < n; ++k)
     {
-        const double h = m_problem.elementLength[k];
-        m_vThreeOverLength[k] = 3.0 / h;
-        m_vTwoOverLength[k] = 2.0 / h;
+        // Both quotients in one division of a pair (the same values).
+        const DoublePair q = DoublePair{3.0, 2.0} / m_problem.elementLength[k];
+        m_vThreeOverLength[k] = q[0];
+        m_vTwoOverLength[k] = q[1];
         if (m_problem.momentCurvature[k] > 0) m_bMomentCurvature = true;
     }
     for (const PileRestraint& rs : m_problem.restraints)
         if (rs.rotational != 0.0) m_bRotationalRestraint = true;
     m_bStatics = m_bMomentCurvature || m_problem.rebuildEveryIteration;
-    m_bNoSoilDisplacement =
-        std::all_of(m_problem.soilDisplacement.begin(), m_problem.soilDisplacement.end(),
-                    [](double s) { return s == 0.0 && !std::signbit(s); });
+    m_bNoSoilDisplacement = true;
+    m_bSoilDisplacementTermZero = true;
+    for (int i = 0; i < n; ++i)
+    {
+        const double s = m_problem.soilDisplacement[i];
+        m_bNoSoilDisplacement = m_bNoSoilDisplacement && s == 0.0 && !std::signbit(s);
+        m_bSoilDisplacementTermZero =
+            m_bSoilDisplacementTermZero && s == 0.0 && std::isfinite(m_problem.soilStiffness[i]);
+    }
     for (const PileLoad& l : m_problem.loads)
         m_vTorqueNodes.push_back(l.node);
     for (const PileRestraint& rs : m_problem.restraints)
@@ -334,7 +372,6 @@ void CPileSolver::BuildIncrementLoads(int k)
     const int n = m_nNodes;
     const int steps = m_problem.increments;
     m_nIncrement = k;
-    std::fill(m_vLoad.begin(), m_vLoad.end(), 0.0);
 
     const bool dispOnly = m_problem.incrementType == IncrementType::DisplacementOnly;
     bool addLoads = true;
@@ -349,59 +386,106 @@ void CPileSolver::BuildIncrementLoads(int k)
     {
         m_dLoadFactor = static_cast<double>(k) / steps;
     }
-    if (addLoads && m_problem.solver == SolverKind::Dense)
-    {
-        for (const PileLoad& l : m_problem.loads)
-        {
-            m_vLoad[l.node] -= c * l.force;
-            for (int j = 0; j < n; ++j)
-                m_vLoad[j] += c * l.moment * m_mCoupling(j, l.node);
-        }
-    }
-    else if (addLoads)
-    {
-        // The moments reach the deflections through Bᵀ·R⁻¹: one tridiagonal solve.
-        std::vector<double>& z = m_vWork;
-        std::fill(z.begin(), z.begin() + n, 0.0);
-        bool moments = false;
-        for (const PileLoad& l : m_problem.loads)
-        {
-            m_vLoad[l.node] -= c * l.force;
-            z[l.node] += c * l.moment;
-            moments = moments || l.moment != 0.0;
-        }
-        if (moments && n > 0)
-        {
-            // The moments' share is the same in every increment of one step while the
-            // rotation block stays as it is (its factorisations count its changes): worked
-            // out once for them.
-            const CBandFactor& rotation = RotationFactor(); // factorised now if it changed
-            const int version = m_nRotationFactorisations;
-            if (m_nMomentLoadVersion != version || !(m_dMomentLoadStep == c))
-            {
-                rotation.Solve(z.data());
-                MultiplyBT(z.data(), m_vMomentLoad.data());
-                m_nMomentLoadVersion = version;
-                m_dMomentLoadStep = c;
-            }
-            for (int j = 0; j < n; ++j)
-                m_vLoad[j] += m_vMomentLoad[j];
-        }
-    }
-
+    // The imposed soil displacement's term: only in the first increment of loads alone.
+    bool soilTerm = true;
     if (m_problem.incrementType == IncrementType::LoadOnly)
     {
         m_dSoilDispFactor = 1.0;
         m_dSoilDispStep = (k == 1) ? 1.0 : 0.0;
-        if (k != 1) return;
+        soilTerm = k == 1;
     }
     else
     {
         m_dSoilDispStep = m_dStep;
         m_dSoilDispFactor = static_cast<double>(k) / steps;
     }
-    for (int j = 0; j < n; ++j)
-        m_vLoad[j] += m_problem.soilDisplacement[j] * m_problem.soilStiffness[j] * m_dSoilDispStep;
+    const double* soilDisplacement = m_problem.soilDisplacement.data();
+    const double* soilStiffness = m_problem.soilStiffness.data();
+    const double dispStep = m_dSoilDispStep;
+
+    if (m_problem.solver == SolverKind::Dense)
+    {
+        std::fill(m_vLoad.begin(), m_vLoad.end(), 0.0);
+        if (addLoads)
+            for (const PileLoad& l : m_problem.loads)
+            {
+                m_vLoad[l.node] -= c * l.force;
+                for (int j = 0; j < n; ++j)
+                    m_vLoad[j] += c * l.moment * m_mCoupling(j, l.node);
+            }
+        if (soilTerm)
+            for (int j = 0; j < n; ++j)
+                m_vLoad[j] += soilDisplacement[j] * soilStiffness[j] * dispStep;
+        return;
+    }
+
+    bool moments = false;
+    if (addLoads)
+        for (const PileLoad& l : m_problem.loads)
+            moments = moments || l.moment != 0.0;
+    if (moments && n > 0)
+    {
+        // The moments reach the deflections through Bᵀ·R⁻¹: one tridiagonal solve. Their
+        // share is the same in every increment of one step while the rotation block stays
+        // as it is (its factorisations count its changes): worked out once for them.
+        const CBandFactor& rotation = RotationFactor(); // factorised now if it changed
+        const int version = m_nRotationFactorisations;
+        if (m_nMomentLoadVersion != version || !(m_dMomentLoadStep == c))
+        {
+            double* z = m_vWork.data();
+            std::fill(z, z + n, 0.0);
+            for (const PileLoad& l : m_problem.loads)
+                z[l.node] += c * l.moment;
+            rotation.Solve(z);
+            MultiplyBT(z, m_vMomentLoad.data());
+            m_nMomentLoadVersion = version;
+            m_dMomentLoadStep = c;
+        }
+    }
+    // One pass down the pile: each node's load from zero, its forces (in list order), the
+    // moments' share and the soil displacement's term, the sums of the separate passes in
+    // their order. A term left out is a zero that changes no bit: the sum is never -0
+    // (from +0, a difference or sum of zeros is +0 and one of equal values +0), and x + ±0
+    // is x for every other x, infinite or not a number included. The soil's term is such a
+    // zero at every node whose displacement is a zero and spring finite (the step is
+    // finite).
+    soilTerm = soilTerm && !m_bSoilDisplacementTermZero;
+    double* load = m_vLoad.data();
+    const double* momentLoad = m_vMomentLoad.data();
+    const PileLoad* loads = m_problem.loads.data();
+    const NodalTerm* term = m_vNodalTerms.data();
+    const NodalTerm* const termEnd = addLoads ? term + m_vNodalTerms.size() : term;
+    // Compiled apart for the terms it takes; the nodes between those with forces two a
+    // step, side by side in a pair (each lane the arithmetic of one node).
+    auto pass = [&](auto withMoments, auto withSoil)
+    {
+        for (int j = 0; j < n;)
+        {
+            const int end = term != termEnd ? std::min(term->node, n) : n; // next with forces
+            for (; j + 1 < end; j += 2)
+            {
+                DoublePair v{0.0, 0.0};
+                if constexpr (withMoments) v += LoadPair(momentLoad + j);
+                if constexpr (withSoil)
+                    v += LoadPair(soilDisplacement + j) * LoadPair(soilStiffness + j) * dispStep;
+                StorePair(load + j, v);
+            }
+            if (j >= n) break;
+            double v = 0.0;
+            for (; term != termEnd && term->node == j; ++term)
+                if (term->load >= 0) v -= c * loads[term->load].force;
+            if constexpr (withMoments) v += momentLoad[j];
+            if constexpr (withSoil) v += soilDisplacement[j] * soilStiffness[j] * dispStep;
+            load[j] = v;
+            ++j;
+        }
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (moments)
+        soilTerm ? pass(Yes{}, Yes{}) : pass(Yes{}, No{});
+    else
+        soilTerm ? pass(No{}, Yes{}) : pass(No{}, No{});
 }
 
 double CPileSolver::WidthTimesTributary(int i) const

@@ -333,6 +333,9 @@ private:
     bool m_bMomentCurvature = false;
     bool m_bRotationalRestraint = false; // a restraint with a rotational stiffness
     bool m_bNoSoilDisplacement = false;  // every node's imposed soil displacement +0
+    // Every node's soil displacement a zero and its spring finite: the loads' term of the
+    // imposed soil displacement is a zero at every node.
+    bool m_bSoilDisplacementTermZero = false;
     double m_dStep = 1.0;
     double m_dLoadFactor = 0;
     double m_dSoilDispStep = 0;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -16,15 +18,55 @@ namespace Vexal::Engine
 
 namespace
 {
-// The sum of |v[i]|, in order. A function of its own: inlined into the estimate, whose
-// solves hold many values, the sum was kept in memory, a store and a load on each term's
-// chain.
-__attribute__((noinline)) double SumOfMagnitudes(const double* v, int n)
+// The sum of |v[i]|, in order, and the first node where |v[i]| is largest (for a guess
+// only: any node will do). A function of its own: inlined into the estimate, whose solves
+// hold many values, the sum was kept in memory, a store and a load on each term's chain.
+struct Magnitudes
 {
-    double t = 0.0;
+    double sum = 0.0;
+    int largest = 0;
+};
+__attribute__((noinline)) Magnitudes SumOfMagnitudes(const double* v, int n)
+{
+    double t = 0.0, top = 0.0;
+    int at = 0;
     for (int i = 0; i < n; ++i)
-        t += std::fabs(v[i]);
-    return t;
+    {
+        const double size = std::fabs(v[i]);
+        t += size;
+        if (size > top)
+        {
+            top = size;
+            at = i;
+        }
+    }
+    return {t, at};
+}
+
+// The same for a, and the sum of |b[i]| in order beside it (the same bits as one at a
+// time).
+__attribute__((noinline)) std::pair<Magnitudes, double> SumsOfMagnitudes(const double* a,
+                                                                         const double* b, int n)
+{
+#if defined(__SSE2__)
+    const __m128d sign = _mm_set1_pd(-0.0);
+    __m128d t = _mm_setzero_pd();
+    double top = 0.0;
+    int at = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const __m128d size = _mm_andnot_pd(sign, _mm_set_pd(b[i], a[i]));
+        t = _mm_add_pd(t, size);
+        if (_mm_cvtsd_f64(size) > top)
+        {
+            top = _mm_cvtsd_f64(size);
+            at = i;
+        }
+    }
+    return {{_mm_cvtsd_f64(t), at}, _mm_cvtsd_f64(_mm_unpackhi_pd(t, t))};
+#else
+    return {SumOfMagnitudes(a, n), SumOfMagnitudes(b, n).sum};
+#endif
 }
 } // namespace
 
@@ -40,67 +82,120 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f,
     const int n = m.Dim();
     const int p = m.HalfWidth();
     if (n == 0 || f.Singular() || f.Dim() != n) return 0.0;
-    // The scaling s and its reciprocals, the solves' answers y and z and the solve's work.
-    buffer.assign(5 * static_cast<std::size_t>(n), 0.0);
+    // The scaling s, the solves' answers y and z, and the work of two solves side by side.
+    // Each is written before it is read: a kept buffer is not cleared.
+    if (buffer.size() < 5 * static_cast<std::size_t>(n))
+        buffer.resize(5 * static_cast<std::size_t>(n));
     double* s = buffer.data();
-    double* inverse = s + n;
-    double* y = inverse + n;
+    double* y = s + n;
     double* z = y + n;
-    double* work = z + n;
+    double* pairWork = z + n;
+    // The lower band by rows (CBandMatrix::Row), through a local: read through the matrix,
+    // its address was loaded again at every row.
+    const int stride = p + 1;
+    const double* lower = m.Row(0);
     int first = 0;
 #if defined(__SSE2__)
     // Two rows a step: their roots and quotients side by side (the same values).
+    const __m128d one = _mm_set1_pd(1.0);
     for (; first + 1 < n; first += 2)
     {
-        const __m128d one = _mm_set1_pd(1.0);
-        const __m128d d = _mm_set_pd(m.Row(first + 1)[0], m.Row(first)[0]);
+        const double* d0 = lower + static_cast<std::size_t>(first) * stride;
+        const __m128d d = _mm_set_pd(d0[stride], d0[0]);
         const __m128d usable =
             _mm_and_pd(_mm_cmpgt_pd(d, _mm_setzero_pd()), _mm_cmplt_pd(d, _mm_set1_pd(HUGE_VAL)));
-        const __m128d scale = _mm_or_pd(_mm_and_pd(usable, _mm_div_pd(one, _mm_sqrt_pd(d))),
-                                        _mm_andnot_pd(usable, one));
-        _mm_storeu_pd(s + first, scale);
-        _mm_storeu_pd(inverse + first, _mm_div_pd(one, scale));
+        _mm_storeu_pd(s + first, _mm_or_pd(_mm_and_pd(usable, _mm_div_pd(one, _mm_sqrt_pd(d))),
+                                           _mm_andnot_pd(usable, one)));
     }
 #endif
     for (int i = first; i < n; ++i)
     {
-        const double d = m.At(i, i);
+        const double d = lower[static_cast<std::size_t>(i) * stride];
         s[i] = d > 0.0 && std::isfinite(d) ? 1.0 / std::sqrt(d) : 1.0;
-        inverse[i] = 1.0 / s[i];
     }
     // ‖S·M·S‖₁: the largest column sum, equal to the largest row sum. Each sum is taken in
     // a local, its terms in the order of a pass down the rows that adds each entry of the
     // lower band to the sums of its row and of its column: the row's own entries from the
     // diagonal out, then those below it in its column.
-    auto term = [&](int i, int k) { return std::fabs(m.At(i, i - k)) * s[i] * s[i - k]; };
-    double norm = 0.0;
-    for (int i = 0; i < n; ++i)
+    auto rowSum = [&](int i, auto below, auto above)
     {
+        const double* row = lower + static_cast<std::size_t>(i) * stride;
+        const double si = s[i];
         double sum = 0.0;
-        for (int k = 0; k <= std::min(p, i); ++k)
-            sum += term(i, k);
-        for (int k = 1; k <= std::min(p, n - 1 - i); ++k)
-            sum += term(i + k, k);
+        for (int k = 0; k <= below; ++k)
+            sum += std::fabs(row[k]) * si * s[i - k];
+        for (int k = 1; k <= above; ++k)
+            sum += std::fabs(row[static_cast<std::size_t>(k) * stride + k]) * s[i + k] * si;
+        return sum;
+    };
+    double norm = 0.0;
+    auto take = [&norm](int i, double sum)
+    {
         if (i == 0 || norm < sum) norm = sum;
+    };
+    auto rowsFromTo = [&](int from, int to)
+    {
+        for (int i = from; i < to; ++i)
+            take(i, rowSum(i, std::min(p, i), std::min(p, n - 1 - i)));
+    };
+    if (p == 3 && n > 2 * 3)
+    {
+        // The rows with all six neighbours, their terms unrolled (the same terms in the same
+        // order).
+        using Three = std::integral_constant<int, 3>;
+        rowsFromTo(0, 3);
+        for (int i = 3; i < n - 3; ++i)
+            take(i, rowSum(i, Three{}, Three{}));
+        rowsFromTo(n - 3, n);
     }
+    else
+        rowsFromTo(0, n);
 
     // (S·M·S)⁻¹·x = S⁻¹·M⁻¹·S⁻¹·x; the matrix is symmetric, so it is its own transpose.
     // Streamed: the scaling is taken as each sweep reaches a row (the bits of a solve of
-    // the scaled vector, scaled again after it). A right-hand side of ±1 and 0 entries is
-    // scaled by the reciprocals (the same quotients).
-    auto solve = [&](double* x, auto in)
-    { f.SolveStreamed(work, in, [x, s](int i, double v) { x[i] = v / s[i]; }); };
-    auto norm1 = [n](const double* v) { return SumOfMagnitudes(v, n); };
+    // the scaled vector, scaled again after it).
 
-    // x: the uniform vector 1/n, then the unit vector of node `unit`.
+    // The first solve, of the uniform vector 1/n, and that of Higham's vector of
+    // alternating signs (which catches what the steps below can miss) side by side: both
+    // right-hand sides are known from the start.
     const double uniform = 1.0 / n;
+    f.SolveStreamedTwice(
+        pairWork,
+        [&](int i)
+        {
+            const double v =
+                (i % 2 ? -1.0 : 1.0) * (1.0 + (n > 1 ? static_cast<double>(i) / (n - 1) : 0.0));
+            return DoublePair{uniform, v} / s[i];
+        },
+        [y, z, s](int i, DoublePair v)
+        {
+            const DoublePair x = v / s[i];
+            y[i] = x[0];
+            z[i] = x[1];
+        });
+    const auto [uniformSolved, alternating] = SumsOfMagnitudes(y, z, n);
+    double estimate = uniformSolved.sum;
+
+    // x: the uniform vector, then the unit vector of node `unit`. Each step solves for
+    // z = sign(y) and beside it (nearly free) for the unit vector of the node where y is
+    // largest, the one the step goes on to take in practice; only when it takes another is
+    // that solved again. Right-hand sides of ±1 and 0 entries are divided by the scaling
+    // as the others are (±1/s is the reciprocal the step scaled by before, to the bit).
     int unit = -1;
-    solve(y, [&](int i) { return uniform / s[i]; });
-    double estimate = norm1(y);
+    int guess = uniformSolved.largest;
     for (int step = 0; step < 5; ++step)
     {
-        // z = sign(y), solved.
-        solve(z, [&](int i) { return y[i] >= 0.0 ? inverse[i] : -inverse[i]; });
+        f.SolveStreamedTwice(
+            pairWork,
+            [&](int i) {
+                return DoublePair{y[i] >= 0.0 ? 1.0 : -1.0, i == guess ? 1.0 : 0.0} / s[i];
+            },
+            [y, z, s](int i, DoublePair v)
+            {
+                const DoublePair x = v / s[i];
+                z[i] = x[0];
+                y[i] = x[1];
+            });
         // The first entry of the largest magnitude (kept in a local, not read back).
         int j = 0;
         double largest = std::fabs(z[0]);
@@ -128,20 +223,16 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f,
             if (largest <= zx) break;
         }
         unit = j;
-        solve(y, [&](int i) { return i == unit ? inverse[i] : 0.0; });
-        const double next = norm1(y);
-        if (!(next > estimate)) break;
-        estimate = next;
+        if (unit != guess)
+            f.SolveStreamedTwoRows(
+                pairWork, [&](int i) { return i == unit ? 1.0 / s[i] : 0.0; },
+                [y, s](int i, double v) { y[i] = v / s[i]; });
+        const Magnitudes next = SumOfMagnitudes(y, n);
+        if (!(next.sum > estimate)) break;
+        estimate = next.sum;
+        guess = next.largest;
     }
-    // Higham's vector of alternating signs catches what the steps above can miss.
-    solve(y,
-          [&](int i)
-          {
-              const double v =
-                  (i % 2 ? -1.0 : 1.0) * (1.0 + (n > 1 ? static_cast<double>(i) / (n - 1) : 0.0));
-              return v / s[i];
-          });
-    estimate = std::max(estimate, 2.0 * norm1(y) / (3.0 * n));
+    estimate = std::max(estimate, 2.0 * alternating / (3.0 * n));
     return norm * estimate;
 }
 

@@ -69,7 +69,7 @@ CoarserPileEstimate EstimateFromCoarserPile(const PileProblem& problem, int node
 // diagonal that is not positive keep their row unscaled); f is M's regular
 // factorisation. A few solves with f (Hager's method with Higham's extra vector): O(n·p).
 double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f);
-// The same on the memory of buffer (5·Dim() values, resized as needed): a caller that
+// The same on the memory of buffer (at least 5·Dim() values, grown as needed): a caller that
 // estimates again and again keeps its memory, and the estimate touches no new pages.
 double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f,
                                std::vector<double>& buffer);

@@ -158,6 +158,87 @@ TEST_P(BandFactorSolves, StreamedSolveGivesTheSameBits)
         }
 }
 
+TEST_P(BandFactorSolves, TwoRowsAStepAndTwoSolvesSideBySideKeepTheBitsOfEachSolve)
+{
+    // Both ask and answer in SolveStreamed's order and give Solve's bits; side by side,
+    // each right-hand side keeps its own bits whatever the other holds (one that is not
+    // finite in a row leaves the other as it is).
+    const FactorCase c = GetParam();
+    const CBandMatrix m = RandomBand(c.dim, c.p, c.shift, 13u + c.dim);
+    std::vector<double> first(c.dim), second(c.dim), poisoned(c.dim);
+    for (int i = 0; i < c.dim; ++i)
+    {
+        first[i] = std::cos(2.0 + 3.0 * i);
+        second[i] = 1e3 * std::sin(1.0 + i);
+        poisoned[i] = i == c.dim / 2 ? std::nan("") : second[i];
+    }
+    for (const CBandFactor::Order order : kOrders)
+        for (bool unitDiagonal : {false, true})
+        {
+            CBandFactor f;
+            ASSERT_TRUE(f.Factorise(m, -1.0, unitDiagonal, order));
+            auto solved = [&f](std::vector<double> b)
+            {
+                f.Solve(b);
+                return b;
+            };
+            // SolveStreamed's order of asking and answering.
+            std::vector<double> work(2 * static_cast<std::size_t>(c.dim));
+            std::vector<int> asked, answered;
+            f.SolveStreamed(
+                work.data(),
+                [&](int i)
+                {
+                    asked.push_back(i);
+                    return first[i];
+                },
+                [&](int i, double) { answered.push_back(i); });
+
+            std::vector<int> rowsAsked, rowsAnswered;
+            std::vector<double> got(c.dim, std::nan(""));
+            f.SolveStreamedTwoRows(
+                work.data(),
+                [&](int i)
+                {
+                    rowsAsked.push_back(i);
+                    return first[i];
+                },
+                [&](int i, double v)
+                {
+                    rowsAnswered.push_back(i);
+                    got[i] = v;
+                });
+            EXPECT_EQ(rowsAsked, asked);
+            EXPECT_EQ(rowsAnswered, answered);
+            EXPECT_EQ(got, solved(first));
+
+            for (const std::vector<double>* other : {&second, &poisoned})
+            {
+                std::vector<int> pairsAnswered;
+                std::vector<double> gotFirst(c.dim, std::nan("")), gotOther(c.dim, 0.0);
+                f.SolveStreamedTwice(
+                    work.data(),
+                    [&](int i) {
+                        return DoublePair{first[i], (*other)[i]};
+                    },
+                    [&](int i, DoublePair v)
+                    {
+                        pairsAnswered.push_back(i);
+                        gotFirst[i] = v[0];
+                        gotOther[i] = v[1];
+                    });
+                EXPECT_EQ(pairsAnswered, answered);
+                EXPECT_EQ(gotFirst, solved(first));
+                const std::vector<double> expected = solved(*other);
+                for (int i = 0; i < c.dim; ++i)
+                    if (std::isnan(expected[i]))
+                        EXPECT_TRUE(std::isnan(gotOther[i])) << i;
+                    else
+                        EXPECT_EQ(gotOther[i], expected[i]) << i;
+            }
+        }
+}
+
 TEST_P(BandFactorSolves, StreamedPairsCarryTheCallersRunningValuesThroughBothSweeps)
 {
     // The running values reach every call of both sweeps as one set (each call sees what
