@@ -436,85 +436,99 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                     // only the rotations. The right-hand side and the deflections of the
                     // answer are gathered after it, for an iterate that is refined (the same
                     // values: the soil forces are not written again by the backward sweep).
-                    double* b = m_vRefineRhs.data();
-                    double* x = m_vRefineSolution.data();
-                    NodeWork into = work;
-                    into.incDeflection = m_vIterateBefore.data();
-                    const double* inc = work.incDeflection;
-                    const SweepRunning run = SolveApart(
-                        m_fTotal, m_vWork2.data(), start,
-                        [work, load, soilForce, pressureError, notFinite](int i, SweepRunning&)
-                            XEB_ALWAYS_INLINE
-                        {
-                            work.SoilPressureAt<shifted>(i, 1, *pressureError, notFinite);
-                            return load[i] - soilForce[i];
-                        },
-                        [into, note, inc, x](int j, double u, double theta, SweepRunning& r)
-                            XEB_ALWAYS_INLINE
-                        {
-                            note(inc, j, u, r);
-                            const double old = inc[j];
-                            r.displacementError = std::max(
-                                r.displacementError, Data::Units::ToMillimetres(std::abs(u - old)));
-                            into.incDeflection[j] = u;
-                            if (into.curvesActive) into.template CurveForceAt<shifted>(j);
-                            x[2 * j + 1] = theta;
-                        });
-                    m_vIncDeflection.swap(m_vIterateBefore);
-                    run.Into(ed, largest, largestNode, finite);
-                    ep = PassPressureError(ep, badPressureError);
-                    const bool mayBeKept =
-                        refineEvery || it == lim.maxIterations ||
-                        (it > 2 && ed <= lim.displacementTolerance && ep <= lim.pressureTolerance);
-                    if (mayBeKept)
+                    // Compiled apart, as the plain iteration is, for a pile whose curves are in
+                    // use, no node in API sand and every node's area a number other than zero.
+                    auto refined = [&](auto asSetTag) XEB_ALWAYS_INLINE
                     {
-                        const double* deflection = into.incDeflection;
-                        for (int j = 0; j < n; ++j)
-                        {
-                            b[2 * j] = load[j] - soilForce[j];
-                            x[2 * j] = deflection[j];
-                        }
-                        // Each step solves for the correction of its residual. The last
-                        // one takes each node's refined deflection again as its backward
-                        // sweep settles it, with its displacement error against the iterate
-                        // before and its curve force.
-                        const double* residual = m_vResidual.data();
-                        auto in = [residual](int row) { return residual[row]; };
-                        for (int step = 1; step < m_nRefinementSteps; ++step)
-                        {
-                            RefinementResidual(b, x);
-                            m_fTotal.SolveStreamed(m_vWork.data(), in,
-                                                   [x](int row, double v) { x[row] += v; });
-                        }
-                        RefinementResidual(b, x);
-                        struct Retake
-                        {
-                            NodeWork work;
-                            double* x;
-                            const double* before;
-                            double error = 0.0;
-                            bool finite = true;
-
-                            // The last step's answer is read no more: only the deflections
-                            // are taken (into the iterate), the rotations left.
-                            XEB_ALWAYS_INLINE void operator()(int row, double v)
+                        constexpr bool asSet = decltype(asSetTag)::value;
+                        double* b = m_vRefineRhs.data();
+                        double* x = m_vRefineSolution.data();
+                        NodeWork into = work;
+                        into.incDeflection = m_vIterateBefore.data();
+                        const double* inc = work.incDeflection;
+                        const SweepRunning run = SolveApart(
+                            m_fTotal, m_vWork2.data(), start,
+                            [work, pressureError, notFinite](int i, SweepRunning&) XEB_ALWAYS_INLINE
                             {
-                                if (row % 2 != 0) return;
-                                const double u = x[row] + v;
-                                const int j = row / 2;
-                                finite = finite && std::isfinite(u);
-                                error = std::max(
-                                    error, Data::Units::ToMillimetres(std::abs(u - before[j])));
-                                work.incDeflection[j] = u;
-                                if (work.curvesActive) work.template CurveForceAt<shifted>(j);
+                                work.SoilPressureAt<shifted, asSet>(i, 1, *pressureError,
+                                                                    notFinite);
+                                return work.load[i] - work.soilForce[i];
+                            },
+                            [into, note, inc, x](int j, double u, double theta, SweepRunning& r)
+                                XEB_ALWAYS_INLINE
+                            {
+                                note(inc, j, u, r);
+                                const double old = inc[j];
+                                r.displacementError =
+                                    std::max(r.displacementError,
+                                             Data::Units::ToMillimetres(std::abs(u - old)));
+                                into.incDeflection[j] = u;
+                                if (!asSet || into.curvesActive)
+                                    into.template CurveForceAt<shifted, asSet>(j);
+                                x[2 * j + 1] = theta;
+                            });
+                        m_vIncDeflection.swap(m_vIterateBefore);
+                        run.Into(ed, largest, largestNode, finite);
+                        ep = PassPressureError(ep, badPressureError);
+                        const bool mayBeKept = refineEvery || it == lim.maxIterations ||
+                                               (it > 2 && ed <= lim.displacementTolerance &&
+                                                ep <= lim.pressureTolerance);
+                        if (mayBeKept)
+                        {
+                            const double* deflection = into.incDeflection;
+                            for (int j = 0; j < n; ++j)
+                            {
+                                b[2 * j] = load[j] - soilForce[j];
+                                x[2 * j] = deflection[j];
                             }
-                        };
-                        const Retake taken = SolveRowsApart(
-                            m_fTotal, m_vWork.data(), in, Retake{into, x, m_vIterateBefore.data()});
-                        ed = taken.error;
-                        finite = finite && taken.finite;
-                        refineEvery = true;
-                    }
+                            // Each step solves for the correction of its residual. The last
+                            // one takes each node's refined deflection again as its backward
+                            // sweep settles it, with its displacement error against the iterate
+                            // before and its curve force.
+                            const double* residual = m_vResidual.data();
+                            auto in = [residual](int row) { return residual[row]; };
+                            for (int step = 1; step < m_nRefinementSteps; ++step)
+                            {
+                                RefinementResidual(b, x);
+                                m_fTotal.SolveStreamed(m_vWork.data(), in,
+                                                       [x](int row, double v) { x[row] += v; });
+                            }
+                            RefinementResidual(b, x);
+                            struct Retake
+                            {
+                                NodeWork work;
+                                double* x;
+                                const double* before;
+                                double error = 0.0;
+                                bool finite = true;
+
+                                // The last step's answer is read no more: only the deflections
+                                // are taken (into the iterate), the rotations left.
+                                XEB_ALWAYS_INLINE void operator()(int row, double v)
+                                {
+                                    if (row % 2 != 0) return;
+                                    const double u = x[row] + v;
+                                    const int j = row / 2;
+                                    finite = finite && std::isfinite(u);
+                                    error = std::max(
+                                        error, Data::Units::ToMillimetres(std::abs(u - before[j])));
+                                    work.incDeflection[j] = u;
+                                    if (!asSet || work.curvesActive)
+                                        work.template CurveForceAt<shifted, asSet>(j);
+                                }
+                            };
+                            const Retake taken =
+                                SolveRowsApart(m_fTotal, m_vWork.data(), in,
+                                               Retake{into, x, m_vIterateBefore.data()});
+                            ed = taken.error;
+                            finite = finite && taken.finite;
+                            refineEvery = true;
+                        }
+                    };
+                    if (work.curvesActive && m_bRegularNodes)
+                        refined(std::false_type{});
+                    else
+                        refined(std::true_type{});
                     return;
                 }
                 // Compiled apart for a pile whose curves are in use, no node in API sand and
