@@ -43,6 +43,23 @@ inline void StorePair(double* v, DoublePair p)
     std::memcpy(v, &p, sizeof p);
 }
 
+// One row of a backward sweep of an L·D·Lᵀ factor of half-width 3: s, the row's value of
+// the forward sweep, over the pivot, less the three rows below it (z1, z2, z3, carried in
+// locals by the sweep and moved on by one row here). T: a double, or a DoublePair.
+template <class T>
+__attribute__((always_inline)) inline T BackwardRow(const double* below, T s, T& z1, T& z2, T& z3)
+{
+    constexpr int stride = 4;
+    s = s / below[0];
+    s -= below[stride + 1] * z1;
+    s -= below[2 * stride + 2] * z2;
+    s -= below[3 * stride + 3] * z3;
+    z3 = z2;
+    z2 = z1;
+    z1 = s;
+    return s;
+}
+
 class CBandMatrix
 {
 public:
@@ -495,14 +512,7 @@ Running CBandFactor::SweepPairs(double* x, Running running, In in, Out out) cons
     double z1 = x[n - 4], z2 = x[n - 3], z3 = x[n - 2]; // z[i + 1], z[i + 2], z[i + 3]
     auto backward = [&](int i)                          // row i at least p above the last
     {
-        const double* below = f + static_cast<std::size_t>(i) * stride;
-        double s = x[i] / below[0];
-        s -= below[stride + 1] * z1;
-        s -= below[2 * stride + 2] * z2;
-        s -= below[3 * stride + 3] * z3;
-        z3 = z2;
-        z2 = z1;
-        z1 = s;
+        const double s = BackwardRow(f + static_cast<std::size_t>(i) * stride, x[i], z1, z2, z3);
         return scale ? s * scale[i] : s;
     };
     for (int k = pairs - 3; k >= 0; --k)
@@ -632,14 +642,7 @@ void CBandFactor::SweepRows(double* x, In& in, Out& out) const
     }
     auto backward = [&](int i)
     {
-        const double* below = f + static_cast<std::size_t>(i) * stride;
-        T s = load(i) / below[0];
-        s -= below[stride + 1] * z1;
-        s -= below[2 * stride + 2] * z2;
-        s -= below[3 * stride + 3] * z3;
-        z3 = z2;
-        z2 = z1;
-        z1 = s;
+        const T s = BackwardRow(f + static_cast<std::size_t>(i) * stride, load(i), z1, z2, z3);
         out(last + step * i, scale ? s * scale[i] : s);
     };
     for (i = tail - 1; i >= 1; i -= 2)
