@@ -505,54 +505,66 @@ TEST(PileSolverMemory, ASolverOnTheMemoryOfOneDoneGivesTheBitsOfANewOne)
 // other than zero, the iteration takes a case of its own, its pressure error the quotient
 // alone. A head node above the soil without width (its area zero) sends the same pile down
 // the general case: every bit the same, pressure errors and states as well, with and
-// without an imposed soil displacement.
+// without an imposed soil displacement, solved alone and refined (the kept iterates, or
+// every solve, with one or two steps).
 TEST(PileSolverIteration, TheCaseOfRegularNodesGivesTheBitsOfTheGeneralOne)
 {
-    for (bool shifted : {false, true})
+    struct Refinement
     {
-        SCOPED_TRACE(shifted);
-        const int n = 31;
-        PileProblem p = BeamOnSprings(15, n, 3e5, 0.0);
-        p.firstSoilNode = 4;
-        p.curvesActive = true;
-        p.curveCounts.assign(n, 4);
-        p.curveDisp.assign(6 * n, 0.0);
-        p.curvePressure.assign(6 * n, 0.0);
-        for (int i = p.firstSoilNode - 1; i < n; ++i)
+        int steps;
+        bool everySolve;
+    };
+    for (const Refinement refinement :
+         {Refinement{0, false}, Refinement{1, false}, Refinement{1, true}, Refinement{2, false}})
+        for (bool shifted : {false, true})
         {
-            const double depth = 15.0 * i / (n - 1);
-            const double y[4] = {0.0, 0.005, 0.02, 0.1};
-            const double pr[4] = {0.0, 20 + 10 * depth, 40 + 20 * depth, 45 + 22 * depth};
-            std::copy(y, y + 4, &p.curveDisp[6 * i]);
-            std::copy(pr, pr + 4, &p.curvePressure[6 * i]);
-            p.soilStiffness[i] = (20 + 10 * depth) / 0.005 * p.tributaryLength[i];
+            SCOPED_TRACE(::testing::Message()
+                         << "shifted " << shifted << ", steps " << refinement.steps
+                         << ", every solve " << refinement.everySolve);
+            const int n = 31;
+            PileProblem p = BeamOnSprings(15, n, 3e5, 0.0);
+            p.firstSoilNode = 4;
+            p.curvesActive = true;
+            p.curveCounts.assign(n, 4);
+            p.curveDisp.assign(6 * n, 0.0);
+            p.curvePressure.assign(6 * n, 0.0);
+            for (int i = p.firstSoilNode - 1; i < n; ++i)
+            {
+                const double depth = 15.0 * i / (n - 1);
+                const double y[4] = {0.0, 0.005, 0.02, 0.1};
+                const double pr[4] = {0.0, 20 + 10 * depth, 40 + 20 * depth, 45 + 22 * depth};
+                std::copy(y, y + 4, &p.curveDisp[6 * i]);
+                std::copy(pr, pr + 4, &p.curvePressure[6 * i]);
+                p.soilStiffness[i] = (20 + 10 * depth) / 0.005 * p.tributaryLength[i];
+            }
+            p.loads = {{0, 120.0, 30.0}};
+            if (shifted)
+            {
+                p.incrementType = IncrementType::LoadAndDisplacement;
+                p.soilDisplacement.assign(n, 0.0);
+                for (int i = 0; i < 10; ++i)
+                    p.soilDisplacement[i] = 0.002 * (10 - i);
+            }
+            p.increments = 4;
+            p.limits.maxIterations = 300;
+            // The pressure error decides where each increment converges.
+            p.limits.displacementTolerance = 1.0;
+            p.limits.pressureTolerance = 1e-3;
+            CPileSolver regular(p);
+            regular.SetRefinementSteps(refinement.steps, refinement.everySolve);
+            std::vector<IterationLine> a, b;
+            const RunResult ra = RunIncrements(regular, &a);
+            p.widths[0] = 0.0;
+            CPileSolver general(p);
+            general.SetRefinementSteps(refinement.steps, refinement.everySolve);
+            const RunResult rb = RunIncrements(general, &b);
+            ASSERT_TRUE(ra.status.back().Regular());
+            ASSERT_FALSE(a.empty());
+            ExpectTheSameBits(regular, ra, a, general, rb, b);
+            EXPECT_EQ(regular.Pressure(), general.Pressure());
+            EXPECT_EQ(regular.SoilForceTotal(), general.SoilForceTotal());
+            EXPECT_EQ(regular.State(), general.State());
         }
-        p.loads = {{0, 120.0, 30.0}};
-        if (shifted)
-        {
-            p.incrementType = IncrementType::LoadAndDisplacement;
-            p.soilDisplacement.assign(n, 0.0);
-            for (int i = 0; i < 10; ++i)
-                p.soilDisplacement[i] = 0.002 * (10 - i);
-        }
-        p.increments = 4;
-        p.limits.maxIterations = 300;
-        // The pressure error decides where each increment converges.
-        p.limits.displacementTolerance = 1.0;
-        p.limits.pressureTolerance = 1e-3;
-        CPileSolver regular(p);
-        std::vector<IterationLine> a, b;
-        const RunResult ra = RunIncrements(regular, &a);
-        p.widths[0] = 0.0;
-        CPileSolver general(p);
-        const RunResult rb = RunIncrements(general, &b);
-        ASSERT_TRUE(ra.status.back().Regular());
-        ASSERT_FALSE(a.empty());
-        ExpectTheSameBits(regular, ra, a, general, rb, b);
-        EXPECT_EQ(regular.Pressure(), general.Pressure());
-        EXPECT_EQ(regular.SoilForceTotal(), general.SoilForceTotal());
-        EXPECT_EQ(regular.State(), general.State());
-    }
 }
 
 TEST(PileSolverMomentCurvature, ARebuildKeepsTheFactorsOfTheRowsBelowTheChange)
