@@ -38,6 +38,22 @@ std::vector<std::string> Tokens(std::string text)
     return out;
 }
 
+// A word of the form of a date (2026-12-15) or a time of day (23:23): the save's stamp in
+// the file's history, which two runs may write on either side of a minute (or of midnight).
+bool StampWord(const std::string& t)
+{
+    auto digits = [&t](std::size_t from, std::size_t count)
+    {
+        return std::all_of(t.begin() + static_cast<std::ptrdiff_t>(from),
+                           t.begin() + static_cast<std::ptrdiff_t>(from + count),
+                           [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (t.size() == 10 && t[4] == '-' && t[7] == '-')
+        return digits(0, 4) && digits(5, 2) && digits(8, 2);
+    if (t.size() == 5 && t[2] == ':') return digits(0, 2) && digits(3, 2);
+    return false;
+}
+
 bool Number(const std::string& t, double& v)
 {
     const char* end = t.data() + t.size();
@@ -97,7 +113,8 @@ TEST_F(BothSolvers, EveryBundledExampleGivesTheSameAnalysedFile)
                     ASSERT_LE(std::abs(a - b), 1e-9 * scale)
                         << "line " << line << ": " << bl << "\n against " << dl;
                 }
-                else
+                else if (!(StampWord(band[i]) && StampWord(dense[i]) &&
+                           band[i].size() == dense[i].size()))
                     ASSERT_EQ(band[i], dense[i]) << "line " << line;
             }
         }
