@@ -488,11 +488,6 @@ void CPileSolver::BuildIncrementLoads(int k)
         soilTerm ? pass(No{}, Yes{}) : pass(No{}, No{});
 }
 
-double CPileSolver::WidthTimesTributary(int i) const
-{
-    return m_problem.widths[i] * m_problem.tributaryLength[i];
-}
-
 double CPileSolver::IncrementRotation(int i) const
 {
     // The applied moments enter with the step in every increment, whatever its type.

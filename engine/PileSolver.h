@@ -285,7 +285,6 @@ private:
     // the moment now (kN·m) for an element end.
     void PrepareSecantWindows();
     double SecantAt(const CMomentCurvatureLaw& law, SecantWindow& w, double now) const;
-    double WidthTimesTributary(int i) const;
     // Rotation of node i over the current increment for the current iterate.
     double IncrementRotation(int i) const;
     // The rotations of all nodes over the current increment for the current iterate.
