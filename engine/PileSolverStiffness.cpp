@@ -7,7 +7,9 @@
 #include "model/EngineUnits.h"
 #include "platform/core/Precondition.h"
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -921,21 +923,32 @@ bool CPileSolver::RigidModeUnsupported(int lastNode)
         double* largestA = m_vRigidLargestA.data();
         double* smallestA = m_vRigidSmallestA.data();
         double largest = top >= 0 ? largestA[top + 1] : 0.0;
-        __m128d smallest = _mm_set_sd(top >= 0 ? smallestA[top + 1] : 0.0);
+        const double below = top >= 0 ? smallestA[top + 1] : 0.0;
+#if defined(__SSE2__)
+        __m128d smallest = _mm_set_sd(below);
+#else
+        double smallest = below;
+#endif
         for (int k = top; k >= 0; --k)
         {
             const double a = std::abs(elemA[k]);
             largest = std::max(largest, a);
-            // (a < smallest || a is not a number) ? a : smallest, a NaN staying, in vector
-            // registers: the minimum (a where it is the lesser, else smallest), a where a
-            // is not a number. Taken through a comparison and a conditional move, each
-            // element's waited for the one before by the time of a round trip through the
-            // integer registers.
+            // (a < smallest || a is not a number) ? a : smallest, a NaN staying.
+#if defined(__SSE2__)
+            // In vector registers: the minimum (a where it is the lesser, else smallest), a
+            // where a is not a number. Taken through a comparison and a conditional move,
+            // each element's waited for the one before by the time of a round trip through
+            // the integer registers.
             const __m128d va = _mm_set_sd(a);
             const __m128d nan = _mm_cmpunord_sd(va, va);
             smallest = _mm_or_pd(_mm_and_pd(nan, va), _mm_andnot_pd(nan, _mm_min_sd(va, smallest)));
+            const double least = _mm_cvtsd_f64(smallest);
+#else
+            smallest = (a < smallest || std::isnan(a)) ? a : smallest;
+            const double least = smallest;
+#endif
             largestA[k] = largest;
-            smallestA[k] = _mm_cvtsd_f64(smallest);
+            smallestA[k] = least;
         }
     }
     const std::vector<double>& z = m_problem.levels;
