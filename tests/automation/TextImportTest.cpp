@@ -74,6 +74,16 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
         return auto_.ImportData(path);
     }
+    // Saves the model as name in the test's folder, closes it and opens what was saved.
+    void SaveCloseAndReopen(const std::string& name)
+    {
+        const std::string saved = dir / name;
+        ASSERT_TRUE(Ok(auto_.SaveAs(saved)));
+        ASSERT_TRUE(Ok(auto_.Close()));
+        std::int16_t status = -1;
+        ASSERT_TRUE(Ok(auto_.Open(saved, &status)));
+        EXPECT_EQ(status, 0);
+    }
     TempDir dir;
 };
 
@@ -330,12 +340,7 @@ TEST_F(Import, StrataReadInThePressureUnitThroughSaveAndReopenInEveryProfile)
             EXPECT_PRED2(near, soils[2].m_dEir.Value(), eir);
 
             const std::vector<RuzXebSoil> imported = soils;
-            const std::string saved = dir / (std::string("saved.") + form);
-            ASSERT_TRUE(Ok(auto_.SaveAs(saved)));
-            ASSERT_TRUE(Ok(auto_.Close()));
-            std::int16_t status = -1;
-            ASSERT_TRUE(Ok(auto_.Open(saved, &status)));
-            EXPECT_EQ(status, 0);
+            ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen(std::string("saved.") + form));
             EXPECT_TRUE(Model().Units() == units);
             EXPECT_TRUE(Model().m_vSoils == imported);
         }
@@ -385,12 +390,7 @@ TEST_F(Import, ImportedStrataKeepEveryFigureThroughAUnitsChangeAndSave)
             const std::vector<double> before = figures();
             if (std::string(p.name) != "default") EXPECT_NE(before, defaultFigures);
 
-            const std::string saved = dir / (std::string("changed.") + form);
-            ASSERT_TRUE(Ok(auto_.SaveAs(saved)));
-            ASSERT_TRUE(Ok(auto_.Close()));
-            std::int16_t status = -1;
-            ASSERT_TRUE(Ok(auto_.Open(saved, &status)));
-            EXPECT_EQ(status, 0);
+            ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen(std::string("changed.") + form));
             EXPECT_TRUE(Model().Units() == units);
             EXPECT_TRUE(Model().m_vSoils == imported);
             EXPECT_EQ(figures(), before);
