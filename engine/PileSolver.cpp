@@ -195,7 +195,7 @@ void CPileSolver::TakeMemory(CPileSolver& done)
     take(m_vSettledWindows, done.m_vSettledWindows);
     take(m_vTorqueNodes, done.m_vTorqueNodes);
     take(m_vNodalTerms, done.m_vNodalTerms);
-    take(m_vRefineShear, done.m_vRefineShear);
+    take(m_vRefineFactors, done.m_vRefineFactors);
     for (auto [mine, theirs] : {std::pair{&m_mRotationBand, &done.m_mRotationBand},
                                 {&m_mBand, &done.m_mBand},
                                 {&m_mRotationTrial, &done.m_mRotationTrial}})

@@ -244,7 +244,7 @@ public:
     std::vector<double> ApplyTotalInverse(const std::vector<double>& r) const;
     // Band solver: steps of iterative refinement of the solves of an iteration (0, the
     // default: the solve alone). Each step works out the residual of the pile's equations
-    // in extended precision from the elements, springs and restraints themselves and
+    // in double-double arithmetic from the elements, springs and restraints themselves and
     // solves for its correction with the same factors (engine/PrecisionCheck.h). With one
     // step the iterates that may be kept are refined (one that passes the convergence
     // test, or ends the iteration at its limit, is accepted only if it passes the test
@@ -319,8 +319,9 @@ private:
     // d = T⁻¹·r (band: one solve of the interleaved system with zero moments).
     void SolveTotal(const double* r, double* d) const;
     // The residual b - K·x of the pile's equations over the interleaved unknowns (2n values
-    // each), worked out in extended precision into m_vResidual: a refinement step solves
-    // for its correction with the same factors.
+    // each), worked out from the pile's pieces in double-double arithmetic
+    // (engine/PileResidual.h) into m_vResidual: a refinement step solves for its correction
+    // with the same factors.
     void RefinementResidual(const double* b, const double* x) const;
 
     PileProblem m_problem;
@@ -450,9 +451,10 @@ private:
     bool m_bRefineEverySolve = false;
     std::vector<double> m_vRefineRhs, m_vRefineSolution, m_vIterateBefore;
     mutable std::vector<double> m_vResidual;
-    // Per element its 2EI/h·3/h in extended precision, of build m_nRefineShearBuild.
-    mutable std::vector<long double> m_vRefineShear;
-    mutable int m_nRefineShearBuild = -1;
+    // Per element 3a/h and 6a/h² (a = 2EI/h), each as two doubles (PileResidual.h): four
+    // lists of n − 1 values one after the other, of build m_nRefineFactorsBuild.
+    mutable std::vector<double> m_vRefineFactors;
+    mutable int m_nRefineFactorsBuild = -1;
     // The condition estimate's work (kept with the solver's memory: a run that asked for
     // it anew would touch fresh pages wherever the allocator maps such blocks apart).
     mutable std::vector<double> m_vEstimate;

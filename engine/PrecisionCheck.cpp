@@ -1,5 +1,6 @@
 #include "engine/PrecisionCheck.h"
 
+#include "engine/PileResidual.h"
 #include "engine/PileSolver.h"
 
 #include <algorithm>
@@ -333,12 +334,6 @@ CoarserPileEstimate EstimateFromCoarserPile(const PileProblem& problem, int node
     return {};
 }
 
-// Extended precision: 64 bits of mantissa where double has 53, enough to work out the
-// residual of a pile whose stiffness terms cancel by a factor of up to about 1e15.
-using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits >= 64,
-              "the refinement needs an extended-precision long double");
-
 void CPileSolver::SetRefinementSteps(int steps, bool everySolve)
 {
     m_nRefinementSteps = std::max(steps, 0);
@@ -354,54 +349,34 @@ void CPileSolver::SetRefinementSteps(int steps, bool everySolve)
 void CPileSolver::RefinementResidual(const double* b, const double* x) const
 {
     const int n = m_nNodes;
-    const double* a = m_vElemA.data();
-    const double* h = m_problem.elementLength.data();
-    const double* ku = m_vLateralSupport.data();
-    const double* kr = m_vRotationalSupport.data();
-    double* r = m_vResidual.data();
-    // Each element's a·3/h, the same for every residual until the stiffness is built
-    // again: worked out once per build (the same extended value each time).
-    if (m_nRefineShearBuild != m_nTotalFactorisations)
+    const std::size_t elements = static_cast<std::size_t>(std::max(n - 1, 0));
+    // Each element's factors, the same for every residual until the stiffness is built
+    // again: worked out once per build.
+    if (m_nRefineFactorsBuild != m_nTotalFactorisations)
     {
-        m_vRefineShear.resize(static_cast<std::size_t>(std::max(n - 1, 0)));
-        for (int i = 0; i + 1 < n; ++i)
-            m_vRefineShear[i] = static_cast<Extended>(a[i]) * 3.0L / static_cast<Extended>(h[i]);
-        m_nRefineShearBuild = m_nTotalFactorisations;
+        m_vRefineFactors.resize(4 * elements);
+        double* f = m_vRefineFactors.data();
+        for (std::size_t k = 0; k < elements; ++k)
+        {
+            double shear[2], bend[2];
+            ResidualElementFactors(m_vElemA[k], m_problem.elementLength[k], shear, bend);
+            f[k] = shear[0];
+            f[elements + k] = shear[1];
+            f[2 * elements + k] = bend[0];
+            f[3 * elements + k] = bend[1];
+        }
+        m_nRefineFactorsBuild = m_nTotalFactorisations;
     }
-    const Extended* shearFactor = m_vRefineShear.data();
-    // r = b - K·x, K summed from its pieces, never from the assembled (rounded) diagonal:
-    // per element with a = 2EI/h, its end shear a·(3/h)·(2q + θi + θj) and end moments
-    // a·(3q + 2θi + θj), a·(3q + θi + 2θj), q = (ui - uj)/h. Each node's spring and
-    // restraint terms are summed first, so that the values of the node above die before the
-    // element's are formed: every value then stays on the floating-point stack (with the
-    // sums in one expression, some were stored and loaded again at every node, in the
-    // slow extended form).
-    Extended shearAbove = 0.0L, momentAbove = 0.0L;
-    int i = 0;
-    for (; i + 1 < n; ++i)
-    {
-        const Extended ui = x[2 * i], ti = x[2 * i + 1];
-        const Extended fu = -shearAbove + static_cast<Extended>(ku[i]) * ui;
-        const Extended fr = momentAbove + static_cast<Extended>(kr[i]) * ti;
-        const Extended uj = x[2 * i + 2], tj = x[2 * i + 3];
-        const Extended q = (ui - uj) / static_cast<Extended>(h[i]);
-        const Extended shear = shearFactor[i] * (2.0L * q + ti + tj);
-        r[2 * i] = static_cast<double>(static_cast<Extended>(b[2 * i]) - (fu + shear));
-        const Extended ea = a[i];
-        const Extended q3 = 3.0L * q;
-        r[2 * i + 1] = static_cast<double>(static_cast<Extended>(b[2 * i + 1]) -
-                                           (fr + ea * (q3 + 2.0L * ti + tj)));
-        shearAbove = shear;
-        momentAbove = ea * (q3 + ti + 2.0L * tj);
-    }
-    if (i < n) // the last node: no element below it
-    {
-        const Extended ui = x[2 * i], ti = x[2 * i + 1];
-        const Extended fu = -shearAbove + static_cast<Extended>(ku[i]) * ui;
-        const Extended fr = momentAbove + static_cast<Extended>(kr[i]) * ti;
-        r[2 * i] = static_cast<double>(static_cast<Extended>(b[2 * i]) - fu);
-        r[2 * i + 1] = static_cast<double>(static_cast<Extended>(b[2 * i + 1]) - fr);
-    }
+    ResidualPieces pieces;
+    pieces.nodes = n;
+    pieces.elementA = m_vElemA.data();
+    pieces.shearHigh = m_vRefineFactors.data();
+    pieces.shearLow = pieces.shearHigh + elements;
+    pieces.bendHigh = pieces.shearLow + elements;
+    pieces.bendLow = pieces.bendHigh + elements;
+    pieces.lateral = m_vLateralSupport.data();
+    pieces.rotational = m_vRotationalSupport.data();
+    PileResidual(pieces, b, x, m_vResidual.data());
 }
 
 double CPileSolver::TotalConditionEstimate() const
