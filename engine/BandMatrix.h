@@ -203,6 +203,17 @@ public:
     // values.
     template <class In, class Out> void SolveStreamedTwice(double* work, In&& in, Out&& out) const;
 
+    // The solution of SolveStreamed, asked and answered in its order, with the chains of the
+    // sweeps half as long: each sweep takes two rows a step and substitutes the first row's
+    // equation into the second's, so that both rows of a step wait on the step before by
+    // one product and one difference (the products of factor entries the substitution
+    // needs are not on the chain). Not SolveStreamed's bits, a solve as accurate on a
+    // regular factor: for the corrections of a refinement, whose bits only add to an
+    // iterate's. The half-width 3 of an L·D·Lᵀ factor; any other factor is solved by
+    // SolveStreamed.
+    template <class In, class Out>
+    void SolveStreamedLookAhead(double* work, In&& in, Out&& out) const;
+
 private:
     template <bool Reversed, class Running, class In, class Out>
     Running SweepPairs(double* work, Running running, In in, Out out) const;
@@ -561,6 +572,127 @@ void CBandFactor::SolveStreamedTwice(double* x, In&& in, Out&& out) const
     {
         const int row = m_bReversed ? i : n - 1 - i;
         out(row, DoublePair{x[row], second[row]});
+    }
+}
+
+template <class In, class Out>
+void CBandFactor::SolveStreamedLookAhead(double* x, In&& in, Out&& out) const
+{
+    const int n = m_nDim;
+    constexpr int p = 3;
+    if (m_bLU || m_nHalf != p || n < 2 * p)
+    {
+        SolveStreamed(x, in, out);
+        return;
+    }
+    constexpr int stride = p + 1;
+    const double* f = m_vLDL.data();
+    const double* scale = m_bScaled ? m_vScale.data() : nullptr;
+    const int last = m_bReversed ? n - 1 : 0;
+    const int step = m_bReversed ? -1 : 1;
+    // The callbacks' work runs inside the sweeps (called apart, each call would store and
+    // load the sweeps' carried values).
+    auto rhs = [&](int i) __attribute__((always_inline))
+    {
+        double s = in(last + step * i);
+        if (scale) s *= scale[i];
+        return s;
+    };
+    // L·y = S·b. Row i of the factor holds L(i, i − b) at b = 1..3. The first rows one by
+    // one; then rows i and i + 1 a step, with l = L(i + 1, i):
+    //   y_i     = c_i − L(i, i−1)·y_{i−1} − L(i, i−2)·y_{i−2} − L(i, i−3)·y_{i−3}
+    //   y_{i+1} = (c_{i+1} − l·c_i) − (L(i+1, i−1) − l·L(i, i−1))·y_{i−1}
+    //             − (L(i+1, i−2) − l·L(i, i−2))·y_{i−2} + l·L(i, i−3)·y_{i−3}
+    double x1 = 0.0, x2 = 0.0, x3 = 0.0; // y_{i−1}, y_{i−2}, y_{i−3}
+    for (int i = 0; i < p; ++i)
+    {
+        double s = rhs(i);
+        const double* row = f + static_cast<std::size_t>(i) * stride;
+        for (int b = i; b >= 1; --b)
+            s -= row[b] * x[i - b];
+        x[i] = s;
+        x3 = x2;
+        x2 = x1;
+        x1 = s;
+    }
+    int i = p;
+    for (; i + 1 < n; i += 2)
+    {
+        const double* r0 = f + static_cast<std::size_t>(i) * stride;
+        const double* r1 = r0 + stride;
+        const double c0 = rhs(i);
+        const double c1 = rhs(i + 1);
+        const double l = r1[1];
+        double s0 = c0 - r0[3] * x3;
+        double s1 = (c1 - l * c0) + (l * r0[3]) * x3;
+        s0 -= r0[2] * x2;
+        s1 -= (r1[3] - l * r0[2]) * x2;
+        s0 -= r0[1] * x1;
+        s1 -= (r1[2] - l * r0[1]) * x1;
+        x[i] = s0;
+        x[i + 1] = s1;
+        x3 = x1;
+        x2 = s0;
+        x1 = s1;
+    }
+    if (i < n)
+    {
+        const double* row = f + static_cast<std::size_t>(i) * stride;
+        double s = rhs(i);
+        s -= row[3] * x3;
+        s -= row[2] * x2;
+        s -= row[1] * x1;
+        x[i] = s;
+    }
+    // Lᵀ·z = D⁻¹·y, x = S·z. L(i + a, i) is entry a of row i + a. The last rows one by one;
+    // then rows i and i − 1 a step, with m = L(i, i − 1) and d_i = y_i / D_i:
+    //   z_i     = d_i − L(i+1, i)·z_{i+1} − L(i+2, i)·z_{i+2} − L(i+3, i)·z_{i+3}
+    //   z_{i−1} = (d_{i−1} − m·d_i) − (L(i+1, i−1) − m·L(i+1, i))·z_{i+1}
+    //             − (L(i+2, i−1) − m·L(i+2, i))·z_{i+2} + m·L(i+3, i)·z_{i+3}
+    auto answer = [&](int row, double z) __attribute__((always_inline))
+    {
+        out(last + step * row, scale ? z * scale[row] : z);
+    };
+    double z1 = 0.0, z2 = 0.0, z3 = 0.0; // z_{i+1}, z_{i+2}, z_{i+3}
+    for (i = n - 1; i >= n - p; --i)
+    {
+        const double* below = f + static_cast<std::size_t>(i) * stride;
+        double s = x[i] / below[0];
+        for (int a = 1; a <= n - 1 - i; ++a)
+            s -= below[static_cast<std::size_t>(a) * stride + a] * x[i + a];
+        x[i] = s;
+        z3 = z2;
+        z2 = z1;
+        z1 = s;
+        answer(i, s);
+    }
+    for (; i >= 1; i -= 2)
+    {
+        const double* b0 = f + static_cast<std::size_t>(i) * stride;
+        const double* bm = b0 - stride;
+        const double l1 = b0[stride + 1], l2 = b0[2 * stride + 2], l3 = b0[3 * stride + 3];
+        const double m = b0[1];
+        const double d0 = x[i] / b0[0];
+        const double d1 = x[i - 1] / bm[0];
+        double s0 = d0 - l3 * z3;
+        double s1 = (d1 - m * d0) + (m * l3) * z3;
+        s0 -= l2 * z2;
+        s1 -= (b0[2 * stride + 3] - m * l2) * z2;
+        s0 -= l1 * z1;
+        s1 -= (b0[stride + 2] - m * l1) * z1;
+        x[i] = s0;
+        x[i - 1] = s1;
+        z3 = z1;
+        z2 = s0;
+        z1 = s1;
+        answer(i, s0);
+        answer(i - 1, s1);
+    }
+    if (i == 0)
+    {
+        const double s = BackwardRow(f, x[0], z1, z2, z3);
+        x[0] = s;
+        answer(0, s);
     }
 }
 

@@ -104,12 +104,13 @@ __attribute__((noinline)) Running SolveApart(const CBandFactor& f, double* work,
     return f.SolveStreamedPairs(work, running, in, out);
 }
 
-// A row-by-row streamed solve, never inlined into the iteration either; out is taken by
+// A refinement's correction: the row-by-row streamed solve whose sweeps take two rows a
+// step (SolveStreamedLookAhead), never inlined into the iteration either; out is taken by
 // value, and returned, so that the running values it holds stay in registers.
 template <class In, class Out>
-__attribute__((noinline)) Out SolveRowsApart(const CBandFactor& f, double* work, In in, Out out)
+__attribute__((noinline)) Out CorrectionApart(const CBandFactor& f, double* work, In in, Out out)
 {
-    f.SolveStreamed(work, in, out);
+    f.SolveStreamedLookAhead(work, in, out);
     return out;
 }
 } // namespace
@@ -490,8 +491,8 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                             for (int step = 1; step < m_nRefinementSteps; ++step)
                             {
                                 RefinementResidual(b, x);
-                                m_fTotal.SolveStreamed(m_vWork.data(), in,
-                                                       [x](int row, double v) { x[row] += v; });
+                                m_fTotal.SolveStreamedLookAhead(
+                                    m_vWork.data(), in, [x](int row, double v) { x[row] += v; });
                             }
                             RefinementResidual(b, x);
                             struct Retake
@@ -518,8 +519,8 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                                 }
                             };
                             const Retake taken =
-                                SolveRowsApart(m_fTotal, m_vWork.data(), in,
-                                               Retake{into, x, m_vIterateBefore.data()});
+                                CorrectionApart(m_fTotal, m_vWork.data(), in,
+                                                Retake{into, x, m_vIterateBefore.data()});
                             ed = taken.error;
                             finite = finite && taken.finite;
                             refineEvery = true;

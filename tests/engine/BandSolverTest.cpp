@@ -158,6 +158,56 @@ TEST_P(BandFactorSolves, StreamedSolveGivesTheSameBits)
         }
 }
 
+TEST_P(BandFactorSolves, LookAheadSolveAsksAndAnswersInOrderAndAgreesWithTheSolve)
+{
+    // Its own arithmetic (each step's second row with the first substituted into it), so
+    // close to the solve, not its bits; the rows asked and answered as SolveStreamed's, an
+    // odd and an even count of rows after the first three, both orders of elimination, with
+    // and without the scaling.
+    const FactorCase c = GetParam();
+    const CBandMatrix m = RandomBand(c.dim, c.p, c.shift, 7u + c.dim);
+    for (const CBandFactor::Order order : kOrders)
+        for (bool unitDiagonal : {false, true})
+        {
+            CBandFactor f;
+            ASSERT_TRUE(f.Factorise(m, -1.0, unitDiagonal, order));
+            std::vector<double> b(c.dim);
+            for (int i = 0; i < c.dim; ++i)
+                b[i] = std::cos(2.0 + 3.0 * i);
+            std::vector<double> expected = b;
+            f.Solve(expected);
+            std::vector<double> work(c.dim), got(c.dim, std::nan(""));
+            std::vector<int> asked, answered, streamedAsked, streamedAnswered;
+            f.SolveStreamedLookAhead(
+                work.data(),
+                [&](int i)
+                {
+                    asked.push_back(i);
+                    return b[i];
+                },
+                [&](int i, double v)
+                {
+                    answered.push_back(i);
+                    got[i] = v;
+                });
+            f.SolveStreamed(
+                work.data(),
+                [&](int i)
+                {
+                    streamedAsked.push_back(i);
+                    return b[i];
+                },
+                [&](int i, double) { streamedAnswered.push_back(i); });
+            EXPECT_EQ(asked, streamedAsked);
+            EXPECT_EQ(answered, streamedAnswered);
+            double largest = 0.0;
+            for (double v : expected)
+                largest = std::max(largest, std::fabs(v));
+            for (int i = 0; i < c.dim; ++i)
+                EXPECT_NEAR(got[i], expected[i], 1e-13 * largest) << i;
+        }
+}
+
 TEST_P(BandFactorSolves, TwoRowsAStepAndTwoSolvesSideBySideKeepTheBitsOfEachSolve)
 {
     // Both ask and answer in SolveStreamed's order and give Solve's bits; side by side,
@@ -448,6 +498,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BandFactorSolves,
                                            FactorCase{"HalfWidthThreeFourRows", 4, 3, 8.0, false},
                                            FactorCase{"HalfWidthThreeFiveRows", 5, 3, 8.0, false},
                                            FactorCase{"HalfWidthThreeSixRows", 6, 3, 8.0, false},
+                                           FactorCase{"HalfWidthThreeSevenRows", 7, 3, 8.0, false},
+                                           FactorCase{"HalfWidthThreeOddRows", 61, 3, 8.0, false},
                                            FactorCase{"IndefiniteTridiagonal", 40, 1, -0.3, true},
                                            FactorCase{"IndefiniteBand", 60, 3, 0.2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
