@@ -214,7 +214,36 @@ public:
     template <class In, class Out>
     void SolveStreamedLookAhead(double* work, In&& in, Out&& out) const;
 
+    // Whether the factors are those of the unit-diagonal form S·M·S (S the inverse square
+    // roots of M's diagonal) by L·D·Lᵀ of half-width 3 and at least six rows: the form the
+    // solves below take, and the one the condition estimate measures.
+    bool SolvesUnitDiagonalForm() const
+    {
+        constexpr int p = 3; // the half-width whose sweeps SweepLookAhead takes
+        return m_bScaled && !m_bLU && !m_bSingular && m_nHalf == p && m_nDim >= 2 * p;
+    }
+    // (S·M·S)⁻¹·b, streamed as SolveStreamedLookAhead (its arithmetic, without the scaling
+    // by S on the way in and out); only where SolvesUnitDiagonalForm(). The second solves
+    // two right-hand sides side by side, one in each lane of a DoublePair (work of 2·Dim()
+    // values).
+    template <class In, class Out>
+    void SolveUnitDiagonalForm(double* work, In&& in, Out&& out) const
+    {
+        XEB_EXPECTS(SolvesUnitDiagonalForm());
+        SweepLookAhead<double, false>(work, in, out);
+    }
+    template <class In, class Out>
+    void SolveUnitDiagonalFormTwice(double* work, In&& in, Out&& out) const
+    {
+        XEB_EXPECTS(SolvesUnitDiagonalForm());
+        SweepLookAhead<DoublePair, false>(work, in, out);
+    }
+
 private:
+    // The sweeps of SolveStreamedLookAhead: T a double or a DoublePair; Scaled: with the
+    // factor's scaling on the way in and out (the solve of M), or without it (of S·M·S).
+    template <class T, bool Scaled, class In, class Out>
+    void SweepLookAhead(double* work, In& in, Out& out) const;
     template <bool Reversed, class Running, class In, class Out>
     Running SweepPairs(double* work, Running running, In in, Out out) const;
     // The sweeps of SolveStreamedTwoRows (T double) and SolveStreamedTwice (T DoublePair),
@@ -578,23 +607,44 @@ void CBandFactor::SolveStreamedTwice(double* x, In&& in, Out&& out) const
 template <class In, class Out>
 void CBandFactor::SolveStreamedLookAhead(double* x, In&& in, Out&& out) const
 {
+    constexpr int p = 3; // the half-width whose sweeps SweepLookAhead takes
+    if (m_bLU || m_nHalf != p || m_nDim < 2 * p)
+        SolveStreamed(x, in, out);
+    else
+        SweepLookAhead<double, true>(x, in, out);
+}
+
+template <class T, bool Scaled, class In, class Out>
+void CBandFactor::SweepLookAhead(double* x, In& in, Out& out) const
+{
+    // Row i of the work, one value or a pair side by side.
+    constexpr int width = sizeof(T) / sizeof(double);
+    auto load = [x](int i) __attribute__((always_inline))
+    {
+        if constexpr (width == 1)
+            return x[i];
+        else
+            return LoadPair(x + 2 * static_cast<std::size_t>(i));
+    };
+    auto store = [x](int i, T v) __attribute__((always_inline))
+    {
+        if constexpr (width == 1)
+            x[i] = v;
+        else
+            StorePair(x + 2 * static_cast<std::size_t>(i), v);
+    };
     const int n = m_nDim;
     constexpr int p = 3;
-    if (m_bLU || m_nHalf != p || n < 2 * p)
-    {
-        SolveStreamed(x, in, out);
-        return;
-    }
     constexpr int stride = p + 1;
     const double* f = m_vLDL.data();
-    const double* scale = m_bScaled ? m_vScale.data() : nullptr;
+    const double* scale = Scaled && m_bScaled ? m_vScale.data() : nullptr;
     const int last = m_bReversed ? n - 1 : 0;
     const int step = m_bReversed ? -1 : 1;
     // The callbacks' work runs inside the sweeps (called apart, each call would store and
     // load the sweeps' carried values).
     auto rhs = [&](int i) __attribute__((always_inline))
     {
-        double s = in(last + step * i);
+        T s = in(last + step * i);
         if (scale) s *= scale[i];
         return s;
     };
@@ -603,14 +653,14 @@ void CBandFactor::SolveStreamedLookAhead(double* x, In&& in, Out&& out) const
     //   y_i     = c_i − L(i, i−1)·y_{i−1} − L(i, i−2)·y_{i−2} − L(i, i−3)·y_{i−3}
     //   y_{i+1} = (c_{i+1} − l·c_i) − (L(i+1, i−1) − l·L(i, i−1))·y_{i−1}
     //             − (L(i+1, i−2) − l·L(i, i−2))·y_{i−2} + l·L(i, i−3)·y_{i−3}
-    double x1 = 0.0, x2 = 0.0, x3 = 0.0; // y_{i−1}, y_{i−2}, y_{i−3}
+    T x1{}, x2{}, x3{}; // y_{i−1}, y_{i−2}, y_{i−3}
     for (int i = 0; i < p; ++i)
     {
-        double s = rhs(i);
+        T s = rhs(i);
         const double* row = f + static_cast<std::size_t>(i) * stride;
         for (int b = i; b >= 1; --b)
-            s -= row[b] * x[i - b];
-        x[i] = s;
+            s -= row[b] * load(i - b);
+        store(i, s);
         x3 = x2;
         x2 = x1;
         x1 = s;
@@ -620,17 +670,17 @@ void CBandFactor::SolveStreamedLookAhead(double* x, In&& in, Out&& out) const
     {
         const double* r0 = f + static_cast<std::size_t>(i) * stride;
         const double* r1 = r0 + stride;
-        const double c0 = rhs(i);
-        const double c1 = rhs(i + 1);
+        const T c0 = rhs(i);
+        const T c1 = rhs(i + 1);
         const double l = r1[1];
-        double s0 = c0 - r0[3] * x3;
-        double s1 = (c1 - l * c0) + (l * r0[3]) * x3;
+        T s0 = c0 - r0[3] * x3;
+        T s1 = (c1 - l * c0) + (l * r0[3]) * x3;
         s0 -= r0[2] * x2;
         s1 -= (r1[3] - l * r0[2]) * x2;
         s0 -= r0[1] * x1;
         s1 -= (r1[2] - l * r0[1]) * x1;
-        x[i] = s0;
-        x[i + 1] = s1;
+        store(i, s0);
+        store(i + 1, s1);
         x3 = x1;
         x2 = s0;
         x1 = s1;
@@ -638,29 +688,30 @@ void CBandFactor::SolveStreamedLookAhead(double* x, In&& in, Out&& out) const
     if (i < n)
     {
         const double* row = f + static_cast<std::size_t>(i) * stride;
-        double s = rhs(i);
+        T s = rhs(i);
         s -= row[3] * x3;
         s -= row[2] * x2;
         s -= row[1] * x1;
-        x[i] = s;
+        store(i, s);
     }
     // Lᵀ·z = D⁻¹·y, x = S·z. L(i + a, i) is entry a of row i + a. The last rows one by one;
     // then rows i and i − 1 a step, with m = L(i, i − 1) and d_i = y_i / D_i:
     //   z_i     = d_i − L(i+1, i)·z_{i+1} − L(i+2, i)·z_{i+2} − L(i+3, i)·z_{i+3}
     //   z_{i−1} = (d_{i−1} − m·d_i) − (L(i+1, i−1) − m·L(i+1, i))·z_{i+1}
     //             − (L(i+2, i−1) − m·L(i+2, i))·z_{i+2} + m·L(i+3, i)·z_{i+3}
-    auto answer = [&](int row, double z) __attribute__((always_inline))
+    auto answer = [&](int row, T z) __attribute__((always_inline))
     {
-        out(last + step * row, scale ? z * scale[row] : z);
+        if (scale) z *= scale[row];
+        out(last + step * row, z);
     };
-    double z1 = 0.0, z2 = 0.0, z3 = 0.0; // z_{i+1}, z_{i+2}, z_{i+3}
+    T z1{}, z2{}, z3{}; // z_{i+1}, z_{i+2}, z_{i+3}
     for (i = n - 1; i >= n - p; --i)
     {
         const double* below = f + static_cast<std::size_t>(i) * stride;
-        double s = x[i] / below[0];
+        T s = load(i) / below[0];
         for (int a = 1; a <= n - 1 - i; ++a)
-            s -= below[static_cast<std::size_t>(a) * stride + a] * x[i + a];
-        x[i] = s;
+            s -= below[static_cast<std::size_t>(a) * stride + a] * load(i + a);
+        store(i, s);
         z3 = z2;
         z2 = z1;
         z1 = s;
@@ -672,16 +723,16 @@ void CBandFactor::SolveStreamedLookAhead(double* x, In&& in, Out&& out) const
         const double* bm = b0 - stride;
         const double l1 = b0[stride + 1], l2 = b0[2 * stride + 2], l3 = b0[3 * stride + 3];
         const double m = b0[1];
-        const double d0 = x[i] / b0[0];
-        const double d1 = x[i - 1] / bm[0];
-        double s0 = d0 - l3 * z3;
-        double s1 = (d1 - m * d0) + (m * l3) * z3;
+        const T d0 = load(i) / b0[0];
+        const T d1 = load(i - 1) / bm[0];
+        T s0 = d0 - l3 * z3;
+        T s1 = (d1 - m * d0) + (m * l3) * z3;
         s0 -= l2 * z2;
         s1 -= (b0[2 * stride + 3] - m * l2) * z2;
         s0 -= l1 * z1;
         s1 -= (b0[stride + 2] - m * l1) * z1;
-        x[i] = s0;
-        x[i - 1] = s1;
+        store(i, s0);
+        store(i - 1, s1);
         z3 = z1;
         z2 = s0;
         z1 = s1;
@@ -690,8 +741,8 @@ void CBandFactor::SolveStreamedLookAhead(double* x, In&& in, Out&& out) const
     }
     if (i == 0)
     {
-        const double s = BackwardRow(f, x[0], z1, z2, z3);
-        x[0] = s;
+        const T s = BackwardRow(f, load(0), z1, z2, z3);
+        store(0, s);
         answer(0, s);
     }
 }

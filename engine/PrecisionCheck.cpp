@@ -152,25 +152,47 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f,
     else
         rowsFromTo(0, n);
 
-    // (S·M·S)⁻¹·x = S⁻¹·M⁻¹·S⁻¹·x; the matrix is symmetric, so it is its own transpose.
-    // Streamed: the scaling is taken as each sweep reaches a row (the bits of a solve of
-    // the scaled vector, scaled again after it).
+    // (S·M·S)⁻¹·x; the matrix is symmetric, so it is its own transpose. Where f holds the
+    // factors of S·M·S itself (the pile's total stiffness is factorised on its
+    // unit-diagonal form, and its S is the one above), its solves of that form are taken
+    // as they are, two rows a step (CBandFactor::SolveUnitDiagonalForm); otherwise
+    // S⁻¹·M⁻¹·S⁻¹·x, streamed, the scaling taken as each sweep reaches a row (the bits of
+    // a solve of the scaled vector, scaled again after it).
+    const bool unitForm = f.SolvesUnitDiagonalForm();
+    auto solveTwice = [&](auto in, auto out)
+    {
+        if (unitForm)
+            f.SolveUnitDiagonalFormTwice(pairWork, in, out);
+        else
+            f.SolveStreamedTwice(
+                pairWork, [&](int i) { return in(i) / s[i]; },
+                [&](int i, DoublePair v) { out(i, v / s[i]); });
+    };
+    auto solveUnitVector = [&](int unit)
+    {
+        if (unitForm)
+            f.SolveUnitDiagonalForm(
+                pairWork, [unit](int i) { return i == unit ? 1.0 : 0.0; },
+                [y](int i, double v) { y[i] = v; });
+        else
+            f.SolveStreamedTwoRows(
+                pairWork, [&](int i) { return i == unit ? 1.0 / s[i] : 0.0; },
+                [y, s](int i, double v) { y[i] = v / s[i]; });
+    };
 
     // The first solve, of the uniform vector 1/n, and that of Higham's vector of
     // alternating signs (which catches what the steps below can miss) side by side: both
     // right-hand sides are known from the start.
     const double uniform = 1.0 / n;
-    f.SolveStreamedTwice(
-        pairWork,
+    solveTwice(
         [&](int i)
         {
             const double v =
                 (i % 2 ? -1.0 : 1.0) * (1.0 + (n > 1 ? static_cast<double>(i) / (n - 1) : 0.0));
-            return DoublePair{uniform, v} / s[i];
+            return DoublePair{uniform, v};
         },
-        [y, z, s](int i, DoublePair v)
+        [y, z](int i, DoublePair x)
         {
-            const DoublePair x = v / s[i];
             y[i] = x[0];
             z[i] = x[1];
         });
@@ -186,14 +208,12 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f,
     int guess = uniformSolved.largest;
     for (int step = 0; step < 5; ++step)
     {
-        f.SolveStreamedTwice(
-            pairWork,
+        solveTwice(
             [&](int i) {
-                return DoublePair{y[i] >= 0.0 ? 1.0 : -1.0, i == guess ? 1.0 : 0.0} / s[i];
+                return DoublePair{y[i] >= 0.0 ? 1.0 : -1.0, i == guess ? 1.0 : 0.0};
             },
-            [y, z, s](int i, DoublePair v)
+            [y, z](int i, DoublePair x)
             {
-                const DoublePair x = v / s[i];
                 z[i] = x[0];
                 y[i] = x[1];
             });
@@ -224,10 +244,7 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f,
             if (largest <= zx) break;
         }
         unit = j;
-        if (unit != guess)
-            f.SolveStreamedTwoRows(
-                pairWork, [&](int i) { return i == unit ? 1.0 / s[i] : 0.0; },
-                [y, s](int i, double v) { y[i] = v / s[i]; });
+        if (unit != guess) solveUnitVector(unit);
         const Magnitudes next = SumOfMagnitudes(y, n);
         if (!(next.sum > estimate)) break;
         estimate = next.sum;

@@ -163,7 +163,8 @@ TEST_P(BandFactorSolves, LookAheadSolveAsksAndAnswersInOrderAndAgreesWithTheSolv
     // Its own arithmetic (each step's second row with the first substituted into it), so
     // close to the solve, not its bits; the rows asked and answered as SolveStreamed's, an
     // odd and an even count of rows after the first three, both orders of elimination, with
-    // and without the scaling.
+    // and without the scaling, and the solves of the unit-diagonal form a scaled factor
+    // holds.
     const FactorCase c = GetParam();
     const CBandMatrix m = RandomBand(c.dim, c.p, c.shift, 7u + c.dim);
     for (const CBandFactor::Order order : kOrders)
@@ -205,6 +206,44 @@ TEST_P(BandFactorSolves, LookAheadSolveAsksAndAnswersInOrderAndAgreesWithTheSolv
                 largest = std::max(largest, std::fabs(v));
             for (int i = 0; i < c.dim; ++i)
                 EXPECT_NEAR(got[i], expected[i], 1e-13 * largest) << i;
+            if (!f.SolvesUnitDiagonalForm()) continue;
+            // The unit-diagonal form S·M·S the factors hold: S⁻¹·M⁻¹·S⁻¹·b; two right-hand
+            // sides side by side give each the bits of its own solve.
+            std::vector<double> unit = b, scaled(c.dim), other(c.dim), pairWork(2 * c.dim);
+            std::vector<double> pairFirst(c.dim), pairSecond(c.dim);
+            for (int i = 0; i < c.dim; ++i)
+            {
+                const double root = std::sqrt(m.At(i, i));
+                unit[i] = b[i] * root;
+                other[i] = std::sin(1.0 + i);
+            }
+            f.Solve(unit);
+            f.SolveUnitDiagonalForm(
+                work.data(), [&](int i) { return b[i]; }, [&](int i, double v) { scaled[i] = v; });
+            largest = 0.0;
+            for (int i = 0; i < c.dim; ++i)
+            {
+                unit[i] *= std::sqrt(m.At(i, i));
+                largest = std::max(largest, std::fabs(unit[i]));
+            }
+            for (int i = 0; i < c.dim; ++i)
+                EXPECT_NEAR(scaled[i], unit[i], 1e-13 * largest) << i;
+            f.SolveUnitDiagonalFormTwice(
+                pairWork.data(),
+                [&](int i) {
+                    return DoublePair{b[i], other[i]};
+                },
+                [&](int i, DoublePair v)
+                {
+                    pairFirst[i] = v[0];
+                    pairSecond[i] = v[1];
+                });
+            std::vector<double> alone(c.dim);
+            f.SolveUnitDiagonalForm(
+                work.data(), [&](int i) { return other[i]; },
+                [&](int i, double v) { alone[i] = v; });
+            EXPECT_EQ(pairFirst, scaled);
+            EXPECT_EQ(pairSecond, alone);
         }
 }
 
@@ -412,8 +451,17 @@ double PlainConditionEstimate(const CBandMatrix& m, const CBandFactor& f)
             if (k > 0) sum[i - k] += v;
         }
     const double norm = *std::max_element(sum.begin(), sum.end());
+    // S⁻¹·M⁻¹·S⁻¹·x, or where f holds the factors of S·M·S itself, its solve of that form.
+    std::vector<double> work(n);
     auto solve = [&](std::vector<double>& x)
     {
+        if (f.SolvesUnitDiagonalForm())
+        {
+            const std::vector<double> b = x;
+            f.SolveUnitDiagonalForm(
+                work.data(), [&](int i) { return b[i]; }, [&](int i, double v) { x[i] = v; });
+            return;
+        }
         for (int i = 0; i < n; ++i)
             x[i] /= s[i];
         f.Solve(x);
