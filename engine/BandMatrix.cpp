@@ -50,6 +50,17 @@ void CBandFactor::TakeMemory(CBandFactor& other)
     m_nRowsFactorised = fresh.m_nRowsFactorised;
 }
 
+void CBandFactor::CopyScaling(double* s) const
+{
+    XEB_EXPECTS(SolvesUnitDiagonalForm());
+    const double* scale = m_vScale.data();
+    if (m_bReversed)
+        for (int i = 0; i < m_nDim; ++i)
+            s[i] = scale[m_nDim - 1 - i];
+    else
+        std::copy(scale, scale + m_nDim, s);
+}
+
 void CBandMatrix::Multiply(const double* x, double* y) const
 {
     const int p = m_nHalf;

@@ -209,8 +209,8 @@ public:
     // one product and one difference (the products of factor entries the substitution
     // needs are not on the chain). Not SolveStreamed's bits, a solve as accurate on a
     // regular factor: for the corrections of a refinement, whose bits only add to an
-    // iterate's. The half-width 3 of an L·D·Lᵀ factor; any other factor is solved by
-    // SolveStreamed.
+    // iterate's. The work holds no answer afterwards (each is only passed to out). The
+    // half-width 3 of an L·D·Lᵀ factor; any other factor is solved by SolveStreamed.
     template <class In, class Out>
     void SolveStreamedLookAhead(double* work, In&& in, Out&& out) const;
 
@@ -222,6 +222,8 @@ public:
         constexpr int p = 3; // the half-width whose sweeps SweepLookAhead takes
         return m_bScaled && !m_bLU && !m_bSingular && m_nHalf == p && m_nDim >= 2 * p;
     }
+    // S by the matrix's rows (s[i] for row i: 1/√M(i, i)), where SolvesUnitDiagonalForm().
+    void CopyScaling(double* s) const;
     // (S·M·S)⁻¹·b, streamed as SolveStreamedLookAhead (its arithmetic, without the scaling
     // by S on the way in and out); only where SolvesUnitDiagonalForm(). The second solves
     // two right-hand sides side by side, one in each lane of a DoublePair (work of 2·Dim()
@@ -731,8 +733,6 @@ void CBandFactor::SweepLookAhead(double* x, In& in, Out& out) const
         s1 -= (b0[2 * stride + 3] - m * l2) * z2;
         s0 -= l1 * z1;
         s1 -= (b0[stride + 2] - m * l1) * z1;
-        store(i, s0);
-        store(i - 1, s1);
         z3 = z1;
         z2 = s0;
         z1 = s1;
@@ -742,7 +742,6 @@ void CBandFactor::SweepLookAhead(double* x, In& in, Out& out) const
     if (i == 0)
     {
         const T s = BackwardRow(f, load(0), z1, z2, z3);
-        store(0, s);
         answer(0, s);
     }
 }

@@ -95,7 +95,15 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f,
     // its address was loaded again at every row.
     const int stride = p + 1;
     const double* lower = m.Row(0);
+    // Where f holds the factors of S·M·S, its S is this one (the same quotients of the same
+    // roots: a regular L·D·Lᵀ of S·M·S has a positive diagonal).
+    const bool unitForm = f.SolvesUnitDiagonalForm();
     int first = 0;
+    if (unitForm)
+    {
+        f.CopyScaling(s);
+        first = n;
+    }
 #if defined(__SSE2__)
     // Two rows a step: their roots and quotients side by side (the same values).
     const __m128d one = _mm_set1_pd(1.0);
@@ -158,7 +166,6 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f,
     // as they are, two rows a step (CBandFactor::SolveUnitDiagonalForm); otherwise
     // S⁻¹·M⁻¹·S⁻¹·x, streamed, the scaling taken as each sweep reaches a row (the bits of
     // a solve of the scaled vector, scaled again after it).
-    const bool unitForm = f.SolvesUnitDiagonalForm();
     auto solveTwice = [&](auto in, auto out)
     {
         if (unitForm)
@@ -183,12 +190,14 @@ double EstimateScaledCondition(const CBandMatrix& m, const CBandFactor& f,
     // The first solve, of the uniform vector 1/n, and that of Higham's vector of
     // alternating signs (which catches what the steps below can miss) side by side: both
     // right-hand sides are known from the start.
+    // Higham's entries (−1)^i·(1 + i/(n − 1)), the quotient taken as a product with
+    // 1/(n − 1) (a quotient a row would bound the sweep by the divider).
     const double uniform = 1.0 / n;
+    const double perRow = n > 1 ? 1.0 / (n - 1) : 0.0;
     solveTwice(
         [&](int i)
         {
-            const double v =
-                (i % 2 ? -1.0 : 1.0) * (1.0 + (n > 1 ? static_cast<double>(i) / (n - 1) : 0.0));
+            const double v = (i % 2 ? -1.0 : 1.0) * (1.0 + static_cast<double>(i) * perRow);
             return DoublePair{uniform, v};
         },
         [y, z](int i, DoublePair x)

@@ -500,7 +500,8 @@ double PlainConditionEstimate(const CBandMatrix& m, const CBandFactor& f)
         estimate = next;
     }
     for (int i = 0; i < n; ++i)
-        y[i] = (i % 2 ? -1.0 : 1.0) * (1.0 + (n > 1 ? static_cast<double>(i) / (n - 1) : 0.0));
+        y[i] =
+            (i % 2 ? -1.0 : 1.0) * (1.0 + static_cast<double>(i) * (n > 1 ? 1.0 / (n - 1) : 0.0));
     solve(y);
     estimate = std::max(estimate, 2.0 * norm1(y) / (3.0 * n));
     return norm * estimate;
