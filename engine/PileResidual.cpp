@@ -164,7 +164,11 @@ void ResidualElementFactors(double a, double h, double shear[2], double bend[2])
 
 bool FusedResidualAvailable()
 {
-    static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    static const bool available = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    }();
     return available;
 }
 

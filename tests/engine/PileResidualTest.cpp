@@ -17,7 +17,7 @@ namespace
 
 using Quad = __float128;
 
-Quad Abs(Quad v)
+Quad Magnitude(Quad v)
 {
     return v < 0 ? -v : v;
 }
@@ -26,7 +26,7 @@ Quad Abs(Quad v)
 // down the pile (a few nodes without any), and unknowns of a smooth bending shape with
 // exact zeros and a −0 among them. b is K·x rounded, then nudged by a few parts in 1e15,
 // so that the residual is tiny beside the element forces.
-struct Pile
+struct SpringPile
 {
     std::vector<double> a, h, ku, kr, factors, b, x;
     ResidualPieces pieces;
@@ -44,7 +44,7 @@ struct Pile
             {
                 const Quad spring = row % 2 ? Quad(kr[i]) * x[row] : Quad(ku[i]) * x[row];
                 r[row] = Quad(b[row]) - spring;
-                size[row] = Abs(Quad(b[row])) + Abs(spring);
+                size[row] = Magnitude(Quad(b[row])) + Magnitude(spring);
             }
         }
         for (int k = 0; k + 1 < n; ++k)
@@ -60,21 +60,21 @@ struct Pile
             r[2 * k + 3] -= bottom;
             // The products' magnitudes: each factor's rounding acts on its product, which
             // may be far larger than the force the two products leave.
-            const Quad bending = Abs(c * (ui - uj)) + Abs(s * (ti + tj));
-            const Quad turning = Abs(s * (ui - uj));
+            const Quad bending = Magnitude(c * (ui - uj)) + Magnitude(s * (ti + tj));
+            const Quad turning = Magnitude(s * (ui - uj));
             size[2 * k] += bending;
             size[2 * k + 2] += bending;
-            size[2 * k + 1] += turning + Abs(ak * (2 * ti + tj));
-            size[2 * k + 3] += turning + Abs(ak * (ti + 2 * tj));
+            size[2 * k + 1] += turning + Magnitude(ak * (2 * ti + tj));
+            size[2 * k + 3] += turning + Magnitude(ak * (ti + 2 * tj));
         }
     }
 };
 
-Pile MakePile(int nodes, unsigned seed)
+SpringPile MakeSpringPile(int nodes, unsigned seed)
 {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    Pile p;
+    SpringPile p;
     const int elements = nodes - 1;
     for (int k = 0; k < elements; ++k)
     {
@@ -135,7 +135,7 @@ TEST(PileResidual, EachRowIsTheExactSumToWithinTheFactorsRounding)
         for (const int nodes : kNodeCounts)
             for (unsigned seed = 1; seed <= 3; ++seed)
             {
-                const Pile p = MakePile(nodes, seed);
+                const SpringPile p = MakeSpringPile(nodes, seed);
                 std::vector<double> r(2 * static_cast<std::size_t>(nodes), 99.0);
                 PileResidual(p.pieces, p.b.data(), p.x.data(), r.data(), form);
                 std::vector<Quad> exact, size;
@@ -146,7 +146,7 @@ TEST(PileResidual, EachRowIsTheExactSumToWithinTheFactorsRounding)
                     // units of the last) over the row's terms (about 1e-19 of them measured);
                     // a product or sum taken in double alone is off by about 1e-16 of them,
                     // as much as the cancellation leaves of the row.
-                    const double bound = static_cast<double>(Abs(exact[row])) * 0x1p-52 +
+                    const double bound = static_cast<double>(Magnitude(exact[row])) * 0x1p-52 +
                                          2e-18 * static_cast<double>(size[row]);
                     EXPECT_LE(std::fabs(static_cast<double>(Quad(r[row]) - exact[row])), bound)
                         << "nodes " << nodes << ", seed " << seed << ", row " << row << ", form "
@@ -160,7 +160,7 @@ TEST(PileResidual, BothFormsGiveTheSameBits)
     if (!FusedResidualAvailable()) GTEST_SKIP() << "no fused multiply-add on this processor";
     for (const int nodes : kNodeCounts)
     {
-        Pile p = MakePile(nodes, 7);
+        SpringPile p = MakeSpringPile(nodes, 7);
         // Signed zeros, an unknown of every size, and an exact zero residual's row.
         for (std::size_t i = 0; i < p.x.size(); i += 5)
             p.x[i] *= i % 10 ? 1e-200 : 1e6;
