@@ -138,11 +138,15 @@ template <bool Fused>
     }
 }
 
+#if defined(__x86_64__)
+// The fused form, compiled for the processors that have the fused multiply-add and
+// four-lane vectors (the rest of the program keeps to the baseline instruction set).
 __attribute__((target("arch=x86-64-v3"))) void
 FusedResidual(const ResidualPieces& g, const double* b, const double* x, double* r)
 {
     Residual<true>(g, b, x, r);
 }
+#endif
 
 void PortableResidual(const ResidualPieces& g, const double* b, const double* x, double* r)
 {
@@ -164,24 +168,33 @@ void ResidualElementFactors(double a, double h, double shear[2], double bend[2])
 
 bool FusedResidualAvailable()
 {
+#if defined(__x86_64__)
     static const bool available = []
     {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     }();
     return available;
+#else
+    return false; // elsewhere the portable form alone
+#endif
 }
 
 void PileResidual(const ResidualPieces& pieces, const double* b, const double* x, double* r,
                   ResidualForm form)
 {
     if (pieces.nodes <= 0) return; // not-a-code: a count
-    // The fused form asked for on a processor without it is the portable one: the same bits.
-    const bool fused = form != ResidualForm::Portable && FusedResidualAvailable();
-    if (fused)
+        // The fused form asked for on a processor without it is the portable one: the same bits.
+#if defined(__x86_64__)
+    if (form != ResidualForm::Portable && FusedResidualAvailable())
+    {
         FusedResidual(pieces, b, x, r);
-    else
-        PortableResidual(pieces, b, x, r);
+        return;
+    }
+#else
+    (void)form;
+#endif
+    PortableResidual(pieces, b, x, r);
 }
 
 } // namespace Vexal::Engine

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -15,7 +16,14 @@ using namespace Vexal::Engine;
 namespace
 {
 
+// Quadruple precision: GCC's own type on x86, the long double of the 64-bit Arm ABI.
+#if defined(__x86_64__) || defined(__i386__)
 using Quad = __float128;
+#else
+using Quad = long double;
+static_assert(std::numeric_limits<Quad>::digits >= 113,
+              "the reference sum needs quadruple precision");
+#endif
 
 Quad Magnitude(Quad v)
 {
