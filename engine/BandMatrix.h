@@ -43,6 +43,23 @@ inline void StorePair(double* v, DoublePair p)
     std::memcpy(v, &p, sizeof p);
 }
 
+// Row i of a sweep's work that holds one value a row (T double) or two side by side (T a
+// DoublePair, the rows of two right-hand sides).
+template <class T> __attribute__((always_inline)) inline T LoadRow(const double* x, int i)
+{
+    if constexpr (sizeof(T) == sizeof(double))
+        return x[i];
+    else
+        return LoadPair(x + 2 * static_cast<std::size_t>(i));
+}
+template <class T> __attribute__((always_inline)) inline void StoreRow(double* x, int i, T v)
+{
+    if constexpr (sizeof(T) == sizeof(double))
+        x[i] = v;
+    else
+        StorePair(x + 2 * static_cast<std::size_t>(i), v);
+}
+
 // One row of a backward sweep of an L·D·Lᵀ factor of half-width 3: s, the row's value of
 // the forward sweep, over the pivot, less the three rows below it (z1, z2, z3, carried in
 // locals by the sweep and moved on by one row here). T: a double, or a DoublePair.
@@ -619,21 +636,13 @@ void CBandFactor::SolveStreamedLookAhead(double* x, In&& in, Out&& out) const
 template <class T, bool Scaled, class In, class Out>
 void CBandFactor::SweepLookAhead(double* x, In& in, Out& out) const
 {
-    // Row i of the work, one value or a pair side by side.
-    constexpr int width = sizeof(T) / sizeof(double);
     auto load = [x](int i) __attribute__((always_inline))
     {
-        if constexpr (width == 1)
-            return x[i];
-        else
-            return LoadPair(x + 2 * static_cast<std::size_t>(i));
+        return LoadRow<T>(x, i);
     };
     auto store = [x](int i, T v) __attribute__((always_inline))
     {
-        if constexpr (width == 1)
-            x[i] = v;
-        else
-            StorePair(x + 2 * static_cast<std::size_t>(i), v);
+        StoreRow<T>(x, i, v);
     };
     const int n = m_nDim;
     constexpr int p = 3;
@@ -749,21 +758,13 @@ void CBandFactor::SweepLookAhead(double* x, In& in, Out& out) const
 template <class T, class In, class Out>
 void CBandFactor::SweepRows(double* x, In& in, Out& out) const
 {
-    // Row i of the work, one value or a pair side by side.
-    constexpr int width = sizeof(T) / sizeof(double);
-    auto load = [x](int i)
+    auto load = [x](int i) __attribute__((always_inline))
     {
-        if constexpr (width == 1)
-            return x[i];
-        else
-            return LoadPair(x + 2 * static_cast<std::size_t>(i));
+        return LoadRow<T>(x, i);
     };
-    auto store = [x](int i, T v)
+    auto store = [x](int i, T v) __attribute__((always_inline))
     {
-        if constexpr (width == 1)
-            x[i] = v;
-        else
-            StorePair(x + 2 * static_cast<std::size_t>(i), v);
+        StoreRow<T>(x, i, v);
     };
     const int n = m_nDim;
     constexpr int p = 3;

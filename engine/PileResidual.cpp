@@ -184,7 +184,6 @@ void PileResidual(const ResidualPieces& pieces, const double* b, const double* x
                   ResidualForm form)
 {
     if (pieces.nodes <= 0) return; // not-a-code: a count
-        // The fused form asked for on a processor without it is the portable one: the same bits.
 #if defined(__x86_64__)
     if (form != ResidualForm::Portable && FusedResidualAvailable())
     {

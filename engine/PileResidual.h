@@ -34,9 +34,8 @@ void ResidualElementFactors(double a, double h, double shear[2], double bend[2])
 
 enum class ResidualForm
 {
-    Best,  // the fused form where the processor has it, else the portable one
-    Fused, // where FusedResidualAvailable(), else the portable one
-    Portable,
+    Best,     // the fused form where the processor has it, else the portable one
+    Portable, // the portable form on any processor
 };
 
 // Whether this processor has the fused multiply-add and the vector unit of the fused form.

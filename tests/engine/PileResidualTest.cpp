@@ -174,7 +174,7 @@ TEST(PileResidual, BothFormsGiveTheSameBits)
             p.x[i] *= i % 10 ? 1e-200 : 1e6;
         if (nodes > 2) p.b[3] = -0.0;
         std::vector<double> fused(2 * static_cast<std::size_t>(nodes)), portable(fused.size());
-        PileResidual(p.pieces, p.b.data(), p.x.data(), fused.data(), ResidualForm::Fused);
+        PileResidual(p.pieces, p.b.data(), p.x.data(), fused.data(), ResidualForm::Best);
         PileResidual(p.pieces, p.b.data(), p.x.data(), portable.data(), ResidualForm::Portable);
         EXPECT_EQ(0, std::memcmp(fused.data(), portable.data(), fused.size() * sizeof(double)))
             << "nodes " << nodes;
