@@ -148,6 +148,16 @@ FusedResidual(const ResidualPieces& g, const double* b, const double* x, double*
 }
 #endif
 
+#if defined(__x86_64__)
+// The fused form with eight-lane vectors, where the processor has them (the same operations
+// lane by lane: the same bits).
+__attribute__((target("arch=x86-64-v4,prefer-vector-width=512"))) void
+WideResidual(const ResidualPieces& g, const double* b, const double* x, double* r)
+{
+    Residual<true>(g, b, x, r);
+}
+#endif
+
 void PortableResidual(const ResidualPieces& g, const double* b, const double* x, double* r)
 {
     Residual<false>(g, b, x, r);
@@ -180,11 +190,32 @@ bool FusedResidualAvailable()
 #endif
 }
 
+bool WideResidualAvailable()
+{
+#if defined(__x86_64__)
+    static const bool available = []
+    {
+        __builtin_cpu_init();
+        return FusedResidualAvailable() && __builtin_cpu_supports("avx512f") &&
+               __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
+               __builtin_cpu_supports("avx512bw");
+    }();
+    return available;
+#else
+    return false;
+#endif
+}
+
 void PileResidual(const ResidualPieces& pieces, const double* b, const double* x, double* r,
                   ResidualForm form)
 {
     if (pieces.nodes <= 0) return; // not-a-code: a count
 #if defined(__x86_64__)
+    if (form == ResidualForm::Best && WideResidualAvailable())
+    {
+        WideResidual(pieces, b, x, r);
+        return;
+    }
     if (form != ResidualForm::Portable && FusedResidualAvailable())
     {
         FusedResidual(pieces, b, x, r);

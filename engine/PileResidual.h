@@ -5,9 +5,10 @@
 // element forces of a long pile cut into short elements are huge beside the residual and
 // cancel node by node, so every product is taken exactly (its rounding error kept beside
 // it) and every sum carries its rounding error: the residual is that of double-double
-// arithmetic, rounded once at the end. Its two forms give the same bits: the fused one
-// takes each product's error with a fused multiply-add (on a processor that has it), the
-// portable one by splitting the factors in halves (Dekker's product), both exact.
+// arithmetic, rounded once at the end. Its forms give the same bits: the fused one takes
+// each product's error with a fused multiply-add (on a processor that has it; in vectors of
+// eight lanes where it has those, else four), the portable one by splitting the factors in
+// halves (Dekker's product), both exact.
 
 namespace Vexal::Engine
 {
@@ -34,12 +35,15 @@ void ResidualElementFactors(double a, double h, double shear[2], double bend[2])
 
 enum class ResidualForm
 {
-    Best,     // the fused form where the processor has it, else the portable one
-    Portable, // the portable form on any processor
+    Best, // the fused form, its widest vectors where the processor has it, else the portable one
+    FourLanes, // the fused form in vectors of four lanes where the processor has it
+    Portable,  // the portable form on any processor
 };
 
 // Whether this processor has the fused multiply-add and the vector unit of the fused form.
 bool FusedResidualAvailable();
+// Whether it has vectors of eight lanes as well (the fused form's widest).
+bool WideResidualAvailable();
 
 // r = b − K·x over the interleaved unknowns (deflection and rotation of each node, 2·nodes
 // values each): element forces shear = 6a/h²·(u_k − u_{k+1}) + 3a/h·(θ_k + θ_{k+1}),

@@ -139,7 +139,8 @@ const int kNodeCounts[] = {1, 2, 3, 127, 128, 129, 256, 300};
 
 TEST(PileResidual, EachRowIsTheExactSumToWithinTheFactorsRounding)
 {
-    for (const ResidualForm form : {ResidualForm::Portable, ResidualForm::Best})
+    for (const ResidualForm form :
+         {ResidualForm::Portable, ResidualForm::FourLanes, ResidualForm::Best})
         for (const int nodes : kNodeCounts)
             for (unsigned seed = 1; seed <= 3; ++seed)
             {
@@ -163,7 +164,7 @@ TEST(PileResidual, EachRowIsTheExactSumToWithinTheFactorsRounding)
             }
 }
 
-TEST(PileResidual, BothFormsGiveTheSameBits)
+TEST(PileResidual, EveryFormGivesTheSameBits)
 {
     if (!FusedResidualAvailable()) GTEST_SKIP() << "no fused multiply-add on this processor";
     for (const int nodes : kNodeCounts)
@@ -173,11 +174,16 @@ TEST(PileResidual, BothFormsGiveTheSameBits)
         for (std::size_t i = 0; i < p.x.size(); i += 5)
             p.x[i] *= i % 10 ? 1e-200 : 1e6;
         if (nodes > 2) p.b[3] = -0.0;
-        std::vector<double> fused(2 * static_cast<std::size_t>(nodes)), portable(fused.size());
-        PileResidual(p.pieces, p.b.data(), p.x.data(), fused.data(), ResidualForm::Best);
+        std::vector<double> portable(2 * static_cast<std::size_t>(nodes));
         PileResidual(p.pieces, p.b.data(), p.x.data(), portable.data(), ResidualForm::Portable);
-        EXPECT_EQ(0, std::memcmp(fused.data(), portable.data(), fused.size() * sizeof(double)))
-            << "nodes " << nodes;
+        // The four-lane form, and the eight-lane one where the processor has it.
+        for (const ResidualForm form : {ResidualForm::FourLanes, ResidualForm::Best})
+        {
+            std::vector<double> r(portable.size());
+            PileResidual(p.pieces, p.b.data(), p.x.data(), r.data(), form);
+            EXPECT_EQ(0, std::memcmp(r.data(), portable.data(), r.size() * sizeof(double)))
+                << "nodes " << nodes << ", form " << static_cast<int>(form);
+        }
     }
 }
 
