@@ -206,6 +206,31 @@ public:
     // a double may change them. Returns the running values as the sweeps leave them.
     template <class Running, class In, class Out>
     Running SolveStreamedPairs(double* work, Running running, In in, Out out) const;
+    // The two sweeps of SolveStreamedPairs taken apart, where SweepsInPairs(): first the
+    // forward sweep, asking in(k, running) (work then holds its values), then the backward
+    // one on the same work, answering out; together the bits of SolveStreamedPairs. A
+    // caller may choose its out from what the forward sweep told.
+    bool SweepsInPairs() const
+    {
+        constexpr int p = 3; // the half-width whose sweeps SweepPairs takes
+        return !m_bLU && m_nHalf == p && m_nDim % 2 == 0 && m_nDim >= 2 * 2;
+    }
+    template <class Running, class In>
+    void ForwardPairs(double* work, Running& running, In in) const
+    {
+        XEB_EXPECTS(SweepsInPairs());
+        if (m_bReversed)
+            ForwardSweepPairs<true>(work, running, in);
+        else
+            ForwardSweepPairs<false>(work, running, in);
+    }
+    template <class Running, class Out>
+    Running BackwardPairs(double* work, Running running, Out out) const
+    {
+        XEB_EXPECTS(SweepsInPairs());
+        if (m_bReversed) return BackwardSweepPairs<true>(work, running, out);
+        return BackwardSweepPairs<false>(work, running, out);
+    }
 
     // SolveStreamed two rows a step: in(i) asked and out(i, x_i) answered in its order, each
     // row's operations those of SolveStreamed in its order (the same bits); the sweeps test
@@ -264,7 +289,17 @@ private:
     template <class T, bool Scaled, class In, class Out>
     void SweepLookAhead(double* work, In& in, Out& out) const;
     template <bool Reversed, class Running, class In, class Out>
-    Running SweepPairs(double* work, Running running, In in, Out out) const;
+    Running SweepPairs(double* work, Running running, In in, Out out) const
+    {
+        ForwardSweepPairs<Reversed>(work, running, in);
+        return BackwardSweepPairs<Reversed>(work, running, out);
+    }
+    template <bool Reversed, class Running, class In>
+    __attribute__((always_inline)) inline void ForwardSweepPairs(double* work, Running& running,
+                                                                 In& in) const;
+    template <bool Reversed, class Running, class Out>
+    __attribute__((always_inline)) inline Running BackwardSweepPairs(double* work, Running running,
+                                                                     Out& out) const;
     // The sweeps of SolveStreamedTwoRows (T double) and SolveStreamedTwice (T DoublePair),
     // the half-width 3 of an L·D·Lᵀ factor.
     template <class T, class In, class Out> void SweepRows(double* work, In& in, Out& out) const;
@@ -460,10 +495,8 @@ void CBandFactor::SolveStreamedPairs(double* x, In&& in, Out&& out) const
 template <class Running, class In, class Out>
 Running CBandFactor::SolveStreamedPairs(double* x, Running running, In in, Out out) const
 {
-    const int n = m_nDim;
-    constexpr int p = 3;
     // The sweeps in pairs take the first rows and the last two pairs row by row.
-    if (m_bLU || m_nHalf != p || n % 2 != 0 || n < 2 * 2)
+    if (!SweepsInPairs())
     {
         // The rows of a node are answered one after the other, in either order.
         double pending = 0.0;
@@ -495,8 +528,8 @@ Running CBandFactor::SolveStreamedPairs(double* x, Running running, In in, Out o
     return SweepPairs<false>(x, running, in, out);
 }
 
-template <bool Reversed, class Running, class In, class Out>
-Running CBandFactor::SweepPairs(double* x, Running running, In in, Out out) const
+template <bool Reversed, class Running, class In>
+void CBandFactor::ForwardSweepPairs(double* x, Running& running, In& in) const
 {
     // The arithmetic of SolveStreamed row by row, with the rows of a pair in one step.
     const int n = m_nDim;
@@ -542,6 +575,19 @@ Running CBandFactor::SweepPairs(double* x, Running running, In in, Out out) cons
         forward(2 * k, first == 0 ? b : 0.0);
         forward(2 * k + 1, first == 1 ? b : 0.0);
     }
+}
+
+template <bool Reversed, class Running, class Out>
+Running CBandFactor::BackwardSweepPairs(double* x, Running running, Out& out) const
+{
+    const int n = m_nDim;
+    const int pairs = n / 2;
+    constexpr int p = 3;
+    constexpr int stride = p + 1;
+    constexpr int first = Reversed ? 1 : 0;
+    auto node = [pairs](int k) { return Reversed ? pairs - 1 - k : k; };
+    const double* f = m_vLDL.data();
+    const double* scale = m_bScaled ? m_vScale.data() : nullptr;
 
     // Whether out takes both rows of a node; the odd row of a factor pair is settled first.
     constexpr bool both = std::is_invocable_v<Out&, int, double, double, Running&>;

@@ -104,6 +104,21 @@ __attribute__((noinline)) Running SolveApart(const CBandFactor& f, double* work,
     return f.SolveStreamedPairs(work, running, in, out);
 }
 
+// The two sweeps of a solve taken apart (CBandFactor::ForwardPairs, BackwardPairs), each
+// never inlined into the iteration either.
+template <class Running, class In>
+__attribute__((noinline)) void ForwardApart(const CBandFactor& f, double* work, Running& running,
+                                            In in)
+{
+    f.ForwardPairs(work, running, in);
+}
+template <class Running, class Out>
+__attribute__((noinline)) Running BackwardApart(const CBandFactor& f, double* work, Running running,
+                                                Out out)
+{
+    return f.BackwardPairs(work, running, out);
+}
+
 // A refinement's correction: the row-by-row streamed solve whose sweeps take two rows a
 // step (SolveStreamedLookAhead), never inlined into the iteration either; out is taken by
 // value, and returned, so that the running values it holds stay in registers.
@@ -431,14 +446,19 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                     // accurate solve of the residual of an iterate within the tolerance of it,
                     // as the iterate of a run whose every solve is refined. Otherwise every
                     // later solve of the increment is refined.
-                    // The new iterate is taken into the array of the one before last, so
-                    // that the iterate before stays where it was (for the refined iterate's
-                    // error) and the arrays change places after the sweep; the sweep keeps
-                    // only the rotations. The right-hand side and the deflections of the
-                    // answer are gathered after it, for an iterate that is refined (the same
-                    // values: the soil forces are not written again by the backward sweep).
-                    // Compiled apart, as the plain iteration is, for a pile whose curves are in
-                    // use, no node in API sand and every node's area a number other than zero.
+                    // An iterate that may be kept is taken into the array of the one before
+                    // last, so that the iterate before stays where it was (for the refined
+                    // iterate's error) and the arrays change places after the sweep; the
+                    // sweep keeps its rotations as well. Whether it may be kept is told, as
+                    // far as it can be, between the sweeps: it cannot where the pressure
+                    // error of the forward sweep fails the test (two iterates in three),
+                    // and the backward sweep then takes each deflection in place, as the
+                    // plain iteration does (the same values). The right-hand side and the
+                    // deflections of the answer are gathered after it, for an iterate that is
+                    // refined (the same values: the soil forces are not written again by the
+                    // backward sweep). Compiled apart, as the plain iteration is, for a pile
+                    // whose curves are in use, no node in API sand and every node's area a
+                    // number other than zero.
                     auto refined = [&](auto asSetTag) XEB_ALWAYS_INLINE
                     {
                         constexpr bool asSet = decltype(asSetTag)::value;
@@ -447,30 +467,49 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                         NodeWork into = work;
                         into.incDeflection = m_vIterateBefore.data();
                         const double* inc = work.incDeflection;
-                        const SweepRunning run = SolveApart(
-                            m_fTotal, m_vWork2.data(), start,
-                            [work, pressureError, notFinite](int i, SweepRunning&) XEB_ALWAYS_INLINE
-                            {
-                                work.SoilPressureAt<shifted, asSet>(i, 1, *pressureError,
-                                                                    notFinite);
-                                return work.load[i] - work.soilForce[i];
-                            },
-                            [into, note, inc, x](int j, double u, double theta, SweepRunning& r)
-                                XEB_ALWAYS_INLINE
-                            {
-                                note(inc, j, u, r);
-                                const double old = inc[j];
-                                r.displacementError =
-                                    std::max(r.displacementError,
-                                             Data::Units::ToMillimetres(std::abs(u - old)));
-                                into.incDeflection[j] = u;
-                                if (!asSet || into.curvesActive)
-                                    into.template CurveForceAt<shifted, asSet>(j);
-                                x[2 * j + 1] = theta;
-                            });
-                        m_vIncDeflection.swap(m_vIterateBefore);
+                        auto in = [work, pressureError, notFinite](int i, SweepRunning&)
+                                      XEB_ALWAYS_INLINE
+                        {
+                            work.SoilPressureAt<shifted, asSet>(i, 1, *pressureError, notFinite);
+                            return work.load[i] - work.soilForce[i];
+                        };
+                        auto keeping = [into, note, inc, x](int j, double u, double theta,
+                                                            SweepRunning& r) XEB_ALWAYS_INLINE
+                        {
+                            note(inc, j, u, r);
+                            const double old = inc[j];
+                            r.displacementError = std::max(
+                                r.displacementError, Data::Units::ToMillimetres(std::abs(u - old)));
+                            into.incDeflection[j] = u;
+                            if (!asSet || into.curvesActive)
+                                into.template CurveForceAt<shifted, asSet>(j);
+                            x[2 * j + 1] = theta;
+                        };
+                        auto inPlace = [work, note](int j, double u, SweepRunning& r)
+                                           XEB_ALWAYS_INLINE
+                        {
+                            note(work.incDeflection, j, u, r);
+                            work.TakeIterate<shifted, asSet>(j, u, r.displacementError);
+                        };
+                        SweepRunning run;
+                        bool apart = true;
+                        if (m_fTotal.SweepsInPairs())
+                        {
+                            SweepRunning running = start;
+                            ForwardApart(m_fTotal, m_vWork2.data(), running, in);
+                            apart = refineEvery || it == lim.maxIterations ||
+                                    (it > 2 && PassPressureError(ep, badPressureError) <=
+                                                   lim.pressureTolerance);
+                            run = apart
+                                      ? BackwardApart(m_fTotal, m_vWork2.data(), running, keeping)
+                                      : BackwardApart(m_fTotal, m_vWork2.data(), running, inPlace);
+                        }
+                        else
+                            run = SolveApart(m_fTotal, m_vWork2.data(), start, in, keeping);
+                        if (apart) m_vIncDeflection.swap(m_vIterateBefore);
                         run.Into(ed, largest, largestNode, finite);
                         ep = PassPressureError(ep, badPressureError);
+                        // (Never where the iterate was taken in place.)
                         const bool mayBeKept = refineEvery || it == lim.maxIterations ||
                                                (it > 2 && ed <= lim.displacementTolerance &&
                                                 ep <= lim.pressureTolerance);

@@ -349,23 +349,26 @@ TEST_P(BandFactorSolves, StreamedPairsCarryTheCallersRunningValuesThroughBothSwe
         ASSERT_TRUE(f.Factorise(m, -1.0, true, order));
         const auto [b, whole] = PairedRightHandSide(f, c.dim);
         std::vector<double> work(c.dim), first(nodes, std::nan("")), second(nodes, std::nan(""));
-        const Running start{};
-        const Running run = f.SolveStreamedPairs(
-            work.data(), start,
-            [&](int k, Running& r)
-            {
-                r.seen.push_back(r.asked + r.answered);
-                ++r.asked;
-                return b[2 * k];
-            },
-            [&](int k, double u, double v, Running& r)
+        auto ask = [&](int k, Running& r)
+        {
+            r.seen.push_back(r.asked + r.answered);
+            ++r.asked;
+            return b[2 * k];
+        };
+        auto answerInto = [](std::vector<double>& u1, std::vector<double>& u2)
+        {
+            return [&u1, &u2](int k, double u, double v, Running& r)
             {
                 r.seen.push_back(r.asked + r.answered);
                 ++r.answered;
                 r.lastAnswer = u;
-                first[k] = u;
-                second[k] = v;
-            });
+                u1[k] = u;
+                u2[k] = v;
+            };
+        };
+        const Running start{};
+        const Running run =
+            f.SolveStreamedPairs(work.data(), start, ask, answerInto(first, second));
         EXPECT_EQ(start.asked + start.answered, 0) << "the caller's own set is left as it was";
         EXPECT_EQ(run.asked, nodes);
         EXPECT_EQ(run.answered, nodes);
@@ -379,6 +382,22 @@ TEST_P(BandFactorSolves, StreamedPairsCarryTheCallersRunningValuesThroughBothSwe
             EXPECT_EQ(first[k], whole[2 * k]) << k;
             EXPECT_EQ(second[k], whole[2 * k + 1]) << k;
         }
+
+        // The sweeps taken apart, where they go in pairs: the same calls in the same order,
+        // the running values carried from the one to the other, the same bits.
+        if (!f.SweepsInPairs()) continue;
+        std::vector<double> apartFirst(nodes, std::nan("")), apartSecond(nodes, std::nan(""));
+        std::fill(work.begin(), work.end(), std::nan(""));
+        Running running{};
+        f.ForwardPairs(work.data(), running, ask);
+        EXPECT_EQ(running.asked, nodes);
+        EXPECT_EQ(running.answered, 0);
+        const Running apart =
+            f.BackwardPairs(work.data(), running, answerInto(apartFirst, apartSecond));
+        EXPECT_EQ(apart.seen, run.seen);
+        EXPECT_EQ(apart.lastAnswer, run.lastAnswer);
+        EXPECT_EQ(apartFirst, first);
+        EXPECT_EQ(apartSecond, second);
     }
 }
 
