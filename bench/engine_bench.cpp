@@ -64,6 +64,11 @@ using namespace Vexal::Engine;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
+// A floor's work per node is inlined into the sweeps, as the engine's is (its callbacks are
+// always inlined): left to the compiler, a floor's callbacks were at times called at every
+// node, a cost the engine does not pay.
+#define XEB_BENCH_INLINE __attribute__((always_inline))
+
 namespace
 {
 
@@ -273,8 +278,8 @@ double Floor(const PileProblem& problem, const Run& run)
     setup.Factorise(run);
     for (int i = 0; i < run.iterations; ++i)
         setup.f.SolveStreamedPairs(
-            work.data(), [&](int node) { return b[node]; },
-            [&](int node, double v) { x[node] = v; });
+            work.data(), [&](int node) XEB_BENCH_INLINE { return b[node]; },
+            [&](int node, double v) XEB_BENCH_INLINE { x[node] = v; });
     return Ms(t0, ThreadClock::now());
 }
 
@@ -335,7 +340,7 @@ double IterationFloor(const PileProblem& problem, const Run& run, double window)
         node[l.node].load -= problem.increments > 0 ? l.force / problem.increments : l.force;
     Node* const nd = node.data();
     const Curve* const cv = curves.data();
-    auto curve = [cv](int i, double y)
+    auto curve = [cv](int i, double y) XEB_BENCH_INLINE
     {
         const Curve& c = cv[i];
         const int m = std::clamp(c.count, 1, 6);
@@ -355,7 +360,7 @@ double IterationFloor(const PileProblem& problem, const Run& run, double window)
         int largestNode = 0;
         setup.f.SolveStreamedPairs(
             work.data(),
-            [&](int i)
+            [&](int i) XEB_BENCH_INLINE
             {
                 Node& d = nd[i];
                 const double g = d.inc * d.k + d.start;
@@ -370,7 +375,7 @@ double IterationFloor(const PileProblem& problem, const Run& run, double window)
                 }
                 return d.load - d.soilForce;
             },
-            [&](int j, double v)
+            [&](int j, double v) XEB_BENCH_INLINE
             {
                 Node& d = nd[j];
                 const double old = d.inc;

@@ -484,12 +484,21 @@ void CBandFactor::SolveStreamedPairs(double* x, In&& in, Out&& out) const
     struct None
     {
     };
-    auto ask = [&in](int k, None&) { return in(k); };
+    // The callers' callbacks reach the sweeps inlined, as those of the overload below do.
+    auto ask = [&in](int k, None&) __attribute__((always_inline))
+    {
+        return in(k);
+    };
     if constexpr (std::is_invocable_v<Out&, int, double, double>)
-        SolveStreamedPairs(x, None{}, ask,
-                           [&out](int k, double u, double v, None&) { out(k, u, v); });
+        SolveStreamedPairs(
+            x, None{},
+            ask, [&out](int k, double u, double v, None&) __attribute__((always_inline)) {
+                out(k, u, v);
+            });
     else
-        SolveStreamedPairs(x, None{}, ask, [&out](int k, double u, None&) { out(k, u); });
+        SolveStreamedPairs(
+            x, None{},
+            ask, [&out](int k, double u, None&) __attribute__((always_inline)) { out(k, u); });
 }
 
 template <class Running, class In, class Out>
