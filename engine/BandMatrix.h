@@ -303,6 +303,17 @@ private:
     // The sweeps of SolveStreamedTwoRows (T double) and SolveStreamedTwice (T DoublePair),
     // the half-width 3 of an L·D·Lᵀ factor.
     template <class T, class In, class Out> void SweepRows(double* work, In& in, Out& out) const;
+    // The ends of SweepLookAhead's and SweepRows' sweeps, row by row on the half-width 3 of an
+    // L·D·Lᵀ factor (T a double or a DoublePair, each row at LoadRow / StoreRow of the work):
+    // the first `rows` rows of L·y = S·b, row i's right-hand side rhs(i) (scaled), and the
+    // rows of Lᵀ·z = D⁻¹·y from the last up to row `from`, each answered by answer(i, z_i).
+    // Each stores its rows and carries the last three in x1..x3 or z1..z3.
+    template <class T, class Rhs>
+    __attribute__((always_inline)) inline void ForwardFirstRows(double* work, int rows, Rhs& rhs,
+                                                                T& x1, T& x2, T& x3) const;
+    template <class T, class Answer>
+    __attribute__((always_inline)) inline void
+    BackwardLastRows(double* work, int from, Answer& answer, T& z1, T& z2, T& z3) const;
 
     enum class Pass
     {
@@ -720,17 +731,7 @@ void CBandFactor::SweepLookAhead(double* x, In& in, Out& out) const
     //   y_{i+1} = (c_{i+1} − l·c_i) − (L(i+1, i−1) − l·L(i, i−1))·y_{i−1}
     //             − (L(i+1, i−2) − l·L(i, i−2))·y_{i−2} + l·L(i, i−3)·y_{i−3}
     T x1{}, x2{}, x3{}; // y_{i−1}, y_{i−2}, y_{i−3}
-    for (int i = 0; i < p; ++i)
-    {
-        T s = rhs(i);
-        const double* row = f + static_cast<std::size_t>(i) * stride;
-        for (int b = i; b >= 1; --b)
-            s -= row[b] * load(i - b);
-        store(i, s);
-        x3 = x2;
-        x2 = x1;
-        x1 = s;
-    }
+    ForwardFirstRows(x, p, rhs, x1, x2, x3);
     int i = p;
     for (; i + 1 < n; i += 2)
     {
@@ -771,19 +772,8 @@ void CBandFactor::SweepLookAhead(double* x, In& in, Out& out) const
         out(last + step * row, z);
     };
     T z1{}, z2{}, z3{}; // z_{i+1}, z_{i+2}, z_{i+3}
-    for (i = n - 1; i >= n - p; --i)
-    {
-        const double* below = f + static_cast<std::size_t>(i) * stride;
-        T s = load(i) / below[0];
-        for (int a = 1; a <= n - 1 - i; ++a)
-            s -= below[static_cast<std::size_t>(a) * stride + a] * load(i + a);
-        store(i, s);
-        z3 = z2;
-        z2 = z1;
-        z1 = s;
-        answer(i, s);
-    }
-    for (; i >= 1; i -= 2)
+    BackwardLastRows(x, n - p, answer, z1, z2, z3);
+    for (i = n - p - 1; i >= 1; i -= 2)
     {
         const double* b0 = f + static_cast<std::size_t>(i) * stride;
         const double* bm = b0 - stride;
@@ -813,14 +803,6 @@ void CBandFactor::SweepLookAhead(double* x, In& in, Out& out) const
 template <class T, class In, class Out>
 void CBandFactor::SweepRows(double* x, In& in, Out& out) const
 {
-    auto load = [x](int i) __attribute__((always_inline))
-    {
-        return LoadRow<T>(x, i);
-    };
-    auto store = [x](int i, T v) __attribute__((always_inline))
-    {
-        StoreRow<T>(x, i, v);
-    };
     const int n = m_nDim;
     constexpr int p = 3;
     constexpr int stride = p + 1;
@@ -828,30 +810,28 @@ void CBandFactor::SweepRows(double* x, In& in, Out& out) const
     const double* scale = m_bScaled ? m_vScale.data() : nullptr;
     const int last = m_bReversed ? n - 1 : 0;
     const int step = m_bReversed ? -1 : 1;
-    const int head = std::min(p, n);
+    auto rhs = [&](int i) __attribute__((always_inline))
+    {
+        T s = in(last + step * i);
+        if (scale) s *= scale[i];
+        return s;
+    };
+    auto answer = [&](int i, T z) __attribute__((always_inline))
+    {
+        out(last + step * i, scale ? z * scale[i] : z);
+    };
     // The last three values of each sweep carried in locals, as SolveStreamed carries them.
     T x1{}, x2{}, x3{};
-    for (int i = 0; i < head; ++i) // L·y = S·b
-    {
-        T s = in(last + step * i);
-        if (scale) s *= scale[i];
-        const double* row = f + static_cast<std::size_t>(i) * stride;
-        for (int b = i; b >= 1; --b)
-            s -= row[b] * load(i - b);
-        store(i, s);
-        x3 = x2;
-        x2 = x1;
-        x1 = s;
-    }
+    const int head = std::min(p, n);
+    ForwardFirstRows(x, head, rhs, x1, x2, x3); // L·y = S·b
     auto forward = [&](int i)
     {
-        T s = in(last + step * i);
-        if (scale) s *= scale[i];
+        T s = rhs(i);
         const double* row = f + static_cast<std::size_t>(i) * stride;
         s -= row[3] * x3;
         s -= row[2] * x2;
         s -= row[1] * x1;
-        store(i, s);
+        StoreRow<T>(x, i, s);
         x3 = x2;
         x2 = x1;
         x1 = s;
@@ -866,22 +846,10 @@ void CBandFactor::SweepRows(double* x, In& in, Out& out) const
 
     T z1{}, z2{}, z3{}; // z[i + 1], z[i + 2], z[i + 3]
     const int tail = std::max(n - p, 0);
-    for (i = n - 1; i >= tail; --i) // Lᵀ·z = D⁻¹·y, x = S·z
-    {
-        const double* below = f + static_cast<std::size_t>(i) * stride;
-        T s = load(i) / below[0];
-        for (int a = 1; a <= n - 1 - i; ++a)
-            s -= below[static_cast<std::size_t>(a) * stride + a] * load(i + a);
-        store(i, s);
-        z3 = z2;
-        z2 = z1;
-        z1 = s;
-        out(last + step * i, scale ? s * scale[i] : s);
-    }
-    auto backward = [&](int i)
-    {
-        const T s = BackwardRow(f + static_cast<std::size_t>(i) * stride, load(i), z1, z2, z3);
-        out(last + step * i, scale ? s * scale[i] : s);
+    BackwardLastRows(x, tail, answer, z1, z2, z3); // Lᵀ·z = D⁻¹·y, x = S·z
+    auto backward = [&](int i) {
+        answer(i,
+               BackwardRow(f + static_cast<std::size_t>(i) * stride, LoadRow<T>(x, i), z1, z2, z3));
     };
     for (i = tail - 1; i >= 1; i -= 2)
     {
@@ -889,6 +857,44 @@ void CBandFactor::SweepRows(double* x, In& in, Out& out) const
         backward(i - 1);
     }
     if (i == 0) backward(0);
+}
+
+template <class T, class Rhs>
+void CBandFactor::ForwardFirstRows(double* x, int rows, Rhs& rhs, T& x1, T& x2, T& x3) const
+{
+    constexpr int stride = 4;
+    const double* f = m_vLDL.data();
+    for (int i = 0; i < rows; ++i)
+    {
+        T s = rhs(i);
+        const double* row = f + static_cast<std::size_t>(i) * stride;
+        for (int b = i; b >= 1; --b)
+            s -= row[b] * LoadRow<T>(x, i - b);
+        StoreRow<T>(x, i, s);
+        x3 = x2;
+        x2 = x1;
+        x1 = s;
+    }
+}
+
+template <class T, class Answer>
+void CBandFactor::BackwardLastRows(double* x, int from, Answer& answer, T& z1, T& z2, T& z3) const
+{
+    constexpr int stride = 4;
+    const int n = m_nDim;
+    const double* f = m_vLDL.data();
+    for (int i = n - 1; i >= from; --i)
+    {
+        const double* below = f + static_cast<std::size_t>(i) * stride;
+        T s = LoadRow<T>(x, i) / below[0];
+        for (int a = 1; a <= n - 1 - i; ++a)
+            s -= below[static_cast<std::size_t>(a) * stride + a] * LoadRow<T>(x, i + a);
+        StoreRow<T>(x, i, s);
+        z3 = z2;
+        z2 = z1;
+        z1 = s;
+        answer(i, s);
+    }
 }
 
 } // namespace Vexal::Engine
