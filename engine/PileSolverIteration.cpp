@@ -435,6 +435,28 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
             auto solve = [&](auto shiftTag) XEB_ALWAYS_INLINE
             {
                 constexpr bool shifted = decltype(shiftTag)::value;
+                // The sweeps' work per node, the refined path's and the plain one's: as the
+                // forward sweep reaches a node, its soil update and its residual; as the
+                // backward sweep settles its deflection, the deflection taken in place.
+                auto soilUpdate = [work, pressureError, notFinite](auto asSetTag)
+                {
+                    constexpr bool asSet = decltype(asSetTag)::value;
+                    return [work, pressureError, notFinite](int i, SweepRunning&) XEB_ALWAYS_INLINE
+                    {
+                        // The soil force just stored, read through the same pointer.
+                        work.SoilPressureAt<shifted, asSet>(i, 1, *pressureError, notFinite);
+                        return work.load[i] - work.soilForce[i];
+                    };
+                };
+                auto takeInPlace = [work, note](auto asSetTag)
+                {
+                    constexpr bool asSet = decltype(asSetTag)::value;
+                    return [work, note](int j, double v, SweepRunning& r) XEB_ALWAYS_INLINE
+                    {
+                        note(work.incDeflection, j, v, r);
+                        work.TakeIterate<shifted, asSet>(j, v, r.displacementError);
+                    };
+                };
                 if (m_nRefinementSteps > 0)
                 {
                     // The solve alone, streamed as below, keeping its right-hand side, its
@@ -467,12 +489,7 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                         NodeWork into = work;
                         into.incDeflection = m_vIterateBefore.data();
                         const double* inc = work.incDeflection;
-                        auto in = [work, pressureError, notFinite](int i, SweepRunning&)
-                                      XEB_ALWAYS_INLINE
-                        {
-                            work.SoilPressureAt<shifted, asSet>(i, 1, *pressureError, notFinite);
-                            return work.load[i] - work.soilForce[i];
-                        };
+                        auto in = soilUpdate(asSetTag);
                         auto keeping = [into, note, inc, x](int j, double u, double theta,
                                                             SweepRunning& r) XEB_ALWAYS_INLINE
                         {
@@ -485,12 +502,7 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                                 into.template CurveForceAt<shifted, asSet>(j);
                             x[2 * j + 1] = theta;
                         };
-                        auto inPlace = [work, note](int j, double u, SweepRunning& r)
-                                           XEB_ALWAYS_INLINE
-                        {
-                            note(work.incDeflection, j, u, r);
-                            work.TakeIterate<shifted, asSet>(j, u, r.displacementError);
-                        };
+                        auto inPlace = takeInPlace(asSetTag);
                         SweepRunning run;
                         bool apart = true;
                         if (m_fTotal.SweepsInPairs())
@@ -575,20 +587,8 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                 // every node's area a number other than zero, as well.
                 auto plain = [&](auto asSetTag) XEB_ALWAYS_INLINE
                 {
-                    constexpr bool asSet = decltype(asSetTag)::value;
-                    return SolveApart(
-                        m_fTotal, m_vWork2.data(), start,
-                        [work, pressureError, notFinite](int i, SweepRunning&) XEB_ALWAYS_INLINE
-                        {
-                            // The soil force just stored, read through the same pointer.
-                            work.SoilPressureAt<shifted, asSet>(i, 1, *pressureError, notFinite);
-                            return work.load[i] - work.soilForce[i];
-                        },
-                        [work, note](int j, double v, SweepRunning& r) XEB_ALWAYS_INLINE
-                        {
-                            note(work.incDeflection, j, v, r);
-                            work.TakeIterate<shifted, asSet>(j, v, r.displacementError);
-                        });
+                    return SolveApart(m_fTotal, m_vWork2.data(), start, soilUpdate(asSetTag),
+                                      takeInPlace(asSetTag));
                 };
                 const SweepRunning run = work.curvesActive && m_bRegularNodes
                                              ? plain(std::false_type{})
