@@ -67,6 +67,33 @@ PairedSystem PairedRightHandSide(const CBandFactor& f, int dim)
     return s;
 }
 
+// What a streamed solve did with the right-hand side b: the rows it asked for and
+// answered, in its order, and its answer by row (not a number where none came). solve
+// calls one of the factor's streamed solves with the callbacks it is given.
+struct StreamedRun
+{
+    std::vector<int> asked, answered;
+    std::vector<double> got;
+};
+
+template <class Solve> StreamedRun RecordStreamed(const std::vector<double>& b, Solve solve)
+{
+    StreamedRun r;
+    r.got.assign(b.size(), std::nan(""));
+    solve(
+        [&](int i)
+        {
+            r.asked.push_back(i);
+            return b[i];
+        },
+        [&](int i, double v)
+        {
+            r.answered.push_back(i);
+            r.got[i] = v;
+        });
+    return r;
+}
+
 constexpr CBandFactor::Order kOrders[] = {CBandFactor::Order::FromTheTop,
                                           CBandFactor::Order::FromTheBottom};
 
@@ -131,30 +158,19 @@ TEST_P(BandFactorSolves, StreamedSolveGivesTheSameBits)
                 expected[i] = std::cos(2.0 + 3.0 * i);
             const std::vector<double> b = expected;
             f.Solve(expected);
-            std::vector<double> work(c.dim), got(c.dim, std::nan(""));
-            std::vector<int> asked, answered;
-            f.SolveStreamed(
-                work.data(),
-                [&](int i)
-                {
-                    asked.push_back(i);
-                    return b[i];
-                },
-                [&](int i, double v)
-                {
-                    answered.push_back(i);
-                    got[i] = v;
-                });
+            std::vector<double> work(c.dim);
+            StreamedRun run = RecordStreamed(b, [&](auto in, auto out)
+                                             { f.SolveStreamed(work.data(), in, out); });
             std::vector<int> down(c.dim), up(c.dim);
             for (int i = 0; i < c.dim; ++i)
             {
                 down[i] = i;
                 up[i] = c.dim - 1 - i;
             }
-            std::sort(asked.begin(), asked.end());
-            EXPECT_EQ(asked, down);
-            EXPECT_EQ(answered, f.FromTheBottom() ? down : up);
-            EXPECT_EQ(got, expected);
+            std::sort(run.asked.begin(), run.asked.end());
+            EXPECT_EQ(run.asked, down);
+            EXPECT_EQ(run.answered, f.FromTheBottom() ? down : up);
+            EXPECT_EQ(run.got, expected);
         }
 }
 
@@ -177,35 +193,18 @@ TEST_P(BandFactorSolves, LookAheadSolveAsksAndAnswersInOrderAndAgreesWithTheSolv
                 b[i] = std::cos(2.0 + 3.0 * i);
             std::vector<double> expected = b;
             f.Solve(expected);
-            std::vector<double> work(c.dim), got(c.dim, std::nan(""));
-            std::vector<int> asked, answered, streamedAsked, streamedAnswered;
-            f.SolveStreamedLookAhead(
-                work.data(),
-                [&](int i)
-                {
-                    asked.push_back(i);
-                    return b[i];
-                },
-                [&](int i, double v)
-                {
-                    answered.push_back(i);
-                    got[i] = v;
-                });
-            f.SolveStreamed(
-                work.data(),
-                [&](int i)
-                {
-                    streamedAsked.push_back(i);
-                    return b[i];
-                },
-                [&](int i, double) { streamedAnswered.push_back(i); });
-            EXPECT_EQ(asked, streamedAsked);
-            EXPECT_EQ(answered, streamedAnswered);
+            std::vector<double> work(c.dim);
+            const StreamedRun ahead = RecordStreamed(
+                b, [&](auto in, auto out) { f.SolveStreamedLookAhead(work.data(), in, out); });
+            const StreamedRun streamed = RecordStreamed(b, [&](auto in, auto out)
+                                                        { f.SolveStreamed(work.data(), in, out); });
+            EXPECT_EQ(ahead.asked, streamed.asked);
+            EXPECT_EQ(ahead.answered, streamed.answered);
             double largest = 0.0;
             for (double v : expected)
                 largest = std::max(largest, std::fabs(v));
             for (int i = 0; i < c.dim; ++i)
-                EXPECT_NEAR(got[i], expected[i], 1e-13 * largest) << i;
+                EXPECT_NEAR(ahead.got[i], expected[i], 1e-13 * largest) << i;
             if (!f.SolvesUnitDiagonalForm()) continue;
             // The unit-diagonal form S·M·S the factors hold: S⁻¹·M⁻¹·S⁻¹·b; two right-hand
             // sides side by side give each the bits of its own solve.
@@ -273,33 +272,15 @@ TEST_P(BandFactorSolves, TwoRowsAStepAndTwoSolvesSideBySideKeepTheBitsOfEachSolv
             };
             // SolveStreamed's order of asking and answering.
             std::vector<double> work(2 * static_cast<std::size_t>(c.dim));
-            std::vector<int> asked, answered;
-            f.SolveStreamed(
-                work.data(),
-                [&](int i)
-                {
-                    asked.push_back(i);
-                    return first[i];
-                },
-                [&](int i, double) { answered.push_back(i); });
+            const StreamedRun streamed = RecordStreamed(first, [&](auto in, auto out)
+                                                        { f.SolveStreamed(work.data(), in, out); });
+            const std::vector<int>& answered = streamed.answered;
 
-            std::vector<int> rowsAsked, rowsAnswered;
-            std::vector<double> got(c.dim, std::nan(""));
-            f.SolveStreamedTwoRows(
-                work.data(),
-                [&](int i)
-                {
-                    rowsAsked.push_back(i);
-                    return first[i];
-                },
-                [&](int i, double v)
-                {
-                    rowsAnswered.push_back(i);
-                    got[i] = v;
-                });
-            EXPECT_EQ(rowsAsked, asked);
-            EXPECT_EQ(rowsAnswered, answered);
-            EXPECT_EQ(got, solved(first));
+            const StreamedRun rows = RecordStreamed(
+                first, [&](auto in, auto out) { f.SolveStreamedTwoRows(work.data(), in, out); });
+            EXPECT_EQ(rows.asked, streamed.asked);
+            EXPECT_EQ(rows.answered, answered);
+            EXPECT_EQ(rows.got, solved(first));
 
             for (const std::vector<double>* other : {&second, &poisoned})
             {
