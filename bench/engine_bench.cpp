@@ -177,6 +177,7 @@ struct Run
 {
     double ms = 0;
     int iterations = 0;
+    std::vector<int> increments; // the iterations of each increment
     int totalFactorisations = 0;
     long totalRows = 0; // rows of the total stiffness factorised (a rebuild from a row on
                         // factorises the rows from there)
@@ -217,6 +218,7 @@ Run Analyse(const PileProblem& problem, bool refine = true)
         s.BuildIncrementLoads(k);
         s.IterateIncrement([](const IterationLine&) {});
         r.iterations += s.CurrentIteration();
+        r.increments.push_back(s.CurrentIteration());
         if (!s.Status().Regular()) break;
         s.AccumulateIncrementResults();
     }
@@ -294,8 +296,13 @@ double Floor(const PileProblem& problem, const Run& run)
 // the iteration must also find the bending moments of each iterate and tell the elements
 // whose stiffness changed: then, per iteration, a pass down the pile takes each node's
 // soil force, the running sums of force and moment, and tests each moment against the
-// window of its table's piece (two comparisons), the least of what the update does. Every
-// value is made before the timed region.
+// window of its table's piece (two comparisons), the least of what the update does. The
+// increments are the run's: each with as many iterations as the run took in it, on the
+// state the increments before it left (the increment's deflection taken into the total,
+// its soil force into the next one's start, a pass down the pile at its end). Iterated
+// as often at the first increment's state instead, every node's deflection stayed on the
+// first piece of its curve (each look-up ended at its first test), as in no run of the
+// pile to its whole load. Every value is made before the timed region.
 double IterationFloor(const PileProblem& problem, const Run& run, double window)
 {
     FloorSetup setup(problem, run);
@@ -354,53 +361,64 @@ double IterationFloor(const PileProblem& problem, const Run& run, double window)
     double sink = 0.0;
     const auto t0 = ThreadClock::now();
     setup.Factorise(run);
-    for (int it = 0; it < run.iterations; ++it)
+    for (const int iterations : run.increments)
     {
-        double ep = 0.0, ed = 0.0, largest = 0.0;
-        int largestNode = 0;
-        setup.f.SolveStreamedPairs(
-            work.data(),
-            [&](int i) XEB_BENCH_INLINE
-            {
-                Node& d = nd[i];
-                const double g = d.inc * d.k + d.start;
-                if (i >= firstSoil)
-                {
-                    const double h = d.curveForce;
-                    const double l = g > h ? h - g : g < -h ? -h - g : 0.0;
-                    const double change = std::abs(l - d.correction);
-                    ep = std::max(ep, d.area != 0.0 ? change / d.area : 0.0);
-                    d.correction += damping * (l - d.correction);
-                    d.soilForce = d.correction;
-                }
-                return d.load - d.soilForce;
-            },
-            [&](int j, double v) XEB_BENCH_INLINE
-            {
-                Node& d = nd[j];
-                const double old = d.inc;
-                if (std::abs(old) >= std::abs(largest))
-                {
-                    largest = old;
-                    largestNode = j + 1;
-                }
-                ed = std::max(ed, 1000.0 * std::abs(v - old));
-                d.inc = v;
-                d.curveForce = curve(j, std::abs(d.total + v)) * d.tributary;
-            });
-        sink += ep + ed + largest + largestNode;
-        if (window > 0.0)
+        for (int it = 0; it < iterations; ++it)
         {
-            double force = 0.0, moment = 0.0;
-            int changed = 0;
-            for (int i = 0; i < n; ++i)
+            double ep = 0.0, ed = 0.0, largest = 0.0;
+            int largestNode = 0;
+            setup.f.SolveStreamedPairs(
+                work.data(),
+                [&](int i) XEB_BENCH_INLINE
+                {
+                    Node& d = nd[i];
+                    const double g = d.inc * d.k + d.start;
+                    if (i >= firstSoil)
+                    {
+                        const double h = d.curveForce;
+                        const double l = g > h ? h - g : g < -h ? -h - g : 0.0;
+                        const double change = std::abs(l - d.correction);
+                        ep = std::max(ep, d.area != 0.0 ? change / d.area : 0.0);
+                        d.correction += damping * (l - d.correction);
+                        d.soilForce = d.correction;
+                    }
+                    return d.load - d.soilForce;
+                },
+                [&](int j, double v) XEB_BENCH_INLINE
+                {
+                    Node& d = nd[j];
+                    const double old = d.inc;
+                    if (std::abs(old) >= std::abs(largest))
+                    {
+                        largest = old;
+                        largestNode = j + 1;
+                    }
+                    ed = std::max(ed, 1000.0 * std::abs(v - old));
+                    d.inc = v;
+                    d.curveForce = curve(j, std::abs(d.total + v)) * d.tributary;
+                });
+            sink += ep + ed + largest + largestNode;
+            if (window > 0.0)
             {
-                const Node& d = nd[i];
-                if (i > 0) moment -= force * h[i - 1];
-                changed += (moment < d.lower) | (moment > d.upper);
-                force -= d.soilForce + d.start + d.inc * d.k - d.load;
+                double force = 0.0, moment = 0.0;
+                int changed = 0;
+                for (int i = 0; i < n; ++i)
+                {
+                    const Node& d = nd[i];
+                    if (i > 0) moment -= force * h[i - 1];
+                    changed += (moment < d.lower) | (moment > d.upper);
+                    force -= d.soilForce + d.start + d.inc * d.k - d.load;
+                }
+                sink += changed + moment;
             }
-            sink += changed + moment;
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            Node& d = nd[i];
+            d.start += d.inc * d.k + d.correction;
+            d.total += d.inc;
+            d.inc = 0.0;
+            d.correction = 0.0;
         }
     }
     const double ms = Ms(t0, ThreadClock::now());
@@ -912,7 +930,8 @@ int main(int argc, char** argv)
         "  total stiffness, in whole matrices' rows, + of the rotation block) and one streamed\n"
         "  band solve of the total stiffness per iteration; it.fl: the same with the soil\n"
         "  update, the taking of each deflection and its curve force fused into the sweeps\n"
-        "  (with a table, and a pass of the moments down the pile tested against the table)\n"
+        "  (with a table, and a pass of the moments down the pile tested against the table),\n"
+        "  increment by increment as the run takes them\n"
         "rebuilds: the stiffness rebuilds after moment-curvature updates, and the rows each\n"
         "  refactorised on average, as a part of the matrix\n\n");
     std::printf("%-5s %-4s %8s %8s %6s %8s %8s %6s %6s %8s %5s %8s %9s %8s %5s %5s\n", "nodes",
