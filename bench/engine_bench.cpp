@@ -431,14 +431,24 @@ double IterationFloor(const PileProblem& problem, const Run& run, double window)
 // factorisation and the tests), the condition estimate, and per increment the loads, the
 // iteration (its solves, the refinement of the iterates kept, the stiffness updates and
 // the last pass) and the accumulation (the rotations and the statics). Each phase the best
-// of several runs; outside: the phases but the iteration, as a part of their sum (the
-// clock's own reads, some forty a run, count in the phases they end).
+// of several runs; outside: the phases but the iteration, as a part of their sum. The
+// clock's own read (a call into the kernel, a microsecond or more on a virtual machine) is
+// taken out of each lap: some forty a run, they made the loads of 200 nodes look three and
+// a half times their cost.
 void SplitAroundIteration(int rounds)
 {
+    // The least time between two reads of the clock, of many.
+    double read = 1e300;
+    for (int i = 0; i < 2000; ++i)
+    {
+        const auto a = ThreadClock::now();
+        read = std::min(read, Ms(a, ThreadClock::now()));
+    }
     std::printf("\nAround the iteration (ms; outside: all but the iteration, as a part of the "
-                "run)\n%-5s %-4s %7s %7s %7s %7s %7s %8s %7s %8s\n",
-                "nodes", "M-k", "set-up", "build", "estim.", "loads", "accum.", "iterate", "total",
-                "outside");
+                "run;\na read of the clock, %.2f us, taken out of each phase's every lap)\n"
+                "%-5s %-4s %7s %7s %7s %7s %7s %8s %7s %8s\n",
+                1000.0 * read, "nodes", "M-k", "set-up", "build", "estim.", "loads", "accum.",
+                "iterate", "total", "outside");
     for (int nodes : {200, 800, 2000, 5000})
         for (Table table : {Table::None, Table::Yielding})
         {
@@ -464,7 +474,7 @@ void SplitAroundIteration(int rounds)
                 auto lap = [&](int which)
                 {
                     const auto now = ThreadClock::now();
-                    phase[which] += Ms(t, now);
+                    phase[which] += Ms(t, now) - read;
                     t = now;
                 };
                 CPileSolver solver(std::move(copy));
