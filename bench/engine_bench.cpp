@@ -302,7 +302,11 @@ double Floor(const PileProblem& problem, const Run& run)
 // its soil force into the next one's start, a pass down the pile at its end). Iterated
 // as often at the first increment's state instead, every node's deflection stayed on the
 // first piece of its curve (each look-up ended at its first test), as in no run of the
-// pile to its whole load. Every value is made before the timed region.
+// pile to its whole load. The work per node takes the forms the engine's takes: the soil's
+// correction without branches (the force clamped to the curve's, less the force; with
+// branches, at the states of a real run, the floor was 1 to 12 % slower and no floor),
+// each curve's count of points ready, and no test of the area at each node. Every value
+// is made before the timed region.
 double IterationFloor(const PileProblem& problem, const Run& run, double window)
 {
     FloorSetup setup(problem, run);
@@ -329,7 +333,10 @@ double IterationFloor(const PileProblem& problem, const Run& run, double window)
         Node& d = node[i];
         d.k = problem.soilStiffness[i];
         d.curveForce = problem.curveForce[i];
+        // A node without area takes no pressure error: over an infinite area every change
+        // is a zero, with no test at each node (the engine's pile of areas tests none).
         d.area = problem.widths[i] * problem.tributaryLength[i];
+        if (d.area == 0.0) d.area = HUGE_VAL;
         d.tributary = problem.tributaryLength[i];
         d.lower = -window;
         d.upper = window;
@@ -338,8 +345,8 @@ double IterationFloor(const PileProblem& problem, const Run& run, double window)
         const double* pp = &problem.curvePressure[6 * i];
         std::copy(yy, yy + 6, c.disp);
         std::copy(pp, pp + 6, c.pressure);
-        c.count = problem.curveCounts[i];
-        const int used = std::clamp(c.count, 1, 6);
+        c.count = std::clamp(problem.curveCounts[i], 1, 6);
+        const int used = c.count;
         for (int j = 0; j + 1 < std::max(used, 2); ++j)
             c.slope[j] = (pp[j] - pp[j + 1]) / (yy[j] - yy[j + 1]);
     }
@@ -350,7 +357,7 @@ double IterationFloor(const PileProblem& problem, const Run& run, double window)
     auto curve = [cv](int i, double y) XEB_BENCH_INLINE
     {
         const Curve& c = cv[i];
-        const int m = std::clamp(c.count, 1, 6);
+        const int m = c.count;
         if (y >= c.disp[m - 1]) return c.pressure[m - 1];
         int j = 0;
         while (j + 1 < m - 1 && !(y < c.disp[j + 1]))
@@ -376,9 +383,9 @@ double IterationFloor(const PileProblem& problem, const Run& run, double window)
                     if (i >= firstSoil)
                     {
                         const double h = d.curveForce;
-                        const double l = g > h ? h - g : g < -h ? -h - g : 0.0;
+                        const double l = std::min(h, std::max(-h, g)) - g;
                         const double change = std::abs(l - d.correction);
-                        ep = std::max(ep, d.area != 0.0 ? change / d.area : 0.0);
+                        ep = std::max(ep, change / d.area);
                         d.correction += damping * (l - d.correction);
                         d.soilForce = d.correction;
                     }
