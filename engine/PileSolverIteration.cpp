@@ -3,6 +3,7 @@
 // iterate.
 
 #include "engine/PileSolver.h"
+#include "engine/SoilCorrection.h"
 
 #include "model/EngineUnits.h"
 
@@ -33,35 +34,6 @@ inline std::uint64_t BitsWhere(bool c, double v)
 {
     return std::bit_cast<std::uint64_t>(v) & (std::uint64_t{0} - static_cast<std::uint64_t>(c));
 }
-
-#if defined(__SSE2__)
-// Lane by lane, the correction l that brings a node's soil force g back within its curve's
-// force ±h (+0 within it), and the node's pressure error: the change of the correction
-// from c, over the area a (+0 where the area or the change is zero). AnyArea false: the
-// low lane alone (the high one's error is the change's), its area a number other than
-// zero, and the error the quotient alone (the same but for the sign of a zero, which no use
-// of the error tells); an unused lane's 0/0 raises no invalid operation then.
-template <bool AnyArea = true>
-XEB_ALWAYS_INLINE inline void CorrectionLanes(__m128d g, __m128d h, __m128d a, __m128d c,
-                                              __m128d& l, __m128d& nodeError)
-{
-    const __m128d sign = _mm_set1_pd(-0.0), zero = _mm_setzero_pd();
-    const __m128d minusH = _mm_xor_pd(h, sign);
-    const __m128d over = _mm_cmpgt_pd(g, h);
-    const __m128d under = _mm_andnot_pd(over, _mm_cmplt_pd(g, minusH));
-    l = _mm_or_pd(_mm_and_pd(over, _mm_sub_pd(h, g)), _mm_and_pd(under, _mm_sub_pd(minusH, g)));
-    const __m128d change = _mm_andnot_pd(sign, _mm_sub_pd(l, c));
-    if constexpr (!AnyArea)
-    {
-        nodeError = _mm_div_sd(change, a);
-        return;
-    }
-    const __m128d hasArea = _mm_cmpneq_pd(a, zero);
-    const __m128d quotient = _mm_div_pd(
-        change, _mm_or_pd(_mm_and_pd(hasArea, a), _mm_andnot_pd(hasArea, _mm_set1_pd(1.0))));
-    nodeError = _mm_and_pd(_mm_and_pd(hasArea, _mm_cmpneq_pd(change, zero)), quotient);
-}
-#endif
 
 // The running values of an iteration's backward sweep, carried through it (in registers).
 // The pressure error of the forward sweep is not among them: carried in a register it made
@@ -197,8 +169,17 @@ struct CPileSolver::NodeWork
         // In one lane of the vector registers: the masks then need no moves to and from
         // the integer registers.
         __m128d lane, laneError;
-        CorrectionLanes<AsSet>(_mm_set_sd(g), _mm_load_sd(curveForce + i), _mm_load_sd(area + i),
-                               _mm_load_sd(correction + i), lane, laneError);
+        const __m128d hLane = _mm_load_sd(curveForce + i);
+        if (!AsSet && _mm_comigt_sd(hLane, _mm_setzero_pd())) [[likely]]
+        {
+            lane = ClampedCorrection(_mm_set_sd(g), hLane);
+            laneError = _mm_div_sd(
+                _mm_andnot_pd(_mm_set1_pd(-0.0), _mm_sub_sd(lane, _mm_load_sd(correction + i))),
+                _mm_load_sd(area + i));
+        }
+        else
+            CorrectionLanes<AsSet>(_mm_set_sd(g), hLane, _mm_load_sd(area + i),
+                                   _mm_load_sd(correction + i), lane, laneError);
         const double l = _mm_cvtsd_f64(lane);
         const double nodeError = _mm_cvtsd_f64(laneError);
         const double h = curveForce[i];
