@@ -168,18 +168,21 @@ struct CPileSolver::NodeWork
 #if defined(__SSE2__)
         // In one lane of the vector registers: the masks then need no moves to and from
         // the integer registers.
+        const __m128d gLane = _mm_set_sd(g), hLane = _mm_load_sd(curveForce + i);
+        // Each branch takes its error: taken once after the branches join, the sweep's loop
+        // ran four instructions a node more.
+        const __m128d c = _mm_load_sd(correction + i), a = _mm_load_sd(area + i);
         __m128d lane, laneError;
-        const __m128d hLane = _mm_load_sd(curveForce + i);
         if (!AsSet && _mm_comigt_sd(hLane, _mm_setzero_pd())) [[likely]]
         {
-            lane = ClampedCorrection(_mm_set_sd(g), hLane);
-            laneError = _mm_div_sd(
-                _mm_andnot_pd(_mm_set1_pd(-0.0), _mm_sub_sd(lane, _mm_load_sd(correction + i))),
-                _mm_load_sd(area + i));
+            lane = ClampedCorrection(gLane, hLane);
+            laneError = PressureErrorLanes<AsSet>(lane, c, a);
         }
         else
-            CorrectionLanes<AsSet>(_mm_set_sd(g), hLane, _mm_load_sd(area + i),
-                                   _mm_load_sd(correction + i), lane, laneError);
+        {
+            lane = MaskedCorrection(gLane, hLane);
+            laneError = PressureErrorLanes<AsSet>(lane, c, a);
+        }
         const double l = _mm_cvtsd_f64(lane);
         const double nodeError = _mm_cvtsd_f64(laneError);
         const double h = curveForce[i];
@@ -226,8 +229,8 @@ struct CPileSolver::NodeWork
                        _mm_loadu_pd(soilForceStart + i));
         const __m128d h = _mm_loadu_pd(curveForce + i);
         const __m128d c = _mm_loadu_pd(correction + i);
-        __m128d l, nodeError;
-        CorrectionLanes(g, h, _mm_loadu_pd(area + i), c, l, nodeError);
+        const __m128d l = MaskedCorrection(g, h);
+        const __m128d nodeError = PressureErrorLanes(l, c, _mm_loadu_pd(area + i));
         largestError = _mm_max_pd(nodeError, largestError);
         const int bad =
             _mm_movemask_pd(_mm_cmpnlt_pd(_mm_andnot_pd(sign, nodeError), _mm_set1_pd(HUGE_VAL)));

@@ -25,10 +25,7 @@ TEST(SoilCorrection, TheClampGivesTheBitsOfTheMasksForEveryForceAboveZero)
     for (double h : curveForces)
         for (double g : forces)
         {
-            __m128d masks, error;
-            CorrectionLanes<false>(_mm_set_sd(g), _mm_set_sd(h), _mm_set_sd(2.0), _mm_set_sd(0.5),
-                                   masks, error);
-            const double expected = _mm_cvtsd_f64(masks);
+            const double expected = _mm_cvtsd_f64(MaskedCorrection(_mm_set_sd(g), _mm_set_sd(h)));
             const double clamped = _mm_cvtsd_f64(ClampedCorrection(_mm_set_sd(g), _mm_set_sd(h)));
             EXPECT_EQ(std::bit_cast<std::uint64_t>(clamped), std::bit_cast<std::uint64_t>(expected))
                 << "force " << g << ", curve's force " << h << ": " << clamped << " against "
