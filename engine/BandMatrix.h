@@ -702,14 +702,6 @@ void CBandFactor::SolveStreamedLookAhead(double* x, In&& in, Out&& out) const
 template <class T, bool Scaled, class In, class Out>
 void CBandFactor::SweepLookAhead(double* x, In& in, Out& out) const
 {
-    auto load = [x](int i) __attribute__((always_inline))
-    {
-        return LoadRow<T>(x, i);
-    };
-    auto store = [x](int i, T v) __attribute__((always_inline))
-    {
-        StoreRow<T>(x, i, v);
-    };
     const int n = m_nDim;
     constexpr int p = 3;
     constexpr int stride = p + 1;
@@ -746,8 +738,8 @@ void CBandFactor::SweepLookAhead(double* x, In& in, Out& out) const
         s1 -= (r1[3] - l * r0[2]) * x2;
         s0 -= r0[1] * x1;
         s1 -= (r1[2] - l * r0[1]) * x1;
-        store(i, s0);
-        store(i + 1, s1);
+        StoreRow<T>(x, i, s0);
+        StoreRow<T>(x, i + 1, s1);
         x3 = x1;
         x2 = s0;
         x1 = s1;
@@ -759,7 +751,7 @@ void CBandFactor::SweepLookAhead(double* x, In& in, Out& out) const
         s -= row[3] * x3;
         s -= row[2] * x2;
         s -= row[1] * x1;
-        store(i, s);
+        StoreRow<T>(x, i, s);
     }
     // Lᵀ·z = D⁻¹·y, x = S·z. L(i + a, i) is entry a of row i + a. The last rows one by one;
     // then rows i and i − 1 a step, with m = L(i, i − 1) and d_i = y_i / D_i:
@@ -779,8 +771,8 @@ void CBandFactor::SweepLookAhead(double* x, In& in, Out& out) const
         const double* bm = b0 - stride;
         const double l1 = b0[stride + 1], l2 = b0[2 * stride + 2], l3 = b0[3 * stride + 3];
         const double m = b0[1];
-        const T d0 = load(i) / b0[0];
-        const T d1 = load(i - 1) / bm[0];
+        const T d0 = LoadRow<T>(x, i) / b0[0];
+        const T d1 = LoadRow<T>(x, i - 1) / bm[0];
         T s0 = d0 - l3 * z3;
         T s1 = (d1 - m * d0) + (m * l3) * z3;
         s0 -= l2 * z2;
@@ -795,7 +787,7 @@ void CBandFactor::SweepLookAhead(double* x, In& in, Out& out) const
     }
     if (i == 0)
     {
-        const T s = BackwardRow(f, load(0), z1, z2, z3);
+        const T s = BackwardRow(f, LoadRow<T>(x, 0), z1, z2, z3);
         answer(0, s);
     }
 }
