@@ -46,15 +46,21 @@ struct SweepRunning
     // magnitude, 1-based; 0: none) and its magnitude.
     double largest = 0.0, largestSize = 0.0;
     int largestNode = 0;
-    // +0 while every deflection taken is finite (each adds v - v).
-    double notFinite = 0.0;
+    // The deflection the backward sweep took last. Each row the sweep settles takes the
+    // rows settled before it into its sum (a product and a difference for each, whatever
+    // the factor's entry), so a value that is not finite on any of them leaves every row
+    // after it, and so the last deflection, not finite: one test of it, after the sweep,
+    // tells what a test of every deflection would. The one way a deflection may be not
+    // finite while its row's value is (its row's scale taking it beyond the largest double)
+    // leaves it infinite, and its displacement error with it, which fails the iterate too.
+    double lastTaken = 0.0;
 
     void Into(double& ed, double& big, int& bigNode, bool& finite) const
     {
         ed = displacementError;
         big = largest;
         bigNode = largestNode;
-        finite = finite && notFinite == 0.0;
+        finite = finite && std::isfinite(lastTaken);
     }
 };
 
@@ -413,8 +419,7 @@ void CPileSolver::IterateIncrement(const std::function<void(const IterationLine&
                     run.largestSize = size;
                     run.largestNode = j + 1;
                 }
-                // +0 while every value is finite, not a number from the first that is not.
-                run.notFinite += v - v;
+                run.lastTaken = v;
             };
             auto solve = [&](auto shiftTag) XEB_ALWAYS_INLINE
             {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <thread>
@@ -291,6 +292,61 @@ TEST(PileSolverIteration, DeflectionLimitTripsFromIterationTwo)
     CPileSolver s(p);
     const RunResult r = RunIncrements(s);
     EXPECT_EQ(r.status.back(), (SolverStatus{SolverStatus::Kind::DeflectionLimit, 2}));
+}
+
+// An iterate with a deflection that is not finite ends its increment as failed, wherever
+// down the pile it arises, whichever way the factors were eliminated, refined or not: the
+// band solver tests the last deflection its backward sweep takes, and every other would
+// carry to it.
+TEST(PileSolverIteration, AnIterateThatIsNotFiniteFailsWhereverItArises)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* name;
+        int node;     // 0-based
+        double force; // N
+        double ks;    // kPa
+    };
+    const Case cases[] = {
+        {"not a number at the head", 0, nan, kKs},
+        {"not a number halfway down", 20, nan, kKs},
+        {"not a number at the toe", 40, nan, kKs},
+        {"infinite halfway down", 20, inf, kKs},
+        {"infinite at the toe", 40, -inf, kKs},
+        // Finite loads whose deflections overflow on nearly free springs.
+        {"overflowing at the head", 0, 1e308, 1e-5},
+        {"overflowing at the toe", 40, -1e308, 1e-5},
+    };
+    for (const Case& c : cases)
+        for (SolverKind kind : {SolverKind::Dense, SolverKind::Band})
+            for (bool law : {false, true}) // with a law the factors run from the toe up
+                for (int steps : {0, 1})
+                {
+                    if (kind == SolverKind::Dense && steps > 0) continue;
+                    SCOPED_TRACE(::testing::Message()
+                                 << c.name << (kind == SolverKind::Dense ? ", dense" : ", band")
+                                 << (law ? ", a law" : "") << ", steps " << steps);
+                    PileProblem p = BeamOnSprings(20, 41, kEI, c.ks);
+                    p.solver = kind;
+                    p.loads = {{c.node, c.force, 0.0}};
+                    if (law)
+                    {
+                        p.laws.emplace_back(std::vector<double>{0.0, 1.0},
+                                            std::vector<double>{0.0, 1e6}); // EI as the sections'
+                        p.momentCurvature.assign(41, 1);
+                    }
+                    CPileSolver s(p);
+                    s.SetRefinementSteps(steps);
+                    s.BuildPileStiffness(false);
+                    s.BuildTotalStiffness();
+                    ASSERT_TRUE(s.Status().Regular());
+                    s.BuildIncrementLoads(1);
+                    s.IterateIncrement([](const IterationLine&) {});
+                    EXPECT_EQ(s.Status().kind, SolverStatus::Kind::Failed);
+                    EXPECT_EQ(s.CurrentIteration(), 1);
+                }
 }
 
 TEST(PileSolverIteration, EffectiveLimitsFallBack)
