@@ -253,7 +253,7 @@ void CPileSolver::Prepare()
         {
             area[i] = width[i] * tributary[i];
             apiSandNode[i] = apiSand[i].has_value();
-            regular = regular && !apiSandNode[i] && area[i] != 0.0 && !std::isnan(area[i]);
+            regular = regular && !apiSandNode[i] && area[i] > 0.0 && area[i] < HUGE_VAL;
             const double* yy = &m_problem.curveDisp[6 * static_cast<std::size_t>(i)];
             const double* pp = &m_problem.curvePressure[6 * static_cast<std::size_t>(i)];
             double* slope = &m_vCurveSlope[6 * static_cast<std::size_t>(i)];

@@ -353,8 +353,8 @@ private:
     std::vector<double> m_vArea, m_vCurveSlope;
     std::vector<unsigned char> m_vApiSandNode; // whether the node is in API sand
     std::vector<unsigned char> m_vCurveLast;   // the index of its curve's last point used
-    // No node in API sand, and every node's area a number other than zero (the iteration
-    // is then compiled apart without the tests of either).
+    // No node in API sand, and every node's area finite and above zero (the iteration is
+    // then compiled apart without the tests of either).
     bool m_bRegularNodes = false;
     // Moment-curvature update: whether the iteration updates the stiffness (a law in use,
     // or a rebuild every iteration), the working statics (the rotations and the torques),

@@ -161,7 +161,7 @@ struct CPileSolver::NodeWork
     // force, and the node's state. Shifted false: every imposed soil displacement is +0
     // and the step finite (the bits are those of true).
     // The error that is not finite is written apart, so that the largest is a chain of
-    // maxima alone. AsSet false: every node's area is a number other than zero.
+    // maxima alone. AsSet false: every node's area is finite and above zero.
     template <bool Shifted, bool AsSet = true>
     XEB_ALWAYS_INLINE void SoilPressureAt(int i, int mode, double& largestError,
                                           double* notFinite) const
@@ -205,7 +205,12 @@ struct CPileSolver::NodeWork
                   : quotient;
 #endif
         largestError = std::max(largestError, nodeError);
-        if (!std::isfinite(nodeError)) *notFinite = nodeError;
+        // AsSet false: the error is never written apart, for it is then never below zero
+        // nor not a number, and so the largest wherever it is not finite. The area is
+        // finite and above zero, the correction finite (zero at the increment's start, and
+        // one that is not finite makes the node's soil force so, and the iterate with it:
+        // the increment fails), and the correction l never not a number.
+        if (AsSet && !std::isfinite(nodeError)) *notFinite = nodeError;
         if (mode == 2) // not-a-code: the solver's own pass mode
         {
             state[i] = 0;

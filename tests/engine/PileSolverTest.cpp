@@ -563,6 +563,34 @@ TEST(PileSolverMemory, ASolverOnTheMemoryOfOneDoneGivesTheBitsOfANewOne)
 // the general case: every bit the same, pressure errors and states as well, with and
 // without an imposed soil displacement, solved alone and refined (the kept iterates, or
 // every solve, with one or two steps).
+// A 15 m pile of 31 nodes on p-y curves from its fourth node down, under a head force
+// and moment, in four increments; the pressure error decides where each converges.
+PileProblem CurvedPile()
+{
+    const int n = 31;
+    PileProblem p = BeamOnSprings(15, n, 3e5, 0.0);
+    p.firstSoilNode = 4;
+    p.curvesActive = true;
+    p.curveCounts.assign(n, 4);
+    p.curveDisp.assign(6 * n, 0.0);
+    p.curvePressure.assign(6 * n, 0.0);
+    for (int i = p.firstSoilNode - 1; i < n; ++i)
+    {
+        const double depth = 15.0 * i / (n - 1);
+        const double y[4] = {0.0, 0.005, 0.02, 0.1};
+        const double pr[4] = {0.0, 20 + 10 * depth, 40 + 20 * depth, 45 + 22 * depth};
+        std::copy(y, y + 4, &p.curveDisp[6 * i]);
+        std::copy(pr, pr + 4, &p.curvePressure[6 * i]);
+        p.soilStiffness[i] = (20 + 10 * depth) / 0.005 * p.tributaryLength[i];
+    }
+    p.loads = {{0, 120.0, 30.0}};
+    p.increments = 4;
+    p.limits.maxIterations = 300;
+    p.limits.displacementTolerance = 1.0;
+    p.limits.pressureTolerance = 1e-3;
+    return p;
+}
+
 TEST(PileSolverIteration, TheCaseOfRegularNodesGivesTheBitsOfTheGeneralOne)
 {
     struct Refinement
@@ -577,35 +605,14 @@ TEST(PileSolverIteration, TheCaseOfRegularNodesGivesTheBitsOfTheGeneralOne)
             SCOPED_TRACE(::testing::Message()
                          << "shifted " << shifted << ", steps " << refinement.steps
                          << ", every solve " << refinement.everySolve);
-            const int n = 31;
-            PileProblem p = BeamOnSprings(15, n, 3e5, 0.0);
-            p.firstSoilNode = 4;
-            p.curvesActive = true;
-            p.curveCounts.assign(n, 4);
-            p.curveDisp.assign(6 * n, 0.0);
-            p.curvePressure.assign(6 * n, 0.0);
-            for (int i = p.firstSoilNode - 1; i < n; ++i)
-            {
-                const double depth = 15.0 * i / (n - 1);
-                const double y[4] = {0.0, 0.005, 0.02, 0.1};
-                const double pr[4] = {0.0, 20 + 10 * depth, 40 + 20 * depth, 45 + 22 * depth};
-                std::copy(y, y + 4, &p.curveDisp[6 * i]);
-                std::copy(pr, pr + 4, &p.curvePressure[6 * i]);
-                p.soilStiffness[i] = (20 + 10 * depth) / 0.005 * p.tributaryLength[i];
-            }
-            p.loads = {{0, 120.0, 30.0}};
+            PileProblem p = CurvedPile();
             if (shifted)
             {
                 p.incrementType = IncrementType::LoadAndDisplacement;
-                p.soilDisplacement.assign(n, 0.0);
+                p.soilDisplacement.assign(p.levels.size(), 0.0);
                 for (int i = 0; i < 10; ++i)
                     p.soilDisplacement[i] = 0.002 * (10 - i);
             }
-            p.increments = 4;
-            p.limits.maxIterations = 300;
-            // The pressure error decides where each increment converges.
-            p.limits.displacementTolerance = 1.0;
-            p.limits.pressureTolerance = 1e-3;
             CPileSolver regular(p);
             regular.SetRefinementSteps(refinement.steps, refinement.everySolve);
             std::vector<IterationLine> a, b;
@@ -620,6 +627,29 @@ TEST(PileSolverIteration, TheCaseOfRegularNodesGivesTheBitsOfTheGeneralOne)
             EXPECT_EQ(regular.Pressure(), general.Pressure());
             EXPECT_EQ(regular.SoilForceTotal(), general.SoilForceTotal());
             EXPECT_EQ(regular.State(), general.State());
+        }
+}
+
+// A node whose area is so small that its pressure error is beyond the largest double
+// fails the iterate with that error, on the path for piles whose every area is above
+// zero as on the general one; a node of an area below zero takes the general path, and
+// its error of minus infinity fails the iterate too.
+TEST(PileSolverIteration, APressureErrorThatIsNotFiniteFailsTheIterateOnEitherPath)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double width : {1e-320, -1e-320})
+        for (bool general : {false, true})
+        {
+            SCOPED_TRACE(::testing::Message() << "width " << width << ", general " << general);
+            PileProblem p = CurvedPile();
+            p.widths[3] = width;
+            if (general) p.widths[0] = 0.0;
+            CPileSolver s(p);
+            std::vector<IterationLine> lines;
+            const RunResult r = RunIncrements(s, &lines);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(r.status.back().kind, SolverStatus::Kind::Failed);
+            EXPECT_EQ(lines.back().pressureError, width > 0.0 ? inf : -inf);
         }
 }
 
