@@ -957,6 +957,8 @@ int main(int argc, char** argv)
     constexpr int kSizes = 4;
     const int sizes[kSizes] = {200, 800, 2000, 5000};
     double ratio[3][kSizes] = {}, iterRatio[3][kSizes] = {}, refined[3][kSizes] = {};
+    // The plain run against the floors, which refine nothing: the iteration alike.
+    double plainRatio[3][kSizes] = {}, plainIterRatio[3][kSizes] = {};
     double engineAt[3][kSizes] = {};
     for (int column = 0; column < kSizes; ++column)
     {
@@ -1013,6 +1015,8 @@ int main(int argc, char** argv)
             ratio[t][column] = engine.ms / floor;
             iterRatio[t][column] = engine.ms / iterFloor;
             refined[t][column] = engine.ms / plain;
+            plainRatio[t][column] = plain / floor;
+            plainIterRatio[t][column] = plain / iterFloor;
             engineAt[t][column] = engine.ms;
         }
     }
@@ -1022,12 +1026,15 @@ int main(int argc, char** argv)
         std::printf("%stable %-4s: engine/floor %.2f, %.2f, %.2f, %.2f; engine/whole-iteration "
                     "floor %.2f, %.2f, %.2f, %.2f;\n  engine/plain %.2f, %.2f, %.2f, %.2f "
                     "(200, 800, 2,000, 5,000 nodes); growth (time ~ n^e) 200 -> 2,000 nodes "
-                    "%.2f,\n  200 -> 5,000 nodes %.2f\n",
+                    "%.2f,\n  200 -> 5,000 nodes %.2f; the iteration alike: plain/floor %.2f, "
+                    "%.2f, %.2f, %.2f;\n  plain/whole-iteration floor %.2f, %.2f, %.2f, %.2f\n",
                     t == 0 ? "\n" : "", TableText(table), ratio[t][0], ratio[t][1], ratio[t][2],
                     ratio[t][3], iterRatio[t][0], iterRatio[t][1], iterRatio[t][2], iterRatio[t][3],
                     refined[t][0], refined[t][1], refined[t][2], refined[t][3],
                     std::log10(engineAt[t][2] / engineAt[t][0]),
-                    std::log(engineAt[t][3] / engineAt[t][0]) / std::log(25.0));
+                    std::log(engineAt[t][3] / engineAt[t][0]) / std::log(25.0), plainRatio[t][0],
+                    plainRatio[t][1], plainRatio[t][2], plainRatio[t][3], plainIterRatio[t][0],
+                    plainIterRatio[t][1], plainIterRatio[t][2], plainIterRatio[t][3]);
     }
     std::fflush(stdout);
     SplitAroundIteration(rounds);
