@@ -189,7 +189,7 @@ struct Run
 
 // One run of the pile as the analysis runs it: after the first build the condition
 // estimate, and the refinement steps it calls for (refine false: none, whatever the
-// estimate; the solve alone).
+// estimate, which is still taken: the solve alone, the run otherwise the analysis's).
 Run Analyse(const PileProblem& problem, bool refine = true)
 {
     Run r;
@@ -201,10 +201,11 @@ Run Analyse(const PileProblem& problem, bool refine = true)
     CPileSolver s(std::move(copy));
     s.BuildPileStiffness(false);
     s.BuildTotalStiffness();
-    if (refine && s.Status().Regular() && problem.solver == SolverKind::Band)
+    if (s.Status().Regular() && problem.solver == SolverKind::Band)
     {
         r.estimate = s.TotalConditionEstimate();
-        r.steps = RefinementStepsFor(r.estimate);
+        r.steps =
+            refine ? RefinementStepsFor(r.estimate) : std::min(RefinementStepsFor(r.estimate), 0);
         if (r.steps < 0)
         {
             r.ms = Ms(t0, ThreadClock::now());
@@ -942,7 +943,8 @@ int main(int argc, char** argv)
         "M-k: no table, a table whose yield (2,000 kN.m) the run never reaches, and one that\n"
         "  yields (700 kN.m)\n"
         "engine: the run as the analysis takes it (the refinement steps its condition\n"
-        "  estimate calls for, column steps); plain: the same run with no refinement\n"
+        "  estimate calls for, column steps); plain: the same run with no refinement (its\n"
+        "  estimate still taken)\n"
         "floor: the engine's band routines with the run's factorisations (column fact: of the\n"
         "  total stiffness, in whole matrices' rows, + of the rotation block) and one streamed\n"
         "  band solve of the total stiffness per iteration; it.fl: the same with the soil\n"
