@@ -551,17 +551,23 @@ bool CDominanceTest::From(const CBandMatrix& m, int row)
     // the same in any order, so the answers are its answers. The running values are
     // carried in locals as well as stored: read back from memory, each row waited for the
     // stores of the row before.
+    XEB_EXPECTS(m.HalfWidth() == 1);
     const int n = m_nDim;
     unsigned char* dominantFrom = m_vDominant.data();
     double* largestFrom = m_vLargest.data();
     double* smallestFrom = m_vSmallestLower.data();
     bool allDominant = dominantFrom[row + 1] != 0;
     double largest = largestFrom[row + 1], smallestLower = smallestFrom[row + 1];
+    // The rows of two values (half-width 1): the diagonal, then the coupling with the row
+    // above, which is the row above's coupling below: carried from each row to the next.
+    const double* band = m.Row(0);
+    double coupling = row + 1 < n ? std::abs(band[2 * static_cast<std::size_t>(row) + 3]) : 0.0;
     for (int i = row; i >= 0; --i)
     {
-        const double diagonal = m.Row(i)[0];
-        const double sub = i > 0 ? std::abs(m.Row(i)[1]) : 0.0;
-        const double super = i + 1 < n ? std::abs(m.Row(i + 1)[1]) : 0.0;
+        const double diagonal = band[2 * static_cast<std::size_t>(i)];
+        const double sub = i > 0 ? std::abs(band[2 * static_cast<std::size_t>(i) + 1]) : 0.0;
+        const double super = coupling;
+        coupling = sub;
         const bool dominant = diagonal > 0.0 &&
                               diagonal < std::numeric_limits<double>::infinity() &&
                               diagonal - sub - super >= 0.0;
