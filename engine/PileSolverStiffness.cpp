@@ -938,10 +938,14 @@ bool CPileSolver::RigidModeUnsupported(int lastNode)
             // In vector registers: the minimum (a where it is the lesser, else smallest), a
             // where a is not a number. Taken through a comparison and a conditional move,
             // each element's waited for the one before by the time of a round trip through
-            // the integer registers.
+            // the integer registers; by masks, by three operations. A stiffness that is not
+            // a number takes a branch of its own (no pile's does), so that the minimum alone
+            // is on the chain from one element to the next.
             const __m128d va = _mm_set_sd(a);
-            const __m128d nan = _mm_cmpunord_sd(va, va);
-            smallest = _mm_or_pd(_mm_and_pd(nan, va), _mm_andnot_pd(nan, _mm_min_sd(va, smallest)));
+            if (std::isnan(a)) [[unlikely]]
+                smallest = va;
+            else
+                smallest = _mm_min_sd(va, smallest);
             const double least = _mm_cvtsd_f64(smallest);
 #else
             smallest = (a < smallest || std::isnan(a)) ? a : smallest;
