@@ -452,9 +452,18 @@ private:
     std::vector<double> m_vRefineRhs, m_vRefineSolution, m_vIterateBefore;
     mutable std::vector<double> m_vResidual;
     // Per element 3a/h and 6a/h² (a = 2EI/h), each as two doubles (PileResidual.h): four
-    // lists of n − 1 values one after the other, of build m_nRefineFactorsBuild.
+    // lists of n − 1 values one after the other. Those of the elements from
+    // m_nRefineStaleFirst to m_nRefineStaleLast are not yet those of their stiffness (a
+    // rebuild changes the elements of the rows it rebuilds alone); none where first > last.
+    static constexpr int kEveryElement = std::numeric_limits<int>::max();
     mutable std::vector<double> m_vRefineFactors;
-    mutable int m_nRefineFactorsBuild = -1;
+    mutable int m_nRefineStaleFirst = 0, m_nRefineStaleLast = kEveryElement;
+    // Notes that the stiffness of elements first .. last changed.
+    void RefineFactorsStale(int first, int last) const
+    {
+        m_nRefineStaleFirst = std::min(m_nRefineStaleFirst, first);
+        m_nRefineStaleLast = std::max(m_nRefineStaleLast, last);
+    }
     // The condition estimate's work (kept with the solver's memory: a run that asked for
     // it anew would touch fresh pages wherever the allocator maps such blocks apart).
     mutable std::vector<double> m_vEstimate;

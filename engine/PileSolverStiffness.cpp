@@ -793,6 +793,7 @@ void CPileSolver::BuildPileStiffnessBand(bool fromElementEI)
         return;
     }
     std::swap(m_vElemA, m_vTrialA);
+    RefineFactorsStale(0, kEveryElement);
     std::swap(m_vElemB, m_vTrialB);
     std::swap(m_vElemC, m_vTrialC);
     std::swap(m_mRotationBand, m_mRotationTrial);
@@ -824,6 +825,7 @@ void CPileSolver::UpdateStiffnessBand(int first, int last)
         ElementStiffness(k, true, m_vElemA[k], m_vElemB[k], m_vElemC[k]);
         m_vBuiltEI[k] = m_vElementEI[k];
     }
+    RefineFactorsStale(first, last);
     AssembleRotationRows(m_mRotationBand, m_vElemA, first, last + 1);
     const bool sure = m_dominance.UpperRows(m_mRotationBand, last + 1);
     if (!sure)

@@ -376,13 +376,20 @@ void CPileSolver::RefinementResidual(const double* b, const double* x) const
 {
     const int n = m_nNodes;
     const std::size_t elements = static_cast<std::size_t>(std::max(n - 1, 0));
-    // Each element's factors, the same for every residual until the stiffness is built
-    // again: worked out once per build.
-    if (m_nRefineFactorsBuild != m_nTotalFactorisations)
+    // Each element's factors, the same for every residual until its stiffness changes:
+    // worked out again for the elements a build or rebuild changed since the last residual.
+    if (m_vRefineFactors.size() != 4 * elements)
     {
         m_vRefineFactors.resize(4 * elements);
+        RefineFactorsStale(0, kEveryElement);
+    }
+    if (m_nRefineStaleFirst <= m_nRefineStaleLast)
+    {
         double* f = m_vRefineFactors.data();
-        for (std::size_t k = 0; k < elements; ++k)
+        const std::size_t first = static_cast<std::size_t>(std::max(m_nRefineStaleFirst, 0));
+        const std::size_t end =
+            std::min(static_cast<std::size_t>(m_nRefineStaleLast) + 1, elements);
+        for (std::size_t k = first; k < end; ++k)
         {
             double shear[2], bend[2];
             ResidualElementFactors(m_vElemA[k], m_problem.elementLength[k], shear, bend);
@@ -391,7 +398,8 @@ void CPileSolver::RefinementResidual(const double* b, const double* x) const
             f[2 * elements + k] = bend[0];
             f[3 * elements + k] = bend[1];
         }
-        m_nRefineFactorsBuild = m_nTotalFactorisations;
+        m_nRefineStaleFirst = kEveryElement;
+        m_nRefineStaleLast = -1;
     }
     ResidualPieces pieces;
     pieces.nodes = n;
