@@ -53,6 +53,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -176,8 +177,8 @@ PileProblem SoftClayPile(int nodes, Table table, SolverKind kind)
 struct Run
 {
     double ms = 0;
-    int iterations = 0;
     std::vector<int> increments; // the iterations of each increment
+    int Iterations() const { return std::accumulate(increments.begin(), increments.end(), 0); }
     int totalFactorisations = 0;
     long totalRows = 0; // rows of the total stiffness factorised (a rebuild from a row on
                         // factorises the rows from there)
@@ -204,8 +205,8 @@ Run Analyse(const PileProblem& problem, bool refine = true)
     if (s.Status().Regular() && problem.solver == SolverKind::Band)
     {
         r.estimate = s.TotalConditionEstimate();
-        r.steps =
-            refine ? RefinementStepsFor(r.estimate) : std::min(RefinementStepsFor(r.estimate), 0);
+        const int steps = RefinementStepsFor(r.estimate);
+        r.steps = refine ? steps : std::min(steps, 0);
         if (r.steps < 0)
         {
             r.ms = Ms(t0, ThreadClock::now());
@@ -218,7 +219,6 @@ Run Analyse(const PileProblem& problem, bool refine = true)
     {
         s.BuildIncrementLoads(k);
         s.IterateIncrement([](const IterationLine&) {});
-        r.iterations += s.CurrentIteration();
         r.increments.push_back(s.CurrentIteration());
         if (!s.Status().Regular()) break;
         s.AccumulateIncrementResults();
@@ -279,7 +279,7 @@ double Floor(const PileProblem& problem, const Run& run)
     std::vector<double> b(n, 1.0), x(n), work(setup.k.Dim());
     const auto t0 = ThreadClock::now();
     setup.Factorise(run);
-    for (int i = 0; i < run.iterations; ++i)
+    for (int i = 0, all = run.Iterations(); i < all; ++i)
         setup.f.SolveStreamedPairs(
             work.data(), [&](int node) XEB_BENCH_INLINE { return b[node]; },
             [&](int node, double v) XEB_BENCH_INLINE { x[node] = v; });
@@ -347,8 +347,7 @@ double IterationFloor(const PileProblem& problem, const Run& run, double window)
         std::copy(yy, yy + 6, c.disp);
         std::copy(pp, pp + 6, c.pressure);
         c.count = std::clamp(problem.curveCounts[i], 1, 6);
-        const int used = c.count;
-        for (int j = 0; j + 1 < std::max(used, 2); ++j)
+        for (int j = 0; j + 1 < std::max(c.count, 2); ++j)
             c.slope[j] = (pp[j] - pp[j + 1]) / (yy[j] - yy[j + 1]);
     }
     for (const PileLoad& l : problem.loads)
@@ -1011,7 +1010,7 @@ int main(int argc, char** argv)
                         "%8.1e %5d %5s\n",
                         nodes, TableText(table), engine.ms, plain, engine.ms / plain, floor,
                         iterFloor, engine.ms / floor, engine.ms / iterFloor, denseText,
-                        engine.iterations, factText, rebuildText, engine.estimate, engine.steps,
+                        engine.Iterations(), factText, rebuildText, engine.estimate, engine.steps,
                         engine.regular ? "ok" : "ended");
             std::fflush(stdout);
             ratio[t][column] = engine.ms / floor;

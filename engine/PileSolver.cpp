@@ -292,7 +292,6 @@ void CPileSolver::Prepare()
         // Before the first regular build: no element stiffness, nothing factorised.
         const int elements = std::max(n - 1, 0);
         m_vElemA.assign(elements, 0.0);
-        RefineFactorsStale(0, kEveryElement);
         m_vElemB.assign(elements, 0.0);
         m_vElemC.assign(elements, 0.0);
         // Work written before it is read.

@@ -454,7 +454,8 @@ private:
     // Per element 3a/h and 6a/h² (a = 2EI/h), each as two doubles (PileResidual.h): four
     // lists of n − 1 values one after the other. Those of the elements from
     // m_nRefineStaleFirst to m_nRefineStaleLast are not yet those of their stiffness (a
-    // rebuild changes the elements of the rows it rebuilds alone); none where first > last.
+    // rebuild changes the elements of the rows it rebuilds alone; a new solver's are all
+    // stale); none where first > last.
     static constexpr int kEveryElement = std::numeric_limits<int>::max();
     mutable std::vector<double> m_vRefineFactors;
     mutable int m_nRefineStaleFirst = 0, m_nRefineStaleLast = kEveryElement;

@@ -377,12 +377,9 @@ void CPileSolver::RefinementResidual(const double* b, const double* x) const
     const int n = m_nNodes;
     const std::size_t elements = static_cast<std::size_t>(std::max(n - 1, 0));
     // Each element's factors, the same for every residual until its stiffness changes:
-    // worked out again for the elements a build or rebuild changed since the last residual.
-    if (m_vRefineFactors.size() != 4 * elements)
-    {
-        m_vRefineFactors.resize(4 * elements);
-        RefineFactorsStale(0, kEveryElement);
-    }
+    // worked out again for the elements a build or rebuild changed since the last residual
+    // (every element before the first, whatever memory the solver took).
+    m_vRefineFactors.resize(4 * elements);
     if (m_nRefineStaleFirst <= m_nRefineStaleLast)
     {
         double* f = m_vRefineFactors.data();

@@ -554,15 +554,6 @@ TEST(PileSolverMemory, ASolverOnTheMemoryOfOneDoneGivesTheBitsOfANewOne)
     }
 }
 
-// The law reaches the upper 25 of the 41 nodes, so no element below node 25 ever changes
-// its stiffness: a rebuild factorises again at most the rows of nodes 1 to 26 (52 of 82),
-// whichever element near the head changed.
-// Where the curves are in use, no node lies in API sand and every node's area is a number
-// other than zero, the iteration takes a case of its own, its pressure error the quotient
-// alone. A head node above the soil without width (its area zero) sends the same pile down
-// the general case: every bit the same, pressure errors and states as well, with and
-// without an imposed soil displacement, solved alone and refined (the kept iterates, or
-// every solve, with one or two steps).
 // A 15 m pile of 31 nodes on p-y curves from its fourth node down, under a head force
 // and moment, in four increments; the pressure error decides where each converges.
 PileProblem CurvedPile()
@@ -591,6 +582,12 @@ PileProblem CurvedPile()
     return p;
 }
 
+// Where the curves are in use, no node lies in API sand and every node's area is finite
+// and above zero, the iteration takes a case of its own, its pressure error the quotient
+// alone. A head node above the soil without width (its area zero) sends the same pile down
+// the general case: every bit the same, pressure errors and states as well, with and
+// without an imposed soil displacement, solved alone and refined (the kept iterates, or
+// every solve, with one or two steps).
 TEST(PileSolverIteration, TheCaseOfRegularNodesGivesTheBitsOfTheGeneralOne)
 {
     struct Refinement
@@ -653,6 +650,9 @@ TEST(PileSolverIteration, APressureErrorThatIsNotFiniteFailsTheIterateOnEitherPa
         }
 }
 
+// The law reaches the upper 25 of the 41 nodes, so no element below node 25 ever changes
+// its stiffness: a rebuild factorises again at most the rows of nodes 1 to 26 (52 of 82),
+// whichever element near the head changed.
 TEST(PileSolverMomentCurvature, ARebuildKeepsTheFactorsOfTheRowsBelowTheChange)
 {
     const PileProblem p = PartlyYieldingPile(300.0);
