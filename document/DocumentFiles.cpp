@@ -223,9 +223,18 @@ bool CDocumentFiles::IsOwnFile(const fs::path& path) const
 SaveResult CDocumentFiles::Save(const fs::path& target, const Writer& write, bool move)
 {
     SaveResult r;
+    // The target as this save finds it, before the model is formatted (which may take
+    // seconds): a file that differs from it just before the replace was written by another
+    // program meanwhile. A file gone meanwhile has lost nothing.
+    const FileStamp before = StampOf(target);
+    const StillUnchanged unchanged = [&]
+    {
+        const FileStamp now = StampOf(target);
+        return !now.known || now == before;
+    };
     // Writes file through the writer; the outcome says which step failed.
-    auto writeTo =
-        [&](const fs::path& file, bool& created, bool durable, const fs::path& modeFrom = {})
+    auto writeTo = [&](const fs::path& file, bool& created, bool durable,
+                       const fs::path& modeFrom = {}, const StillUnchanged& same = {})
     {
         bool called = false;
         bool streamFailed = false;
@@ -239,13 +248,15 @@ SaveResult CDocumentFiles::Save(const fs::path& target, const Writer& write, boo
                 streamFailed = !out;
                 return status == WriteStatus::Ok;
             },
-            r.error, modeFrom, durable);
+            r.error, modeFrom, durable, same);
         if (ok)
         {
             created = true;
             r.writer = WriteStatus::Ok;
             return SaveOutcome::Saved;
         }
+        if (r.error == MakeErrorCode(FileRefusal::ChangedMeanwhile))
+            return SaveOutcome::ChangedMeanwhile;
         if (!called) return SaveOutcome::CannotOpen;
         // The writer's own failure has its own message; a file error (also one met while
         // the writer streamed into the file) keeps its reason.
@@ -265,7 +276,7 @@ SaveResult CDocumentFiles::Save(const fs::path& target, const Writer& write, boo
     }
 
     // Never write over a working copy or backup of this or another document.
-    if (IsOwnFile(target) || IsHeldWorkingName(target)) return r;
+    if (IsOwnFile(target) || IsOpenDocumentFile(target)) return r;
 
     std::error_code ec;
     if (!PrepareFolder(ec))
@@ -283,7 +294,7 @@ SaveResult CDocumentFiles::Save(const fs::path& target, const Writer& write, boo
         // analysed model): written straight to the target, formatted once. A new file
         // takes the permission bits of the document's own file.
         bool written = false;
-        r.outcome = writeTo(target, written, true, m_path);
+        r.outcome = writeTo(target, written, true, m_path, unchanged);
         return r;
     }
     CWorkingNames fresh;
@@ -298,9 +309,11 @@ SaveResult CDocumentFiles::Save(const fs::path& target, const Writer& write, boo
     if (r.outcome != SaveOutcome::Saved) return r;
     // A new file takes the permission bits of the document's own file (a private
     // model stays private in its analysed copy and under a new name).
-    if (!ReplaceFileSafely(working, target, r.error, m_path))
+    if (!ReplaceFileSafely(working, target, r.error, m_path, true, unchanged))
     {
-        r.outcome = SaveOutcome::CopyFailed;
+        r.outcome = r.error == MakeErrorCode(FileRefusal::ChangedMeanwhile)
+                        ? SaveOutcome::ChangedMeanwhile
+                        : SaveOutcome::CopyFailed;
         if (freshCreated) fs::remove(working, ec);
         return r;
     }

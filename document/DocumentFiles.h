@@ -31,6 +31,9 @@ enum class SaveOutcome
     CannotOpen,  // the file to write could not be made (or the target is not ours to write)
     WriteFailed, // the writer failed (see the writer status)
     CopyFailed,  // the working copy could not replace the target (see the error code)
+    // Another program wrote the target while this save ran (found just before the
+    // replace): the target is left as that program wrote it.
+    ChangedMeanwhile,
 };
 
 struct SaveResult
@@ -77,6 +80,10 @@ public:
     // alone), a symbolic link to it is the document's file. Each file
     // is formatted once; the target and the backup are flushed to disk with their
     // folder, a working copy is not (no crash needs it: the next start removes it).
+    // The target as the save begins is looked at again immediately before it is replaced:
+    // when another program wrote (or made) it meanwhile, it is left as that program wrote
+    // it and the save fails with SaveOutcome::ChangedMeanwhile (the document keeps its
+    // files, path and stamp, so the next save over that file still asks).
     SaveResult Save(const fs::path& target, const Writer& write, bool move = true);
 
     // Delete the working copy or the backup, when this document wrote it.

@@ -34,6 +34,8 @@ std::atomic<long> g_syncs{0};
 std::atomic<long long> g_syncNanoseconds{0};
 std::atomic<long> g_formatted{0};
 std::atomic<long> g_copied{0};
+// A test's hook before the last look at a target and its rename.
+std::function<void(const fs::path&)> g_beforeReplace;
 
 // fsync, counted and timed.
 int Sync(int fd)
@@ -84,6 +86,8 @@ public:
             return "the file is a link that leads to no file";
         case FileRefusal::ForeignFolder:
             return "the folder belongs to another user or others may change it";
+        case FileRefusal::ChangedMeanwhile:
+            return "the file was changed on disk while it was being written";
         }
         return "refused";
     }
@@ -413,7 +417,8 @@ void RemoveIfUnlocked(const fs::path& path)
 // produce writes the content once the temporary file exists; false fails the write.
 // A durable file is flushed to disk before the rename and its folder after it.
 bool WriteThroughTemporary(const fs::path& target, const std::function<bool(FileOut&)>& produce,
-                           std::error_code& ec, const fs::path& modeFrom, bool durable)
+                           std::error_code& ec, const fs::path& modeFrom, bool durable,
+                           const StillUnchanged& unchanged)
 {
     ec.clear();
     fs::path real;
@@ -507,6 +512,10 @@ bool WriteThroughTemporary(const fs::path& target, const std::function<bool(File
     }
     if (::close(fd) != 0) return fail(LastError());
     if (Faulted(FileStep::Rename, why)) return fail(why);
+    // The last look at the target, as late as it can be: whatever took the time before
+    // (formatting, copying, flushing), another program's write meanwhile is kept.
+    if (g_beforeReplace) g_beforeReplace(real);
+    if (unchanged && !unchanged()) return fail(MakeErrorCode(FileRefusal::ChangedMeanwhile));
     if (::rename(temp.c_str(), real.c_str()) != 0) return fail(LastError());
     if (held >= 0) ::close(held);
     if (durable) SyncFolder(folder);
@@ -898,14 +907,32 @@ bool IsHeldWorkingName(const fs::path& path)
     return held;
 }
 
+bool IsOpenDocumentFile(const fs::path& path)
+{
+    if (path.empty()) return false;
+    std::error_code ec;
+    // Every spelling of the name to one: absolute, "." and ".." gone, links followed.
+    fs::path name = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    if (ec) name = fs::absolute(path, ec).lexically_normal();
+    // The lock file beside a held name stands for it.
+    if (name.extension() == ".lock") name.replace_extension();
+    return IsHeldWorkingName(name) || IsHeldWorkingName(path.lexically_normal());
+}
+
 void InjectFileFault(FileStep step, int skip)
 {
     g_faultSkip.store(skip);
     g_fault.store(step);
 }
 
+void SetBeforeReplaceHook(std::function<void(const fs::path& target)> hook)
+{
+    g_beforeReplace = std::move(hook);
+}
+
 bool WriteFileSafely(const fs::path& target, const std::function<bool(std::ostream&)>& write,
-                     std::error_code& ec, const fs::path& modeFrom, bool durable)
+                     std::error_code& ec, const fs::path& modeFrom, bool durable,
+                     const StillUnchanged& unchanged)
 {
     return WriteThroughTemporary(
         target,
@@ -916,11 +943,11 @@ bool WriteFileSafely(const fs::path& target, const std::function<bool(std::ostre
             std::ostream out(&buffer);
             return write(out) && out.flush() && buffer.Drain();
         },
-        ec, modeFrom, durable);
+        ec, modeFrom, durable, unchanged);
 }
 
 bool ReplaceFileSafely(const fs::path& source, const fs::path& target, std::error_code& ec,
-                       const fs::path& modeFrom, bool durable)
+                       const fs::path& modeFrom, bool durable, const StillUnchanged& unchanged)
 {
     return WriteThroughTemporary(
         target,
@@ -929,7 +956,7 @@ bool ReplaceFileSafely(const fs::path& source, const fs::path& target, std::erro
             ++g_copied;
             return CopyInto(source, file);
         },
-        ec, modeFrom, durable);
+        ec, modeFrom, durable, unchanged);
 }
 
 FileWriteCounts CountedFileWrites()

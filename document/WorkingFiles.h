@@ -52,6 +52,7 @@ enum class FileRefusal
     ForeignLink,        // a link (or the file it leads to) not owned by the running user
     DanglingLink,       // a link that leads to no file
     ForeignFolder,      // a folder not owned by the running user, or open to others
+    ChangedMeanwhile,   // the target changed (another program wrote it) while it was written
 };
 const std::error_category& FileRefusalCategory();
 std::error_code MakeErrorCode(FileRefusal why);
@@ -133,6 +134,11 @@ private:
 // another program instance) holds.
 bool IsHeldWorkingName(const fs::path& path);
 
+// The same for path however it is spelled: relative, with "." or ".." or doubled "/", or
+// through symbolic links; and for the lock file beside such a name. (Another hard link of
+// a working file is another name: a safe write replaces that name alone.)
+bool IsOpenDocumentFile(const fs::path& path);
+
 // Steps of the safe file replacement, for tests that make one of them fail.
 enum class FileStep
 {
@@ -146,6 +152,15 @@ enum class FileStep
 // Makes the given step of the following safe writes fail (FileStep::None: none),
 // after letting the first `skip` of them pass.
 void InjectFileFault(FileStep step, int skip = 0);
+
+// For tests: runs in every following safe write once its temporary file is complete, just
+// before the last look at the target and the rename (an empty hook: none). The hook gets
+// the target's real path; it may write the target as another program would.
+void SetBeforeReplaceHook(std::function<void(const fs::path& target)> hook);
+
+// Asked just before the rename of a safe write: false leaves the target as it is then
+// and fails the write with FileRefusal::ChangedMeanwhile.
+using StillUnchanged = std::function<bool()>;
 
 // Writes target through a temporary file in target's folder: write(stream) fills
 // it, every byte written (a short write goes on, an error fails), flushed to disk and
@@ -161,13 +176,16 @@ void InjectFileFault(FileStep step, int skip = 0);
 // why.
 // durable: the file is flushed to disk before the rename and its folder after it (one
 // fsync each); without, neither (for files that no crash must keep: working copies).
+// unchanged, when given, is asked immediately before the rename (see StillUnchanged).
 bool WriteFileSafely(const fs::path& target, const std::function<bool(std::ostream&)>& write,
-                     std::error_code& ec, const fs::path& modeFrom = {}, bool durable = true);
+                     std::error_code& ec, const fs::path& modeFrom = {}, bool durable = true,
+                     const StillUnchanged& unchanged = {});
 
 // Copies source over target the same way: a clone of its blocks where the file system
 // allows, else a copy of the bytes (never a second formatting of the content).
 bool ReplaceFileSafely(const fs::path& source, const fs::path& target, std::error_code& ec,
-                       const fs::path& modeFrom = {}, bool durable = true);
+                       const fs::path& modeFrom = {}, bool durable = true,
+                       const StillUnchanged& unchanged = {});
 
 // What the safe writes of this process did so far: fsyncs and the time they took,
 // files formatted (WriteFileSafely) and files copied (ReplaceFileSafely). For the

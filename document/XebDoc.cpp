@@ -42,6 +42,10 @@ constexpr const char* SpecPYByLevel =
     "Specified P-Y curves cannot be used\nin conjunction with the input by\nlevel option.  The "
     "input type has been\nchanged to input by node.";
 constexpr const char* SaveError = "File Save Error!";
+constexpr const char* ChangedWhileSaving =
+    "%s was changed on disk while this model was being saved (by another program, or by Xeb "
+    "in another window).\nThe file was left as the other program wrote it; this model was not "
+    "saved.";
 constexpr const char* ReadInPartMark = " (read in part)";
 constexpr const char* ReadInPartStatus = "%s was read only in part; Save asks for a new name.";
 // The status bar's idle text, shown again when a note is cleared.
@@ -617,6 +621,17 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
     }
     SyncPaths();
     if (!r.Ok()) titles.SetDateSaved(previousDate);
+    // Another program's save landed while this one ran: its file stands, this model stays
+    // open and modified, and the user hears why.
+    if (r.outcome == Xeb::SaveOutcome::ChangedMeanwhile)
+    {
+        const std::string text = WithText(Text::ChangedWhileSaving, target);
+        if (automation)
+            m_host.LogMessage(text);
+        else
+            Message(text, MessageButtons::Ok, MessageIcon::Warning);
+        return false;
+    }
     if (automation)
     {
         // The caller hears why, as such ("No space left on device", "Permission denied").
@@ -641,6 +656,8 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
     case Xeb::SaveOutcome::CopyFailed:
         Message(WithCode(Text::CopyFromWorking, r.error.value(), r.error.message()),
                 MessageButtons::Ok, MessageIcon::Error);
+        return false;
+    case Xeb::SaveOutcome::ChangedMeanwhile: // told above
         return false;
     case Xeb::SaveOutcome::Saved:
         break;

@@ -4,6 +4,8 @@
 #include "model/XebData.h"
 #include "platform/core/NumberText.h"
 #include "platform/core/Unit.h"
+#include "platform/sections/BarInput.h"
+#include "platform/sections/Section.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +41,12 @@ std::string Num(double d)
     if (std::isnan(d)) return "nan";
     if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
     return Vexal::FileIO::FormatSignificant(d, 6);
+}
+
+// A record's name for a message: " (\"name\")", nothing when it has none.
+std::string NameText(const std::string& name)
+{
+    return name.empty() ? std::string() : " (\"" + name + "\")";
 }
 
 class CChecker
@@ -146,20 +154,27 @@ private:
             const int number = static_cast<int>(k) + 1;
             const std::string rec = "Section " + IntText(number);
             const double width = m.GetSectionWidth(number), ei = m.GetSectionEI(number);
-            if (!(width >= kMinSectionWidth && width <= kMaxSectionWidth))
+            if (!WithinBounds(width, kMinSectionWidth, kMaxSectionWidth))
             {
                 FieldError(rec, "the width", width, DIM_LENGTH,
                            "it must lie from " + Shown(kMinSectionWidth, DIM_LENGTH) + " to " +
                                Shown(kMaxSectionWidth, DIM_LENGTH));
                 m_vBadSections[k] = true;
             }
-            if (!(ei >= kMinSectionEI && ei <= kMaxSectionEI))
+            if (!WithinBounds(ei, kMinSectionEI, kMaxSectionEI))
             {
                 FieldError(rec, "the bending stiffness EI", ei, DIM_BENDING_STIFFNESS,
                            "it must lie from " + Shown(kMinSectionEI, DIM_BENDING_STIFFNESS) +
                                " to " + Shown(kMaxSectionEI, DIM_BENDING_STIFFNESS));
                 m_vBadSections[k] = true;
             }
+            // Reinforcement beyond what any typed or generated section holds (a file may
+            // give any count): its bars would not be worked through in reasonable time.
+            if (const long long bundles = SectionBundles(m.m_vSections[k]);
+                bundles > Data::MaxBundlesPerSection)
+                Error("ERROR: " + rec + NameText(m.m_vSections[k].Name()) + ": its bars are " +
+                      std::to_string(bundles) + " bundles; a section holds at most " +
+                      IntText(Data::MaxBundlesPerSection));
         }
     }
 
@@ -631,7 +646,7 @@ private:
                 FieldError(rec, "the level", c.GetLevel(), DIM_LENGTH,
                            "it must be a finite number");
             const double p = c.GetPressure();
-            if (!(std::isfinite(p) && std::fabs(p) <= kMaxSurcharge))
+            if (!WithinBounds(p, -kMaxSurcharge, kMaxSurcharge))
                 FieldError(rec, "the pressure", p, DIM_PRESSURE,
                            "it must be a finite number no larger than " +
                                Shown(kMaxSurcharge, DIM_PRESSURE));
@@ -777,6 +792,29 @@ std::string ShownValue(const Data::CUnit& units, double stored, Data::Quantity q
     // A bare fraction ("-") shows as the number alone, an angle with its degree sign.
     if (label.empty() || label == "-") return figure;
     return figure + (label == "°" ? "" : " ") + label;
+}
+
+bool WithinBounds(double value, double lo, double hi)
+{
+    return value >= lo - kBoundTolerance * std::fabs(lo) &&
+           value <= hi + kBoundTolerance * std::fabs(hi);
+}
+
+long long SectionBundles(const Data::CSection& section)
+{
+    long long total = 0;
+    for (int i = 0; i < section.NumComponents(); ++i)
+    {
+        const Data::CSecComp& c = section.Component(i);
+        long long grouped = 0;
+        for (const Data::CRebar* r : {&c.GeneralRebar(), &c.TemplateRebar()})
+            for (const Data::CBarGroup& g : r->Groups())
+                grouped += std::max(g.NumBundles(), 0);
+        const long long bars = static_cast<long long>(c.Bars().size());
+        const long long listed = (bars + Data::MaxBarsPerBundle - 1) / Data::MaxBarsPerBundle;
+        total += std::max(grouped, listed);
+    }
+    return total;
 }
 
 CheckReport CheckAnalysisData(const Data::XebData& model)

@@ -13,7 +13,8 @@
 namespace Vexal::Data
 {
 class XebData;
-}
+class CSection;
+} // namespace Vexal::Data
 
 namespace Vexal::Engine
 {
@@ -61,6 +62,21 @@ inline constexpr double kMinSectionEI = 1.0;
 inline constexpr double kMaxSectionEI = 1e15;
 // The largest surcharge pressure (Pa, 1 GPa) taken as meant; more is a mistake in the data.
 inline constexpr double kMaxSurcharge = 1e9;
+// The relative tolerance at each end of a bound on a stored value (see WithinBounds).
+inline constexpr double kBoundTolerance = 1e-9;
+
+// Whether a stored (SI) value lies from lo to hi, each end widened by kBoundTolerance of
+// itself: a bound typed in another unit converts to a value a few units in the last place
+// beyond it (20 m typed as 65.61679790026247 ft is 20.000000000000004 m) and is the bound
+// as meant. Not a number lies outside; so do the infinities (against finite bounds).
+bool WithinBounds(double value, double lo, double hi);
+
+// Bundles of bars a section holds (over every component, its general and template bar
+// groups; a list of single bars, which a file may hold without its groups, counts as at
+// least one bundle per MaxBarsPerBundle bars). The data checks refuse a section that the
+// nodes use with more than MaxBundlesPerSection, the most a typed or generated section
+// may hold, whatever the file gave.
+long long SectionBundles(const Data::CSection& section);
 // The largest angle of internal friction (degrees) taken as meant for a sand.
 inline constexpr double kMaxSandFrictionAngle = 50.0;
 // The lines kept of one check; further findings are counted in one last line.

@@ -120,6 +120,63 @@ TEST_F(Exports, ABadPathIsRefusedWithItsReasonAndWritesNothing)
     EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.txt"));
 }
 
+// Another client (or the same one) exporting onto the working copy or the backup of an
+// open model, under any spelling of its path: every export is refused with its reason and
+// the model's files are left as they were.
+TEST_F(Exports, TheWorkingFilesOfAnOpenModelAreNoExportTargetsUnderAnySpelling)
+{
+    namespace fs = std::filesystem;
+    // Another client opens the saved model: it has a working copy, and a backup once written.
+    CXebAuto owner{host};
+    std::int16_t status = -1;
+    ASSERT_TRUE(Ok(owner.Open(dir / "job.xbw", &status)));
+    auto* opened = dynamic_cast<CAutoDocument*>(host.Find(owner.Document()));
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(opened->Doc().WriteBackup());
+    const fs::path working = opened->Doc().m_sWorkingCopyPath;
+    const fs::path backup = opened->Doc().m_sBackupPath;
+    ASSERT_TRUE(fs::exists(working));
+    ASSERT_TRUE(fs::exists(backup));
+    const std::string workingBytes = Slurp(working.string());
+    const std::string backupBytes = Slurp(backup.string());
+
+    const fs::path link = fs::path(dir / "link to the working copy.txt");
+    fs::create_symlink(working, link);
+    const fs::path folder = working.parent_path();
+    const std::vector<fs::path> spellings = {
+        working,
+        backup,
+        folder / "." / working.filename(),
+        fs::path(folder.string() + "//" + backup.filename().string()),
+        folder / ".." / folder.filename() / backup.filename(),
+        fs::relative(working),
+        link,
+        fs::path(working.string() + ".lock"),
+    };
+    for (CXebAuto* client : {&object, &owner})
+        for (const fs::path& spelling : spellings)
+        {
+            SCOPED_TRACE(spelling.string());
+            const std::string p = spelling.string();
+            for (const AutoResult& r :
+                 {client->ExportTextOutput(p), client->ExportTabularOutput(p),
+                  client->ExportOutputSelection(p, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1),
+                  client->ExportResultCurve(p, 0, 1), client->ExportPushoverCurve(p),
+                  client->ExportPYCurve(p, 0), client->ExportGraphicalOutput(p, 1, 1, 1, 1, 1)})
+            {
+                EXPECT_TRUE(Refused(r));
+                EXPECT_NE(r.reason.find("is the working copy or backup of an open model"),
+                          std::string::npos)
+                    << r.reason;
+            }
+            EXPECT_EQ(Slurp(working.string()), workingBytes);
+            EXPECT_EQ(Slurp(backup.string()), backupBytes);
+            EXPECT_TRUE(fs::is_symlink(link));
+        }
+    // Beside them, an ordinary file is written as ever.
+    EXPECT_TRUE(Ok(object.ExportTextOutput(dir / "report.txt")));
+}
+
 TEST_F(Exports, ResultCurveHoldsOnePointPerNodeWithTheMomentBelowAStep)
 {
     EXPECT_TRUE(Refused(object.ExportResultCurve(dir / "q3.cur", 3, 1)));

@@ -2,6 +2,7 @@
 // request runs a pushover, and the outcome says which increments or points failed.
 #include "document/AnalyseFile.h"
 #include "document/modules/XebDataFile.h"
+#include "engine/checks/DataChecks.h"
 #include "tests/document/DocFixture.h"
 #include "tests/document/modules/ModuleTestModel.h"
 
@@ -45,6 +46,75 @@ TEST_F(Entry, AModelWithADataErrorIsRefusedAndNothingRuns)
     ASSERT_FALSE(outcome.Problems().empty());
     EXPECT_NE(outcome.Problems().front().find("Load 1: the horizontal force is nan"),
               std::string::npos);
+}
+
+// A section read from a file holds more bundles of bars than any typed or generated section
+// may (a file may give any count): the checks before the analysis name the section and
+// nothing runs. At the bound the section passes. The bars may come as bar groups or as a
+// bare list of bars (at least one bundle per four bars).
+TEST_F(Entry, ASectionFromAFileWithMoreBundlesThanASectionHoldsIsRefused)
+{
+    const struct
+    {
+        const char* what;
+        int bundles;      // in one bar group of the section's component
+        std::size_t bars; // in its list of single bars
+        bool refused;
+    } cases[] = {
+        {"100,000 bundles in a group", 100000, 0, true},
+        {"20,000 bundles in a group", 20000, 0, false},
+        {"400,000 single bars", 0, 400000, true},
+        {"80,000 single bars", 0, 80000, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OpenSand();
+        {
+            RuzPileSect& section = doc->m_model.m_vSections.at(0);
+            CSecComp comp(CSecGeom::Circle(1.2), Design::MatConcrete, -1);
+            CRebar general;
+            if (c.bundles > 0)
+                general.AddGroup(CBarGroup(0.02, c.bundles, 1, -1, 'G', CBarGroup::DefCircle));
+            comp.SetGeneralRebar(general);
+            comp.SetBars(std::vector<CBar>(c.bars, CBar{{0.1, 0.2}, 0.02, -1}));
+            section.AddComponent(comp);
+        }
+        const fs::path file = tmp.path / "many bundles.xbw";
+        ASSERT_TRUE(doc->OnSaveDocument(file.string()));
+        doc->OnCloseDocument();
+
+        auto read = Another();
+        ASSERT_TRUE(read->OnOpenDocument(file.string()));
+        const XebData& m = read->m_model;
+        ASSERT_EQ(m.m_vSections.size(), 1u);
+        ASSERT_EQ(m.m_vSections[0].NumComponents(), 1);
+        EXPECT_EQ(Vexal::Engine::SectionBundles(m.m_vSections[0]),
+                  c.bundles > 0 ? c.bundles : static_cast<long long>(c.bars / 4));
+        int passes = 0;
+        read->m_analysisPass = [&](XebData&) { ++passes; };
+        const auto outcome = read->Analyse();
+        EXPECT_EQ(outcome.refused, c.refused);
+        std::string named;
+        for (const std::string& p : outcome.Problems())
+            if (p.find("bundles; a section holds at most 20000") != std::string::npos) named = p;
+        if (c.refused)
+        {
+            EXPECT_EQ(passes, 0);
+            EXPECT_TRUE(read->m_model.m_vResults.empty());
+            EXPECT_NE(named.find("Section 1 (\"Section 1\")"), std::string::npos) << named;
+            EXPECT_NE(named.find(std::to_string(c.bundles > 0 ? c.bundles : c.bars / 4)),
+                      std::string::npos)
+                << named;
+        }
+        else
+        {
+            EXPECT_TRUE(named.empty()) << named;
+            EXPECT_GE(passes, 1);
+        }
+        read->OnCloseDocument();
+        doc = Another();
+    }
 }
 
 TEST_F(Entry, APushoverRequestRunsAPushoverAndNamesThePointsThatFailed)

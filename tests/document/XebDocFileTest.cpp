@@ -72,7 +72,11 @@ struct File : DocFixture
 {
     fs::path user = tmp.path / "user";
     File() { fs::create_directories(user); }
-    void TearDown() override { Xeb::InjectFileFault(Xeb::FileStep::None); }
+    void TearDown() override
+    {
+        Xeb::InjectFileFault(Xeb::FileStep::None);
+        Xeb::SetBeforeReplaceHook({});
+    }
 
     // A new model from the wizard, saved to path.
     std::unique_ptr<CXebDoc> Saved(const fs::path& path)
@@ -855,6 +859,99 @@ TEST_F(File, ARewriteWithItsModificationTimePutBackIsStillAChangeOnDisk)
     EXPECT_NE(host.messages.back().find("was changed on disk"), std::string::npos);
     EXPECT_EQ(Slurp(path), text);
     d->OnCloseDocument();
+}
+
+// Another program saves the file while this save formats and copies the model (seconds for
+// a large analysed model): the look just before the replace sees it, the file stays as the
+// other program wrote it, the save fails saying so, and the model stays open and modified.
+// Each way a save reaches the file: a save over the document's own file (interactive and
+// by automation) and automation's copy onto another existing file; the other program
+// rewrites the file in place or replaces it by a rename.
+TEST_F(File, ASaveThatLandsWhileThisSaveRunsIsKept)
+{
+    const std::string theirs = "EX-9 saved meanwhile by another program";
+    const auto inPlace = [&](const fs::path& t)
+    { std::ofstream(t, std::ios::binary | std::ios::trunc) << theirs; };
+    const auto byRename = [&](const fs::path& t)
+    {
+        const fs::path temp = t.parent_path() / "their temporary";
+        std::ofstream(temp, std::ios::binary) << theirs;
+        fs::rename(temp, t);
+    };
+    struct Case
+    {
+        const char* what;
+        bool automation;
+        bool toOtherFile; // the save writes another existing file, not the document's own
+        std::function<void(const fs::path&)> otherSave;
+    };
+    const Case cases[] = {
+        {"Save, rewritten in place", false, false, inPlace},
+        {"Save, replaced by a rename", false, false, byRename},
+        {"automation Save", true, false, inPlace},
+        {"automation Save As onto another file", true, true, byRename},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const fs::path path = user / "race.xbw";
+        const fs::path other = user / "race other.xbw";
+        Saved(path)->OnCloseDocument();
+        Saved(other)->OnCloseDocument();
+        const fs::path target = c.toOtherFile ? other : path;
+        ctx.runMode = c.automation ? Xeb::RunAutomation : Xeb::RunInteractive;
+        ctx.automation = c.automation;
+        auto d = Another();
+        ASSERT_TRUE(d->OnOpenDocument(path.string()));
+        d->m_model.Titles().SetInitials("XY");
+        d->SetModifiedFlag(true);
+
+        // The other program's save lands once the model is formatted, before the replace.
+        int landed = 0;
+        Xeb::SetBeforeReplaceHook(
+            [&](const fs::path& t)
+            {
+                if (t.filename() != target.filename() || landed++ > 0) return;
+                c.otherSave(t);
+            });
+        host.messages.clear();
+        const bool saved = c.toOtherFile ? d->OnSaveDocument(target.string()) : d->Save();
+        Xeb::SetBeforeReplaceHook({});
+        EXPECT_EQ(landed, 1);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(Slurp(target), theirs);
+        ASSERT_FALSE(host.messages.empty());
+        const std::string& told = host.messages.back();
+        EXPECT_NE(told.find(target.string() + " was changed on disk while this model was being "
+                                              "saved"),
+                  std::string::npos)
+            << told;
+        EXPECT_NE(told.find("The file was left as the other program wrote it"), std::string::npos)
+            << told;
+        EXPECT_TRUE(d->IsModified());
+        EXPECT_EQ(d->GetPathName(), path.string());
+        for (const auto& e : fs::directory_iterator(user))
+            EXPECT_EQ(e.path().filename().string().rfind(".race", 0), std::string::npos)
+                << "a temporary file is left: " << e.path();
+
+        // The next save over that file asks (or, unattended, refuses) as for any change on
+        // disk: No keeps the other program's save.
+        if (!c.toOtherFile)
+        {
+            host.messages.clear();
+            host.answers = {Xeb::MessageAnswer::No};
+            EXPECT_FALSE(d->Save());
+            EXPECT_NE(host.messages.back().find("was changed on disk since it was opened or last "
+                                                "saved"),
+                      std::string::npos)
+                << host.messages.back();
+            EXPECT_EQ(Slurp(path), theirs);
+            host.answers.clear();
+        }
+        d->OnCloseDocument();
+        ctx.runMode = Xeb::RunInteractive;
+        ctx.automation = false;
+    }
 }
 
 // Two names of one file (a hard link) are one file: the second document hears of the first

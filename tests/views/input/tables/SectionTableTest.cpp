@@ -3,6 +3,7 @@
 // inserting rows with the pile's section numbers, and what follows a store.
 
 #include "views/input/tables/SectionTable.h"
+#include "engine/checks/DataChecks.h"
 #include "tests/views/input/tables/TableFixture.h"
 #include "views/common/ViewKinds.h"
 #include "views/input/tables/TableFactory.h"
@@ -181,6 +182,45 @@ TEST_F(Sections, WidthOutsideItsBoundsIsRefused)
         EXPECT_EQ(t.EditCell(1, CSectionTab::FWidth, c.text) == Edit::Accepted, c.accepted)
             << c.text;
         EXPECT_EQ(host.messages.empty(), c.accepted) << c.text;
+    }
+}
+
+// A width typed in another unit that converts to a bound of the data checks is that bound:
+// 20 m typed as 65.61679790026247 ft is 20.000000000000004 m once converted, and 1 mm typed
+// as 0.00328083989501312 ft is 0.000999999999999999 m; both pass the checks. A width truly
+// beyond either bound is still named.
+TEST_F(Sections, AWidthTypedInFeetAtABoundOfTheDataChecksPassesThem)
+{
+    ASSERT_TRUE(Model().Units().SetUnitString(Vexal::DIM_LENGTH, "ft"));
+    AddExplicit("A", 1, 1e9);
+    ByNode(3);
+    for (RuzXebPile& node : Model().m_vNodes)
+        node.SetSection(1);
+    auto& t = OpenTable();
+    const struct
+    {
+        const char* typed;
+        bool passes;
+    } cases[] = {
+        {"65.61679790026247", true},   // 20 m
+        {"0.00328083989501312", true}, // 1 mm
+        {"65.617", false},             // 20.0000616 m
+        {"0.00328", false},            // 0.999744 mm
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        ASSERT_EQ(t.EditCell(1, CSectionTab::FWidth, c.typed), Edit::Accepted);
+        ASSERT_EQ(t.LeaveRow(), Store::Stored);
+        const double width = Model().GetSectionWidth(1);
+        // The premise: converted, the width lies just beyond the bound it stands for.
+        EXPECT_TRUE(width > Vexal::Engine::kMaxSectionWidth ||
+                    width < Vexal::Engine::kMinSectionWidth)
+            << width;
+        std::string named;
+        for (const auto& line : Vexal::Engine::CheckAnalysisData(Model()).vLines)
+            if (line.sText.find("Section 1: the width") != std::string::npos) named = line.sText;
+        EXPECT_EQ(named.empty(), c.passes) << named;
     }
 }
 
