@@ -751,6 +751,21 @@ void CAnalysisRun::RefusePrecision(double c)
                     : Format(Text(kStrUnfactorisedAtAnyCount), {Int(m_nNodes)}));
 }
 
+bool IsPrecisionRefusal(const Data::RuzXebResult& result)
+{
+    if (result.m_nTermination.Value() != Data::ToStored(Data::Termination::TotalStiffnessSingular))
+        return false;
+    // The opening of every refusal, up to its node count, and what only the refusal of a
+    // factorised stiffness says after it (earlier programs' words included).
+    const std::string text = Text(kStrPrecisionLost);
+    const std::string opening = text.substr(0, text.find('%'));
+    for (const std::string& line : result.m_vMessages)
+        if (line.rfind(opening, 0) == 0 &&
+            line.find(" nodes (condition estimate ") != std::string::npos)
+            return true;
+    return false;
+}
+
 void CAnalysisRun::ReportTermination(int code)
 {
     Data::RuzXebResult& r = LastResult();

@@ -778,6 +778,8 @@ TEST(AnalysisRunPrecision, EveryRefusalNamesACountThatRunsOrSaysNoneWill)
             std::find(messages.begin(), messages.end(),
                       " ** Failed to invert total stiffness matrix **") != messages.end();
         EXPECT_EQ(failedToInvert, !c.factorised);
+        // What the report reads of it: only a factorised stiffness is a precision refusal.
+        EXPECT_EQ(IsPrecisionRefusal(m.m_vResults[0]), c.factorised);
         // What every caller prints.
         std::string told;
         for (const std::string& line : outcome.Problems())
