@@ -41,7 +41,7 @@ void RegenerateAtNodeCount(XebData& model, int nodes)
     auto nearestNew = [&](double level)
     {
         if (!(std::fabs(length) > 0.0)) return 0;
-        const double at = std::round((head - level) / length * (nodes - 1));
+        const double at = std::ceil((head - level) / length * (nodes - 1) - 0.5);
         return static_cast<int>(std::clamp(at, 0.0, static_cast<double>(nodes - 1)));
     };
     // An old node number as a new one; a number naming no old node stays as it is.

@@ -820,6 +820,68 @@ TEST(AnalysisRunPrecision, EveryRefusalNamesACountThatRunsOrSaysNoneWill)
     SetDefaultSolverKind(before);
 }
 
+// The pile a count names: evenly spaced nodes, each with the section of the pile at its
+// level (that of the last old node at or above it), so a pattern of sections follows the
+// levels; restraints, loads and pushover points at the nearest new node, a stratum from the
+// first new node at or below its top, specified curves from the nearest old node.
+TEST(AnalysisRunPrecision, APileRegeneratedAtACountKeepsItsSectionsByLevel)
+{
+    XebData m;
+    MakePile(m, 4.0, 5, 1e9); // levels 0, -1, ..., -4
+    m.m_vSections.emplace_back("soft", 0.5, 1e6, 0);
+    for (int i : {1, 3})
+        m.m_vNodes[i].SetSection(2);
+    AddElasticSoil(m, 1e6);
+    m.m_vSoils[0].m_nTopNode = 3; // -2
+    AddRestraint(m, 4, 1e6, 0.0); // -3
+    AddLoad(m, 2, 1e3, 0.0);      // -1
+    m.m_vPushoverData.emplace_back();
+    m.m_vPushoverData[0].m_nLoadNode = 1;
+    m.m_vPushoverData[0].m_nDispNode = 5;
+
+    RegenerateAtNodeCount(m, 9); // levels 0, -0.5, ..., -4
+    ASSERT_EQ(m.m_vNodes.size(), 9u);
+    const std::vector<int> sections{1, 1, 2, 2, 1, 1, 2, 2, 1};
+    for (int j = 0; j < 9; ++j)
+    {
+        EXPECT_DOUBLE_EQ(m.m_vNodes[j].GetLevel(), -0.5 * j) << j;
+        EXPECT_EQ(m.m_vNodes[j].GetSection(), sections[j]) << j;
+        EXPECT_EQ(m.GetEIAtNode(j), sections[j] == 1 ? 1e9 : 1e6) << j;
+    }
+    EXPECT_EQ(m.m_vNodes.back().GetLevel(), -4.0);
+    EXPECT_EQ(m.m_vSoils[0].m_nTopNode.Value(), 5);
+    EXPECT_EQ(m.m_vRestraints[0].GetNode(), 7);
+    EXPECT_EQ(m.m_vLoads[0].GetNode(), 3);
+    EXPECT_EQ(m.m_vPushoverData[0].m_nLoadNode.Value(), 1);
+    EXPECT_EQ(m.m_vPushoverData[0].m_nDispNode.Value(), 9);
+
+    // Three nodes fall on the stiff sections alone; the restraint's -3 is as near -2 as -4:
+    // the upper one.
+    XebData coarse;
+    MakePile(coarse, 4.0, 5, 1e9);
+    coarse.m_vSections.emplace_back("soft", 0.5, 1e6, 0);
+    coarse.m_vNodes[1].SetSection(2);
+    coarse.m_vNodes[3].SetSection(2);
+    AddRestraint(coarse, 4, 1e6, 0.0);
+    // Specified curves: each new node takes the curve of the old node nearest it.
+    coarse.m_General.m_nSoilModel = 1;
+    for (int i = 0; i < 5; ++i)
+    {
+        RuzCurve c;
+        c.Point(1) = RuzCurvePoint(100.0 * (i + 1), 0.01);
+        coarse.m_vPYCurves.push_back(c);
+    }
+    RegenerateAtNodeCount(coarse, 3); // 0, -2, -4
+    ASSERT_EQ(coarse.m_vNodes.size(), 3u);
+    for (const RuzXebPile& p : coarse.m_vNodes)
+        EXPECT_EQ(p.GetSection(), 1);
+    EXPECT_EQ(coarse.m_vRestraints[0].GetNode(), 2);
+    ASSERT_EQ(coarse.m_vPYCurves.size(), 3u);
+    EXPECT_EQ(coarse.m_vPYCurves[0].Point(1).p, 100.0);
+    EXPECT_EQ(coarse.m_vPYCurves[1].Point(1).p, 300.0);
+    EXPECT_EQ(coarse.m_vPYCurves[2].Point(1).p, 500.0);
+}
+
 // The search for a count: a count the law proposes is named only when its own verdict is
 // sound; a failed factorisation halves the elements; no more than kMaxAdviceProbes tries,
 // and none named when none passed.
