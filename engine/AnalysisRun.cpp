@@ -1,5 +1,6 @@
 #include "engine/AnalysisRun.h"
 
+#include "engine/NodeCountAdvice.h"
 #include "engine/PrecisionCheck.h"
 #include "engine/checks/DataChecks.h"
 #include "engine/nodegen/NodeGenerator.h"
@@ -92,14 +93,16 @@ const StringTableEntry kEngineStrings[] = {
                         "(condition estimate %s, limit %s): use at most %d nodes"},
     {kStrPrecisionLostAtAnyCount,
      "The total stiffness cannot be solved to sound precision with %d nodes (condition "
-     "estimate %s, limit %s), nor with fewer: the pile is too stiff for its supports"},
+     "estimate %s, limit %s), nor with fewer: no smaller node count tried could be; check "
+     "the bending stiffness of the sections against the soil springs and restraints"},
     {kStrUnfactorised,
      "The total stiffness cannot be solved to sound precision with %d nodes (it could not be "
      "factorised; the same pile with %d nodes gives a condition estimate of %s, limit %s): use "
      "at most %d nodes"},
     {kStrUnfactorisedAtAnyCount,
      "The total stiffness cannot be solved to sound precision with %d nodes (it could not be "
-     "factorised), nor with fewer: the pile is too stiff for its supports"},
+     "factorised), nor with fewer: no smaller node count tried could be; check the bending "
+     "stiffness of the sections against the soil springs and restraints"},
 };
 
 std::string Int(long long v)
@@ -158,8 +161,15 @@ void RegisterEngineStrings()
 CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
                            std::vector<int>& pointCounts, std::vector<double>& curveDisp,
                            std::vector<double>& curvePressure)
+    : CAnalysisRun(model, progress, pointCounts, curveDisp, curvePressure, false)
+{
+}
+
+CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
+                           std::vector<int>& pointCounts, std::vector<double>& curveDisp,
+                           std::vector<double>& curvePressure, bool probeOnly)
     : m_model(model), m_pProgress(progress), m_vPointCounts(pointCounts), m_vCurveDisp(curveDisp),
-      m_vCurvePressure(curvePressure)
+      m_vCurvePressure(curvePressure), m_bProbeOnly(probeOnly)
 {
     RegisterEngineStrings();
     m_nNodes = static_cast<int>(model.m_vNodes.size());
@@ -231,12 +241,17 @@ CAnalysisRun::CAnalysisRun(XebData& model, IAnalysisProgress* progress,
         m_pSolver->BuildTotalStiffness();
         if (!m_pSolver->Status().Regular())
         {
-            RefusePrecision(0.0);
+            if (!m_bProbeOnly) RefusePrecision(0.0);
             return;
         }
         // Once per run: later builds only soften the pile, which the soil springs (fixed
         // for the run) keep no worse conditioned.
         const double c = m_pSolver->TotalConditionEstimate();
+        if (m_bProbeOnly)
+        {
+            m_probe = {true, c};
+            return;
+        }
         const int steps = RefinementStepsFor(c);
         if (steps < 0)
         {
@@ -730,25 +745,42 @@ void CAnalysisRun::Terminate(Data::Termination code, const std::string& message)
 void CAnalysisRun::RefusePrecision(double c)
 {
     const std::string limit = Scientific(kMaxConditionEstimate);
+    // The counts tried are built on the model itself and probed; it is given back as it was.
+    const NodeCountAdvice advice =
+        AdviseNodeCountOfModel(m_model, c > 0.0 ? c : 0.0, kMaxAnalysisNodes);
     if (c > 0.0)
     {
         // Nothing failed to invert: the refusal is the message.
-        const int sound = SoundNodeCount(m_nNodes, c, kMaxAnalysisNodes);
         const std::string estimate = Scientific(c);
-        Terminate(
-            Data::Termination::TotalStiffnessSingular,
-            sound > 0
-                ? Format(Text(kStrPrecisionLost), {Int(m_nNodes), estimate, limit, Int(sound)})
-                : Format(Text(kStrPrecisionLostAtAnyCount), {Int(m_nNodes), estimate, limit}));
+        Terminate(Data::Termination::TotalStiffnessSingular,
+                  advice.nodes > 0 ? Format(Text(kStrPrecisionLost),
+                                            {Int(m_nNodes), estimate, limit, Int(advice.nodes)})
+                                   : Format(Text(kStrPrecisionLostAtAnyCount),
+                                            {Int(m_nNodes), estimate, limit}));
         return;
     }
     // The factorisation failed before any estimate: the same pile with fewer nodes tells.
     Terminate(Data::Termination::TotalStiffnessSingular);
-    const CoarserPileEstimate e = EstimateFromCoarserPile(m_pSolver->Problem(), kMaxAnalysisNodes);
-    AppendMessage(
-        e.sound > 0 ? Format(Text(kStrUnfactorised), {Int(m_nNodes), Int(e.nodes),
-                                                      Scientific(e.estimate), limit, Int(e.sound)})
-                    : Format(Text(kStrUnfactorisedAtAnyCount), {Int(m_nNodes)}));
+    AppendMessage(advice.nodes > 0
+                      ? Format(Text(kStrUnfactorised),
+                               {Int(m_nNodes), Int(advice.measuredNodes),
+                                Scientific(advice.measuredEstimate), limit, Int(advice.nodes)})
+                      : Format(Text(kStrUnfactorisedAtAnyCount), {Int(m_nNodes)}));
+}
+
+bool IsPrecisionRefusal(const Data::RuzXebResult& result)
+{
+    if (result.m_nTermination.Value() != Data::ToStored(Data::Termination::TotalStiffnessSingular))
+        return false;
+    // The opening of every refusal, up to its node count, and what only the refusal of a
+    // factorised stiffness says after it (earlier programs' words included).
+    const std::string text = Text(kStrPrecisionLost);
+    const std::string opening = text.substr(0, text.find('%'));
+    for (const std::string& line : result.m_vMessages)
+        if (line.rfind(opening, 0) == 0 &&
+            line.find(" nodes (condition estimate ") != std::string::npos)
+            return true;
+    return false;
 }
 
 void CAnalysisRun::ReportTermination(int code)
@@ -789,11 +821,17 @@ void TakeSoilSprings(SoilSetup soil, PileProblem& p)
     p.apiSand = std::move(soil.apiSand);
 }
 
-int RunAnalysisPass(IAnalysisProgress* progress, XebData& model)
+namespace
+{
+// The run's curve arrays of a model: the used point counts, displacements and resistances
+// of each node's curve; with specified p-y curves filled from the model's curves.
+void MakeCurveArrays(const XebData& model, std::vector<int>& counts, std::vector<double>& y,
+                     std::vector<double>& p)
 {
     const int n = static_cast<int>(model.m_vNodes.size());
-    std::vector<int> counts(n, 0);
-    std::vector<double> y(6 * n, 0.0), p(6 * n, 0.0);
+    counts.assign(n, 0);
+    y.assign(6 * n, 0.0);
+    p.assign(6 * n, 0.0);
     if (model.SoilMode() == SoilModel::SpecifiedPY)
     {
         const int curves = std::min<int>(n, static_cast<int>(model.m_vPYCurves.size()));
@@ -811,6 +849,24 @@ int RunAnalysisPass(IAnalysisProgress* progress, XebData& model)
             }
         }
     }
+}
+} // namespace
+
+StiffnessVerdict CAnalysisRun::ProbeStiffness(XebData& model)
+{
+    std::vector<int> counts;
+    std::vector<double> y, p;
+    MakeCurveArrays(model, counts, y, p);
+    const CAnalysisRun run(model, nullptr, counts, y, p, true);
+    return run.m_probe;
+}
+
+int RunAnalysisPass(IAnalysisProgress* progress, XebData& model)
+{
+    const int n = static_cast<int>(model.m_vNodes.size());
+    std::vector<int> counts;
+    std::vector<double> y, p;
+    MakeCurveArrays(model, counts, y, p);
     int termination;
     {
         CAnalysisRun run(model, progress, counts, y, p);

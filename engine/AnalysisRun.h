@@ -14,6 +14,7 @@
 
 #include "engine/AnalysisProgress.h"
 #include "engine/PileSolver.h"
+#include "engine/PrecisionCheck.h"
 #include "engine/SoilSprings.h"
 #include "model/Codes.h"
 #include "model/Results.h"
@@ -50,10 +51,21 @@ public:
 
     int Termination() const { return m_nTermination; }
 
+    // How the stiffness of a model (in the engine's units) stands before its first
+    // increment, as a run finds it: the soil set-up, the pile and the total stiffness
+    // factorised and the condition estimated, and nothing more (no increment, no message;
+    // a data error is not factorised). The model's results and API sand coefficients may
+    // be changed: a caller keeps what it needs of them.
+    static StiffnessVerdict ProbeStiffness(Data::XebData& model);
+
     // Stores the termination message and code in the model's last increment result.
     void ReportTermination(int code);
 
 private:
+    // probeOnly: stop after the condition estimate, into m_probe (ProbeStiffness).
+    CAnalysisRun(Data::XebData& model, IAnalysisProgress* progress, std::vector<int>& pointCounts,
+                 std::vector<double>& curveDisp, std::vector<double>& curvePressure,
+                 bool probeOnly);
     bool ValidateModel();
     bool PrepareCurveTables();
     void SetWaterCase(SoilSetupInput& in) const;
@@ -81,6 +93,8 @@ private:
     int m_nNodes = 0;
     int m_nTermination = 0;
     bool m_bEnded = false;
+    bool m_bProbeOnly = false;
+    StiffnessVerdict m_probe;
     std::vector<CMomentCurvatureLaw> m_vLaws;
     CPMultiplierTable m_tPMultiplier;
     std::vector<AdjustmentValues> m_vAdjustments;

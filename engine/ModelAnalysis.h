@@ -57,6 +57,15 @@ struct IncrementStatus
 IncrementStatus StatusOfResult(const Data::XebData& model, const Data::RuzXebResult& result,
                                int number);
 
+// Whether a result's termination code 3 is the refusal of a total stiffness that was
+// factorised but whose condition estimate passed the limit: nothing failed to invert, and
+// its message lines say so ("The total stiffness cannot be solved to sound precision with
+// N nodes (condition estimate ..."). False for a factorisation that failed (its lines hold
+// " ** Failed to invert total stiffness matrix **"), for any other code, and for a result
+// without such a line (files of programs that had no such refusal). Works the same on
+// results read from a file.
+bool IsPrecisionRefusal(const Data::RuzXebResult& result);
+
 struct AnalysisOutcome
 {
     CheckReport checks; // the data checks' lines (empty when not checked)

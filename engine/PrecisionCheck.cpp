@@ -283,81 +283,52 @@ int SoundNodeCount(int nodes, double conditionEstimate, int nodeLimit)
     return static_cast<int>(std::min<double>(std::floor(elements) + 1.0, nodeLimit));
 }
 
-namespace
+NodeCountAdvice AdviseNodeCount(int nodes, double estimate, int nodeLimit,
+                                const std::function<StiffnessVerdict(int)>& probe)
 {
-
-// The pile of `fine` with m of its nodes, spread evenly over its node numbers (the head and
-// the toe kept): each coarse element takes the bending flexibility of the elements it
-// spans, each node the springs and restraints of the fine nodes nearest to it.
-PileProblem CoarserPile(const PileProblem& fine, int m)
-{
-    const int n = static_cast<int>(fine.levels.size());
-    std::vector<int> kept(m);
-    for (int j = 0; j < m; ++j)
-        kept[j] = static_cast<int>(std::lround(static_cast<double>(j) * (n - 1) / (m - 1)));
-    // The coarse node nearest to each fine one.
-    std::vector<int> nearest(n);
-    for (int j = 0, i = 0; i < n; ++i)
+    NodeCountAdvice advice;
+    int probes = 0;
+    // Half the elements (at least one).
+    const auto halved = [](int m) { return std::max((m - 1) / 2 + 1, 2); };
+    // The largest count below `nodes` already shown sound.
+    int shown = 0;
+    int count = nodes;
+    // A pile that could not be factorised: fewer, longer elements until one is.
+    while (!(estimate > 0.0) && count > 2 && probes < kMaxAdviceProbes)
     {
-        while (j + 1 < m && kept[j + 1] - i < i - kept[j])
-            ++j;
-        nearest[i] = j;
+        count = halved(count);
+        const StiffnessVerdict v = probe(count);
+        ++probes;
+        if (!v.factorised) continue;
+        advice.measuredNodes = count;
+        advice.measuredEstimate = v.estimate;
+        if (v.Sound() && count <= nodeLimit) shown = count;
+        // A solver without an estimate (0) has said all it can.
+        estimate = v.estimate;
+        break;
     }
-    PileProblem c;
-    c.solver = SolverKind::Band;
-    c.levels.resize(m);
-    c.widths.resize(m);
-    c.bendingStiffness.resize(m);
-    c.soilStiffness.assign(m, 0.0);
-    const auto at = [](const std::vector<double>& v, int i)
-    { return i < static_cast<int>(v.size()) ? v[i] : 0.0; };
-    for (int j = 0; j < m; ++j)
+    if (!(estimate > 0.0))
     {
-        const int i = kept[j];
-        c.levels[j] = fine.levels[i];
-        c.widths[j] = at(fine.widths, i);
-        c.bendingStiffness[j] = at(fine.bendingStiffness, i);
-        if (j + 1 == m) continue;
-        double length = 0.0, flexibility = 0.0;
-        for (int k = i; k < kept[j + 1]; ++k)
+        advice.nodes = shown;
+        return advice;
+    }
+    int candidate = std::min(SoundNodeCount(count, estimate, nodeLimit), nodes - 1);
+    while (candidate > shown && candidate >= 2 && probes < kMaxAdviceProbes)
+    {
+        const StiffnessVerdict v = probe(candidate);
+        ++probes;
+        if (v.Sound())
         {
-            const double h = std::fabs(fine.levels[k] - fine.levels[k + 1]);
-            length += h;
-            flexibility += h / at(fine.bendingStiffness, k);
+            shown = candidate;
+            break;
         }
-        c.bendingStiffness[j] = length / flexibility;
+        if (v.factorised)
+            candidate = std::min(SoundNodeCount(candidate, v.estimate, nodeLimit), candidate - 1);
+        else
+            candidate = candidate > 2 ? halved(candidate) : 0;
     }
-    for (int i = 0; i < n; ++i)
-        c.soilStiffness[nearest[i]] += at(fine.soilStiffness, i);
-    for (PileRestraint r : fine.restraints)
-    {
-        if (r.node < 0 || r.node >= n) continue;
-        r.node = nearest[r.node];
-        c.restraints.push_back(r);
-    }
-    return c;
-}
-
-} // namespace
-
-CoarserPileEstimate EstimateFromCoarserPile(const PileProblem& problem, int nodeLimit)
-{
-    const int n = static_cast<int>(problem.levels.size());
-    for (int step = 2, m = n; m > 2; step *= 2)
-    {
-        m = std::max((n - 1) / step + 1, 2);
-        CPileSolver coarse(CoarserPile(problem, m));
-        coarse.BuildPileStiffness(false);
-        if (!coarse.Status().Regular()) continue;
-        coarse.BuildTotalStiffness();
-        if (!coarse.Status().Regular()) continue;
-        CoarserPileEstimate e;
-        e.nodes = m;
-        e.estimate = coarse.TotalConditionEstimate();
-        e.sound = std::min(SoundNodeCount(m, e.estimate, nodeLimit), n - 1);
-        return e;
-    }
-    return {};
+    advice.nodes = shown;
+    return advice;
 }
 
 void CPileSolver::SetRefinementSteps(int steps, bool everySolve)

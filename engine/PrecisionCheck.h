@@ -15,6 +15,7 @@
 
 #include "engine/BandMatrix.h"
 
+#include <functional>
 #include <vector>
 
 namespace Vexal::Engine
@@ -49,20 +50,43 @@ int RefinementStepsFor(double conditionEstimate);
 // node limit of the data checks); 0 when no pile of two or more nodes would do.
 int SoundNodeCount(int nodes, double conditionEstimate, int nodeLimit);
 
-struct PileProblem;
-
-// What a pile can take whose total stiffness could not be factorised at all (so no
-// estimate of its own exists): the same pile cut into fewer, longer elements (every
-// second node kept, then every fourth, ...; the elements' bending flexibilities, the
-// springs and the restraints carried over) until one is factorised; its estimate then
-// names the count as for a pile that was (SoundNodeCount), below the count that failed.
-struct CoarserPileEstimate
+// How the total stiffness of a pile stands before its first increment: factorised (its
+// rotation block and the total stiffness both regular) and the condition estimate of the
+// total stiffness. Sound when a run would go on to its increments.
+struct StiffnessVerdict
 {
-    int nodes = 0;         // of the coarser pile that was factorised; 0: none was
-    double estimate = 0.0; // its condition estimate
-    int sound = 0;         // the count the pile can take; 0: none
+    bool factorised = false;
+    double estimate = 0.0;
+
+    bool Sound() const { return factorised && estimate <= kMaxConditionEstimate; }
 };
-CoarserPileEstimate EstimateFromCoarserPile(const PileProblem& problem, int nodeLimit);
+
+// The node count named to a refused pile. A count is named only when the pile at that count
+// was itself factorised with an estimate within kMaxConditionEstimate: the n⁴ law
+// (SoundNodeCount) only proposes counts; sections that alternate along the pile, a soft node
+// or lone supports break the law, and a count taken from it alone could fail again.
+struct NodeCountAdvice
+{
+    int nodes = 0; // the count shown sound, below the refused one; 0: none was found
+    // For a pile that could not be factorised at all: the first smaller count whose pile
+    // was, and its estimate (0: none was).
+    int measuredNodes = 0;
+    double measuredEstimate = 0.0;
+};
+
+// The most counts AdviseNodeCount tries: each is a stiffness build and factorisation of the
+// pile at that count, far less than the run that was refused.
+inline constexpr int kMaxAdviceProbes = 8;
+
+// Advice for a pile of `nodes` nodes that was refused: `estimate` is its condition estimate,
+// or 0 when its total stiffness could not be factorised. probe(m) gives the verdict on the
+// same pile at m nodes. Without an estimate, the pile at half the elements is tried, then at
+// half of those, until one is factorised; from an estimate, the count SoundNodeCount
+// proposes (below `nodes`, at most nodeLimit) is tried, and from its own estimate the next,
+// each smaller than the last; a factorisation that fails halves the elements again. At most
+// kMaxAdviceProbes tries, in an order fixed by the verdicts alone.
+NodeCountAdvice AdviseNodeCount(int nodes, double estimate, int nodeLimit,
+                                const std::function<StiffnessVerdict(int)>& probe);
 
 // An estimate (a lower bound, in practice within a small factor) of the 1-norm
 // condition number of S·M·S, S the scaling of M to a unit diagonal (entries of a

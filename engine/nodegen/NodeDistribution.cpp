@@ -77,8 +77,8 @@ bool CNodeGenerator::DistributeNodes()
         m_vSegments.clear();
         // A user's maximum above what an analysis takes is not what stopped it: say so.
         return Fail(m_settings.nMaxNodes > nMax && m_nNodeCount > nMax
-                        ? std::string(NodeGenText::TooManyNodes) + " More than " +
-                              std::to_string(nMax) + " nodes are needed; " + LimitText() + "."
+                        ? std::string(NodeGenText::TooManyNodesForAnalysis) + " More than " +
+                              std::to_string(nMax) + " nodes are needed; " + LimitText(false) + "."
                         : std::string(NodeGenText::TooManyNodes));
     };
     // A ratio below 1 can never be met, and every restart must follow an added node; the

@@ -115,12 +115,14 @@ void CNodeGenerator::CollectFixedNodes()
     m_limits.nMaxNodes = std::min(m_settings.nMaxNodes, kMaxAnalysisNodes);
 }
 
-std::string CNodeGenerator::LimitText() const
+std::string CNodeGenerator::LimitText(bool userPassed) const
 {
-    const std::string limit = Vexal::FileIO::FormatInt(m_limits.nMaxNodes);
-    return m_settings.nMaxNodes > kMaxAnalysisNodes
-               ? "an analysis takes at most " + limit + " nodes"
-               : "the maximum number of nodes is " + limit;
+    const std::string analysis =
+        "an analysis takes at most " + Vexal::FileIO::FormatInt(m_limits.nMaxNodes) + " nodes";
+    if (!userPassed) return analysis;
+    const std::string user =
+        "the maximum number of nodes is " + Vexal::FileIO::FormatInt(m_settings.nMaxNodes);
+    return m_settings.nMaxNodes > m_limits.nMaxNodes ? user + ", and " + analysis : user;
 }
 
 bool CNodeGenerator::Fail(const std::string& text)
@@ -245,10 +247,14 @@ bool CNodeGenerator::ComputeNodeLevels()
         const std::string count = needed < 1e15
                                       ? Vexal::FileIO::FormatInt(static_cast<long long>(needed))
                                       : FormatSignificant(needed, 3);
-        return Fail(std::string(NodeGenText::MaxSpacingTooMany) + " A maximum node spacing of " +
+        // Only the analysis's count passed, or the user's maximum as well.
+        const bool userPassed = !(needed <= static_cast<double>(m_settings.nMaxNodes));
+        return Fail(std::string(userPassed ? NodeGenText::MaxSpacingTooMany
+                                           : NodeGenText::MaxSpacingTooManyForAnalysis) +
+                    " A maximum node spacing of " +
                     FormatSignificant(m_settings.dMaxNodeSpacing * m_settings.dLengthFactor, 6) +
-                    " " + m_settings.sLengthLabel + " needs " + count + " nodes; " + LimitText() +
-                    ".");
+                    " " + m_settings.sLengthLabel + " needs " + count + " nodes; " +
+                    LimitText(userPassed) + ".");
     }
     m_vNodeLevels = std::move(v);
     return true;

@@ -39,6 +39,14 @@ inline constexpr const char* MaxSpacingTooMany =
     "The number of nodes generated exceeds the maximum nodes limit specified by the user. This "
     "happens due to maximum node spacing limit specified. Consider changing either of the above "
     "two limits.";
+// The same two refusals where only the node count an analysis takes (kMaxAnalysisNodes),
+// below the user's maximum, was passed: the user's limit is not what stopped it.
+inline constexpr const char* TooManyNodesForAnalysis =
+    "Total Number of Nodes is exceeding what an analysis takes! Stopping Node Generation!";
+inline constexpr const char* MaxSpacingTooManyForAnalysis =
+    "The number of nodes generated exceeds the number of nodes an analysis takes. This "
+    "happens due to maximum node spacing limit specified. Consider a larger maximum node "
+    "spacing.";
 inline constexpr const char* NotHere = "Should not be here!";
 } // namespace NodeGenText
 
@@ -127,8 +135,9 @@ private:
     void CollectFixedNodes();
     void AssignNodeNumbers();
     bool Fail(const std::string& text);
-    // The limit on the count, as the messages name it.
-    std::string LimitText() const;
+    // The limit on the count that was passed, as the messages name it: the user's maximum
+    // (and the analysis's, when that is below it) when userPassed, else the analysis's.
+    std::string LimitText(bool userPassed) const;
     void RecomputeAll();
     int GradeSegmentRun(int s, int c);
     void GradeTowardsSegment(int j, int c);

@@ -1,6 +1,7 @@
 #include "engine/AnalysisRun.h"
 
 #include "engine/ModelAnalysis.h"
+#include "engine/NodeCountAdvice.h"
 #include "engine/PileSolver.h"
 #include "engine/checks/DataChecks.h"
 #include "model/XebData.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -290,8 +292,11 @@ TEST(AnalysisRunTermination, PileWithoutSpringsCannotInvertTheTotalStiffness)
     EXPECT_EQ(messages[0], " ** Failed to invert total stiffness matrix **");
     // No count of nodes will do: the pile rests on nothing.
     EXPECT_EQ(messages[1], "The total stiffness cannot be solved to sound precision with 6 nodes "
-                           "(it could not be factorised), nor with fewer: the pile is too stiff "
-                           "for its supports");
+                           "(it could not be factorised), nor with fewer: no smaller node count "
+                           "tried could be; check the bending stiffness of the sections against "
+                           "the soil springs and restraints");
+    // A factorisation failed: not a refusal of a stiffness that was factorised.
+    EXPECT_FALSE(IsPrecisionRefusal(m.m_vResults.back()));
 }
 
 TEST(AnalysisRunTermination, DeflectionLimitAndNegativeEffectiveStress)
@@ -609,6 +614,30 @@ int NamedNodeCount(const std::string& message)
     return std::atoi(message.c_str() + at + key.size());
 }
 
+// A refusal's advice: where none is expected, no count and the words that say so; else a
+// count of two or more below the refused one, and the model made with that many nodes
+// (make) analyses soundly, without the data checks as the refused run.
+void ExpectNamedCountAnalyses(const std::string& why, int nodes, bool expectNamed,
+                              const std::function<void(XebData&, int)>& make)
+{
+    const int named = NamedNodeCount(why);
+    if (!expectNamed)
+    {
+        EXPECT_EQ(named, -1) << why;
+        EXPECT_NE(why.find("nor with fewer"), std::string::npos) << why;
+        return;
+    }
+    ASSERT_GE(named, 2) << why;
+    EXPECT_LT(named, nodes) << why;
+    XebData m;
+    make(m, named);
+    ASSERT_EQ(m.m_vNodes.size(), static_cast<std::size_t>(named));
+    AnalysisOptions options;
+    options.check = false;
+    const AnalysisOutcome rerun = AnalyseModelChecked(m, options);
+    EXPECT_TRUE(rerun.Sound()) << named << " nodes: " << m.m_vResults.back().m_vMessages.back();
+}
+
 // Piles of very many nodes (the band solver: the dense reference cannot hold them):
 // every profile within 1e-3 of its peak from the closed form, or termination code 3 with
 // the reason; never a wrong answer reported as sound. Each case's condition estimate is
@@ -778,25 +807,231 @@ TEST(AnalysisRunPrecision, EveryRefusalNamesACountThatRunsOrSaysNoneWill)
             std::find(messages.begin(), messages.end(),
                       " ** Failed to invert total stiffness matrix **") != messages.end();
         EXPECT_EQ(failedToInvert, !c.factorised);
+        // What the report reads of it: only a factorised stiffness is a precision refusal.
+        EXPECT_EQ(IsPrecisionRefusal(m.m_vResults[0]), c.factorised);
         // What every caller prints.
         std::string told;
         for (const std::string& line : outcome.Problems())
             told += line + "\n";
         EXPECT_NE(told.find(why), std::string::npos) << told;
-        const int named = NamedNodeCount(why);
-        if (!c.named)
+        ExpectNamedCountAnalyses(why, c.nodes, c.named,
+                                 [&](XebData& sound, int named) { pile(sound, c, named); });
+    }
+    SetDefaultSolverKind(before);
+}
+
+// The pile a count names: evenly spaced nodes, each with the section of the pile at its
+// level (that of the last old node at or above it), so a pattern of sections follows the
+// levels; restraints, loads and pushover points at the nearest new node, a stratum from the
+// first new node at or below its top, specified curves from the nearest old node.
+TEST(AnalysisRunPrecision, APileRegeneratedAtACountKeepsItsSectionsByLevel)
+{
+    XebData m;
+    MakePile(m, 4.0, 5, 1e9); // levels 0, -1, ..., -4
+    m.m_vSections.emplace_back("soft", 0.5, 1e6, 0);
+    for (int i : {1, 3})
+        m.m_vNodes[i].SetSection(2);
+    AddElasticSoil(m, 1e6);
+    m.m_vSoils[0].m_nTopNode = 3; // -2
+    AddRestraint(m, 4, 1e6, 0.0); // -3
+    AddLoad(m, 2, 1e3, 0.0);      // -1
+    m.m_vPushoverData.emplace_back();
+    m.m_vPushoverData[0].m_nLoadNode = 1;
+    m.m_vPushoverData[0].m_nDispNode = 5;
+
+    RegenerateAtNodeCount(m, 9); // levels 0, -0.5, ..., -4
+    ASSERT_EQ(m.m_vNodes.size(), 9u);
+    const std::vector<int> sections{1, 1, 2, 2, 1, 1, 2, 2, 1};
+    for (int j = 0; j < 9; ++j)
+    {
+        EXPECT_DOUBLE_EQ(m.m_vNodes[j].GetLevel(), -0.5 * j) << j;
+        EXPECT_EQ(m.m_vNodes[j].GetSection(), sections[j]) << j;
+        EXPECT_EQ(m.GetEIAtNode(j), sections[j] == 1 ? 1e9 : 1e6) << j;
+    }
+    EXPECT_EQ(m.m_vNodes.back().GetLevel(), -4.0);
+    EXPECT_EQ(m.m_vSoils[0].m_nTopNode.Value(), 5);
+    EXPECT_EQ(m.m_vRestraints[0].GetNode(), 7);
+    EXPECT_EQ(m.m_vLoads[0].GetNode(), 3);
+    EXPECT_EQ(m.m_vPushoverData[0].m_nLoadNode.Value(), 1);
+    EXPECT_EQ(m.m_vPushoverData[0].m_nDispNode.Value(), 9);
+
+    // Three nodes fall on the stiff sections alone; the restraint's -3 is as near -2 as -4:
+    // the upper one.
+    XebData coarse;
+    MakePile(coarse, 4.0, 5, 1e9);
+    coarse.m_vSections.emplace_back("soft", 0.5, 1e6, 0);
+    coarse.m_vNodes[1].SetSection(2);
+    coarse.m_vNodes[3].SetSection(2);
+    AddRestraint(coarse, 4, 1e6, 0.0);
+    // Specified curves: each new node takes the curve of the old node nearest it.
+    coarse.m_General.m_nSoilModel = 1;
+    for (int i = 0; i < 5; ++i)
+    {
+        RuzCurve c;
+        c.Point(1) = RuzCurvePoint(100.0 * (i + 1), 0.01);
+        coarse.m_vPYCurves.push_back(c);
+    }
+    RegenerateAtNodeCount(coarse, 3); // 0, -2, -4
+    ASSERT_EQ(coarse.m_vNodes.size(), 3u);
+    for (const RuzXebPile& p : coarse.m_vNodes)
+        EXPECT_EQ(p.GetSection(), 1);
+    EXPECT_EQ(coarse.m_vRestraints[0].GetNode(), 2);
+    ASSERT_EQ(coarse.m_vPYCurves.size(), 3u);
+    EXPECT_EQ(coarse.m_vPYCurves[0].Point(1).p, 100.0);
+    EXPECT_EQ(coarse.m_vPYCurves[1].Point(1).p, 300.0);
+    EXPECT_EQ(coarse.m_vPYCurves[2].Point(1).p, 500.0);
+}
+
+// The search for a count: a count the law proposes is named only when its own verdict is
+// sound; a failed factorisation halves the elements; no more than kMaxAdviceProbes tries,
+// and none named when none passed.
+TEST(AnalysisRunPrecision, TheAdviceNamesOnlyACountItsProbePassed)
+{
+    struct Case
+    {
+        const char* name;
+        int nodes;
+        double estimate;
+        std::function<StiffnessVerdict(int)> probe;
+        int named;
+    };
+    // The n⁴ law holds: the estimate of m nodes.
+    const auto law = [](int m) {
+        return StiffnessVerdict{true, 1e15 * std::pow((m - 1) / 999.0, 4)};
+    };
+    const Case cases[] = {
+        {"the law's count passes", 2000, 16e15, law, SoundNodeCount(2000, 16e15, 5000)},
+        // Odd counts cannot be factorised: the law's count (901) fails, and so does its
+        // half (451); the half of that (226) passes.
+        {"odd counts fail", 2001, 16e15, [&](int m) { return m % 2 ? StiffnessVerdict{} : law(m); },
+         226},
+        // Every count is refused: none is named.
+        {"none passes", 2000, 16e15,
+         [](int) {
+             return StiffnessVerdict{true, 1e16};
+         },
+         0},
+        {"none factorises", 2000, 0.0, [](int) { return StiffnessVerdict{}; }, 0},
+        // Not factorised above 500 nodes: halved to 1,000, then to 500, which passes; the
+        // law's count from there (899) does not factorise.
+        {"halved until factorised", 2000, 0.0,
+         [&](int m) { return m > 500 ? StiffnessVerdict{} : law(m); }, 500},
+        // As the last, but the law's count from 500 passes.
+        {"halved, then the law", 2000, 0.0,
+         [&](int m) {
+             return m > 500 && m < 1000 ? law(m) : m > 500 ? StiffnessVerdict{} : law(m);
+         },
+         std::min(SoundNodeCount(500, law(500).estimate, 5000), 1999)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int tries = 0;
+        std::vector<int> passed;
+        const NodeCountAdvice a = AdviseNodeCount(c.nodes, c.estimate, 5000,
+                                                  [&](int m)
+                                                  {
+                                                      ++tries;
+                                                      const StiffnessVerdict v = c.probe(m);
+                                                      if (v.Sound()) passed.push_back(m);
+                                                      return v;
+                                                  });
+        EXPECT_LE(tries, kMaxAdviceProbes);
+        EXPECT_EQ(a.nodes, c.named);
+        if (a.nodes > 0) EXPECT_NE(std::find(passed.begin(), passed.end(), a.nodes), passed.end());
+    }
+}
+
+// Piles the n⁴ law of the estimate does not describe: sections that alternate node by
+// node, one soft node, springs at the toe alone, a head restraint alone, very stiff
+// restraints. Each refusal names a count only when the pile regenerated at that count (the
+// same sections along it) analyses soundly, which the test does; otherwise it names none.
+// 1,000 alternating nodes were told "use at most 999 nodes", which failed to invert the
+// pile stiffness.
+TEST(AnalysisRunPrecision, AdversarialPilesNameOnlyACountThatAnalyses)
+{
+    const SolverKind before = DefaultSolverKind();
+    SetDefaultSolverKind(SolverKind::Band);
+    enum Kind
+    {
+        Alternating,     // EI 1e15 and 1 N·m², node by node
+        SoftNode,        // one node in the middle with EI 1 N·m²
+        ToeSprings,      // the soil starts at the toe node
+        HeadOnly,        // no soil; the head fixed by a restraint
+        StiffRestraints, // rotations held by 1e20 at the head, midway and the toe
+    };
+    struct Case
+    {
+        const char* name;
+        Kind kind;
+        int nodes;
+        double length, ei, modulus; // m, N·m², Pa
+        bool named;                 // a count is named (else: none found)
+    };
+    const Case cases[] = {
+        {"alternating", Alternating, 1000, 10, 1e15, 1e6, true},
+        // No count of those tried keeps only stiff sections or only a pattern that factorises.
+        {"alternating", Alternating, 2000, 10, 1e15, 1e6, false},
+        {"soft node", SoftNode, 1000, 10, 1e15, 1e6, true},
+        // Nothing holds the pile's tilt about its toe at any count.
+        {"toe springs", ToeSprings, 3000, 10, 1e12, 1e7, false},
+        // A cantilever from its head: the soil gives nothing.
+        {"head restraint only", HeadOnly, 5000, 30, 1e9, 0.0, true},
+        {"head restraint only", HeadOnly, 5000, 10, 1e9, 0.0, true},
+        {"stiff restraints", StiffRestraints, 5000, 10, 1e9, 1e6, true},
+        {"stiff restraints", StiffRestraints, 2000, 30, 1e12, 1e4, true},
+    };
+    auto build = [](XebData& m, const Case& c)
+    {
+        MakePile(m, c.length, c.nodes, c.ei);
+        if (c.kind == Alternating || c.kind == SoftNode)
         {
-            EXPECT_EQ(named, -1) << why;
-            EXPECT_NE(why.find("nor with fewer"), std::string::npos) << why;
-            continue;
+            m.m_vSections.emplace_back("soft", 1.0, 1.0, 0);
+            for (int i = 0; i < c.nodes; ++i)
+                if (c.kind == Alternating ? i % 2 == 1 : i == c.nodes / 2)
+                    m.m_vNodes[i].SetSection(2);
         }
-        ASSERT_GT(named, 1) << why;
-        EXPECT_LT(named, c.nodes) << why;
-        XebData sound;
-        pile(sound, c, named);
-        const AnalysisOutcome rerun = AnalyseModelChecked(sound, options);
-        EXPECT_TRUE(rerun.Sound())
-            << named << " nodes: " << sound.m_vResults.back().m_vMessages.back();
+        AddElasticSoil(m, c.modulus);
+        if (c.kind == ToeSprings) m.m_vSoils[0].m_nTopNode = c.nodes;
+        if (c.kind == HeadOnly) AddRestraint(m, 1, 1e12, 1e12);
+        if (c.kind == StiffRestraints)
+        {
+            // The rotations held fast: the pile still sways on the soil.
+            AddRestraint(m, 1, 0.0, 1e20);
+            AddRestraint(m, c.nodes / 2, 0.0, 1e20);
+            AddRestraint(m, c.nodes, 0.0, 1e20);
+        }
+        AddLoad(m, 1, 10e3, 0.0);
+    };
+    AnalysisOptions options;
+    options.check = false;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.nodes) + " nodes");
+        XebData m, fresh;
+        build(m, c);
+        build(fresh, c);
+        const AnalysisOutcome outcome = AnalyseModelChecked(m, options);
+        ASSERT_EQ(outcome.termination, 3) << m.m_vResults.back().m_vMessages.back();
+        const std::string why = m.m_vResults.back().m_vMessages.back();
+        EXPECT_NE(why.find("cannot be solved to sound precision with " + std::to_string(c.nodes) +
+                           " nodes"),
+                  std::string::npos)
+            << why;
+        // The refused model is left as it was: the counts tried were built on it and taken
+        // back.
+        EXPECT_EQ(m.m_vNodes, fresh.m_vNodes);
+        EXPECT_EQ(m.m_vRestraints, fresh.m_vRestraints);
+        EXPECT_EQ(m.m_vLoads, fresh.m_vLoads);
+        EXPECT_EQ(m.m_vSoils[0].m_nTopNode.Value(), fresh.m_vSoils[0].m_nTopNode.Value());
+        EXPECT_EQ(m.m_vResults.size(), 1u);
+        // The model as the user regenerates it with that many nodes.
+        ExpectNamedCountAnalyses(why, c.nodes, c.named,
+                                 [&](XebData& fewer, int named)
+                                 {
+                                     build(fewer, c);
+                                     RegenerateAtNodeCount(fewer, named);
+                                 });
     }
     SetDefaultSolverKind(before);
 }

@@ -257,6 +257,55 @@ TEST(NodeGeneratorLevels, EachFailureGivesItsTextAndNoLevels)
     }
 }
 
+// A maximum above what an analysis takes (5,000 nodes) is not what stops a generation that
+// passes only the analysis's count: the message names that count alone. Where the user's
+// maximum is passed, the message says so.
+TEST(NodeGeneratorLevels, AtTheAnalysisCountTheMessageNamesThatCountAlone)
+{
+    struct Row
+    {
+        const char* name;
+        NodeGenLevels levels;
+        NodeGenSettings settings;
+        std::string text;
+    };
+    // Two stratum tops 4 mm apart and no growth allowed: about 7,500 nodes.
+    const NodeGenLevels close{{0, -30}, {}, {}, {}, {-0.012, -0.016}};
+    const NodeGenLevels plain{{0, -30}, {}, {}, {}, {}};
+    const std::string spacing = " A maximum node spacing of 0.005 m needs 6002 nodes; ";
+    const Row rows[] = {
+        {"distribution, maximum 10,000",
+         close,
+         {1.0, 10000, 0},
+         std::string(NodeGenText::TooManyNodesForAnalysis) +
+             " More than 5000 nodes are needed; an analysis takes at most 5000 nodes."},
+        {"distribution, maximum 3,000", close, {1.0, 3000, 0}, NodeGenText::TooManyNodes},
+        {"spacing, maximum 10,000",
+         plain,
+         {1.5, 10000, 0.005},
+         NodeGenText::MaxSpacingTooManyForAnalysis + spacing +
+             "an analysis takes at most 5000 nodes."},
+        {"spacing, maximum 6,000",
+         plain,
+         {1.5, 6000, 0.005},
+         NodeGenText::MaxSpacingTooMany + spacing +
+             "the maximum number of nodes is 6000, and an analysis takes at most 5000 nodes."},
+        {"spacing, maximum 3,000",
+         plain,
+         {1.5, 3000, 0.005},
+         NodeGenText::MaxSpacingTooMany + spacing + "the maximum number of nodes is 3000."},
+    };
+    for (const Row& row : rows)
+    {
+        CCollectingNotifier notifier;
+        CNodeGenerator gen(row.levels, row.settings, &notifier);
+        EXPECT_TRUE(Generate(gen).empty()) << row.name;
+        EXPECT_EQ(gen.LastError(), row.text) << row.name;
+        ASSERT_EQ(notifier.m_vMessages.size(), 1u) << row.name;
+        EXPECT_EQ(notifier.m_vMessages[0], row.text) << row.name;
+    }
+}
+
 TEST(NodeGeneratorLevels, MaximumIsTestedOnlyWhenANodeIsAdded)
 {
     // Five fixed levels at even spacing need no added node: N_max 3 does not stop them.

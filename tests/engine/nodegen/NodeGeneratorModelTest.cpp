@@ -140,7 +140,8 @@ TEST_F(NodeGeneratorModel, FailureLeavesTheNodeListAsItWas)
 
 // The generator makes no pile the analysis would refuse for its count, whatever the
 // maximum number of nodes of the general data allows: it refuses with the count the
-// spacing needs, the spacing in the user's length unit and the limit, and keeps the nodes.
+// spacing needs, the spacing in the user's length unit and the limit that was passed (the
+// user's only when the count passes it), and keeps the nodes.
 // A spacing that fits is generated.
 TEST_F(NodeGeneratorModel, NoMorePilesThanAnAnalysisTakes)
 {
@@ -157,13 +158,20 @@ TEST_F(NodeGeneratorModel, NoMorePilesThanAnAnalysisTakes)
         int maxNodes;
         const char* lengthUnit;
         const char* spacingText; // in the length unit
+        const char* opening;     // whose limit was passed
         const char* limitText;
     };
+    // The spacing of 0.0035 m needs 6,651 nodes: below a maximum of 10,000 only the count an
+    // analysis takes is passed, and the message says that alone.
+    const char* analysis = NodeGenText::MaxSpacingTooManyForAnalysis;
+    const char* user = NodeGenText::MaxSpacingTooMany;
     const Case cases[] = {
-        {0.0035, 10000, "m", "0.0035 m", "an analysis takes at most 5000 nodes"},
-        {0.0035, 1000000, "ft", "0.0114829 ft", "an analysis takes at most 5000 nodes"},
-        {0.0035, 3000, "m", "0.0035 m", "the maximum number of nodes is 3000"},
-        {0.02, 10000, "m", nullptr, nullptr},
+        {0.0035, 10000, "m", "0.0035 m", analysis, "an analysis takes at most 5000 nodes"},
+        {0.0035, 1000000, "ft", "0.0114829 ft", analysis, "an analysis takes at most 5000 nodes"},
+        {0.0035, 3000, "m", "0.0035 m", user, "the maximum number of nodes is 3000"},
+        {0.0035, 6000, "m", "0.0035 m", user,
+         "the maximum number of nodes is 6000, and an analysis takes at most 5000 nodes"},
+        {0.02, 10000, "m", nullptr, nullptr, nullptr},
     };
     for (const Case& c : cases)
     {
@@ -188,9 +196,9 @@ TEST_F(NodeGeneratorModel, NoMorePilesThanAnAnalysisTakes)
         EXPECT_GT(needed, 5000.0);
         EXPECT_FALSE(made);
         EXPECT_EQ(model.m_vNodes.size(), nodesBefore);
-        EXPECT_EQ(error, std::string(NodeGenText::MaxSpacingTooMany) +
-                             " A maximum node spacing of " + c.spacingText + " needs " +
-                             std::to_string(fine.size()) + " nodes; " + c.limitText + ".");
+        EXPECT_EQ(error, std::string(c.opening) + " A maximum node spacing of " + c.spacingText +
+                             " needs " + std::to_string(fine.size()) + " nodes; " + c.limitText +
+                             ".");
     }
 }
 

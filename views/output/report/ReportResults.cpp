@@ -131,13 +131,16 @@ bool ReportWriter::WriteTermination(const Data::RuzXebResult& res)
     using Data::Termination;
     const Termination code = Data::FromStored<Termination>(res.m_nTermination.Value());
     if (code == Termination::Completed) return false;
-    // No convergence: the message lines already end with the engine's own message.
-    const char* message = code == Termination::DataError ? "** Data error **"
-                          : code == Termination::PileStiffnessSingular
-                              ? " ** Failed to invert pile stiffness matrix **"
-                          : code == Termination::TotalStiffnessSingular
-                              ? " ** Failed to invert total stiffness matrix **"
-                              : nullptr;
+    // No convergence: the message lines already end with the engine's own message. A
+    // refusal for precision of a stiffness that was factorised: nothing failed to invert,
+    // and its message lines say why it stopped.
+    const char* message =
+        code == Termination::DataError ? "** Data error **"
+        : code == Termination::PileStiffnessSingular
+            ? " ** Failed to invert pile stiffness matrix **"
+        : code == Termination::TotalStiffnessSingular && !Engine::IsPrecisionRefusal(res)
+            ? " ** Failed to invert total stiffness matrix **"
+            : nullptr;
     if (message)
     {
         Line(message);

@@ -1,5 +1,6 @@
 #include "tests/views/output/report/ReportFixture.h"
 
+#include <algorithm>
 #include <clocale>
 
 using namespace Vexal;
@@ -198,6 +199,60 @@ TEST_F(ReportModel, TerminationEndsTheResultsWithTheEngineMessage)
         EXPECT_EQ(d.blocks.back().kind, ReportBlock::Blank);
         m.m_General.m_nAnalysisType = 0;
         m.m_vPushoverResults.clear();
+    }
+}
+
+// Termination code 3 stands for two things: a total stiffness that failed to factorise, and
+// one that was factorised but refused for its condition estimate. The report adds "Failed
+// to invert" only where a factorisation failed, as the run's own message lines tell;
+// results of older programs (the line before the refusal, or no lines at all) read so too.
+TEST_F(ReportModel, FailedToInvertStandsOnlyWhereAFactorisationFailed)
+{
+    const std::string failed = " ** Failed to invert total stiffness matrix **";
+    const std::string refused = "The total stiffness cannot be solved to sound precision with "
+                                "5000 nodes (condition estimate 7.1e+15, limit 1.0e+15): use at "
+                                "most 4012 nodes";
+    const std::string none = "The total stiffness cannot be solved to sound precision with 1000 "
+                             "nodes (condition estimate 3.2e+18, limit 1.0e+15), nor with fewer: "
+                             "no smaller node count tried could be; check the bending stiffness "
+                             "of the sections against the soil springs and restraints";
+    const std::string unfactorised =
+        "The total stiffness cannot be solved to sound precision with 2000 nodes (it could not "
+        "be factorised; the same pile with 1000 nodes gives a condition estimate of 8.6e+15, "
+        "limit 1.0e+15): use at most 525 nodes";
+    const std::string older = "The total stiffness cannot be solved to sound precision with 5000 "
+                              "nodes (condition estimate 2.3e+15, limit 1.0e+15): use fewer nodes";
+    struct Case
+    {
+        const char* name;
+        Strings messages;
+        bool failedLine; // the report ends with its own "Failed to invert" line
+    };
+    const Case cases[] = {
+        {"refused for precision", {refused}, false},
+        {"refused, no count", {none}, false},
+        {"an older program's refusal", {failed, older}, false},
+        {"factorisation failed", {failed, unfactorised}, true},
+        {"failed in a rebuild", {"   1\t   0.52\t3\t 0.0100\t   0.01", failed}, true},
+        {"a file without lines", {}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m.m_vResults.clear();
+        AddIncrement(0.01, 3).m_vMessages = c.messages;
+        m.m_vResults.back().m_vNodeResults.clear();
+        const Strings lines = Lines(Doc(Ctx(ReportResults)));
+        ASSERT_FALSE(lines.empty());
+        // The run's own lines, as they stand, then the report's line where it belongs.
+        const std::size_t own =
+            static_cast<std::size_t>(std::count(c.messages.begin(), c.messages.end(), failed));
+        EXPECT_EQ(static_cast<std::size_t>(std::count(lines.begin(), lines.end(), failed)),
+                  own + (c.failedLine ? 1 : 0));
+        if (c.failedLine)
+            EXPECT_EQ(lines.back(), failed);
+        else
+            EXPECT_EQ(lines.back(), c.messages.back());
     }
 }
 
