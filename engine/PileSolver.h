@@ -1,7 +1,7 @@
 #pragma once
 
 // The numerical core of one analysis: the pile as a beam of two-degree-of-
-// freedom nodes with the rotations condensed out, one linear soil spring per
+// freedom nodes (deflection and rotation), one linear soil spring per
 // node plus a nodal correction force that brings the spring back onto its p-y
 // curve, load increments with relaxed iteration, and the statics of each
 // converged increment. It works on a plain description of the pile (PileProblem)
