@@ -27,8 +27,9 @@
 # whole output and its record of each test's exit status are read there.
 #
 # With --failed-in it runs nothing and names, one "<test> (<how>)" a line, every test that
-# the ctest output saved in each LOG lists as failed, however it ended (the end-of-run
-# summary of scripts/test.sh).
+# the output of a stage saved in each LOG names as crashed (with the stage's reason) or
+# that ctest lists there as failed, however it ended (the end-of-run summary of
+# scripts/test.sh).
 #
 # Exit status: 0 when the stage passes, 1 when it fails, 2 for a usage error.
 set -uo pipefail
@@ -68,7 +69,14 @@ if [ "$failed_in" -eq 1 ]; then
   [ $# -gt 0 ] || { echo "ctest-stage: --failed-in needs a log" >&2; exit 2; }
   for log in "$@"; do
     [ -f "$log" ] || { echo "ctest-stage: no log $log" >&2; exit 2; }
-    failures "$log" | sed -E 's/\t(.*)$/ (\1)/'
+    # The stage's own list of crashes first: a test that crashed by a rule of the stage's
+    # (a passed test's report, a script's exit status) is named so, and only once.
+    {
+      awk '/^==== crashed, aborted or reported by a sanitizer/ { on = 1; next }
+           !/^  / { on = 0 }
+           on' "$log" | sed -n -E 's/^  (.+) \(([^()]+)\)$/\1\t\2/p'
+      failures "$log"
+    } | awk -F '\t' '!seen[$1]++' | sed -E 's/\t(.*)$/ (\1)/'
   done
   exit 0
 fi

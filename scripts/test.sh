@@ -115,8 +115,9 @@ if [ -n "$retried" ]; then
 fi
 if [ "$status" -ne 0 ]; then
   echo "==== failed: ${failed[*]:-(see above)}"
-  # Every test that ctest listed as failed in each stage's log, however it ended (read as
-  # the stage reads it), but for those named above as passed on their second run.
+  # Every test that each stage's log names as crashed, or that ctest listed there as failed
+  # however it ended (read as the stage reads it), but for those named above as passed on
+  # their second run.
   for log in "${logs[@]}"; do
     if [ -f "$log" ]; then
       bash "$stage" --failed-in "$log" | grep -vxF -e "${retried:-}" | sed "s|^|$log: |" || true

@@ -220,24 +220,28 @@ stage "^(nothing)\$" --retry
 
 # The end-of-run summary of test.sh names every test that a stage's log lists as failed,
 # however it ended (ctest has a word of its own for each signal), once and with that
-# ending as ctest gives it, also from a log that holds a second run; a test that passed is
-# not named.
-# tests run ; retry ; the tests named
+# ending as ctest gives it, or as the stage gives it where the stage's rule found the
+# crash (a passed test among them), also from a log that holds a second run; a test that
+# passed is not named.
+# tests run ; retry ; the tests named (=how, where the stage's reason must be named)
 while IFS=';' read -r tests retry want; do
   opts=()
   [ "$retry" = yes ] && opts=(--retry)
   stage "^($tests)\$" "${opts[@]}"
   named=$(bash "$stage" --failed-in "$work/out") || fail "--failed-in over a stage's log"
-  for test in ${want//|/ }; do
+  while IFS='=' read -r test how; do
     line=$(grep -E "^$test \([^()]+\)\$" <<<"$named")
     [ "$(grep -c . <<<"$line")" = 1 ] || { cat "$work/out"; fail "the summary names \"$line\" for $test"; }
-    grep -qF -- " - $line" "$work/out" || fail "the summary names \"$line\", not as ctest does"
-  done
+    grep -qF -- " - $line" "$work/out" || grep -qxF -- "  $line" "$work/out" ||
+      fail "the summary names \"$line\", not as ctest or the stage does"
+    [ -z "$how" ] || [ "$line" = "$test ($how)" ] || fail "the summary names \"$line\", not ($how)"
+  done < <(tr '|' '\n' <<<"$want")
   [ "$(grep -c . <<<"$named")" = "$(tr '|' '\n' <<<"$want" | grep -c .)" ] ||
     fail "the summary names other tests than the failed ones: $named"
 done <<'EOF'
 bus_error|numerical|killed|terminated|abort_once|crash_once|hang_once|ok;no;bus_error|numerical|killed|terminated|abort_once|crash_once|hang_once
 fail_always|fail_once|ok;yes;fail_always|fail_once
+shell_abort_once|ubsan_passing|told_crash|fail_once|ok;no;shell_abort_once=exit status 134: signal 6|ubsan_passing=sanitizer report|told_crash=crash told|fail_once=Failed
 EOF
 bash "$stage" --failed-in "$work/none" >/dev/null 2>&1
 [ $? = 2 ] || fail "--failed-in over a missing log is not a usage error"
