@@ -12,8 +12,10 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 JOBS=${JOBS:-$(nproc)}
 
-# Every stage runs its tests through scripts/ctest-stage.sh: a crash, an abort or a
-# sanitizer report fails the stage at once, and so does any failure of a headless test.
+# Every stage runs its tests through scripts/ctest-stage.sh: a crash (a signal, an abort,
+# an exit status of 128 + a signal, a script's "CRASH:" line, the sanitizers' own status)
+# or a sanitizer report anywhere in a test's output fails the stage at once, and so does
+# any failure of a headless test and a stage where no test ran or every one was skipped.
 # Only a GUI or bus test (they wait on the toolkit and the bus, whose timing a busy machine
 # changes) that failed plainly or timed out is run once more (--retry); each failure stays
 # in the log, and the end of the run names every test that passed only on its second run.
@@ -96,7 +98,9 @@ if [ "${XEB_SKIP_SANITIZE:-0}" != "1" ]; then
     -DXEB_UNITY_BUILD=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
-  (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  # The stage makes the sanitizers end a program with a status of their own (99), which the
+  # tests that check a child's status tell from the program's own failures.
+  (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
      bash ../$stage -- --output-on-failure -j "$JOBS" --timeout 900 -L headless 2>&1 | tee sanitizer.log) || {
     status=1
     failed+=("sanitizer build tests")
@@ -111,8 +115,9 @@ if [ -n "$retried" ]; then
 fi
 if [ "$status" -ne 0 ]; then
   echo "==== failed: ${failed[*]:-(see above)}"
-  # Every test that ctest listed as failed in each stage's log, however it ended (read as
-  # the stage reads it), but for those named above as passed on their second run.
+  # Every test that each stage's log names as crashed, or that ctest listed there as failed
+  # however it ended (read as the stage reads it), but for those named above as passed on
+  # their second run.
   for log in "${logs[@]}"; do
     if [ -f "$log" ]; then
       bash "$stage" --failed-in "$log" | grep -vxF -e "${retried:-}" | sed "s|^|$log: |" || true

@@ -1,10 +1,12 @@
 #!/bin/sh
 # The desktop program killed with SIGTERM leaves its working copy and lock files behind;
 # its next start removes them (the backups stay), even before any model is opened.
-# The program must still run whenever it is stopped: one that died on its own fails.
+# The program must still run whenever it is stopped: one that ended on its own fails, and
+# one that died by a signal ends the test as a crash (never run again).
 # Needs a display (the "gui" tests).
 xeb=$1
 src=$2
+. "$src/tests/tools/child_status.sh"
 . "$src/tests/app/stop_program.sh"
 if [ -z "$DISPLAY" ]; then
   echo "no display"
@@ -31,18 +33,18 @@ waitfor() { # condition, in tenths of a second
 run "$dir/pile.xbw"
 waitfor '[ -f "$work/pile_M.xbw" ] && [ -f "$work/pile_M.xbw.lock" ]' ||
   {
-    stop_program "$pid" "with the model open"
+    stop_program "$pid" "with the model open" "$dir/err" || exit $?
     echo "FAIL: no working copy while the model is open"
     exit 1
   }
-stop_program "$pid" "with the model open" || exit 1
+stop_program "$pid" "with the model open" "$dir/err" || exit $?
 [ -f "$work/pile_M.xbw" ] || echo "note: the killed program removed its working copy itself"
 
 # The next start, with no model: what the killed run left goes.
 run
 waitfor '[ ! -e "$work/pile_M.xbw" ] && [ ! -e "$work/pile_M.xbw.lock" ] && [ ! -e "$work/pile_bak.xbw.lock" ]'
 gone=$?
-stop_program "$pid" "at the next start" || exit 1
+stop_program "$pid" "at the next start" "$dir/err" || exit $?
 if [ $gone -ne 0 ]; then
   echo "FAIL: the next start left the killed run's files:"
   ls -la "$work"

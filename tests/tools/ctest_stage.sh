@@ -3,7 +3,10 @@
 # whose tests crash, abort, fail, hang or write a sanitizer report, once or always: a
 # crash, an abort or a report fails the stage and is never run again; a plain failure or
 # a timeout passes on a second run only where the stage allows one (GUI, bus), and is
-# named; a headless failure fails at once.
+# named; a headless failure fails at once. A crash is also a script's exit status of
+# 128 + a signal or its "CRASH:" line (as the project's scripts tell a program's death,
+# tests/tools/child_status.sh), a report after more output than ctest keeps, and the
+# sanitizers' status; a stage whose every test was skipped fails.
 #   ctest_stage.sh <source tree> [ctest]
 set -u
 src=$1
@@ -35,13 +38,51 @@ case "$what" in
   killed) kill -KILL $$ ;;
   term) kill -TERM $$ ;;
   hang) sleep 30 ;;
+  serve) exec sleep 20 ;; # a program that runs until it is stopped
+  exit134) echo "sh: the child aborted"; exit 134 ;;
+  told) echo "CRASH: the program died by signal 6"; exit 0 ;;
+  # A sanitized tool that reports on the way to refusing its input (status 1): it ends
+  # with the sanitizers' exitcode.
+  sanitized)
+    echo "==9==ERROR: AddressSanitizer: heap-buffer-overflow" >&2
+    code=1
+    for option in $(echo "${ASAN_OPTIONS:-}" | tr ':' ' '); do
+      case "$option" in exitcode=*) code=${option#exitcode=} ;; esac
+    done
+    exit "$code" ;;
   ubsan) echo "a.cpp:3:5: runtime error: signed integer overflow" ;;
   asan) echo "==7==ERROR: AddressSanitizer: heap-use-after-free"; exit 1 ;;
   # A report after more output than ctest keeps of a passed test by default.
   late) i=0; while [ $i -lt 3000 ]; do echo "line $i of a long test"; i=$((i + 1)); done
         echo "SUMMARY: UndefinedBehaviorSanitizer: undefined-behavior a.cpp:9:1" ;;
+  # ... and after more than the 64 MiB that the stage once had ctest keep.
+  huge) yes "$(printf '%0999d' 0)" | head -c 68000000; echo
+        echo "SUMMARY: AddressSanitizer: heap-use-after-free a.cpp:9:1" ;;
 esac
 exit 0
+EOF
+# A GUI test as the project's start-up tests are: starts the program (act.sh) in the
+# background and stops it; a death of the program ends it as a crash.
+cat >"$work/gui.sh" <<EOF
+#!/bin/sh
+. "$src/tests/tools/child_status.sh"
+. "$src/tests/app/stop_program.sh"
+sh "$work/act.sh" "\$@" &
+pid=\$!
+sleep 0.5
+stop_program "\$pid" "at start-up" || exit \$?
+echo "the program ran until it was stopped"
+EOF
+# A test of a tool's exit status, as tests/tools/xeb_batch_status.sh is: it expects the
+# refusal's status 1.
+cat >"$work/status.sh" <<EOF
+#!/bin/sh
+. "$src/tests/tools/child_status.sh"
+dir=\$(mktemp -d)
+trap 'rm -rf "\$dir"' EXIT
+status=\$(run_child "\$dir" "the tool" sh "$work/act.sh" "\$@")
+[ "\$status" = 1 ] || { crash_exit "\$dir"; echo "FAIL: status \$status"; exit 1; }
+echo "refused"
 EOF
 mkdir -p "$work/plant"
 {
@@ -71,7 +112,16 @@ killed killed killed
 terminated term term
 skipped skip skip
 disabled pass pass
+shell_abort_once exit134 pass
+told_crash told told
+huge_report huge huge
 EOF
+  echo "set_tests_properties(huge_report PROPERTIES TIMEOUT 60)"
+  echo "add_test(NAME gui_crash_once COMMAND sh $work/gui.sh gui_crash_once segv serve)"
+  echo "add_test(NAME gui_ok COMMAND sh $work/gui.sh gui_ok serve serve)"
+  echo "set_tests_properties(gui_crash_once gui_ok PROPERTIES TIMEOUT 3 LABELS gui)"
+  echo "add_test(NAME sanitized_child COMMAND sh $work/status.sh sanitized_child sanitized sanitized)"
+  echo "add_test(NAME refusing_child COMMAND sh $work/status.sh refusing_child fail fail)"
   # ctest lists a skipped and a disabled test under "did not run": neither is a failure.
   echo "set_tests_properties(disabled PROPERTIES DISABLED TRUE)"
   # A name with blanks and brackets, as gtest's discovery names a parameterised test.
@@ -100,7 +150,7 @@ stage() {
   rm -rf "$work/state" "$work/retried"
   mkdir -p "$work/state"
   (cd "$work/build" && PLANT_STATE="$work/state" bash "$stage" "$@" --retried "$work/retried" \
-    -- --timeout 3 -j2 -R "$regex") >"$work/out" 2>&1
+    -- --output-on-failure --timeout 3 -j2 -R "$regex") >"$work/out" 2>&1
   status=$?
 }
 runs() { cat "$work/state/$1.runs" 2>/dev/null | wc -l; }
@@ -138,6 +188,17 @@ Table/Case\.Reports.*;no;1;^  Table/Case\.Reports/Three  # GetParam\(\) = 4-byte
 wrapped_crash_once;yes;1;wrapped_crash_once \(SEGFAULT\);1
 wrapped_fail_once;yes;0;^  wrapped_fail_once \(Failed\);2
 Table/Case\.FailsOnce.*;yes;0;^  Table/Case\.FailsOnce/One  # GetParam\(\) = .*<01-00 00-00> \(Failed\);2;spaced_fail
+gui_crash_once;yes;1;^  gui_crash_once \(exit status 139: signal 11\);1
+gui_crash_once;yes;1;^CRASH: the program at start-up died by signal 11$;1
+gui_ok;yes;0;^100% tests passed;1
+shell_abort_once;yes;1;^  shell_abort_once \(exit status 134: signal 6\);1
+told_crash;yes;1;^  told_crash \(crash told\);1
+skipped|disabled;no;1;^==== no test ran;1
+skipped;yes;1;^==== no test ran;1
+huge_report;no;1;^  huge_report \(sanitizer report\);1
+sanitized_child;yes;1;^  sanitized_child \(sanitizer status 99\);1
+sanitized_child;yes;1;^CRASH: the tool was ended by a sanitizer \(status 99\)$;1
+refusing_child;no;0;^100% tests passed;1
 EOF
 
 # A test that passed only on its second run is named in the file test.sh reads at the
@@ -159,24 +220,28 @@ stage "^(nothing)\$" --retry
 
 # The end-of-run summary of test.sh names every test that a stage's log lists as failed,
 # however it ended (ctest has a word of its own for each signal), once and with that
-# ending as ctest gives it, also from a log that holds a second run; a test that passed is
-# not named.
-# tests run ; retry ; the tests named
+# ending as ctest gives it, or as the stage gives it where the stage's rule found the
+# crash (a passed test among them), also from a log that holds a second run; a test that
+# passed is not named.
+# tests run ; retry ; the tests named (=how, where the stage's reason must be named)
 while IFS=';' read -r tests retry want; do
   opts=()
   [ "$retry" = yes ] && opts=(--retry)
   stage "^($tests)\$" "${opts[@]}"
   named=$(bash "$stage" --failed-in "$work/out") || fail "--failed-in over a stage's log"
-  for test in ${want//|/ }; do
+  while IFS='=' read -r test how; do
     line=$(grep -E "^$test \([^()]+\)\$" <<<"$named")
     [ "$(grep -c . <<<"$line")" = 1 ] || { cat "$work/out"; fail "the summary names \"$line\" for $test"; }
-    grep -qF -- " - $line" "$work/out" || fail "the summary names \"$line\", not as ctest does"
-  done
+    grep -qF -- " - $line" "$work/out" || grep -qxF -- "  $line" "$work/out" ||
+      fail "the summary names \"$line\", not as ctest or the stage does"
+    [ -z "$how" ] || [ "$line" = "$test ($how)" ] || fail "the summary names \"$line\", not ($how)"
+  done < <(tr '|' '\n' <<<"$want")
   [ "$(grep -c . <<<"$named")" = "$(tr '|' '\n' <<<"$want" | grep -c .)" ] ||
     fail "the summary names other tests than the failed ones: $named"
 done <<'EOF'
 bus_error|numerical|killed|terminated|abort_once|crash_once|hang_once|ok;no;bus_error|numerical|killed|terminated|abort_once|crash_once|hang_once
 fail_always|fail_once|ok;yes;fail_always|fail_once
+shell_abort_once|ubsan_passing|told_crash|fail_once|ok;no;shell_abort_once=exit status 134: signal 6|ubsan_passing=sanitizer report|told_crash=crash told|fail_once=Failed
 EOF
 bash "$stage" --failed-in "$work/none" >/dev/null 2>&1
 [ $? = 2 ] || fail "--failed-in over a missing log is not a usage error"

@@ -2,14 +2,23 @@
 # Within a bound of the address space (ulimit -v) xeb-batch refuses, before it runs, a
 # model whose results would not fit, naming the estimate and what is left; the same
 # pile with few increments still runs under that bound.
+# A crash ends the test as one (tests/tools/child_status.sh).
 set -u
 batch=$1
 src=$2
+. "$src/tests/tools/child_status.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+fail() {
+  crash_exit "$work"
+  echo "FAIL: $*"
+  exit 1
+}
 limit=300000 # KiB
-bounded() { (ulimit -v $limit && exec "$batch" "$@") >"$work/out" 2>"$work/err"; echo $?; }
+bounded() {
+  run_child "$work" "xeb-batch $* (under ulimit -v $limit)" \
+    sh -c 'ulimit -v "$0" && exec "$@"' "$limit" "$batch" "$@"
+}
 
 # The sand example with 2,000 nodes instead of its 18 (levels 0 to -25 m).
 awk -v nodes=2000 '

@@ -1,14 +1,20 @@
 #!/bin/sh
 # xeb-batch's exit statuses: 0 only when every increment converged; 1 for a model the
 # data checks refuse or a run that did not converge; 2 for a file that could not be read
-# (or only in part, or holds no model) or saved; 64 for wrong arguments.
+# (or only in part, or holds no model) or saved; 64 for wrong arguments. A crash or a
+# sanitizer's end is none of them: the test ends as a crash (tests/tools/child_status.sh).
 set -u
 batch=$1
 src=$2
+. "$src/tests/tools/child_status.sh"
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-status() { "$batch" "$@" >"$work/out" 2>"$work/err"; echo $?; }
+fail() {
+  crash_exit "$work"
+  echo "FAIL: $*"
+  exit 1
+}
+status() { run_child "$work" "xeb-batch $*" "$batch" "$@"; }
 
 [ "$(status --help)" = 0 ] || fail "--help"
 grep -q "^usage: xeb-batch" "$work/out" || fail "--help prints no usage"
