@@ -299,6 +299,7 @@ NodeCountAdvice AdviseNodeCount(int nodes, double estimate, int nodeLimit,
         count = halved(count);
         const StiffnessVerdict v = probe(count);
         ++probes;
+        if (!v.made) break;
         if (!v.factorised) continue;
         advice.measuredNodes = count;
         advice.measuredEstimate = v.estimate;
@@ -317,6 +318,7 @@ NodeCountAdvice AdviseNodeCount(int nodes, double estimate, int nodeLimit,
     {
         const StiffnessVerdict v = probe(candidate);
         ++probes;
+        if (!v.made) break;
         if (v.Sound())
         {
             shown = candidate;

@@ -57,6 +57,9 @@ struct StiffnessVerdict
 {
     bool factorised = false;
     double estimate = 0.0;
+    // False: no pile could be made at that count (the node generator gives none at that
+    // maximum, nor at any smaller one), so no smaller count is tried.
+    bool made = true;
 
     bool Sound() const { return factorised && estimate <= kMaxConditionEstimate; }
 };
@@ -83,8 +86,9 @@ inline constexpr int kMaxAdviceProbes = 8;
 // same pile at m nodes. Without an estimate, the pile at half the elements is tried, then at
 // half of those, until one is factorised; from an estimate, the count SoundNodeCount
 // proposes (below `nodes`, at most nodeLimit) is tried, and from its own estimate the next,
-// each smaller than the last; a factorisation that fails halves the elements again. At most
-// kMaxAdviceProbes tries, in an order fixed by the verdicts alone.
+// each smaller than the last; a factorisation that fails halves the elements again, a pile
+// that could not be made ends the search. At most kMaxAdviceProbes tries, in an order fixed
+// by the verdicts alone.
 NodeCountAdvice AdviseNodeCount(int nodes, double estimate, int nodeLimit,
                                 const std::function<StiffnessVerdict(int)>& probe);
 
