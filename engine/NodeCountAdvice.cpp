@@ -173,7 +173,9 @@ NodeCountAdvice AdviseNodeCountOfModel(XebData& model, double estimate, int node
                                        RegenerateAtNodeCount(model, nodes);
                                    else if (!GenerateAtMaximumNodes(model, nodes))
                                        return StiffnessVerdict{.made = false};
-                                   return CAnalysisRun::ProbeStiffness(model);
+                                   StiffnessVerdict v = CAnalysisRun::ProbeStiffness(model);
+                                   v.nodes = static_cast<int>(model.m_vNodes.size());
+                                   return v;
                                }
                                catch (const std::exception&)
                                {

@@ -301,9 +301,11 @@ NodeCountAdvice AdviseNodeCount(int nodes, double estimate, int nodeLimit,
         ++probes;
         if (!v.made) break;
         if (!v.factorised) continue;
+        if (v.Sound() && count <= nodeLimit) shown = count;
+        // The law below starts from the pile the estimate is of.
+        count = v.nodes > 0 ? v.nodes : count;
         advice.measuredNodes = count;
         advice.measuredEstimate = v.estimate;
-        if (v.Sound() && count <= nodeLimit) shown = count;
         // A solver without an estimate (0) has said all it can.
         estimate = v.estimate;
         break;
@@ -325,7 +327,9 @@ NodeCountAdvice AdviseNodeCount(int nodes, double estimate, int nodeLimit,
             break;
         }
         if (v.factorised)
-            candidate = std::min(SoundNodeCount(candidate, v.estimate, nodeLimit), candidate - 1);
+            candidate =
+                std::min(SoundNodeCount(v.nodes > 0 ? v.nodes : candidate, v.estimate, nodeLimit),
+                         candidate - 1);
         else
             candidate = candidate > 2 ? halved(candidate) : 0;
     }

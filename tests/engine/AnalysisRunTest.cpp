@@ -637,8 +637,9 @@ void ExpectNamedCountAnalyses(const std::string& why, int nodes, bool expectName
     else
         ASSERT_EQ(m.m_vNodes.size(), static_cast<std::size_t>(named));
     AnalysisOptions options;
-    options.check = false;
+    options.check = atMost;
     const AnalysisOutcome rerun = AnalyseModelChecked(m, options);
+    EXPECT_FALSE(rerun.refused) << ::testing::PrintToString(rerun.Problems());
     EXPECT_TRUE(rerun.Sound()) << named << " nodes: " << m.m_vResults.back().m_vMessages.back();
 }
 
@@ -931,6 +932,13 @@ TEST(AnalysisRunPrecision, TheAdviceNamesOnlyACountItsProbePassed)
         // maximum): the search ends at the first such count, whatever the law says.
         {"no pile below a count", 2000, 16e15,
          [&](int m) { return m < 1500 ? StiffnessVerdict{.made = false} : law(m); }, 0, 1},
+        // The node generator's pile at a maximum of 1,000 has 11 nodes, and passes: the
+        // maximum is named (the law from the 11 nodes proposes fewer).
+        {"a pile of fewer nodes than asked", 2000, 0.0,
+         [&](int m) {
+             return m == 1000 ? StiffnessVerdict{true, 1e10, true, 11} : StiffnessVerdict{};
+         },
+         1000, 1},
         {"no pile below a count, unfactorised", 2000, 0.0,
          [&](int m) { return m < 1500 ? StiffnessVerdict{.made = false} : law(m); }, 0, 1},
     };
@@ -971,14 +979,15 @@ TEST(AnalysisRunPrecision, AdversarialPilesNameOnlyACountThatAnalyses)
         Alternating,     // EI 1e15 and 1 N·m², node by node (by level: short sections)
         SoftNode,        // one node in the middle with EI 1 N·m² (by level: a short section)
         ToeSprings,      // the soil starts at the toe node (by level: just above the toe)
-        HeadOnly,        // no soil; the head fixed by a restraint
+        HeadOnly,        // no soil (by level: 1 Pa); the head fixed by a restraint
         StiffRestraints, // rotations held by 1e20 at the head, midway and the toe
+        StrataAtLevels,  // by level: sections every metre, a stratum 5 mm below each
     };
     struct Case
     {
         const char* name;
         Kind kind;
-        int nodes;                  // by level: the count the node generator makes
+        int nodes;                  // by level: the count the node generator makes (0: any)
         double length, ei, modulus; // m, N·m², Pa
         bool named;                 // a count is named (else: none found)
         // Input by level: the nodes are generated with this maximum node spacing (m).
@@ -997,14 +1006,20 @@ TEST(AnalysisRunPrecision, AdversarialPilesNameOnlyACountThatAnalyses)
         {"head restraint only", HeadOnly, 5000, 10, 1e9, 0.0, true},
         {"stiff restraints", StiffRestraints, 5000, 10, 1e9, 1e6, true},
         {"stiff restraints", StiffRestraints, 2000, 30, 1e12, 1e4, true},
-        // By level: the node generator places a node at every level and keeps neighbouring
-        // spacings within the spacing ratio whatever its maximum; a smaller maximum gives
-        // no pile at all.
+        // By level: the node generator places a node at every level, keeps neighbouring
+        // spacings within the spacing ratio and every spacing within the maximum node
+        // spacing whatever its maximum number of nodes, which only caps the count: a smaller
+        // maximum gives the same pile (1,000 fixed levels) or none, so none is named.
         {"alternating sections by level", Alternating, 1000, 10, 1e15, 1e6, false, true, 1.5},
         {"soft section by level", SoftNode, 0, 10, 1e15, 1e6, false, true, 0.0},
         {"toe springs by level", ToeSprings, 0, 10, 1e12, 1e7, false, true, 0.004},
-        {"head restraint only by level", HeadOnly, 0, 30, 1e9, 0.0, false, true, 0.0062},
+        {"head restraint only by level", HeadOnly, 0, 30, 1e9, 1.0, false, true, 0.0062},
         {"stiff restraints by level", StiffRestraints, 0, 30, 1e12, 1e4, false, true, 0.012},
+        // Strata tops 5 mm below section levels: at a maximum of 5,000 each is a soil level
+        // with nodes 5 mm either side (680 nodes, not factorised); at a smaller maximum the
+        // generator's clash tolerance (the pile's length over the maximum) takes them in,
+        // raises them clear and makes 11 nodes, which a count is named for.
+        {"strata just below the levels", StrataAtLevels, 0, 10, 1e15, 1e7, true, true, 1.5},
     };
     auto buildByNode = [](XebData& m, const Case& c)
     {
@@ -1048,6 +1063,9 @@ TEST(AnalysisRunPrecision, AdversarialPilesNameOnlyACountThatAnalyses)
         if (c.kind == Alternating)
             for (int i = 0; i + 1 < c.nodes; ++i)
                 level(toe * i / (c.nodes - 1), i % 2 ? 2 : 1);
+        else if (c.kind == StrataAtLevels)
+            for (int i = 0; i < c.length; ++i)
+                level(-i, 1);
         else
             level(0.0, 1);
         if (c.kind == SoftNode)
@@ -1058,12 +1076,15 @@ TEST(AnalysisRunPrecision, AdversarialPilesNameOnlyACountThatAnalyses)
         level(toe, 1);
         AddElasticSoil(m, c.modulus);
         m.m_vSoils[0].m_dTopLevel = c.kind == ToeSprings ? toe + 0.01 : 0.0;
-        RuzLoadData load;
-        load.m_dLevel = 0.0;
-        load.SetForce(10e3);
-        load.SetMoment(0.0);
-        load.SetSoilDisplacement(0.0);
-        m.m_vLoads.push_back(load);
+        m.m_vSoils[0].m_dUnitWeight = 18e3; // as the data checks ask
+        if (c.kind == StrataAtLevels)
+            for (int i = 1; i < c.length; ++i)
+            {
+                m.m_vSoils.push_back(m.m_vSoils[0]);
+                m.m_vSoils.back().m_dTopLevel = -i - 0.005;
+            }
+        AddLoad(m, 1, 10e3, 0.0);
+        m.m_vLoads.back().m_dLevel = 0.0; // the generator numbers its node
         auto restraint = [&m](double z, double lateral, double rotational)
         {
             RuzPointData r;
@@ -1102,9 +1123,12 @@ TEST(AnalysisRunPrecision, AdversarialPilesNameOnlyACountThatAnalyses)
         build(fresh, c);
         const int nodes = static_cast<int>(m.m_vNodes.size());
         if (c.nodes > 0) EXPECT_EQ(nodes, c.nodes);
+        // A pile by level is analysed as the program does, its data checked first.
+        options.check = c.byLevel;
         const AnalysisOutcome outcome = AnalyseModelChecked(m, options);
+        ASSERT_FALSE(outcome.refused) << ::testing::PrintToString(outcome.Problems());
         ASSERT_EQ(outcome.termination, 3)
-            << nodes << " nodes: " << ::testing::PrintToString(m.m_vResults.back().m_vMessages);
+            << nodes << " nodes: " << ::testing::PrintToString(outcome.Problems());
         const std::string why = m.m_vResults.back().m_vMessages.back();
         EXPECT_NE(why.find("cannot be solved to sound precision with " + std::to_string(nodes) +
                            " nodes"),
