@@ -1,6 +1,8 @@
 #include "engine/NodeCountAdvice.h"
 
 #include "engine/AnalysisRun.h"
+#include "engine/nodegen/NodeGenerator.h"
+#include "model/EngineUnits.h"
 #include "model/XebData.h"
 
 #include <algorithm>
@@ -87,10 +89,32 @@ void RegenerateAtNodeCount(XebData& model, int nodes)
     model.m_vNodes = std::move(fresh);
 }
 
+bool HasGeneratedNodes(const XebData& model)
+{
+    return !model.IsInputByNode() && model.m_vPileLevels.size() > 1;
+}
+
+bool GenerateAtMaximumNodes(XebData& model, int maxNodes)
+{
+    model.m_General.m_nMaxNodes = maxNodes;
+    // The maximum bounds only the nodes the generator adds: a pile of more fixed levels than
+    // that keeps them all, and is no pile of at most maxNodes nodes.
+    if (!GenerateNodes(model, nullptr) ||
+        model.m_vNodes.size() > static_cast<std::size_t>(maxNodes))
+        return false;
+    // The generator copies each node's EI from its section in stored N·m²; a model in the
+    // engine's units holds those copies in kN·m², as its scaling left the nodes it had.
+    if (model.IsInInternalUnits())
+        for (Data::RuzXebPile& node : model.m_vNodes)
+            node.SetEI(Data::Units::ToKilo(node.GetEI()));
+    return true;
+}
+
 namespace
 {
 
-// The lists of a model that a regeneration and a probe change, taken out of the model and
+// The lists of a model that a regeneration and a probe change (with the general data, whose
+// maximum number of nodes a generated pile is made with), taken out of the model and
 // given back when it ends, whatever the exit.
 class KeptLists
 {
@@ -98,7 +122,7 @@ public:
     explicit KeptLists(XebData& model)
         : m_model(model), m_nodes(model.m_vNodes), m_restraints(model.m_vRestraints),
           m_loads(model.m_vLoads), m_pushover(model.m_vPushoverData), m_soils(model.m_vSoils),
-          m_curves(model.m_vPYCurves)
+          m_curves(model.m_vPYCurves), m_general(model.m_General)
     {
         m_results.swap(model.m_vResults);
         m_apiSand.swap(model.m_vApiSandCoeffs);
@@ -111,6 +135,7 @@ public:
         m_model.m_vPushoverData = std::move(m_pushover);
         m_model.m_vSoils = std::move(m_soils);
         m_model.m_vPYCurves = std::move(m_curves);
+        m_model.m_General = m_general;
         m_model.m_vResults.swap(m_results);
         m_model.m_vApiSandCoeffs.swap(m_apiSand);
     }
@@ -125,6 +150,7 @@ private:
     std::vector<Data::RuzXebPushoverData> m_pushover;
     std::vector<Data::RuzXebSoil> m_soils;
     std::vector<Data::RuzCurve> m_curves;
+    Data::RuzXebGeneral m_general;
     std::vector<Data::RuzXebResult> m_results;
     std::vector<Data::RuzAPI21SandPYCoeffs> m_apiSand;
 };
@@ -134,14 +160,22 @@ private:
 NodeCountAdvice AdviseNodeCountOfModel(XebData& model, double estimate, int nodeLimit)
 {
     const int n = static_cast<int>(model.m_vNodes.size());
+    // The pile a user gets who follows the advice: the node generator's at that maximum
+    // where the program makes the nodes from the levels, else the evenly spaced one.
+    const bool generated = HasGeneratedNodes(model);
     return AdviseNodeCount(n, estimate, nodeLimit,
-                           [&model](int nodes)
+                           [&model, generated](int nodes)
                            {
                                try
                                {
                                    const KeptLists kept(model);
-                                   RegenerateAtNodeCount(model, nodes);
-                                   return CAnalysisRun::ProbeStiffness(model);
+                                   if (!generated)
+                                       RegenerateAtNodeCount(model, nodes);
+                                   else if (!GenerateAtMaximumNodes(model, nodes))
+                                       return StiffnessVerdict{.made = false};
+                                   StiffnessVerdict v = CAnalysisRun::ProbeStiffness(model);
+                                   v.nodes = static_cast<int>(model.m_vNodes.size());
+                                   return v;
                                }
                                catch (const std::exception&)
                                {

@@ -299,10 +299,13 @@ NodeCountAdvice AdviseNodeCount(int nodes, double estimate, int nodeLimit,
         count = halved(count);
         const StiffnessVerdict v = probe(count);
         ++probes;
+        if (!v.made) break;
         if (!v.factorised) continue;
+        if (v.Sound() && count <= nodeLimit) shown = count;
+        // The law below starts from the pile the estimate is of.
+        count = v.nodes > 0 ? v.nodes : count;
         advice.measuredNodes = count;
         advice.measuredEstimate = v.estimate;
-        if (v.Sound() && count <= nodeLimit) shown = count;
         // A solver without an estimate (0) has said all it can.
         estimate = v.estimate;
         break;
@@ -317,13 +320,16 @@ NodeCountAdvice AdviseNodeCount(int nodes, double estimate, int nodeLimit,
     {
         const StiffnessVerdict v = probe(candidate);
         ++probes;
+        if (!v.made) break;
         if (v.Sound())
         {
             shown = candidate;
             break;
         }
         if (v.factorised)
-            candidate = std::min(SoundNodeCount(candidate, v.estimate, nodeLimit), candidate - 1);
+            candidate =
+                std::min(SoundNodeCount(v.nodes > 0 ? v.nodes : candidate, v.estimate, nodeLimit),
+                         candidate - 1);
         else
             candidate = candidate > 2 ? halved(candidate) : 0;
     }

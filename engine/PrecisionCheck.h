@@ -57,6 +57,12 @@ struct StiffnessVerdict
 {
     bool factorised = false;
     double estimate = 0.0;
+    // False: no pile could be made at that count (the node generator gives none at that
+    // maximum, nor at any smaller one), so no smaller count is tried.
+    bool made = true;
+    // The nodes of the pile probed: at most the count asked (the node generator's pile at
+    // that maximum may have fewer); 0: the count asked.
+    int nodes = 0;
 
     bool Sound() const { return factorised && estimate <= kMaxConditionEstimate; }
 };
@@ -68,8 +74,8 @@ struct StiffnessVerdict
 struct NodeCountAdvice
 {
     int nodes = 0; // the count shown sound, below the refused one; 0: none was found
-    // For a pile that could not be factorised at all: the first smaller count whose pile
-    // was, and its estimate (0: none was).
+    // For a pile that could not be factorised at all: the nodes of the first smaller pile
+    // that was, and its estimate (0: none was).
     int measuredNodes = 0;
     double measuredEstimate = 0.0;
 };
@@ -80,11 +86,12 @@ inline constexpr int kMaxAdviceProbes = 8;
 
 // Advice for a pile of `nodes` nodes that was refused: `estimate` is its condition estimate,
 // or 0 when its total stiffness could not be factorised. probe(m) gives the verdict on the
-// same pile at m nodes. Without an estimate, the pile at half the elements is tried, then at
-// half of those, until one is factorised; from an estimate, the count SoundNodeCount
-// proposes (below `nodes`, at most nodeLimit) is tried, and from its own estimate the next,
-// each smaller than the last; a factorisation that fails halves the elements again. At most
-// kMaxAdviceProbes tries, in an order fixed by the verdicts alone.
+// same pile at m nodes (or at most m, as its `nodes` says). Without an estimate, the pile
+// at half the elements is tried, then at half of those, until one is factorised; from an
+// estimate, the count SoundNodeCount proposes (below `nodes`, at most nodeLimit) is tried,
+// and from its own estimate (of the pile as probed) the next, each smaller than the last; a
+// factorisation that fails halves the elements again, a pile that could not be made ends the
+// search. At most kMaxAdviceProbes tries, in an order fixed by the verdicts alone.
 NodeCountAdvice AdviseNodeCount(int nodes, double estimate, int nodeLimit,
                                 const std::function<StiffnessVerdict(int)>& probe);
 

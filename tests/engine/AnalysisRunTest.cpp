@@ -4,6 +4,7 @@
 #include "engine/NodeCountAdvice.h"
 #include "engine/PileSolver.h"
 #include "engine/checks/DataChecks.h"
+#include "engine/nodegen/NodeGenerator.h"
 #include "model/XebData.h"
 #include "platform/core/Dimension.h"
 
@@ -618,7 +619,7 @@ int NamedNodeCount(const std::string& message)
 // count of two or more below the refused one, and the model made with that many nodes
 // (make) analyses soundly, without the data checks as the refused run.
 void ExpectNamedCountAnalyses(const std::string& why, int nodes, bool expectNamed,
-                              const std::function<void(XebData&, int)>& make)
+                              const std::function<void(XebData&, int)>& make, bool atMost = false)
 {
     const int named = NamedNodeCount(why);
     if (!expectNamed)
@@ -631,10 +632,14 @@ void ExpectNamedCountAnalyses(const std::string& why, int nodes, bool expectName
     EXPECT_LT(named, nodes) << why;
     XebData m;
     make(m, named);
-    ASSERT_EQ(m.m_vNodes.size(), static_cast<std::size_t>(named));
+    if (atMost)
+        ASSERT_LE(m.m_vNodes.size(), static_cast<std::size_t>(named));
+    else
+        ASSERT_EQ(m.m_vNodes.size(), static_cast<std::size_t>(named));
     AnalysisOptions options;
-    options.check = false;
+    options.check = atMost;
     const AnalysisOutcome rerun = AnalyseModelChecked(m, options);
+    EXPECT_FALSE(rerun.refused) << ::testing::PrintToString(rerun.Problems());
     EXPECT_TRUE(rerun.Sound()) << named << " nodes: " << m.m_vResults.back().m_vMessages.back();
 }
 
@@ -894,6 +899,7 @@ TEST(AnalysisRunPrecision, TheAdviceNamesOnlyACountItsProbePassed)
         double estimate;
         std::function<StiffnessVerdict(int)> probe;
         int named;
+        int tries = kMaxAdviceProbes; // at most
     };
     // The n⁴ law holds: the estimate of m nodes.
     const auto law = [](int m) {
@@ -922,6 +928,19 @@ TEST(AnalysisRunPrecision, TheAdviceNamesOnlyACountItsProbePassed)
              return m > 500 && m < 1000 ? law(m) : m > 500 ? StiffnessVerdict{} : law(m);
          },
          std::min(SoundNodeCount(500, law(500).estimate, 5000), 1999)},
+        // No pile can be made below 1,500 nodes (the node generator gives none at a smaller
+        // maximum): the search ends at the first such count, whatever the law says.
+        {"no pile below a count", 2000, 16e15,
+         [&](int m) { return m < 1500 ? StiffnessVerdict{.made = false} : law(m); }, 0, 1},
+        // The node generator's pile at a maximum of 1,000 has 11 nodes, and passes: the
+        // maximum is named (the law from the 11 nodes proposes fewer).
+        {"a pile of fewer nodes than asked", 2000, 0.0,
+         [&](int m) {
+             return m == 1000 ? StiffnessVerdict{true, 1e10, true, 11} : StiffnessVerdict{};
+         },
+         1000, 1},
+        {"no pile below a count, unfactorised", 2000, 0.0,
+         [&](int m) { return m < 1500 ? StiffnessVerdict{.made = false} : law(m); }, 0, 1},
     };
     for (const Case& c : cases)
     {
@@ -936,7 +955,7 @@ TEST(AnalysisRunPrecision, TheAdviceNamesOnlyACountItsProbePassed)
                                                       if (v.Sound()) passed.push_back(m);
                                                       return v;
                                                   });
-        EXPECT_LE(tries, kMaxAdviceProbes);
+        EXPECT_LE(tries, c.tries);
         EXPECT_EQ(a.nodes, c.named);
         if (a.nodes > 0) EXPECT_NE(std::find(passed.begin(), passed.end(), a.nodes), passed.end());
     }
@@ -944,29 +963,36 @@ TEST(AnalysisRunPrecision, TheAdviceNamesOnlyACountItsProbePassed)
 
 // Piles the n⁴ law of the estimate does not describe: sections that alternate node by
 // node, one soft node, springs at the toe alone, a head restraint alone, very stiff
-// restraints. Each refusal names a count only when the pile regenerated at that count (the
-// same sections along it) analyses soundly, which the test does; otherwise it names none.
-// 1,000 alternating nodes were told "use at most 999 nodes", which failed to invert the
-// pile stiffness.
+// restraints. Each refusal names a count only when the pile the user gets with that count
+// analyses soundly, which the test does; otherwise it names none. With nodes the user
+// defines, that pile is the one regenerated at that count (the same sections along it);
+// with nodes made from the levels, it is the node generator's pile once the user has set
+// the maximum number of nodes to the count, analysed as the program does. 1,000 alternating
+// nodes were told "use at most 999 nodes", which failed to invert the pile stiffness; a
+// pile by level was told a count at which the node generator gives no pile.
 TEST(AnalysisRunPrecision, AdversarialPilesNameOnlyACountThatAnalyses)
 {
     const SolverKind before = DefaultSolverKind();
     SetDefaultSolverKind(SolverKind::Band);
     enum Kind
     {
-        Alternating,     // EI 1e15 and 1 N·m², node by node
-        SoftNode,        // one node in the middle with EI 1 N·m²
-        ToeSprings,      // the soil starts at the toe node
-        HeadOnly,        // no soil; the head fixed by a restraint
+        Alternating,     // EI 1e15 and 1 N·m², node by node (by level: short sections)
+        SoftNode,        // one node in the middle with EI 1 N·m² (by level: a short section)
+        ToeSprings,      // the soil starts at the toe node (by level: just above the toe)
+        HeadOnly,        // no soil (by level: 1 Pa); the head fixed by a restraint
         StiffRestraints, // rotations held by 1e20 at the head, midway and the toe
+        StrataAtLevels,  // by level: sections every metre, a stratum 5 mm below each
     };
     struct Case
     {
         const char* name;
         Kind kind;
-        int nodes;
+        int nodes;                  // by level: the count the node generator makes (0: any)
         double length, ei, modulus; // m, N·m², Pa
         bool named;                 // a count is named (else: none found)
+        // Input by level: the nodes are generated with this maximum node spacing (m).
+        bool byLevel = false;
+        double maxSpacing = 0.0;
     };
     const Case cases[] = {
         {"alternating", Alternating, 1000, 10, 1e15, 1e6, true},
@@ -980,8 +1006,22 @@ TEST(AnalysisRunPrecision, AdversarialPilesNameOnlyACountThatAnalyses)
         {"head restraint only", HeadOnly, 5000, 10, 1e9, 0.0, true},
         {"stiff restraints", StiffRestraints, 5000, 10, 1e9, 1e6, true},
         {"stiff restraints", StiffRestraints, 2000, 30, 1e12, 1e4, true},
+        // By level: the node generator places a node at every level, keeps neighbouring
+        // spacings within the spacing ratio and every spacing within the maximum node
+        // spacing whatever its maximum number of nodes, which only caps the count: a smaller
+        // maximum gives the same pile (1,000 fixed levels) or none, so none is named.
+        {"alternating sections by level", Alternating, 1000, 10, 1e15, 1e6, false, true, 1.5},
+        {"soft section by level", SoftNode, 0, 10, 1e15, 1e6, false, true, 0.0},
+        {"toe springs by level", ToeSprings, 0, 10, 1e12, 1e7, false, true, 0.004},
+        {"head restraint only by level", HeadOnly, 0, 30, 1e9, 1.0, false, true, 0.0062},
+        {"stiff restraints by level", StiffRestraints, 0, 30, 1e12, 1e4, false, true, 0.012},
+        // Strata tops 5 mm below section levels: at a maximum of 5,000 each is a soil level
+        // with nodes 5 mm either side (680 nodes, not factorised); at a smaller maximum the
+        // generator's clash tolerance (the pile's length over the maximum) takes them in,
+        // raises them clear and makes 11 nodes, which a count is named for.
+        {"strata just below the levels", StrataAtLevels, 0, 10, 1e15, 1e7, true, true, 1.5},
     };
-    auto build = [](XebData& m, const Case& c)
+    auto buildByNode = [](XebData& m, const Case& c)
     {
         MakePile(m, c.length, c.nodes, c.ei);
         if (c.kind == Alternating || c.kind == SoftNode)
@@ -1003,6 +1043,76 @@ TEST(AnalysisRunPrecision, AdversarialPilesNameOnlyACountThatAnalyses)
         }
         AddLoad(m, 1, 10e3, 0.0);
     };
+    // By level, in stored units: the pile levels with their sections, the stratum top, the
+    // load and restraints at their levels; the nodes are left to the node generator.
+    auto buildByLevel = [](XebData& m, const Case& c)
+    {
+        m.m_General.SetPileInput(PileInput::ByLevel);
+        m.m_General.m_nMaxNodes = kMaxAnalysisNodes;
+        m.m_General.m_dMaxNodeSpacing = c.maxSpacing;
+        m.m_vSections.emplace_back("pile", 1.0, c.ei, 0);
+        m.m_vSections.emplace_back("soft", 1.0, 1.0, 0);
+        auto level = [&m](double z, int section)
+        {
+            RuzXebPile p;
+            p.SetLevel(z);
+            p.SetSection(section);
+            m.m_vPileLevels.push_back(p);
+        };
+        const double toe = -c.length;
+        if (c.kind == Alternating)
+            for (int i = 0; i + 1 < c.nodes; ++i)
+                level(toe * i / (c.nodes - 1), i % 2 ? 2 : 1);
+        else if (c.kind == StrataAtLevels)
+            for (int i = 0; i < c.length; ++i)
+                level(-i, 1);
+        else
+            level(0.0, 1);
+        if (c.kind == SoftNode)
+        {
+            level(toe / 2, 2);
+            level(toe / 2 - 0.01, 1);
+        }
+        level(toe, 1);
+        AddElasticSoil(m, c.modulus);
+        m.m_vSoils[0].m_dTopLevel = c.kind == ToeSprings ? toe + 0.01 : 0.0;
+        m.m_vSoils[0].m_dUnitWeight = 18e3; // as the data checks ask
+        if (c.kind == StrataAtLevels)
+            for (int i = 1; i < c.length; ++i)
+            {
+                m.m_vSoils.push_back(m.m_vSoils[0]);
+                m.m_vSoils.back().m_dTopLevel = -i - 0.005;
+            }
+        AddLoad(m, 1, 10e3, 0.0);
+        m.m_vLoads.back().m_dLevel = 0.0; // the generator numbers its node
+        auto restraint = [&m](double z, double lateral, double rotational)
+        {
+            RuzPointData r;
+            r.m_dLevel = z;
+            r.SetLateralStiffness(lateral);
+            r.SetRotationalStiffness(rotational);
+            m.m_vRestraints.push_back(r);
+        };
+        if (c.kind == HeadOnly) restraint(0.0, 1e12, 1e12);
+        if (c.kind == StiffRestraints)
+            for (double z : {0.0, toe / 2, toe})
+                restraint(z, 0.0, 1e20);
+    };
+    // As the program does before a run: the nodes from the levels, each with its
+    // section's width and EI.
+    auto generate = [](XebData& m)
+    {
+        std::string error;
+        const bool made = GenerateNodes(m, nullptr, &error);
+        m.UpdateWidthAndEI();
+        return made ? std::string() : error;
+    };
+    auto build = [&](XebData& m, const Case& c)
+    {
+        if (!c.byLevel) return buildByNode(m, c);
+        buildByLevel(m, c);
+        ASSERT_EQ(generate(m), "");
+    };
     AnalysisOptions options;
     options.check = false;
     for (const Case& c : cases)
@@ -1011,10 +1121,16 @@ TEST(AnalysisRunPrecision, AdversarialPilesNameOnlyACountThatAnalyses)
         XebData m, fresh;
         build(m, c);
         build(fresh, c);
+        const int nodes = static_cast<int>(m.m_vNodes.size());
+        if (c.nodes > 0) EXPECT_EQ(nodes, c.nodes);
+        // A pile by level is analysed as the program does, its data checked first.
+        options.check = c.byLevel;
         const AnalysisOutcome outcome = AnalyseModelChecked(m, options);
-        ASSERT_EQ(outcome.termination, 3) << m.m_vResults.back().m_vMessages.back();
+        ASSERT_FALSE(outcome.refused) << ::testing::PrintToString(outcome.Problems());
+        ASSERT_EQ(outcome.termination, 3)
+            << nodes << " nodes: " << ::testing::PrintToString(outcome.Problems());
         const std::string why = m.m_vResults.back().m_vMessages.back();
-        EXPECT_NE(why.find("cannot be solved to sound precision with " + std::to_string(c.nodes) +
+        EXPECT_NE(why.find("cannot be solved to sound precision with " + std::to_string(nodes) +
                            " nodes"),
                   std::string::npos)
             << why;
@@ -1023,15 +1139,32 @@ TEST(AnalysisRunPrecision, AdversarialPilesNameOnlyACountThatAnalyses)
         EXPECT_EQ(m.m_vNodes, fresh.m_vNodes);
         EXPECT_EQ(m.m_vRestraints, fresh.m_vRestraints);
         EXPECT_EQ(m.m_vLoads, fresh.m_vLoads);
-        EXPECT_EQ(m.m_vSoils[0].m_nTopNode.Value(), fresh.m_vSoils[0].m_nTopNode.Value());
+        EXPECT_EQ(m.m_vSoils, fresh.m_vSoils);
+        EXPECT_TRUE(m.m_General == fresh.m_General);
         EXPECT_EQ(m.m_vResults.size(), 1u);
-        // The model as the user regenerates it with that many nodes.
-        ExpectNamedCountAnalyses(why, c.nodes, c.named,
-                                 [&](XebData& fewer, int named)
-                                 {
-                                     build(fewer, c);
-                                     RegenerateAtNodeCount(fewer, named);
-                                 });
+        if (!c.byLevel)
+        {
+            // The model as the user regenerates it with that many nodes.
+            ExpectNamedCountAnalyses(why, nodes, c.named,
+                                     [&](XebData& fewer, int named)
+                                     {
+                                         buildByNode(fewer, c);
+                                         RegenerateAtNodeCount(fewer, named);
+                                     });
+            continue;
+        }
+        // The model once the user has set its maximum number of nodes to the count named,
+        // its nodes generated again as before a run: the generator must give a pile, and
+        // that pile must analyse soundly.
+        ExpectNamedCountAnalyses(
+            why, nodes, c.named,
+            [&](XebData& fewer, int named)
+            {
+                buildByLevel(fewer, c);
+                fewer.m_General.m_nMaxNodes = named;
+                ASSERT_EQ(generate(fewer), "") << "a maximum of " << named << " nodes";
+            },
+            true);
     }
     SetDefaultSolverKind(before);
 }
