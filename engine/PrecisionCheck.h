@@ -9,9 +9,10 @@
 // moments and shears, summed from the soil forces down the pile, carry it many times
 // over: at a condition of 4e13 the head deflection was 1e-3 off, the moments 2e-2 of their
 // peak. The run estimates the condition once, after the first factorisation; above
-// kRefineConditionEstimate every solve is refined (the residual of the pile's equations
-// worked out in double-double arithmetic from the elements and springs themselves, not from
-// the rounded matrix), and above kMaxConditionEstimate the run is refused.
+// kRefineConditionEstimate solves are refined (the residual of the pile's equations worked
+// out in double-double arithmetic from the elements and springs themselves, not from the
+// rounded matrix): with one step of refinement the iterates that may be kept, with more
+// every solve; above kMaxConditionEstimate the run is refused.
 
 #include "engine/BandMatrix.h"
 
