@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/gdicmn.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +42,21 @@ fs::path Example(const char* name)
     return fs::path(src ? src : XEB_SOURCE_DIR) / "examples" / name;
 }
 
+// The whole screen (the toolkit's file chooser may stand beyond the main window).
+void ScreenshotOfTheScreen(const std::string& name)
+{
+    const char* dir = std::getenv("XEB_SCREENSHOT_DIR");
+    if (!dir || !*dir) return;
+    Pump(400);
+    const wxSize size = wxGetDisplaySize();
+    GdkPixbuf* shot =
+        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), 0, 0, size.x, size.y);
+    if (!shot) return;
+    fs::create_directories(dir);
+    gdk_pixbuf_save(shot, (fs::path(dir) / (name + ".png")).c_str(), "png", nullptr, nullptr);
+    g_object_unref(shot);
+}
+
 // The file dialog as the user leaves it: path typed (none: what it proposes), the form
 // chosen (-1: as it shows), then its OK button. What it proposed and whether it would
 // have asked its own replace question are kept.
@@ -48,24 +64,24 @@ struct FileDialogAnswers
 {
     std::string path;
     int filter = -1;
+    std::string shot; // a screenshot of the screen as the dialog shows, under this name
     std::string proposedName;
     bool toolkitPrompt = false;
     int shown = 0;
-    std::string shot; // a screenshot of the dialog as it shows, under this name
+    GuiTest::RunInDialog<wxFileDialog> hook{[this](wxFileDialog& d) { Answer(d); }};
 
-    GuiTest::RunInDialog<wxFileDialog> hook{[this](wxFileDialog& d)
-                                            {
-                                                if (!d.IsModal()) return;
-                                                ++shown;
-                                                proposedName = d.GetFilename().utf8_string();
-                                                toolkitPrompt = d.HasFlag(wxFD_OVERWRITE_PROMPT);
-                                                if (!shot.empty()) GuiTest::Screenshot(&d, shot);
-                                                if (filter >= 0) d.SetFilterIndex(filter);
-                                                if (!path.empty())
-                                                    d.SetPath(wxString::FromUTF8(path));
-                                                Pump(300);
-                                                d.EndModal(wxID_OK);
-                                            }};
+    void Answer(wxFileDialog& d)
+    {
+        if (!d.IsModal()) return;
+        ++shown;
+        proposedName = d.GetFilename().utf8_string();
+        toolkitPrompt = d.HasFlag(wxFD_OVERWRITE_PROMPT);
+        if (!shot.empty()) ScreenshotOfTheScreen(shot);
+        if (filter >= 0) d.SetFilterIndex(filter);
+        if (!path.empty()) d.SetPath(wxString::FromUTF8(path));
+        Pump(300);
+        d.EndModal(wxID_OK);
+    }
 };
 
 struct OpenAndSaveAs : ::testing::Test
