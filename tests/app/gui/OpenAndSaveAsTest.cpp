@@ -231,6 +231,21 @@ TEST_F(OpenAndSaveAs, AModelSavedAsJsonOpensByEveryWayOfOpening)
         Close(p);
     }
 
+    // A file of another kind (All Files) gets the program's own word, and no document.
+    const fs::path notes = dir / "notes.txt";
+    std::ofstream(notes) << "not a model\n";
+    {
+        GuiTest::KeyInMessageBox box(WXK_RETURN, GuiTest::kGtkResponseOk, "not-a-model");
+        GuiTest::ShowDialogs(true);
+        EXPECT_EQ(wxGetApp().OpenDocumentFile(notes.string()), nullptr);
+        Pump(300);
+        GuiTest::ShowDialogs(false);
+        ASSERT_FALSE(box.texts.empty());
+        EXPECT_NE(box.texts.front().find("This file cannot be opened."), std::string::npos)
+            << box.texts.front();
+    }
+    EXPECT_EQ(DocumentOf(notes), nullptr);
+
     // Dropped on the main window.
     auto* files = new wxString[1]{wxString::FromUTF8(json.string())};
     wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, files);
