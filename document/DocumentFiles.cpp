@@ -18,7 +18,12 @@ bool SameFile(const fs::path& a, const fs::path& b)
     if (a.empty() || b.empty()) return false;
     if (a == b) return true;
     std::error_code ec;
-    return fs::equivalent(a, b, ec) && !ec;
+    if (fs::equivalent(a, b, ec) && !ec) return true;
+    // Spellings of one name ("./", "..", a doubled "/"), the file there or not.
+    std::error_code ea, eb;
+    const fs::path la = fs::absolute(a, ea).lexically_normal();
+    const fs::path lb = fs::absolute(b, eb).lexically_normal();
+    return !ea && !eb && la == lb;
 }
 
 namespace

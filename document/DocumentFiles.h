@@ -162,7 +162,8 @@ private:
     std::string m_sOpenLockProblem;
 };
 
-// Same file: equal paths, or two names of one existing file.
+// Same file: equal paths, two names of one existing file (links, hard links), or two
+// spellings of one name ("./", "..").
 bool SameFile(const fs::path& a, const fs::path& b);
 
 } // namespace Xeb

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
@@ -47,6 +48,13 @@ constexpr const char* ChangedWhileSaving =
     "in another window).\nThe file was left as the other program wrote it; this model was not "
     "saved.";
 constexpr const char* ReadInPartMark = " (read in part)";
+constexpr const char* ModulesAfterIt = "every module after it in the file";
+// After the file's name (and, in the first, the modules the model lacks).
+constexpr const char* SaveOverReadInPart =
+    " is the file this model was read from, only in part.\nNot read whole from it: ";
+constexpr const char* SaveOverReadInPartEnd =
+    ".\nSaving over the file loses what was not read, for good.\n\nReplace it all the same?";
+constexpr const char* SaveOverExisting = " already exists.\nReplace it with this model?";
 constexpr const char* ReadInPartStatus = "%s was read only in part; Save asks for a new name.";
 // The status bar's idle text, shown again when a note is cleared.
 constexpr const char* StatusReady = "Ready";
@@ -463,6 +471,11 @@ bool CXebDoc::ReadModelFile(const std::string& path, const std::string& ext)
     // Titles that could not be read were skipped: saved over the file, they would be lost.
     m_bReadInPart = !complete || state.moduleFailed || headerFailed;
     m_bSavedToFile = !m_bReadInPart;
+    m_vUnread.clear();
+    if (headerFailed) m_vUnread.push_back("Titles");
+    m_vUnread.insert(m_vUnread.end(), state.unreadModules.begin(), state.unreadModules.end());
+    // A text file is read no further than the module that failed.
+    if (!complete && !json) m_vUnread.push_back(Text::ModulesAfterIt);
     // Results that were not read whole are no results: none of them is shown as sound.
     if (state.resultsFailed)
     {
@@ -729,6 +742,50 @@ std::string CXebDoc::SaveAsFilter() const
     const std::string xbw = "Xeb Data File (*.xbw)|*.xbw|";
     const std::string js = "Json Data File (*.json)|*.json|";
     return Xeb::FileExtensionLower(m_sPathName) == "json" ? js + xbw : xbw + js;
+}
+
+std::vector<std::string> CXebDoc::UnreadModules() const
+{
+    return m_bReadInPart ? m_vUnread : std::vector<std::string>{};
+}
+
+std::string CXebDoc::SaveAsProposedPath() const
+{
+    if (!m_bReadInPart || m_sPathName.empty()) return m_sPathName;
+    // The first free name of the form "F (n).ext" beside the file.
+    const std::filesystem::path file(m_sPathName);
+    const std::string stem = file.stem().string(), ext = file.extension().string();
+    std::error_code ec;
+    for (int n = 2; n < 10000; ++n)
+    {
+        const std::filesystem::path p =
+            file.parent_path() / (stem + " (" + std::to_string(n) + ")" + ext);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(p, ec))) return p.string();
+    }
+    return std::string();
+}
+
+std::string CXebDoc::SaveAsQuestion(const std::string& target) const
+{
+    if (m_bReadInPart && Xeb::SameFile(target, m_sPathName))
+    {
+        std::string lost;
+        for (std::size_t i = 0; i < m_vUnread.size(); ++i)
+            lost += (i == 0 ? "" : i + 1 == m_vUnread.size() ? " and " : ", ") + m_vUnread[i];
+        if (lost.empty()) lost = "the part that could not be read";
+        return target + Text::SaveOverReadInPart + lost + Text::SaveOverReadInPartEnd;
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
+        return target + Text::SaveOverExisting;
+    return std::string();
+}
+
+bool CXebDoc::ConfirmSaveAsTarget(const std::string& target)
+{
+    const std::string question = SaveAsQuestion(target);
+    return question.empty() || Message(question, MessageButtons::YesNo, MessageIcon::Warning,
+                                       MessageAnswer::No) == MessageAnswer::Yes;
 }
 
 bool CXebDoc::WriteBackup()

@@ -142,6 +142,20 @@ public:
     bool OnFileSendTo();
     // The file-type filter of the Save As dialog: the current form first.
     std::string SaveAsFilter() const;
+    // What the model lacks of the file it was read in part from: the modules not read
+    // whole, "Titles" when they were skipped, and "every module after it in the file"
+    // when reading stopped there. Empty for a model read whole.
+    std::vector<std::string> UnreadModules() const;
+    // The name the Save As dialog proposes: the document's own file, or for a model read
+    // in part a free name beside it ("F (2).xbw"), so that accepting it loses nothing.
+    std::string SaveAsProposedPath() const;
+    // The question Save As asks before it writes onto target, or empty when it asks none:
+    // onto the file the model was read in part from (by any name of it), which modules
+    // would be lost; onto any other existing file, whether to replace it.
+    std::string SaveAsQuestion(const std::string& target) const;
+    // Asks SaveAsQuestion(target) with No on Enter (and Escape); true when Save As may
+    // write to target. Unattended runs never replace a file this way.
+    bool ConfirmSaveAsTarget(const std::string& target);
 
     // ---- undo and redo ---------------------------------------------------------------
     bool OnEditUndo();
@@ -254,4 +268,6 @@ private:
     bool m_bSavedToFile = false; // the file at m_sPathName holds the whole model
     bool m_bReadInPart = false;  // the file opened was read only in part
     bool m_bStatusNote = false;  // a note of this document stands in the status bar
+    // What the model lacks of the file it was read in part from (UnreadModules).
+    std::vector<std::string> m_vUnread;
 };

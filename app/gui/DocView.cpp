@@ -138,9 +138,12 @@ bool CXebWxDoc::SaveAs()
     // closing separator.
     wxString filter = wxString::FromUTF8(m_pDoc->SaveAsFilter());
     if (filter.EndsWith("|")) filter.RemoveLast();
-    wxFileName current(GetFilename());
-    wxFileDialog dlg(wxTheApp->GetTopWindow(), "Save As", current.GetPath(), current.GetFullName(),
-                     filter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    // A model read in part is offered another name than its file's. The program asks its
+    // own question before it replaces a file (No on Enter): the toolkit's would have
+    // Replace there.
+    wxFileName proposed(wxString::FromUTF8(m_pDoc->SaveAsProposedPath()));
+    wxFileDialog dlg(wxTheApp->GetTopWindow(), "Save As", proposed.GetPath(),
+                     proposed.GetFullName(), filter, wxFD_SAVE);
     if (dlg.ShowModal() != wxID_OK) return false;
     const bool jsonFirst = filter.StartsWith("Json");
     return SaveAsPath(dlg.GetPath(), (dlg.GetFilterIndex() == 1) == jsonFirst);
@@ -155,6 +158,7 @@ bool CXebWxDoc::SaveAsPath(const wxString& chosenPath, bool xbwChosen)
     if (ext != "xbw" && ext != "json")
         chosen.SetFullName(chosen.GetFullName() + (xbwChosen ? ".xbw" : ".json"));
     const wxString path = chosen.GetFullPath();
+    if (!m_pDoc->ConfirmSaveAsTarget(path.utf8_string())) return false;
     if (!m_pDoc->OnFileSaveAs(path.utf8_string())) return false;
     SetTitle(chosen.GetFullName());
     SetFilename(path, true);
@@ -326,12 +330,21 @@ std::optional<CNewModelAnswers> CXebWxDoc::RunNewModelWizard(Vexal::Data::CUnit&
 
 CXebDocTemplate::CXebDocTemplate(wxDocManager* manager, int number, int resourceId,
                                  const wxString& caption, ViewFactory factory, bool visible)
-    : wxDocTemplate(manager, "Xeb Files (*.xbw)", "*.xbw", "", "xbw", "Xeb Document", caption,
-                    wxCLASSINFO(CXebWxDoc), nullptr,
+    : wxDocTemplate(manager, "Xeb Files (*.xbw;*.json;*.xbt)", "*.xbw;*.json;*.xbt", "", "xbw",
+                    "Xeb Document", caption, wxCLASSINFO(CXebWxDoc), nullptr,
                     visible ? wxTEMPLATE_VISIBLE : wxTEMPLATE_INVISIBLE),
       m_nNumber(number), m_nResourceId(resourceId), m_sCaption(caption),
       m_factory(std::move(factory))
 {
+}
+
+bool CXebDocTemplate::FileMatchesTemplate(const wxString&)
+{
+    // Every file is the program's to read: the document reads a ".json" file (in any
+    // letter case) as JSON and any other as text, as the batch tool and automation do.
+    // So every way of opening (File Open, the command line, a recent file, a second
+    // instance, a dropped file) reaches the document, and the file joins the recent files.
+    return true;
 }
 
 wxDocument* CXebDocTemplate::DoCreateDocument()

@@ -39,11 +39,13 @@ public:
     bool OnSaveDocument(const wxString& filename) override;
     // File Save: in place when the document has a complete file of its own, else Save As.
     bool Save() override;
-    // File Save As: .xbw or .json through the document's own Save As.
+    // File Save As: .xbw or .json through the document's own Save As. The dialog
+    // proposes the document's SaveAsProposedPath().
     bool SaveAs() override;
     // Save As onto the path the dialog gave: a name without .xbw or .json takes the
-    // chosen form's extension. False, with the document unchanged, for a path that
-    // names no file.
+    // chosen form's extension; onto an existing file (or the file a model read in part
+    // came from) only when the user answers Yes to the document's question. False, with
+    // the document unchanged, for a path that names no file or a No.
     bool SaveAsPath(const wxString& chosenPath, bool xbwChosen);
     // File Send To: saves first when modified, then hands the file to the mail program.
     bool SendTo();
@@ -101,6 +103,8 @@ public:
     bool MakesViews() const { return static_cast<bool>(m_factory); }
     // The open view of this template for doc, activated; else a new one.
     wxView* OpenView(wxDocument* doc);
+    // True for every path: the document decides a file's form by its extension.
+    bool FileMatchesTemplate(const wxString& path) override;
 
 protected:
     wxDocument* DoCreateDocument() override;

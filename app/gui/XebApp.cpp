@@ -668,7 +668,8 @@ wxDocument* CXebApp::OpenDocumentFile(const std::string& path)
         return nullptr;
     }
     std::error_code ec;
-    std::string full = std::filesystem::absolute(path, ec).string();
+    // One spelling of a name ("./F.json" and "F.json" are one file, open once).
+    std::string full = std::filesystem::absolute(path, ec).lexically_normal().string();
     if (ec) full = path;
     if (!std::filesystem::exists(full, ec))
     {

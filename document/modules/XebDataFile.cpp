@@ -104,6 +104,14 @@ void ReportWrongKinds(FileIO::CDataFile& file, const ModuleMessageSink& sink,
     Report(sink, text);
 }
 
+// A module not read whole joins the list once.
+void NoteUnread(ModuleReadState& state, const std::string& module)
+{
+    if (std::find(state.unreadModules.begin(), state.unreadModules.end(), module) ==
+        state.unreadModules.end())
+        state.unreadModules.push_back(module);
+}
+
 bool IsResultsKey(int key)
 {
     return key == kKeyResults || key == kKeyPushoverResults || key == kKeyApiSandCoeffs;
@@ -158,7 +166,10 @@ void CheckModuleRecords(FileIO::CDataFile& file, const rapidjson::Value& modules
         if (it->name.IsString() && it->value.IsArray() && !it->value.Empty())
             noteUnknown(it->name.GetString());
     for (const std::string& name : unknown)
+    {
         Report(sink, "Error reading data - Unrecognised module: " + name);
+        NoteUnread(state, name);
+    }
     if (!unknown.empty()) state.moduleFailed = true;
     // One message for all of them: a file cut short lacks every module after the cut.
     std::string wrong;
@@ -174,6 +185,7 @@ void CheckModuleRecords(FileIO::CDataFile& file, const rapidjson::Value& modules
                  " of its " + std::to_string(l.records) + " records";
         state.moduleFailed = true;
         if (IsResultsKey(key.m_nKey)) state.resultsFailed = true;
+        NoteUnread(state, key.m_sDescription);
     }
     if (!wrong.empty())
         Report(sink, "Error reading data - the file holds other numbers of records than it "
@@ -215,6 +227,7 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
         Report(sink, "Error reading data - Unrecognised module");
         if (!file.IsJson()) file.ReadToEnd(2);
         state.moduleFailed = true;
+        NoteUnread(state, "Unrecognised module " + std::to_string(key));
         return 0;
     }
 
@@ -242,6 +255,7 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
     {
         state.moduleFailed = true;
         if (IsResultsKey(key)) state.resultsFailed = true;
+        NoteUnread(state, helper->GetDataDescription());
     }
     return result;
 }

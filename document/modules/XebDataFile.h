@@ -22,6 +22,9 @@ struct ModuleReadState
     bool moduleFailed = false;       // some module was not read whole
     bool resultsFailed = false;      // a module of results (increments, pushover points,
                                      // sand coefficients) was not read whole
+    // The modules not read whole, by their description (an unrecognised module by its name),
+    // in the order they were met: what the model lacks of the file.
+    std::vector<std::string> unreadModules;
 };
 
 // Writes every module after the titles module in the order of the helper list; 1 when all were

@@ -1136,6 +1136,93 @@ TEST_F(File, AModelReadInPartSaysSoAndShowsNoResultsOfAModuleNotReadWhole)
     EXPECT_FALSE(d->m_model.m_vResults.empty());
 }
 
+// Save As of a model read in part: it proposes a free name beside the file, and onto the
+// file it came from, by any spelling of it, it asks which modules would be lost (No when
+// nobody answers); onto another existing file it asks whether to replace it; a new name
+// asks nothing. A Yes lets the save through.
+TEST_F(File, SaveAsOfAModelReadInPartProposesAnotherNameAndAsksBeforeItsFile)
+{
+    const fs::path path = user / "F.xbw";
+    Saved(path)->OnCloseDocument();
+    const std::string whole = Slurp(path);
+    // The soil module's end lost: reading stops there.
+    const auto soil = whole.find("MODULE 206100");
+    ASSERT_NE(soil, std::string::npos);
+    const auto soilEnd = whole.find("\nEND\n", soil);
+    ASSERT_NE(soilEnd, std::string::npos);
+    const std::string cutText = whole.substr(0, soilEnd) + whole.substr(soilEnd + 4);
+    {
+        std::ofstream(path, std::ios::binary) << cutText;
+    }
+    std::ofstream(user / "F (2).xbw") << "taken";
+    fs::create_symlink(path, user / "soft.xbw");
+    fs::create_hard_link(path, user / "hard.xbw");
+    fs::copy_file(path, user / "other.xbw");
+
+    auto d = Another();
+    ASSERT_TRUE(d->OnOpenDocument(path.string()));
+    ASSERT_TRUE(d->ReadInPart());
+    EXPECT_EQ(d->UnreadModules(),
+              (std::vector<std::string>{"Soil Data", "every module after it in the file"}));
+    EXPECT_EQ(d->SaveAsProposedPath(), (user / "F (3).xbw").string());
+
+    const fs::path here = fs::current_path();
+    fs::current_path(user);
+    const struct
+    {
+        std::string target;
+        const char* asks; // "" none
+    } cases[] = {
+        {path.string(), " is the file this model was read from, only in part.\nNot read "
+                        "whole from it: Soil Data and every module after it in the file.\n"},
+        {(user / "soft.xbw").string(), "read from, only in part"},
+        {(user / "hard.xbw").string(), "read from, only in part"},
+        {"./F.xbw", "read from, only in part"},
+        {(user / "." / "F.xbw").string(), "read from, only in part"},
+        {(user / ".." / "user" / "F.xbw").string(), "read from, only in part"},
+        {(user / "other.xbw").string(), " already exists.\nReplace it with this model?"},
+        {(user / "new.xbw").string(), ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.target);
+        const std::string q = d->SaveAsQuestion(c.target);
+        if (!*c.asks)
+        {
+            EXPECT_EQ(q, "");
+            continue;
+        }
+        EXPECT_EQ(q.rfind(c.target, 0), 0u) << q;
+        EXPECT_NE(q.find(c.asks), std::string::npos) << q;
+        host.messages.clear();
+        host.defaults.clear();
+        host.answers = {Xeb::MessageAnswer::No};
+        EXPECT_FALSE(d->ConfirmSaveAsTarget(c.target));
+        ASSERT_EQ(host.defaults.size(), 1u);
+        EXPECT_EQ(host.defaults[0], Xeb::MessageAnswer::No) << "No on Enter";
+    }
+    fs::current_path(here);
+    EXPECT_EQ(Slurp(path), cutText);
+    EXPECT_TRUE(d->ConfirmSaveAsTarget((user / "new.xbw").string()));
+
+    // Yes: the user chose to replace the file with the part read.
+    host.answers = {Xeb::MessageAnswer::Yes};
+    ASSERT_TRUE(d->ConfirmSaveAsTarget(path.string()));
+    ASSERT_TRUE(d->OnFileSaveAs(path.string()));
+    EXPECT_FALSE(d->ReadInPart());
+    EXPECT_TRUE(d->UnreadModules().empty());
+    EXPECT_EQ(d->SaveAsProposedPath(), path.string());
+    EXPECT_NE(d->SaveAsQuestion(path.string()).find(" already exists."), std::string::npos);
+    d->OnCloseDocument();
+
+    // Nobody to answer (automation, the batch tool): never replaced this way.
+    ctx.runMode = Xeb::RunAutomation;
+    auto quiet = Another();
+    ASSERT_TRUE(quiet->OnOpenDocument(path.string()));
+    EXPECT_FALSE(quiet->ConfirmSaveAsTarget((user / "other.xbw").string()));
+    quiet->OnCloseDocument();
+}
+
 // The same in JSON, where the file stays valid JSON when it stops short: an analysed model
 // whose last increment lost node results, whose second increment was dropped, or whose
 // titles were cut off opens read in part, and no results of a module not read whole show.

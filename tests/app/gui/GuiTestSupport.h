@@ -20,7 +20,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,13 @@ inline void RecordAssertions()
             std::fprintf(stderr, "assertion failed: %s\n", text.c_str());
             Assertions().push_back(text);
         });
+}
+
+// The bytes of a file ("" when it cannot be read).
+inline std::string Slurp(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Lets modal dialogs show for real (true) or answers them unseen, as the tests do by

@@ -743,7 +743,7 @@ TEST(Desktop, AFileReadInPartSaysSoShowsNoCutResultsAndIsNoRecentFile)
     g_dialogs->answer = wxID_CANCEL;
     EXPECT_FALSE(doc->Save());
     EXPECT_EQ(g_dialogs->asked, asked + 1);
-    EXPECT_EQ(g_dialogs->fileName, "read-in-part.xbw");
+    EXPECT_EQ(g_dialogs->fileName, "read-in-part (2).xbw") << "another name than its file's";
     CloseDocument(doc);
 }
 

@@ -26,6 +26,7 @@
 
 using namespace Xeb;
 using GuiTest::Pump;
+using GuiTest::Slurp;
 
 namespace
 {
@@ -65,14 +66,6 @@ CTableView* SoilTable(CXebWxDoc* doc)
     GuiTest::Command(Cmd::DataSoils);
     Pump();
     return dynamic_cast<CTableView*>(ViewHost().FindView(doc, TplGeneratePY));
-}
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 } // namespace

@@ -22,17 +22,10 @@
 namespace fs = std::filesystem;
 using namespace Xeb;
 using GuiTest::Pump;
+using GuiTest::Slurp;
 
 namespace
 {
-
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 struct SaveQuestions : ::testing::Test
 {
