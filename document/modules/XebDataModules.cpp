@@ -78,7 +78,7 @@ void XebDataJsonSchema::WriteDataElement(FileIO::CDataFile& file)
 int XebDataJsonSchema::ReadDataElements(FileIO::CDataFile& file, int /*count*/, int /*version*/)
 {
     // Nothing in it changes how the rest is read; it is read so that a value of another kind
-    // in it is told, and a descriptor cut short fails it as any record.
+    // in it, or one that is missing, is told.
     if (!file.IsJson())
     {
         file.ReadToEnd(2);
@@ -86,7 +86,9 @@ int XebDataJsonSchema::ReadDataElements(FileIO::CDataFile& file, int /*count*/, 
     }
     file.SetBaseArrayRJItem();
     {
-        FileIO::RequiredMembers required(file);
+        FileIO::ExpectedMembers expected(file);
+        // The list of modules is checked once every module is read (ReadDataFileBody).
+        file.HasMember(JSON_ID_MODULE_RECORDS);
         std::string format;
         int generation = 0;
         file.ReadString(format, JSON_ID_FORMAT);

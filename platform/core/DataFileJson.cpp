@@ -262,18 +262,15 @@ const rapidjson::Value* CDataFile::Impl::Member(const StorageName& name) const
         if (id == 0) continue;
         const std::string& sName = JsonName(id);
         if (sName.empty()) continue;
+        objectsReadByName.insert(&cur);
         auto it = cur.FindMember(rapidjson::StringRef(sName.data(), sName.size()));
-        if (it != cur.MemberEnd()) return &it->value;
+        if (it != cur.MemberEnd())
+        {
+            askedMembers.insert(&it->value);
+            return &it->value;
+        }
     }
     return nullptr;
-}
-
-const rapidjson::Value* CDataFile::Impl::Field(const StorageName& name) const
-{
-    const rapidjson::Value* v = Member(name);
-    if (!v && nRequired > 0 && name.Id() != 0)
-        Fail("the member \"" + WhereOf(name) + "\" is missing (the record stops short)");
-    return v;
 }
 
 std::string CDataFile::Impl::WhereOf(const StorageName& name)
@@ -364,8 +361,11 @@ const rapidjson::Value* CDataFile::Impl::MemberByName(std::string_view sName) co
 {
     const rapidjson::Value& cur = Current();
     if (!cur.IsObject() || sName.empty()) return nullptr;
+    objectsReadByName.insert(&cur);
     auto it = cur.FindMember(rapidjson::StringRef(sName.data(), sName.size()));
-    return it == cur.MemberEnd() ? nullptr : &it->value;
+    if (it == cur.MemberEnd()) return nullptr;
+    askedMembers.insert(&it->value);
+    return &it->value;
 }
 
 bool CDataFile::Impl::Enter(const rapidjson::Value* v, bool bArray)
@@ -514,7 +514,7 @@ bool CDataFile::SelectCurrentObject(const StorageName& name)
 {
     Impl& d = *m_pImpl;
     if (!d.JsonReading()) return false;
-    const rapidjson::Value* v = d.Field(name);
+    const rapidjson::Value* v = d.Field(name, [] { return "its fields keep their defaults"; });
     if (d.Enter(v, false)) return true;
     if (v) d.Note(Impl::WhereOf(name), Impl::KindOf(*v) + " is no object; its fields are not read");
     return false;
@@ -524,10 +524,41 @@ bool CDataFile::SelectCurrentArray(const StorageName& name)
 {
     Impl& d = *m_pImpl;
     if (!d.JsonReading()) return false;
-    const rapidjson::Value* v = d.Field(name);
+    const rapidjson::Value* v = d.Field(name, [] { return "the list is left as it was"; });
     if (d.Enter(v, true)) return true;
     if (v) d.Note(Impl::WhereOf(name), Impl::KindOf(*v) + " is no array; it is not read");
     return false;
+}
+
+std::vector<std::string> CDataFile::TakeUnreadMembers(const rapidjson::Value& record)
+{
+    Impl& d = *m_pImpl;
+    std::vector<std::string> unread;
+    // Objects whose members no read asked for by name (a value given as {"Value": x}, a
+    // part read as a whole) are not judged.
+    auto walk = [&](auto& self, const rapidjson::Value& v, const std::string& path) -> void
+    {
+        if (v.IsArray())
+        {
+            for (rapidjson::SizeType i = 0; i < v.Size(); ++i)
+                self(self, v[i], path + "[" + std::to_string(i) + "]");
+            return;
+        }
+        if (!v.IsObject() || !d.objectsReadByName.count(&v)) return;
+        for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it)
+        {
+            const std::string name = (path.empty() ? "" : path + ".") +
+                                     std::string(it->name.GetString(), it->name.GetStringLength());
+            if (d.askedMembers.count(&it->value))
+                self(self, it->value, name);
+            else
+                unread.push_back(name);
+        }
+    };
+    if (d.JsonReading()) walk(walk, record, std::string());
+    d.askedMembers.clear();
+    d.objectsReadByName.clear();
+    return unread;
 }
 
 bool CDataFile::HasMember(const StorageName& name) const

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace Vexal::FileIO
@@ -71,6 +72,7 @@ bool JsonInt(const rapidjson::Value& v, int& n, int nDepth);
 
 struct CDataFile::Impl
 {
+    using MemberRule = CDataFile::MemberRule;
     // ---- common ----
     int nMode = MODE_READ;
     int nVersion = 3;
@@ -84,8 +86,18 @@ struct CDataFile::Impl
     // reading JSON: values read by the format's rule, not as written, as lines to tell
     std::vector<std::string> wrongKinds;
     std::size_t nWrongKindsMore = 0;
-    // reading JSON: the depth of RequiredMembers scopes in force
-    int nRequired = 0;
+    // reading JSON: the rules of the MemberScopes in force, innermost last
+    std::vector<MemberRule> memberRules;
+    MemberRule Rule() const
+    {
+        return memberRules.empty() ? MemberRule::Optional : memberRules.back();
+    }
+    // reading JSON: the member values that a read asked for by name, and the objects whose
+    // members were asked for by name (TakeUnreadMembers)
+    mutable std::unordered_set<const rapidjson::Value*> askedMembers;
+    mutable std::unordered_set<const rapidjson::Value*> objectsReadByName;
+    // reading text: records whose end came after values not read
+    std::size_t nRecordsWithTrailing = 0;
 
     // Module and nesting state (both forms, both directions)
     int nModuleKey = 0;
@@ -238,9 +250,28 @@ struct CDataFile::Impl
 
     const rapidjson::Value& Current() const;
     const rapidjson::Value* Member(const StorageName& name) const;
-    // The member of a typed read: null when it is missing, which is a DataFileError while
-    // members are required.
-    const rapidjson::Value* Field(const StorageName& name) const;
+    // The member of a typed read: null when it is missing. A missing member is then a
+    // DataFileError under RequiredMembers, and named by a note ("missing; the field keeps
+    // its default " + kept()) under ExpectedMembers.
+    template <class Kept> const rapidjson::Value* Field(const StorageName& name, Kept kept)
+    {
+        const rapidjson::Value* v = Member(name);
+        if (!v && name.Id() != 0) Missing(name, kept);
+        return v;
+    }
+    template <class Kept> void Missing(const StorageName& name, Kept kept)
+    {
+        switch (Rule())
+        {
+        case MemberRule::Optional:
+            return;
+        case MemberRule::Expected:
+            Note(WhereOf(name), "missing; " + std::string(kept()));
+            return;
+        case MemberRule::Required:
+            Fail("the member \"" + WhereOf(name) + "\" is missing (the record stops short)");
+        }
+    }
     // The name that a note or an error gives a member ("Factors", "Factors[2]").
     static std::string WhereOf(const StorageName& name);
     static std::string WhereOf(const StorageName& array, std::size_t i);
