@@ -248,6 +248,8 @@ void XebDataWater::WriteDataElementRecord(FileIO::CDataFile& file, int i)
 int XebDataWater::ReadRecord(FileIO::CDataFile& file, int version)
 {
     CRuzWater water;
+    // The record's object, which the writer always writes: one that is missing is told.
+    FileIO::ExpectedMembers expected(file);
     const bool selected = file.SelectCurrentObject(1753);
     water.Read(file, version);
     if (selected) file.FinishCurrentObject();
