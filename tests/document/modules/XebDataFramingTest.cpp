@@ -108,6 +108,24 @@ TEST(TextFraming, ARecordRunningIntoTheNextModuleNamesItsModule)
                                                          "\"ModificationFactorsData\""));
 }
 
+// Fields after those a record reads (a newer version's) are skipped, named, and kept in the
+// list of what was not read: a save over the file drops them.
+TEST(TextFraming, FieldsAfterARecordAreNamedAndKeptAsNotRead)
+{
+    std::string newer = kSurcharges;
+    newer.replace(newer.find(" ;\n"), 3, " 7 \"wet\" ;\n");
+    XebData model;
+    const XebFileResult result = ReadText(kTitles + kConverge + newer + kFactors, model);
+    EXPECT_TRUE(result.ok);
+    ASSERT_EQ(1u, result.messages.size());
+    EXPECT_EQ(0u, result.messages[0].find("Warning reading data - Surcharges: "));
+    EXPECT_NE(std::string::npos, result.messages[0].find("1 record holds fields after those"));
+    EXPECT_EQ(std::vector<std::string>{"Surcharges: fields after those this version reads"},
+              result.state.unread);
+    EXPECT_EQ(2u, model.m_vSurcharges.size());
+    EXPECT_EQ(1u, model.m_vModificationFactors.size());
+}
+
 TEST(TextFraming, TheHeaderCountDecidesHowManyRecordsAreRead)
 {
     std::string one = kSurcharges;
