@@ -93,21 +93,6 @@ bool IsResultsKey(int key)
     return key == kKeyResults || key == kKeyPushoverResults || key == kKeyApiSandCoeffs;
 }
 
-// A member's path without its element numbers ("NodeResults[3].Extra" -> "NodeResults.Extra"):
-// the same unknown member of every element is named once.
-std::string WithoutIndices(const std::string& path)
-{
-    std::string out;
-    bool inIndex = false;
-    for (char c : path)
-    {
-        if (c == '[') inIndex = true;
-        if (!inIndex) out += c;
-        if (c == ']') inIndex = false;
-    }
-    return out;
-}
-
 void AddUnread(ModuleReadState& state, std::string what)
 {
     if (std::find(state.unread.begin(), state.unread.end(), what) == state.unread.end())
@@ -124,7 +109,8 @@ std::string Quoted(const std::string& s)
 void DropReadNotes(FileIO::CDataFile& file, const rapidjson::Value* read)
 {
     file.TakeWrongKindNotes();
-    if (read) file.TakeUnreadMembers(*read);
+    if (read) file.CollectUnreadMembers(*read);
+    file.TakeUnreadMembers();
     file.TakeRecordsWithTrailingFields();
 }
 
@@ -262,16 +248,10 @@ void ReportReadNotes(FileIO::CDataFile& file, const rapidjson::Value* read,
 {
     std::vector<std::string> notes = file.TakeWrongKindNotes();
     const std::string place = where.empty() ? std::string("the file") : where;
-    if (read && file.IsJson())
+    if (file.IsJson())
     {
-        std::vector<std::string> members;
-        for (const std::string& path : file.TakeUnreadMembers(*read))
-        {
-            std::string member = WithoutIndices(path);
-            if (!member.empty() && member.front() == '.') member.erase(0, 1);
-            if (std::find(members.begin(), members.end(), member) == members.end())
-                members.push_back(std::move(member));
-        }
+        if (read) file.CollectUnreadMembers(*read);
+        const std::vector<std::string> members = file.TakeUnreadMembers();
         constexpr std::size_t kMaxNamed = 20;
         for (std::size_t i = 0; i < members.size(); ++i)
         {
@@ -370,7 +350,11 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
     // A record that cannot be read fails its module; the message names the module.
     if (!problem.empty()) Report(sink, "Error reading data - " + description + ": " + problem);
     // A module that stopped part-way left the rest of its members unasked: not told as unknown.
-    if (result == 0 && read) file.TakeUnreadMembers(*read);
+    if (result == 0 && read)
+    {
+        file.CollectUnreadMembers(*read);
+        file.TakeUnreadMembers();
+    }
     ReportReadNotes(file, result == 0 ? nullptr : read, description, state, sink);
     if (key == kKeyFileHistory) state.historyRead = true;
     if (key == kKeyPartialFactors && result != 0) state.partialFactorsRead = true;

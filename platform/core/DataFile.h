@@ -137,12 +137,14 @@ public:
     void PopMemberRule();
     MemberRule CurrentMemberRule() const;
 
-    // Reading JSON: the members of `record` (an object read through this reader's typed
-    // reads and Select*) and of the objects inside it that were read by name, whose name no
-    // read asked for: members of a newer program or of another writer, which this program
-    // neither reads nor writes back. One path each ("Extra", "LoadValues.Extra",
-    // "NodeResults[2].Extra"). Forgets what was asked for so far.
-    std::vector<std::string> TakeUnreadMembers(const rapidjson::Value& record);
+    // Reading JSON: collects the members of `read` (a record, or a module's array of them)
+    // and of the objects inside it that were read by name, whose name no read asked for:
+    // members of a newer program or of another writer, which this program neither reads nor
+    // writes back ("Extra", "LoadValues.Extra", "NodeResults.Extra": element numbers left
+    // out, each once). Forgets what was asked so far; call it after each record.
+    void CollectUnreadMembers(const rapidjson::Value& read);
+    // The members collected since the last call.
+    std::vector<std::string> TakeUnreadMembers();
 
     // Reading text: the number of records since the last call whose record end came after
     // values that the record did not read (fields of a newer program, skipped by ReadEnd).

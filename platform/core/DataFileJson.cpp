@@ -2,6 +2,9 @@
 // cursor over the parsed document and the writer's sink.
 #include "platform/core/private/DataFileImpl.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/core/NumberText.h"
 
 #include <charconv>
@@ -262,14 +265,14 @@ const rapidjson::Value* CDataFile::Impl::Member(const StorageName& name) const
         if (id == 0) continue;
         const std::string& sName = JsonName(id);
         if (sName.empty()) continue;
-        objectsReadByName.insert(&cur);
         auto it = cur.FindMember(rapidjson::StringRef(sName.data(), sName.size()));
         if (it != cur.MemberEnd())
         {
-            askedMembers.insert(&it->value);
+            Asked(cur, it - cur.MemberBegin());
             return &it->value;
         }
     }
+    Asked(cur, -1);
     return nullptr;
 }
 
@@ -361,11 +364,9 @@ const rapidjson::Value* CDataFile::Impl::MemberByName(std::string_view sName) co
 {
     const rapidjson::Value& cur = Current();
     if (!cur.IsObject() || sName.empty()) return nullptr;
-    objectsReadByName.insert(&cur);
     auto it = cur.FindMember(rapidjson::StringRef(sName.data(), sName.size()));
-    if (it == cur.MemberEnd()) return nullptr;
-    askedMembers.insert(&it->value);
-    return &it->value;
+    Asked(cur, it == cur.MemberEnd() ? -1 : it - cur.MemberBegin());
+    return it == cur.MemberEnd() ? nullptr : &it->value;
 }
 
 bool CDataFile::Impl::Enter(const rapidjson::Value* v, bool bArray)
@@ -530,35 +531,45 @@ bool CDataFile::SelectCurrentArray(const StorageName& name)
     return false;
 }
 
-std::vector<std::string> CDataFile::TakeUnreadMembers(const rapidjson::Value& record)
+void CDataFile::CollectUnreadMembers(const rapidjson::Value& read)
 {
     Impl& d = *m_pImpl;
-    std::vector<std::string> unread;
+    if (!d.JsonReading()) return;
     // Objects whose members no read asked for by name (a value given as {"Value": x}, a
-    // part read as a whole) are not judged.
+    // part read as a whole) are not judged. Element numbers are left out of the paths: the
+    // same member of every element is one.
     auto walk = [&](auto& self, const rapidjson::Value& v, const std::string& path) -> void
     {
         if (v.IsArray())
         {
-            for (rapidjson::SizeType i = 0; i < v.Size(); ++i)
-                self(self, v[i], path + "[" + std::to_string(i) + "]");
+            for (const rapidjson::Value& element : v.GetArray())
+                self(self, element, path);
             return;
         }
-        if (!v.IsObject() || !d.objectsReadByName.count(&v)) return;
-        for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it)
+        if (!v.IsObject()) return;
+        const auto asked = d.askedByObject.find(&v);
+        if (asked == d.askedByObject.end()) return;
+        std::size_t i = 0;
+        for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it, ++i)
         {
             const std::string name = (path.empty() ? "" : path + ".") +
                                      std::string(it->name.GetString(), it->name.GetStringLength());
-            if (d.askedMembers.count(&it->value))
+            if (i >= 64 || (asked->second >> i & 1) != 0)
                 self(self, it->value, name);
-            else
-                unread.push_back(name);
+            else if (std::find(d.unreadMembers.begin(), d.unreadMembers.end(), name) ==
+                     d.unreadMembers.end())
+                d.unreadMembers.push_back(name);
         }
     };
-    if (d.JsonReading()) walk(walk, record, std::string());
-    d.askedMembers.clear();
-    d.objectsReadByName.clear();
-    return unread;
+    walk(walk, read, std::string());
+    d.askedByObject.clear();
+    d.pLastAsked = nullptr;
+    d.pLastAskedMask = nullptr;
+}
+
+std::vector<std::string> CDataFile::TakeUnreadMembers()
+{
+    return std::exchange(m_pImpl->unreadMembers, {});
 }
 
 bool CDataFile::HasMember(const StorageName& name) const

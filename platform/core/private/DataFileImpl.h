@@ -7,13 +7,14 @@
 #include "platform/core/NumberText.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace Vexal::FileIO
@@ -92,10 +93,24 @@ struct CDataFile::Impl
     {
         return memberRules.empty() ? MemberRule::Optional : memberRules.back();
     }
-    // reading JSON: the member values that a read asked for by name, and the objects whose
-    // members were asked for by name (TakeUnreadMembers)
-    mutable std::unordered_set<const rapidjson::Value*> askedMembers;
-    mutable std::unordered_set<const rapidjson::Value*> objectsReadByName;
+    // reading JSON: the objects whose members a read asked for by name, each with the members
+    // asked for (bit i: the member at index i; members from the 64th on count as asked), and
+    // the last object asked, looked up once for the reads of one record (CollectUnreadMembers)
+    mutable std::unordered_map<const rapidjson::Value*, std::uint64_t> askedByObject;
+    mutable const rapidjson::Value* pLastAsked = nullptr;
+    mutable std::uint64_t* pLastAskedMask = nullptr;
+    // Notes that a read asked the object for a member: the one at index i (-1: none found).
+    void Asked(const rapidjson::Value& object, std::ptrdiff_t i) const
+    {
+        if (&object != pLastAsked)
+        {
+            pLastAskedMask = &askedByObject[&object];
+            pLastAsked = &object;
+        }
+        if (i >= 0 && i < 64) *pLastAskedMask |= std::uint64_t{1} << i;
+    }
+    // the members not asked for, collected record by record (paths without element numbers)
+    std::vector<std::string> unreadMembers;
     // reading text: records whose end came after values not read
     std::size_t nRecordsWithTrailing = 0;
 
