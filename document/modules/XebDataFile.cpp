@@ -294,8 +294,11 @@ int WriteModules(FileIO::CDataFile& file, XebData& model, const ModuleMessageSin
     return 1;
 }
 
-int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, int version,
-                   ModuleReadState& state, const ModuleMessageSink& sink)
+namespace
+{
+
+int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, int version,
+                  ModuleReadState& state, const ModuleMessageSink& sink)
 {
     // Every text module ends with its module end: one that is missing (a cut-off file, or
     // records running into the next module) fails the module. What a module leaves unread
@@ -364,6 +367,36 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
     return result;
 }
 
+} // namespace
+
+int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, int version,
+                   ModuleReadState& state, const ModuleMessageSink& sink)
+{
+    if (file.IsJson()) return ReadOneModule(file, model, key, count, version, state, sink);
+    // Text: a module of input that fails stops the reading. Its messages and the modules not
+    // read (this one and every module after it in the file) are then one message.
+    const std::string description = file.CurrentModuleDescription();
+    std::vector<std::string> said;
+    const int result = ReadOneModule(file, model, key, count, version, state,
+                                     [&said](const std::string& text) { said.push_back(text); });
+    if (result != 0)
+    {
+        for (const std::string& text : said)
+            Report(sink, text);
+        return result;
+    }
+    std::string text;
+    for (const std::string& line : said)
+        text += line + "\n";
+    std::string notRead = Quoted(description);
+    for (const std::string& name : file.ModulesAhead())
+        notRead += ", " + Quoted(name);
+    Report(sink, text + "Reading stopped at the module " + Quoted(description) +
+                     "; these modules were not read: " + notRead +
+                     ". The model holds only the modules before it.");
+    return result;
+}
+
 bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
                       const ModuleMessageSink& sink)
 {
@@ -379,13 +412,7 @@ bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& 
             if (ReadDataModule(file, model, header.m_nKey, header.m_nCount,
                                header.m_Version.Major(), state, sink) == 0)
             {
-                // Reading stops here: every module from this one on is missing from the model.
-                std::string notRead = Quoted(header.m_sDescription);
-                for (const std::string& name : file.ModulesAhead())
-                    notRead += ", " + Quoted(name);
-                Report(sink, "Error reading data - reading stopped at the module " +
-                                 Quoted(header.m_sDescription) + "; these modules were not read: " +
-                                 notRead + ". The model holds only the modules before it.");
+                // Reading stops here (the message named every module not read).
                 DropResults(model, state, sink);
                 return false;
             }

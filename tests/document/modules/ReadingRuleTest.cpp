@@ -395,7 +395,9 @@ TEST(TextReadingRule, ReadingStoppedAtAModuleOfInputNamesEveryModuleNotRead)
     std::string named = "these modules were not read: ";
     for (std::size_t i = 0; i < after.size(); ++i)
         named += (i == 0 ? "\"" : ", \"") + after[i] + "\"";
-    EXPECT_NE(all.find("reading stopped at the module \"Xeb Levels Data\"; " + named + ". "),
+    ASSERT_EQ(result.messages.size(), 1u) << all;
+    EXPECT_EQ(result.messages[0].rfind("Error reading data - Xeb Levels Data: ", 0), 0u) << all;
+    EXPECT_NE(all.find("\nReading stopped at the module \"Xeb Levels Data\"; " + named + ". "),
               std::string::npos)
         << all;
     EXPECT_TRUE(back.m_vPileLevels.empty() && back.m_vLoads.empty() && back.m_vNodes.empty() &&

@@ -59,13 +59,13 @@ TEST(TextFraming, AnUnknownThirdModuleStopsReadingWithOneMessage)
         const XebFileResult result =
             ReadText(kTitles + kConverge + kSurcharges + module + kFactors, model);
         EXPECT_FALSE(result.ok);
-        ASSERT_EQ(2u, result.messages.size());
-        EXPECT_EQ("Error reading data - Unrecognised module", result.messages[0]);
-        // The second names every module not read: this one and each after it.
-        EXPECT_EQ("Error reading data - reading stopped at the module \"Mystery\"; these "
-                  "modules were not read: \"Mystery\", \"ModificationFactorsData\". The model "
-                  "holds only the modules before it.",
-                  result.messages[1]);
+        // One message, which names every module not read: this one and each after it.
+        EXPECT_EQ(std::vector<std::string>{"Error reading data - Unrecognised module\nReading "
+                                           "stopped at the module \"Mystery\"; these modules "
+                                           "were not read: \"Mystery\", "
+                                           "\"ModificationFactorsData\". The model holds only "
+                                           "the modules before it."},
+                  result.messages);
         EXPECT_EQ(123, model.m_Converge.m_nMaxIterations.Value());
         EXPECT_EQ(2u, model.m_vSurcharges.size());
         EXPECT_TRUE(model.m_vModificationFactors.empty()) << "reading must stop";
@@ -83,10 +83,10 @@ TEST(TextFraming, AModuleWithoutItsEndFailsWithModuleEnd)
         XebData model;
         const XebFileResult result = ReadText(text, model);
         EXPECT_FALSE(result.ok);
-        ASSERT_EQ(2u, result.messages.size());
-        EXPECT_EQ("Error reading data - Module end", result.messages[0]);
+        ASSERT_EQ(1u, result.messages.size());
+        EXPECT_EQ(0u, result.messages[0].find("Error reading data - Module end\n"));
         EXPECT_NE(std::string::npos,
-                  result.messages[1].find("these modules were not read: \"Surcharges\""));
+                  result.messages[0].find("these modules were not read: \"Surcharges\""));
         EXPECT_EQ(123, model.m_Converge.m_nMaxIterations.Value());
         EXPECT_TRUE(model.m_vModificationFactors.empty());
     }
@@ -100,11 +100,11 @@ TEST(TextFraming, ARecordRunningIntoTheNextModuleNamesItsModule)
     XebData model;
     const XebFileResult result = ReadText(kTitles + shortModule + kFactors, model);
     EXPECT_FALSE(result.ok);
-    // One message naming the module (its missing end is not told a second time), and one
-    // naming every module not read.
-    ASSERT_EQ(2u, result.messages.size());
+    // One message, naming the module (its missing end is not told a second time) and every
+    // module not read.
+    ASSERT_EQ(1u, result.messages.size());
     EXPECT_EQ(0u, result.messages[0].find("Error reading data - Surcharges"));
-    EXPECT_NE(std::string::npos, result.messages[1].find("not read: \"Surcharges\", "
+    EXPECT_NE(std::string::npos, result.messages[0].find("not read: \"Surcharges\", "
                                                          "\"ModificationFactorsData\""));
 }
 
