@@ -43,7 +43,10 @@ void ReportReadNotes(FileIO::CDataFile& file, const rapidjson::Value* read,
 // written, 0 at the first module that failed ("Error writing data - <module>" was reported).
 int WriteModules(FileIO::CDataFile& file, XebData& model, const ModuleMessageSink& sink);
 
-// Reads one module with a fresh helper; 1 on success, 0 on failure (reported through the sink).
+// Reads one module with a fresh helper; 1 on success, 0 on failure (reported through the sink;
+// in the text form, where a failure stops the reading, one message gives its reason and names
+// every module not read). A results module that fails drops the results (ReadDataFileBody says
+// so) and gives 1: reading goes on.
 int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, int version,
                    ModuleReadState& state, const ModuleMessageSink& sink);
 
