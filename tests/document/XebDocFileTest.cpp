@@ -691,8 +691,12 @@ TEST_F(File, AFileHoldingWhatThisVersionDoesNotReadAsksBeforeASaveDropsIt)
     const std::string member =
         edited([](rapidjson::Value& modules, rapidjson::Document& json)
                { modules["SoilData"][0].AddMember("Colour", "grey", json.GetAllocator()); });
-    const std::string titles = edited([](rapidjson::Value& modules, rapidjson::Document&)
-                                      { modules["Titles"][0].RemoveMember("Notes"); });
+    const std::string titles = edited(
+        [](rapidjson::Value& modules, rapidjson::Document& json)
+        {
+            modules["Titles"][0].RemoveMember("Notes");
+            modules["Titles"][0]["DateSaved"].SetString("01-Feb-2026", json.GetAllocator());
+        });
     const struct
     {
         const char* name;
@@ -725,7 +729,8 @@ TEST_F(File, AFileHoldingWhatThisVersionDoesNotReadAsksBeforeASaveDropsIt)
         {
             // The titles after the missing notes are read, and nothing is skipped.
             EXPECT_NE(host.messages[0].find("Notes: missing"), std::string::npos);
-            EXPECT_FALSE(d->m_model.Titles().JobTitle().empty());
+            EXPECT_EQ(d->m_model.Titles().DateSaved(), "01-Feb-2026");
+            EXPECT_TRUE(d->m_model.Titles().Notes().empty());
             d->OnCloseDocument();
             continue;
         }
