@@ -48,7 +48,6 @@ constexpr const char* ChangedWhileSaving =
     "in another window).\nThe file was left as the other program wrote it; this model was not "
     "saved.";
 constexpr const char* ReadInPartMark = " (read in part)";
-constexpr const char* ModulesAfterIt = "every module after it in the file";
 // After the file's name (and, in the first, the modules the model lacks).
 constexpr const char* SaveOverReadInPart =
     " is the file this model was read from, only in part.\nNot read whole from it: ";
@@ -474,8 +473,8 @@ bool CXebDoc::ReadModelFile(const std::string& path, const std::string& ext)
     m_vUnread.clear();
     if (headerFailed) m_vUnread.push_back("Titles");
     m_vUnread.insert(m_vUnread.end(), state.unreadModules.begin(), state.unreadModules.end());
-    // A text file is read no further than the module that failed.
-    if (!complete && !json) m_vUnread.push_back(Text::ModulesAfterIt);
+    m_unread = state.unread;
+    m_bResultsDropped = state.resultsFailed;
     // Results that were not read whole are no results: none of them is shown as sound.
     if (state.resultsFailed)
     {
@@ -605,6 +604,7 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
                     MessageAnswer::No) != MessageAnswer::Yes)
             return false;
     }
+    if (!ConfirmDroppingUnread(target)) return false;
     if (!automation) m_model.ProgTitles() = m_ctx.program;
 
     // A save by the user dates the model; a backup, the batch tool and automation leave
@@ -692,8 +692,32 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
     {
         m_bSavedToFile = true;
         m_bReadInPart = false;
+        m_unread.clear(); // the file now holds what the model holds
     }
     return true;
+}
+
+bool CXebDoc::ConfirmDroppingUnread(const std::string& target)
+{
+    if (m_unread.empty() || m_sPathName.empty() || !Xeb::SameFile(target, m_sPathName)) return true;
+    std::string text = target +
+                       " holds what this version of Xeb does not read (of a newer version, or "
+                       "of another program):";
+    constexpr std::size_t kShown = 10;
+    for (std::size_t i = 0; i < m_unread.size() && i < kShown; ++i)
+        text += "\n  " + m_unread[i];
+    if (m_unread.size() > kShown)
+        text += "\n  and " + std::to_string(m_unread.size() - kShown) + " more";
+    text += "\nSaving over the file drops it. Save over the file all the same?";
+    if (Message(text, MessageButtons::YesNo, MessageIcon::Warning, MessageAnswer::No) ==
+        MessageAnswer::Yes)
+        return true;
+    const bool unattended =
+        m_ctx.runMode == Xeb::RunBatchTest || m_ctx.runMode == Xeb::RunAutomation;
+    if (unattended)
+        m_host.LogMessage(target + ": not replaced: the file holds what this version does not "
+                                   "read, and a save would drop it (save to another file)");
+    return false;
 }
 
 bool CXebDoc::Save()

@@ -134,6 +134,16 @@ public:
     // title is marked, results of a module not read whole are dropped, Save asks for a
     // new name, and the file is no recent file. A save of the whole model clears it.
     bool ReadInPart() const { return m_bReadInPart; }
+    // What the file opened holds that this program does not read (modules and members of a
+    // newer version or of another program, fields after the end of a text record), one
+    // entry each ("Soil Data: the member \"Colour\""), as the open's warnings named them.
+    // A save over that file drops them, so it asks first (automation: refused). Empty after a
+    // save of the model to its file.
+    const std::vector<std::string>& UnreadContent() const { return m_unread; }
+    // The results stored in the file opened were not whole (a value or record cut, a count
+    // that disagrees, a completed increment that is not finite) and were dropped as it
+    // opened: the model holds none of them.
+    bool ResultsDropped() const { return m_bResultsDropped; }
     // Save As onto path (the dialog is the desktop's): saves, then titles the
     // document after path and sends hint 0.
     bool OnFileSaveAs(const std::string& path);
@@ -143,8 +153,8 @@ public:
     // The file-type filter of the Save As dialog: the current form first.
     std::string SaveAsFilter() const;
     // What the model lacks of the file it was read in part from: the modules not read
-    // whole, "Titles" when they were skipped, and "every module after it in the file"
-    // when reading stopped there. Empty for a model read whole.
+    // whole, "Titles" when they were skipped, and every module after the one at which a
+    // text file stopped. Empty for a model read whole.
     std::vector<std::string> UnreadModules() const;
     // The name the Save As dialog proposes: the document's own file, or for a model read
     // in part a free name beside it ("F (2).xbw"), so that accepting it loses nothing.
@@ -254,6 +264,9 @@ private:
     void TellOpenLockProblem(const std::string& path);
     void FinishOpen(const std::string& path, const std::string& ext);
     Xeb::WriteStatus WriteModel(std::ostream& out, bool json, const std::string& target);
+    // Before a save over the file opened that holds what this program does not read: asks
+    // whether to drop it (default No; unattended, No). True to go on with the save.
+    bool ConfirmDroppingUnread(const std::string& target);
     void SyncPaths();
     bool NewModelFromAnswers(const Xeb::CNewModelAnswers& a);
     void Refresh(std::uint32_t key);
@@ -265,9 +278,11 @@ private:
     std::string m_sPathName;
     std::string m_sTitle;
     bool m_bModified = false;
-    bool m_bSavedToFile = false; // the file at m_sPathName holds the whole model
-    bool m_bReadInPart = false;  // the file opened was read only in part
-    bool m_bStatusNote = false;  // a note of this document stands in the status bar
+    bool m_bSavedToFile = false;       // the file at m_sPathName holds the whole model
+    bool m_bReadInPart = false;        // the file opened was read only in part
+    bool m_bResultsDropped = false;    // the file's results were not whole and were dropped
+    std::vector<std::string> m_unread; // what the file opened holds that was not read
+    bool m_bStatusNote = false;        // a note of this document stands in the status bar
     // What the model lacks of the file it was read in part from (UnreadModules).
     std::vector<std::string> m_vUnread;
 };

@@ -64,7 +64,7 @@ void RuzLoadData::Read(FileIO::CDataFile& file, int version)
 {
     if (file.IsJson())
     {
-        FileIO::RequiredMembers required(file);
+        FileIO::ExpectedMembers expected(file);
         file.ReadInt(m_nNode);
         file.ReadDouble(m_dLevel);
         if (file.SelectCurrentObject(StorageName(kIdLoadObject)))
@@ -117,7 +117,7 @@ void RuzPointData::Read(FileIO::CDataFile& file, int version)
 {
     if (file.IsJson())
     {
-        FileIO::RequiredMembers required(file);
+        FileIO::ExpectedMembers expected(file);
         file.ReadInt(m_nNode);
         file.ReadDouble(m_dLevel);
         if (file.SelectCurrentObject(StorageName(kIdRestraintObject)))
@@ -164,7 +164,7 @@ void RuzXebSurcharge::Read(FileIO::CDataFile& file, int version)
 {
     if (file.IsJson())
     {
-        FileIO::RequiredMembers required(file);
+        FileIO::ExpectedMembers expected(file);
         if (file.SelectCurrentObject(StorageName(kIdSurchargeObject)))
         {
             file.ReadDouble(m_v3[0], StorageName(DIM_LENGTH, 549));

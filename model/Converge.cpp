@@ -24,7 +24,7 @@ void RuzXebConverge::Write(FileIO::CDataFile& file) const
 void RuzXebConverge::Read(FileIO::CDataFile& file, int version)
 {
     const bool legacy = !file.IsJson() && version < 2;
-    FileIO::RequiredMembers required(file);
+    FileIO::ExpectedMembers expected(file);
     file.ReadInt(m_nMaxIterations);
     file.ReadDouble(m_dDispTolerance, legacy);
     file.ReadDouble(m_dPressureTolerance, legacy);

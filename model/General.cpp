@@ -95,7 +95,7 @@ void SteelDesignCode::Write(FileIO::CDataFile& file) const
 
 void SteelDesignCode::Read(FileIO::CDataFile& file, int /*version*/)
 {
-    FileIO::RequiredMembers required(file);
+    FileIO::ExpectedMembers expected(file);
     std::string keyword = GetCodeKeyword(m_nCode);
     if (file.ReadString(keyword, StorageName(kIdSteelKeyword))) m_nCode = CodeFromText(keyword);
     file.ReadDouble(m_dE);
@@ -173,7 +173,7 @@ void RuzXebGeneral::Read(FileIO::CDataFile& file, int version)
 {
     if (file.IsJson())
     {
-        FileIO::RequiredMembers required(file);
+        FileIO::ExpectedMembers expected(file);
         detail::ReadKeyword(file, StorageName(kIdIncrementType), IncrementTypeFromKeyword,
                             IncrementTypeKeyword, [&](int v) { m_nIncrementType = v; });
         file.ReadInt(m_nIncrements);

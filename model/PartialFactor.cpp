@@ -149,7 +149,7 @@ void RuzXebPartialFactor::Write(FileIO::CDataFile& file) const
 
 void RuzXebPartialFactor::Read(FileIO::CDataFile& file, int version)
 {
-    FileIO::RequiredMembers required(file);
+    FileIO::ExpectedMembers expected(file);
     file.ReadString(m_sName);
     if (file.IsJson())
     {

@@ -49,7 +49,7 @@ void RuzXebPile::Write(FileIO::CDataFile& file) const
 
 void RuzXebPile::Read(FileIO::CDataFile& file, int /*version*/)
 {
-    FileIO::RequiredMembers required(file);
+    FileIO::ExpectedMembers expected(file);
     if (file.IsJson())
     {
         file.ReadDouble(m_dWidth, StorageName(DIM_LENGTH, 476));
@@ -134,10 +134,21 @@ void RuzPileSect::Read(FileIO::CDataFile& file, int version)
     RegisterModelJsonNames();
     if (file.IsJson())
     {
-        // Reads the section from the member object 1498 when present.
-        CSection& section = *this;
-        JSONDecorator::ReadCSectionJson(file, section, true);
-        FileIO::RequiredMembers required(file);
+        FileIO::ExpectedMembers expected(file);
+        // Reads the section from the member object 1498 when present; the writer always
+        // writes it, so a section without it is told.
+        constexpr JsonNameID kIdSection = 1498;
+        if (!file.HasMember(StorageName(kIdSection)))
+            file.NoteReadByRule(JsonName(kIdSection),
+                                "missing; the section keeps its default (an explicit section "
+                                "named \"" +
+                                    Name() + "\")");
+        {
+            // The section's own members follow the section's rules.
+            FileIO::MemberScope optional(file, FileIO::CDataFile::MemberRule::Optional);
+            CSection& section = *this;
+            JSONDecorator::ReadCSectionJson(file, section, true);
+        }
         file.ReadDouble(m_dWidth);
         file.ReadDouble(m_dEI);
         file.ReadInt(m_nMomentCurvature);
@@ -236,14 +247,14 @@ void CRuzMomentCurvature::Read(FileIO::CDataFile& file)
 {
     if (file.IsJson())
     {
-        FileIO::RequiredMembers required(file);
+        FileIO::ExpectedMembers expected(file);
         std::string name = Name();
         if (file.ReadString(name, StorageName(DIM_NONE, kNameId))) SetName(name);
         std::vector<std::pair<double, double>> points;
         detail::ReadCountedArray(file, StorageName(kIdPointCount), StorageName(kIdPoints), true,
                                  [&](std::size_t, const rapidjson::Value&)
                                  {
-                                     FileIO::RequiredMembers required(file);
+                                     FileIO::ExpectedMembers expected(file);
                                      double k = 0.0, m = 0.0;
                                      file.ReadDouble(k, StorageName(kIdCurvature));
                                      file.ReadDouble(m, StorageName(kIdMoment));
@@ -288,7 +299,7 @@ void CRuzXebModificationFactors::Read(FileIO::CDataFile& file)
 {
     if (file.IsJson())
     {
-        FileIO::RequiredMembers required(file);
+        FileIO::ExpectedMembers expected(file);
         if (file.SelectCurrentObject(StorageName(DIM_NONE, kIdModFactor, kIdModFactorAlt)))
         {
             file.ReadDouble(m_dLevel);

@@ -119,7 +119,7 @@ void CRuzWater::Write(FileIO::CDataFile& file) const
 
 void CRuzWater::Read(FileIO::CDataFile& file, int /*version*/)
 {
-    FileIO::RequiredMembers required(file);
+    FileIO::ExpectedMembers expected(file);
     file.ReadDouble(m_dLevel, StorageName(DIM_LENGTH, kIdLevel));
     file.ReadDouble(m_dPressure, StorageName(DIM_PRESSURE, kIdPressure));
     file.ReadDouble(m_dUnitWeight, StorageName(DIM_UNIT_WEIGHT, kIdUnitWeight));
@@ -168,12 +168,12 @@ void RuzCurve::Read(FileIO::CDataFile& file, int /*version*/)
     std::vector<RuzCurvePoint> points;
     if (file.IsJson())
     {
-        FileIO::RequiredMembers required(file);
+        FileIO::ExpectedMembers expected(file);
         const bool any =
             detail::ForEachArrayElement(file, StorageName(CurvePoints), true,
                                         [&](std::size_t, const rapidjson::Value&)
                                         {
-                                            FileIO::RequiredMembers required(file);
+                                            FileIO::ExpectedMembers expected(file);
                                             RuzCurvePoint pt;
                                             file.ReadDouble(pt.p, StorageName(CurveP));
                                             file.ReadDouble(pt.y, StorageName(CurveY));

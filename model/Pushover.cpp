@@ -49,7 +49,7 @@ void RuzXebPushoverData::Read(FileIO::CDataFile& file, int version)
 {
     if (file.IsJson() || version > 1)
     {
-        FileIO::RequiredMembers required(file);
+        FileIO::ExpectedMembers expected(file);
         file.ReadDouble(m_dDisplacement);
         file.ReadDouble(m_dLoad);
         file.ReadInt(m_nDispNode);

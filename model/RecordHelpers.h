@@ -80,19 +80,27 @@ bool ReadKeyword(FileIO::CDataFile& file, const StorageName& name, From fromKeyw
 }
 
 // A JSON list with its count: the elements of the array `arrayName` are read in order by
-// fn(index, element), and the count under `countName` must agree with them (an array that
-// is left out holds none); a count that disagrees, or a missing count while members are
-// required, is a DataFileError, so a list cut short fails its module. With enter set each
-// element must be an object (a record), entered while fn runs. Nothing is sized from the
-// count: fn adds each element as it comes. Returns the number of elements.
+// fn(index, element). With enter set each element must be an object (a record), entered while
+// fn runs. Nothing is sized from the count: fn adds each element as it comes.
+// Under RequiredMembers (results) the count must be there and agree with the array (an array
+// that is left out holds none): otherwise a DataFileError, so that a list cut short fails its
+// module. Otherwise (input) the array's elements are the list: a count that disagrees with
+// them, or that is no count, is told (CheckCount), and one that is left out is not (a list
+// whose array is written only when it holds any is then read from its array alone).
+// Returns the number of elements.
 template <class Fn>
 std::size_t ReadCountedArray(FileIO::CDataFile& file, const StorageName& countName,
                              const StorageName& arrayName, bool enter, Fn fn)
 {
+    const bool required = file.CurrentMemberRule() == FileIO::CDataFile::MemberRule::Required;
     int count = -1;
-    file.ReadCount(count, countName);
+    if (required)
+        file.ReadCount(count, countName);
+    else if (file.HasMember(countName) && file.ReadInt(count, countName) && count < 0)
+        file.NoteReadByRule(JsonName(countName.Id()),
+                            std::to_string(count) + " is no count; its array's elements are read");
     std::size_t n = 0;
-    if (count != 0 || file.HasMember(arrayName))
+    if (count > 0 || file.HasMember(arrayName))
     {
         if (file.SelectCurrentArray(arrayName))
         {

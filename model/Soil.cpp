@@ -105,7 +105,7 @@ void RuzXebSoil::Read(FileIO::CDataFile& file, int version)
 {
     if (file.IsJson())
     {
-        FileIO::RequiredMembers required(file);
+        FileIO::ExpectedMembers expected(file);
         file.ReadString(SCStrName());
         int id = m_ID.GetID();
         if (file.ReadInt(id, StorageName(kIdIdentifier))) m_ID.SetRef(id);

@@ -140,6 +140,15 @@ int PrintResultSummary(const std::string& path, std::string& out)
         doc.OnCloseDocument();
         return 2;
     }
+    if (doc.ResultsDropped())
+    {
+        // The file's results were not whole: none of them is shown, and there are none.
+        out = path + "\n" + host.said.str() +
+              "The model holds no results: those in the file were not whole and were dropped "
+              "(above); analyse it again.\n";
+        doc.OnCloseDocument();
+        return 2;
+    }
     out = path + "\n" + ResultSummaryText(doc.m_model);
     const bool results = !doc.m_model.m_vResults.empty();
     const bool sound = OutcomeOfRun(doc.m_model).Sound();

@@ -32,7 +32,7 @@ bool ReadVexalHeader(FileIO::CDataFile& file, CModelData& model)
         {
             // Written whole by every file of this program: a titles record without them was
             // cut short (the checker and date checked are newer and may be left out).
-            FileIO::RequiredMembers required(file);
+            FileIO::ExpectedMembers expected(file);
             model.Titles().Read(file);
             model.ProgTitles().Read(file);
         }

@@ -62,6 +62,9 @@ int XebDataElement::ReadJsonDataElementArray(FileIO::CDataFile& file)
         file.SetCurrentRJObject(element);
         if (ReadRecord(file, -1) == 0) return 0;
         file.FinishCurrentObject();
+        // Members the record did not ask for, record by record (what is asked is kept only
+        // that long).
+        file.CollectUnreadMembers(element);
     }
     return 1;
 }

@@ -88,43 +88,46 @@ void Report(const ModuleMessageSink& sink, const std::string& text)
     if (sink) sink(text);
 }
 
-// Values of a JSON file that are not of their field's kind are read by the format's rule (the
-// field's value kept, a text's leading number, a flag as 1 or 0); one message a module names
-// each of them.
-void ReportWrongKinds(FileIO::CDataFile& file, const ModuleMessageSink& sink,
-                      const std::string& where)
-{
-    if (!file.IsJson()) return;
-    const std::vector<std::string> notes = file.TakeWrongKindNotes();
-    if (notes.empty()) return;
-    std::string text = "Warning reading data" + (where.empty() ? "" : " - " + where) +
-                       ": values not of their field's kind were read by the file format's rule:";
-    for (const std::string& note : notes)
-        text += "\n" + note;
-    Report(sink, text);
-}
-
-// A module not read whole joins the list once.
-void NoteUnread(ModuleReadState& state, const std::string& module)
-{
-    if (std::find(state.unreadModules.begin(), state.unreadModules.end(), module) ==
-        state.unreadModules.end())
-        state.unreadModules.push_back(module);
-}
-
 bool IsResultsKey(int key)
 {
     return key == kKeyResults || key == kKeyPushoverResults || key == kKeyApiSandCoeffs;
 }
 
+void AddOnce(std::vector<std::string>& list, std::string what)
+{
+    if (std::find(list.begin(), list.end(), what) == list.end()) list.push_back(std::move(what));
+}
+
+void AddUnread(ModuleReadState& state, std::string what)
+{
+    AddOnce(state.unread, std::move(what));
+}
+
+std::string Quoted(const std::string& s)
+{
+    return "\"" + s + "\"";
+}
+
+// Forgets what reading noted (a module whose results are dropped is told as such, not value
+// by value).
+void DropReadNotes(FileIO::CDataFile& file, const rapidjson::Value* read)
+{
+    file.TakeWrongKindNotes();
+    if (read) file.CollectUnreadMembers(*read);
+    file.TakeUnreadMembers();
+    file.TakeRecordsWithTrailingFields();
+}
+
 // The schema of a JSON file this program wrote lists every module it wrote with its number of
-// records: a module whose array holds another number (a file cut short, a record lost) was
-// not read whole, and a module this program does not know was not read at all. Files without
-// the list (older ones, other writers) are not checked.
+// records. Another number in the file (a record appended or removed by a script, a file cut
+// short) is told; the records that are there are the model. Results whose number is not the
+// one listed are not whole: they are dropped. Files without the list (older ones, other
+// writers) are not checked.
 void CheckModuleRecords(FileIO::CDataFile& file, const rapidjson::Value& modules,
                         const XebDataHelpers& helpers, ModuleReadState& state,
                         const ModuleMessageSink& sink)
 {
+    const std::string schemaDescription = helpers.Helpers().front()->GetDataDescription();
     const std::string schemaName = KeyInfo(kKeyJsonSchema).m_sName;
     auto schema = modules.FindMember(schemaName.c_str());
     if (schema == modules.MemberEnd() || !file.SetCurrentRJArray(schema->value)) return;
@@ -132,68 +135,158 @@ void CheckModuleRecords(FileIO::CDataFile& file, const rapidjson::Value& modules
     {
         std::string module;
         int records = -1;
+        std::string problem; // why `records` is no count
     };
     std::vector<Listed> listed;
     file.SetBaseArrayRJItem();
-    const bool hasList =
-        detail::ForEachArrayElement(file, StorageName(JSON_ID_MODULE_RECORDS), true,
-                                    [&](std::size_t, const rapidjson::Value&)
-                                    {
-                                        Listed l;
-                                        file.ReadString(l.module, JSON_ID_MODULE);
-                                        file.ReadInt(l.records, JSON_ID_RECORDS);
-                                        listed.push_back(std::move(l));
-                                    });
+    const StorageName recordsName(JSON_ID_RECORDS);
+    const bool hasList = detail::ForEachArrayElement(
+        file, StorageName(JSON_ID_MODULE_RECORDS), true,
+        [&](std::size_t, const rapidjson::Value&)
+        {
+            Listed l;
+            file.ReadString(l.module, JSON_ID_MODULE);
+            if (!file.HasMember(recordsName))
+                l.problem = "no number of records";
+            else if (!file.ReadInt(l.records, recordsName))
+                l.problem = "a number of records that is no count";
+            else if (l.records < 0)
+                l.problem = "the number of records " + std::to_string(l.records);
+            if (!l.problem.empty()) l.records = -1;
+            listed.push_back(std::move(l));
+        });
     file.FinishCurrentObject();
     file.FinishCurrentArray();
-    ReportWrongKinds(file, sink, helpers.Helpers().front()->GetDataDescription());
+    ReportReadNotes(file, nullptr, schemaDescription, state, sink);
     if (!hasList) return;
 
-    // A module this program does not know (a newer program's) is not read: the model is then
-    // read only in part, as when a text file meets one, so that a save over the file never
-    // drops it unasked. A module the list names, or a member holding records that it leaves
-    // out, is one; an empty member holds nothing to lose.
-    std::vector<std::string> unknown;
-    const auto noteUnknown = [&](const std::string& name)
+    std::string differences;
+    const auto tell = [&](const CKeyParam& key, const std::string& what)
     {
-        if (KeyInfoFromName(name).m_nLeading != 0) return; // not-a-code: a known module
-        if (std::find(unknown.begin(), unknown.end(), name) == unknown.end())
-            unknown.push_back(name);
+        if (IsResultsKey(key.m_nKey))
+        {
+            state.resultsFailed = true;
+            state.resultsProblems.push_back(key.m_sDescription + ": " + what +
+                                            " in the file's list of modules");
+        }
+        else
+            differences += (differences.empty() ? "" : "; ") + key.m_sDescription + ": " + what;
     };
-    for (const Listed& l : listed)
-        if (l.records != 0) noteUnknown(l.module);
-    for (auto it = modules.MemberBegin(); it != modules.MemberEnd(); ++it)
-        if (it->name.IsString() && it->value.IsArray() && !it->value.Empty())
-            noteUnknown(it->name.GetString());
-    for (const std::string& name : unknown)
+    const auto held = [&](const std::string& name) -> std::size_t
     {
-        Report(sink, "Error reading data - Unrecognised module: " + name);
-        NoteUnread(state, name);
-    }
-    if (!unknown.empty()) state.moduleFailed = true;
-    // One message for all of them: a file cut short lacks every module after the cut.
-    std::string wrong;
+        auto it = modules.FindMember(name.c_str());
+        return it != modules.MemberEnd() && it->value.IsArray() ? it->value.Size() : 0;
+    };
     for (const Listed& l : listed)
     {
         const CKeyParam key = helpers.KeyFromName(l.module);
-        if (key.m_nLeading == 0 || l.records < 0) continue; // not-a-code: no module of that name
-        auto it = modules.FindMember(l.module.c_str());
-        const std::size_t held =
-            it != modules.MemberEnd() && it->value.IsArray() ? it->value.Size() : 0;
-        if (held == static_cast<std::size_t>(l.records)) continue;
-        wrong += (wrong.empty() ? "" : "; ") + key.m_sDescription + " " + std::to_string(held) +
-                 " of its " + std::to_string(l.records) + " records";
-        state.moduleFailed = true;
-        if (IsResultsKey(key.m_nKey)) state.resultsFailed = true;
-        NoteUnread(state, key.m_sDescription);
+        if (key.m_nLeading == 0) continue; // not-a-code: no module of that name
+        const std::size_t n = held(l.module);
+        if (!l.problem.empty())
+            tell(key, std::to_string(n) + " records, listed with " + l.problem);
+        else if (n != static_cast<std::size_t>(l.records))
+            tell(key, std::to_string(n) + " of its " + std::to_string(l.records) + " records");
     }
-    if (!wrong.empty())
-        Report(sink, "Error reading data - the file holds other numbers of records than it "
-                     "lists (cut short?): " +
-                         wrong);
+    // A module of records that the list leaves out.
+    for (const auto& helper : helpers.Helpers())
+    {
+        const std::string name = XebDataHelpers::JsonModuleName(*helper);
+        const std::size_t n = held(name);
+        if (helper.get() == helpers.Helpers().front().get() || n == 0) continue;
+        if (std::none_of(listed.begin(), listed.end(),
+                         [&](const Listed& l) { return l.module == name; }))
+            tell(helpers.KeyFromName(name), std::to_string(n) + " records, not in the list");
+    }
+    if (!differences.empty())
+        Report(sink, "Warning reading data - " + schemaDescription +
+                         ": the file holds other numbers of records than its list of modules "
+                         "gives (records added or removed by another program, or a file cut "
+                         "short?); the records that are there were read: " +
+                         differences);
+}
+
+// Members of the module object of a JSON file whose name is no module's (a newer version's
+// module, another program's): told, and kept in the unread list, since a save drops them.
+// An empty array holds nothing to lose.
+void CheckUnknownModules(const rapidjson::Value& modules, ModuleReadState& state,
+                         const ModuleMessageSink& sink)
+{
+    std::string unknown;
+    for (auto it = modules.MemberBegin(); it != modules.MemberEnd(); ++it)
+    {
+        if (!it->name.IsString()) continue;
+        const std::string name(it->name.GetString(), it->name.GetStringLength());
+        const bool known = KeyInfoFromName(name).m_nLeading != 0; // not-a-code: a known name
+        if (known ? it->value.IsArray() : it->value.IsArray() && it->value.Empty()) continue;
+        const std::string what = known ? Quoted(name) + " (no array of records)" : Quoted(name);
+        unknown += (unknown.empty() ? "" : ", ") + what;
+        AddUnread(state, "the module " + what);
+    }
+    if (!unknown.empty())
+        Report(sink, "Warning reading data - the file holds modules that this version does not "
+                     "read (of a newer version, or of another program): " +
+                         unknown + ". They are not read, and a save over the file drops them.");
+}
+
+// Results that were not read whole are no results: every result of the model goes (an analysis
+// makes them again), and one message says why.
+void DropResults(XebData& model, const ModuleReadState& state, const ModuleMessageSink& sink)
+{
+    if (!state.resultsFailed) return;
+    model.m_vResults.clear();
+    model.m_vPushoverResults.clear();
+    model.m_vApiSandCoeffs.clear();
+    std::string why;
+    for (const std::string& p : state.resultsProblems)
+        why += (why.empty() ? "" : "; ") + p;
+    Report(sink, "Warning reading data - the results in the file are not whole, and the model "
+                 "holds no results: analyse it again. The model itself was read whole. " +
+                     why);
 }
 
 } // namespace
+
+void ReportReadNotes(FileIO::CDataFile& file, const rapidjson::Value* read,
+                     const std::string& where, ModuleReadState& state,
+                     const ModuleMessageSink& sink)
+{
+    std::vector<std::string> notes = file.TakeWrongKindNotes();
+    const std::string place = where.empty() ? std::string("the file") : where;
+    if (file.IsJson())
+    {
+        if (read) file.CollectUnreadMembers(*read);
+        const std::vector<std::string> members = file.TakeUnreadMembers();
+        constexpr std::size_t kMaxNamed = 20;
+        for (std::size_t i = 0; i < members.size(); ++i)
+        {
+            if (i < kMaxNamed)
+                notes.push_back(members[i] +
+                                ": not a member this version reads; it is not read, and a save "
+                                "over the file drops it");
+            AddUnread(state, place + ": the member " + Quoted(members[i]));
+        }
+        if (members.size() > kMaxNamed)
+            notes.push_back("and " + std::to_string(members.size() - kMaxNamed) +
+                            " more members this version does not read");
+    }
+    if (!file.IsJson())
+    {
+        if (const std::size_t n = file.TakeRecordsWithTrailingFields(); n > 0)
+        {
+            notes.push_back(std::to_string(n) + (n == 1 ? " record holds" : " records hold") +
+                            " fields after those this version reads (of a newer version?); "
+                            "they are not read, and a save over the file drops them");
+            AddUnread(state, place + ": fields after those this version reads");
+        }
+    }
+    if (notes.empty()) return;
+    std::string text = "Warning reading data" + (where.empty() ? "" : " - " + where) +
+                       ": values missing or not of their field's kind were read by the file "
+                       "format's rule:";
+    for (const std::string& note : notes)
+        text += "\n" + note;
+    Report(sink, text);
+}
 
 int WriteModules(FileIO::CDataFile& file, XebData& model, const ModuleMessageSink& sink)
 {
@@ -205,8 +298,11 @@ int WriteModules(FileIO::CDataFile& file, XebData& model, const ModuleMessageSin
     return 1;
 }
 
-int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, int version,
-                   ModuleReadState& state, const ModuleMessageSink& sink)
+namespace
+{
+
+int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, int version,
+                  ModuleReadState& state, const ModuleMessageSink& sink)
 {
     // Every text module ends with its module end: one that is missing (a cut-off file, or
     // records running into the next module) fails the module. What a module leaves unread
@@ -227,44 +323,99 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
         Report(sink, "Error reading data - Unrecognised module");
         if (!file.IsJson()) file.ReadToEnd(2);
         state.moduleFailed = true;
-        NoteUnread(state, "Unrecognised module " + std::to_string(key));
         return 0;
     }
 
-    ReportWrongKinds(file, sink, ""); // any left from what was read before this module
+    ReportReadNotes(file, nullptr, "", state, sink); // any left from what was read before
+    const rapidjson::Value* read = file.IsJson() ? &file.GetCurrentRJObject() : nullptr;
+    const std::string description = helper->GetDataDescription();
     int result = 0;
-    bool reported = false;
+    std::string problem;
     try
     {
         result = helper->ReadData(file, count, version);
     }
     catch (const std::exception& e)
     {
-        // A record that cannot be read fails its module; the message names the module.
-        Report(sink, "Error reading data - " + helper->GetDataDescription() + ": " + e.what());
+        problem = e.what();
         result = 0;
-        reported = true;
     }
 
-    ReportWrongKinds(file, sink, helper->GetDataDescription());
+    if (IsResultsKey(key) && result == 0)
+    {
+        // Results that are not whole are dropped (all of them, below); the module is skipped
+        // to its end and reading goes on.
+        state.resultsFailed = true;
+        state.resultsProblems.push_back(description + ": " +
+                                        (problem.empty() ? "not read whole" : problem));
+        DropReadNotes(file, read);
+        if (file.IsJson() || file.ReadToEnd(2)) return 1;
+        Report(sink, "Error reading data - Module end");
+        state.moduleFailed = true;
+        return 0;
+    }
+    // A record that cannot be read fails its module; the message names the module.
+    if (!problem.empty()) Report(sink, "Error reading data - " + description + ": " + problem);
+    // A module that stopped part-way left the rest of its members unasked: not told as unknown.
+    if (result == 0 && read)
+    {
+        file.CollectUnreadMembers(*read);
+        file.TakeUnreadMembers();
+    }
+    ReportReadNotes(file, result == 0 ? nullptr : read, description, state, sink);
     if (key == kKeyFileHistory) state.historyRead = true;
     if (key == kKeyPartialFactors && result != 0) state.partialFactorsRead = true;
     // A failed module is skipped to its end quietly when the end can be found.
-    result = moduleEnd(result, reported);
+    result = moduleEnd(result, !problem.empty());
     if (result == 0)
     {
         state.moduleFailed = true;
-        if (IsResultsKey(key)) state.resultsFailed = true;
-        NoteUnread(state, helper->GetDataDescription());
+        AddOnce(state.unreadModules, description);
     }
+    return result;
+}
+
+} // namespace
+
+int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, int version,
+                   ModuleReadState& state, const ModuleMessageSink& sink)
+{
+    if (file.IsJson()) return ReadOneModule(file, model, key, count, version, state, sink);
+    // Text: a module of input that fails stops the reading. Its messages and the modules not
+    // read (this one and every module after it in the file) are then one message.
+    const std::string description = file.CurrentModuleDescription();
+    std::vector<std::string> said;
+    const int result = ReadOneModule(file, model, key, count, version, state,
+                                     [&said](const std::string& text) { said.push_back(text); });
+    if (result != 0)
+    {
+        for (const std::string& text : said)
+            Report(sink, text);
+        return result;
+    }
+    std::string text;
+    for (const std::string& line : said)
+        text += line + "\n";
+    std::string notRead = Quoted(description);
+    AddOnce(state.unreadModules, description);
+    for (const std::string& name : file.ModulesAhead())
+    {
+        notRead += ", " + Quoted(name);
+        AddOnce(state.unreadModules, name);
+    }
+    Report(sink, text + "Reading stopped at the module " + Quoted(description) +
+                     "; these modules were not read: " + notRead +
+                     ". The model holds only the modules before it.");
     return result;
 }
 
 bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
                       const ModuleMessageSink& sink)
 {
+    const std::string titles = KeyInfo(MODULE_KEY_TITLES).m_sDescription;
     if (!file.IsJson())
     {
+        ReportReadNotes(file, nullptr, titles, state, sink);
         CKeyParam header = KeyInfo(0);
         header.m_Version = CVersion(1, 1);
         header.m_nCount = 1;
@@ -272,20 +423,28 @@ bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& 
         {
             if (ReadDataModule(file, model, header.m_nKey, header.m_nCount,
                                header.m_Version.Major(), state, sink) == 0)
+            {
+                // Reading stops here (the message named every module not read).
+                DropResults(model, state, sink);
                 return false;
+            }
         }
+        DropResults(model, state, sink);
         return true;
     }
 
     // JSON: the modules are the members of the current object. They are read in the order of
     // the helper list, whatever their order in the file, so that a module that depends on
     // another (the rebar materials on the general data's design code) always comes after it.
-    // Members whose value is not an array, and members of no module, are skipped silently;
-    // a module of a newer program in a file that lists its modules is told below.
-    // A module that fails does not stop the others, but the model is then read only in
-    // part: saved over its file it would lose what the module held.
+    // A module of input that fails does not stop the others, but the model is then read only
+    // in part: saved over its file it would lose what the module held.
     const rapidjson::Value& modules = file.GetCurrentRJObject();
     if (!modules.IsObject()) return true;
+    {
+        auto it = modules.FindMember(KeyInfo(MODULE_KEY_TITLES).m_sName.c_str());
+        ReportReadNotes(file, it != modules.MemberEnd() ? &it->value : nullptr, titles, state,
+                        sink);
+    }
     bool complete = true;
     XebDataHelpers helpers(model.History(), model.Units(), model, sink);
     for (const auto& helper : helpers.Helpers())
@@ -304,9 +463,10 @@ bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& 
             file.FinishCurrentArray();
         }
     }
-    const bool failedBefore = state.moduleFailed;
+    CheckUnknownModules(modules, state, sink);
     CheckModuleRecords(file, modules, helpers, state, sink);
-    return complete && state.moduleFailed == failedBefore;
+    DropResults(model, state, sink);
+    return complete;
 }
 
 bool IsJsonPath(const std::filesystem::path& path)

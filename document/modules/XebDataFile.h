@@ -19,26 +19,48 @@ struct ModuleReadState
 {
     bool historyRead = false;        // the file history module was read
     bool partialFactorsRead = false; // the partial-factor module was read successfully
-    bool moduleFailed = false;       // some module was not read whole
-    bool resultsFailed = false;      // a module of results (increments, pushover points,
-                                     // sand coefficients) was not read whole
-    // The modules not read whole, by their description (an unrecognised module by its name),
-    // in the order they were met: what the model lacks of the file.
+    bool moduleFailed = false;       // some module of input was not read whole: the model was
+                                     // read only in part
+    bool resultsFailed = false;      // a module of results (increments, pushover points, sand
+                                     // coefficients) was not whole: every result was dropped
+    // Why the results were dropped, one reason a module ("Xeb Results: ...").
+    std::vector<std::string> resultsProblems;
+    // What the file holds that this program did not read and a save does not write back:
+    // modules it does not know, members of records it does not know, fields after the end
+    // of a text record ("Soil Data: the member Colour").
+    std::vector<std::string> unread;
+    // The modules of input not read whole, by their description (an unrecognised module by its
+    // name), in the order they were met, and when a text file stopped, every module after it:
+    // what the model lacks of the file when it was read only in part.
     std::vector<std::string> unreadModules;
 };
+
+// Tells what reading has noted since the last call (values missing or not of their field's
+// kind, read by the file format's rule) in one warning under `where` ("Soil Data"), and, in a
+// JSON file, the members of `read` that no read asked for, which are also added to the state's
+// unread list. Text: records with fields after those read. Nothing when there is nothing.
+void ReportReadNotes(FileIO::CDataFile& file, const rapidjson::Value* read,
+                     const std::string& where, ModuleReadState& state,
+                     const ModuleMessageSink& sink);
 
 // Writes every module after the titles module in the order of the helper list; 1 when all were
 // written, 0 at the first module that failed ("Error writing data - <module>" was reported).
 int WriteModules(FileIO::CDataFile& file, XebData& model, const ModuleMessageSink& sink);
 
-// Reads one module with a fresh helper; 1 on success, 0 on failure (reported through the sink).
+// Reads one module with a fresh helper; 1 on success, 0 on failure (reported through the sink;
+// in the text form, where a failure stops the reading, one message gives its reason and names
+// every module not read). A results module that fails drops the results (ReadDataFileBody says
+// so) and gives 1: reading goes on.
 int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, int version,
                    ModuleReadState& state, const ModuleMessageSink& sink);
 
-// Reads every module after the titles module. Text: stops at the first module that fails and
-// returns false (the modules read so far stay in the model). JSON: reads the modules in the
-// order of the helper list, each looked up by its member name, goes on past a failed module
-// and returns false when any failed. Either way false means the model was read only in part.
+// Reads every module after the titles module. Text: stops at the first module of input that
+// fails and returns false (the modules read so far stay in the model; the message names every
+// module not read). JSON: reads the modules in the order of the helper list, each looked up by
+// its member name, goes on past a failed module and returns false when any failed. Either way
+// false means the model was read only in part. A module of results that fails (or that the
+// JSON schema's list does not count right) drops every result of the model, says why in one
+// message, and the rest is read on: the model stays whole.
 bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
                       const ModuleMessageSink& sink);
 

@@ -78,7 +78,7 @@ void XebDataJsonSchema::WriteDataElement(FileIO::CDataFile& file)
 int XebDataJsonSchema::ReadDataElements(FileIO::CDataFile& file, int /*count*/, int /*version*/)
 {
     // Nothing in it changes how the rest is read; it is read so that a value of another kind
-    // in it is told, and a descriptor cut short fails it as any record.
+    // in it, or one that is missing, is told.
     if (!file.IsJson())
     {
         file.ReadToEnd(2);
@@ -86,7 +86,9 @@ int XebDataJsonSchema::ReadDataElements(FileIO::CDataFile& file, int /*count*/, 
     }
     file.SetBaseArrayRJItem();
     {
-        FileIO::RequiredMembers required(file);
+        FileIO::ExpectedMembers expected(file);
+        // The list of modules is checked once every module is read (ReadDataFileBody).
+        file.HasMember(JSON_ID_MODULE_RECORDS);
         std::string format;
         int generation = 0;
         file.ReadString(format, JSON_ID_FORMAT);
@@ -246,6 +248,8 @@ void XebDataWater::WriteDataElementRecord(FileIO::CDataFile& file, int i)
 int XebDataWater::ReadRecord(FileIO::CDataFile& file, int version)
 {
     CRuzWater water;
+    // The record's object, which the writer always writes: one that is missing is told.
+    FileIO::ExpectedMembers expected(file);
     const bool selected = file.SelectCurrentObject(1753);
     water.Read(file, version);
     if (selected) file.FinishCurrentObject();

@@ -14,6 +14,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace Vexal::FileIO
@@ -619,13 +620,22 @@ void CDataFile::WriteVsingle2(float x, float y, const StorageName& name)
 
 // ---- typed reads --------------------------------------------------------------------
 
+namespace
+{
+// What a note says of a field whose member is missing.
+std::string Kept(std::string_view value)
+{
+    return "the field keeps its default " + std::string(value);
+}
+} // namespace
+
 bool CDataFile::ReadInt(int& nValue, const StorageName& name)
 {
     Impl& d = *m_pImpl;
     d.RequireReading("ReadInt");
     if (d.bParsedJson)
     {
-        const rapidjson::Value* v = d.Field(name);
+        const rapidjson::Value* v = d.Field(name, [&] { return Kept(std::to_string(nValue)); });
         if (v) d.NoteIfNoNumber(name, *v, true);
         return v && JsonInt(*v, nValue, 0);
     }
@@ -639,7 +649,7 @@ bool CDataFile::ReadDouble(double& dValue, const StorageName& name, bool)
     d.RequireReading("ReadDouble");
     if (d.bParsedJson)
     {
-        const rapidjson::Value* v = d.Field(name);
+        const rapidjson::Value* v = d.Field(name, [&] { return Kept(FormatDouble(dValue)); });
         if (v) d.NoteIfNoNumber(name, *v, false);
         return v && JsonNumber(*v, dValue, 0);
     }
@@ -654,7 +664,8 @@ bool CDataFile::ReadFloat(float& fValue, const StorageName& name)
     if (d.bParsedJson)
     {
         double v = 0;
-        const rapidjson::Value* p = d.Field(name);
+        const rapidjson::Value* p =
+            d.Field(name, [&] { return Kept(FormatDouble(static_cast<double>(fValue))); });
         if (p) d.NoteIfNoNumber(name, *p, false);
         if (!p || !JsonNumber(*p, v, 0)) return false;
         fValue = ToFloat(v);
@@ -678,7 +689,7 @@ bool CDataFile::ReadString(std::string& sValue, const StorageName& name)
     d.RequireReading("ReadString");
     if (d.bParsedJson)
     {
-        const rapidjson::Value* v = d.Field(name);
+        const rapidjson::Value* v = d.Field(name, [&] { return Kept(QuoteText(sValue)); });
         if (!v) return false;
         if (ReadJsonString(*v, sValue)) return true;
         d.Note(Impl::WhereOf(name), Impl::KindOf(*v) + " is no text; the field keeps its value");
@@ -697,7 +708,8 @@ bool CDataFile::ReadChar(char& cValue, const StorageName& name)
     d.RequireReading("ReadChar");
     if (d.bParsedJson)
     {
-        const rapidjson::Value* v = d.Field(name);
+        const rapidjson::Value* v =
+            d.Field(name, [&] { return Kept(QuoteText(std::string(1, cValue))); });
         if (!v) return false;
         if (!v->IsString() || v->GetStringLength() != 1)
         {
@@ -721,7 +733,7 @@ bool CDataFile::ReadBool(bool& bValue, const StorageName& name)
     d.RequireReading("ReadBool");
     if (d.bParsedJson)
     {
-        const rapidjson::Value* v = d.Field(name);
+        const rapidjson::Value* v = d.Field(name, [&] { return Kept(bValue ? "YES" : "NO"); });
         if (!v) return false;
         if (v->IsBool())
         {
@@ -792,7 +804,7 @@ bool CDataFile::ReadBOOL(bool& bValue, const StorageName& name, bool bDefault,
     };
     if (d.bParsedJson)
     {
-        const rapidjson::Value* v = d.Field(name);
+        const rapidjson::Value* v = d.Field(name, [&] { return Kept(bValue ? "YES" : "NO"); });
         if (!v) return false;
         if (v->IsString())
         {
@@ -827,7 +839,14 @@ bool CDataFile::ReadDoubleGroup(double* pValues, std::size_t n, const StorageNam
     d.RequireReading("ReadDoubleGroup");
     if (d.bParsedJson)
     {
-        const rapidjson::Value* v = d.Field(name);
+        const rapidjson::Value* v = d.Field(name,
+                                            [&]
+                                            {
+                                                std::string s = "the fields keep their defaults (";
+                                                for (std::size_t i = 0; i < n; ++i)
+                                                    s += " " + FormatDouble(pValues[i]);
+                                                return s + " )";
+                                            });
         if (!v) return false;
         if (!v->IsArray())
         {
@@ -926,11 +945,15 @@ bool CDataFile::ReadElement(const rapidjson::Value& element, std::string& sValue
 }
 
 void CDataFile::CheckCount(int nCount, const StorageName& countName, std::size_t nElements,
-                           const StorageName& array) const
+                           const StorageName& array)
 {
     if (nCount < 0 || static_cast<std::size_t>(nCount) == nElements) return;
-    m_pImpl->Fail(Impl::WhereOf(countName) + " " + std::to_string(nCount) + " but " +
-                  Impl::WhereOf(array) + " holds " + std::to_string(nElements));
+    const std::string what = Impl::WhereOf(countName) + " " + std::to_string(nCount) + " but " +
+                             Impl::WhereOf(array) + " holds " + std::to_string(nElements);
+    if (m_pImpl->Rule() == MemberRule::Required) m_pImpl->Fail(what);
+    m_pImpl->Note(Impl::WhereOf(countName),
+                  std::to_string(nCount) + ", but " + Impl::WhereOf(array) + " holds " +
+                      std::to_string(nElements) + "; its elements are read");
 }
 
 void CDataFile::NoteReadByRule(std::string_view where, std::string_view what)
@@ -938,19 +961,24 @@ void CDataFile::NoteReadByRule(std::string_view where, std::string_view what)
     if (m_pImpl->JsonReading()) m_pImpl->Note(where, what);
 }
 
-void CDataFile::BeginRequiredMembers()
+void CDataFile::PushMemberRule(MemberRule rule)
 {
-    ++m_pImpl->nRequired;
+    m_pImpl->memberRules.push_back(rule);
 }
 
-void CDataFile::EndRequiredMembers()
+void CDataFile::PopMemberRule()
 {
-    if (m_pImpl->nRequired > 0) --m_pImpl->nRequired;
+    if (!m_pImpl->memberRules.empty()) m_pImpl->memberRules.pop_back();
 }
 
-bool CDataFile::MembersRequired() const
+CDataFile::MemberRule CDataFile::CurrentMemberRule() const
 {
-    return m_pImpl->JsonReading() && m_pImpl->nRequired > 0;
+    return m_pImpl->JsonReading() ? m_pImpl->Rule() : MemberRule::Optional;
+}
+
+std::size_t CDataFile::TakeRecordsWithTrailingFields()
+{
+    return std::exchange(m_pImpl->nRecordsWithTrailing, 0);
 }
 
 // ===================================================================================

@@ -117,13 +117,41 @@ public:
     // above; `where` names it ("SoilType", "Factors[2]").
     void NoteReadByRule(std::string_view where, std::string_view what);
 
-    // Reading JSON: while BeginRequiredMembers is in force (see RequiredMembers), a typed
-    // read or a Select* of a member that is missing is a DataFileError ("the member X is
-    // missing"): the record form writes every such field, so a record without it was cut
-    // short. Nests. The text form is not affected.
-    void BeginRequiredMembers();
-    void EndRequiredMembers();
-    bool MembersRequired() const;
+    // Reading JSON: what a typed read or a Select* does when its member is missing, by the
+    // rule of the innermost MemberScope in force (see MemberScope):
+    //  - Optional (no scope): nothing is told; the destination keeps its value, the read
+    //    gives false.
+    //  - Expected: the same, and the member is named among the notes ("Width: missing; the
+    //    field keeps its default 0"): the record form writes it, so a reader is told which
+    //    values were not in the file.
+    //  - Required: a DataFileError ("the member X is missing"): a record of results that
+    //    lacks one was cut short.
+    // The count of a list that disagrees with its array (CheckCount) follows the same rule.
+    enum class MemberRule
+    {
+        Optional,
+        Expected,
+        Required,
+    };
+    void PushMemberRule(MemberRule rule);
+    void PopMemberRule();
+    MemberRule CurrentMemberRule() const;
+
+    // Reading JSON: collects the members of `read` (a record, or a module's array of them)
+    // and of the objects inside it that were read by name, whose name no read asked for:
+    // members of a newer program or of another writer, which this program neither reads nor
+    // writes back ("Extra", "LoadValues.Extra", "NodeResults.Extra": element numbers left
+    // out, each once). Forgets what was asked so far; call it after each record.
+    void CollectUnreadMembers(const rapidjson::Value& read);
+    // The members collected since the last call.
+    std::vector<std::string> TakeUnreadMembers();
+
+    // Reading text: the number of records since the last call whose record end came after
+    // values that the record did not read (fields of a newer program, skipped by ReadEnd).
+    std::size_t TakeRecordsWithTrailingFields();
+    // Reading text: the descriptions of the module headers after the current position (the
+    // modules that a read stopped here would not read), in file order; the position stays.
+    std::vector<std::string> ModulesAhead() const;
 
     void SetMode(int nMode);
     int Mode() const;
@@ -335,11 +363,12 @@ public:
                      std::size_t i);
     bool ReadElement(const rapidjson::Value& element, std::string& sValue, const StorageName& array,
                      std::size_t i);
-    // A list's count and its array must agree: a DataFileError ("NumNodeResults 15 but
-    // NodeResults holds 7") when they do not. A count that could not be read (nCount < 0)
-    // agrees with any array.
+    // A list's count and its array must agree. When they do not ("NumNodeResults 15 but
+    // NodeResults holds 7"): a DataFileError under RequiredMembers, else a note (the array's
+    // elements are the list). A count that could not be read (nCount < 0) agrees with any
+    // array.
     void CheckCount(int nCount, const StorageName& countName, std::size_t nElements,
-                    const StorageName& array) const;
+                    const StorageName& array);
     // The largest count the rest of the input could hold (one item per two
     // bytes of text; the whole JSON text).
     std::size_t MaxCount() const;
@@ -388,18 +417,35 @@ bool ReadFloatArrayFromFile(CDataFile& file, int n, float* pValues);
 //     that fits only an unsigned or 64-bit type) leaves dValue unchanged and
 //     gives false.
 bool ReadJsonNumber(const rapidjson::Value& value, double& dValue);
-// The scope of BeginRequiredMembers / EndRequiredMembers: a record's JSON read holds one
-// around the fields it always writes.
-class RequiredMembers
+// A rule for missing members (CDataFile::MemberRule) in force while it lives. Records read
+// their input fields under ExpectedMembers and their results under RequiredMembers.
+class MemberScope
 {
 public:
-    explicit RequiredMembers(CDataFile& file) : m_file(file) { m_file.BeginRequiredMembers(); }
-    ~RequiredMembers() { m_file.EndRequiredMembers(); }
-    RequiredMembers(const RequiredMembers&) = delete;
-    RequiredMembers& operator=(const RequiredMembers&) = delete;
+    MemberScope(CDataFile& file, CDataFile::MemberRule rule) : m_file(file)
+    {
+        m_file.PushMemberRule(rule);
+    }
+    ~MemberScope() { m_file.PopMemberRule(); }
+    MemberScope(const MemberScope&) = delete;
+    MemberScope& operator=(const MemberScope&) = delete;
 
 private:
     CDataFile& m_file;
+};
+class ExpectedMembers : public MemberScope
+{
+public:
+    explicit ExpectedMembers(CDataFile& file) : MemberScope(file, CDataFile::MemberRule::Expected)
+    {
+    }
+};
+class RequiredMembers : public MemberScope
+{
+public:
+    explicit RequiredMembers(CDataFile& file) : MemberScope(file, CDataFile::MemberRule::Required)
+    {
+    }
 };
 // An int from a JSON value: a 32-bit integer, a double with an integral value
 // that fits, true/false, an object with "Value", a string holding exactly an

@@ -2,6 +2,9 @@
 // cursor over the parsed document and the writer's sink.
 #include "platform/core/private/DataFileImpl.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/core/NumberText.h"
 
 #include <charconv>
@@ -263,17 +266,14 @@ const rapidjson::Value* CDataFile::Impl::Member(const StorageName& name) const
         const std::string& sName = JsonName(id);
         if (sName.empty()) continue;
         auto it = cur.FindMember(rapidjson::StringRef(sName.data(), sName.size()));
-        if (it != cur.MemberEnd()) return &it->value;
+        if (it != cur.MemberEnd())
+        {
+            Asked(cur, it - cur.MemberBegin());
+            return &it->value;
+        }
     }
+    Asked(cur, -1);
     return nullptr;
-}
-
-const rapidjson::Value* CDataFile::Impl::Field(const StorageName& name) const
-{
-    const rapidjson::Value* v = Member(name);
-    if (!v && nRequired > 0 && name.Id() != 0)
-        Fail("the member \"" + WhereOf(name) + "\" is missing (the record stops short)");
-    return v;
 }
 
 std::string CDataFile::Impl::WhereOf(const StorageName& name)
@@ -365,6 +365,7 @@ const rapidjson::Value* CDataFile::Impl::MemberByName(std::string_view sName) co
     const rapidjson::Value& cur = Current();
     if (!cur.IsObject() || sName.empty()) return nullptr;
     auto it = cur.FindMember(rapidjson::StringRef(sName.data(), sName.size()));
+    Asked(cur, it == cur.MemberEnd() ? -1 : it - cur.MemberBegin());
     return it == cur.MemberEnd() ? nullptr : &it->value;
 }
 
@@ -514,7 +515,7 @@ bool CDataFile::SelectCurrentObject(const StorageName& name)
 {
     Impl& d = *m_pImpl;
     if (!d.JsonReading()) return false;
-    const rapidjson::Value* v = d.Field(name);
+    const rapidjson::Value* v = d.Field(name, [] { return "its fields keep their defaults"; });
     if (d.Enter(v, false)) return true;
     if (v) d.Note(Impl::WhereOf(name), Impl::KindOf(*v) + " is no object; its fields are not read");
     return false;
@@ -524,10 +525,51 @@ bool CDataFile::SelectCurrentArray(const StorageName& name)
 {
     Impl& d = *m_pImpl;
     if (!d.JsonReading()) return false;
-    const rapidjson::Value* v = d.Field(name);
+    const rapidjson::Value* v = d.Field(name, [] { return "the list is left as it was"; });
     if (d.Enter(v, true)) return true;
     if (v) d.Note(Impl::WhereOf(name), Impl::KindOf(*v) + " is no array; it is not read");
     return false;
+}
+
+void CDataFile::CollectUnreadMembers(const rapidjson::Value& read)
+{
+    Impl& d = *m_pImpl;
+    if (!d.JsonReading()) return;
+    // Objects whose members no read asked for by name (a value given as {"Value": x}, a
+    // part read as a whole) are not judged. Element numbers are left out of the paths: the
+    // same member of every element is one.
+    auto walk = [&](auto& self, const rapidjson::Value& v, const std::string& path) -> void
+    {
+        if (v.IsArray())
+        {
+            for (const rapidjson::Value& element : v.GetArray())
+                self(self, element, path);
+            return;
+        }
+        if (!v.IsObject()) return;
+        const auto asked = d.askedByObject.find(&v);
+        if (asked == d.askedByObject.end()) return;
+        std::size_t i = 0;
+        for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it, ++i)
+        {
+            const std::string name = (path.empty() ? "" : path + ".") +
+                                     std::string(it->name.GetString(), it->name.GetStringLength());
+            if (i >= 64 || (asked->second >> i & 1) != 0)
+                self(self, it->value, name);
+            else if (std::find(d.unreadMembers.begin(), d.unreadMembers.end(), name) ==
+                     d.unreadMembers.end())
+                d.unreadMembers.push_back(name);
+        }
+    };
+    walk(walk, read, std::string());
+    d.askedByObject.clear();
+    d.pLastAsked = nullptr;
+    d.pLastAskedMask = nullptr;
+}
+
+std::vector<std::string> CDataFile::TakeUnreadMembers()
+{
+    return std::exchange(m_pImpl->unreadMembers, {});
 }
 
 bool CDataFile::HasMember(const StorageName& name) const

@@ -4,6 +4,7 @@
 
 #include "platform/core/NumberText.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -493,6 +494,7 @@ bool CDataFile::ReadEnd()
     d.RequireReading("ReadEnd");
     if (d.bParsedJson) return true;
     d.Start();
+    bool bSkipped = false; // values before the record end that the record did not read
     while (true)
     {
         std::size_t nSavePos = d.nPos;
@@ -508,9 +510,15 @@ bool CDataFile::ReadEnd()
             d.nPos = nSavePos;
             d.nLine = nSaveLine;
             d.SkipToNextLine();
+            bSkipped = true;
             continue;
         }
-        if (t.kind == Impl::Tok::Semicolon) return true;
+        if (t.kind == Impl::Tok::Semicolon)
+        {
+            if (bSkipped) ++d.nRecordsWithTrailing;
+            return true;
+        }
+        bSkipped = true;
         if (t.kind == Impl::Tok::Eof || t.kind == Impl::Tok::End || t.kind == Impl::Tok::Module)
         {
             d.nPos = nSavePos;
@@ -518,6 +526,34 @@ bool CDataFile::ReadEnd()
             return false;
         }
     }
+}
+
+std::vector<std::string> CDataFile::ModulesAhead() const
+{
+    const Impl& d = *m_pImpl;
+    std::vector<std::string> names;
+    if (d.bParsedJson || d.Writing()) return names;
+    const std::string& in = d.sInput;
+    std::size_t p = d.nPos;
+    // From the start of the next line: a header stands on a line of its own.
+    while (p < in.size())
+    {
+        const std::size_t eol = std::min(in.find('\n', p), in.size());
+        const std::size_t first = d.FirstNonBlank(p);
+        if (first < eol && d.AtLineStart(first) && d.WordAt(first, kModuleWord))
+        {
+            // MODULE key major minor count "description": the description, else the key.
+            const std::string_view line(in.data() + first, eol - first);
+            const std::size_t open = line.find('"');
+            const std::size_t close = open == line.npos ? line.npos : line.rfind('"');
+            if (open != line.npos && close > open)
+                names.emplace_back(line.substr(open + 1, close - open - 1));
+            else
+                names.emplace_back(line);
+        }
+        p = eol + 1;
+    }
+    return names;
 }
 
 bool CDataFile::ReadToEnd(int nScope)

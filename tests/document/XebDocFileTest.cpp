@@ -618,67 +618,27 @@ TEST_F(File, AFileReadOnlyInPartMustBeSavedUnderANameTheUserChooses)
             .SetString("RECT banana");
         return ModuleTest::JsonText(json);
     };
-    // A module of a newer program, named in the file's list of its modules or only held in
-    // the file, is not read: the model is read in part as in the text form.
-    const auto newerModule = [](bool listed)
-    {
-        return [listed](const fs::path&)
-        {
-            XebData model;
-            ModuleTest::Populate(model);
-            rapidjson::Document json;
-            json.Parse(ModuleTest::WriteToText(model, true).c_str());
-            auto& alloc = json.GetAllocator();
-            rapidjson::Value& modules = json["XebDataFile"][0];
-            rapidjson::Value record(rapidjson::kObjectType);
-            record.AddMember("Depth", 3.5, alloc);
-            rapidjson::Value records(rapidjson::kArrayType);
-            records.PushBack(record, alloc);
-            modules.AddMember("FutureData", records, alloc);
-            if (listed)
-            {
-                rapidjson::Value entry(rapidjson::kObjectType);
-                entry.AddMember("Module", "FutureData", alloc);
-                entry.AddMember("Records", 1, alloc);
-                modules["JsonSchema"][0]["ModuleRecords"].PushBack(entry, alloc);
-            }
-            return ModuleTest::JsonText(json);
-        };
-    };
     // Titles that cannot be read are skipped and the other modules read: the model is read in
-    // part in either form, or a save would lose the titles.
-    const auto titlesCut = [&](bool json)
+    // part, or a save would lose the titles. (JSON titles without a member read the others:
+    // see AFileHoldingWhatThisVersionDoesNotReadAsksBeforeASaveDropsIt.)
+    const auto titlesCut = [&](const fs::path& path)
     {
-        return [this, json](const fs::path& path)
-        {
-            Saved(path)->OnCloseDocument();
-            std::string text = Slurp(path);
-            if (json)
-            {
-                rapidjson::Document doc;
-                doc.Parse(text.c_str());
-                EXPECT_TRUE(doc["XebDataFile"][0]["Titles"][0].RemoveMember("ProgramVersion"));
-                return ModuleTest::JsonText(doc);
-            }
-            const std::string header = "MODULE 1 1 0 1 \"Titles\"\n";
-            const auto a = text.find(header);
-            const auto b = text.find(" ;\n", a);
-            EXPECT_NE(b, std::string::npos);
-            return text.erase(a + header.size(), b - a - header.size());
-        };
+        Saved(path)->OnCloseDocument();
+        std::string text = Slurp(path);
+        const std::string header = "MODULE 1 1 0 1 \"Titles\"\n";
+        const auto a = text.find(header);
+        const auto b = text.find(" ;\n", a);
+        EXPECT_NE(b, std::string::npos);
+        return text.erase(a + header.size(), b - a - header.size());
     };
     const struct
     {
         const char* name;
         std::function<std::string(const fs::path&)> make;
         const char* failed;
-    } cases[] = {
-        {"titles.xbw", titlesCut(false), "Skipping Titles module"},
-        {"titles.json", titlesCut(true), "Skipping Titles module"},
-        {"part.xbw", textFile, "Error reading data - Unrecognised module"},
-        {"part.json", jsonFile, "Error reading data - Pile Section Data"},
-        {"listed.json", newerModule(true), "Error reading data - Unrecognised module: FutureData"},
-        {"held.json", newerModule(false), "Error reading data - Unrecognised module: FutureData"}};
+    } cases[] = {{"titles.xbw", titlesCut, "Skipping Titles module"},
+                 {"part.xbw", textFile, "Error reading data - Unrecognised module"},
+                 {"part.json", jsonFile, "Error reading data - Pile Section Data"}};
     for (const auto& c : cases)
     {
         const fs::path path = user / c.name;
@@ -687,7 +647,7 @@ TEST_F(File, AFileReadOnlyInPartMustBeSavedUnderANameTheUserChooses)
         host.messages.clear();
         auto d = Another();
         ASSERT_TRUE(d->OnOpenDocument(path.string())) << c.name;
-        ASSERT_EQ(host.messages.size(), 1u) << c.name;
+        ASSERT_FALSE(host.messages.empty()) << c.name;
         EXPECT_EQ(host.messages[0].rfind(c.failed, 0), 0u) << host.messages[0];
         EXPECT_TRUE(d->NeedsSaveAs()) << c.name;
         EXPECT_FALSE(d->Save()) << c.name;
@@ -696,6 +656,131 @@ TEST_F(File, AFileReadOnlyInPartMustBeSavedUnderANameTheUserChooses)
         ASSERT_TRUE(d->OnFileSaveAs(salvaged.string())) << c.name;
         EXPECT_FALSE(d->NeedsSaveAs()) << c.name;
         d->OnCloseDocument();
+    }
+}
+
+// A JSON file that holds what this version does not read (a newer version's module, with or
+// without the file's list of modules; a member of a record) opens whole, names it, and a save
+// over the file asks first (default No; unattended, refused), since the save drops it. A save
+// elsewhere does not ask. A titles record without a member reads the members after it.
+TEST_F(File, AFileHoldingWhatThisVersionDoesNotReadAsksBeforeASaveDropsIt)
+{
+    const auto edited = [](const std::function<void(rapidjson::Value&, rapidjson::Document&)>& edit)
+    {
+        XebData model;
+        ModuleTest::Populate(model);
+        rapidjson::Document json;
+        json.Parse(ModuleTest::WriteToText(model, true).c_str());
+        edit(json["XebDataFile"][0], json);
+        return ModuleTest::JsonText(json);
+    };
+    const auto newerModule = [&](bool listed)
+    {
+        return edited(
+            [listed](rapidjson::Value& modules, rapidjson::Document& json)
+            {
+                auto& alloc = json.GetAllocator();
+                rapidjson::Value record(rapidjson::kObjectType);
+                record.AddMember("Depth", 3.5, alloc);
+                rapidjson::Value records(rapidjson::kArrayType);
+                records.PushBack(record, alloc);
+                modules.AddMember("FutureData", records, alloc);
+                if (!listed) return;
+                rapidjson::Value entry(rapidjson::kObjectType);
+                entry.AddMember("Module", "FutureData", alloc);
+                entry.AddMember("Records", 1, alloc);
+                modules["JsonSchema"][0]["ModuleRecords"].PushBack(entry, alloc);
+            });
+    };
+    const std::string member =
+        edited([](rapidjson::Value& modules, rapidjson::Document& json)
+               { modules["SoilData"][0].AddMember("Colour", "grey", json.GetAllocator()); });
+    const std::string titles = edited(
+        [](rapidjson::Value& modules, rapidjson::Document& json)
+        {
+            modules["Titles"][0].RemoveMember("Notes");
+            modules["Titles"][0]["DateSaved"].SetString("01-Feb-2026", json.GetAllocator());
+        });
+    const struct
+    {
+        const char* name;
+        std::string text;
+        const char* told;
+        std::vector<std::string> unread;
+    } cases[] = {
+        {"listed.json", newerModule(true), "\"FutureData\"", {"the module \"FutureData\""}},
+        {"held.json", newerModule(false), "\"FutureData\"", {"the module \"FutureData\""}},
+        {"member.json",
+         member,
+         "\nColour: not a member this version reads",
+         {"Soil Data: the member \"Colour\""}},
+        {"titles.json", titles, "Warning reading data - Titles", {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const fs::path path = user / c.name;
+        std::ofstream(path, std::ios::binary) << c.text;
+        host.messages.clear();
+        auto d = Another();
+        ASSERT_TRUE(d->OnOpenDocument(path.string()));
+        EXPECT_FALSE(d->ReadInPart());
+        EXPECT_FALSE(d->NeedsSaveAs());
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_NE(host.messages[0].find(c.told), std::string::npos) << host.messages[0];
+        EXPECT_EQ(d->UnreadContent(), c.unread);
+        if (c.unread.empty())
+        {
+            // The titles after the missing notes are read, and nothing is skipped.
+            EXPECT_NE(host.messages[0].find("Notes: missing"), std::string::npos);
+            EXPECT_EQ(d->m_model.Titles().DateSaved(), "01-Feb-2026");
+            EXPECT_TRUE(d->m_model.Titles().Notes().empty());
+            d->OnCloseDocument();
+            continue;
+        }
+        // Asked, default No: the file stays as it was.
+        host.messages.clear();
+        host.defaults.clear();
+        host.answers = {Xeb::MessageAnswer::No};
+        EXPECT_FALSE(d->Save());
+        ASSERT_EQ(host.defaults.size(), 1u);
+        EXPECT_EQ(host.defaults[0], Xeb::MessageAnswer::No);
+        EXPECT_NE(host.messages[0].find(c.unread[0]), std::string::npos) << host.messages[0];
+        EXPECT_EQ(Slurp(path), c.text);
+        // Saved elsewhere: not asked; the original keeps what it holds.
+        host.messages.clear();
+        const fs::path copy = user / ("copy-" + std::string(c.name));
+        ASSERT_TRUE(d->OnFileSaveAs(copy.string()));
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(Slurp(path), c.text);
+        EXPECT_TRUE(d->UnreadContent().empty());
+        d->OnCloseDocument();
+
+        // Unattended (automation, the batch tool): the default, so refused, and said why.
+        ctx.runMode = Xeb::RunAutomation;
+        ctx.automation = true;
+        auto a = Another();
+        ASSERT_TRUE(a->OnOpenDocument(path.string()));
+        host.messages.clear();
+        EXPECT_FALSE(a->OnSaveDocument(path.string()));
+        EXPECT_EQ(Slurp(path), c.text);
+        ASSERT_FALSE(host.messages.empty());
+        EXPECT_NE(host.messages.back().find("not replaced"), std::string::npos);
+        a->OnCloseDocument();
+        ctx.runMode = Xeb::RunInteractive;
+        ctx.automation = false;
+
+        // Yes saves over it, and a second save has nothing left to drop.
+        auto y = Another();
+        ASSERT_TRUE(y->OnOpenDocument(path.string()));
+        host.answers = {Xeb::MessageAnswer::Yes};
+        EXPECT_TRUE(y->Save());
+        EXPECT_NE(Slurp(path), c.text);
+        EXPECT_TRUE(y->UnreadContent().empty());
+        host.messages.clear();
+        EXPECT_TRUE(y->Save());
+        EXPECT_TRUE(host.messages.empty());
+        y->OnCloseDocument();
     }
 }
 
@@ -1162,8 +1247,12 @@ TEST_F(File, SaveAsOfAModelReadInPartProposesAnotherNameAndAsksBeforeItsFile)
     auto d = Another();
     ASSERT_TRUE(d->OnOpenDocument(path.string()));
     ASSERT_TRUE(d->ReadInPart());
-    EXPECT_EQ(d->UnreadModules(),
-              (std::vector<std::string>{"Soil Data", "every module after it in the file"}));
+    // The module that failed, then every module after it in the file.
+    const std::vector<std::string> lost = d->UnreadModules();
+    ASSERT_GE(lost.size(), 2u);
+    EXPECT_EQ(lost.front(), "Soil Data");
+    EXPECT_NE(std::find(lost.begin(), lost.end(), "Applied Loads and Soil Displacements"),
+              lost.end());
     EXPECT_EQ(d->SaveAsProposedPath(), (user / "F (3).xbw").string());
 
     const fs::path here = fs::current_path();
@@ -1174,7 +1263,7 @@ TEST_F(File, SaveAsOfAModelReadInPartProposesAnotherNameAndAsksBeforeItsFile)
         const char* asks; // "" none
     } cases[] = {
         {path.string(), " is the file this model was read from, only in part.\nNot read "
-                        "whole from it: Soil Data and every module after it in the file.\n"},
+                        "whole from it: Soil Data, "},
         {(user / "soft.xbw").string(), "read from, only in part"},
         {(user / "hard.xbw").string(), "read from, only in part"},
         {"./F.xbw", "read from, only in part"},
@@ -1224,9 +1313,10 @@ TEST_F(File, SaveAsOfAModelReadInPartProposesAnotherNameAndAsksBeforeItsFile)
 }
 
 // The same in JSON, where the file stays valid JSON when it stops short: an analysed model
-// whose last increment lost node results, whose second increment was dropped, or whose
-// titles were cut off opens read in part, and no results of a module not read whole show.
-TEST_F(File, AJsonModelCutShortOpensReadInPartWithoutItsResults)
+// whose last increment lost node results, or whose second increment was dropped, opens whole
+// without any of its results (they are not whole) and says so; one whose titles lack a member
+// opens whole with its results, the member named.
+TEST_F(File, AJsonModelWithCutResultsOpensWholeWithoutThem)
 {
     const fs::path path = user / "analysed.json";
     {
@@ -1244,6 +1334,7 @@ TEST_F(File, AJsonModelCutShortOpensReadInPartWithoutItsResults)
         const char* what;
         std::function<void(rapidjson::Value& modules)> cut;
         bool resultsKept;
+        const char* told;
     };
     const Case cases[] = {
         {"node results lost from the last increment",
@@ -1252,11 +1343,13 @@ TEST_F(File, AJsonModelCutShortOpensReadInPartWithoutItsResults)
              auto& nodes = m["XebResults"][m["XebResults"].Size() - 1]["NodeResults"];
              nodes.Erase(nodes.Begin() + 1, nodes.End());
          },
-         false},
+         false, "the results in the file are not whole"},
         {"an increment lost",
-         [](rapidjson::Value& m) { m["XebResults"].Erase(m["XebResults"].Begin() + 1); }, false},
-        {"the titles cut short",
-         [](rapidjson::Value& m) { m["Titles"][0].RemoveMember("ProgramVersion"); }, true},
+         [](rapidjson::Value& m) { m["XebResults"].Erase(m["XebResults"].Begin() + 1); }, false,
+         "the results in the file are not whole"},
+        {"the titles without the program's version",
+         [](rapidjson::Value& m) { m["Titles"][0].RemoveMember("ProgramVersion"); }, true,
+         "ProgramVersion: missing"},
     };
     for (const Case& c : cases)
     {
@@ -1268,16 +1361,25 @@ TEST_F(File, AJsonModelCutShortOpensReadInPartWithoutItsResults)
         {
             std::ofstream(cut, std::ios::binary) << ModuleTest::JsonText(doc);
         }
+        host.messages.clear();
         auto d = Another();
         ASSERT_TRUE(d->OnOpenDocument(cut.string()));
-        EXPECT_TRUE(d->ReadInPart());
+        EXPECT_FALSE(d->ReadInPart());
+        EXPECT_FALSE(d->NeedsSaveAs());
+        EXPECT_EQ(d->ResultsDropped(), !c.resultsKept);
         EXPECT_EQ(d->m_model.m_vResults.empty(), !c.resultsKept);
-        EXPECT_TRUE(d->NeedsSaveAs());
+        EXPECT_FALSE(d->m_model.m_vNodes.empty());
+        std::string all;
+        for (const std::string& m : host.messages)
+            all += m + "\n";
+        EXPECT_NE(all.find(c.told), std::string::npos) << all;
+        EXPECT_EQ(all.find("Skipping Titles"), std::string::npos) << all;
         d->OnCloseDocument();
     }
     auto d = Another();
     ASSERT_TRUE(d->OnOpenDocument(path.string()));
     EXPECT_FALSE(d->ReadInPart());
+    EXPECT_FALSE(d->ResultsDropped());
     EXPECT_FALSE(d->m_model.m_vResults.empty());
 }
 

@@ -139,26 +139,62 @@ TEST(SoilJson, UnknownTypeReadsBackAsNotSetOtherUnknownKeywordsAsStrongRock)
               ToStored(SoilType::WeakRock)); // member not given
 }
 
-// A record of this program's form without a member its writer always writes was cut short:
-// a read error, whichever member it lacks; a member written only at times may be left out.
-TEST(RecordJson, ARecordWithoutAMemberItsFormWritesIsAReadError)
+// A record of input without a member its writer always writes keeps the field's value and
+// names the member in the notes, and the members after it are read; a record of results
+// without one was cut short: a read error, whichever member it lacks.
+TEST(RecordJson, AnInputRecordWithoutAMemberKeepsItsValueAndSaysSoAResultRecordIsAReadError)
 {
     auto read = [](auto record, const std::vector<std::string>& without)
+    {
+        std::vector<std::string> notes;
+        decltype(record) read; // the defaults, filled from the file
+        ReadOne(true, WholeElement(record, "", without),
+                [&](FileIO::CDataFile& f)
+                {
+                    read.Read(f, -1);
+                    notes = f.TakeWrongKindNotes();
+                });
+        return std::pair{read, notes};
+    };
+    RuzXebGeneral general;
+    general.m_nIncrements = 7;
+    general.m_dPushoverTolerance = 0.25;
+    general.m_dInitialLoad1 = 55.0;
+    {
+        // Left out: the number of increments keeps the default 1, the rest is the file's.
+        auto [g, notes] = read(general, {JsonName(465), JsonName(502)});
+        EXPECT_EQ(g.m_nIncrements.Value(), 1);
+        EXPECT_EQ(g.m_dPushoverTolerance.Value(), RuzXebGeneral().m_dPushoverTolerance.Value());
+        EXPECT_EQ(g.m_dInitialLoad1.Value(), 55.0); // a member after the gap
+        ASSERT_EQ(notes.size(), 2u);
+        EXPECT_EQ(notes[0], JsonName(465) + ": missing; the field keeps its default 1");
+        EXPECT_NE(notes[1].find(JsonName(502) + ": missing"), std::string::npos);
+    }
+    {
+        RuzXebSoil soil;
+        soil.m_nSoilType = 5;
+        auto [s, notes] = read(soil, {JsonName(544)});
+        EXPECT_EQ(s.m_nSoilType, RuzXebSoil().m_nSoilType);
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_NE(notes[0].find(JsonName(544) + ": missing"), std::string::npos);
+    }
+    // The steel code's object is read only when it is there: its absence is told.
+    EXPECT_EQ(read(RuzXebGeneral(), {JsonName(1576)}).second.size(), 1u);
+    // Whole, an input record tells nothing.
+    EXPECT_TRUE(read(RuzXebGeneral(), {}).second.empty());
+
+    auto readResult = [](auto record, const std::vector<std::string>& without)
     {
         ReadOne(true, WholeElement(record, "", without),
                 [&](FileIO::CDataFile& f) { record.Read(f, -1); });
     };
-    EXPECT_THROW(read(RuzXebGeneral(), {JsonName(465)}), FileIO::DataFileError);
-    EXPECT_THROW(read(RuzXebGeneral(), {JsonName(1576)}), FileIO::DataFileError);
-    EXPECT_THROW(read(RuzXebSoil(), {JsonName(544)}), FileIO::DataFileError);
-    EXPECT_THROW(read(RuzXebNodeResult(), {JsonName(459)}), FileIO::DataFileError);
-    EXPECT_THROW(read(RuzXebResult(), {JsonName(467)}), FileIO::DataFileError);
-    EXPECT_THROW(read(RuzXebPushoverResult(), {JsonName(499)}), FileIO::DataFileError);
-    EXPECT_THROW(read(RuzAPI21SandPYCoeffs(), {JsonName(409)}), FileIO::DataFileError);
+    EXPECT_THROW(readResult(RuzXebNodeResult(), {JsonName(459)}), FileIO::DataFileError);
+    EXPECT_THROW(readResult(RuzXebResult(), {JsonName(467)}), FileIO::DataFileError);
+    EXPECT_THROW(readResult(RuzXebPushoverResult(), {JsonName(499)}), FileIO::DataFileError);
+    EXPECT_THROW(readResult(RuzAPI21SandPYCoeffs(), {JsonName(409)}), FileIO::DataFileError);
     // Whole, each reads; a result without node results leaves out their array.
-    EXPECT_NO_THROW(read(RuzXebGeneral(), {}));
-    EXPECT_NO_THROW(read(RuzXebResult(), {}));
-    EXPECT_NO_THROW(read(RuzXebNodeResult(), {}));
+    EXPECT_NO_THROW(readResult(RuzXebResult(), {}));
+    EXPECT_NO_THROW(readResult(RuzXebNodeResult(), {}));
 }
 
 TEST(PartialFactorJson, SevenFactorsFillSixAndNumberFormsAreAccepted)
@@ -220,6 +256,63 @@ TEST(ResultJson, ACountThatDisagreesWithItsArrayIsAReadError)
     };
     for (const std::string& members : cases)
         EXPECT_THROW(ReadJson<RuzXebResult>(members), FileIO::DataFileError) << members;
+}
+
+// Lists of input: the array's elements are the list. A count that disagrees with them is
+// told; a count the reading does not need may be left out (a section's bar inputs, written
+// only when there are any).
+TEST(InputListJson, TheArrayIsTheListACountThatDisagreesIsToldOneLeftOutIsNot)
+{
+    auto readSection = [](const std::string& members, const std::vector<std::string>& without)
+    {
+        RuzPileSect section("Pile", 0.6, 2.5e5, 0);
+        std::vector<std::string> notes;
+        ReadOne(true, WholeElement(RuzPileSect("Pile", 0.6, 2.5e5, 0), members, without),
+                [&](FileIO::CDataFile& f)
+                {
+                    section.Read(f, -1);
+                    notes = f.TakeWrongKindNotes();
+                });
+        return std::pair{section, notes};
+    };
+    RegisterModelJsonNames();
+    const std::string count = JsonName(ModelJsonId::BarInputCount);
+    {
+        // Width, EI and table only: what the section's reading takes.
+        auto [section, notes] = readSection("", {count});
+        EXPECT_TRUE(notes.empty()) << notes.front();
+        EXPECT_EQ(section.m_dWidth.Value(), 0.6);
+        EXPECT_TRUE(section.m_vBarInputs.empty());
+    }
+    {
+        auto [section, notes] = readSection(M(ModelJsonId::BarInputCount, "2"), {});
+        // The array is missing, and the count disagrees with it.
+        ASSERT_EQ(notes.size(), 2u);
+        EXPECT_EQ(notes[1], count + ": 2, but " + JsonName(60) + " holds 0; its elements are read");
+    }
+
+    CRuzMomentCurvature table;
+    table.m_vPoints = {{0.0, 0.0}, {0.01, 100.0}};
+    const std::string points = M(450, "[{" + M(448, "0.0") + "," + M(449, "0.0") + "},{" +
+                                          M(448, "0.02") + "," + M(449, "150.0") + "}]");
+    for (const std::string& members : {M(463, "5") + "," + points, points})
+    {
+        CRuzMomentCurvature read;
+        std::vector<std::string> notes;
+        ReadOne(true,
+                WholeElement(table, members,
+                             members == points ? std::vector<std::string>{JsonName(463)}
+                                               : std::vector<std::string>{}),
+                [&](FileIO::CDataFile& f)
+                {
+                    read.Read(f);
+                    notes = f.TakeWrongKindNotes();
+                });
+        ASSERT_EQ(read.m_vPoints.size(), 2u) << members;
+        EXPECT_EQ(read.m_vPoints[1].second, 150.0);
+        // The count 5 is told; a count left out is not (the reading does not use it).
+        EXPECT_EQ(notes.size(), members == points ? 0u : 1u) << members;
+    }
 }
 
 TEST(PushoverJson, ACountThatDisagreesWithItsValuesIsAReadError)

@@ -79,6 +79,14 @@ grep -q "read-only" "$work/err" || fail "the read-only copy is not named as such
 cmp -s "$work/good_analysed.xbw" "$work/kept.xbw" || fail "the read-only copy was replaced"
 chmod 0644 "$work/good_analysed.xbw"
 
+# Stored results that are not whole (a completed increment with a value that is not a
+# number) are dropped as the file opens: the model is whole and is analysed afresh.
+awk 'f == 1 && !d { $6 = "NaN"; d = 1 } /^MODULE 206200/ { f = 1 } { print }' \
+  "$work/kept.xbw" >"$work/dropped.xbw"
+[ "$(status "$work/dropped.xbw")" = 0 ] || { cat "$work/err"; fail "a model whose results were dropped"; }
+grep -q "results in the file are not whole" "$work/err" || fail "the dropped results are not named"
+[ -f "$work/dropped_analysed.xbw" ] || fail "a model whose results were dropped was not saved"
+
 # A file read only up to a broken module is neither analysed nor saved.
 head -n 30 "$work/good.xbw" >"$work/cut.xbw"
 [ "$(status "$work/cut.xbw")" = 2 ] || fail "a file read only in part"

@@ -7,12 +7,14 @@
 #include "platform/core/NumberText.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Vexal::FileIO
@@ -71,6 +73,7 @@ bool JsonInt(const rapidjson::Value& v, int& n, int nDepth);
 
 struct CDataFile::Impl
 {
+    using MemberRule = CDataFile::MemberRule;
     // ---- common ----
     int nMode = MODE_READ;
     int nVersion = 3;
@@ -84,8 +87,32 @@ struct CDataFile::Impl
     // reading JSON: values read by the format's rule, not as written, as lines to tell
     std::vector<std::string> wrongKinds;
     std::size_t nWrongKindsMore = 0;
-    // reading JSON: the depth of RequiredMembers scopes in force
-    int nRequired = 0;
+    // reading JSON: the rules of the MemberScopes in force, innermost last
+    std::vector<MemberRule> memberRules;
+    MemberRule Rule() const
+    {
+        return memberRules.empty() ? MemberRule::Optional : memberRules.back();
+    }
+    // reading JSON: the objects whose members a read asked for by name, each with the members
+    // asked for (bit i: the member at index i; members from the 64th on count as asked), and
+    // the last object asked, looked up once for the reads of one record (CollectUnreadMembers)
+    mutable std::unordered_map<const rapidjson::Value*, std::uint64_t> askedByObject;
+    mutable const rapidjson::Value* pLastAsked = nullptr;
+    mutable std::uint64_t* pLastAskedMask = nullptr;
+    // Notes that a read asked the object for a member: the one at index i (-1: none found).
+    void Asked(const rapidjson::Value& object, std::ptrdiff_t i) const
+    {
+        if (&object != pLastAsked)
+        {
+            pLastAskedMask = &askedByObject[&object];
+            pLastAsked = &object;
+        }
+        if (i >= 0 && i < 64) *pLastAskedMask |= std::uint64_t{1} << i;
+    }
+    // the members not asked for, collected record by record (paths without element numbers)
+    std::vector<std::string> unreadMembers;
+    // reading text: records whose end came after values not read
+    std::size_t nRecordsWithTrailing = 0;
 
     // Module and nesting state (both forms, both directions)
     int nModuleKey = 0;
@@ -238,9 +265,28 @@ struct CDataFile::Impl
 
     const rapidjson::Value& Current() const;
     const rapidjson::Value* Member(const StorageName& name) const;
-    // The member of a typed read: null when it is missing, which is a DataFileError while
-    // members are required.
-    const rapidjson::Value* Field(const StorageName& name) const;
+    // The member of a typed read: null when it is missing. A missing member is then a
+    // DataFileError under RequiredMembers, and named by a note ("missing; the field keeps
+    // its default " + kept()) under ExpectedMembers.
+    template <class Kept> const rapidjson::Value* Field(const StorageName& name, Kept kept)
+    {
+        const rapidjson::Value* v = Member(name);
+        if (!v && name.Id() != 0) Missing(name, kept);
+        return v;
+    }
+    template <class Kept> void Missing(const StorageName& name, Kept kept)
+    {
+        switch (Rule())
+        {
+        case MemberRule::Optional:
+            return;
+        case MemberRule::Expected:
+            Note(WhereOf(name), "missing; " + std::string(kept()));
+            return;
+        case MemberRule::Required:
+            Fail("the member \"" + WhereOf(name) + "\" is missing (the record stops short)");
+        }
+    }
     // The name that a note or an error gives a member ("Factors", "Factors[2]").
     static std::string WhereOf(const StorageName& name);
     static std::string WhereOf(const StorageName& array, std::size_t i);

@@ -1,6 +1,7 @@
 // The command-line summary of an analysed model.
 #include "app/core/ResultSummary.h"
 #include "document/AnalyseFile.h"
+#include "document/modules/XebDataFile.h"
 #include "model/XebData.h"
 #include "tests/document/TempFolder.h"
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -79,7 +81,7 @@ TEST(ResultSummary, AnAbsurdlyLargeValueShowsAsItsFigure)
 // (a module after the results it cannot read, or cut inside its results), and files that
 // hold no model. A file read in part exits 2, as the batch tool refuses it, and shows no
 // result of a module it did not read whole.
-TEST(ResultSummary, TheExitStatusOfFilesReadWholeInPartOrHoldingNoModel)
+TEST(ResultSummary, TheExitStatusOfFilesReadWholeInPartWithoutTheirResultsOrHoldingNoModel)
 {
     namespace fs = std::filesystem;
     const TempFolder tmp;
@@ -97,6 +99,17 @@ TEST(ResultSummary, TheExitStatusOfFilesReadWholeInPartOrHoldingNoModel)
     std::string spoiltAfter = whole;
     spoiltAfter.insert(resultsEnd + 5, "MODULE 999999 1 0 1 \"Bogus\"\n1 ;\nEND\n");
 
+    // A stored result that is not finite in a completed increment: the results are not whole.
+    std::string notFinite;
+    {
+        Vexal::Data::XebData m;
+        ASSERT_TRUE(Vexal::Data::ReadXebDataFile(run.savedPath, m).ok);
+        m.m_vResults.front().m_vNodeResults[2].m_dMoment = std::numeric_limits<double>::quiet_NaN();
+        std::ostringstream text;
+        ASSERT_TRUE(Vexal::Data::WriteXebData(text, m, false).ok);
+        notFinite = text.str();
+    }
+
     struct Case
     {
         const char* name;
@@ -110,6 +123,8 @@ TEST(ResultSummary, TheExitStatusOfFilesReadWholeInPartOrHoldingNoModel)
         {"module-after-results.xbw", spoiltAfter, 2, true, "could be read only in part"},
         {"cut-in-results.xbw", whole.substr(0, (results + resultsEnd) / 2), 2, false,
          "could be read only in part"},
+        {"not-finite.xbw", notFinite, 2, false,
+         "The model holds no results: those in the file were not whole and were dropped"},
         {"words.xbw", "This is a letter, not a model.\n", 2, false, ""},
         {"empty.json", "{}", 2, false, ""},
     };
@@ -123,4 +138,11 @@ TEST(ResultSummary, TheExitStatusOfFilesReadWholeInPartOrHoldingNoModel)
         EXPECT_EQ(out.find("Maximum deflection") != std::string::npos, c.resultsShown) << out;
         EXPECT_NE(out.find(c.says), std::string::npos) << out;
     }
+
+    // The batch tool analyses such a model afresh.
+    const fs::path path = tmp.path / "not-finite.xbw";
+    std::ostringstream batchLog;
+    const Xeb::CAnalyseFileResult again = Xeb::AnalyseFileWithoutWindow(path.string(), batchLog);
+    EXPECT_TRUE(again.ok) << batchLog.str();
+    EXPECT_GT(again.increments, 0);
 }

@@ -1,8 +1,9 @@
 // JSON files that stop short or hold values of the wrong kind: the analysed steel-pipe example
 // in JSON, cut at many places (the open arrays and objects closed, so that it stays valid
 // JSON) and with null, flags, texts, arrays and objects in its number fields and array
-// elements. Each such file is read in part or named in the open's warnings; none reads whole
-// as if nothing were amiss.
+// elements. What such a file lacks or holds amiss is named in the open's warnings (or, where
+// an input record cannot be read, the model is read in part); results that are not whole are
+// dropped; none reads as if nothing were amiss.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,6 +68,17 @@ std::string Joined(const std::vector<std::string>& messages)
     return all;
 }
 
+// The model read holds the input of the model in `wholeJson` and no results.
+void ExpectSameInput(const std::string& wholeJson, const XebData& read)
+{
+    XebData whole;
+    ASSERT_TRUE(ReadXebData(wholeJson, true, whole).ok);
+    whole.m_vResults.clear();
+    whole.m_vPushoverResults.clear();
+    whole.m_vApiSandCoeffs.clear();
+    ModuleTest::ExpectSameModel(whole, read);
+}
+
 // ---- cuts -----------------------------------------------------------------------------------
 
 // The values of a JSON document in the order they are written (members and elements; a
@@ -128,33 +140,47 @@ std::string CutAfter(const rapidjson::Document& doc, std::size_t values)
     return ModuleTest::JsonText(cut);
 }
 
-TEST(JsonCut, AFileCutAnywhereIsReadInPart)
+TEST(JsonCut, AFileCutAnywhereSaysSoAndShowsNoCutResult)
 {
     rapidjson::Document doc;
     doc.Parse(SteelPipeJson().c_str());
     ASSERT_FALSE(doc.HasParseError());
+    // Read from the document as the cuts are written (its numbers as they print).
+    XebData whole;
+    ASSERT_TRUE(ReadXebData(ModuleTest::JsonText(doc), true, whole).ok);
     const std::size_t total = CountValues(doc);
     // The root, its array and the module object stay; then every 37th place (a prime, so the
     // cuts fall at every depth: between modules and records, inside records and lists).
-    int readInPart = 0;
+    int told = 0, dropped = 0;
     for (std::size_t values = 4; values < total; values += 37)
     {
         SCOPED_TRACE("cut after " + std::to_string(values) + " of " + std::to_string(total));
         XebData model;
         const XebFileResult result = ReadXebData(CutAfter(doc, values), true, model);
-        if (!result.ok)
+        const std::string all = Joined(result.messages);
+        // Results are either the file's whole results or none: never part of them.
+        if (!model.m_vResults.empty())
         {
-            ++readInPart;
-            EXPECT_NE(Joined(result.messages).find("Error reading data - "), std::string::npos);
+            EXPECT_TRUE(model.m_vResults == whole.m_vResults);
+            EXPECT_TRUE(model.m_vApiSandCoeffs == whole.m_vApiSandCoeffs);
+        }
+        if (result.state.resultsFailed)
+        {
+            ++dropped;
+            EXPECT_NE(all.find("the results in the file are not whole"), std::string::npos);
+        }
+        if (!result.messages.empty())
+        {
+            ++told;
             continue;
         }
-        // Only a file that stops right after its titles reads whole: it holds no model at
-        // all, so nothing of it can be taken for a result.
+        // Only a file that stops right after its titles reads without a word: it holds no
+        // model at all, so nothing of it can be taken for a result.
         EXPECT_TRUE(model.m_vResults.empty() && model.m_vNodes.empty() &&
-                    model.m_vPileLevels.empty())
-            << Joined(result.messages);
+                    model.m_vPileLevels.empty());
     }
-    EXPECT_GT(readInPart, 100);
+    EXPECT_GT(told, 100);
+    EXPECT_GT(dropped, 50);
 }
 
 // The cases the report found, each in the form it was found, and the same in the text form
@@ -199,8 +225,15 @@ TEST(JsonCut, ResultsThatStopShortOrAreNotFiniteAreNoResults)
          { results[4]["NodeResults"][3]["BendingMoment"].SetString("-Infinity", alloc); },
          "node 4's moment is -Infinity"},
         {"an increment lost", [](rapidjson::Value& results, Alloc&) { results.PopBack(); },
-         "Xeb Results 9 of its 10 records"},
+         "Xeb Results: 9 of its 10 records"},
     };
+    // The example as the edited documents print it (their numbers as they print).
+    const std::string reprinted = []
+    {
+        rapidjson::Document doc;
+        doc.Parse(SteelPipeJson().c_str());
+        return ModuleTest::JsonText(doc);
+    }();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -212,20 +245,34 @@ TEST(JsonCut, ResultsThatStopShortOrAreNotFiniteAreNoResults)
         c.edit(results, doc.GetAllocator());
         XebData model;
         const XebFileResult result = ReadXebData(ModuleTest::JsonText(doc), true, model);
-        EXPECT_FALSE(result.ok);
+        // The model is whole; every result is gone, and one message says why.
+        EXPECT_TRUE(result.ok);
+        EXPECT_FALSE(result.state.moduleFailed);
         EXPECT_TRUE(result.state.resultsFailed);
+        EXPECT_TRUE(model.m_vResults.empty() && model.m_vPushoverResults.empty() &&
+                    model.m_vApiSandCoeffs.empty());
+        ExpectSameInput(reprinted, model);
         const std::string all = Joined(result.messages);
-        EXPECT_NE(all.find("Error reading data - "), std::string::npos) << all;
+        ASSERT_EQ(result.messages.size(), 1u) << all;
+        EXPECT_EQ(all.rfind("Warning reading data - the results in the file are not whole", 0), 0u)
+            << all;
         EXPECT_NE(all.find(c.message), std::string::npos) << all;
     }
 
-    // The text form refuses a completed increment that is not finite the same way.
+    // The text form drops a completed increment that is not finite the same way, and reads on.
     XebData model;
     ASSERT_TRUE(ReadXebData(SteelPipeJson(), true, model).ok);
     model.m_vResults.back().m_vNodeResults.front().m_dDeflection = std::nan("");
     XebData back;
     const XebFileResult text = ReadXebData(ModuleTest::WriteToText(model, false), false, back);
-    EXPECT_FALSE(text.ok);
+    EXPECT_TRUE(text.ok);
+    EXPECT_TRUE(text.state.resultsFailed);
+    EXPECT_TRUE(back.m_vResults.empty());
+    // The modules after the results are read.
+    EXPECT_FALSE(back.m_vSections.empty());
+    EXPECT_TRUE(back.m_vSections == model.m_vSections);
+    EXPECT_TRUE(back.m_vPYCurves == model.m_vPYCurves);
+    EXPECT_TRUE(back.m_vRebarMaterials == model.m_vRebarMaterials);
     EXPECT_NE(Joined(text.messages).find("node 1's deflection is NaN"), std::string::npos)
         << Joined(text.messages);
     // An increment that did not complete may hold what its run left.
@@ -275,7 +322,7 @@ void FindNumbers(rapidjson::Value& v, const std::string& name, const std::string
     if (v.IsNumber() || special) out.push_back({&v, name, path});
 }
 
-TEST(JsonWrongKind, EveryNumberOfAnotherKindIsNamedOrTheFileIsReadInPart)
+TEST(JsonWrongKind, EveryNumberOfAnotherKindIsNamedOrDropsTheResultsOrTheFileIsReadInPart)
 {
     rapidjson::Document doc;
     doc.Parse(SteelPipeJson().c_str());
@@ -331,6 +378,13 @@ TEST(JsonWrongKind, EveryNumberOfAnotherKindIsNamedOrTheFileIsReadInPart)
             p.value->CopyFrom(saved, alloc);
             if (!result.ok) continue; // read in part
             const std::string all = Joined(result.messages);
+            if (result.state.resultsFailed)
+            {
+                // A count that no longer agrees with its list: the results are dropped, named.
+                EXPECT_TRUE(model.m_vResults.empty());
+                EXPECT_NE(all.find("the results in the file are not whole"), std::string::npos);
+                continue;
+            }
             EXPECT_NE(all.find("Warning reading data"), std::string::npos) << all;
             EXPECT_NE(all.find("\n" + p.where + ": "), std::string::npos) << all;
             ++named;

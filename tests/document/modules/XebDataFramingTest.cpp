@@ -59,7 +59,12 @@ TEST(TextFraming, AnUnknownThirdModuleStopsReadingWithOneMessage)
         const XebFileResult result =
             ReadText(kTitles + kConverge + kSurcharges + module + kFactors, model);
         EXPECT_FALSE(result.ok);
-        EXPECT_EQ(std::vector<std::string>{"Error reading data - Unrecognised module"},
+        // One message, which names every module not read: this one and each after it.
+        EXPECT_EQ(std::vector<std::string>{"Error reading data - Unrecognised module\nReading "
+                                           "stopped at the module \"Mystery\"; these modules "
+                                           "were not read: \"Mystery\", "
+                                           "\"ModificationFactorsData\". The model holds only "
+                                           "the modules before it."},
                   result.messages);
         EXPECT_EQ(123, model.m_Converge.m_nMaxIterations.Value());
         EXPECT_EQ(2u, model.m_vSurcharges.size());
@@ -78,7 +83,10 @@ TEST(TextFraming, AModuleWithoutItsEndFailsWithModuleEnd)
         XebData model;
         const XebFileResult result = ReadText(text, model);
         EXPECT_FALSE(result.ok);
-        EXPECT_EQ(std::vector<std::string>{"Error reading data - Module end"}, result.messages);
+        ASSERT_EQ(1u, result.messages.size());
+        EXPECT_EQ(0u, result.messages[0].find("Error reading data - Module end\n"));
+        EXPECT_NE(std::string::npos,
+                  result.messages[0].find("these modules were not read: \"Surcharges\""));
         EXPECT_EQ(123, model.m_Converge.m_nMaxIterations.Value());
         EXPECT_TRUE(model.m_vModificationFactors.empty());
     }
@@ -92,9 +100,30 @@ TEST(TextFraming, ARecordRunningIntoTheNextModuleNamesItsModule)
     XebData model;
     const XebFileResult result = ReadText(kTitles + shortModule + kFactors, model);
     EXPECT_FALSE(result.ok);
-    // One message, naming the module: its missing end is not told a second time.
+    // One message, naming the module (its missing end is not told a second time) and every
+    // module not read.
     ASSERT_EQ(1u, result.messages.size());
     EXPECT_EQ(0u, result.messages[0].find("Error reading data - Surcharges"));
+    EXPECT_NE(std::string::npos, result.messages[0].find("not read: \"Surcharges\", "
+                                                         "\"ModificationFactorsData\""));
+}
+
+// Fields after those a record reads (a newer version's) are skipped, named, and kept in the
+// list of what was not read: a save over the file drops them.
+TEST(TextFraming, FieldsAfterARecordAreNamedAndKeptAsNotRead)
+{
+    std::string newer = kSurcharges;
+    newer.replace(newer.find(" ;\n"), 3, " 7 \"wet\" ;\n");
+    XebData model;
+    const XebFileResult result = ReadText(kTitles + kConverge + newer + kFactors, model);
+    EXPECT_TRUE(result.ok);
+    ASSERT_EQ(1u, result.messages.size());
+    EXPECT_EQ(0u, result.messages[0].find("Warning reading data - Surcharges: "));
+    EXPECT_NE(std::string::npos, result.messages[0].find("1 record holds fields after those"));
+    EXPECT_EQ(std::vector<std::string>{"Surcharges: fields after those this version reads"},
+              result.state.unread);
+    EXPECT_EQ(2u, model.m_vSurcharges.size());
+    EXPECT_EQ(1u, model.m_vModificationFactors.size());
 }
 
 TEST(TextFraming, TheHeaderCountDecidesHowManyRecordsAreRead)

@@ -178,7 +178,7 @@ TEST(JsonOrder, ShuffledModulesReadTheSameModel)
     }
 }
 
-TEST(JsonOrder, MembersThatAreNoModuleArraysAreSkippedSilently)
+TEST(JsonOrder, MembersThatAreNoModuleArraysAreToldAndNotRead)
 {
     XebData model;
     Populate(model);
@@ -191,9 +191,10 @@ TEST(JsonOrder, MembersThatAreNoModuleArraysAreSkippedSilently)
     modules.AddMember("Version", rapidjson::Value(rapidjson::kArrayType), alloc);
     const std::string edited = ModuleTest::JsonText(doc);
 
-    // A file whose schema lists no modules (an older one, another writer's) skips them
-    // silently; this program's own file lists "SoilData" with its records, so the module
-    // that is no array is told and the model is read in part.
+    // The member that is no array is told (a save over the file would drop it), with or
+    // without the schema's list; this program's own file lists "SoilData" with its records,
+    // and that its array is not there is told too. Empty arrays hold nothing to lose. The
+    // model is read whole: what is there.
     for (const bool listed : {false, true})
     {
         rapidjson::Document copy;
@@ -201,31 +202,32 @@ TEST(JsonOrder, MembersThatAreNoModuleArraysAreSkippedSilently)
         if (!listed) copy["XebDataFile"][0]["JsonSchema"][0].RemoveMember("ModuleRecords");
         XebData back;
         const XebFileResult result = ReadXebData(ModuleTest::JsonText(copy), true, back);
-        EXPECT_EQ(result.ok, !listed);
+        EXPECT_TRUE(result.ok);
+        EXPECT_FALSE(result.state.moduleFailed);
+        ASSERT_EQ(result.messages.size(), listed ? 2u : 1u);
+        EXPECT_NE(result.messages[0].find("\"SoilData\" (no array of records)"), std::string::npos)
+            << result.messages[0];
+        EXPECT_EQ(result.state.unread,
+                  std::vector<std::string>{"the module \"SoilData\" (no array of records)"});
         if (listed)
         {
-            ASSERT_EQ(result.messages.size(), 1u);
-            EXPECT_EQ(
-                result.messages[0].rfind("Error reading data - the file holds other numbers", 0),
-                0u);
-            EXPECT_NE(result.messages[0].find("Soil Data 0 of its"), std::string::npos);
+            EXPECT_EQ(result.messages[1].rfind("Warning reading data - JsonSchema", 0), 0u);
+            EXPECT_NE(result.messages[1].find("Soil Data: 0 of its"), std::string::npos);
         }
-        else
-            EXPECT_TRUE(result.messages.empty());
         EXPECT_TRUE(back.m_vSoils.empty());
         EXPECT_EQ(model.m_vLoads.size(), back.m_vLoads.size());
     }
 }
 
-TEST(JsonOrder, AModuleOfANewerProgramIsToldAndLeavesTheModelReadInPart)
+TEST(JsonOrder, AModuleOfANewerProgramIsToldAndKeptInTheUnreadList)
 {
     XebData model;
     Populate(model);
     const std::string text = WriteToText(model, true);
     // A module this program does not know, named in the file's list of its modules (as a newer
-    // program writes it) or only held in the file, is told and the model is read in part;
-    // one without records loses nothing, and a file without the list (an older one, another
-    // writer's) keeps its members of no module to itself.
+    // program writes it), only held in the file, or in a file without the list (an older one,
+    // another writer's), is told and kept in the list of what was not read (a save over the
+    // file asks first); one without records loses nothing. The model is read whole.
     const struct
     {
         const char* what;
@@ -237,7 +239,7 @@ TEST(JsonOrder, AModuleOfANewerProgramIsToldAndLeavesTheModelReadInPart)
         {"listed with its records", true, true, 2, true},
         {"held but not listed", true, false, 2, true},
         {"listed without records", true, true, 0, false},
-        {"in a file without the list", false, false, 2, false},
+        {"in a file without the list", false, false, 2, true},
     };
     for (const auto& c : cases)
     {
@@ -261,13 +263,23 @@ TEST(JsonOrder, AModuleOfANewerProgramIsToldAndLeavesTheModelReadInPart)
         }
         XebData back;
         const XebFileResult result = ReadXebData(ModuleTest::JsonText(doc), true, back);
-        EXPECT_EQ(result.ok, !c.told);
-        EXPECT_EQ(result.state.moduleFailed, c.told);
+        EXPECT_TRUE(result.ok);
+        EXPECT_FALSE(result.state.moduleFailed);
         if (c.told)
-            EXPECT_EQ(result.messages, std::vector<std::string>{
-                                           "Error reading data - Unrecognised module: FutureData"});
+        {
+            ASSERT_EQ(result.messages.size(), 1u);
+            EXPECT_EQ(result.messages[0].rfind("Warning reading data - the file holds modules "
+                                               "that this version does not read",
+                                               0),
+                      0u);
+            EXPECT_NE(result.messages[0].find("\"FutureData\""), std::string::npos);
+            EXPECT_EQ(result.state.unread, std::vector<std::string>{"the module \"FutureData\""});
+        }
         else
+        {
             EXPECT_TRUE(result.messages.empty());
+            EXPECT_TRUE(result.state.unread.empty());
+        }
         ExpectSameModel(model, back); // every module it knows is read all the same
     }
 }

@@ -1,0 +1,408 @@
+// The reading rule of the data files, case by case from files the program writes: input is
+// read as far as it goes and every default is named; results that are not whole are dropped;
+// a text read that stops names every module it did not read.
+//  - every member of every record of every module of the fully populated model, left out in
+//    turn (JSON): the model opens whole, the member named (results: dropped);
+//  - the analysed steel-pipe example with each member of each module's first record left
+//    out, with records appended or removed by a script, and with its list of modules wrong:
+//    each opens whole and is analysed through the batch tool's entry point wherever the
+//    data checks let it;
+//  - the populated model in the text form with a stored result that is not finite: every
+//    module after the results is read;
+//  - a text file whose levels cannot be read: the message names every module not read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "document/AnalyseFile.h"
+#include "document/modules/XebDataFile.h"
+#include "document/modules/XebDataModules.h"
+#include "tests/document/TempFolder.h"
+#include "tests/document/modules/ModuleTestModel.h"
+
+#include <rapidjson/document.h>
+
+namespace Vexal::Data
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::string Joined(const std::vector<std::string>& messages)
+{
+    std::string all;
+    for (const std::string& m : messages)
+        all += m + "\n";
+    return all;
+}
+
+bool IsResultsModule(const std::string& name)
+{
+    return name == "XebResults" || name == "PushoverResults" || name == "API21PYSandCoefficients";
+}
+
+// The modules of records of this program's own (the record forms of the model): a member
+// left out is named. The library's objects (history, units, materials) and the schema's
+// descriptor are read by their own rules: left out, they only keep the model whole.
+bool NamesMissingMembers(const std::string& module)
+{
+    static const std::vector<std::string> named = {"Titles",
+                                                   "GeneralData",
+                                                   "ConvergenceControl",
+                                                   "SoilData",
+                                                   "PartialFactors",
+                                                   "WaterData",
+                                                   "XebLevelsData",
+                                                   "AppliedLoadsAndSoilDisplacements",
+                                                   "MomentCurvatureData",
+                                                   "NodeCoordinatesData",
+                                                   "PushoverData",
+                                                   "Restraints",
+                                                   "SpecPYData",
+                                                   "Surcharges",
+                                                   "ModificationFactorsData",
+                                                   "PileSectionData"};
+    return std::find(named.begin(), named.end(), module) != named.end();
+}
+
+// Counts that the reading does not use (the elements are the list): left out, nothing is told.
+bool IsUnusedCount(const std::string& member)
+{
+    return member == "BarInputCount" || member == "NumPoints";
+}
+
+// One member of one record (or of an object inside it) to leave out.
+struct Place
+{
+    std::string module;
+    rapidjson::SizeType record;
+    std::vector<std::string> path; // members and element numbers down to the member
+    std::string Describe() const
+    {
+        std::string s = module + "[" + std::to_string(record) + "]";
+        for (const std::string& p : path)
+            s += "." + p;
+        return s;
+    }
+};
+
+// The members of v (a record or an object in it), and of the objects and of the first object
+// element of the arrays inside it; the section's own object (the library's) is not entered.
+void CollectMembers(const rapidjson::Value& v, Place at, std::vector<Place>& out)
+{
+    if (!v.IsObject()) return;
+    for (const auto& m : v.GetObject())
+    {
+        Place p = at;
+        p.path.push_back(m.name.GetString());
+        out.push_back(p);
+        if (p.path.back() == "Section") continue;
+        if (m.value.IsObject()) CollectMembers(m.value, p, out);
+        if (m.value.IsArray() && !m.value.Empty() && m.value[0].IsObject())
+        {
+            Place element = p;
+            element.path.push_back("0");
+            CollectMembers(m.value[0], element, out);
+        }
+    }
+}
+
+std::vector<Place> EveryMember(const rapidjson::Value& modules, bool firstRecordOnly)
+{
+    std::vector<Place> places;
+    for (const auto& module : modules.GetObject())
+    {
+        const std::string name = module.name.GetString();
+        if (name == "JsonSchema" || !module.value.IsArray()) continue;
+        const rapidjson::SizeType n = firstRecordOnly ? 1 : module.value.Size();
+        for (rapidjson::SizeType r = 0; r < n && r < module.value.Size(); ++r)
+            CollectMembers(module.value[r], Place{name, r, {}}, places);
+    }
+    return places;
+}
+
+// The document with the member at `place` taken out.
+std::string WithoutMember(const std::string& json, const Place& place)
+{
+    rapidjson::Document doc;
+    doc.Parse(json.c_str());
+    rapidjson::Value* v = &doc["XebDataFile"][0][place.module.c_str()][place.record];
+    for (std::size_t i = 0; i + 1 < place.path.size(); ++i)
+        v = v->IsArray() ? &(*v)[static_cast<rapidjson::SizeType>(std::stoi(place.path[i]))]
+                         : &(*v)[place.path[i].c_str()];
+    EXPECT_TRUE(v->RemoveMember(place.path.back().c_str())) << place.Describe();
+    return ModuleTest::JsonText(doc);
+}
+
+fs::path Examples()
+{
+    return fs::path(XEB_SOURCE_DIR) / "examples";
+}
+
+// The analysed steel-pipe example in JSON, as the batch tool leaves it.
+const std::string& SteelPipeJson()
+{
+    static const std::string text = []
+    {
+        const TempFolder folder;
+        const fs::path copy = folder.path / "steel-pipe-soft-clay.xbw";
+        fs::copy_file(Examples() / "steel-pipe-soft-clay.xbw", copy);
+        std::ostringstream log;
+        const auto analysed = Xeb::AnalyseFileWithoutWindow(copy.string(), log);
+        EXPECT_FALSE(analysed.savedPath.empty()) << log.str();
+        XebData model;
+        EXPECT_TRUE(ReadXebDataFile(analysed.savedPath, model).ok);
+        EXPECT_FALSE(model.m_vResults.empty());
+        return ModuleTest::WriteToText(model, true);
+    }();
+    return text;
+}
+
+// The file analysed as the batch tool does: opened whole, and analysed unless the data
+// checks refuse the model. True when it was analysed.
+bool ExpectAnalysedLikeTheBatchTool(const std::string& json, const std::string& what)
+{
+    const TempFolder folder;
+    const fs::path path = folder.path / "edited.json";
+    std::ofstream(path, std::ios::binary) << json;
+    std::ostringstream log;
+    const Xeb::CAnalyseFileResult r = Xeb::AnalyseFileWithoutWindow(path.string(), log);
+    EXPECT_NE(r.status, Xeb::AnalyseFileStatus::FileProblem) << what << "\n" << log.str();
+    if (r.status == Xeb::AnalyseFileStatus::Refused) return false; // the data checks said why
+    EXPECT_GT(r.increments, 0) << what << "\n" << log.str();
+    EXPECT_FALSE(r.savedPath.empty()) << what << "\n" << log.str();
+    return true;
+}
+
+TEST(JsonReadingRule, EveryMemberOfEveryRecordLeftOutOpensWholeAndIsNamed)
+{
+    XebData model;
+    ModuleTest::Populate(model);
+    const std::string json = ModuleTest::WriteToText(model, true);
+    rapidjson::Document doc;
+    doc.Parse(json.c_str());
+    const std::vector<Place> places = EveryMember(doc["XebDataFile"][0], false);
+    ASSERT_GT(places.size(), 300u);
+    int named = 0, dropped = 0;
+    for (const Place& place : places)
+    {
+        SCOPED_TRACE(place.Describe());
+        XebData back;
+        const XebFileResult result = ReadXebData(WithoutMember(json, place), true, back);
+        const std::string all = Joined(result.messages);
+        EXPECT_TRUE(result.ok) << all;
+        EXPECT_FALSE(result.state.moduleFailed) << all;
+        const std::string& member = place.path.back();
+        if (IsResultsModule(place.module))
+        {
+            // Results without a member are not whole: all of them go, the model stays.
+            EXPECT_TRUE(result.state.resultsFailed) << all;
+            EXPECT_TRUE(back.m_vResults.empty() && back.m_vPushoverResults.empty() &&
+                        back.m_vApiSandCoeffs.empty());
+            EXPECT_NE(all.find("the results in the file are not whole"), std::string::npos);
+            EXPECT_NE(all.find(member), std::string::npos) << all;
+            EXPECT_EQ(back.m_vSections.size(), model.m_vSections.size());
+            ++dropped;
+            continue;
+        }
+        EXPECT_FALSE(result.state.resultsFailed) << all;
+        EXPECT_EQ(back.m_vResults.size(), model.m_vResults.size());
+        if (!NamesMissingMembers(place.module)) continue;
+        if (IsUnusedCount(member))
+        {
+            EXPECT_TRUE(result.messages.empty()) << all;
+            continue;
+        }
+        EXPECT_NE(all.find("Warning reading data - "), std::string::npos) << all;
+        EXPECT_NE(all.find("\n" + member + ": "), std::string::npos) << all;
+        ++named;
+    }
+    EXPECT_GT(named, 150);
+    EXPECT_GT(dropped, 30);
+}
+
+TEST(JsonReadingRule, EachMemberLeftOutOfTheExampleOpensWholeAndIsAnalysed)
+{
+    const std::string& json = SteelPipeJson();
+    rapidjson::Document doc;
+    doc.Parse(json.c_str());
+    const std::vector<Place> places = EveryMember(doc["XebDataFile"][0], true);
+    ASSERT_GT(places.size(), 80u);
+    std::size_t analysed = 0;
+    for (const Place& place : places)
+        analysed += ExpectAnalysedLikeTheBatchTool(WithoutMember(json, place), place.Describe());
+    // Most of the defaults pass the data checks (a pile without its width does not).
+    EXPECT_GT(analysed, places.size() / 2);
+}
+
+// A script's edits to a file the program wrote: records appended or removed, the list of
+// modules that no longer agrees with them, counts that are -1, missing or no count.
+TEST(JsonReadingRule, RecordsAddedOrRemovedByAScriptAndWrongListsOpenWholeAndAreAnalysed)
+{
+    using Edit = std::function<void(rapidjson::Value & modules, rapidjson::Document & doc)>;
+    const auto listed = [](rapidjson::Value& modules, const char* name) -> rapidjson::Value&
+    {
+        for (auto& entry : modules["JsonSchema"][0]["ModuleRecords"].GetArray())
+            if (std::string(entry["Module"].GetString()) == name) return entry;
+        ADD_FAILURE() << name << " is not listed";
+        return modules["JsonSchema"][0]["ModuleRecords"][0];
+    };
+    const struct
+    {
+        const char* what;
+        Edit edit;
+        const char* told;
+        bool resultsKept;
+    } cases[] = {
+        {"a load appended",
+         [](rapidjson::Value& m, rapidjson::Document& doc)
+         {
+             rapidjson::Value load(m["AppliedLoadsAndSoilDisplacements"][0], doc.GetAllocator());
+             m["AppliedLoadsAndSoilDisplacements"].PushBack(load, doc.GetAllocator());
+         },
+         "Applied Loads and Soil Displacements: 2 of its 1 records", true},
+        {"a node removed",
+         [](rapidjson::Value& m, rapidjson::Document&) { m["NodeCoordinatesData"].PopBack(); },
+         "Node Coordinates Data: ", true},
+        {"the count of the loads -1",
+         [&](rapidjson::Value& m, rapidjson::Document&)
+         { listed(m, "AppliedLoadsAndSoilDisplacements")["Records"].SetInt(-1); },
+         "listed with the number of records -1", true},
+        {"the count of the loads left out",
+         [&](rapidjson::Value& m, rapidjson::Document&)
+         { listed(m, "AppliedLoadsAndSoilDisplacements").RemoveMember("Records"); },
+         "listed with no number of records", true},
+        {"the count of the soil no count",
+         [&](rapidjson::Value& m, rapidjson::Document& doc)
+         { listed(m, "SoilData")["Records"].SetString("many", doc.GetAllocator()); },
+         "listed with a number of records that is no count", true},
+        {"the count of the soil wrong",
+         [&](rapidjson::Value& m, rapidjson::Document&)
+         { listed(m, "SoilData")["Records"].SetInt(7); },
+         "Soil Data: 1 of its 7 records", true},
+        {"a section as another program's converter writes it: width, EI and table",
+         [](rapidjson::Value& m, rapidjson::Document&)
+         {
+             for (auto& section : m["PileSectionData"].GetArray())
+             {
+                 section.RemoveMember("Section");
+                 section.RemoveMember("BarInputCount");
+             }
+         },
+         "Section: missing", true},
+        {"a stratum without the members its soil does not use",
+         [](rapidjson::Value& m, rapidjson::Document&)
+         {
+             m["SoilData"][0].RemoveMember("Eir");
+             m["SoilData"][0].RemoveMember("Identifier");
+         },
+         "Eir: missing", true},
+        {"an increment appended",
+         [](rapidjson::Value& m, rapidjson::Document& doc)
+         {
+             rapidjson::Value result(m["XebResults"][0], doc.GetAllocator());
+             m["XebResults"].PushBack(result, doc.GetAllocator());
+         },
+         "Xeb Results: 11 of its 10 records", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        rapidjson::Document doc;
+        doc.Parse(SteelPipeJson().c_str());
+        c.edit(doc["XebDataFile"][0], doc);
+        const std::string json = ModuleTest::JsonText(doc);
+        XebData model;
+        const XebFileResult result = ReadXebData(json, true, model);
+        const std::string all = Joined(result.messages);
+        EXPECT_TRUE(result.ok) << all;
+        EXPECT_FALSE(result.state.moduleFailed) << all;
+        EXPECT_NE(all.find(c.told), std::string::npos) << all;
+        // A list that disagrees with the input only says so; with the results, it drops them.
+        EXPECT_EQ(model.m_vResults.empty(), !c.resultsKept) << all;
+        EXPECT_TRUE(ExpectAnalysedLikeTheBatchTool(json, c.what));
+    }
+}
+
+// A stored result that is not finite in a completed increment drops the results and costs no
+// input: every module after the results is read (the text form reads on past its end).
+TEST(TextReadingRule, AResultThatIsNotFiniteDropsTheResultsAndEveryModuleAfterItIsRead)
+{
+    XebData model;
+    ModuleTest::Populate(model);
+    ASSERT_EQ(model.m_vResults.front().m_nTermination.Value(), 0);
+    model.m_vResults.front().m_vNodeResults[1].m_dDeflection =
+        std::numeric_limits<double>::quiet_NaN();
+    const std::string text = ModuleTest::WriteToText(model, false);
+    XebData back;
+    const XebFileResult result = ReadXebData(text, false, back);
+    const std::string all = Joined(result.messages);
+    EXPECT_TRUE(result.ok) << all;
+    EXPECT_FALSE(result.state.moduleFailed);
+    EXPECT_TRUE(result.state.resultsFailed);
+    ASSERT_EQ(result.messages.size(), 1u) << all;
+    EXPECT_NE(all.find("node 2's deflection is NaN"), std::string::npos) << all;
+    EXPECT_TRUE(back.m_vResults.empty() && back.m_vPushoverResults.empty() &&
+                back.m_vApiSandCoeffs.empty());
+    // Every module of input, those after the results among them.
+    model.m_vResults.clear();
+    model.m_vPushoverResults.clear();
+    model.m_vApiSandCoeffs.clear();
+    XebData expected;
+    ASSERT_TRUE(ReadXebData(ModuleTest::WriteToText(model, false), false, expected).ok);
+    ModuleTest::ExpectSameModel(expected, back);
+    EXPECT_FALSE(back.m_vPYCurves.empty());
+    EXPECT_FALSE(back.m_vSections.empty());
+    EXPECT_FALSE(back.m_vSurcharges.empty());
+    EXPECT_FALSE(back.m_vModificationFactors.empty());
+    EXPECT_FALSE(back.m_vSteelMaterials.empty());
+}
+
+// Where reading stops (a module of input that cannot be read), the message names that module
+// and every module after it: none of them is in the model.
+TEST(TextReadingRule, ReadingStoppedAtAModuleOfInputNamesEveryModuleNotRead)
+{
+    XebData model;
+    ModuleTest::Populate(model);
+    std::string text = ModuleTest::WriteToText(model, false);
+    const std::string header = "MODULE 206150 ";
+    const std::size_t at = text.find(header);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t record = text.find('\n', at) + 1;
+    text.insert(record, "banana ");
+    // The descriptions of the headers from the levels on.
+    std::vector<std::string> after;
+    for (std::size_t p = at; p != std::string::npos; p = text.find("\nMODULE ", p + 1))
+    {
+        const std::size_t open = text.find('"', p);
+        const std::size_t close = text.find('"', open + 1);
+        after.push_back(text.substr(open + 1, close - open - 1));
+    }
+    ASSERT_GT(after.size(), 8u);
+    EXPECT_EQ(after.front(), "Xeb Levels Data");
+    XebData back;
+    const XebFileResult result = ReadXebData(text, false, back);
+    EXPECT_FALSE(result.ok);
+    const std::string all = Joined(result.messages);
+    std::string named = "these modules were not read: ";
+    for (std::size_t i = 0; i < after.size(); ++i)
+        named += (i == 0 ? "\"" : ", \"") + after[i] + "\"";
+    ASSERT_EQ(result.messages.size(), 1u) << all;
+    EXPECT_EQ(result.messages[0].rfind("Error reading data - Xeb Levels Data: ", 0), 0u) << all;
+    EXPECT_NE(all.find("\nReading stopped at the module \"Xeb Levels Data\"; " + named + ". "),
+              std::string::npos)
+        << all;
+    EXPECT_TRUE(back.m_vPileLevels.empty() && back.m_vLoads.empty() && back.m_vNodes.empty() &&
+                back.m_vSections.empty());
+}
+
+} // namespace
+} // namespace Vexal::Data
