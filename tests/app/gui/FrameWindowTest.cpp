@@ -935,31 +935,68 @@ TEST(FrameWindow, EveryMenuGivesEachItemALetterOfItsOwn)
     }
 }
 
-// A command offered on the ribbon and in a menu reads the same in both (the ribbon without
-// the menu's letter, dots and shortcut).
-TEST(FrameWindow, TheRibbonAndTheMenusReadEachCommandAlike)
+// The ribbon's words: every page, panel and button in order, with the ribbon's own texts
+// where they are not the menus' ("Deflection" and "Bending Moments", which the tutorial
+// tells the user to switch on, where the Graphics menu says "Displacements" and
+// "Bending").
+TEST(FrameWindow, TheRibbonSaysItsOwnWords)
 {
-    wxMenuBar* bar = MainFrame().GetMenuBar();
-    int shared = 0;
-    std::function<void(wxWindow*)> walk = [&](wxWindow* w)
-    {
-        if (auto* buttons = dynamic_cast<wxRibbonButtonBar*>(w))
-            for (size_t i = 0; i < buttons->GetButtonCount(); ++i)
-            {
-                wxRibbonButtonBarButtonBase* button = buttons->GetItem(i);
-                const int id = buttons->GetItemId(button);
-                auto* label =
-                    dynamic_cast<wxStringClientData*>(buttons->GetItemClientObject(button));
-                wxMenuItem* item = bar->FindItem(id);
-                if (!label || !item) continue;
-                wxString text = wxMenuItem::GetLabelText(item->GetItemLabel());
-                text.EndsWith("...", &text);
-                EXPECT_EQ(label->GetData().utf8_string(), text.utf8_string()) << id;
-                ++shared;
-            }
-        for (wxWindow* c : w->GetChildren())
-            walk(c);
+    using Panel = std::pair<std::string, std::vector<std::string>>;
+    using Page = std::pair<std::string, std::vector<Panel>>;
+    const std::vector<Page> expected = {
+        {"File",
+         {{"File", {"New", "Open", "Save", "Save As"}},
+          {"Output", {"Export", "Print", "Print Preview", "Print Setup"}},
+          {"Close", {"Close", "Exit"}}}},
+        {"Home",
+         {{"Edit", {"Paste", "Cut", "Copy", "Select All", "Undo", "Redo"}},
+          {"Layout", {"Explorer", "Reset Layout", "Custom Font"}},
+          {"Global Data",
+           {"Titles", "Units", "Preferences", "General Data", "Convergence Control",
+            "Partial Factors", "Node Levels", "Soil Data", "Modification Factors",
+            "Moment Curvature", "Sections", "Pile Properties", "Groundwater", "Pushover",
+            "App. Loads and Disp", "Surcharges", "Restraints"}},
+          {"Analyse/Report", {"Analyse", "Delete Results", "Graphical Output"}},
+          {"Report Font", {}}}},
+        {"Graphics",
+         {{"View", {"Set Scale", "Unzoom", "Save"}},
+          {"Show",
+           {"Edit Colours", "Grid", "Deflection", "Rotation", "Soil Pressure", "Bending Moments",
+            "Shear Forces", "Envelope", "Next Increment", "Previous Increment"}}}},
     };
-    walk(MainFrame().Ribbon());
-    EXPECT_GE(shared, 45);
+    std::vector<Page> shown;
+    wxRibbonBar* ribbon = MainFrame().Ribbon();
+    for (size_t p = 0; p < ribbon->GetPageCount(); ++p)
+    {
+        wxRibbonPage* page = ribbon->GetPage(p);
+        shown.push_back({page->GetLabel().utf8_string(), {}});
+        for (wxWindow* child : page->GetChildren())
+        {
+            auto* panel = dynamic_cast<wxRibbonPanel*>(child);
+            if (!panel) continue;
+            shown.back().second.push_back({panel->GetLabel().utf8_string(), {}});
+            for (wxWindow* w : panel->GetChildren())
+                if (auto* buttons = dynamic_cast<wxRibbonButtonBar*>(w))
+                    for (size_t i = 0; i < buttons->GetButtonCount(); ++i)
+                    {
+                        // The label the button was made with.
+                        auto* label = dynamic_cast<wxStringClientData*>(
+                            buttons->GetItemClientObject(buttons->GetItem(i)));
+                        shown.back().second.back().second.push_back(
+                            label ? label->GetData().utf8_string() : "(none)");
+                    }
+        }
+    }
+    ASSERT_EQ(shown.size(), expected.size());
+    for (size_t p = 0; p < expected.size(); ++p)
+    {
+        EXPECT_EQ(shown[p].first, expected[p].first);
+        ASSERT_EQ(shown[p].second.size(), expected[p].second.size()) << expected[p].first;
+        for (size_t n = 0; n < expected[p].second.size(); ++n)
+        {
+            EXPECT_EQ(shown[p].second[n].first, expected[p].second[n].first);
+            EXPECT_EQ(shown[p].second[n].second, expected[p].second[n].second)
+                << expected[p].first << " / " << expected[p].second[n].first;
+        }
+    }
 }
