@@ -11,6 +11,7 @@
 #include "app/gui/HelpBook.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/SplashWindow.h"
+#include "app/gui/TipDialog.h"
 #include "app/gui/XebApp.h"
 #include "support/MiniDumper.h"
 #include "support/Prerelease.h"
@@ -304,6 +305,45 @@ TEST(HelpCommands, WebCommandsOpenTheirSettingAndAreGreyedWithout)
         Settings::SaveWebAddress(c.address, "");
     MainFrame().ReloadWebAddresses();
     MainFrame().m_openUrl = saved;
+}
+
+// The start dialog opens with the keyboard on the choice it shows: Down and Enter open the
+// next recent file, or (without recent files) move from a new model to an existing one.
+// (It opened with nothing focused: Down and Enter made a new model.)
+TEST(StartUp, TheStartDialogsKeysMoveWithinTheChoiceItShows)
+{
+    struct Case
+    {
+        std::vector<std::string> recent;
+        CTipDialog::Choice choice;
+        std::string path;
+    };
+    const Case cases[] = {
+        {{"/a/one.xbw", "/b/two.xbw", "/c/three.xbw"}, CTipDialog::ChoiceRecent, "/b/two.xbw"},
+        {{}, CTipDialog::ChoiceOpen, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.recent.size());
+        CTipDialog dialog(&MainFrame(), c.recent);
+        GuiTest::RunInDialog<CTipDialog> keys(
+            [&c](CTipDialog& d)
+            {
+                Screenshot(&d, "start-dialog-" + std::to_string(c.recent.size()));
+                wxUIActionSimulator sim;
+                sim.Char(WXK_DOWN);
+                Pump(300);
+                sim.Char(WXK_RETURN);
+                Pump(300);
+                if (d.IsModal()) d.EndModal(wxID_CANCEL); // Enter did not answer it
+            });
+        GuiTest::ShowDialogs(true);
+        const int answer = dialog.ShowModal();
+        GuiTest::ShowDialogs(false);
+        EXPECT_EQ(answer, wxID_OK);
+        EXPECT_EQ(dialog.GetChoice(), c.choice);
+        EXPECT_EQ(dialog.RecentPath(), c.path);
+    }
 }
 
 TEST(StartUp, TheSplashClosesAtTheFirstInputOrOnceTheMainWindowIsUp)
