@@ -368,6 +368,45 @@ TEST(FrameWindow, CopyWorksInEveryKindOfView)
     EXPECT_TRUE(GuiTest::Assertions().empty());
 }
 
+// With two models open, OK after "Analysis Complete" leaves the analysed model in front,
+// so that the next command (Save As) acts on it: the progress view's tab closed, the
+// toolkit chose its neighbour, the other model's view.
+TEST(FrameWindow, OkAfterTheAnalysisLeavesTheAnalysedModelInFront)
+{
+    GuiTest::ExampleDoc analysed("steel-pipe-soft-clay.xbw");
+    GuiTest::ExampleDoc other("rock-socket.xbw");
+    ASSERT_NE(analysed.doc, nullptr);
+    ASSERT_NE(other.doc, nullptr);
+    // The analysed model's node levels in front; the other model's tabs opened after them.
+    wxView* nodes = ViewHost().FindView(analysed.doc, TplNodeLevels);
+    ASSERT_NE(nodes, nullptr);
+    auto* nodesFrame = dynamic_cast<wxAuiMDIChildFrame*>(nodes->GetFrame());
+    ASSERT_NE(nodesFrame, nullptr);
+    nodesFrame->Activate();
+    Pump(300);
+    ASSERT_EQ(MainFrame().GetActiveDoc(), analysed.doc);
+    GuiTest::Command(Cmd::Analyse); // Analysis > Analyse
+    Pump(300);
+    auto* progress = GuiTest::ViewOf<CProgressView>(analysed.doc);
+    ASSERT_NE(progress, nullptr);
+    auto clickProceed = [&]
+    {
+        const wxRect r = progress->ProceedButton()->GetScreenRect();
+        ClickAt(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+    };
+    clickProceed();
+    for (int i = 0; i < 100 && progress->ProceedButton()->GetLabel() != "OK"; ++i)
+        Pump(100);
+    ASSERT_EQ(progress->ProceedButton()->GetLabel(), "OK");
+    ASSERT_FALSE(analysed.doc->Model().m_vResults.empty());
+    clickProceed();
+    Pump(500);
+    EXPECT_EQ(GuiTest::ViewOf<CProgressView>(analysed.doc), nullptr);
+    EXPECT_EQ(MainFrame().GetActiveDoc(), analysed.doc);
+    EXPECT_EQ(MainFrame().GetActiveChild(), nodesFrame);
+    Screenshot(&MainFrame(), "analysis-ok-front");
+}
+
 TEST(FrameWindow, CopyInAPushoverChart)
 {
     GuiTest::Assertions().clear();
