@@ -1,5 +1,7 @@
 #include "views/output/graphics/ResultsPlot.h"
 
+#include "views/output/graphics/PlotText.h"
+
 #include "views/output/graphics/ModelOverlays.h"
 
 #include <algorithm>
@@ -388,7 +390,7 @@ bool ResultsPlot::LegendSize(const XebData& model, const PlotFrame& frame, int& 
     // A generous width for the face's widest letters; a descent below the first entry
     // and a cap height above the last.
     const int pad = fh / 4;
-    width = kLegendTextGap + static_cast<int>(0.65 * fh * static_cast<double>(longest)) + 2 * pad;
+    width = kLegendTextGap + GenerousTextWidth(longest, fh) + 2 * pad;
     height = kLegendStep * static_cast<int>(entries.size() - 1) + fh + fh / 3 + 2 * pad;
     return true;
 }
