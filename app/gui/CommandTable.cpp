@@ -82,14 +82,17 @@ std::vector<CommandRow> MakeTable()
         {Cmd::TextOutputResults, "Text Output - &Results", "", "", wxART_REPORT_VIEW, false, false},
         // The results plot (its view handles them) and the pushover charts.
         {Cmd::PlotDeflection, "&Displacements", "", "Show displacements", wxART_GO_FORWARD, false,
-         kCheck},
+         kCheck, "Deflection"},
         {Cmd::PlotPressure, "&Pressure", "", "Show active, passive and water pressures",
-         wxART_GO_DOWN, false, kCheck},
-        {Cmd::PlotBending, "&Bending", "", "Show bending moment", wxART_GO_UP, false, kCheck},
-        {Cmd::PlotShear, "&Shear", "", "Show shear force", wxART_GO_FORWARD, false, kCheck},
+         wxART_GO_DOWN, false, kCheck, "Soil Pressure"},
+        {Cmd::PlotBending, "&Bending", "", "Show bending moment", wxART_GO_UP, false, kCheck,
+         "Bending Moments"},
+        {Cmd::PlotShear, "&Shear", "", "Show shear force", wxART_GO_FORWARD, false, kCheck,
+         "Shear Forces"},
         {Cmd::PlotEnvelope, "&Envelope", "", "Show parameter envelopes", wxART_GO_TO_PARENT, false,
          kCheck},
-        {Cmd::PlotRotation, "&Rotations", "", "Show rotations", wxART_REDO, false, kCheck},
+        {Cmd::PlotRotation, "&Rotations", "", "Show rotations", wxART_REDO, false, kCheck,
+         "Rotation"},
         {Cmd::PlotPrevious, "Previous &Increment", "", "Previous increment", wxART_GO_BACK, false,
          false},
         {Cmd::PlotNext, "&Next Increment", "", "Next increment", wxART_GO_FORWARD, false, false},
@@ -107,7 +110,7 @@ std::vector<CommandRow> MakeTable()
         {Cmd::PlotEditColours, "&Edit Colours", "", "The colours of every plot", wxART_TIP, kDialog,
          false},
         {Cmd::PlotSave, "Save &Picture", "", "The picture as SVG, PNG or a metafile",
-         wxART_FILE_SAVE, kDialog, false},
+         wxART_FILE_SAVE, kDialog, false, "Save"},
         {Cmd::PrintPreview, "Print Pre&view", "", "The printed page on the screen", wxART_FIND,
          false, false},
         {Cmd::ChartMaxMoment, "Maximum &moment", "", "Pushover maximum moment", wxART_LIST_VIEW,
@@ -140,10 +143,11 @@ std::vector<CommandRow> MakeTable()
         {Cmd::HelpUpdates, "Check for &updates", "", "", wxART_HELP, false, false},
         {Cmd::About, "&About Xeb", "", "", wxART_INFORMATION, false, false},
     };
-    // The data commands: the view registry's rows (text, mnemonic and picture).
+    // The data commands: the view registry's rows (text, mnemonic and picture); the
+    // ribbon's button for the applied loads is worded shorter than the menu's item.
     for (const DataMenuRow& row : DataMenu())
-        rows.push_back(
-            {Cmd::FromNumber(row.command), row.label, "", "", DataArt(row.icon), false, false});
+        rows.push_back({Cmd::FromNumber(row.command), row.label, "", "", DataArt(row.icon), false,
+                        false, row.command == DataCmd::Applied ? "App. Loads and Disp" : nullptr});
     return rows;
 }
 } // namespace
@@ -171,6 +175,7 @@ wxString MenuText(const CommandRow& row)
 
 wxString RibbonText(const CommandRow& row)
 {
+    if (row.ribbon) return wxString::FromUTF8(row.ribbon);
     return wxStripMenuCodes(wxString::FromUTF8(row.text), wxStrip_Mnemonics);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The main window's commands, one row each: the text with its mnemonic, the shortcut, the
-// line the status bar shows and the ribbon's picture. The menus and the ribbon both read
-// the row (the Data menu's rows come from the view registry), so a command reads the
-// same wherever it is offered.
+// line the status bar shows, the ribbon's picture and, where the ribbon words a command
+// in its own way ("Bending Moments" for the menu's "Bending"), the ribbon's text. The
+// menus and the ribbon both read the row (the Data menu's rows come from the view
+// registry).
 
 #include <wx/artprov.h>
 #include <wx/string.h>
@@ -16,13 +17,14 @@ namespace Xeb
 
 struct CommandRow
 {
-    int id;               // the menu id
-    const char* text;     // with its mnemonic: "Save &As"
-    const char* shortcut; // "Ctrl+S"; "" for none
-    const char* help;     // the status bar's line; "" for none
-    wxArtID art;          // the ribbon's picture when the program has none of its own
-    bool opensDialog;     // the menus end the text with "..."
-    bool check;           // a switch: a check item in the menus
+    int id;                       // the menu id
+    const char* text;             // with its mnemonic: "Save &As"
+    const char* shortcut;         // "Ctrl+S"; "" for none
+    const char* help;             // the status bar's line; "" for none
+    wxArtID art;                  // the ribbon's picture when the program has none of its own
+    bool opensDialog;             // the menus end the text with "..."
+    bool check;                   // a switch: a check item in the menus
+    const char* ribbon = nullptr; // the ribbon's own text; null: the text without mnemonic
 };
 
 // Every command of the main window's menus and ribbon.
@@ -32,7 +34,7 @@ const CommandRow* FindCommand(int id);
 
 // The menu item's text: the text, "..." for a dialog, the shortcut after a tab.
 wxString MenuText(const CommandRow& row);
-// The ribbon's label: the text without its mnemonic.
+// The ribbon's label: its own text, else the text without its mnemonic.
 wxString RibbonText(const CommandRow& row);
 // Appends the command's item to menu as its row says (nothing for an id with no row).
 void AppendCommand(wxMenu* menu, int id);

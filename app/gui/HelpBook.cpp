@@ -28,46 +28,6 @@ namespace
 // The viewers' controllers alive (LiveHelpControllers).
 int g_nLiveControllers = 0;
 
-// The help window opens at most of the main window's size (at least a readable one,
-// inside the screen), with its contents tree open; the program centres it on the main
-// window as it shows.
-class CHelpController : public wxHtmlHelpController
-{
-public:
-    CHelpController() : wxHtmlHelpController(wxHF_DEFAULT_STYLE) { ++g_nLiveControllers; }
-    ~CHelpController() override { --g_nLiveControllers; }
-
-protected:
-    wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override
-    {
-        wxHtmlHelpFrame* help = wxHtmlHelpController::CreateHelpFrame(data);
-        if (!help) return help;
-        wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-        const int display = wxDisplay::GetFromWindow(main ? main : help);
-        const wxRect area =
-            wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-        const wxSize over = main && main->IsShown() ? main->GetSize() : area.GetSize();
-        help->SetSize(std::min(area.width, std::max(900, over.x * 3 / 4)),
-                      std::min(area.height, std::max(640, over.y * 3 / 4)));
-        return help;
-    }
-};
-
-// A viewer's window reads the controller's book while it lives and tells the controller of
-// its end as it goes; a window that is destroyed (not closed) goes at the next idle time,
-// so its controller goes with it: the frame holds it, and lets it go after its children.
-class CControllerHolder : public wxClientData
-{
-public:
-    explicit CControllerHolder(std::unique_ptr<wxHtmlHelpController> controller)
-        : m_pController(std::move(controller))
-    {
-    }
-
-private:
-    std::unique_ptr<wxHtmlHelpController> m_pController;
-};
-
 // Reaches the html window's own seek of an anchor.
 struct CAnchorSeek : wxHtmlWindow
 {
@@ -113,6 +73,56 @@ void ExpandTrees(wxWindow* w)
     for (wxWindow* child : w->GetChildren())
         ExpandTrees(child);
 }
+
+// The help window opens at most of the main window's size (at least a readable one,
+// inside the screen), with its contents tree open; the program centres it on the main
+// window as it shows.
+class CHelpController : public wxHtmlHelpController
+{
+public:
+    CHelpController() : wxHtmlHelpController(wxHF_DEFAULT_STYLE) { ++g_nLiveControllers; }
+    ~CHelpController() override { --g_nLiveControllers; }
+
+protected:
+    wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override
+    {
+        wxHtmlHelpFrame* help = wxHtmlHelpController::CreateHelpFrame(data);
+        if (!help) return help;
+        wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+        const int display = wxDisplay::GetFromWindow(main ? main : help);
+        const wxRect area =
+            wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+        const wxSize over = main && main->IsShown() ? main->GetSize() : area.GetSize();
+        help->SetSize(std::min(area.width, std::max(900, over.x * 3 / 4)),
+                      std::min(area.height, std::max(640, over.y * 3 / 4)));
+        // Made ready before it shows: shown over a modal dialog, the viewer runs a modal
+        // loop of its own until it closes, so nothing after showing it runs before then.
+        // The contents tree open (again once the page is shown, whose item the viewer
+        // then chooses), Escape closes the window, the page's section kept in view.
+        ExpandTrees(help);
+        help->CallAfter([help] { ExpandTrees(help); });
+        CloseOnEscape(*help);
+        if (wxHtmlHelpWindow* w = help->GetHelpWindow())
+            if (wxHtmlWindow* html = w->GetHtmlWindow()) KeepAnchorWhileLaidOut(*html);
+        return help;
+    }
+};
+
+// A viewer's window reads the controller's book while it lives and tells the controller of
+// its end as it goes; a window that is destroyed (not closed) goes at the next idle time,
+// so its controller goes with it: the frame holds it, and lets it go after its children.
+class CControllerHolder : public wxClientData
+{
+public:
+    explicit CControllerHolder(std::unique_ptr<wxHtmlHelpController> controller)
+        : m_pController(std::move(controller))
+    {
+    }
+
+private:
+    std::unique_ptr<wxHtmlHelpController> m_pController;
+};
+
 } // namespace
 
 CHelpBook::CHelpBook() = default;
@@ -164,21 +174,8 @@ bool CHelpBook::Load()
 bool CHelpBook::ShowPage(const std::string& page)
 {
     if (!Load()) return false;
-    const bool first = !m_pController->GetFrame();
-    const bool shown = m_pController->Display(wxString::FromUTF8(page));
-    if (shown && first)
-    {
-        // The contents tree open when the window first shows; the page's section in view
-        // once the window has its size.
-        if (wxFrame* help = m_pController->GetFrame())
-        {
-            ExpandTrees(help);
-            CloseOnEscape(*help);
-        }
-        if (wxHtmlHelpWindow* w = m_pController->GetHelpWindow())
-            if (wxHtmlWindow* html = w->GetHtmlWindow()) KeepAnchorWhileLaidOut(*html);
-    }
-    return shown;
+    // Over a modal dialog the viewer takes the keyboard in front of it until it is closed.
+    return m_pController->Display(wxString::FromUTF8(page));
 }
 
 bool CHelpBook::ShowContext(HelpContext helpContext)

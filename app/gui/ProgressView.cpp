@@ -12,6 +12,7 @@
 #include "views/common/ViewKinds.h"
 
 #include <wx/app.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
@@ -29,6 +30,8 @@ namespace
 
 bool CProgressView::OnCreate(wxDocument* doc, long)
 {
+    if (auto* main = wxDynamicCast(wxTheApp->GetTopWindow(), wxAuiMDIParentFrame))
+        m_pCameFrom = main->GetActiveChild();
     CXebChildFrame* frame = MakeChildFrame(doc, this, FindViewKind(TplCalcView)->caption);
     if (!frame) return false;
     SetFrame(frame);
@@ -85,6 +88,19 @@ bool CProgressView::OnClose(bool deleteWindow)
     // The run holds the thread; the view cannot go while it runs.
     if (Doc() && Doc()->AnalysisRunning()) return false;
     return CloseViewOfDocument(*this, deleteWindow);
+}
+
+wxWindow* CProgressView::ViewToComeBackTo() const
+{
+    const wxWindow* came = m_pCameFrom.get();
+    wxWindow* other = nullptr;
+    for (wxView* view : GetDocument()->GetViewsVector())
+        if (view != this && view->GetFrame())
+        {
+            if (view->GetFrame() == came) return view->GetFrame();
+            if (!other) other = view->GetFrame();
+        }
+    return other;
 }
 
 void CProgressView::CheckAnalysisData()
@@ -208,9 +224,13 @@ void CProgressView::Proceed()
     CXebDoc& doc = wdoc->Doc();
     if (doc.m_bAnalysisFinished)
     {
-        // The second press: the button reads "OK" and closes the view.
+        // The second press: the button reads "OK" and closes the view. The analysed model
+        // stays in front (the toolkit would show the neighbouring tab, which may be
+        // another model's, and the next Save As would act on that one).
         doc.m_bAnalysisFinished = false;
+        wxWeakRef<wxWindow> back = ViewToComeBackTo();
         GetFrame()->Close();
+        if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(back.get())) child->Activate();
         return;
     }
     if (m_bDataError)

@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include <functional>
 
@@ -77,6 +78,11 @@ private:
     void KeepScreenCurrent(bool now);
     void FlushLog();
 
+    // The view to come back to when OK closes this one: the analysed model's view that was
+    // in front when the analysis was asked for, else another of its views.
+    wxWindow* ViewToComeBackTo() const;
+
+    wxWeakRef<wxWindow> m_pCameFrom; // the child frame in front as the view opened
     wxButton* m_pProceed = nullptr;
     wxTextCtrl* m_pLog = nullptr;
     wxStaticText* m_pStatus = nullptr;

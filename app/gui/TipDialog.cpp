@@ -37,6 +37,16 @@ CTipDialog::CTipDialog(wxWindow* parent, const std::vector<std::string>& recentF
     s->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 8);
     SetSizerAndFit(s);
     CentreOnParent();
+    // The keyboard starts on the choice the dialog shows: in the recent files' list (Down
+    // moves to the next file, Enter opens it), else on the chosen button (the arrows move
+    // the choice along the buttons).
+    wxWindow* first = m_vRecent.empty() ? static_cast<wxWindow*>(m_pNew) : m_pList;
+    Bind(wxEVT_INIT_DIALOG,
+         [first](wxInitDialogEvent& e)
+         {
+             e.Skip();
+             first->SetFocus();
+         });
 }
 
 CTipDialog::Choice CTipDialog::GetChoice() const

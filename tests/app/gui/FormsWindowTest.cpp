@@ -644,3 +644,34 @@ TEST_F(FormsWindow, TheGeneralDataPaneShowsEveryValueWholeBesideATable)
                 << (*it)->GetLabel();
         }
 }
+
+// Space on a tick box of the Preferences pane ticks or clears it, with the keyboard on the
+// item as the arrows leave it; the preference follows each press.
+TEST_F(FormsWindow, SpaceTogglesATickBoxOfThePreferences)
+{
+    OpenPane(Cmd::DataPreferences);
+    CPropertyPaneWindow* prefs = Pane(2);
+    ASSERT_NE(prefs, nullptr);
+    wxPropertyGrid* grid = prefs->Grid().Grid();
+    const Xeb::Forms::PropId id = Xeb::Forms::PreferencesPropGridUtils::ItemNewModelWizard;
+    wxPGProperty* item = prefs->Grid().Property(id);
+    ASSERT_NE(item, nullptr);
+    // The item chosen as the arrow keys choose it: the keyboard on the grid, not in an editor.
+    grid->SelectProperty(item, false);
+    grid->SetFocus();
+    Pump(200);
+    const bool before = wxGetApp().m_prefs.useNewModelWizard;
+    wxUIActionSimulator hands;
+    for (bool expected : {!before, before})
+    {
+        hands.Char(WXK_SPACE);
+        Pump(300);
+        EXPECT_EQ(wxGetApp().m_prefs.useNewModelWizard, expected);
+        // The pane shows the stored preference, still on the item for the next press.
+        item = prefs->Grid().Property(id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetValue().GetBool(), expected);
+        EXPECT_EQ(grid->GetSelection(), item);
+    }
+    Shot(&Frame(), "preferences-space");
+}

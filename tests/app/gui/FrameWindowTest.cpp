@@ -368,6 +368,45 @@ TEST(FrameWindow, CopyWorksInEveryKindOfView)
     EXPECT_TRUE(GuiTest::Assertions().empty());
 }
 
+// With two models open, OK after "Analysis Complete" leaves the analysed model in front,
+// so that the next command (Save As) acts on it: the progress view's tab closed, the
+// toolkit chose its neighbour, the other model's view.
+TEST(FrameWindow, OkAfterTheAnalysisLeavesTheAnalysedModelInFront)
+{
+    GuiTest::ExampleDoc analysed("steel-pipe-soft-clay.xbw");
+    GuiTest::ExampleDoc other("rock-socket.xbw");
+    ASSERT_NE(analysed.doc, nullptr);
+    ASSERT_NE(other.doc, nullptr);
+    // The analysed model's node levels in front; the other model's tabs opened after them.
+    wxView* nodes = ViewHost().FindView(analysed.doc, TplNodeLevels);
+    ASSERT_NE(nodes, nullptr);
+    auto* nodesFrame = dynamic_cast<wxAuiMDIChildFrame*>(nodes->GetFrame());
+    ASSERT_NE(nodesFrame, nullptr);
+    nodesFrame->Activate();
+    Pump(300);
+    ASSERT_EQ(MainFrame().GetActiveDoc(), analysed.doc);
+    GuiTest::Command(Cmd::Analyse); // Analysis > Analyse
+    Pump(300);
+    auto* progress = GuiTest::ViewOf<CProgressView>(analysed.doc);
+    ASSERT_NE(progress, nullptr);
+    auto clickProceed = [&]
+    {
+        const wxRect r = progress->ProceedButton()->GetScreenRect();
+        ClickAt(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+    };
+    clickProceed();
+    for (int i = 0; i < 100 && progress->ProceedButton()->GetLabel() != "OK"; ++i)
+        Pump(100);
+    ASSERT_EQ(progress->ProceedButton()->GetLabel(), "OK");
+    ASSERT_FALSE(analysed.doc->Model().m_vResults.empty());
+    clickProceed();
+    Pump(500);
+    EXPECT_EQ(GuiTest::ViewOf<CProgressView>(analysed.doc), nullptr);
+    EXPECT_EQ(MainFrame().GetActiveDoc(), analysed.doc);
+    EXPECT_EQ(MainFrame().GetActiveChild(), nodesFrame);
+    Screenshot(&MainFrame(), "analysis-ok-front");
+}
+
 TEST(FrameWindow, CopyInAPushoverChart)
 {
     GuiTest::Assertions().clear();
@@ -935,31 +974,68 @@ TEST(FrameWindow, EveryMenuGivesEachItemALetterOfItsOwn)
     }
 }
 
-// A command offered on the ribbon and in a menu reads the same in both (the ribbon without
-// the menu's letter, dots and shortcut).
-TEST(FrameWindow, TheRibbonAndTheMenusReadEachCommandAlike)
+// The ribbon's words: every page, panel and button in order, with the ribbon's own texts
+// where they are not the menus' ("Deflection" and "Bending Moments", which the tutorial
+// tells the user to switch on, where the Graphics menu says "Displacements" and
+// "Bending").
+TEST(FrameWindow, TheRibbonSaysItsOwnWords)
 {
-    wxMenuBar* bar = MainFrame().GetMenuBar();
-    int shared = 0;
-    std::function<void(wxWindow*)> walk = [&](wxWindow* w)
-    {
-        if (auto* buttons = dynamic_cast<wxRibbonButtonBar*>(w))
-            for (size_t i = 0; i < buttons->GetButtonCount(); ++i)
-            {
-                wxRibbonButtonBarButtonBase* button = buttons->GetItem(i);
-                const int id = buttons->GetItemId(button);
-                auto* label =
-                    dynamic_cast<wxStringClientData*>(buttons->GetItemClientObject(button));
-                wxMenuItem* item = bar->FindItem(id);
-                if (!label || !item) continue;
-                wxString text = wxMenuItem::GetLabelText(item->GetItemLabel());
-                text.EndsWith("...", &text);
-                EXPECT_EQ(label->GetData().utf8_string(), text.utf8_string()) << id;
-                ++shared;
-            }
-        for (wxWindow* c : w->GetChildren())
-            walk(c);
+    using Panel = std::pair<std::string, std::vector<std::string>>;
+    using Page = std::pair<std::string, std::vector<Panel>>;
+    const std::vector<Page> expected = {
+        {"File",
+         {{"File", {"New", "Open", "Save", "Save As"}},
+          {"Output", {"Export", "Print", "Print Preview", "Print Setup"}},
+          {"Close", {"Close", "Exit"}}}},
+        {"Home",
+         {{"Edit", {"Paste", "Cut", "Copy", "Select All", "Undo", "Redo"}},
+          {"Layout", {"Explorer", "Reset Layout", "Custom Font"}},
+          {"Global Data",
+           {"Titles", "Units", "Preferences", "General Data", "Convergence Control",
+            "Partial Factors", "Node Levels", "Soil Data", "Modification Factors",
+            "Moment Curvature", "Sections", "Pile Properties", "Groundwater", "Pushover",
+            "App. Loads and Disp", "Surcharges", "Restraints"}},
+          {"Analyse/Report", {"Analyse", "Delete Results", "Graphical Output"}},
+          {"Report Font", {}}}},
+        {"Graphics",
+         {{"View", {"Set Scale", "Unzoom", "Save"}},
+          {"Show",
+           {"Edit Colours", "Grid", "Deflection", "Rotation", "Soil Pressure", "Bending Moments",
+            "Shear Forces", "Envelope", "Next Increment", "Previous Increment"}}}},
     };
-    walk(MainFrame().Ribbon());
-    EXPECT_GE(shared, 45);
+    std::vector<Page> shown;
+    wxRibbonBar* ribbon = MainFrame().Ribbon();
+    for (size_t p = 0; p < ribbon->GetPageCount(); ++p)
+    {
+        wxRibbonPage* page = ribbon->GetPage(p);
+        shown.push_back({page->GetLabel().utf8_string(), {}});
+        for (wxWindow* child : page->GetChildren())
+        {
+            auto* panel = dynamic_cast<wxRibbonPanel*>(child);
+            if (!panel) continue;
+            shown.back().second.push_back({panel->GetLabel().utf8_string(), {}});
+            for (wxWindow* w : panel->GetChildren())
+                if (auto* buttons = dynamic_cast<wxRibbonButtonBar*>(w))
+                    for (size_t i = 0; i < buttons->GetButtonCount(); ++i)
+                    {
+                        // The label the button was made with.
+                        auto* label = dynamic_cast<wxStringClientData*>(
+                            buttons->GetItemClientObject(buttons->GetItem(i)));
+                        shown.back().second.back().second.push_back(
+                            label ? label->GetData().utf8_string() : "(none)");
+                    }
+        }
+    }
+    ASSERT_EQ(shown.size(), expected.size());
+    for (size_t p = 0; p < expected.size(); ++p)
+    {
+        EXPECT_EQ(shown[p].first, expected[p].first);
+        ASSERT_EQ(shown[p].second.size(), expected[p].second.size()) << expected[p].first;
+        for (size_t n = 0; n < expected[p].second.size(); ++n)
+        {
+            EXPECT_EQ(shown[p].second[n].first, expected[p].second[n].first);
+            EXPECT_EQ(shown[p].second[n].second, expected[p].second[n].second)
+                << expected[p].first << " / " << expected[p].second[n].first;
+        }
+    }
 }

@@ -285,3 +285,55 @@ TEST(GraphicsView, MaximumPlotValuesShowsTheHeldMaximaInTheUsersUnitsAndTakesOnl
     EXPECT_NEAR(plot.maxima[Plot::QPressure], 47.880258f, 1e-3f);
     dlg.Hide();
 }
+
+// An analysed model whose file holds, after its results, a module the program cannot
+// read: it opens read in part with its results kept, and its plot shows none of them as
+// results (no curves, no stepping) and says why; saved whole under a new name, it is
+// plotted as any analysed model.
+TEST(GraphicsView, AModelReadInPartShowsNoResultsAsValid)
+{
+    const GuiTest::ScopedLargeMainFrame large;
+    Settings::SaveViewChoices("Graphical Output", "");
+    ExampleDoc ex("steel-pipe-soft-clay.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    ASSERT_TRUE(ex.Analyse());
+    const fs::path whole = ex.Folder() / "analysed.xbw", spoilt = ex.Folder() / "spoilt.xbw";
+    ASSERT_TRUE(ex.doc->Doc().OnSaveDocument(whole.string()));
+    const std::string text = ReadAll(whole);
+    const auto results = text.find("MODULE 206200");
+    ASSERT_NE(results, std::string::npos);
+    const auto end = text.find("\nEND\n", results);
+    ASSERT_NE(end, std::string::npos);
+    std::ofstream(spoilt, std::ios::binary) << text.substr(0, end + 5) +
+                                                   "MODULE 999999 1 0 1 \"Bogus\"\n1 ;\nEND\n" +
+                                                   text.substr(end + 5);
+
+    auto* doc = dynamic_cast<CXebWxDoc*>(wxGetApp().OpenDocumentFile(spoilt.string()));
+    ASSERT_NE(doc, nullptr);
+    Settle(300);
+    ASSERT_TRUE(doc->Doc().ReadInPart());
+    ASSERT_FALSE(doc->Model().m_vResults.empty());
+    auto* view = dynamic_cast<CGraphicsView*>(ViewHost().OpenView(doc, TplGraphics));
+    ASSERT_NE(view, nullptr);
+    for (int id : {Cmd::PlotDeflection, Cmd::PlotBending, Cmd::PlotShear})
+        Command(id);
+    Settle(300);
+    // The displacement and bending colours only in the legend and on the axes.
+    const int displacement = PixelsOf(*view, Plot::LineColour(1));
+    const int bending = PixelsOf(*view, Plot::LineColour(3));
+    EXPECT_EQ(view->Plot().PlotTitle(), Plot::kResultsWithheldTitle);
+    EXPECT_FALSE(Enabled(Cmd::PlotNext));
+    Screenshot(&MainFrame(), "plot-read-in-part");
+
+    // Saved whole under a new name: its results are its own again.
+    ASSERT_TRUE(doc->Doc().OnFileSaveAs((ex.Folder() / "saved-whole.xbw").string()));
+    ASSERT_FALSE(doc->Doc().ReadInPart());
+    Settle(300);
+    EXPECT_GT(PixelsOf(*view, Plot::LineColour(1)), displacement + 100);
+    EXPECT_GT(PixelsOf(*view, Plot::LineColour(3)), bending + 100);
+    EXPECT_EQ(view->Plot().PlotTitle(), "Output for load increment 1");
+    doc->Modify(false);
+    doc->DeleteAllViews();
+    Settle();
+    Settings::SaveViewChoices("Graphical Output", "");
+}

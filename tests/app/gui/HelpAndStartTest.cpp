@@ -11,6 +11,8 @@
 #include "app/gui/HelpBook.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/SplashWindow.h"
+#include "app/gui/TipDialog.h"
+#include "app/gui/ToolDialogs.h"
 #include "app/gui/XebApp.h"
 #include "support/MiniDumper.h"
 #include "support/Prerelease.h"
@@ -49,6 +51,31 @@ std::string HelpViewerPage()
     wxHtmlHelpController* c = HelpBook().Controller();
     if (!c || !c->GetHelpWindow() || !c->GetHelpWindow()->GetHtmlWindow()) return {};
     return c->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().utf8_string();
+}
+
+// Every folder of the help window's contents tree is open (false without a tree).
+bool ContentsOpen(wxWindow* w)
+{
+    if (!w) return false;
+    if (auto* tree = dynamic_cast<wxTreeCtrl*>(w))
+    {
+        if (!tree->GetRootItem().IsOk() || tree->GetCount() < 2) return false;
+        std::function<bool(wxTreeItemId)> open = [&](wxTreeItemId item)
+        {
+            if (tree->ItemHasChildren(item) && item != tree->GetRootItem() &&
+                !tree->IsExpanded(item))
+                return false;
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk();
+                 c = tree->GetNextChild(item, cookie))
+                if (!open(c)) return false;
+            return true;
+        };
+        return open(tree->GetRootItem());
+    }
+    for (wxWindow* child : w->GetChildren())
+        if (ContentsOpen(child)) return true;
+    return false;
 }
 
 // The help viewer's frame, for a screenshot.
@@ -237,6 +264,63 @@ TEST(HelpCommands, AViewerClosedByTheUserOpensAgain)
     EXPECT_EQ(LiveHelpControllers(), 0);
 }
 
+// F1 in a modal dialog opens the help in front of it with its contents tree open, and
+// Escape closes the help, leaving the dialog open; so too when the help window was open
+// before the dialog was.
+TEST(HelpCommands, HelpFromAModalDialogOpensItsContentsAndClosesOnEscape)
+{
+    for (const bool openBefore : {false, true})
+    {
+        SCOPED_TRACE(openBefore ? "help open before the dialog" : "help closed");
+        HelpBook().SetFolder((fs::path(XEB_SOURCE_DIR) / "app" / "help").string());
+        Pump(200);
+        if (openBefore)
+        {
+            ASSERT_TRUE(HelpBook().ShowContents());
+            Pump(400);
+            MainFrame().Raise();
+            Pump(300);
+        }
+        bool shown = false, contentsOpen = false, closed = false, dialogStays = false;
+        CBatchTestDialog dialog(&MainFrame(), "");
+        GuiTest::RunInDialog<CBatchTestDialog> keys(
+            [&](CBatchTestDialog& d)
+            {
+                // Shown over a modal dialog the viewer may hold a loop of its own until it
+                // closes: the look at it runs from a timer, and closes it when Escape did not.
+                wxTimer look;
+                look.Bind(wxEVT_TIMER,
+                          [&](wxTimerEvent&)
+                          {
+                              wxHtmlHelpController* c = HelpBook().Controller();
+                              wxFrame* help = c ? c->GetFrame() : nullptr;
+                              shown = help && help->IsShown() && help->IsEnabled();
+                              contentsOpen = ContentsOpen(help);
+                              Screenshot(help, std::string("help-from-dialog-") +
+                                                   (openBefore ? "1" : "0"));
+                              wxUIActionSimulator().Char(WXK_ESCAPE);
+                              Pump(500);
+                              closed = !c || !c->GetFrame();
+                              if (c && c->GetFrame()) c->GetFrame()->Close(true);
+                          });
+                look.StartOnce(1000);
+                wxUIActionSimulator().Char(WXK_F1);
+                Pump(2500);
+                dialogStays = d.IsModal();
+                if (d.IsModal()) d.EndModal(wxID_CANCEL);
+            });
+        GuiTest::ShowDialogs(true);
+        dialog.ShowModal();
+        GuiTest::ShowDialogs(false);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(contentsOpen);
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(dialogStays);
+    }
+    HelpBook().Close();
+    Pump(300);
+}
+
 TEST(HelpCommands, WebCommandsOpenTheirSettingAndAreGreyedWithout)
 {
     std::vector<std::string> opened;
@@ -304,6 +388,45 @@ TEST(HelpCommands, WebCommandsOpenTheirSettingAndAreGreyedWithout)
         Settings::SaveWebAddress(c.address, "");
     MainFrame().ReloadWebAddresses();
     MainFrame().m_openUrl = saved;
+}
+
+// The start dialog opens with the keyboard on the choice it shows: Down and Enter open the
+// next recent file, or (without recent files) move from a new model to an existing one.
+// (It opened with nothing focused: Down and Enter made a new model.)
+TEST(StartUp, TheStartDialogsKeysMoveWithinTheChoiceItShows)
+{
+    struct Case
+    {
+        std::vector<std::string> recent;
+        CTipDialog::Choice choice;
+        std::string path;
+    };
+    const Case cases[] = {
+        {{"/a/one.xbw", "/b/two.xbw", "/c/three.xbw"}, CTipDialog::ChoiceRecent, "/b/two.xbw"},
+        {{}, CTipDialog::ChoiceOpen, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.recent.size());
+        CTipDialog dialog(&MainFrame(), c.recent);
+        GuiTest::RunInDialog<CTipDialog> keys(
+            [&c](CTipDialog& d)
+            {
+                Screenshot(&d, "start-dialog-" + std::to_string(c.recent.size()));
+                wxUIActionSimulator sim;
+                sim.Char(WXK_DOWN);
+                Pump(300);
+                sim.Char(WXK_RETURN);
+                Pump(300);
+                if (d.IsModal()) d.EndModal(wxID_CANCEL); // Enter did not answer it
+            });
+        GuiTest::ShowDialogs(true);
+        const int answer = dialog.ShowModal();
+        GuiTest::ShowDialogs(false);
+        EXPECT_EQ(answer, wxID_OK);
+        EXPECT_EQ(dialog.GetChoice(), c.choice);
+        EXPECT_EQ(dialog.RecentPath(), c.path);
+    }
 }
 
 TEST(StartUp, TheSplashClosesAtTheFirstInputOrOnceTheMainWindowIsUp)

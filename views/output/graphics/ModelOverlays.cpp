@@ -1,6 +1,7 @@
 #include "views/output/graphics/ModelOverlays.h"
 
 #include "model/Numbering.h"
+#include "views/output/graphics/PlotText.h"
 #include "views/output/report/NumberFormat.h"
 
 #include <algorithm>
@@ -197,7 +198,8 @@ void DrawLoads(PlotDC& dc, const OverlayContext& c)
 {
     const PlotFrame& f = c.frame;
     const auto& u = c.units;
-    dc.SetFont(kPlotFontFace, LabelFontHeight(c));
+    const int fontHeight = LabelFontHeight(c);
+    dc.SetFont(kPlotFontFace, fontHeight);
     dc.SelectPen(5, PenDashDot, 1);
     dc.SetTextColour(5);
     dc.SetTextAlign(AlignLeft | AlignTop);
@@ -247,23 +249,48 @@ void DrawLoads(PlotDC& dc, const OverlayContext& c)
         else
             y = atNode ? c.frame.Y(NodeLevel(c, node - 1)) : LevelY(c, load.GetLevel());
         const double force = load.GetForce() * c.loadShare, moment = load.GetMoment() * c.loadShare;
+        // The labels stand above the level (the ground and the layer lines run along it),
+        // the force's right of its arrow, the moment's left of the pile; each wholly inside
+        // the plot area (the drawing is clipped to it), moved in from an edge it would
+        // pass, the moment's a line higher where the two would meet (below the level when
+        // there is no room above).
+        const PlotRect& area = c.frame.plotRect;
+        const int above = std::min(y + 15, area.top - fontHeight);
+        int forceLeft = area.right;
         if (std::fabs(force) > 0.0)
         {
             dc.Line(x0, y, x0 + 80, y);
             dc.Line(x0, y, x0 + 17, y + 10);
             dc.Line(x0, y, x0 + 17, y - 10);
-            // Above the level: the ground and the layer lines run along it.
+            const std::string text =
+                Fixed(force * u.Conversion(DIM_FORCE), 2) + " " + u.Label(DIM_FORCE);
+            const int width = GenerousTextWidth(text.size(), fontHeight);
+            forceLeft = std::max(area.left, std::min(x0 + 90, area.right - width));
             dc.SetTextAlign(AlignLeft | AlignBottom);
-            dc.Text(x0 + 90, y + 15,
-                    Fixed(force * u.Conversion(DIM_FORCE), 2) + " " + u.Label(DIM_FORCE));
+            dc.Text(forceLeft, above, text);
         }
         if (std::fabs(moment) > 0.0)
         {
             dc.Arc(-35, y + 35, 35, y - 35, 0, y - 35, 0, y + 35);
             dc.Line(0, y - 35, 20, y - 35);
             dc.Line(0, y - 35, 10, y - 18);
-            dc.SetTextAlign(AlignRight | AlignBottom);
-            dc.Text(-40, y + 15, Fixed(moment * u.Conversion(DIM_MOMENT), 2) + u.Label(DIM_MOMENT));
+            const std::string text =
+                Fixed(moment * u.Conversion(DIM_MOMENT), 2) + u.Label(DIM_MOMENT);
+            const int width = GenerousTextWidth(text.size(), fontHeight);
+            const int right = std::min(area.right, std::max(-40, area.left + width));
+            int at = above;
+            unsigned vertical = AlignBottom;
+            if (right > forceLeft)
+            {
+                at = above + fontHeight;
+                if (at + fontHeight > area.top)
+                {
+                    at = std::max(y - 40, area.bottom + fontHeight);
+                    vertical = AlignTop;
+                }
+            }
+            dc.SetTextAlign(AlignRight | vertical);
+            dc.Text(right, at, text);
         }
     }
     dc.SetTextColour(0);

@@ -23,4 +23,9 @@ std::string TickText(double v, double step)
     return text;
 }
 
+int GenerousTextWidth(std::size_t characters, int fontHeight)
+{
+    return static_cast<int>(0.65 * fontHeight * static_cast<double>(characters));
+}
+
 } // namespace Xeb::Plot

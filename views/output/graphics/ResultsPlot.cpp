@@ -1,5 +1,7 @@
 #include "views/output/graphics/ResultsPlot.h"
 
+#include "views/output/graphics/PlotText.h"
+
 #include "views/output/graphics/ModelOverlays.h"
 
 #include <algorithm>
@@ -79,7 +81,7 @@ void ResultsPlot::ComputeEnvelopes(const XebData& model)
         std::fill(list.begin(), list.end(), l % 2 == 0 ? kSeed : -kSeed);
     }
     m_nEnvelopeNodes = 0;
-    if (model.m_vResults.empty()) return;
+    if (!ShowsResults(model)) return;
 
     const int k = EnvelopeIncrement(model);
     const int count = UsableNodeResults(model, k);
@@ -216,7 +218,8 @@ void ResultsPlot::DrawCurves(PlotDC& dc, const XebData& model, const CUnit& unit
     const OverlayContext c{model, units, frame};
     const int nodes = Count(model.m_vNodes.size());
     const auto& results = model.m_vResults;
-    const bool single = !envelope && UsableNodeResults(model, currentIncrement) > 0;
+    const bool single =
+        ShowsResults(model) && !envelope && UsableNodeResults(model, currentIncrement) > 0;
     const int singleCount = single ? UsableNodeResults(model, currentIncrement) : 0;
     const bool enveloped = envelope && m_nEnvelopeNodes > 0;
     const auto* nr =
@@ -331,6 +334,7 @@ void ResultsPlot::DrawCurves(PlotDC& dc, const XebData& model, const CUnit& unit
 
 std::string ResultsPlot::TitleText(const XebData& model) const
 {
+    if (resultsWithheld) return kResultsWithheldTitle;
     if (model.m_vResults.empty()) return kNoResultsTitle;
     if (envelope) return kEnvelopeTitle;
     return "Output for load increment " + std::to_string(currentIncrement + 1);
@@ -388,7 +392,7 @@ bool ResultsPlot::LegendSize(const XebData& model, const PlotFrame& frame, int& 
     // A generous width for the face's widest letters; a descent below the first entry
     // and a cap height above the last.
     const int pad = fh / 4;
-    width = kLegendTextGap + static_cast<int>(0.65 * fh * static_cast<double>(longest)) + 2 * pad;
+    width = kLegendTextGap + GenerousTextWidth(longest, fh) + 2 * pad;
     height = kLegendStep * static_cast<int>(entries.size() - 1) + fh + fh / 3 + 2 * pad;
     return true;
 }
@@ -500,8 +504,8 @@ bool ResultsPlot::IsOn(Switch s) const
 
 double ResultsPlot::LoadShare(const XebData& model) const
 {
-    // A model without results shows its loads whole.
-    if (model.m_vResults.empty()) return 1.0;
+    // A model without results (or whose results are not shown) shows its loads whole.
+    if (!ShowsResults(model)) return 1.0;
     // Increments of soil displacement alone take the whole loads at the first; each point
     // of a pushover is the last increment of its trial, which carries the whole loads.
     if (model.m_General.GetIncrementType() == Vexal::Data::IncrementType::DisplacementOnly ||
@@ -532,12 +536,12 @@ bool ResultsPlot::Toggle(Switch s, const XebData& model)
 
 bool ResultsPlot::CanPrevious() const
 {
-    return currentIncrement >= 1 && !envelope;
+    return currentIncrement >= 1 && !envelope && !resultsWithheld;
 }
 
 bool ResultsPlot::CanNext(const XebData& model) const
 {
-    return !model.m_vResults.empty() && currentIncrement < Count(model.m_vResults.size()) - 1 &&
+    return ShowsResults(model) && currentIncrement < Count(model.m_vResults.size()) - 1 &&
            !envelope;
 }
 

@@ -120,4 +120,51 @@ TEST(ModelSketch, DrawsTheModelAtTheSketchTicksAndLoadsByTheirLevel)
         }
 }
 
+// The labels of a load at the pile's head lie wholly inside the sketch's plot area (the
+// drawing is clipped to it), however narrow the sketch beside its table: the labels keep
+// their size as the window narrows. (A generous width for the face's widest letters.)
+TEST(ModelSketch, LoadLabelsLieWhollyInsideThePlotArea)
+{
+    struct Page
+    {
+        int width, height;
+    };
+    for (const Page page :
+         {Page{600, 2400}, Page{800, 1800}, Page{1000, 1400}, Page{1800, 2400}, Page{3000, 1500}})
+    {
+        SCOPED_TRACE(std::to_string(page.width) + " x " + std::to_string(page.height));
+        PlotModel pm;
+        pm.Nodes({1.0, 0.0, -5.0, -10.0, -15.0, -19.0}, 0.914);
+        pm.m.m_General.m_nInputByNode = 1;
+        pm.Load(1, 0.0, 150000.0, 600000.0);
+        PlotFrame f;
+        RecordingPlotDC dc;
+        ModelSketch sketch;
+        sketch.Render(dc, pm.m, pm.u, -20.0f, 5.0f, f, page.width, page.height);
+        std::vector<PlotRect> boxes;
+        for (const char* label : {"150.00 kN", "600.00kNm"})
+        {
+            const auto texts = dc.TextsEqual(label);
+            ASSERT_EQ(texts.size(), 1u) << label;
+            const PlotOp& t = texts[0];
+            const int width = static_cast<int>(0.65 * t.fontHeight * std::string(label).size());
+            const int x = t.points[0].x, y = t.points[0].y;
+            const int left = (t.align & AlignHorizontalMask) == AlignRight ? x - width : x;
+            EXPECT_GE(left, f.plotRect.left) << label;
+            EXPECT_LE(left + width, f.plotRect.right) << label;
+            // Its bottom (or top) at y, the text above (or below) it.
+            const bool bottom = (t.align & AlignVerticalMask) == AlignBottom;
+            EXPECT_GE(bottom ? y : y - t.fontHeight, f.plotRect.bottom) << label;
+            EXPECT_LE(bottom ? y + t.fontHeight : y, f.plotRect.top) << label;
+            boxes.push_back(
+                {left, bottom ? y + t.fontHeight : y, left + width, bottom ? y : y - t.fontHeight});
+        }
+        // Nor does one label cover the other.
+        ASSERT_EQ(boxes.size(), 2u);
+        const bool apart = boxes[0].right <= boxes[1].left || boxes[1].right <= boxes[0].left ||
+                           boxes[0].bottom >= boxes[1].top || boxes[1].bottom >= boxes[0].top;
+        EXPECT_TRUE(apart);
+    }
+}
+
 } // namespace

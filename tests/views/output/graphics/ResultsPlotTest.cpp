@@ -114,6 +114,38 @@ TEST(ResultsPlotDrawing, ModelsWithoutNodesOrResultsDrawFiniteAndWithoutCurves)
     }
 }
 
+// Results of a model whose file was read only in part are not shown as results, in a
+// single increment or as envelopes: no curves, no stepping, the loads whole, and the title
+// says why.
+TEST(ResultsPlotDrawing, ResultsWithheldAreNotDrawnAndTheTitleSaysWhy)
+{
+    PlotModel pm;
+    pm.Nodes({0.0, -2.0, -4.0});
+    pm.Load(1, 0.0, 10000.0, 0.0);
+    pm.m.m_General.m_nIncrements = 2;
+    pm.Increment(true, 1.0);
+    pm.Increment(true, 2.0);
+    for (const bool envelope : {false, true})
+    {
+        SCOPED_TRACE(envelope ? "envelope" : "increment 1");
+        ResultsPlot plot;
+        plot.resultsWithheld = true;
+        for (Switch s : {Switch::Displacements, Switch::Bending, Switch::Shear, Switch::Rotations})
+            plot.Toggle(s, pm.m);
+        if (envelope) plot.Toggle(Switch::Envelope, pm.m);
+        PlotFrame frame;
+        auto dc = pm.Draw(plot, frame);
+        for (int colour : {1, 3, 4, 5, 6})
+            EXPECT_TRUE(dc.OpsOf(PlotOp::Polyline, colour).empty()) << colour;
+        for (float m : plot.maxima)
+            EXPECT_FLOAT_EQ(m, -1e12f);
+        EXPECT_EQ(dc.TextsEqual(kResultsWithheldTitle).size(), 1u);
+        EXPECT_EQ(plot.PlotTitle(), kResultsWithheldTitle);
+        EXPECT_FALSE(plot.CanNext(pm.m));
+        EXPECT_DOUBLE_EQ(plot.LoadShare(pm.m), 1.0);
+    }
+}
+
 TEST(ResultsPlotDrawing, ANewViewShowsThePressureOfTheFirstIncrementOnly)
 {
     PlotModel pm;

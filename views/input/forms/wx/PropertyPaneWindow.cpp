@@ -5,6 +5,7 @@
 #include <wx/msgdlg.h>
 #include <wx/odcombo.h>
 #include <wx/propgrid/manager.h>
+#include <wx/propgrid/props.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -104,7 +105,7 @@ CPropertyPaneWindow::CPropertyPaneWindow(wxWindow* parent, PaneKind kind, CPrefD
     m_pManager->Bind(wxEVT_PG_CHANGED, &CPropertyPaneWindow::OnChanged, this);
     m_pManager->Bind(wxEVT_PG_CHANGING, &CPropertyPaneWindow::OnChanging, this);
     // Enter or F2 on a chosen item opens its editor from the keyboard (the grid itself
-    // only moves between items).
+    // only moves between items); Space on a tick box ticks or clears it.
     m_pManager->GetGrid()->Bind(
         wxEVT_KEY_DOWN,
         [this](wxKeyEvent& e)
@@ -117,6 +118,12 @@ CPropertyPaneWindow::CPropertyPaneWindow(wxWindow* parent, PaneKind kind, CPrefD
                 !grid->IsEditorFocused() && grid->GetEditorControl())
             {
                 grid->SelectProperty(p, true);
+                return;
+            }
+            if (p && !e.HasAnyModifiers() && key == WXK_SPACE && p->IsEnabled() &&
+                dynamic_cast<wxBoolProperty*>(p))
+            {
+                grid->ChangePropertyValue(p, wxVariant(!p->GetValue().GetBool()));
                 return;
             }
             e.Skip();

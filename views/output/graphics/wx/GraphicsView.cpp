@@ -86,9 +86,16 @@ void CGraphicsView::ExportOnShow()
     if (!SavePicture(d.m_sExportPath, error, true)) d.Message("The plot was not saved: " + error);
 }
 
-void CGraphicsView::Render(wxDC& dc, wxSize size, double k, PlotFrame& frame)
+CViewDocument* CGraphicsView::PlotDocument()
 {
     CViewDocument* vd = ViewDoc();
+    m_plot.resultsWithheld = vd && vd->Doc().ReadInPart();
+    return vd;
+}
+
+void CGraphicsView::Render(wxDC& dc, wxSize size, double k, PlotFrame& frame)
+{
+    CViewDocument* vd = PlotDocument();
     if (!vd || k <= 0.0) return;
     const auto& model = vd->Model();
     const auto& units = vd->Model().Units();
@@ -178,7 +185,7 @@ void CGraphicsView::OnPrevious(wxCommandEvent&)
 
 void CGraphicsView::OnNext(wxCommandEvent&)
 {
-    CViewDocument* vd = ViewDoc();
+    CViewDocument* vd = PlotDocument();
     if (!vd || !m_plot.CanNext(vd->Model())) return;
     m_plot.Next();
     Redraw();
@@ -186,7 +193,7 @@ void CGraphicsView::OnNext(wxCommandEvent&)
 
 void CGraphicsView::OnStepUI(wxUpdateUIEvent& e)
 {
-    CViewDocument* vd = ViewDoc();
+    CViewDocument* vd = PlotDocument();
     if (e.GetId() == PlotCmd::Previous)
         e.Enable(m_plot.CanPrevious());
     else
@@ -202,7 +209,7 @@ void CGraphicsView::OnScales(wxCommandEvent&)
 
 bool CGraphicsView::SaveMetafile(const std::string& path, wxSize page, std::string& error)
 {
-    CViewDocument* vd = ViewDoc();
+    CViewDocument* vd = PlotDocument();
     if (!vd)
     {
         error = "no document";
