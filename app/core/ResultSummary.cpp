@@ -131,8 +131,8 @@ int PrintResultSummary(const std::string& path, std::string& out)
     if (doc.ReadInPart())
     {
         // As the batch tool: a model read up to a module it could not read is no model
-        // to judge by. What the document kept (results of a module read whole) is shown;
-        // results of a module not read whole were dropped as the file opened.
+        // to judge by. Its results were set aside as the file opened (they belong to the
+        // whole model), as were results of a module not read whole.
         out = path + "\n" + host.said.str();
         if (!doc.m_model.m_vResults.empty()) out += ResultSummaryText(doc.m_model);
         out += path + ": the file could be read only in part; the model and its results are not "

@@ -228,6 +228,21 @@ void CheckUnknownModules(const rapidjson::Value& modules, ModuleReadState& state
                          unknown + ". They are not read, and a save over the file drops them.");
 }
 
+// Results of a model whose input was not read whole belong to a model this one is not: they
+// are set aside (an analysis of what was read makes its own). True when there were any.
+bool SetAsideResultsOfPartModel(XebData& model)
+{
+    const bool any = !model.m_vResults.empty() || !model.m_vPushoverResults.empty() ||
+                     !model.m_vApiSandCoeffs.empty();
+    model.m_vResults.clear();
+    model.m_vPushoverResults.clear();
+    model.m_vApiSandCoeffs.clear();
+    return any;
+}
+
+constexpr const char* kResultsSetAside =
+    "Its results, made by an analysis of the whole model, were set aside: analyse it again.";
+
 // Results that were not read whole are no results: every result of the model goes (an analysis
 // makes them again), and one message says why.
 void DropResults(XebData& model, const ModuleReadState& state, const ModuleMessageSink& sink)
@@ -403,9 +418,11 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
         notRead += ", " + Quoted(name);
         AddOnce(state.unreadModules, name);
     }
-    Report(sink, text + "Reading stopped at the module " + Quoted(description) +
-                     "; these modules were not read: " + notRead +
-                     ". The model holds only the modules before it.");
+    text += "Reading stopped at the module " + Quoted(description) +
+            "; these modules were not read: " + notRead +
+            ". The model holds only the modules before it.";
+    if (SetAsideResultsOfPartModel(model)) text += std::string(" ") + kResultsSetAside;
+    Report(sink, text);
     return result;
 }
 
@@ -466,6 +483,9 @@ bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& 
     CheckUnknownModules(modules, state, sink);
     CheckModuleRecords(file, modules, helpers, state, sink);
     DropResults(model, state, sink);
+    if (!complete && SetAsideResultsOfPartModel(model))
+        Report(sink, std::string("Warning reading data - the model was read only in part. ") +
+                         kResultsSetAside);
     return complete;
 }
 

@@ -1161,7 +1161,8 @@ TEST_F(File, ALinkPlantedAtTheOpenLocksNameIsToldAndNeverFollowed)
 
 // An analysed model whose file is cut inside its results module, or spoilt in a module after
 // it: either way the model is read in part, says so in its title and status bar and needs
-// Save As; results are kept only when their module was read whole.
+// Save As. Its results go either way: not whole, or made by an analysis of the whole model
+// (saved under a new name beside what was read, they would pass for its results).
 TEST_F(File, AModelReadInPartSaysSoAndShowsNoResultsOfAModuleNotReadWhole)
 {
     const fs::path path = user / "analysed.xbw";
@@ -1181,14 +1182,12 @@ TEST_F(File, AModelReadInPartSaysSoAndShowsNoResultsOfAModuleNotReadWhole)
     {
         const char* what;
         std::string text;
-        bool resultsKept;
     };
     const Case cases[] = {
-        {"cut inside the results module", whole.substr(0, (results + resultsEnd) / 2), false},
+        {"cut inside the results module", whole.substr(0, (results + resultsEnd) / 2)},
         {"a module it cannot read after the results",
          whole.substr(0, resultsEnd + 5) + "MODULE 999999 1 0 1 \"Bogus\"\n1 ;\nEND\n" +
-             whole.substr(resultsEnd + 5),
-         true},
+             whole.substr(resultsEnd + 5)},
     };
     for (const Case& c : cases)
     {
@@ -1202,7 +1201,7 @@ TEST_F(File, AModelReadInPartSaysSoAndShowsNoResultsOfAModuleNotReadWhole)
         auto d = Another();
         ASSERT_TRUE(d->OnOpenDocument(cut.string()));
         EXPECT_TRUE(d->ReadInPart());
-        EXPECT_EQ(d->m_model.m_vResults.empty(), !c.resultsKept);
+        EXPECT_TRUE(d->m_model.m_vResults.empty());
         EXPECT_NE(std::find(host.calls.begin(), host.calls.end(), "title cut.xbw (read in part)"),
                   host.calls.end());
         ASSERT_EQ(host.statuses.size(), 1u);

@@ -120,7 +120,7 @@ TEST(ResultSummary, TheExitStatusOfFilesReadWholeInPartWithoutTheirResultsOrHold
     };
     const Case cases[] = {
         {"whole.xbw", whole, 0, true, "Increment 1: converged"},
-        {"module-after-results.xbw", spoiltAfter, 2, true, "could be read only in part"},
+        {"module-after-results.xbw", spoiltAfter, 2, false, "were set aside"},
         {"cut-in-results.xbw", whole.substr(0, (results + resultsEnd) / 2), 2, false,
          "could be read only in part"},
         {"not-finite.xbw", notFinite, 2, false,

@@ -247,8 +247,12 @@ TEST(JsonFraming, AFailedModuleDoesNotStopTheOthersButLeavesTheModelReadInPart)
     XebData back;
     const XebFileResult result = ReadXebData(edited, true, back);
     EXPECT_FALSE(result.ok) << "saved again, the file would lose the module";
-    ASSERT_EQ(1u, result.messages.size());
+    ASSERT_EQ(2u, result.messages.size());
     EXPECT_EQ(0u, result.messages[0].find("Error reading data - Pile Section Data"));
+    // The results, made by an analysis of the whole model, are set aside, and it says so.
+    EXPECT_NE(std::string::npos, result.messages[1].find("were set aside"));
+    EXPECT_TRUE(back.m_vResults.empty());
+    EXPECT_TRUE(back.m_vApiSandCoeffs.empty());
     // The modules before and after it in the list are read, and so is the history.
     EXPECT_TRUE(model.m_vSoils == back.m_vSoils);
     EXPECT_TRUE(model.m_vSteelMaterials == back.m_vSteelMaterials);
