@@ -572,38 +572,19 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
     const bool automation = m_ctx.automation;
     // A file the user made read-only is replaced only when the user says so: the batch
     // tool and automation refuse, the desktop asks.
-    if (Xeb::IsReadOnlyFile(target) && !m_files.IsOwnFile(target))
-    {
-        const bool unattended =
-            m_ctx.runMode == Xeb::RunBatchTest || m_ctx.runMode == Xeb::RunAutomation;
-        if (unattended)
-        {
-            m_host.LogMessage(target + ": the file is read-only; it was not replaced");
-            return false;
-        }
-        if (Message(target + " is read-only.\nReplace it?", MessageButtons::YesNo,
-                    MessageIcon::Warning, MessageAnswer::No) != MessageAnswer::Yes)
-            return false;
-    }
+    if (Xeb::IsReadOnlyFile(target) && !m_files.IsOwnFile(target) &&
+        !AskBeforeReplacing(target + " is read-only.\nReplace it?",
+                            target + ": the file is read-only; it was not replaced"))
+        return false;
     // Another program or another instance saved the file since this document read or
-    // wrote it: replacing it would drop that save without a word. The desktop asks,
-    // the batch tool and automation refuse.
-    if (m_files.ChangedOnDisk(target))
-    {
-        const bool unattended =
-            m_ctx.runMode == Xeb::RunBatchTest || m_ctx.runMode == Xeb::RunAutomation;
-        if (unattended)
-        {
-            m_host.LogMessage(target + ": the file was changed on disk since it was opened or last "
-                                       "saved; it was not replaced");
-            return false;
-        }
-        if (Message(target + " was changed on disk since it was opened or last saved (by another "
-                             "program, or by Xeb in another window).\nReplace it with this model?",
-                    MessageButtons::YesNo, MessageIcon::Warning,
-                    MessageAnswer::No) != MessageAnswer::Yes)
-            return false;
-    }
+    // wrote it: replacing it would drop that save without a word.
+    if (m_files.ChangedOnDisk(target) &&
+        !AskBeforeReplacing(target + " was changed on disk since it was opened or last saved (by "
+                                     "another program, or by Xeb in another window).\nReplace it "
+                                     "with this model?",
+                            target + ": the file was changed on disk since it was opened or last "
+                                     "saved; it was not replaced"))
+        return false;
     if (!ConfirmDroppingUnread(target)) return false;
     if (!automation) m_model.ProgTitles() = m_ctx.program;
 
@@ -709,15 +690,21 @@ bool CXebDoc::ConfirmDroppingUnread(const std::string& target)
     if (m_unread.size() > kShown)
         text += "\n  and " + std::to_string(m_unread.size() - kShown) + " more";
     text += "\nSaving over the file drops it. Save over the file all the same?";
-    if (Message(text, MessageButtons::YesNo, MessageIcon::Warning, MessageAnswer::No) ==
-        MessageAnswer::Yes)
-        return true;
-    const bool unattended =
-        m_ctx.runMode == Xeb::RunBatchTest || m_ctx.runMode == Xeb::RunAutomation;
-    if (unattended)
-        m_host.LogMessage(target + ": not replaced: the file holds what this version does not "
-                                   "read, and a save would drop it (save to another file)");
-    return false;
+    return AskBeforeReplacing(text, target + ": not replaced: the file holds what this version "
+                                             "does not read, and a save would drop it (save to "
+                                             "another file)");
+}
+
+bool CXebDoc::AskBeforeReplacing(const std::string& question, const std::string& refusal)
+{
+    // The desktop asks, No on Enter; the batch tool and automation refuse and say why.
+    if (m_ctx.runMode == Xeb::RunBatchTest || m_ctx.runMode == Xeb::RunAutomation)
+    {
+        m_host.LogMessage(refusal);
+        return false;
+    }
+    return Message(question, MessageButtons::YesNo, MessageIcon::Warning, MessageAnswer::No) ==
+           MessageAnswer::Yes;
 }
 
 bool CXebDoc::Save()

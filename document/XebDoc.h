@@ -267,6 +267,9 @@ private:
     // Before a save over the file opened that holds what this program does not read: asks
     // whether to drop it (default No; unattended, No). True to go on with the save.
     bool ConfirmDroppingUnread(const std::string& target);
+    // A question before a save replaces a file: the desktop asks (No on Enter), the batch
+    // tool and automation log the refusal and refuse. True to go on.
+    bool AskBeforeReplacing(const std::string& question, const std::string& refusal);
     void SyncPaths();
     bool NewModelFromAnswers(const Xeb::CNewModelAnswers& a);
     void Refresh(std::uint32_t key);
