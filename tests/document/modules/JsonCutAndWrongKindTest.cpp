@@ -28,45 +28,10 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-fs::path Examples()
-{
-    return fs::path(XEB_SOURCE_DIR) / "examples";
-}
-
-// An example as the batch analysis leaves it (analysed and saved), read back.
-void ReadAnalysedExample(const std::string& name, XebData& model)
-{
-    const TempFolder folder;
-    const fs::path copy = folder.path / name;
-    fs::copy_file(Examples() / name, copy, fs::copy_options::overwrite_existing);
-    std::ostringstream log;
-    const auto analysed = Xeb::AnalyseFileWithoutWindow(copy.string(), log);
-    ASSERT_FALSE(analysed.savedPath.empty()) << log.str();
-    const XebFileResult read = ReadXebDataFile(analysed.savedPath, model);
-    ASSERT_TRUE(read.ok);
-}
-
-// The analysed steel-pipe example in JSON (made once).
-const std::string& SteelPipeJson()
-{
-    static const std::string text = []
-    {
-        XebData model;
-        ReadAnalysedExample("steel-pipe-soft-clay.xbw", model);
-        EXPECT_FALSE(model.m_vResults.empty());
-        return ModuleTest::WriteToText(model, true);
-    }();
-    return text;
-}
-
-std::string Joined(const std::vector<std::string>& messages)
-{
-    std::string all;
-    for (const std::string& m : messages)
-        all += m + "\n";
-    return all;
-}
+using ModuleTest::Examples;
+using ModuleTest::Joined;
+using ModuleTest::ReadAnalysedExample;
+using ModuleTest::SteelPipeJson;
 
 // The model read holds the input of the model in `wholeJson` and no results.
 void ExpectSameInput(const std::string& wholeJson, const XebData& read)

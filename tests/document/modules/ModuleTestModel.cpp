@@ -5,8 +5,10 @@
 #include <limits>
 #include <sstream>
 
+#include "document/AnalyseFile.h"
 #include "document/modules/XebDataFile.h"
 #include "platform/core/DataFile.h"
+#include "tests/document/TempFolder.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -234,6 +236,44 @@ std::string WriteToText(XebData& model, bool json)
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.messages.empty());
     return out.str();
+}
+
+std::filesystem::path Examples()
+{
+    return std::filesystem::path(XEB_SOURCE_DIR) / "examples";
+}
+
+void ReadAnalysedExample(const std::string& name, XebData& model)
+{
+    namespace fs = std::filesystem;
+    const TempFolder folder;
+    const fs::path copy = folder.path / name;
+    fs::copy_file(Examples() / name, copy, fs::copy_options::overwrite_existing);
+    std::ostringstream log;
+    const auto analysed = Xeb::AnalyseFileWithoutWindow(copy.string(), log);
+    ASSERT_FALSE(analysed.savedPath.empty()) << log.str();
+    const XebFileResult read = ReadXebDataFile(analysed.savedPath, model);
+    ASSERT_TRUE(read.ok);
+}
+
+const std::string& SteelPipeJson()
+{
+    static const std::string text = []
+    {
+        XebData model;
+        ReadAnalysedExample("steel-pipe-soft-clay.xbw", model);
+        EXPECT_FALSE(model.m_vResults.empty());
+        return WriteToText(model, true);
+    }();
+    return text;
+}
+
+std::string Joined(const std::vector<std::string>& messages)
+{
+    std::string all;
+    for (const std::string& m : messages)
+        all += m + "\n";
+    return all;
 }
 
 } // namespace Vexal::Data::ModuleTest

@@ -1,6 +1,7 @@
 // A fully populated model and the comparison of two models, for the data-file module tests.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,17 @@ std::string JsonText(const rapidjson::Document& doc);
 
 // The whole file of a model, text or JSON; fails the test when the write fails.
 std::string WriteToText(XebData& model, bool json);
+
+// The bundled examples' folder.
+std::filesystem::path Examples();
+
+// An example as the batch analysis leaves it (analysed and saved), read back.
+void ReadAnalysedExample(const std::string& name, XebData& model);
+
+// The analysed steel-pipe example in JSON, as the batch tool leaves it (made once).
+const std::string& SteelPipeJson();
+
+// Messages one a line, for a test's failure text and its searches.
+std::string Joined(const std::vector<std::string>& messages);
 
 } // namespace Vexal::Data::ModuleTest

@@ -35,14 +35,9 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-std::string Joined(const std::vector<std::string>& messages)
-{
-    std::string all;
-    for (const std::string& m : messages)
-        all += m + "\n";
-    return all;
-}
+using ModuleTest::Examples;
+using ModuleTest::Joined;
+using ModuleTest::SteelPipeJson;
 
 bool IsResultsModule(const std::string& name)
 {
@@ -140,30 +135,6 @@ std::string WithoutMember(const std::string& json, const Place& place)
                          : &(*v)[place.path[i].c_str()];
     EXPECT_TRUE(v->RemoveMember(place.path.back().c_str())) << place.Describe();
     return ModuleTest::JsonText(doc);
-}
-
-fs::path Examples()
-{
-    return fs::path(XEB_SOURCE_DIR) / "examples";
-}
-
-// The analysed steel-pipe example in JSON, as the batch tool leaves it.
-const std::string& SteelPipeJson()
-{
-    static const std::string text = []
-    {
-        const TempFolder folder;
-        const fs::path copy = folder.path / "steel-pipe-soft-clay.xbw";
-        fs::copy_file(Examples() / "steel-pipe-soft-clay.xbw", copy);
-        std::ostringstream log;
-        const auto analysed = Xeb::AnalyseFileWithoutWindow(copy.string(), log);
-        EXPECT_FALSE(analysed.savedPath.empty()) << log.str();
-        XebData model;
-        EXPECT_TRUE(ReadXebDataFile(analysed.savedPath, model).ok);
-        EXPECT_FALSE(model.m_vResults.empty());
-        return ModuleTest::WriteToText(model, true);
-    }();
-    return text;
 }
 
 // The file analysed as the batch tool does: opened whole, and analysed unless the data
