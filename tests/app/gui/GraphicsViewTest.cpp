@@ -312,7 +312,8 @@ TEST(GraphicsView, AModelReadInPartShowsNoResultsAsValid)
     ASSERT_NE(doc, nullptr);
     Settle(300);
     ASSERT_TRUE(doc->Doc().ReadInPart());
-    ASSERT_FALSE(doc->Model().m_vResults.empty());
+    // Its results belong to the whole model: they were set aside as the file opened.
+    EXPECT_TRUE(doc->Model().m_vResults.empty());
     auto* view = dynamic_cast<CGraphicsView*>(ViewHost().OpenView(doc, TplGraphics));
     ASSERT_NE(view, nullptr);
     for (int id : {Cmd::PlotDeflection, Cmd::PlotBending, Cmd::PlotShear})
@@ -325,13 +326,13 @@ TEST(GraphicsView, AModelReadInPartShowsNoResultsAsValid)
     EXPECT_FALSE(Enabled(Cmd::PlotNext));
     Screenshot(&MainFrame(), "plot-read-in-part");
 
-    // Saved whole under a new name: its results are its own again.
+    // Saved under a new name it is a model of its own, with no results until it is analysed.
     ASSERT_TRUE(doc->Doc().OnFileSaveAs((ex.Folder() / "saved-whole.xbw").string()));
     ASSERT_FALSE(doc->Doc().ReadInPart());
     Settle(300);
-    EXPECT_GT(PixelsOf(*view, Plot::LineColour(1)), displacement + 100);
-    EXPECT_GT(PixelsOf(*view, Plot::LineColour(3)), bending + 100);
-    EXPECT_EQ(view->Plot().PlotTitle(), "Output for load increment 1");
+    EXPECT_LE(PixelsOf(*view, Plot::LineColour(1)), displacement + 100);
+    EXPECT_LE(PixelsOf(*view, Plot::LineColour(3)), bending + 100);
+    EXPECT_EQ(view->Plot().PlotTitle(), Plot::kNoResultsTitle);
     doc->Modify(false);
     doc->DeleteAllViews();
     Settle();
