@@ -94,7 +94,8 @@ const StringTableEntry kEngineStrings[] = {
     {kStrPrecisionLostAtAnyCount,
      "The total stiffness cannot be solved to sound precision with %d nodes (condition "
      "estimate %s, limit %s), nor with fewer: no smaller node count tried could be; check "
-     "the bending stiffness of the sections against the soil springs and restraints"},
+     "the bending stiffness of the sections against the soil springs and restraints, and, "
+     "where the program makes the nodes, the levels and node spacing that fix their count"},
     {kStrUnfactorised,
      "The total stiffness cannot be solved to sound precision with %d nodes (it could not be "
      "factorised; the same pile with %d nodes gives a condition estimate of %s, limit %s): use "
@@ -102,7 +103,8 @@ const StringTableEntry kEngineStrings[] = {
     {kStrUnfactorisedAtAnyCount,
      "The total stiffness cannot be solved to sound precision with %d nodes (it could not be "
      "factorised), nor with fewer: no smaller node count tried could be; check the bending "
-     "stiffness of the sections against the soil springs and restraints"},
+     "stiffness of the sections against the soil springs and restraints, and, where the "
+     "program makes the nodes, the levels and node spacing that fix their count"},
 };
 
 std::string Int(long long v)

@@ -295,7 +295,8 @@ TEST(AnalysisRunTermination, PileWithoutSpringsCannotInvertTheTotalStiffness)
     EXPECT_EQ(messages[1], "The total stiffness cannot be solved to sound precision with 6 nodes "
                            "(it could not be factorised), nor with fewer: no smaller node count "
                            "tried could be; check the bending stiffness of the sections against "
-                           "the soil springs and restraints");
+                           "the soil springs and restraints, and, where the program makes the "
+                           "nodes, the levels and node spacing that fix their count");
     // A factorisation failed: not a refusal of a stiffness that was factorised.
     EXPECT_FALSE(IsPrecisionRefusal(m.m_vResults.back()));
 }
