@@ -74,6 +74,39 @@ void ExpandTrees(wxWindow* w)
         ExpandTrees(child);
 }
 
+// Shown over a modal dialog, the help window takes the keyboard and mouse by a grab that
+// runs a loop of its own until the grab ends (AddGrab). A window closed inside that loop
+// (Escape, its close button) must not be destroyed there: the toolkit would let go of its
+// grab on a window already gone as the loop returns. Closed while grabbed, it hides, ends
+// the grab, and is destroyed once the loop has returned.
+class CHelpFrame : public wxHtmlHelpFrame
+{
+public:
+    using wxHtmlHelpFrame::wxHtmlHelpFrame;
+
+    void AddGrab() override
+    {
+        if (m_bInGrab) return;
+        m_bInGrab = true;
+        wxHtmlHelpFrame::AddGrab();
+        m_bInGrab = false;
+        if (m_bDestroyAfterGrab) wxHtmlHelpFrame::Destroy();
+    }
+
+    bool Destroy() override
+    {
+        if (!m_bInGrab) return wxHtmlHelpFrame::Destroy();
+        m_bDestroyAfterGrab = true;
+        Hide();
+        RemoveGrab();
+        return true;
+    }
+
+private:
+    bool m_bInGrab = false;
+    bool m_bDestroyAfterGrab = false;
+};
+
 // The help window opens at most of the main window's size (at least a readable one,
 // inside the screen), with its contents tree open; the program centres it on the main
 // window as it shows.
@@ -86,8 +119,13 @@ public:
 protected:
     wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override
     {
-        wxHtmlHelpFrame* help = wxHtmlHelpController::CreateHelpFrame(data);
-        if (!help) return help;
+        // As the toolkit's own, but a frame that survives being closed while grabbed.
+        auto* help = new CHelpFrame(data);
+        help->SetController(this);
+        help->SetTitleFormat(m_titleFormat);
+        help->Create(m_parentWindow, wxID_ANY, wxEmptyString, m_FrameStyle, m_Config, m_ConfigRoot);
+        help->SetShouldPreventAppExit(m_shouldPreventAppExit);
+        m_helpFrame = help;
         wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
         const int display = wxDisplay::GetFromWindow(main ? main : help);
         const wxRect area =
