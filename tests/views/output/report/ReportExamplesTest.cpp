@@ -1,5 +1,6 @@
 // Reports of the bundled examples after an analysis, in both forms.
 #include "document/XebDoc.h"
+#include "document/modules/XebDataFile.h"
 #include "platform/core/NumberText.h"
 #include "tests/document/FakeHost.h"
 #include "tests/document/TempFolder.h"
@@ -14,6 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 using namespace Vexal;
 namespace fs = std::filesystem;
@@ -287,4 +291,125 @@ TEST(ReportExamples, LayeredResultsKeepEveryFigureThroughUnitChangesAndSaves)
             }
         }
     }
+}
+
+namespace
+{
+// The units a user picks for every dimension a model shows: one profile.
+struct Profile
+{
+    const char* name;
+    std::vector<std::pair<int, const char*>> units;
+};
+
+const Profile kProfiles[] = {
+    {"SI",
+     {{DIM_FORCE, "kN"},
+      {DIM_LENGTH, "m"},
+      {DIM_DISPLACEMENT, "mm"},
+      {DIM_STRESS, "kPa"},
+      {DIM_MOMENT, "kN.m"},
+      {DIM_PRESSURE, "kPa"},
+      {DIM_FORCE_PER_LENGTH, "kN/m"},
+      {DIM_ROTATIONAL_STIFFNESS, "kN.m/rad"},
+      {DIM_BENDING_STIFFNESS, "kN.m2"},
+      {DIM_BAR_POSITION, "mm"},
+      {DIM_CURVATURE, "1/m"},
+      {DIM_UNIT_WEIGHT, "kN/m3"},
+      {DIM_ROTATION, "rad"}}},
+    {"US",
+     {{DIM_FORCE, "kip"},
+      {DIM_LENGTH, "ft"},
+      {DIM_DISPLACEMENT, "in"},
+      {DIM_STRESS, "ksf"},
+      {DIM_MOMENT, "kip.ft"},
+      {DIM_PRESSURE, "psf"},
+      {DIM_FORCE_PER_LENGTH, "kip/in"},
+      {DIM_ROTATIONAL_STIFFNESS, "kip.ft/rad"},
+      {DIM_BENDING_STIFFNESS, "kip.ft2"},
+      {DIM_BAR_POSITION, "in"},
+      {DIM_CURVATURE, "1/ft"},
+      {DIM_UNIT_WEIGHT, "pcf"},
+      {DIM_ROTATION, "rad"}}},
+    {"mixed",
+     {{DIM_FORCE, "kN"},
+      {DIM_LENGTH, "ft"},
+      {DIM_DISPLACEMENT, "mm"},
+      {DIM_STRESS, "psi"},
+      {DIM_MOMENT, "kip.in"},
+      {DIM_PRESSURE, "kPa"},
+      {DIM_FORCE_PER_LENGTH, "lbf/in"},
+      {DIM_ROTATIONAL_STIFFNESS, "N.m/rad"},
+      {DIM_BENDING_STIFFNESS, "kip.in2"},
+      {DIM_BAR_POSITION, "cm"},
+      {DIM_CURVATURE, "1/in"},
+      {DIM_UNIT_WEIGHT, "kcf"},
+      {DIM_ROTATION, "deg"}}},
+};
+
+// The whole model as the text file holds it: every stored figure, bit for bit. Its file
+// history is left out: each write dates it, and it holds no figure.
+std::string StoredText(Data::XebData& model)
+{
+    std::ostringstream out;
+    EXPECT_TRUE(Data::WriteXebData(out, model, false).ok);
+    std::string text = out.str();
+    if (const auto history = text.find("MODULE 10 "); history != std::string::npos)
+        text.erase(history, text.find("END\n", history) + 4 - history);
+    return text;
+}
+
+std::string ReportText(CXebDoc& doc)
+{
+    doc.m_nOutputItem = ReportAllInputAndResults;
+    return WriteReport(MakeReportContext(doc, false, false));
+}
+} // namespace
+
+// Every bundled example, analysed, its units changed to each profile, saved in each form and
+// opened again: the file reads back without a word (no default named, nothing dropped or
+// unread), every stored figure to the bit and the whole report, every figure in the user's
+// units, as it was before the save.
+TEST(ReportExamples, EveryFigureSurvivesAUnitsChangeAndASaveInEveryProfile)
+{
+    const fs::path examples = fs::path(XEB_SOURCE_DIR) / "examples";
+    int seen = 0;
+    for (const auto& entry : fs::directory_iterator(examples))
+    {
+        if (entry.path().extension() != ".xbw") continue;
+        ++seen;
+        for (const char* form : {"xbw", "json"})
+            for (const Profile& profile : kProfiles)
+            {
+                SCOPED_TRACE(entry.path().filename().string() + ", " + form + ", " + profile.name);
+                ExampleCopy e(entry.path());
+                auto doc = std::make_unique<CXebDoc>(e.ctx, e.host);
+                ASSERT_TRUE(doc->OnOpenDocument(e.copy.string())) << e.err.str();
+                ASSERT_TRUE(doc->RunAnalysis()) << e.err.str();
+                Data::CUnit units = doc->m_model.Units();
+                for (const auto& [dimension, unit] : profile.units)
+                    ASSERT_TRUE(units.SetUnitString(dimension, unit)) << unit;
+                doc->m_model.ChangeUnits(units);
+
+                const fs::path saved = e.tmp.path / (std::string("saved.") + form);
+                ASSERT_TRUE(doc->OnSaveDocument(saved.string())) << e.err.str();
+                const std::string stored = StoredText(doc->m_model);
+                const std::string report = ReportText(*doc);
+                doc->OnCloseDocument();
+
+                e.host.messages.clear();
+                doc = std::make_unique<CXebDoc>(e.ctx, e.host);
+                ASSERT_TRUE(doc->OnOpenDocument(saved.string())) << e.err.str();
+                EXPECT_FALSE(doc->ReadInPart());
+                EXPECT_FALSE(doc->ResultsDropped());
+                EXPECT_TRUE(doc->UnreadContent().empty());
+                EXPECT_TRUE(e.host.messages.empty()) << e.host.messages.front();
+                EXPECT_TRUE(doc->m_model.Units() == units);
+                EXPECT_FALSE(doc->m_model.m_vResults.empty());
+                EXPECT_EQ(StoredText(doc->m_model), stored);
+                EXPECT_EQ(ReportText(*doc), report);
+                doc->OnCloseDocument();
+            }
+    }
+    EXPECT_GE(seen, 4);
 }
