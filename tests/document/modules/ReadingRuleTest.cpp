@@ -10,6 +10,8 @@
 //  - the populated model in the text form with a stored result that is not finite: every
 //    module after the results is read;
 //  - a text file whose levels cannot be read: the message names every module not read.
+//  - one file of each kind a reader must take whole (a member left out, a record a script
+//    added, another writer's file, an older version's file), analysed as the batch tool does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -373,6 +375,99 @@ TEST(TextReadingRule, ReadingStoppedAtAModuleOfInputNamesEveryModuleNotRead)
         << all;
     EXPECT_TRUE(back.m_vPileLevels.empty() && back.m_vLoads.empty() && back.m_vNodes.empty() &&
                 back.m_vSections.empty());
+}
+
+// One file of each kind a reader must take whole, opened as the desktop and the batch tool
+// open it and analysed: a member left out (its default named), a record a script added (the
+// difference named), another writer's file (no list of modules, no titles or history, its
+// modules in another order, no results) and an older version's file (an older General Data,
+// written by an earlier program: its results go, to be made again, and nothing is lost).
+TEST(ReadingRule, AFileOfEachKindAReaderMustTakeOpensWholeAndIsAnalysed)
+{
+    std::string olderText;
+    {
+        XebData model;
+        ModuleTest::ReadAnalysedExample("steel-pipe-soft-clay.xbw", model);
+        olderText = ModuleTest::WriteToText(model, false);
+        // The program that wrote it: an earlier version.
+        const auto version = olderText.find("\"20.0.0\"");
+        ASSERT_NE(version, std::string::npos);
+        olderText.replace(version, 8, "\"19.0.0\"");
+        // General Data of module version 9: the fields up to the spacing ratio.
+        const auto general = olderText.find("MODULE 206010 15 ");
+        ASSERT_NE(general, std::string::npos);
+        olderText.replace(general, 17, "MODULE 206010 9 ");
+        const auto record = olderText.find('\n', general) + 1;
+        const auto recordEnd = olderText.find('\n', record);
+        std::istringstream fields(olderText.substr(record, recordEnd - record));
+        std::string kept, field;
+        for (int n = 0; n < 10 && fields >> field; ++n)
+            kept += (n ? " " : "") + field;
+        olderText.replace(record, recordEnd - record, kept);
+    }
+    const auto edited = [](const std::function<void(rapidjson::Value&, rapidjson::Document&)>& edit)
+    {
+        rapidjson::Document doc;
+        doc.Parse(SteelPipeJson().c_str());
+        edit(doc["XebDataFile"][0], doc);
+        return ModuleTest::JsonText(doc);
+    };
+    const struct
+    {
+        const char* what;
+        const char* file;
+        std::string text;
+        const char* told; // "" nothing need be told
+    } cases[] = {
+        {"a member left out", "member.json",
+         edited([](rapidjson::Value& m, rapidjson::Document&)
+                { m["GeneralData"][0].RemoveMember("PushoverTolerance"); }),
+         "PushoverTolerance: missing; the field keeps its default"},
+        {"a record a script added", "script.json",
+         edited(
+             [](rapidjson::Value& m, rapidjson::Document& doc)
+             {
+                 rapidjson::Value load(m["AppliedLoadsAndSoilDisplacements"][0],
+                                       doc.GetAllocator());
+                 m["AppliedLoadsAndSoilDisplacements"].PushBack(load, doc.GetAllocator());
+             }),
+         "Applied Loads and Soil Displacements: 2 of its 1 records"},
+        {"another writer's file", "other.json",
+         edited(
+             [](rapidjson::Value& m, rapidjson::Document& doc)
+             {
+                 rapidjson::Value reordered(rapidjson::kObjectType);
+                 std::vector<std::string> names;
+                 for (auto it = m.MemberBegin(); it != m.MemberEnd(); ++it)
+                     names.insert(names.begin(), it->name.GetString());
+                 for (const std::string& name : names)
+                 {
+                     if (name == "JsonSchema" || name == "Titles" || name == "FileHistory" ||
+                         IsResultsModule(name) || name == "SpecPYData")
+                         continue;
+                     reordered.AddMember(rapidjson::Value(name.c_str(), doc.GetAllocator()),
+                                         rapidjson::Value(m[name.c_str()], doc.GetAllocator()),
+                                         doc.GetAllocator());
+                 }
+                 m = reordered;
+             }),
+         ""},
+        {"an older version's file", "older.xbw", olderText, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const TempFolder folder;
+        const fs::path path = folder.path / c.file;
+        std::ofstream(path, std::ios::binary) << c.text;
+        std::ostringstream log;
+        const Xeb::CAnalyseFileResult r = Xeb::AnalyseFileWithoutWindow(path.string(), log);
+        EXPECT_EQ(r.status, Xeb::AnalyseFileStatus::Sound) << log.str();
+        EXPECT_EQ(r.increments, 10) << log.str();
+        EXPECT_NE(log.str().find(c.told), std::string::npos) << log.str();
+        EXPECT_EQ(log.str().find("read only in part"), std::string::npos) << log.str();
+        EXPECT_EQ(log.str().find("Error reading data"), std::string::npos) << log.str();
+    }
 }
 
 } // namespace
