@@ -470,18 +470,14 @@ bool CXebDoc::ReadModelFile(const std::string& path, const std::string& ext)
     // Titles that could not be read were skipped: saved over the file, they would be lost.
     m_bReadInPart = !complete || state.moduleFailed || headerFailed;
     m_bSavedToFile = !m_bReadInPart;
-    m_vUnread.clear();
-    if (headerFailed) m_vUnread.push_back("Titles");
-    m_vUnread.insert(m_vUnread.end(), state.unreadModules.begin(), state.unreadModules.end());
-    m_unread = state.unread;
+    m_vModulesNotRead.clear();
+    if (headerFailed) m_vModulesNotRead.push_back("Titles");
+    m_vModulesNotRead.insert(m_vModulesNotRead.end(), state.unreadModules.begin(),
+                             state.unreadModules.end());
+    m_vUnreadContent = state.unread;
     m_bResultsDropped = state.resultsFailed;
-    // Results that were not read whole are no results: none of them is shown as sound.
-    if (state.resultsFailed)
-    {
-        m_model.m_vResults.clear();
-        m_model.m_vPushoverResults.clear();
-        m_model.m_vApiSandCoeffs.clear();
-    }
+    // Results that were not read whole, and those of a model read in part, were set aside by
+    // the reader (ReadDataFileBody): none of them is shown as sound.
 
     const bool belowBatch = m_ctx.runMode < Xeb::RunBatchTest;
     if (older && !m_ctx.automation && m_ctx.runMode != Xeb::RunBatchTest)
@@ -673,22 +669,23 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
     {
         m_bSavedToFile = true;
         m_bReadInPart = false;
-        m_unread.clear(); // the file now holds what the model holds
+        m_vUnreadContent.clear(); // the file now holds what the model holds
     }
     return true;
 }
 
 bool CXebDoc::ConfirmDroppingUnread(const std::string& target)
 {
-    if (m_unread.empty() || m_sPathName.empty() || !Xeb::SameFile(target, m_sPathName)) return true;
+    if (m_vUnreadContent.empty() || m_sPathName.empty() || !Xeb::SameFile(target, m_sPathName))
+        return true;
     std::string text = target +
                        " holds what this version of Xeb does not read (of a newer version, or "
                        "of another program):";
     constexpr std::size_t kShown = 10;
-    for (std::size_t i = 0; i < m_unread.size() && i < kShown; ++i)
-        text += "\n  " + m_unread[i];
-    if (m_unread.size() > kShown)
-        text += "\n  and " + std::to_string(m_unread.size() - kShown) + " more";
+    for (std::size_t i = 0; i < m_vUnreadContent.size() && i < kShown; ++i)
+        text += "\n  " + m_vUnreadContent[i];
+    if (m_vUnreadContent.size() > kShown)
+        text += "\n  and " + std::to_string(m_vUnreadContent.size() - kShown) + " more";
     text += "\nSaving over the file drops it. Save over the file all the same?";
     return AskBeforeReplacing(text, target + ": not replaced: the file holds what this version "
                                              "does not read, and a save would drop it (save to "
@@ -757,7 +754,7 @@ std::string CXebDoc::SaveAsFilter() const
 
 std::vector<std::string> CXebDoc::UnreadModules() const
 {
-    return m_bReadInPart ? m_vUnread : std::vector<std::string>{};
+    return m_bReadInPart ? m_vModulesNotRead : std::vector<std::string>{};
 }
 
 std::string CXebDoc::SaveAsProposedPath() const
@@ -781,8 +778,11 @@ std::string CXebDoc::SaveAsQuestion(const std::string& target) const
     if (m_bReadInPart && Xeb::SameFile(target, m_sPathName))
     {
         std::string lost;
-        for (std::size_t i = 0; i < m_vUnread.size(); ++i)
-            lost += (i == 0 ? "" : i + 1 == m_vUnread.size() ? " and " : ", ") + m_vUnread[i];
+        for (std::size_t i = 0; i < m_vModulesNotRead.size(); ++i)
+            lost += (i == 0                              ? ""
+                     : i + 1 == m_vModulesNotRead.size() ? " and "
+                                                         : ", ") +
+                    m_vModulesNotRead[i];
         if (lost.empty()) lost = "the part that could not be read";
         return target + Text::SaveOverReadInPart + lost + Text::SaveOverReadInPartEnd;
     }
@@ -795,8 +795,9 @@ std::string CXebDoc::SaveAsQuestion(const std::string& target) const
 bool CXebDoc::ConfirmSaveAsTarget(const std::string& target)
 {
     const std::string question = SaveAsQuestion(target);
-    return question.empty() || Message(question, MessageButtons::YesNo, MessageIcon::Warning,
-                                       MessageAnswer::No) == MessageAnswer::Yes;
+    return question.empty() ||
+           AskBeforeReplacing(question, target + ": not replaced: Save As does not replace a "
+                                                 "file unasked");
 }
 
 bool CXebDoc::WriteBackup()

@@ -139,7 +139,7 @@ public:
     // entry each ("Soil Data: the member \"Colour\""), as the open's warnings named them.
     // A save over that file drops them, so it asks first (automation: refused). Empty after a
     // save of the model to its file.
-    const std::vector<std::string>& UnreadContent() const { return m_unread; }
+    const std::vector<std::string>& UnreadContent() const { return m_vUnreadContent; }
     // The results stored in the file opened were not whole (a value or record cut, a count
     // that disagrees, a completed increment that is not finite) and were dropped as it
     // opened: the model holds none of them.
@@ -281,11 +281,11 @@ private:
     std::string m_sPathName;
     std::string m_sTitle;
     bool m_bModified = false;
-    bool m_bSavedToFile = false;       // the file at m_sPathName holds the whole model
-    bool m_bReadInPart = false;        // the file opened was read only in part
-    bool m_bResultsDropped = false;    // the file's results were not whole and were dropped
-    std::vector<std::string> m_unread; // what the file opened holds that was not read
-    bool m_bStatusNote = false;        // a note of this document stands in the status bar
+    bool m_bSavedToFile = false;               // the file at m_sPathName holds the whole model
+    bool m_bReadInPart = false;                // the file opened was read only in part
+    bool m_bResultsDropped = false;            // the file's results were not whole and were dropped
+    std::vector<std::string> m_vUnreadContent; // what the file opened holds that was not read
+    bool m_bStatusNote = false;                // a note of this document stands in the status bar
     // What the model lacks of the file it was read in part from (UnreadModules).
-    std::vector<std::string> m_vUnread;
+    std::vector<std::string> m_vModulesNotRead;
 };

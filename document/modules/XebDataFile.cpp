@@ -364,10 +364,9 @@ int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, i
         state.resultsProblems.push_back(description + ": " +
                                         (problem.empty() ? "not read whole" : problem));
         DropReadNotes(file, read);
-        if (file.IsJson() || file.ReadToEnd(2)) return 1;
-        Report(sink, "Error reading data - Module end");
-        state.moduleFailed = true;
-        return 0;
+        result = moduleEnd(1);
+        if (result == 0) state.moduleFailed = true;
+        return result;
     }
     // A record that cannot be read fails its module; the message names the module.
     if (!problem.empty()) Report(sink, "Error reading data - " + description + ": " + problem);
