@@ -33,6 +33,10 @@ struct ModuleReadState
     // name), in the order they were met, and when a text file stopped, every module after it:
     // what the model lacks of the file when it was read only in part.
     std::vector<std::string> unreadModules;
+    // The open named a difference between the file and the model it gives (a value read by
+    // the file format's rule, a count that disagrees, a record added or removed, content
+    // not read or given twice): the stored results were made from another input.
+    bool inputDiffers = false;
 };
 
 // Tells what reading has noted since the last call (values missing or not of their field's
