@@ -460,8 +460,29 @@ bool CXebDoc::ReadModelFile(const std::string& path, const std::string& ext)
 
     m_host.LogUsageEvent("file::open");
     ModuleReadState state;
-    const bool complete =
-        ReadDataFileBody(file, m_model, state, [this](const std::string& text) { Message(text); });
+    // What the reader has to say is said once the modules are read: while a message is up
+    // the desktop's panes show the model, and the model half read is not the file's (the
+    // general-data pane gives a model by level without pile levels its toe, which the
+    // levels read after it would follow).
+    std::vector<std::string> said;
+    auto sayWhatWasRead = [this, &said]
+    {
+        for (const std::string& text : said)
+            Message(text);
+        said.clear();
+    };
+    bool complete = false;
+    try
+    {
+        complete = ReadDataFileBody(file, m_model, state,
+                                    [&said](const std::string& text) { said.push_back(text); });
+    }
+    catch (...)
+    {
+        sayWhatWasRead();
+        throw;
+    }
+    sayWhatWasRead();
     m_bPartialFactorsAbsent = !state.partialFactorsRead;
     m_model.SectionsEdited();
     if (complete || json) CompleteSectionReinforcement();

@@ -2,7 +2,12 @@
 
 #include <cmath>
 
+#include "document/modules/XebDataFile.h"
 #include "model/sections/XebReinfGen.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace
 {
@@ -277,6 +282,83 @@ TEST_F(Upgrade, BarGroupsOfAnOlderCircularSectionBecomeBarInputs)
     EXPECT_EQ(host.messages, (std::vector<std::string>{
                                  "Please re-define reinforcement - reinforcement for non-circular "
                                  "sections is not imported from Xeb 19.3 files"}));
+}
+
+// A desktop whose general-data pane takes the model while a message box runs the event
+// loop, as the desktop's does: a model by level without a pile level is given its toe at
+// level 0 when the pane shows it.
+struct PaneHost : FakeHost
+{
+    XebData* model = nullptr;
+    Xeb::MessageAnswer ShowMessage(const std::string& text, Xeb::MessageButtons buttons,
+                                   Xeb::MessageIcon icon, Xeb::MessageAnswer answer) override
+    {
+        if (model && !model->IsInputByNode() && model->m_vPileLevels.empty())
+        {
+            RuzXebPile toe;
+            toe.SetLevel(0.0);
+            model->m_vPileLevels.push_back(toe);
+        }
+        return FakeHost::ShowMessage(text, buttons, icon, answer);
+    }
+};
+
+// One file reads into one model wherever it is opened: a JSON file whose Water Data leaves out
+// `Level` (named at open, the level kept at 0) opens in the desktop, where the warning is shown
+// while the panes show the model, into the model that the batch tool and automation open
+// without a window, and that model has no pile section of no length. The reading warnings are
+// shown once the modules are read: the desktop's pane gave the model half read, without its
+// pile levels, a toe at 0 m, and the levels read after it made a section from 0 m to 0 m.
+TEST_F(Upgrade, AFileWithReadingWarningsOpensIntoOneModelWithAndWithoutAWindow)
+{
+    XebData source;
+    ASSERT_TRUE(ReadXebDataFile(std::filesystem::path(XEB_SOURCE_DIR) / "examples" /
+                                    "bored-concrete-sand.xbw",
+                                source)
+                    .ok);
+    std::ostringstream json;
+    ASSERT_TRUE(WriteXebData(json, source, true).ok);
+    std::string text = json.str();
+    const std::size_t water = text.find("\"Water\": {");
+    ASSERT_NE(water, std::string::npos);
+    const std::size_t level = text.find("\"Level\":", water);
+    ASSERT_LT(level, text.find('}', water));
+    text.erase(level, text.find(',', level) + 1 - level);
+    const std::filesystem::path path = tmp.path / "no water level.json";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
+    auto written = [](XebData& m)
+    {
+        std::ostringstream out;
+        EXPECT_TRUE(WriteXebData(out, m, true).ok);
+        return out.str();
+    };
+
+    PaneHost desk;
+    CXebDoc desktop(ctx, desk);
+    desk.model = &desktop.m_model;
+    ASSERT_TRUE(desktop.OnOpenDocument(path.string()));
+    ASSERT_FALSE(desk.messages.empty());
+    EXPECT_NE(desk.messages.front().find("Water Data"), std::string::npos) << desk.messages.front();
+    const std::vector<RuzXebPile>& levels = desktop.m_model.m_vPileLevels;
+    ASSERT_EQ(levels.size(), source.m_vPileLevels.size());
+    for (std::size_t i = 1; i < levels.size(); ++i)
+        EXPECT_LT(levels[i].GetLevel(), levels[i - 1].GetLevel()) << "pile level " << i + 1;
+
+    const std::string opened = written(desktop.m_model);
+    desktop.OnCloseDocument();
+
+    // As the batch tool and automation open a file.
+    Xeb::CDocumentContext without = ctx;
+    without.runMode = Xeb::RunAutomation;
+    without.automation = true;
+    FakeHost logged;
+    CXebDoc batch(without, logged);
+    ASSERT_TRUE(batch.OnOpenDocument(path.string()));
+    EXPECT_EQ(written(batch.m_model), opened);
+    EXPECT_EQ(logged.messages, desk.messages);
 }
 
 } // namespace
