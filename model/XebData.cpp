@@ -37,6 +37,21 @@ XebData::XebData()
     LoadCodeMaterials(code);
 }
 
+std::unique_ptr<XebData> XebData::Copy() const
+{
+    std::unique_ptr<XebData> copy(new XebData(*this));
+    // The kept widths and EIs are those of this model's section list: the copy's list,
+    // equal to it, keeps them as its own.
+    if (m_pStiffnessOf == m_vSections.data())
+        copy->m_pStiffnessOf = copy->m_vSections.data();
+    else
+    {
+        copy->m_vStiffness.clear();
+        copy->m_pStiffnessOf = nullptr;
+    }
+    return copy;
+}
+
 int XebData::GetRecordCount(int item) const
 {
     switch (FromStored<ExplorerItem>(item))

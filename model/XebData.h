@@ -38,8 +38,12 @@ public:
 
     XebData();
     ~XebData() override = default;
-    XebData(const XebData&) = delete;
     XebData& operator=(const XebData&) = delete;
+
+    // A copy of the whole model, for work that must leave this one as it is (the engine
+    // tries the pile at other node counts on a copy). Never copied otherwise: one model
+    // root belongs to one document.
+    std::unique_ptr<XebData> Copy() const;
 
     // Record count of an input item (ExplorerItem 6 to 16; 0 for any other number).
     int GetRecordCount(int item) const override;
@@ -181,6 +185,7 @@ public:
     RuzVersion m_Version;
 
 private:
+    XebData(const XebData&) = default;
     template <class Get> double Envelope(int node, int k, bool wantMax, Get get) const;
     // Width and EI of a section about either bending axis (m_bBendingAxis picks one).
     struct SectionStiffness
