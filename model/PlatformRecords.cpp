@@ -351,6 +351,7 @@ void WriteHistoryRecord(FileIO::CDataFile& file, const CHistoryRecord& r)
 void ReadHistoryRecord(FileIO::CDataFile& file, CHistoryRecord& r)
 {
     using namespace ModelJsonId;
+    FileIO::ExpectedMembers expected(file);
     file.ReadInt(r.m_nSession, StorageName(HistorySession));
     file.ReadInt(r.m_nCode, StorageName(HistoryCode));
     file.ReadString(r.m_sText, StorageName(HistoryText));

@@ -161,6 +161,9 @@ int XebDataUnits::ReadDataElements(FileIO::CDataFile& file, int /*count*/, int v
         RuzGlobal::ReadRuzUnitFromFile(file, m_units, file.IsJson() ? -1 : version);
         if (file.IsJson())
         {
+            // The writer always writes the display units: a member left out keeps the
+            // model's units and is named.
+            FileIO::ExpectedMembers expected(file.File());
             file.SetBaseArrayRJItem();
             JSONDecorator::ReadUserDisplayUnitsJson(file, m_units);
             file.FinishCurrentObject();
