@@ -372,12 +372,26 @@ TEST(JsonReadingRule, EachMemberOfTheSectionsMaterialsUnitsAndHistoryLeftOutIsNa
     }
     EXPECT_EQ(checked, mustBeNamed.size());
     EXPECT_EQ(changed, changeThePile.size());
-    // An explicit section's object without its member type stays explicit: its width and EI
-    // stand, and the pile is the same.
+    // An explicit section's object without its member type, or holding only its name as a
+    // converter writes it, stays explicit: its width and EI stand, and the pile is the same.
+    std::string nameOnly;
     {
-        Place memberType{"PileSectionData", 2, {"Section", "SecMemberType"}};
-        const Analysed edited = AnalyseLikeTheBatchTool(WithoutMember(json, memberType));
+        rapidjson::Document edited;
+        edited.Parse<rapidjson::kParseFullPrecisionFlag>(json.c_str());
+        rapidjson::Value& section = edited["XebDataFile"][0]["PileSectionData"][2]["Section"];
+        rapidjson::Value name(section["SecName"], edited.GetAllocator());
+        section.SetObject();
+        section.AddMember("SecName", name, edited.GetAllocator());
+        nameOnly = ModuleTest::JsonText(edited);
+    }
+    for (const std::string& file :
+         {WithoutMember(json, Place{"PileSectionData", 2, {"Section", "SecMemberType"}}), nameOnly})
+    {
+        const Analysed edited = AnalyseLikeTheBatchTool(file);
         EXPECT_EQ(edited.status, Xeb::AnalyseFileStatus::Sound) << edited.log;
+        EXPECT_NE(edited.log.find("\nSecMemberType: missing; the field keeps its default 1"),
+                  std::string::npos)
+            << edited.log;
         EXPECT_EQ(edited.results, whole.results);
     }
     EXPECT_GT(named, places.size() / 2);
