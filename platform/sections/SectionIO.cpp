@@ -801,6 +801,10 @@ void CSection::Read(FileIO::CDataFile& f, bool withName)
     std::vector<CSecComp> comps;
     if (ReadList(f, kSecComponents, [&] { comps.push_back(ReadComponent(f)); }))
         s.m_comps = std::move(comps);
+    // The kept values are written only when a section holds any: without them, it holds none.
+    const CSection none;
+    s.m_dCost = none.m_dCost;
+    s.m_ref = none.m_ref;
     ReadSectionKept(f, s);
     m_sName = s.m_sName;
     m_nMemberType = s.m_nMemberType;
