@@ -292,22 +292,41 @@ std::vector<double> Flatten(const std::vector<CPoint2>& pts)
     return v;
 }
 
-void WriteGroupRecord(CDataFile& f, const CBarGroup& g)
+// The values of a bar group as its group holds them.
+std::array<double, 18> GroupValues(const CBarGroup& g)
 {
     const auto& ps = g.PreStress();
-    WriteGroup<18>(f, kSecGroup,
-                   {g.Bar(), double(g.NumBundles()), double(g.NumInBundle()), double(g.Grade()),
-                    double(static_cast<unsigned char>(g.Code())), double(g.Definition()),
-                    g.RefPoint(0).x, g.RefPoint(0).y, g.RefPoint(1).x, g.RefPoint(1).y,
-                    g.RefPoint(2).x, g.RefPoint(2).y, g.RelPos().first, g.RelPos().second,
-                    double(ps.loadAction), ps.value, ps.xi, ps.exclude ? 1.0 : 0.0});
+    return {g.Bar(),
+            double(g.NumBundles()),
+            double(g.NumInBundle()),
+            double(g.Grade()),
+            double(static_cast<unsigned char>(g.Code())),
+            double(g.Definition()),
+            g.RefPoint(0).x,
+            g.RefPoint(0).y,
+            g.RefPoint(1).x,
+            g.RefPoint(1).y,
+            g.RefPoint(2).x,
+            g.RefPoint(2).y,
+            g.RelPos().first,
+            g.RelPos().second,
+            double(ps.loadAction),
+            ps.value,
+            ps.xi,
+            ps.exclude ? 1.0 : 0.0};
+}
+
+void WriteGroupRecord(CDataFile& f, const CBarGroup& g)
+{
+    WriteGroup<18>(f, kSecGroup, GroupValues(g));
     f.WriteString(g.Tag(), kSecGroupTag);
     WriteNumbers(f, kSecGroupCoords, Flatten(g.BarCoors()));
 }
 
 CBarGroup ReadGroupRecord(CDataFile& f)
 {
-    const auto a = ReadGroup<18>(f, kSecGroup);
+    // A group without its values is a new group.
+    const auto a = ReadGroup<18>(f, kSecGroup, GroupValues(CBarGroup()));
     CBarGroup g(a[0], ToInt(a[1], "bar group"), ToInt(a[2], "bar group"), ToInt(a[3], "bar group"),
                 static_cast<char>(ToInt(a[4], "bar group")), ToInt(a[5], "bar group"));
     if (!BundleCountsValid(g)) throw DataFileError("invalid bar group");

@@ -247,6 +247,13 @@ std::string SectionsAndMaterialsJson()
         bars.push_back(CBar{{0.38 * std::cos(a), 0.38 * std::sin(a)}, 0.04, rebar});
     }
     comp.SetBars(bars);
+    // The bars' group, as the generator leaves it beside them.
+    CBarGroup ring(0.04, 16, 1, rebar, 'P', CBarGroup::DefCircle);
+    ring.SetRefPoint(0, {0.0, 0.38});
+    ring.SetTag("P1");
+    CRebar general;
+    general.AddGroup(ring);
+    comp.SetGeneralRebar(general);
     concrete.AddComponent(comp);
     CSection steel("Steel tube");
     steel.SetMemberType(MemberComposed);
