@@ -119,6 +119,25 @@ TEST(HistoryModule, AFileWithoutHistoryLeavesTheHistoryUntouched)
     EXPECT_TRUE(before == back.History());
 }
 
+// A JSON history element that is no record (a script's edit) is named, and the records beside
+// it are read.
+TEST(HistoryModule, AJsonElementThatIsNoRecordIsNamed)
+{
+    XebData model;
+    model.History().OpenSession();
+    model.History().UpdateSession(1, "New");
+    std::string json = ModuleTest::WriteToText(model, true);
+    const std::size_t at = json.find("\"FileHistory\": [");
+    ASSERT_NE(at, std::string::npos) << json;
+    json.insert(json.find('[', at) + 1, "42, ");
+    XebData back;
+    const XebFileResult result = ReadXebData(json, true, back);
+    ASSERT_TRUE(result.ok);
+    const std::string all = ModuleTest::Joined(result.messages);
+    EXPECT_NE(all.find("\nFileHistory[0]: no record; it is not read"), std::string::npos) << all;
+    EXPECT_EQ(back.History().NumRecord(), model.History().NumRecord());
+}
+
 TEST(UnitsModule, VersionOneIsReadAndSkippedToItsEnd)
 {
     const std::string text = "XEBDATA 3\n"
