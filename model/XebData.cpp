@@ -712,6 +712,39 @@ void XebData::FillRebarGrades(Util::CRebarHelper& rebars) const
     }
 }
 
+std::optional<Design::CMatRebar> XebData::CodeRebarGradeNamed(const std::string& name) const
+{
+    const Design::ConcCodeData* data = Design::ConcCodePtr(GetConcCode());
+    if (!data) return std::nullopt;
+    for (const Design::CMatRebar& grade : data->RebarGrades())
+        if (grade.Tag() == name) return grade;
+    return std::nullopt;
+}
+
+std::vector<Design::CMatRebar> XebData::TakeCodeRebarGradeValues()
+{
+    std::vector<Design::CMatRebar> replaced;
+    for (Design::CMatRebar& m : m_vRebarMaterials)
+    {
+        const std::optional<Design::CMatRebar> grade = CodeRebarGradeNamed(m.Name());
+        if (!grade) continue;
+        Design::CMatRebar taken = m;
+        taken.SetE(grade->E());
+        taken.SetFy(grade->Fy());
+        taken.SetStrain(grade->Strain());
+        taken.SetDensity(grade->Density());
+        taken.SetThermal(grade->Thermal());
+        taken.SetBarType(grade->BarType());
+        taken.SetLabel(grade->Label());
+        taken.SetTag(grade->Tag());
+        if (taken == m) continue;
+        replaced.push_back(m);
+        m = taken;
+    }
+    if (!replaced.empty()) SectionsEdited();
+    return replaced;
+}
+
 bool XebData::MergeSectionMaterials(CSection& section)
 {
     SectionsEdited();
