@@ -1068,6 +1068,8 @@ bool IsOpenDocumentFile(const fs::path& path, const fs::path& workingFolder)
     if (held.extension() == ".lock") held.replace_extension();
     if (IsHeldWorkingName(held) || IsHeldWorkingName(path.lexically_normal())) return true;
     if (workingFolder.empty()) return false;
+    // A lock file held by anyone (an open lock, held shared, too).
+    if (name.extension() == ".lock" && IsHeldLock(name)) return true;
     // A user's file open in a document: by its path, or by the file itself (another name).
     if (IsHeldLock(workingFolder / OpenPathLockName(path))) return true;
     struct stat st

@@ -153,7 +153,8 @@ bool IsHeldWorkingName(const fs::path& path);
 // a working file is another name: a safe write replaces that name alone.)
 // Given the working folder the documents share, also when path is the user's file of an
 // open document (of any program instance, known by its open locks) under any spelling,
-// another hard link of it included: no export may replace a model that is open.
+// another hard link of it included, and when it is a lock file someone holds: no export may
+// replace a model that is open, nor what says that it is.
 bool IsOpenDocumentFile(const fs::path& path, const fs::path& workingFolder = {});
 
 // Why a file for which IsOpenDocumentFile holds is refused as an export's target.

@@ -267,6 +267,15 @@ TEST_F(Files, TheFilesOfAnOpenModelAreKnownUnderEverySpellingUntilItCloses)
         EXPECT_TRUE(IsOpenDocumentFile(p, wf)) << p;
         EXPECT_TRUE(IsOpenDocumentFile(p)) << p;
     }
+    // The open locks themselves.
+    int locks = 0;
+    for (const auto& entry : fs::directory_iterator(wf))
+        if (entry.path().filename().string().rfind("open-", 0) == 0)
+        {
+            EXPECT_TRUE(IsOpenDocumentFile(entry.path(), wf)) << entry.path();
+            ++locks;
+        }
+    EXPECT_EQ(locks, 2);
     for (const fs::path& p : {user / "Pile B.xbw", user / "new.xbw", wf / "Pile B_M.xbw"})
         EXPECT_FALSE(IsOpenDocumentFile(p, wf)) << p;
     fs::current_path(cwd);
