@@ -122,31 +122,20 @@ bool CDocumentFiles::ChangedOnDisk(const fs::path& target) const
 bool CDocumentFiles::ClaimOpenLock(OpenLock& lock, const std::string& name)
 {
     const fs::path path = m_workingFolder / name;
-    // Never through a link: a link in a lock's place is told, not followed.
-    const int fd =
-        ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    std::error_code ec;
+    bool elsewhere = false;
+    const int fd = ShareLockFile(path, elsewhere, ec);
     if (fd < 0)
     {
-        const int error = errno;
+        // Never through a link: a link in a lock's place is told, not followed.
         struct stat st
         {
         };
         const bool link = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
         if (m_sOpenLockProblem.empty())
-            m_sOpenLockProblem =
-                path.string() + (link ? " is a link, which is never followed"
-                                      : ": " + std::generic_category().message(error));
+            m_sOpenLockProblem = path.string() + (link ? " is a link, which is never followed"
+                                                       : ": " + ec.message());
         return false;
-    }
-    // Alone, the exclusive lock is free; it is then held shared, as every other holder does.
-    const bool elsewhere = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
-    {
-        const int error = errno;
-        ::close(fd);
-        if (m_sOpenLockProblem.empty())
-            m_sOpenLockProblem = path.string() + ": " + std::generic_category().message(error);
-        return elsewhere;
     }
     lock.fd = fd;
     lock.path = path;
@@ -164,36 +153,19 @@ void CDocumentFiles::ReleaseOpenLock(OpenLock& lock)
     lock = {};
 }
 
-namespace
-{
-std::string InodeLockName(unsigned long long dev, unsigned long long ino)
-{
-    char name[64];
-    std::snprintf(name, sizeof name, "open-%llx-%llx.lock", dev, ino);
-    return name;
-}
-} // namespace
-
 void CDocumentFiles::ClaimOpenFile()
 {
     ReleaseOpenFile();
     if (m_path.empty()) return;
     // One lock file per user's file, named by a hash of its full path (the same in every
     // instance of the program), in the working folder the instances share.
-    std::error_code ec;
-    fs::path full = fs::weakly_canonical(m_path, ec);
-    if (ec) full = fs::absolute(m_path, ec);
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : full.string())
-        hash = (hash ^ c) * 1099511628211ull;
-    char name[40];
-    std::snprintf(name, sizeof name, "open-%016llx.lock", static_cast<unsigned long long>(hash));
+    const std::string name = OpenPathLockName(m_path);
     m_bOpenElsewhere = ClaimOpenLock(m_pathLock, name);
     // And one named by the file itself, which its other names (hard links) meet.
     if (m_stamp.known)
     {
-        m_bOpenElsewhere =
-            ClaimOpenLock(m_inodeLock, InodeLockName(m_stamp.dev, m_stamp.ino)) || m_bOpenElsewhere;
+        m_bOpenElsewhere = ClaimOpenLock(m_inodeLock, OpenFileLockName(m_stamp.dev, m_stamp.ino)) ||
+                           m_bOpenElsewhere;
         m_lockedDev = m_stamp.dev;
         m_lockedIno = m_stamp.ino;
     }
@@ -205,7 +177,7 @@ void CDocumentFiles::FollowOpenFile()
     if (m_stamp.dev == m_lockedDev && m_stamp.ino == m_lockedIno && m_inodeLock.fd >= 0) return;
     // The new file's lock is taken before the old one goes.
     OpenLock old = std::exchange(m_inodeLock, {});
-    ClaimOpenLock(m_inodeLock, InodeLockName(m_stamp.dev, m_stamp.ino));
+    ClaimOpenLock(m_inodeLock, OpenFileLockName(m_stamp.dev, m_stamp.ino));
     m_lockedDev = m_stamp.dev;
     m_lockedIno = m_stamp.ino;
     ReleaseOpenLock(old);

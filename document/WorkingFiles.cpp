@@ -9,8 +9,11 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <random>
 #include <utility>
 #include <vector>
+
+#include <cstdio>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -36,6 +39,8 @@ std::atomic<long> g_formatted{0};
 std::atomic<long> g_copied{0};
 // A test's hook before the last look at a target and its rename.
 std::function<void(const fs::path&)> g_beforeReplace;
+// A test's hook after a file was made, before it is locked.
+std::function<void(const fs::path&)> g_afterCreate;
 
 // fsync, counted and timed.
 int Sync(int fd)
@@ -93,15 +98,87 @@ public:
     }
 };
 
-// Opens (creating it, never through a link) and locks the lock file of name. -1 when
-// another holder has it. Retries when the file was replaced between opening and locking.
-int LockName(const fs::path& name, std::error_code& ec)
+// Six characters for a file name, as mkstemp picks them.
+std::string RandomCharacters()
 {
-    const std::string lockPath = name.string() + ".lock";
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::string out(6, 'A');
+    for (char& c : out)
+        c = letters[random() % (sizeof letters - 1)];
+    return out;
+}
+
+// A new file in folder (mode 0600), locked with op (LOCK_EX or LOCK_SH) before it has a name
+// that any clean-up looks at: it is made as ".xeb~XXXXXX", which none does (they take only
+// ".<name>.XXXXXX", "<name>.lock" and "<stem>_M.<ext>"), and NameMadeFile gives it its
+// name once it is locked. -1 with ec when it cannot be made.
+int MakeLockedFile(const fs::path& folder, int op, fs::path& made, std::error_code& ec)
+{
+    const std::string pattern = (folder / ".xeb~XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+    {
+        ec = LastError();
+        return -1;
+    }
+    if (g_afterCreate) g_afterCreate(folder);
+    // Nobody else has opened a file of that name: the lock is free.
+    ::flock(fd, op | LOCK_NB);
+    made = name.data();
+    return fd;
+}
+
+// Renames made to name unless name exists: false (errno EEXIST) then, or when the rename
+// failed (errno says why). A file system without a rename that never replaces gets a
+// second name (a hard link, which never replaces either), and the first name goes.
+bool NameMadeFile(const fs::path& made, const fs::path& name)
+{
+    if (::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (::link(made.c_str(), name.c_str()) != 0) return false;
+    ::unlink(made.c_str());
+    return true;
+}
+
+// Whether fd is the file that path names now (not a file unlinked or replaced meanwhile).
+bool StillNamed(int fd, const fs::path& path)
+{
+    struct stat held
+    {
+    }, now{};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &now) == 0 &&
+           held.st_ino == now.st_ino && held.st_dev == now.st_dev;
+}
+
+// The lock file at path locked with op (LOCK_EX or LOCK_SH), never waiting, and made when
+// missing (MakeLockedFile): no other run ever finds it unlocked. Opened never through a
+// link; it must be a regular file of the running user. -1 when another holder keeps it
+// from being locked (ec clear), or when it cannot be opened or made (ec says why).
+int LockFileAt(const fs::path& path, int op, std::error_code& ec)
+{
+    ec.clear();
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     for (int attempt = 0; attempt < 8; ++attempt)
     {
-        const int fd =
-            ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+        int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0 && errno == ENOENT)
+        {
+            // Missing: made locked, then named (unless another run named one meanwhile).
+            fs::path made;
+            fd = MakeLockedFile(folder, op, made, ec);
+            if (fd < 0) return -1;
+            if (NameMadeFile(made, path)) return fd;
+            const int error = errno;
+            ::unlink(made.c_str());
+            ::close(fd);
+            if (error == EEXIST) continue;
+            ec = {error, std::generic_category()};
+            return -1;
+        }
         if (fd < 0)
         {
             ec = LastError();
@@ -109,25 +186,60 @@ int LockName(const fs::path& name, std::error_code& ec)
         }
         struct stat held
         {
-        }, now{};
+        };
         if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid())
         {
             ::close(fd);
             ec = MakeErrorCode(FileRefusal::NotRegularFile);
             return -1;
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        if (::flock(fd, op | LOCK_NB) != 0)
         {
             ::close(fd);
             return -1;
         }
-        if (::fstat(fd, &held) == 0 && ::lstat(lockPath.c_str(), &now) == 0 &&
-            held.st_ino == now.st_ino && held.st_dev == now.st_dev)
-            return fd;
-        ::close(fd); // unlinked by its last holder meanwhile: take the new one
+        if (StillNamed(fd, path)) return fd;
+        ::close(fd); // unlinked by its last holder or a clean-up meanwhile: take the new one
     }
     return -1;
 }
+
+// Locks the lock file of name. -1 when another holder has it.
+int LockName(const fs::path& name, std::error_code& ec)
+{
+    return LockFileAt(name.string() + ".lock", LOCK_EX, ec);
+}
+
+} // namespace
+
+int ShareLockFile(const fs::path& path, bool& elsewhere, std::error_code& ec)
+{
+    // A lock held exclusively for an instant (a document's look whether it is the last
+    // holder, a clean-up, an export's check) is tried again.
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        // Alone, the exclusive lock is free; it is then held shared, as every other holder
+        // holds it (a change of lock that lets another take it for an instant: again).
+        int fd = LockFileAt(path, LOCK_EX, ec);
+        elsewhere = false;
+        if (fd >= 0)
+        {
+            if (::flock(fd, LOCK_SH | LOCK_NB) == 0 && StillNamed(fd, path)) return fd;
+            ::close(fd);
+            continue;
+        }
+        if (ec) return -1;
+        elsewhere = true;
+        fd = LockFileAt(path, LOCK_SH, ec);
+        if (fd >= 0 || ec) return fd;
+        ::usleep(1000);
+    }
+    ec = std::make_error_code(std::errc::resource_unavailable_try_again);
+    return -1;
+}
+
+namespace
+{
 
 void Unlock(const fs::path& name, int& fd)
 {
@@ -434,20 +546,24 @@ bool WriteThroughTemporary(const fs::path& target, const std::function<bool(File
     }
     CleanStaleTemporaries(real);
     const fs::path folder = real.has_parent_path() ? real.parent_path() : fs::path(".");
-    std::string pattern =
-        (folder / ("." + TemporaryPart(real.filename().string()) + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
     if (Faulted(FileStep::CreateTemporary, ec)) return false;
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
+    // Made locked, so that no clean-up (of another run starting meanwhile) takes it, then
+    // named ".<name>.XXXXXX", which a later run's clean-up removes when a killed run left it.
+    // When no such name can be given, it keeps the name it was made under.
+    fs::path temp;
+    const int fd = MakeLockedFile(folder, LOCK_EX, temp, ec);
+    if (fd < 0) return false;
+    for (int attempt = 0; attempt < 16; ++attempt)
     {
-        ec = LastError();
-        return false;
+        const fs::path named =
+            folder / ("." + TemporaryPart(real.filename().string()) + "." + RandomCharacters());
+        if (NameMadeFile(temp, named))
+        {
+            temp = named;
+            break;
+        }
+        if (errno != EEXIST) break;
     }
-    // The lock tells a later run's clean-up that this file is in use.
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    const fs::path temp(name.data());
     int held = -1; // after the flush: keeps the lock while the file is closed and renamed
     auto fail = [&](std::error_code why)
     {
@@ -907,7 +1023,40 @@ bool IsHeldWorkingName(const fs::path& path)
     return held;
 }
 
-bool IsOpenDocumentFile(const fs::path& path)
+std::string OpenPathLockName(const fs::path& path)
+{
+    std::error_code ec;
+    fs::path full = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    if (ec) full = fs::absolute(path, ec).lexically_normal();
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : full.string())
+        hash = (hash ^ c) * 1099511628211ull;
+    char name[40];
+    std::snprintf(name, sizeof name, "open-%016llx.lock", static_cast<unsigned long long>(hash));
+    return name;
+}
+
+std::string OpenFileLockName(unsigned long long dev, unsigned long long ino)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "open-%llx-%llx.lock", dev, ino);
+    return name;
+}
+
+namespace
+{
+// Whether someone holds the lock file at path (shared or not): it cannot be locked alone.
+bool IsHeldLock(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+} // namespace
+
+bool IsOpenDocumentFile(const fs::path& path, const fs::path& workingFolder)
 {
     if (path.empty()) return false;
     std::error_code ec;
@@ -915,14 +1064,36 @@ bool IsOpenDocumentFile(const fs::path& path)
     fs::path name = fs::weakly_canonical(fs::absolute(path, ec), ec);
     if (ec) name = fs::absolute(path, ec).lexically_normal();
     // The lock file beside a held name stands for it.
-    if (name.extension() == ".lock") name.replace_extension();
-    return IsHeldWorkingName(name) || IsHeldWorkingName(path.lexically_normal());
+    fs::path held = name;
+    if (held.extension() == ".lock") held.replace_extension();
+    if (IsHeldWorkingName(held) || IsHeldWorkingName(path.lexically_normal())) return true;
+    if (workingFolder.empty()) return false;
+    // A lock file held by anyone (an open lock, held shared, too).
+    if (name.extension() == ".lock" && IsHeldLock(name)) return true;
+    // A user's file open in a document: by its path, or by the file itself (another name).
+    if (IsHeldLock(workingFolder / OpenPathLockName(path))) return true;
+    struct stat st
+    {
+    };
+    return ::stat(path.c_str(), &st) == 0 &&
+           IsHeldLock(workingFolder / OpenFileLockName(st.st_dev, st.st_ino));
+}
+
+std::string OpenDocumentFileRefusal(const std::string& path)
+{
+    return path + " is the file of an open model, or the working copy or backup of one; "
+                  "choose another file";
 }
 
 void InjectFileFault(FileStep step, int skip)
 {
     g_faultSkip.store(skip);
     g_fault.store(step);
+}
+
+void SetAfterCreateHook(std::function<void(const fs::path& folder)> hook)
+{
+    g_afterCreate = std::move(hook);
 }
 
 void SetBeforeReplaceHook(std::function<void(const fs::path& target)> hook)

@@ -130,14 +130,35 @@ private:
     int m_fdBackup = -1;
 };
 
-// True when path is a working copy or backup name that a document (of this or
-// another program instance) holds.
+// The lock file at path held shared (LOCK_SH), as every document on one user's file holds
+// its open locks; elsewhere tells whether someone else held it too. Made when missing under
+// a name no clean-up looks at, locked, and only then given its name, so that no other run
+// ever finds it unlocked; opened never through a link, and it must be a regular file of the
+// running user. -1 with the reason in ec when it cannot be held.
+int ShareLockFile(const fs::path& path, bool& elsewhere, std::error_code& ec);
+
+// The lock files in the working folder that say a user's file is open in a document (held
+// shared by every document on it, in any program instance): one named by the file's full
+// path (links followed), one by its device and inode, which every name of the file (a hard
+// link) meets.
+std::string OpenPathLockName(const fs::path& path);
+std::string OpenFileLockName(unsigned long long dev, unsigned long long ino);
+
+// True when path is a working copy or backup name that a document (of this or another
+// program instance) holds.
 bool IsHeldWorkingName(const fs::path& path);
 
 // The same for path however it is spelled: relative, with "." or ".." or doubled "/", or
 // through symbolic links; and for the lock file beside such a name. (Another hard link of
 // a working file is another name: a safe write replaces that name alone.)
-bool IsOpenDocumentFile(const fs::path& path);
+// Given the working folder the documents share, also when path is the user's file of an
+// open document (of any program instance, known by its open locks) under any spelling,
+// another hard link of it included, and when it is a lock file someone holds: no export may
+// replace a model that is open, nor what says that it is.
+bool IsOpenDocumentFile(const fs::path& path, const fs::path& workingFolder = {});
+
+// Why a file for which IsOpenDocumentFile holds is refused as an export's target.
+std::string OpenDocumentFileRefusal(const std::string& path);
 
 // Steps of the safe file replacement, for tests that make one of them fail.
 enum class FileStep
@@ -157,6 +178,11 @@ void InjectFileFault(FileStep step, int skip = 0);
 // before the last look at the target and the rename (an empty hook: none). The hook gets
 // the target's real path; it may write the target as another program would.
 void SetBeforeReplaceHook(std::function<void(const fs::path& target)> hook);
+
+// For tests: runs each time a working file, lock file or temporary file of a safe write has
+// just been made in folder, before this run has locked it (an empty hook: none). Another run
+// starting at that moment cleans the folder (CleanStaleWorkingFiles, ...): the hook can.
+void SetAfterCreateHook(std::function<void(const fs::path& folder)> hook);
 
 // Asked just before the rename of a safe write: false leaves the target as it is then
 // and fails the write with FileRefusal::ChangedMeanwhile.

@@ -48,6 +48,8 @@ public:
     virtual void ModelImported() = 0;
     // The user's preferences the document was made with (the reports' number formats).
     virtual const CPrefData& Preferences() const = 0;
+    // The working folder the program's documents share: what says which files are open.
+    virtual const fs::path& WorkingFolder() const = 0;
 };
 
 class IAutomationHost
@@ -108,6 +110,7 @@ public:
     void UpdateViews() override;
     void ModelImported() override;
     const CPrefData& Preferences() const override { return m_ctx->prefs; }
+    const fs::path& WorkingFolder() const override { return m_ctx->workingFolder; }
 
     // IDocumentHost
     void LogMessage(const std::string& text) override;

@@ -31,15 +31,16 @@ AutoResult CXebAuto::ImportData(const std::string& path)
 
 namespace
 {
-// The working copy or backup of an open model (this client's, another client's, or one of
-// another instance of the program), however its path is spelled, is never an export
-// target: the export would replace the model's own file under it. A curve export adds
-// ".cur" to a path without an extension; that name is looked at too.
-void RefuseOpenDocumentFile(const std::string& path, bool curve = false)
+// The file of an open model, its working copy or its backup (this client's, another
+// client's, or one of another instance of the program), however its path is spelled, is
+// never an export target: the export would replace the model, or its own file under it. A
+// curve export adds ".cur" to a path without an extension; that name is looked at too.
+void RefuseOpenDocumentFile(const IAutoDocument& doc, const std::string& path, bool curve = false)
 {
     const bool added = curve && !path.empty() && fs::path(path).extension().empty();
-    if (IsOpenDocumentFile(path) || (added && IsOpenDocumentFile(path + ".cur")))
-        Refuse(path + " is the working copy or backup of an open model; choose another file");
+    if (IsOpenDocumentFile(path, doc.WorkingFolder()) ||
+        (added && IsOpenDocumentFile(path + ".cur", doc.WorkingFolder())))
+        Refuse(OpenDocumentFileRefusal(path));
 }
 
 // Writes the report of an output item and report switches to path. The
@@ -48,7 +49,7 @@ void RefuseOpenDocumentFile(const std::string& path, bool curve = false)
 void ExportReport(IAutoDocument& doc, const std::string& path, int item,
                   const ReportSwitches& switches)
 {
-    RefuseOpenDocumentFile(path);
+    RefuseOpenDocumentFile(doc, path);
     std::string reason;
     const XebData& m = doc.Model();
     // In the number formats the user has chosen for reports.
@@ -77,7 +78,7 @@ AutoResult CXebAuto::ExportResultCurve(const std::string& path, std::int16_t qua
     return Run(
         [&](CCall& c)
         {
-            RefuseOpenDocumentFile(path, true);
+            RefuseOpenDocumentFile(c.Doc(), path, true);
             std::string reason;
             if (!Vexal::ExportResultCurve(c.Model(), path, quantity, increment - 1, reason))
                 Refuse(reason);
@@ -88,7 +89,7 @@ AutoResult CXebAuto::ExportPushoverCurve(const std::string& path)
     return Run(
         [&](CCall& c)
         {
-            RefuseOpenDocumentFile(path, true);
+            RefuseOpenDocumentFile(c.Doc(), path, true);
             std::string reason;
             if (!Vexal::ExportPushoverCurve(c.Model(), path, reason)) Refuse(reason);
         });
@@ -98,7 +99,7 @@ AutoResult CXebAuto::ExportPYCurve(const std::string& path, std::int16_t node)
     return Run(
         [&](CCall& c)
         {
-            RefuseOpenDocumentFile(path, true);
+            RefuseOpenDocumentFile(c.Doc(), path, true);
             std::string reason;
             if (!Vexal::ExportPYCurve(c.Model(), path, node, reason)) Refuse(reason);
         });
@@ -142,7 +143,7 @@ AutoResult CXebAuto::ExportGraphicalOutput(const std::string& path, std::int32_t
         [&](CCall& c)
         {
             if (path.empty()) Refuse("no file name for the picture");
-            RefuseOpenDocumentFile(path);
+            RefuseOpenDocumentFile(c.Doc(), path);
             Plot::ResultsPlot plot;
             plot.SetShown(displacements != 0, rotations != 0, pressure != 0, bending != 0,
                           shear != 0);

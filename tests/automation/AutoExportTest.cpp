@@ -9,7 +9,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Xeb;
 using namespace XebAutoTest;
@@ -120,12 +124,22 @@ TEST_F(Exports, ABadPathIsRefusedWithItsReasonAndWritesNothing)
     EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.txt"));
 }
 
-// Another client (or the same one) exporting onto the working copy or the backup of an
-// open model, under any spelling of its path: every export is refused with its reason and
-// the model's files are left as they were.
-TEST_F(Exports, TheWorkingFilesOfAnOpenModelAreNoExportTargetsUnderAnySpelling)
+// Another client (or the same one) exporting onto the file of an open model, its working
+// copy or its backup, under any spelling of its path: every export is refused with its
+// reason and the model's files are left as they were. A model open in another instance of
+// the program (another process on the same working folder) is known by its locks. The
+// owner saves its model afterwards as ever.
+TEST_F(Exports, TheFilesOfAnOpenModelAreNoExportTargetsUnderAnySpelling)
 {
     namespace fs = std::filesystem;
+    const fs::path model = dir / "job.xbw";
+    const fs::path here = model.parent_path();
+    // Other names of the model, made before it opens (a new name changes the file's change
+    // time, which its owner's Save takes for a change on disk).
+    const fs::path modelLink = here / "link to the model.txt";
+    fs::create_symlink(model, modelLink);
+    const fs::path hardLink = here / "another name of the model.txt";
+    fs::create_hard_link(model, hardLink);
     // Another client opens the saved model: it has a working copy, and a backup once written.
     CXebAuto owner{host};
     std::int16_t status = -1;
@@ -137,12 +151,40 @@ TEST_F(Exports, TheWorkingFilesOfAnOpenModelAreNoExportTargetsUnderAnySpelling)
     const fs::path backup = opened->Doc().m_sBackupPath;
     ASSERT_TRUE(fs::exists(working));
     ASSERT_TRUE(fs::exists(backup));
-    const std::string workingBytes = Slurp(working.string());
-    const std::string backupBytes = Slurp(backup.string());
 
-    const fs::path link = fs::path(dir / "link to the working copy.txt");
-    fs::create_symlink(working, link);
+    // Another instance of the program has a model of its own open: a process of its own
+    // that holds the model until the test lets it go.
+    const fs::path elsewhere = here / "elsewhere.xbw";
+    fs::copy_file(model, elsewhere);
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t instance = ::fork();
+    ASSERT_GE(instance, 0);
+    if (instance == 0)
+    {
+        ::close(ready[0]);
+        ::close(done[1]);
+        CDocumentFiles files(opened->WorkingFolder());
+        std::error_code ec;
+        const char held = files.OpenCopy(elsewhere, ec) ? 'y' : 'n';
+        (void)!::write(ready[1], &held, 1);
+        char end;
+        (void)!::read(done[0], &end, 1); // until the test closes its end
+        files.Close();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(done[0]);
+    char held = 'n';
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ASSERT_EQ(held, 'y');
+
     const fs::path folder = working.parent_path();
+    const fs::path link = here / "link to the working copy.txt";
+    fs::create_symlink(working, link);
+    const fs::path elsewhereLink = here / "another name of the other model.txt";
+    fs::create_hard_link(elsewhere, elsewhereLink);
     const std::vector<fs::path> spellings = {
         working,
         backup,
@@ -152,7 +194,20 @@ TEST_F(Exports, TheWorkingFilesOfAnOpenModelAreNoExportTargetsUnderAnySpelling)
         fs::relative(working),
         link,
         fs::path(working.string() + ".lock"),
+        model,
+        here / "." / "job.xbw",
+        fs::path(here.string() + "//job.xbw"),
+        here / ".." / here.filename() / "job.xbw",
+        fs::relative(model),
+        modelLink,
+        hardLink,
+        elsewhere,
+        fs::relative(elsewhere),
+        elsewhereLink,
     };
+    std::map<fs::path, std::string> bytes;
+    for (const fs::path& file : {model, working, backup, elsewhere})
+        bytes[file] = Slurp(file.string());
     for (CXebAuto* client : {&object, &owner})
         for (const fs::path& spelling : spellings)
         {
@@ -165,16 +220,28 @@ TEST_F(Exports, TheWorkingFilesOfAnOpenModelAreNoExportTargetsUnderAnySpelling)
                   client->ExportPYCurve(p, 0), client->ExportGraphicalOutput(p, 1, 1, 1, 1, 1)})
             {
                 EXPECT_TRUE(Refused(r));
-                EXPECT_NE(r.reason.find("is the working copy or backup of an open model"),
+                EXPECT_NE(r.reason.find(" is the file of an open model, or the working copy or "
+                                        "backup of one; choose another file"),
                           std::string::npos)
                     << r.reason;
             }
-            EXPECT_EQ(Slurp(working.string()), workingBytes);
-            EXPECT_EQ(Slurp(backup.string()), backupBytes);
+            for (const auto& [file, kept] : bytes)
+                EXPECT_TRUE(Slurp(file.string()) == kept) << file;
             EXPECT_TRUE(fs::is_symlink(link));
+            EXPECT_TRUE(fs::is_symlink(modelLink));
+            EXPECT_TRUE(fs::equivalent(hardLink, model));
         }
+    // The owner's model is its own to save, nothing changed it on disk.
+    EXPECT_TRUE(Ok(owner.Save()));
     // Beside them, an ordinary file is written as ever.
     EXPECT_TRUE(Ok(object.ExportTextOutput(dir / "report.txt")));
+
+    // The other instance closes its model: its file is an export target again.
+    ::close(done[1]);
+    int exit = -1;
+    ASSERT_EQ(::waitpid(instance, &exit, 0), instance);
+    EXPECT_TRUE(Ok(object.ExportTextOutput(elsewhere)));
+    ::close(ready[0]);
 }
 
 TEST_F(Exports, ResultCurveHoldsOnePointPerNodeWithTheMomentBelowAStep)

@@ -226,3 +226,69 @@ TEST_F(Files, ASaveThatDoesNotMoveLeavesTheDocumentWhereItWas)
 }
 
 } // namespace
+
+namespace
+{
+
+// The files of an open model that no export may replace: its own file under any spelling
+// (another hard link included), known by its open locks in the working folder, and its
+// working copy and backup. A save of the document over its own file is still its own.
+// Once the document closes, nothing is held.
+TEST_F(Files, TheFilesOfAnOpenModelAreKnownUnderEverySpellingUntilItCloses)
+{
+    Put(user / "Pile A.xbw", "v1");
+    Put(user / "Pile B.xbw", "other");
+    fs::create_symlink(user / "Pile A.xbw", user / "link.xbw");
+    fs::create_hard_link(user / "Pile A.xbw", user / "second name.xbw");
+    CDocumentFiles doc(wf);
+    std::error_code ec;
+    ASSERT_TRUE(doc.OpenCopy((user / "Pile A.xbw").string(), ec)) << ec.message();
+    ASSERT_TRUE(doc.Save(doc.Backup(), Text("backup")).Ok());
+    const fs::path cwd = fs::current_path();
+    fs::current_path(user);
+    const std::vector<fs::path> model = {
+        user / "Pile A.xbw",
+        user / "." / "Pile A.xbw",
+        fs::path(user.string() + "//Pile A.xbw"),
+        user / ".." / "user" / "Pile A.xbw",
+        "Pile A.xbw",
+        "./Pile A.xbw",
+        user / "link.xbw",
+        user / "second name.xbw",
+    };
+    for (const fs::path& p : model)
+    {
+        EXPECT_TRUE(IsOpenDocumentFile(p, wf)) << p;
+        // Without the working folder only the working copies and backups are known.
+        EXPECT_FALSE(IsOpenDocumentFile(p)) << p;
+    }
+    for (const fs::path& p : {doc.WorkingCopy(), doc.Backup()})
+    {
+        EXPECT_TRUE(IsOpenDocumentFile(p, wf)) << p;
+        EXPECT_TRUE(IsOpenDocumentFile(p)) << p;
+    }
+    // The open locks themselves.
+    int locks = 0;
+    for (const auto& entry : fs::directory_iterator(wf))
+        if (entry.path().filename().string().rfind("open-", 0) == 0)
+        {
+            EXPECT_TRUE(IsOpenDocumentFile(entry.path(), wf)) << entry.path();
+            ++locks;
+        }
+    EXPECT_EQ(locks, 2);
+    for (const fs::path& p : {user / "Pile B.xbw", user / "new.xbw", wf / "Pile B_M.xbw"})
+        EXPECT_FALSE(IsOpenDocumentFile(p, wf)) << p;
+    fs::current_path(cwd);
+
+    // The document saves its own file, and the file is known still (a new file now).
+    EXPECT_TRUE(doc.Save(user / "Pile A.xbw", Text("v2")).Ok());
+    EXPECT_EQ(Slurp(user / "Pile A.xbw"), "v2");
+    EXPECT_TRUE(IsOpenDocumentFile(user / "Pile A.xbw", wf));
+
+    doc.Close();
+    for (const fs::path& p : model)
+        EXPECT_FALSE(IsOpenDocumentFile(user / p, wf)) << p;
+    EXPECT_TRUE(fs::is_empty(wf)) << "the open locks go with the document";
+}
+
+} // namespace

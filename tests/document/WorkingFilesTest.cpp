@@ -1,5 +1,6 @@
 #include "document/WorkingFiles.h"
 
+#include "document/AnalyseFile.h"
 #include "tests/document/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <sstream>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -200,6 +203,97 @@ TEST(SafeWrite, FollowsALinkAndCopiesAnEmptyFile)
     std::ofstream(tmp.path / "empty");
     ASSERT_TRUE(ReplaceFileSafely(tmp.path / "empty", real, ec)) << ec.message();
     EXPECT_EQ(Slurp(real), "");
+}
+
+} // namespace
+
+namespace
+{
+
+// The runs of the batch tool side by side: each on its own file of one folder, all with one
+// working folder. Each run cleans the working folder and the model folder the instant any
+// of its files has been made and not yet locked (the worst moment for it at which another
+// run can start), so a file of a run that another run's clean-up could take is taken every
+// time, not by chance. Every run must end as it ends alone, and leave nothing behind.
+TEST(RunsSideBySide, RunsAtOnceInOneWorkingFolderEachEndAsTheyDoAlone)
+{
+    namespace fs = std::filesystem;
+    const TempFolder models, state;
+    const fs::path work = state.path / "xeb" / "work";
+    constexpr int kRuns = 8, kRounds = 25;
+    for (int i = 0; i < kRuns; ++i)
+        fs::copy_file(fs::path(XEB_SOURCE_DIR) / "examples" / "rock-socket.xbw",
+                      models.path / ("run " + std::to_string(i) + ".xbw"));
+    // Alone, without any clean-up between: what every run must do again.
+    const char* old = std::getenv("XDG_STATE_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_STATE_HOME", state.path.c_str(), 1);
+    std::ostringstream aloneLog;
+    const CAnalyseFileResult alone =
+        AnalyseFileWithoutWindow((models.path / "run 0.xbw").string(), aloneLog);
+    if (old)
+        ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_STATE_HOME");
+    ASSERT_EQ(alone.status, AnalyseFileStatus::Sound) << aloneLog.str();
+    ASSERT_GT(alone.increments, 0);
+    fs::remove(alone.savedPath);
+
+    std::vector<pid_t> children;
+    for (int i = 0; i < kRuns; ++i)
+    {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid > 0)
+        {
+            children.push_back(pid);
+            continue;
+        }
+        // The run: its own exit code says how it ended (0 as alone, else the round + 1).
+        ::setenv("XDG_STATE_HOME", state.path.c_str(), 1);
+        SetAfterCreateHook(
+            [&](const fs::path&)
+            {
+                CleanStaleWorkingFiles(work);
+                CleanStaleModelTemporaries(models.path);
+            });
+        const std::string path = (models.path / ("run " + std::to_string(i) + ".xbw")).string();
+        int code = 0;
+        for (int round = 0; round < kRounds && code == 0; ++round)
+        {
+            std::ostringstream log;
+            const CAnalyseFileResult r = AnalyseFileWithoutWindow(path, log);
+            if (r.status != alone.status || r.increments != alone.increments ||
+                log.str() != aloneLog.str() || r.savedPath != AnalysedFilePath(path))
+            {
+                std::fprintf(stderr, "%s, round %d:\n%s", path.c_str(), round, log.str().c_str());
+                code = round + 1;
+            }
+        }
+        std::fflush(stderr);
+        ::_exit(code);
+    }
+    for (const pid_t pid : children)
+    {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "a run ended otherwise than alone (status " << status << ")";
+    }
+    // Nothing left: no working copy, lock or temporary file, and beside the models only
+    // their analysed copies.
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(work))
+        left.push_back(entry.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left.front();
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(models.path))
+    {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.rfind("run ", 0) == 0 && name[0] != '.') << name;
+        ++files;
+    }
+    EXPECT_EQ(files, 2 * kRuns);
 }
 
 } // namespace

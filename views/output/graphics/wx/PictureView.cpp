@@ -1,4 +1,5 @@
 #include "views/output/graphics/wx/PictureView.h"
+#include "document/WorkingFiles.h"
 
 #include "views/output/graphics/PlotDC.h"
 #include "views/output/graphics/wx/PictureFiles.h"
@@ -192,6 +193,12 @@ bool CPictureView::SavePicture(const std::string& path, std::string& error, bool
     if (!ViewDoc())
     {
         error = "no document";
+        return false;
+    }
+    // Never over an open model (of any window or instance), its working copy or backup.
+    if (IsOpenDocumentFile(path, ViewDoc()->Doc().Context().workingFolder))
+    {
+        error = OpenDocumentFileRefusal(path);
         return false;
     }
     const wxSize page =
