@@ -1,11 +1,12 @@
-// The desktop's own exports (the text report's Export, a picture saved from a plot or a
-// chart) never replace an open model: its file under any spelling, its working copy or its
-// backup, of this document or of another one.
+// The desktop's own exports (the text report's Export, a table's Export, a picture saved from
+// a plot or a chart) never replace an open model: its file under any spelling, its working copy or
+// its backup, of this document or of another one.
 #include "ExampleDoc.h"
 #include "GuiTestSupport.h"
 #include "app/gui/DocView.h"
 #include "app/gui/XebApp.h"
 #include "views/common/ViewKinds.h"
+#include "views/input/tables/wx/TableView.h"
 #include "views/output/graphics/wx/GraphicsView.h"
 #include "views/output/report/wx/ResultsView.h"
 
@@ -44,6 +45,8 @@ TEST(DesktopExports, TheFilesOfOpenModelsAreNoTargetsOfTheReportOrAPicture)
     ASSERT_NE(plot, nullptr);
     auto* report = dynamic_cast<ResultsView*>(ViewHost().OpenView(ex.doc, TplTextResults));
     ASSERT_NE(report, nullptr);
+    auto* table = dynamic_cast<CTableView*>(ViewHost().OpenView(ex.doc, TplSoil));
+    ASSERT_NE(table, nullptr);
     GuiTest::Pump(300);
 
     const fs::path folder = ex.Folder();
@@ -83,6 +86,11 @@ TEST(DesktopExports, TheFilesOfOpenModelsAreNoTargetsOfTheReportOrAPicture)
         EXPECT_NE(why.find(" is the file of an open model, or the working copy or backup of one"),
                   std::string::npos)
             << why;
+        why.clear();
+        EXPECT_FALSE(table->ExportTo(target.string(), why));
+        EXPECT_NE(why.find(" is the file of an open model, or the working copy or backup of one"),
+                  std::string::npos)
+            << why;
         for (const auto& [file, kept] : bytes)
             EXPECT_TRUE(ReadAll(file) == kept) << file;
         EXPECT_TRUE(fs::is_symlink(link));
@@ -91,6 +99,8 @@ TEST(DesktopExports, TheFilesOfOpenModelsAreNoTargetsOfTheReportOrAPicture)
     std::string why;
     EXPECT_TRUE(report->ExportTo((folder / "report.txt").string(), why)) << why;
     EXPECT_TRUE(plot->SavePicture((folder / "plot.svg").string(), why)) << why;
+    EXPECT_TRUE(table->ExportTo((folder / "soils.txt").string(), why)) << why;
+    EXPECT_NE(ReadAll(folder / "soils.txt").find('\t'), std::string::npos);
 }
 
 } // namespace

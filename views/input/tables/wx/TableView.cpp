@@ -1,6 +1,8 @@
 #include "views/input/tables/wx/TableView.h"
+#include "document/WorkingFiles.h"
 
 #include "views/common/ViewKinds.h"
+#include "views/common/wx/ViewDocument.h"
 #include "views/input/tables/MomCurvTable.h"
 #include "views/input/tables/SectionTable.h"
 #include "views/input/tables/TableFactory.h"
@@ -12,7 +14,6 @@
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
-#include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/html/htmprint.h>
@@ -786,6 +787,22 @@ void CTableView::Export()
     wxFileDialog dlg(m_pGrid, "Export", "", wxString::FromUTF8(m_pCore->Title()) + ".txt",
                      "Text (tab separated) (*.txt)|*.txt", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dlg.ShowModal() != wxID_OK) return;
+    std::string reason;
+    if (!ExportTo(dlg.GetPath().utf8_string(), reason))
+        wxMessageBox(wxString::FromUTF8(reason), "Export", wxOK | wxICON_ERROR, m_pGrid);
+}
+
+bool CTableView::ExportTo(const std::string& path, std::string& reason)
+{
+    // Never over an open model (of any window or instance), its working copy or backup; and
+    // through a temporary file, so a failed write leaves the file that was there.
+    CViewDocument* doc = ViewDocumentOf(this);
+    if (Xeb::IsOpenDocumentFile(path, doc ? doc->Doc().Context().workingFolder
+                                          : Xeb::DefaultWorkingFolder()))
+    {
+        reason = Xeb::OpenDocumentFileRefusal(path);
+        return false;
+    }
     std::string text;
     for (const auto& row : TableTexts(*m_pCore))
     {
@@ -793,10 +810,12 @@ void CTableView::Export()
             text += (i ? "\t" : "") + row[i];
         text += "\n";
     }
-    wxFFile file(dlg.GetPath(), "wb");
-    if (!file.IsOpened() || !file.Write(text.data(), text.size()) || !file.Close())
-        wxMessageBox("The table could not be written to " + dlg.GetPath() + ".", "Export",
-                     wxOK | wxICON_ERROR, m_pGrid);
+    std::error_code ec;
+    if (Xeb::WriteFileSafely(
+            path, [&text](std::ostream& out) { return static_cast<bool>(out << text); }, ec))
+        return true;
+    reason = "The table could not be written to " + path + " (" + ec.message() + ").";
+    return false;
 }
 
 wxPrintout* CTableView::OnCreatePrintout()

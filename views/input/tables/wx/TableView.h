@@ -64,6 +64,10 @@ public:
     bool IsCommandEnabled(int id);
     // The printout of File Print: the table's headings and rows.
     wxPrintout* OnCreatePrintout() override;
+    // Writes the table's text (tab separated) to path, as Export does after its dialog; false
+    // with the reason when the file cannot be written or is an open model's (its file,
+    // working copy or backup), which is then left as it was.
+    bool ExportTo(const std::string& path, std::string& reason);
 
 private:
     void OnCellChanging(wxGridEvent& e);
