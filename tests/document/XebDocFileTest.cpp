@@ -925,6 +925,60 @@ TEST_F(File, AFileHoldingWhatThisVersionDoesNotReadAsksBeforeASaveDropsIt)
     }
 }
 
+// A module given as null or {} holds nothing: one this version does not know is skipped
+// without a word, a known one is an empty module (as [] is). Nothing is lost, so a save over
+// the file asks nothing (desktop) and is not refused (automation).
+TEST_F(File, ModulesGivenAsNullOrAnEmptyObjectAreSkippedAndASaveOverTheFileAsksNothing)
+{
+    XebData model;
+    ModuleTest::Populate(model);
+    rapidjson::Document json;
+    json.Parse(ModuleTest::WriteToText(model, true).c_str());
+    auto& alloc = json.GetAllocator();
+    rapidjson::Value& modules = json["XebDataFile"][0];
+    modules.AddMember("FutureData", rapidjson::Value(), alloc);
+    modules.AddMember("OtherData", rapidjson::Value(rapidjson::kObjectType), alloc);
+    modules.RemoveMember("Surcharges");
+    modules.AddMember("Surcharges", rapidjson::Value(), alloc);
+    modules.RemoveMember("Restraints");
+    modules.AddMember("Restraints", rapidjson::Value(rapidjson::kObjectType), alloc);
+    // Nothing beside the module object either.
+    json.AddMember("Extra", rapidjson::Value(rapidjson::kArrayType), alloc);
+    json["XebDataFile"].PushBack(rapidjson::Value(rapidjson::kObjectType), alloc);
+    // The file's list of modules, as the program writes it for such a model.
+    for (auto& entry : modules["JsonSchema"][0]["ModuleRecords"].GetArray())
+    {
+        const std::string name = entry["Module"].GetString();
+        if (name == "Surcharges" || name == "Restraints") entry["Records"].SetInt(0);
+    }
+    const fs::path path = user / "empty-modules.json";
+    const std::string text = ModuleTest::JsonText(json);
+    std::ofstream(path, std::ios::binary) << text;
+    for (const bool automation : {false, true})
+    {
+        SCOPED_TRACE(automation ? "automation" : "desktop");
+        std::ofstream(path, std::ios::binary) << text;
+        ctx.runMode = automation ? Xeb::RunAutomation : Xeb::RunInteractive;
+        ctx.automation = automation;
+        host.messages.clear();
+        host.defaults.clear();
+        auto d = Another();
+        ASSERT_TRUE(d->OnOpenDocument(path.string()));
+        EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+        EXPECT_TRUE(d->UnreadContent().empty());
+        EXPECT_FALSE(d->ReadInPart());
+        EXPECT_TRUE(d->m_model.m_vSurcharges.empty());
+        EXPECT_TRUE(d->m_model.m_vRestraints.empty());
+        EXPECT_EQ(d->m_model.m_vResults.size(), model.m_vResults.size());
+        EXPECT_TRUE(automation ? d->OnSaveDocument(path.string()) : d->Save());
+        EXPECT_TRUE(host.defaults.empty()) << "nothing asked";
+        EXPECT_NE(Slurp(path), text);
+        d->OnCloseDocument();
+    }
+    ctx.runMode = Xeb::RunInteractive;
+    ctx.automation = false;
+}
+
 // Two documents (two desktops) on one file: the second hears that the first has it open, and
 // a save over a file that the other saved since asks first instead of dropping that save.
 TEST_F(File, TwoDocumentsOnOneFileSayingSoAndNeverDroppingTheOthersSave)
@@ -1301,9 +1355,9 @@ TEST_F(File, ALinkPlantedAtTheOpenLocksNameIsToldAndNeverFollowed)
 }
 
 // An analysed model whose file is cut inside its results module, or spoilt in a module after
-// it: either way the model is read in part, says so in its title and status bar and needs
-// Save As. Its results go either way: not whole, or made by an analysis of the whole model
-// (saved under a new name beside what was read, they would pass for its results).
+// it: either way the model is read in part, says so in one message, in its title and status
+// bar and needs Save As. Its results go either way: not whole, or made by an analysis of the
+// whole model (saved under a new name beside what was read, they would pass for its results).
 TEST_F(File, AModelReadInPartSaysSoAndShowsNoResultsOfAModuleNotReadWhole)
 {
     const fs::path path = user / "analysed.xbw";
@@ -1323,12 +1377,17 @@ TEST_F(File, AModelReadInPartSaysSoAndShowsNoResultsOfAModuleNotReadWhole)
     {
         const char* what;
         std::string text;
+        const char* told; // in the one message, after where reading stopped
     };
     const Case cases[] = {
-        {"cut inside the results module", whole.substr(0, (results + resultsEnd) / 2)},
+        {"cut inside the results module", whole.substr(0, (results + resultsEnd) / 2),
+         "Reading stopped at the module \"Xeb Results\"; these modules were not read: \"Xeb "
+         "Results\". The model holds only the modules before it. The results in the file are not "
+         "whole, and the model holds no results: analyse it again. Xeb Results: "},
         {"a module it cannot read after the results",
          whole.substr(0, resultsEnd + 5) + "MODULE 999999 1 0 1 \"Bogus\"\n1 ;\nEND\n" +
-             whole.substr(resultsEnd + 5)},
+             whole.substr(resultsEnd + 5),
+         "Reading stopped at the module \"Bogus\"; these modules were not read: \"Bogus\", "},
     };
     for (const Case& c : cases)
     {
@@ -1339,10 +1398,14 @@ TEST_F(File, AModelReadInPartSaysSoAndShowsNoResultsOfAModuleNotReadWhole)
         }
         host.calls.clear();
         host.statuses.clear();
+        host.messages.clear();
         auto d = Another();
         ASSERT_TRUE(d->OnOpenDocument(cut.string()));
         EXPECT_TRUE(d->ReadInPart());
         EXPECT_TRUE(d->m_model.m_vResults.empty());
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_NE(host.messages[0].find(c.told), std::string::npos) << host.messages[0];
+        EXPECT_EQ(host.messages[0].find("read whole"), std::string::npos) << host.messages[0];
         EXPECT_NE(std::find(host.calls.begin(), host.calls.end(), "title cut.xbw (read in part)"),
                   host.calls.end());
         ASSERT_EQ(host.statuses.size(), 1u);
@@ -1491,7 +1554,8 @@ TEST_F(File, AJsonModelWithCutResultsOpensWholeWithoutThem)
         // A member left out of the input: the results, whole, were made from other input.
         {"the titles without the program's version",
          [](rapidjson::Value& m) { m["Titles"][0].RemoveMember("ProgramVersion"); }, false,
-         "ProgramVersion: missing; the field keeps its default \"20.0.0\"\nWarning reading data - the "
+         "ProgramVersion: missing; the field keeps its default \"20.0.0\"\nWarning reading data - "
+         "the "
          "model differs from the input its results were made from (above): its results were "
          "set aside"},
     };
