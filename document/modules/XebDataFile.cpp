@@ -445,13 +445,18 @@ int WriteModules(FileIO::CDataFile& file, XebData& model, const ModuleMessageSin
 namespace
 {
 
+// "record", "2 records".
+std::string RecordsText(int n)
+{
+    return n == 1 ? std::string("record") : std::to_string(n) + " records";
+}
+
 // A module of input not read whole, as the lists of what the model lacks name it: "Soil Data",
 // or "Xeb Levels Data (read in part: the model holds its first 2 records)".
 std::string NotReadWhole(const std::string& description, int held)
 {
     if (held <= 0) return description;
-    return description + " (read in part: the model holds its first " +
-           (held == 1 ? std::string("record") : std::to_string(held) + " records") + ")";
+    return description + " (read in part: the model holds its first " + RecordsText(held) + ")";
 }
 
 // Reads one module; on failure `held` is the number of its records that the model holds (those
@@ -518,8 +523,16 @@ int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, i
         if (result == 0) state.moduleFailed = true;
         return result;
     }
-    // A record that cannot be read fails its module; the message names the module.
-    if (!problem.empty()) Report(sink, "Error reading data - " + description + ": " + problem);
+    // A record that cannot be read fails its module; the message names the module, and in JSON
+    // (where reading goes on) the records before it that the model holds. (Text: the message
+    // of where reading stopped says so.)
+    if (result == 0) held = std::max(0, helper->GetNumDataItems() - before);
+    if (!problem.empty())
+        Report(sink, "Error reading data - " + description + ": " + problem +
+                         (file.IsJson() && held > 0
+                              ? ". The module was read in part: the model holds its first " +
+                                    RecordsText(held) + ", those before the one that failed"
+                              : std::string()));
     // A module that stopped part-way left the rest of its members unasked: not told as unknown.
     if (result == 0 && read)
     {
@@ -543,7 +556,7 @@ int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, i
     if (result == 0)
     {
         state.moduleFailed = true;
-        held = std::max(0, helper->GetNumDataItems() - before);
+        if (held == 0) held = std::max(0, helper->GetNumDataItems() - before);
         AddOnce(state.unreadModules, NotReadWhole(description, held));
     }
     return result;
@@ -576,9 +589,8 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
     text += "Reading stopped at the module " + Quoted(description);
     std::string notRead;
     if (held > 0)
-        text += ", read in part: the model holds its first " +
-                (held == 1 ? std::string("record") : std::to_string(held) + " records") +
-                " of the " + std::to_string(count) + " its header counts";
+        text += ", read in part: the model holds its first " + RecordsText(held) + " of the " +
+                std::to_string(count) + " its header counts";
     else
     {
         notRead = Quoted(description);

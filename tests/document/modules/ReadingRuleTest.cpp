@@ -430,6 +430,39 @@ TEST(TextReadingRule, ReadingStoppedAtAModuleOfInputNamesEveryModuleNotRead)
                 back.m_vSections.empty());
 }
 
+// A JSON module of input whose second record cannot be read: the model holds the first, and
+// the message and the list of what the model lacks say so (not "not read").
+TEST(JsonReadingRule, AModuleThatFailsPartWayNamesTheRecordsTheModelHolds)
+{
+    XebData model;
+    ModuleTest::Populate(model);
+    rapidjson::Document doc;
+    doc.Parse(ModuleTest::WriteToText(model, true).c_str());
+    rapidjson::Value& sections = doc["XebDataFile"][0]["PileSectionData"];
+    ASSERT_GE(sections.Size(), 1u);
+    while (sections.Size() > 1)
+        sections.PopBack();
+    rapidjson::Value second(sections[0], doc.GetAllocator());
+    rapidjson::Document broken(&doc.GetAllocator());
+    broken.Parse("{\"SecComponents\": [{\"SecOutline\": \"RECT banana\"}]}");
+    second["Section"].CopyFrom(broken, doc.GetAllocator());
+    sections.PushBack(second, doc.GetAllocator());
+    XebData back;
+    const XebFileResult result = ReadXebData(ModuleTest::JsonText(doc), true, back);
+    const std::string all = Joined(result.messages);
+    EXPECT_FALSE(result.ok) << all;
+    EXPECT_EQ(back.m_vSections.size(), 1u);
+    EXPECT_NE(all.find("Error reading data - Pile Section Data: "), std::string::npos) << all;
+    EXPECT_NE(all.find(". The module was read in part: the model holds its first record, those "
+                       "before the one that failed"),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(result.state.unreadModules,
+              std::vector<std::string>{
+                  "Pile Section Data (read in part: the model holds its first record)"});
+    EXPECT_TRUE(back.m_vResults.empty());
+}
+
 // One file of each kind a reader must take whole, opened as the desktop and the batch tool
 // open it and analysed: a member left out (its default named), a record a script added (the
 // difference named), another writer's file (no list of modules, no titles or history, its
