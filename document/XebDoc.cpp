@@ -414,6 +414,18 @@ bool CXebDoc::ReadModelFile(const std::string& path, const std::string& ext)
     }
     file.SetLegacyCodepage(0);
 
+    // Nothing is said while the model is read: while a message is up the desktop's panes show
+    // the model, and the model half read is not the file's (the general-data pane gives a
+    // model by level without pile levels its toe, which the levels read after it would
+    // follow). What there is to say is said, and a newer version's file asked about, once the
+    // modules are read.
+    std::vector<std::string> said;
+    auto sayWhatWasRead = [this, &said]
+    {
+        for (const std::string& text : said)
+            Message(text);
+        said.clear();
+    };
     bool headerRead = false;
     bool headerFailed = false; // the titles module is there but could not be read
     try
@@ -443,25 +455,35 @@ bool CXebDoc::ReadModelFile(const std::string& path, const std::string& ext)
             Message(Text::CannotOpenFile, MessageButtons::Ok, MessageIcon::Error);
             return false;
         }
-        Message(Text::SkippingTitles);
+        said.emplace_back(Text::SkippingTitles);
     }
 
     const int cmp = m_model.ProgTitles().CompareVersion(m_ctx.program);
     const bool newer = cmp < 0;
     const bool older = cmp > 0;
+    ModuleReadState state;
+    bool complete = false;
+    try
+    {
+        complete = ReadDataFileBody(file, m_model, state,
+                                    [&said](const std::string& text) { said.push_back(text); });
+    }
+    catch (...)
+    {
+        sayWhatWasRead();
+        throw;
+    }
     if (newer && !m_ctx.automation)
     {
+        // Asked before anything read is said: No opens nothing.
         const std::string question =
             WithText(Text::NewerVersion, m_model.ProgTitles().ProgramVersion());
         if (Message(question, MessageButtons::YesNo, MessageIcon::Error, MessageAnswer::Yes) ==
             MessageAnswer::No)
             return false;
     }
-
     m_host.LogUsageEvent("file::open");
-    ModuleReadState state;
-    const bool complete =
-        ReadDataFileBody(file, m_model, state, [this](const std::string& text) { Message(text); });
+    sayWhatWasRead();
     m_bPartialFactorsAbsent = !state.partialFactorsRead;
     m_model.SectionsEdited();
     if (complete || json) CompleteSectionReinforcement();

@@ -747,9 +747,9 @@ void CAnalysisRun::Terminate(Data::Termination code, const std::string& message)
 void CAnalysisRun::RefusePrecision(double c)
 {
     const std::string limit = Scientific(kMaxConditionEstimate);
-    // The counts tried are built on the model itself and probed; it is given back as it was.
+    // The counts tried are built on copies of the model and probed as this run was set up.
     const NodeCountAdvice advice =
-        AdviseNodeCountOfModel(m_model, c > 0.0 ? c : 0.0, kMaxAnalysisNodes);
+        AdviseNodeCountOfModel(m_model, c > 0.0 ? c : 0.0, kMaxAnalysisNodes, &ProbeStiffness);
     if (c > 0.0)
     {
         // Nothing failed to invert: the refusal is the message.

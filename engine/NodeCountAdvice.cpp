@@ -1,6 +1,5 @@
 #include "engine/NodeCountAdvice.h"
 
-#include "engine/AnalysisRun.h"
 #include "engine/nodegen/NodeGenerator.h"
 #include "model/EngineUnits.h"
 #include "model/XebData.h"
@@ -8,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -110,71 +110,36 @@ bool GenerateAtMaximumNodes(XebData& model, int maxNodes)
     return true;
 }
 
-namespace
-{
-
-// The lists of a model that a regeneration and a probe change (with the general data, whose
-// maximum number of nodes a generated pile is made with), taken out of the model and
-// given back when it ends, whatever the exit.
-class KeptLists
-{
-public:
-    explicit KeptLists(XebData& model)
-        : m_model(model), m_nodes(model.m_vNodes), m_restraints(model.m_vRestraints),
-          m_loads(model.m_vLoads), m_pushover(model.m_vPushoverData), m_soils(model.m_vSoils),
-          m_curves(model.m_vPYCurves), m_general(model.m_General)
-    {
-        m_results.swap(model.m_vResults);
-        m_apiSand.swap(model.m_vApiSandCoeffs);
-    }
-    ~KeptLists()
-    {
-        m_model.m_vNodes = std::move(m_nodes);
-        m_model.m_vRestraints = std::move(m_restraints);
-        m_model.m_vLoads = std::move(m_loads);
-        m_model.m_vPushoverData = std::move(m_pushover);
-        m_model.m_vSoils = std::move(m_soils);
-        m_model.m_vPYCurves = std::move(m_curves);
-        m_model.m_General = m_general;
-        m_model.m_vResults.swap(m_results);
-        m_model.m_vApiSandCoeffs.swap(m_apiSand);
-    }
-    KeptLists(const KeptLists&) = delete;
-    KeptLists& operator=(const KeptLists&) = delete;
-
-private:
-    XebData& m_model;
-    std::vector<Data::RuzXebPile> m_nodes;
-    std::vector<Data::RuzPointData> m_restraints;
-    std::vector<Data::RuzLoadData> m_loads;
-    std::vector<Data::RuzXebPushoverData> m_pushover;
-    std::vector<Data::RuzXebSoil> m_soils;
-    std::vector<Data::RuzCurve> m_curves;
-    Data::RuzXebGeneral m_general;
-    std::vector<Data::RuzXebResult> m_results;
-    std::vector<Data::RuzAPI21SandPYCoeffs> m_apiSand;
-};
-
-} // namespace
-
-NodeCountAdvice AdviseNodeCountOfModel(XebData& model, double estimate, int nodeLimit)
+NodeCountAdvice AdviseNodeCountOfModel(const XebData& model, double estimate, int nodeLimit,
+                                       const ModelProbe& probe)
 {
     const int n = static_cast<int>(model.m_vNodes.size());
     // The pile a user gets who follows the advice: the node generator's at that maximum
     // where the program makes the nodes from the levels, else the evenly spaced one.
     const bool generated = HasGeneratedNodes(model);
+    // The model without the results of the run that was refused (nor any other): each
+    // count is built on a copy of it, which the probe may change as it will.
+    std::unique_ptr<XebData> pile;
     return AdviseNodeCount(n, estimate, nodeLimit,
-                           [&model, generated](int nodes)
+                           [&](int nodes)
                            {
                                try
                                {
-                                   const KeptLists kept(model);
+                                   if (!pile)
+                                   {
+                                       pile = model.Copy();
+                                       pile->m_vResults.clear();
+                                       pile->m_vStoredResults.clear();
+                                       pile->m_vPushoverResults.clear();
+                                       pile->m_vApiSandCoeffs.clear();
+                                   }
+                                   const std::unique_ptr<XebData> trial = pile->Copy();
                                    if (!generated)
-                                       RegenerateAtNodeCount(model, nodes);
-                                   else if (!GenerateAtMaximumNodes(model, nodes))
+                                       RegenerateAtNodeCount(*trial, nodes);
+                                   else if (!GenerateAtMaximumNodes(*trial, nodes))
                                        return StiffnessVerdict{.made = false};
-                                   StiffnessVerdict v = CAnalysisRun::ProbeStiffness(model);
-                                   v.nodes = static_cast<int>(model.m_vNodes.size());
+                                   StiffnessVerdict v = probe(*trial);
+                                   v.nodes = static_cast<int>(trial->m_vNodes.size());
                                    return v;
                                }
                                catch (const std::exception&)

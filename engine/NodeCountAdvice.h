@@ -15,6 +15,8 @@
 
 #include "engine/PrecisionCheck.h"
 
+#include <functional>
+
 namespace Vexal::Data
 {
 class XebData;
@@ -46,12 +48,16 @@ bool HasGeneratedNodes(const Data::XebData& model);
 // stays raised.
 bool GenerateAtMaximumNodes(Data::XebData& model, int maxNodes);
 
+// The verdict on the stiffness of a model (in the engine's units) at the nodes it holds, as a
+// run finds it (CAnalysisRun::ProbeStiffness). The model is the probe's own to change.
+using ModelProbe = std::function<StiffnessVerdict(Data::XebData&)>;
+
 // For a run of the model (in the engine's units) that was refused: estimate is its
 // condition estimate, 0 when its total stiffness could not be factorised. Each count tried
-// is built on the model (GenerateAtMaximumNodes where HasGeneratedNodes, else
-// RegenerateAtNodeCount) and probed to its condition estimate (CAnalysisRun::ProbeStiffness);
-// a count the generator cannot reach ends the search. The model is given back as it was,
-// general data, results and all.
-NodeCountAdvice AdviseNodeCountOfModel(Data::XebData& model, double estimate, int nodeLimit);
+// is built on a copy of the model without its results (GenerateAtMaximumNodes where
+// HasGeneratedNodes, else RegenerateAtNodeCount) and probed to its condition estimate; a
+// count the generator cannot reach ends the search. The model itself is only read.
+NodeCountAdvice AdviseNodeCountOfModel(const Data::XebData& model, double estimate, int nodeLimit,
+                                       const ModelProbe& probe);
 
 } // namespace Vexal::Engine

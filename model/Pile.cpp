@@ -144,8 +144,8 @@ void RuzPileSect::Read(FileIO::CDataFile& file, int version)
                                 "named \"" +
                                     Name() + "\")");
         {
-            // The section's own members follow the section's rules.
-            FileIO::MemberScope optional(file, FileIO::CDataFile::MemberRule::Optional);
+            // A member the section's object lacks keeps this record's value (an explicit
+            // section's member type, so that its width and EI stand) and is named.
             CSection& section = *this;
             JSONDecorator::ReadCSectionJson(file, section, true);
         }

@@ -351,6 +351,7 @@ void WriteHistoryRecord(FileIO::CDataFile& file, const CHistoryRecord& r)
 void ReadHistoryRecord(FileIO::CDataFile& file, CHistoryRecord& r)
 {
     using namespace ModelJsonId;
+    FileIO::ExpectedMembers expected(file);
     file.ReadInt(r.m_nSession, StorageName(HistorySession));
     file.ReadInt(r.m_nCode, StorageName(HistoryCode));
     file.ReadString(r.m_sText, StorageName(HistoryText));
@@ -396,9 +397,16 @@ bool ReadHistory(FileIO::CDataFile& file, CHistory& history, int count)
         {
             const rapidjson::Value& cur = file.GetCurrentRJObject();
             if (!cur.IsArray()) return false;
-            for (const auto& el : cur.GetArray())
+            for (rapidjson::SizeType i = 0; i < cur.Size(); ++i)
             {
-                if (!el.IsObject()) continue;
+                const rapidjson::Value& el = cur[i];
+                if (!el.IsObject())
+                {
+                    file.NoteReadByRule(KeyInfo(kHistoryModuleKey).m_sName + "[" +
+                                            std::to_string(i) + "]",
+                                        "no record; it is not read");
+                    continue;
+                }
                 file.SetCurrentRJObject(el);
                 CHistoryRecord r;
                 ReadHistoryRecord(file, r);

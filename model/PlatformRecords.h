@@ -322,7 +322,6 @@ class CModelData
 public:
     CModelData() = default;
     virtual ~CModelData() = default;
-    CModelData(const CModelData&) = delete;
     CModelData& operator=(const CModelData&) = delete;
 
     // The number of records of an input item; 0 here.
@@ -337,6 +336,11 @@ public:
     Data::CHistory& History() { return m_History; }
     const Data::CHistory& History() const { return m_History; }
 
+protected:
+    // For a model root's own explicit copy (XebData::Copy) alone.
+    CModelData(const CModelData&) = default;
+
+public:
     Data::CTitles m_Titles;
     Data::CProgTitles m_ProgTitles;
     Data::CUnit m_Units;

@@ -37,6 +37,21 @@ XebData::XebData()
     LoadCodeMaterials(code);
 }
 
+std::unique_ptr<XebData> XebData::Copy() const
+{
+    std::unique_ptr<XebData> copy(new XebData(*this));
+    // The kept widths and EIs are those of this model's section list: the copy's list,
+    // equal to it, keeps them as its own.
+    if (m_pStiffnessOf == m_vSections.data())
+        copy->m_pStiffnessOf = copy->m_vSections.data();
+    else
+    {
+        copy->m_vStiffness.clear();
+        copy->m_pStiffnessOf = nullptr;
+    }
+    return copy;
+}
+
 int XebData::GetRecordCount(int item) const
 {
     switch (FromStored<ExplorerItem>(item))
@@ -695,6 +710,39 @@ void XebData::FillRebarGrades(Util::CRebarHelper& rebars) const
         rebars.SetRebarGrade(code->second, n, m.Name() + "*", g.tag, g.barType, g.e, g.fy, g.strain,
                              g.density, g.thermal);
     }
+}
+
+std::optional<Design::CMatRebar> XebData::CodeRebarGradeNamed(const std::string& name) const
+{
+    const Design::ConcCodeData* data = Design::ConcCodePtr(GetConcCode());
+    if (!data) return std::nullopt;
+    for (const Design::CMatRebar& grade : data->RebarGrades())
+        if (grade.Tag() == name) return grade;
+    return std::nullopt;
+}
+
+std::vector<Design::CMatRebar> XebData::TakeCodeRebarGradeValues()
+{
+    std::vector<Design::CMatRebar> replaced;
+    for (Design::CMatRebar& m : m_vRebarMaterials)
+    {
+        const std::optional<Design::CMatRebar> grade = CodeRebarGradeNamed(m.Name());
+        if (!grade) continue;
+        Design::CMatRebar taken = m;
+        taken.SetE(grade->E());
+        taken.SetFy(grade->Fy());
+        taken.SetStrain(grade->Strain());
+        taken.SetDensity(grade->Density());
+        taken.SetThermal(grade->Thermal());
+        taken.SetBarType(grade->BarType());
+        taken.SetLabel(grade->Label());
+        taken.SetTag(grade->Tag());
+        if (taken == m) continue;
+        replaced.push_back(m);
+        m = taken;
+    }
+    if (!replaced.empty()) SectionsEdited();
+    return replaced;
 }
 
 bool XebData::MergeSectionMaterials(CSection& section)

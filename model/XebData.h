@@ -38,8 +38,12 @@ public:
 
     XebData();
     ~XebData() override = default;
-    XebData(const XebData&) = delete;
     XebData& operator=(const XebData&) = delete;
+
+    // A copy of the whole model, for work that must leave this one as it is (the engine
+    // tries the pile at other node counts on a copy). Never copied otherwise: one model
+    // root belongs to one document.
+    std::unique_ptr<XebData> Copy() const;
 
     // Record count of an input item (ExplorerItem 6 to 16; 0 for any other number).
     int GetRecordCount(int item) const override;
@@ -135,7 +139,18 @@ public:
     // The code's grades with those the model's materials use marked ("C30*", numbered as
     // the material), then the model's other materials: linear in the materials.
     void FillMaterialGrades(Util::CGradeHelper& grades, int kind) const;
+    // The model's rebar materials in the sections' grade list; a material that bears the
+    // name of a grade of the design code is listed as that grade, with the code's values.
     void FillRebarGrades(Util::CRebarHelper& rebars) const;
+    // The grade of the design code that stands for a rebar material of this name in the
+    // sections' grade list (FillRebarGrades): the first whose tag is the name; none when the
+    // code has no such grade.
+    std::optional<Design::CMatRebar> CodeRebarGradeNamed(const std::string& name) const;
+    // Gives each rebar material named as a grade of the design code the values of that grade,
+    // which the sections take for it (modulus, strength, strain, density, thermal coefficient,
+    // bar type and label), so that the model holds, shows and writes what an analysis uses.
+    // Returns each material whose values were not the code's, as it was.
+    std::vector<Design::CMatRebar> TakeCodeRebarGradeValues();
     bool MergeSectionMaterials(CSection& section);
 
     void SetPartialFactor(const RuzXebPartialFactor& pf) { m_PartialFactor = pf; }
@@ -181,6 +196,7 @@ public:
     RuzVersion m_Version;
 
 private:
+    XebData(const XebData&) = default;
     template <class Get> double Envelope(int node, int k, bool wantMax, Get get) const;
     // Width and EI of a section about either bending axis (m_bBendingAxis picks one).
     struct SectionStiffness

@@ -9,13 +9,16 @@
 # A crash is any of: a death by a signal or an abort (as ctest tells it); an exit status
 # of 128 + a signal (what a shell passes on when a program it ran died by that signal);
 # a line "CRASH: ..." in the test's output (how the project's scripts that start a program
-# tell its death); a sanitizer report anywhere in the test's whole output; the sanitizer
-# status (below) as the test's exit status. A stage where no test ran (none found, or
-# every one skipped or disabled) fails too. Every other failure fails the stage, unless
-# --retry is given (the GUI and bus stages, whose tests wait on the toolkit and the bus):
-# then a test that failed plainly or timed out is run once more, and the stage passes when
-# every such test passes its second run. Each of those is named at the end of the stage's
-# output and appended to FILE (one line, "<test> (<how its first run ended>)").
+# tell its death, and how the crash handler of the project's programs tells it while
+# XEB_CRASH_LINE is set, as the stage sets it: so a program whose death the test does not
+# see, a server that the session bus started, fails the stage when it crashes); a sanitizer
+# report anywhere in the test's whole output; the sanitizer status (below) as the test's
+# exit status. A stage where no test ran (none found, or every one skipped or disabled)
+# fails too. Every other failure fails the stage, unless --retry is given (the GUI and bus
+# stages, whose tests wait on the toolkit and the bus): then a test that failed plainly or
+# timed out is run once more, and the stage passes when every such test passes its second
+# run. Each of those is named at the end of the stage's output and appended to FILE (one
+# line, "<test> (<how its first run ended>)").
 #
 # The sanitizers end a program that they report on with the status 99 (exitcode in
 # ASAN_OPTIONS and UBSAN_OPTIONS, appended to what the caller gives), a status no program
@@ -87,6 +90,9 @@ tree=$PWD
 
 sanitizer_status=99
 export XEB_SANITIZER_STATUS=$sanitizer_status
+# Every program of the project that installs the crash handler, started by whatever test,
+# tells its crash on its error output as a line "CRASH: ..." (support/MiniDumper.h).
+export XEB_CRASH_LINE=1
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}exitcode=$sanitizer_status"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}exitcode=$sanitizer_status"
 

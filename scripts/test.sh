@@ -13,8 +13,9 @@ bash scripts/install-deps.sh
 JOBS=${JOBS:-$(nproc)}
 
 # Every stage runs its tests through scripts/ctest-stage.sh: a crash (a signal, an abort,
-# an exit status of 128 + a signal, a script's "CRASH:" line, the sanitizers' own status)
-# or a sanitizer report anywhere in a test's output fails the stage at once, and so does
+# an exit status of 128 + a signal, a "CRASH:" line of a script or of the crash handler of a
+# program a test started, the bus's server among them, the sanitizers' own status) or a
+# sanitizer report anywhere in a test's output fails the stage at once, and so does
 # any failure of a headless test and a stage where no test ran or every one was skipped.
 # Only a GUI or bus test (they wait on the toolkit and the bus, whose timing a busy machine
 # changes) that failed plainly or timed out is run once more (--retry); each failure stays

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
 #include <exception>
@@ -60,6 +61,7 @@ bool g_bStackSet = false;
 alignas(16) char g_alternateStack[256 * 1024];
 std::atomic<long> g_crashingThread{0};
 std::atomic<bool> g_sendReports{true};
+bool g_bTellCrash = false;
 
 void CopyTo(char* buffer, std::size_t size, const std::string& text)
 {
@@ -291,6 +293,48 @@ bool StartSender()
     return true;
 }
 
+// Appends text to a fixed buffer, cut at its end (async-signal-safe).
+void Append(char* buffer, std::size_t size, std::size_t& used, const char* text)
+{
+    for (; *text != '\0' && used + 1 < size; ++text)
+        buffer[used++] = *text;
+    buffer[used] = '\0';
+}
+
+void AppendDecimal(char* buffer, std::size_t size, std::size_t& used, unsigned long value)
+{
+    char digits[24];
+    int n = 0;
+    do
+    {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0 && n < 23);
+    char text[24];
+    for (int i = 0; i < n; ++i)
+        text[i] = digits[n - 1 - i];
+    text[n] = '\0';
+    Append(buffer, size, used, text);
+}
+
+// The crash line for the test stages, in one write so that no other output splits it; it
+// starts on a line of its own whatever was written before it.
+void WriteCrashLine(int sig)
+{
+    char line[512];
+    std::size_t used = 0;
+    Append(line, sizeof line, used, "\nCRASH: ");
+    Append(line, sizeof line, used, g_title);
+    Append(line, sizeof line, used, " (process ");
+    AppendDecimal(line, sizeof line, used, static_cast<unsigned long>(getpid()));
+    Append(line, sizeof line, used, ") died by signal ");
+    AppendDecimal(line, sizeof line, used, static_cast<unsigned long>(sig));
+    Append(line, sizeof line, used, " (");
+    Append(line, sizeof line, used, SignalName(sig));
+    Append(line, sizeof line, used, ")\n");
+    (void)!write(2, line, used);
+}
+
 void WriteNotice()
 {
     Put(2, "An error occurred in \"");
@@ -344,6 +388,7 @@ void OnSignal(int sig, siginfo_t* info, void* context)
         for (;;)
             pause(); // another thread is writing the report; the process ends with it
     }
+    if (g_bTellCrash) WriteCrashLine(sig);
     if (WriteReport(sig, info, context))
     {
         if (g_sendReports.load(std::memory_order_relaxed) && SenderUsable())
@@ -486,6 +531,8 @@ CMiniDumper::CMiniDumper()
     CopyTo(g_executable, sizeof g_executable, m_sExecutable);
     CopyTo(g_title, sizeof g_title, m_sTitle);
     g_exceptionText[0] = '\0';
+    const char* tell = std::getenv(kCrashLineVariable);
+    g_bTellCrash = tell != nullptr && tell[0] != '\0';
     g_senderArgv[0] = g_senderPath;
     g_senderArgv[1] = g_executable;
     g_senderArgv[2] = nullptr;

@@ -12,6 +12,12 @@ constexpr const char* kCrashSenderName = "vexal-crash-sender";
 // "<diagnostics folder><file version>_<title>.dmp" with async-signal-safe calls only, then
 // starts the sender with the program's path as its one argument (or writes a notice to
 // standard error), chains to the previous handler and ends the process by the signal.
+// When the environment variable named by kCrashLineVariable holds a value at construction
+// (the project's test stages set it), a crash first writes one line to standard error,
+//   CRASH: <title> (process <pid>) died by signal <n> (<name>)
+// the line by which a test stage tells a crash of a program that a test started, also one
+// whose death the test itself does not see (a server started by the session bus).
+constexpr const char* kCrashLineVariable = "XEB_CRASH_LINE";
 // The crash-reporting switch: while it is off a crash still leaves its report in the
 // diagnostics folder, but the sender is not started (the notice goes to standard error).
 // On at start.

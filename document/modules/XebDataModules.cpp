@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "document/modules/XebDataHelpers.h"
+#include "engine/checks/DataChecks.h"
 #include "model/legacy/LegacySections.h"
 #include "model/legacy/RuzGroundWater.h"
 #include "platform/core/Precondition.h"
@@ -163,6 +164,9 @@ int XebDataUnits::ReadDataElements(FileIO::CDataFile& file, int /*count*/, int v
         RuzGlobal::ReadRuzUnitFromFile(file, m_units, file.IsJson() ? -1 : version);
         if (file.IsJson())
         {
+            // The writer always writes the display units: a member left out keeps the
+            // model's units and is named.
+            FileIO::ExpectedMembers expected(file.File());
             file.SetBaseArrayRJItem();
             JSONDecorator::ReadUserDisplayUnitsJson(file, m_units);
             file.FinishCurrentObject();
@@ -429,6 +433,63 @@ template <class Material> int XebDataMaterial<Material>::ReadRecord(FileIO::CDat
     file.ReadEnd();
     m_list.push_back(material);
     return 1;
+}
+
+namespace
+{
+
+// "the file's E 190 GPa is not taken (the code's 200 GPa)" for each value of the grade that the
+// file gives otherwise; the values without a unit of their own by name.
+std::string ValuesNotTaken(const Design::CMatRebar& file, const Design::CMatRebar& code,
+                           const CUnit& units)
+{
+    std::vector<std::string> parts;
+    const auto value = [&](const char* what, double f, double c, Quantity q)
+    {
+        if (f == c) return;
+        parts.push_back(std::string("the file's ") + what + " " + Engine::ShownValue(units, f, q) +
+                        " is not taken (the code's " + Engine::ShownValue(units, c, q) + ")");
+    };
+    value("modulus E", file.E(), code.E(), DIM_STRESS);
+    value("yield strength", file.Fy(), code.Fy(), DIM_STRESS);
+    value("ultimate strain", file.Strain(), code.Strain(), DIM_STRAIN);
+    std::vector<std::string> others;
+    if (!(file.Density() == code.Density())) others.emplace_back("density");
+    if (!(file.Thermal() == code.Thermal())) others.emplace_back("thermal coefficient");
+    if (file.BarType() != code.BarType()) others.emplace_back("bar type");
+    if (file.Label() != code.Label()) others.emplace_back("label");
+    if (file.Tag() != code.Tag()) others.emplace_back("tag");
+    if (!others.empty())
+    {
+        std::string list;
+        for (std::size_t i = 0; i < others.size(); ++i)
+            list += (i == 0 ? "" : i + 1 == others.size() ? " and " : ", ") + others[i];
+        parts.push_back("the file's " + list + (others.size() == 1 ? " is" : " are") +
+                        " not taken (the code's)");
+    }
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        text += (i == 0 ? "" : "; ") + parts[i];
+    return text;
+}
+
+} // namespace
+
+int XebDataRebarMaterial::ReadDataElements(FileIO::CDataFile& file, int count, int version)
+{
+    m_list.clear();
+    const int result = XebDataMaterial<Design::CMatRebar>::ReadDataElements(file, count, version);
+    for (const Design::CMatRebar& was : m_model.TakeCodeRebarGradeValues())
+    {
+        const std::optional<Design::CMatRebar> code = m_model.CodeRebarGradeNamed(was.Name());
+        if (!code) continue;
+        file.File().NoteReadByRule("\"" + was.Name() + "\"",
+                                   "a grade of the design code " +
+                                       m_model.m_General.GetConcreteCodeName() +
+                                       " has this name, and the sections take that grade for it: " +
+                                       ValuesNotTaken(was, *code, m_model.Units()));
+    }
+    return result;
 }
 
 template class XebDataMaterial<Design::CMatConc>;

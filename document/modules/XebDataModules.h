@@ -413,17 +413,19 @@ class XebDataRebarMaterial final : public XebDataMaterial<Design::CMatRebar>
 {
 public:
     XebDataRebarMaterial(XebData& model, ModuleMessageSink sink)
-        : XebDataMaterial<Design::CMatRebar>(model.m_vRebarMaterials, std::move(sink))
+        : XebDataMaterial<Design::CMatRebar>(model.m_vRebarMaterials, std::move(sink)),
+          m_model(model)
     {
     }
     std::string GetDataDescription() const override { return "Rebar Material"; }
     int GetDataKey() const override { return kKeyRebarMaterial; }
-    // The code-material reload fills the rebar list, so the module replaces it.
-    int ReadDataElements(FileIO::CDataFile& file, int count, int version) override
-    {
-        m_list.clear();
-        return XebDataMaterial<Design::CMatRebar>::ReadDataElements(file, count, version);
-    }
+    // The code-material reload fills the rebar list, so the module replaces it. A material
+    // named as a grade of the design code takes that grade's values, which the sections use
+    // for it; the file's values not taken are named.
+    int ReadDataElements(FileIO::CDataFile& file, int count, int version) override;
+
+private:
+    XebData& m_model;
 };
 
 class XebDataSteelMaterial final : public XebDataMaterial<Design::CMatSteel>

@@ -167,7 +167,16 @@ void RuzXebSect::Read(FileIO::CDataFile& file, int version)
             for (const auto& element : sections.GetArray())
             {
                 file.SetCurrentRJObject(element);
-                if (file.SelectCurrentObject(424))
+                // The explicit record's object is there for an explicit section only; its
+                // members, the kind and the name are in every section the writer wrote, and
+                // one left out keeps its default and is named.
+                FileIO::ExpectedMembers expected(file);
+                bool hasExplicit = false;
+                {
+                    FileIO::MemberScope optional(file, FileIO::CDataFile::MemberRule::Optional);
+                    hasExplicit = file.SelectCurrentObject(424);
+                }
+                if (hasExplicit)
                 {
                     RuzXebExpSect record;
                     record.Read(file, -1);

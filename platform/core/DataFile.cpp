@@ -960,7 +960,7 @@ void CDataFile::CheckCount(int nCount, const StorageName& countName, std::size_t
 
 void CDataFile::NoteReadByRule(std::string_view where, std::string_view what)
 {
-    if (m_pImpl->JsonReading()) m_pImpl->Note(where, what);
+    if (!m_pImpl->Writing()) m_pImpl->Note(where, what);
 }
 
 void CDataFile::PushMemberRule(MemberRule rule)

@@ -114,7 +114,8 @@ public:
     // is no number; the field keeps its value"), at most 20 and a count of the rest.
     std::vector<std::string> TakeWrongKindNotes();
     // Notes a value that a record read by the format's rule (an unknown keyword, ...), as
-    // above; `where` names it ("SoilType", "Factors[2]").
+    // above; `where` names it ("SoilType", "Factors[2]"). Also while reading text: a value
+    // that the file gives and the model does not take is noted in either form.
     void NoteReadByRule(std::string_view where, std::string_view what);
 
     // Reading JSON: what a typed read or a Select* does when its member is missing, by the

@@ -201,7 +201,8 @@ template <class Fn> void WriteList(CDataFile& f, SecId name, int n, Fn each)
     f.WriteArrayEnd(name);
 }
 
-template <class Fn> void ReadList(CDataFile& f, SecId name, Fn each)
+// False when a JSON list is missing (nothing was read).
+template <class Fn> bool ReadList(CDataFile& f, SecId name, Fn each)
 {
     if (!f.IsJson())
     {
@@ -209,9 +210,9 @@ template <class Fn> void ReadList(CDataFile& f, SecId name, Fn each)
         f.ReadCount(n);
         for (int i = 0; i < n; ++i)
             each();
-        return;
+        return true;
     }
-    if (!f.SelectCurrentArray(name)) return;
+    if (!f.SelectCurrentArray(name)) return false;
     Entered array(f, false);
     const rapidjson::Value& arr = f.GetCurrentRJObject();
     for (rapidjson::SizeType i = 0; i < arr.Size(); ++i)
@@ -223,6 +224,7 @@ template <class Fn> void ReadList(CDataFile& f, SecId name, Fn each)
                                 "\" is not an object");
         each();
     }
+    return true;
 }
 
 // A list of numbers of any length: text a count then a value group, JSON an array.
@@ -263,9 +265,11 @@ template <size_t N> void WriteGroup(CDataFile& f, SecId name, const std::array<d
     f.WriteDoubleGroup(a.data(), N, name);
 }
 
-template <size_t N> std::array<double, N> ReadGroup(CDataFile& f, SecId name)
+// A group of N numbers; a group that is missing keeps `kept` (the record's values).
+template <size_t N>
+std::array<double, N> ReadGroup(CDataFile& f, SecId name, const std::array<double, N>& kept = {})
 {
-    std::array<double, N> a{};
+    std::array<double, N> a = kept;
     f.ReadDoubleGroup(a.data(), N, name);
     return a;
 }
@@ -288,22 +292,41 @@ std::vector<double> Flatten(const std::vector<CPoint2>& pts)
     return v;
 }
 
-void WriteGroupRecord(CDataFile& f, const CBarGroup& g)
+// The values of a bar group as its group holds them.
+std::array<double, 18> GroupValues(const CBarGroup& g)
 {
     const auto& ps = g.PreStress();
-    WriteGroup<18>(f, kSecGroup,
-                   {g.Bar(), double(g.NumBundles()), double(g.NumInBundle()), double(g.Grade()),
-                    double(static_cast<unsigned char>(g.Code())), double(g.Definition()),
-                    g.RefPoint(0).x, g.RefPoint(0).y, g.RefPoint(1).x, g.RefPoint(1).y,
-                    g.RefPoint(2).x, g.RefPoint(2).y, g.RelPos().first, g.RelPos().second,
-                    double(ps.loadAction), ps.value, ps.xi, ps.exclude ? 1.0 : 0.0});
+    return {g.Bar(),
+            double(g.NumBundles()),
+            double(g.NumInBundle()),
+            double(g.Grade()),
+            double(static_cast<unsigned char>(g.Code())),
+            double(g.Definition()),
+            g.RefPoint(0).x,
+            g.RefPoint(0).y,
+            g.RefPoint(1).x,
+            g.RefPoint(1).y,
+            g.RefPoint(2).x,
+            g.RefPoint(2).y,
+            g.RelPos().first,
+            g.RelPos().second,
+            double(ps.loadAction),
+            ps.value,
+            ps.xi,
+            ps.exclude ? 1.0 : 0.0};
+}
+
+void WriteGroupRecord(CDataFile& f, const CBarGroup& g)
+{
+    WriteGroup<18>(f, kSecGroup, GroupValues(g));
     f.WriteString(g.Tag(), kSecGroupTag);
     WriteNumbers(f, kSecGroupCoords, Flatten(g.BarCoors()));
 }
 
 CBarGroup ReadGroupRecord(CDataFile& f)
 {
-    const auto a = ReadGroup<18>(f, kSecGroup);
+    // A group without its values is a new group.
+    const auto a = ReadGroup<18>(f, kSecGroup, GroupValues(CBarGroup()));
     CBarGroup g(a[0], ToInt(a[1], "bar group"), ToInt(a[2], "bar group"), ToInt(a[3], "bar group"),
                 static_cast<char>(ToInt(a[4], "bar group")), ToInt(a[5], "bar group"));
     if (!BundleCountsValid(g)) throw DataFileError("invalid bar group");
@@ -375,20 +398,24 @@ CLink ReadLink(CDataFile& f)
     if (f.IsJson() && !f.SelectCurrentObject(kSecLink)) return l;
     std::optional<Entered> object;
     if (f.IsJson()) object.emplace(f, true);
-    const auto bars = ReadGroup<3>(f, kSecLinkBars);
+    const auto bars = ReadGroup<3>(f, kSecLinkBars, {l.Bar(0), l.Bar(1), l.Bar(2)});
     for (int s = 0; s < 3; ++s)
         l.SetBar(s, bars[s]);
-    const auto legs = ReadGroup<9>(f, kSecLinkLegs);
+    std::array<double, 9> kept{};
+    for (int s = 0; s < 3; ++s)
+        for (int i = 0; i < 3; ++i)
+            kept[s * 3 + i] = l.LegValue(s, i);
+    const auto legs = ReadGroup<9>(f, kSecLinkLegs, kept);
     for (int s = 0; s < 3; ++s)
         l.SetNumLegs(s, ToInt(legs[s * 3], "link legs"), ToInt(legs[s * 3 + 1], "link legs"),
                      ToInt(legs[s * 3 + 2], "link legs"));
-    int mat = 0;
+    int mat = l.Mat();
     f.ReadInt(mat, kSecLinkMaterial);
     l.SetMat(mat);
-    bool b = false;
+    bool b = l.Trapezoidal();
     f.ReadBool(b, kSecLinkTrapezoidal);
     l.SetTrapezoidal(b);
-    b = false;
+    b = l.Spiral();
     f.ReadBool(b, kSecLinkSpiral);
     l.SetSpiral(b);
     ReadList(f, kSecLinkZones,
@@ -411,22 +438,35 @@ CLink ReadLink(CDataFile& f)
     return l;
 }
 
+// The values of the column layouts as their groups hold them.
+std::array<double, 8> RectColValues(const CBarRectCol& r)
+{
+    return {double(r.NumBar()),
+            double(r.Arrangement()),
+            r.Bar(true),
+            r.Uniform() ? 0.0 : r.Bar(false),
+            r.Uniform() ? 1.0 : 0.0,
+            double(r.NumInBundle()),
+            r.Space(),
+            r.TransCover()};
+}
+
+std::array<double, 10> CircColValues(const CBarCircCol& c)
+{
+    const CBarCircLayer& o = c.Outer();
+    const CBarCircLayer& i = c.Inner();
+    return {double(o.numBars), o.bar, double(o.perBundle), double(o.numLayers), o.space,
+            double(i.numBars), i.bar, double(i.perBundle), double(i.numLayers), i.space};
+}
+
 void WriteLayout(CDataFile& f, const CBarLayout& l)
 {
     f.WriteObjectStart(kSecBarLayout);
     f.WriteString(l.Name(), kSecLayoutName);
     f.WriteInt(l.Type(), kSecLayoutType);
     f.WriteInt(l.Grade(), kSecLayoutGrade);
-    const CBarRectCol& r = l.RectCol();
-    WriteGroup<8>(f, kSecRectCol,
-                  {double(r.NumBar()), double(r.Arrangement()), r.Bar(true),
-                   r.Uniform() ? 0.0 : r.Bar(false), r.Uniform() ? 1.0 : 0.0,
-                   double(r.NumInBundle()), r.Space(), r.TransCover()});
-    const CBarCircLayer& o = l.CircCol().Outer();
-    const CBarCircLayer& i = l.CircCol().Inner();
-    WriteGroup<10>(f, kSecCircCol,
-                   {double(o.numBars), o.bar, double(o.perBundle), double(o.numLayers), o.space,
-                    double(i.numBars), i.bar, double(i.perBundle), double(i.numLayers), i.space});
+    WriteGroup<8>(f, kSecRectCol, RectColValues(l.RectCol()));
+    WriteGroup<10>(f, kSecCircCol, CircColValues(l.CircCol()));
     WriteGroup<2>(f, kSecBeamMain, {l.Beam().Main(0), l.Beam().Main(1)});
     f.WriteObjectEnd(kSecBarLayout);
 }
@@ -437,17 +477,17 @@ CBarLayout ReadLayout(CDataFile& f)
     if (f.IsJson() && !f.SelectCurrentObject(kSecBarLayout)) return l;
     std::optional<Entered> object;
     if (f.IsJson()) object.emplace(f, true);
-    std::string name;
+    std::string name = l.Name();
     f.ReadString(name, kSecLayoutName);
     l.SetName(name);
-    int v = 0;
+    int v = l.Type();
     f.ReadInt(v, kSecLayoutType);
     l.SetType(v);
-    v = 0;
+    v = l.Grade();
     f.ReadInt(v, kSecLayoutGrade);
     l.SetGrade(v);
-    const auto r = ReadGroup<8>(f, kSecRectCol);
     CBarRectCol& rc = l.RectCol();
+    const auto r = ReadGroup<8>(f, kSecRectCol, RectColValues(rc));
     rc.SetNumBar(ToInt(r[0], "column layout"));
     rc.SetArrangement(ToInt(r[1], "column layout"));
     rc.SetBar(r[2], true);
@@ -456,7 +496,7 @@ CBarLayout ReadLayout(CDataFile& f)
     rc.SetNumInBundle(ToInt(r[5], "column layout"));
     rc.SetSpace(r[6]);
     rc.SetTransCover(r[7]);
-    const auto c = ReadGroup<10>(f, kSecCircCol);
+    const auto c = ReadGroup<10>(f, kSecCircCol, CircColValues(l.CircCol()));
     for (int k = 0; k < 2; ++k)
     {
         CBarCircLayer& layer = k == 0 ? l.CircCol().Outer() : l.CircCol().Inner();
@@ -466,7 +506,7 @@ CBarLayout ReadLayout(CDataFile& f)
         layer.numLayers = ToInt(c[k * 5 + 3], "column layout");
         layer.space = c[k * 5 + 4];
     }
-    const auto b = ReadGroup<2>(f, kSecBeamMain);
+    const auto b = ReadGroup<2>(f, kSecBeamMain, {l.Beam().Main(0), l.Beam().Main(1)});
     l.Beam().SetMain(0, b[0]);
     l.Beam().SetMain(1, b[1]);
     return l;
@@ -497,26 +537,29 @@ void WriteComponent(CDataFile& f, const CSecComp& c)
     WriteNumbers(f, kSecBars, bars);
 }
 
+// A component's members that are missing keep the values of a new component.
 CSecComp ReadComponent(CDataFile& f)
 {
     CSecComp c;
     std::string outline;
-    f.ReadString(outline, kSecOutline);
-    if (!outline.empty())
+    if (f.ReadString(outline, kSecOutline) && !outline.empty())
     {
         std::string err;
         auto g = CSecGeom::Parse(outline, 1.0, &err);
         if (!g) throw DataFileError("invalid section outline \"" + outline + "\": " + err);
         c.SetGeometry(*g);
     }
-    int v = 0;
+    int v = c.MemberType();
     f.ReadInt(v, kSecCompMemberType);
     c.SetMemberType(v);
-    int type = 0, number = 0;
+    auto [type, number] = c.MaterialDesign();
     f.ReadInt(type, kSecMaterialType);
     f.ReadInt(number, kSecMaterialNumber);
     c.SetMaterialDesign(type, number);
-    const auto cv = ReadGroup<6>(f, kSecCover);
+    const CCover& kept = c.Cover();
+    const auto cv = ReadGroup<6>(
+        f, kSecCover,
+        {kept.Top(), kept.Bottom(), kept.Left(), kept.Right(), kept.Outer(), kept.Inner()});
     c.SetCover(CCover(cv[0], cv[1], cv[2], cv[3], cv[4], cv[5]));
     double agg = c.Aggregate();
     f.ReadDouble(agg, kSecAggregate);
@@ -729,6 +772,8 @@ void WriteSectionKept(CDataFile& f, const CSection& s)
 // Reads the kept values into s when they follow.
 void ReadSectionKept(CDataFile& f, CSection& s)
 {
+    // Written only for a section that holds kept values: no other section has them.
+    FileIO::MemberScope optional(f, CDataFile::MemberRule::Optional);
     if (f.IsJson() ? !f.SelectCurrentObject(kSecKept) : !f.NextTextIs(kKeptMarker)) return;
     std::optional<Entered> object;
     if (f.IsJson())
@@ -767,11 +812,18 @@ void CSection::Write(FileIO::CDataFile& f, bool withName) const
 void CSection::Read(FileIO::CDataFile& f, bool withName)
 {
     EnsureNames();
-    CSection s;
-    s.m_sName = m_sName;
+    // Every member is written; one that is missing keeps the section's value and is named.
+    FileIO::ExpectedMembers expected(f);
+    CSection s = *this;
     if (withName) f.ReadString(s.m_sName, kSecName);
     f.ReadInt(s.m_nMemberType, kSecMemberType);
-    ReadList(f, kSecComponents, [&] { s.m_comps.push_back(ReadComponent(f)); });
+    std::vector<CSecComp> comps;
+    if (ReadList(f, kSecComponents, [&] { comps.push_back(ReadComponent(f)); }))
+        s.m_comps = std::move(comps);
+    // The kept values are written only when a section holds any: without them, it holds none.
+    const CSection none;
+    s.m_dCost = none.m_dCost;
+    s.m_ref = none.m_ref;
     ReadSectionKept(f, s);
     m_sName = s.m_sName;
     m_nMemberType = s.m_nMemberType;
@@ -794,12 +846,16 @@ void CBarInput::Write(FileIO::CDataFile& f, bool withName) const
 void CBarInput::Read(FileIO::CDataFile& f, bool withName)
 {
     EnsureNames();
-    std::string name = m_sName, line, grade;
+    FileIO::ExpectedMembers expected(f);
+    std::string name = m_sName, line, grade = m_sGrade;
     if (withName) f.ReadString(name, kBarInputName);
-    f.ReadString(line, kBarInputLine);
+    const bool hasLine = f.ReadString(line, kBarInputLine);
     f.ReadString(grade, kBarInputGrade);
-    const auto ps = ReadGroup<4>(f, kBarInputPreStress);
-    CBarInput in;
+    const auto ps = ReadGroup<4>(f, kBarInputPreStress,
+                                 {double(m_preStress.loadAction), m_preStress.value, m_preStress.xi,
+                                  m_preStress.exclude ? 1.0 : 0.0});
+    // Without its line the input keeps its bars.
+    CBarInput in = hasLine ? CBarInput() : *this;
     if (!line.empty())
     {
         std::string err;
@@ -826,7 +882,9 @@ void WriteCSectionJson(FileIO::CDataFile& file, const CSection& section, bool wi
 void ReadCSectionJson(FileIO::CDataFile& file, CSection& section, bool withName)
 {
     if (!file.SelectCurrentObject(1498)) return;
-    CSection s(section.Name());
+    // A member the object lacks keeps the value of the section read into (a pile section's
+    // member type among them).
+    CSection s = section;
     {
         Entered object(file, true);
         s.CSection::Read(file, withName);
@@ -852,6 +910,7 @@ namespace Design
 void CMatConc::Read(FileIO::CDataFile& f, bool withName)
 {
     EnsureNames();
+    FileIO::ExpectedMembers expected(f);
     CMatConc m = *this;
     ReadMatCommon(f, m, withName);
     f.ReadDouble(m.m_dFc, kMatFc);
@@ -868,6 +927,7 @@ void CMatConc::Write(FileIO::CDataFile& f, bool withName) const
 void CMatRebar::Read(FileIO::CDataFile& f, bool withName)
 {
     EnsureNames();
+    FileIO::ExpectedMembers expected(f);
     CMatRebar m = *this;
     ReadMatCommon(f, m, withName);
     f.ReadString(m.m_sTag, kMatTag);
@@ -892,6 +952,7 @@ void CMatRebar::Write(FileIO::CDataFile& f, bool withName) const
 void CMatSteel::Read(FileIO::CDataFile& f, bool withName)
 {
     EnsureNames();
+    FileIO::ExpectedMembers expected(f);
     CMatSteel m = *this;
     ReadMatCommon(f, m, withName);
     f.ReadDouble(m.m_dFy, kMatFy);

@@ -11,10 +11,12 @@
 
 #include <gio/gio.h>
 #include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -32,6 +34,23 @@ std::string ServerProgram()
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     const auto exe = self.parent_path().parent_path() / "app" / "xeb";
     return std::filesystem::exists(exe) ? exe.string() : std::string();
+}
+
+// Runs the program's command line through the shell and gives its exit status (-1 when it
+// could not be run). A death by a signal (the shell's 128 + signal, or the shell's own) is a
+// crash: told by the "CRASH:" line the test stages read, so that it is never run again.
+int RunProgram(const std::string& command)
+{
+    const int status = std::system(command.c_str());
+    if (status == -1) return -1;
+    int signal = 0;
+    if (WIFSIGNALED(status))
+        signal = WTERMSIG(status);
+    else if (WIFEXITED(status) && WEXITSTATUS(status) > 128 && WEXITSTATUS(status) < 160)
+        signal = WEXITSTATUS(status) - 128;
+    if (signal != 0)
+        std::fprintf(stderr, "\nCRASH: %s died by signal %d\n", command.c_str(), signal);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class Bus : public ::testing::Test
@@ -393,14 +412,14 @@ TEST(Registration, WritesAndRemovesTheActivationFileWithoutADisplay)
     const std::string data = dir / "data";
     const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME='" + data +
                             "' HOME='" + (dir / "home") + "' ";
-    ASSERT_EQ(std::system((env + "'" + program + "' --regserver").c_str()), 0);
+    ASSERT_EQ(RunProgram(env + "'" + program + "' --regserver"), 0);
     const std::string file = data + "/dbus-1/services/com.vexal.xebLib_20_0.XebAuto.service";
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "[D-BUS Service]\nName=com.vexal.xebLib_20_0.XebAuto\nExec=" + program +
                               " --automation\n");
-    ASSERT_EQ(std::system((env + "'" + program + "' --unregserver").c_str()), 0);
+    ASSERT_EQ(RunProgram(env + "'" + program + "' --unregserver"), 0);
     EXPECT_FALSE(std::filesystem::exists(file));
     // Nothing else was written: no settings, no home folder.
     EXPECT_FALSE(std::filesystem::exists(dir / "home"));
@@ -425,11 +444,11 @@ TEST_F(Bus, RegistrationWithoutHomeUsesTheAccountsHomeFolder)
     // The account's own registration is never touched.
     if (std::filesystem::exists(file)) GTEST_SKIP() << "the account has registered the server";
     const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u HOME -u XDG_DATA_HOME ";
-    ASSERT_EQ(std::system((env + "'" + program + "' --regserver").c_str()), 0);
+    ASSERT_EQ(RunProgram(env + "'" + program + "' --regserver"), 0);
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_FALSE(std::filesystem::exists(
         "/.local/share/dbus-1/services/com.vexal.xebLib_20_0.XebAuto.service"));
-    ASSERT_EQ(std::system((env + "'" + program + "' --unregserver").c_str()), 0);
+    ASSERT_EQ(RunProgram(env + "'" + program + "' --unregserver"), 0);
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 

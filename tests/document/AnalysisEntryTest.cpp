@@ -2,15 +2,18 @@
 // request runs a pushover, and the outcome says which increments or points failed.
 #include "document/AnalyseFile.h"
 #include "document/modules/XebDataFile.h"
+#include "engine/PileSolver.h"
 #include "engine/checks/DataChecks.h"
 #include "tests/document/DocFixture.h"
 #include "tests/document/modules/ModuleTestModel.h"
+#include "tests/engine/RefusedPiles.h"
 
 #include <rapidjson/document.h>
 
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 
 namespace
 {
@@ -411,6 +414,62 @@ TEST_F(Entry, AnAnalysisBeyondTheMachinesCapacityIsRefused)
     options.checkSize = false;
     EXPECT_FALSE(Vexal::Engine::AnalyseModelChecked(doc->m_model, options).refused);
     EXPECT_EQ(passes, 1);
+}
+
+// The first line where two files differ, with its number, and the line of each; "" when
+// they are the same.
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    std::istringstream x(a), y(b);
+    std::string p, q;
+    for (int line = 1;; ++line)
+    {
+        const bool more = static_cast<bool>(std::getline(x, p));
+        const bool moreToo = static_cast<bool>(std::getline(y, q));
+        if (!more && !moreToo) return {};
+        if (more != moreToo || p != q)
+            return "line " + std::to_string(line) + ": \"" + (more ? p : "(end)") + "\" for \"" +
+                   (moreToo ? q : "(end)") + "\"";
+    }
+}
+
+// A run refused for precision tries the pile at smaller node counts before it names one:
+// the model it gives back is the model it was given, with the refusal as its one result.
+// Whole: its file, written before the run and after, is the same but for what the run
+// writes, over
+// every pile of the engine's table of refusals (nodes by level, by node, specified curves
+// and pushover points).
+TEST(RefusedRun, GivesItsModelBackWhole)
+{
+    using Vexal::Engine::SolverKind;
+    const SolverKind before = Vexal::Engine::DefaultSolverKind();
+    Vexal::Engine::SetDefaultSolverKind(SolverKind::Band);
+    auto written = [](XebData& m)
+    {
+        std::ostringstream out;
+        EXPECT_TRUE(WriteXebData(out, m, false).ok);
+        return out.str();
+    };
+    for (const PileTests::RefusedPile& c : PileTests::RefusedPiles())
+    {
+        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.nodes) + " nodes");
+        XebData m;
+        ASSERT_EQ(PileTests::BuildRefusedPile(m, c), "");
+        const std::string file = written(m);
+        Vexal::Engine::AnalysisOptions options;
+        options.check = c.byLevel;
+        const Vexal::Engine::AnalysisOutcome outcome =
+            Vexal::Engine::AnalyseModelChecked(m, options);
+        ASSERT_EQ(outcome.termination, 3) << ::testing::PrintToString(outcome.Problems());
+        ASSERT_EQ(m.m_vResults.size(), 1u);
+        EXPECT_NE(m.m_vResults[0].m_vMessages.back().find("cannot be solved to sound precision"),
+                  std::string::npos);
+        // What the run itself writes: its results and the sand coefficients of its set-up.
+        m.m_vResults.clear();
+        m.m_vApiSandCoeffs.clear();
+        EXPECT_EQ(FirstDifference(written(m), file), "");
+    }
+    Vexal::Engine::SetDefaultSolverKind(before);
 }
 
 } // namespace

@@ -2,7 +2,14 @@
 
 #include <cmath>
 
+#include "document/modules/XebDataFile.h"
 #include "model/sections/XebReinfGen.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 namespace
 {
@@ -277,6 +284,111 @@ TEST_F(Upgrade, BarGroupsOfAnOlderCircularSectionBecomeBarInputs)
     EXPECT_EQ(host.messages, (std::vector<std::string>{
                                  "Please re-define reinforcement - reinforcement for non-circular "
                                  "sections is not imported from Xeb 19.3 files"}));
+}
+
+// A desktop whose general-data pane takes the model while a message box runs the event
+// loop, as the desktop's does: a model by level without a pile level is given its toe at
+// level 0 when the pane shows it.
+struct PaneHost : FakeHost
+{
+    XebData* model = nullptr;
+    Xeb::MessageAnswer ShowMessage(const std::string& text, Xeb::MessageButtons buttons,
+                                   Xeb::MessageIcon icon, Xeb::MessageAnswer answer) override
+    {
+        if (model && !model->IsInputByNode() && model->m_vPileLevels.empty())
+        {
+            RuzXebPile toe;
+            toe.SetLevel(0.0);
+            model->m_vPileLevels.push_back(toe);
+        }
+        return FakeHost::ShowMessage(text, buttons, icon, answer);
+    }
+};
+
+// One file reads into one model wherever it is opened: the desktop, where a message is shown
+// while the panes show the model, opens a file into the model that the batch tool and
+// automation open without a window, and that model has no pile section of no length. The
+// model half read is never shown: the desktop's pane gave a model without its pile levels a
+// toe at 0 m, and the levels read after it made a section from 0 m to 0 m (a JSON file whose
+// Water Data leaves out `Level`, named at open; a newer version's file, whose question is
+// asked before its model is read).
+TEST_F(Upgrade, AFileOpensIntoOneModelWithAndWithoutAWindow)
+{
+    XebData source;
+    ASSERT_TRUE(ReadXebDataFile(std::filesystem::path(XEB_SOURCE_DIR) / "examples" /
+                                    "bored-concrete-sand.xbw",
+                                source)
+                    .ok);
+    std::ostringstream json;
+    ASSERT_TRUE(WriteXebData(json, source, true).ok);
+    auto withoutWaterLevel = [](std::string& text)
+    {
+        const std::size_t water = text.find("\"Water\": {");
+        ASSERT_NE(water, std::string::npos);
+        const std::size_t level = text.find("\"Level\":", water);
+        ASSERT_LT(level, text.find('}', water));
+        text.erase(level, text.find(',', level) + 1 - level);
+    };
+    auto ofANewerVersion = [](std::string& text)
+    {
+        const std::size_t version = text.find("\"20.0.0\"");
+        ASSERT_NE(version, std::string::npos);
+        text.replace(version, 8, "\"99.0.0\"");
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(std::string&)> edit;
+        const char* said; // a message the desktop shows (and automation logs)
+    } cases[] = {
+        {"Water Data without Level", withoutWaterLevel, "Water Data"},
+        {"a newer version's file", ofANewerVersion, "version 99.0.0 of Xeb"},
+        {"both", [&](std::string& t) { withoutWaterLevel(t), ofANewerVersion(t); }, "Water Data"},
+    };
+    auto written = [](XebData& m)
+    {
+        std::ostringstream out;
+        EXPECT_TRUE(WriteXebData(out, m, true).ok);
+        return out.str();
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string text = json.str();
+        c.edit(text);
+        const std::filesystem::path path = tmp.path / "opened.json";
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << text;
+        }
+        PaneHost desk;
+        CXebDoc desktop(ctx, desk);
+        desk.model = &desktop.m_model;
+        ASSERT_TRUE(desktop.OnOpenDocument(path.string()));
+        EXPECT_TRUE(std::any_of(desk.messages.begin(), desk.messages.end(),
+                                [&](const std::string& m)
+                                { return m.find(c.said) != std::string::npos; }));
+        const std::vector<RuzXebPile>& levels = desktop.m_model.m_vPileLevels;
+        ASSERT_EQ(levels.size(), source.m_vPileLevels.size());
+        for (std::size_t i = 1; i < levels.size(); ++i)
+            EXPECT_LT(levels[i].GetLevel(), levels[i - 1].GetLevel()) << "pile level " << i + 1;
+        const std::string opened = written(desktop.m_model);
+        desktop.OnCloseDocument();
+
+        // As the batch tool and automation open a file.
+        Xeb::CDocumentContext without = ctx;
+        without.runMode = Xeb::RunAutomation;
+        without.automation = true;
+        FakeHost logged;
+        CXebDoc batch(without, logged);
+        ASSERT_TRUE(batch.OnOpenDocument(path.string()));
+        EXPECT_EQ(written(batch.m_model), opened);
+        // What the reader said, said alike (the desktop also asked about the version).
+        for (const std::string& m : logged.messages)
+            EXPECT_NE(std::find(desk.messages.begin(), desk.messages.end(), m), desk.messages.end())
+                << m;
+        batch.OnCloseDocument();
+    }
 }
 
 } // namespace

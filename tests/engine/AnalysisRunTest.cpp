@@ -7,6 +7,7 @@
 #include "engine/nodegen/NodeGenerator.h"
 #include "model/XebData.h"
 #include "platform/core/Dimension.h"
+#include "tests/engine/RefusedPiles.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 
 using namespace Vexal::Engine;
 using namespace Vexal::Data;
+using namespace PileTests;
 
 namespace
 {
@@ -50,57 +52,6 @@ public:
     std::vector<int> terminations;
     double lastIteration = 0;
 };
-
-// A uniform pile in stored SI units: EI in N·m², elastic soil modulus in Pa.
-void MakePile(XebData& m, double length, int nodes, double ei, double width = 1.0)
-{
-    m.m_vSections.clear();
-    m.m_vSections.emplace_back("pile", width, ei, 0);
-    m.m_vNodes.clear();
-    for (int i = 0; i < nodes; ++i)
-    {
-        RuzXebPile p;
-        p.SetSection(1);
-        p.SetLevel(-length * i / (nodes - 1));
-        p.SetWidth(width);
-        p.SetEI(ei);
-        m.m_vNodes.push_back(p);
-    }
-}
-
-void AddElasticSoil(XebData& m, double modulusPa, double cohesionPa = 1e12)
-{
-    RuzXebSoil s;
-    s.m_nTopNode = 1;
-    s.m_nSoilType = ToStored(SoilType::ElasticPlastic);
-    s.m_dE = modulusPa;
-    s.m_dUnitWeight = 0.0;
-    s.m_dKq = 0.0;
-    s.m_dKc = 1.0;
-    s.m_dCohesionTop = cohesionPa;
-    m.m_vSoils.push_back(s);
-    m.m_General.m_nSoilModel = 0;
-    m.m_General.m_dFactorSoilE = 1.0;
-}
-
-void AddLoad(XebData& m, int node, double forceN, double momentNm, double soilDisp = 0.0)
-{
-    RuzLoadData l;
-    l.m_nNode = node;
-    l.SetForce(forceN);
-    l.SetMoment(momentNm);
-    l.SetSoilDisplacement(soilDisp);
-    m.m_vLoads.push_back(l);
-}
-
-void AddRestraint(XebData& m, int node, double lateral, double rotational)
-{
-    RuzPointData r;
-    r.m_nNode = node;
-    r.SetLateralStiffness(lateral);
-    r.SetRotationalStiffness(rotational);
-    m.m_vRestraints.push_back(r);
-}
 
 // The free-head long pile of the closed-form check: EI = 1e6 kN·m², k = 1e4 kPa.
 void HetenyiModel(XebData& m, int increments = 1)
@@ -975,153 +926,14 @@ TEST(AnalysisRunPrecision, AdversarialPilesNameOnlyACountThatAnalyses)
 {
     const SolverKind before = DefaultSolverKind();
     SetDefaultSolverKind(SolverKind::Band);
-    enum Kind
-    {
-        Alternating,     // EI 1e15 and 1 N·m², node by node (by level: short sections)
-        SoftNode,        // one node in the middle with EI 1 N·m² (by level: a short section)
-        ToeSprings,      // the soil starts at the toe node (by level: just above the toe)
-        HeadOnly,        // no soil (by level: 1 Pa); the head fixed by a restraint
-        StiffRestraints, // rotations held by 1e20 at the head, midway and the toe
-        StrataAtLevels,  // by level: sections every metre, a stratum 5 mm below each
-    };
-    struct Case
-    {
-        const char* name;
-        Kind kind;
-        int nodes;                  // by level: the count the node generator makes (0: any)
-        double length, ei, modulus; // m, N·m², Pa
-        bool named;                 // a count is named (else: none found)
-        // Input by level: the nodes are generated with this maximum node spacing (m).
-        bool byLevel = false;
-        double maxSpacing = 0.0;
-    };
-    const Case cases[] = {
-        {"alternating", Alternating, 1000, 10, 1e15, 1e6, true},
-        // No count of those tried keeps only stiff sections or only a pattern that factorises.
-        {"alternating", Alternating, 2000, 10, 1e15, 1e6, false},
-        {"soft node", SoftNode, 1000, 10, 1e15, 1e6, true},
-        // Nothing holds the pile's tilt about its toe at any count.
-        {"toe springs", ToeSprings, 3000, 10, 1e12, 1e7, false},
-        // A cantilever from its head: the soil gives nothing.
-        {"head restraint only", HeadOnly, 5000, 30, 1e9, 0.0, true},
-        {"head restraint only", HeadOnly, 5000, 10, 1e9, 0.0, true},
-        {"stiff restraints", StiffRestraints, 5000, 10, 1e9, 1e6, true},
-        {"stiff restraints", StiffRestraints, 2000, 30, 1e12, 1e4, true},
-        // By level: the node generator places a node at every level, keeps neighbouring
-        // spacings within the spacing ratio and every spacing within the maximum node
-        // spacing whatever its maximum number of nodes, which only caps the count: a smaller
-        // maximum gives the same pile (1,000 fixed levels) or none, so none is named.
-        {"alternating sections by level", Alternating, 1000, 10, 1e15, 1e6, false, true, 1.5},
-        {"soft section by level", SoftNode, 0, 10, 1e15, 1e6, false, true, 0.0},
-        {"toe springs by level", ToeSprings, 0, 10, 1e12, 1e7, false, true, 0.004},
-        {"head restraint only by level", HeadOnly, 0, 30, 1e9, 1.0, false, true, 0.0062},
-        {"stiff restraints by level", StiffRestraints, 0, 30, 1e12, 1e4, false, true, 0.012},
-        // Strata tops 5 mm below section levels: at a maximum of 5,000 each is a soil level
-        // with nodes 5 mm either side (680 nodes, not factorised); at a smaller maximum the
-        // generator's clash tolerance (the pile's length over the maximum) takes them in,
-        // raises them clear and makes 11 nodes, which a count is named for.
-        {"strata just below the levels", StrataAtLevels, 0, 10, 1e15, 1e7, true, true, 1.5},
-    };
-    auto buildByNode = [](XebData& m, const Case& c)
-    {
-        MakePile(m, c.length, c.nodes, c.ei);
-        if (c.kind == Alternating || c.kind == SoftNode)
-        {
-            m.m_vSections.emplace_back("soft", 1.0, 1.0, 0);
-            for (int i = 0; i < c.nodes; ++i)
-                if (c.kind == Alternating ? i % 2 == 1 : i == c.nodes / 2)
-                    m.m_vNodes[i].SetSection(2);
-        }
-        AddElasticSoil(m, c.modulus);
-        if (c.kind == ToeSprings) m.m_vSoils[0].m_nTopNode = c.nodes;
-        if (c.kind == HeadOnly) AddRestraint(m, 1, 1e12, 1e12);
-        if (c.kind == StiffRestraints)
-        {
-            // The rotations held fast: the pile still sways on the soil.
-            AddRestraint(m, 1, 0.0, 1e20);
-            AddRestraint(m, c.nodes / 2, 0.0, 1e20);
-            AddRestraint(m, c.nodes, 0.0, 1e20);
-        }
-        AddLoad(m, 1, 10e3, 0.0);
-    };
-    // By level, in stored units: the pile levels with their sections, the stratum top, the
-    // load and restraints at their levels; the nodes are left to the node generator.
-    auto buildByLevel = [](XebData& m, const Case& c)
-    {
-        m.m_General.SetPileInput(PileInput::ByLevel);
-        m.m_General.m_nMaxNodes = kMaxAnalysisNodes;
-        m.m_General.m_dMaxNodeSpacing = c.maxSpacing;
-        m.m_vSections.emplace_back("pile", 1.0, c.ei, 0);
-        m.m_vSections.emplace_back("soft", 1.0, 1.0, 0);
-        auto level = [&m](double z, int section)
-        {
-            RuzXebPile p;
-            p.SetLevel(z);
-            p.SetSection(section);
-            m.m_vPileLevels.push_back(p);
-        };
-        const double toe = -c.length;
-        if (c.kind == Alternating)
-            for (int i = 0; i + 1 < c.nodes; ++i)
-                level(toe * i / (c.nodes - 1), i % 2 ? 2 : 1);
-        else if (c.kind == StrataAtLevels)
-            for (int i = 0; i < c.length; ++i)
-                level(-i, 1);
-        else
-            level(0.0, 1);
-        if (c.kind == SoftNode)
-        {
-            level(toe / 2, 2);
-            level(toe / 2 - 0.01, 1);
-        }
-        level(toe, 1);
-        AddElasticSoil(m, c.modulus);
-        m.m_vSoils[0].m_dTopLevel = c.kind == ToeSprings ? toe + 0.01 : 0.0;
-        m.m_vSoils[0].m_dUnitWeight = 18e3; // as the data checks ask
-        if (c.kind == StrataAtLevels)
-            for (int i = 1; i < c.length; ++i)
-            {
-                m.m_vSoils.push_back(m.m_vSoils[0]);
-                m.m_vSoils.back().m_dTopLevel = -i - 0.005;
-            }
-        AddLoad(m, 1, 10e3, 0.0);
-        m.m_vLoads.back().m_dLevel = 0.0; // the generator numbers its node
-        auto restraint = [&m](double z, double lateral, double rotational)
-        {
-            RuzPointData r;
-            r.m_dLevel = z;
-            r.SetLateralStiffness(lateral);
-            r.SetRotationalStiffness(rotational);
-            m.m_vRestraints.push_back(r);
-        };
-        if (c.kind == HeadOnly) restraint(0.0, 1e12, 1e12);
-        if (c.kind == StiffRestraints)
-            for (double z : {0.0, toe / 2, toe})
-                restraint(z, 0.0, 1e20);
-    };
-    // As the program does before a run: the nodes from the levels, each with its
-    // section's width and EI.
-    auto generate = [](XebData& m)
-    {
-        std::string error;
-        const bool made = GenerateNodes(m, nullptr, &error);
-        m.UpdateWidthAndEI();
-        return made ? std::string() : error;
-    };
-    auto build = [&](XebData& m, const Case& c)
-    {
-        if (!c.byLevel) return buildByNode(m, c);
-        buildByLevel(m, c);
-        ASSERT_EQ(generate(m), "");
-    };
     AnalysisOptions options;
     options.check = false;
-    for (const Case& c : cases)
+    for (const RefusedPile& c : RefusedPiles())
     {
         SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.nodes) + " nodes");
         XebData m, fresh;
-        build(m, c);
-        build(fresh, c);
+        ASSERT_EQ(BuildRefusedPile(m, c), "");
+        ASSERT_EQ(BuildRefusedPile(fresh, c), "");
         const int nodes = static_cast<int>(m.m_vNodes.size());
         if (c.nodes > 0) EXPECT_EQ(nodes, c.nodes);
         // A pile by level is analysed as the program does, its data checked first.
@@ -1135,8 +947,8 @@ TEST(AnalysisRunPrecision, AdversarialPilesNameOnlyACountThatAnalyses)
                            " nodes"),
                   std::string::npos)
             << why;
-        // The refused model is left as it was: the counts tried were built on it and taken
-        // back.
+        // The refused model is left as it was (the whole model, as its file holds it, is
+        // compared by the document's tests).
         EXPECT_EQ(m.m_vNodes, fresh.m_vNodes);
         EXPECT_EQ(m.m_vRestraints, fresh.m_vRestraints);
         EXPECT_EQ(m.m_vLoads, fresh.m_vLoads);
@@ -1149,7 +961,7 @@ TEST(AnalysisRunPrecision, AdversarialPilesNameOnlyACountThatAnalyses)
             ExpectNamedCountAnalyses(why, nodes, c.named,
                                      [&](XebData& fewer, int named)
                                      {
-                                         buildByNode(fewer, c);
+                                         BuildByNode(fewer, c);
                                          RegenerateAtNodeCount(fewer, named);
                                      });
             continue;
@@ -1161,9 +973,9 @@ TEST(AnalysisRunPrecision, AdversarialPilesNameOnlyACountThatAnalyses)
             why, nodes, c.named,
             [&](XebData& fewer, int named)
             {
-                buildByLevel(fewer, c);
+                BuildByLevel(fewer, c);
                 fewer.m_General.m_nMaxNodes = named;
-                ASSERT_EQ(generate(fewer), "") << "a maximum of " << named << " nodes";
+                ASSERT_EQ(GenerateAsBeforeARun(fewer), "") << "a maximum of " << named << " nodes";
             },
             true);
     }

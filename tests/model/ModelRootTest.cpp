@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 
 #include <cmath>
 #include <numbers>
@@ -191,6 +192,38 @@ TEST_F(Model, UpdateWidthAndEIByLevelAndByNode)
     m.UpdateWidthAndEI();
     EXPECT_EQ(m.m_vPileLevels[0].GetWidth(), 1.0);
     EXPECT_EQ(m.m_vPileLevels[1].GetEI(), 3e8);
+}
+
+// A copy is the whole model and its own: its widths and EIs are those of its own sections,
+// kept or not when it was made, and an edit of either model leaves the other as it was.
+TEST_F(Model, ACopyIsWholeAndItsOwn)
+{
+    m.m_vSections.emplace_back("S2", 2.0, 3e8, 0);
+    m.m_vNodes[5].SetSection(2);
+    m.m_vLoads.resize(1);
+    m.m_vResults.resize(2);
+    m.Titles().SetJobTitle("job");
+    for (const bool kept : {false, true})
+    {
+        SCOPED_TRACE(kept ? "widths kept" : "widths not yet computed");
+        m.SectionsEdited();
+        if (kept) EXPECT_EQ(m.GetEIAtNode(5), 3e8);
+        std::unique_ptr<XebData> copy = m.Copy();
+        EXPECT_EQ(copy->m_vNodes, m.m_vNodes);
+        EXPECT_EQ(copy->m_vLoads.size(), 1u);
+        EXPECT_EQ(copy->m_vResults.size(), 2u);
+        EXPECT_EQ(copy->Titles().JobTitle(), "job");
+        EXPECT_EQ(copy->GetEIAtNode(5), 3e8);
+        EXPECT_EQ(copy->GetWidthAtNode(0), 1.0);
+
+        copy->m_vSections[1] = RuzPileSect("S2", 4.0, 5e8, 0);
+        copy->SectionsEdited();
+        copy->m_vNodes.pop_back();
+        EXPECT_EQ(copy->GetEIAtNode(5), 5e8);
+        EXPECT_EQ(m.GetEIAtNode(5), 3e8);
+        EXPECT_EQ(m.GetWidthAtNode(5), 2.0);
+        EXPECT_EQ(m.m_vNodes.size(), 11u);
+    }
 }
 
 // A 0.4 m wide, 0.6 m deep concrete rectangle (E 30 GPa) without bars, in

@@ -51,28 +51,36 @@ protected:
     }
 
     // Runs the body in a child with the crash handler installed; returns the wait status.
-    template <typename Body> int RunChild(Body body)
+    // The child's error output goes to ChildErrors(), never to the test's own: what the
+    // handler writes there on the crash a test makes on purpose (the notice, the crash line
+    // a test stage reads, a sanitized runtime's report of the fault) is no finding of the
+    // run. The crash line is asked for only where a test says so, whatever the stage set.
+    template <typename Body> int RunChild(Body body, bool tellCrash = false)
     {
         std::fflush(nullptr);
         const pid_t pid = fork();
         if (pid == 0)
         {
-            // A sanitized child's runtime reports the fault that the test makes on purpose
-            // after the handler has written its report; that text is no finding of the run.
-            if (kSanitized)
-            {
-                const int quiet = open("/dev/null", O_WRONLY);
-                if (quiet >= 0) dup2(quiet, STDERR_FILENO);
-            }
+            const int errors = open(ErrorsPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (errors >= 0) dup2(errors, STDERR_FILENO);
+            if (tellCrash)
+                setenv(kCrashLineVariable, "1", 1);
+            else
+                unsetenv(kCrashLineVariable);
             InitialiseLibrary("Xeb", GetProgramModuleHandle(), true, true);
             // Nothing may return into the test framework from the child.
             [&]() noexcept { body(); }();
             _exit(0);
         }
+        childPid = pid;
         int status = 0;
         waitpid(pid, &status, 0);
         return status;
     }
+
+    fs::path ErrorsPath() const { return root / "child-errors.txt"; }
+    std::string ChildErrors() const { return ReadAll(ErrorsPath()); }
+    pid_t childPid = 0;
 
     fs::path DumpPath() const { return DiagnosticsFolder() / "1.2.3.4_xeb.dmp"; }
 
@@ -137,6 +145,50 @@ TEST_F(CrashTest, ASecondCrashReplacesTheReportAndWithoutSenderANoticeIsWritten)
     EXPECT_EQ(report.find('o' + std::string(50, 'o')), std::string::npos);
     EXPECT_NE(report.find("SIGABRT"), std::string::npos);
     EXPECT_FALSE(fs::exists(senderOut));
+    EXPECT_EQ(ChildErrors(),
+              "An error occurred in \"xeb\"\nand a diagnostic file has been saved to\n\"" +
+                  DumpPath().string() + "\"\n");
+}
+
+// The line by which a test stage tells a crash of a program that a test started: written
+// first, on a line of its own, and only where the stage asks for it; the notice follows
+// either way.
+TEST_F(CrashTest, TheCrashLineIsWrittenOnlyWhenAskedFor)
+{
+    struct Case
+    {
+        const char* name;
+        int signal;
+        const char* signalName;
+        void (*body)();
+    };
+    const Case cases[] = {
+        {"a null dereference", SIGSEGV, "SIGSEGV", [] { Crash(); }},
+        {"an uncaught exception", SIGABRT, "SIGABRT", [] { throw std::runtime_error("boom"); }},
+    };
+    const std::string notice =
+        "An error occurred in \"xeb\"\nand a diagnostic file has been saved to\n\"" +
+        DumpPath().string() + "\"\n";
+    for (const Case& c : cases)
+        for (const bool tell : {false, true})
+        {
+            const int status = RunChild(c.body, tell);
+            if (!kSanitized)
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.name;
+            const std::string errors = ChildErrors();
+            if (tell)
+            {
+                const std::string line = "\nCRASH: xeb (process " + std::to_string(childPid) +
+                                         ") died by signal " + std::to_string(c.signal) + " (" +
+                                         c.signalName + ")\n";
+                EXPECT_EQ(errors.rfind(line + notice, 0), 0u) << c.name << ":\n" << errors;
+            }
+            else
+            {
+                EXPECT_EQ(errors.find("CRASH"), std::string::npos) << c.name << ":\n" << errors;
+                EXPECT_EQ(errors.rfind(notice, 0), 0u) << c.name << ":\n" << errors;
+            }
+        }
 }
 
 TEST_F(CrashTest, TheCrashReportSwitchDecidesWhetherTheSenderRuns)

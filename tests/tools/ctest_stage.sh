@@ -6,11 +6,16 @@
 # named; a headless failure fails at once. A crash is also a script's exit status of
 # 128 + a signal or its "CRASH:" line (as the project's scripts tell a program's death,
 # tests/tools/child_status.sh), a report after more output than ctest keeps, and the
-# sanitizers' status; a stage whose every test was skipped fails.
-#   ctest_stage.sh <source tree> [ctest]
+# sanitizers' status; a stage whose every test was skipped fails. A bus test whose server,
+# started by the session bus, dies through the project's crash handler (its "CRASH:" line)
+# fails the stage as a crash, whether the test itself failed or passed; a test that only
+# prints the crash handler's notice passes.
+#   ctest_stage.sh <source tree> <ctest> <crashing program>
+# (the crashing program: tests/support/crash_program.cpp)
 set -u
 src=$1
 export CTEST=${2:-ctest}
+crasher=${3:-}
 stage="$src/scripts/ctest-stage.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -40,6 +45,11 @@ case "$what" in
   hang) sleep 30 ;;
   serve) exec sleep 20 ;; # a program that runs until it is stopped
   exit134) echo "sh: the child aborted"; exit 134 ;;
+  # What a passing test may print about crashes that were none: the crash handler's notice,
+  # a shell's word for a signal.
+  notice) printf 'An error occurred in "xeb"\nand a diagnostic file has been saved to\n"%s"\n' \
+            "/tmp/Vexal Diagnostics/20.0.0.0_xeb.dmp"
+          echo "Segmentation fault" ;;
   told) echo "CRASH: the program died by signal 6"; exit 0 ;;
   # A sanitized tool that reports on the way to refusing its input (status 1): it ends
   # with the sanitizers' exitcode.
@@ -84,6 +94,47 @@ status=\$(run_child "\$dir" "the tool" sh "$work/act.sh" "\$@")
 [ "\$status" = 1 ] || { crash_exit "\$dir"; echo "FAIL: status \$status"; exit 1; }
 echo "refused"
 EOF
+# A bus test as the project's are: a private session bus (dbus-run-session) whose service
+# folder activates the server on the test's call. The server dies through the crash handler
+# on its first start and serves on every later one; "strict" fails when no server served
+# (as a call to a server that crashed does), "lenient" passes either way (as a test whose
+# next call started the server again).
+[ -n "$crasher" ] && [ -x "$crasher" ] || fail "no crashing program \"$crasher\""
+command -v dbus-run-session >/dev/null && command -v dbus-send >/dev/null ||
+  fail "dbus-run-session or dbus-send is missing: the bus tests cannot be planted"
+mkdir -p "$work/bus/services" "$work/bus/home"
+cat >"$work/bus/session.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <include>/usr/share/dbus-1/session.conf</include>
+  <servicedir>$work/bus/services</servicedir>
+</busconfig>
+EOF
+printf '[D-BUS Service]\nName=org.planted.Server\nExec=/bin/sh %s\n' "$work/bus/server.sh" \
+  >"$work/bus/services/org.planted.Server.service"
+# Served, it ends without taking the name: the bus answers the call at once for an exit
+# status other than 0 (for 0 it waits for the name until its own timeout).
+cat >"$work/bus/server.sh" <<EOF
+#!/bin/sh
+runs="\$PLANT_STATE/server.runs"
+echo x >>"\$runs"
+[ "\$(wc -l <"\$runs")" -eq 1 ] && exec "$crasher"
+: >"\$PLANT_STATE/served"
+exit 3
+EOF
+cat >"$work/bus/client.sh" <<'EOF'
+#!/bin/sh
+name=$1 mode=$2
+echo x >>"$PLANT_STATE/$name.runs"
+dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+  org.freedesktop.DBus.StartServiceByName string:org.planted.Server uint32:0 >/dev/null 2>&1
+if [ "$mode" = strict ] && [ ! -e "$PLANT_STATE/served" ]; then
+  echo "the server did not answer"
+  exit 1
+fi
+echo fine
+EOF
 mkdir -p "$work/plant"
 {
   # 3.19: test names of any characters, as gtest's discovery gives parameterised tests
@@ -114,6 +165,7 @@ skipped skip skip
 disabled pass pass
 shell_abort_once exit134 pass
 told_crash told told
+notice_only notice notice
 huge_report huge huge
 EOF
   echo "set_tests_properties(huge_report PROPERTIES TIMEOUT 60)"
@@ -138,6 +190,14 @@ EOF
   echo "         sh -c \"sh $work/act.sh wrapped_crash_once segv pass; exit \\\$?\")"
   echo "add_test(NAME wrapped_fail_once COMMAND sh $src/tests/tools/passes_signal.sh"
   echo "         sh -c \"sh $work/act.sh wrapped_fail_once fail pass; exit \\\$?\")"
+  # The bus tests, run as tests/CMakeLists.txt runs the project's; the crash handler's
+  # report goes to a folder of the plant's own.
+  for mode in strict lenient; do
+    echo "add_test(NAME bus_crash_$mode COMMAND sh $src/tests/tools/passes_signal.sh dbus-run-session"
+    echo "         --config-file=$work/bus/session.conf -- sh $work/bus/client.sh bus_crash_$mode $mode)"
+    echo "set_tests_properties(bus_crash_$mode PROPERTIES TIMEOUT 30 LABELS dbus"
+    echo "  ENVIRONMENT \"TEMP=$work/bus/home;HOME=$work/bus/home;XDG_CONFIG_HOME=$work/bus/home\")"
+  done
 } >"$work/plant/CMakeLists.txt"
 cmake -S "$work/plant" -B "$work/build" >/dev/null || fail "the planted project does not configure"
 
@@ -199,6 +259,10 @@ huge_report;no;1;^  huge_report \(sanitizer report\);1
 sanitized_child;yes;1;^  sanitized_child \(sanitizer status 99\);1
 sanitized_child;yes;1;^CRASH: the tool was ended by a sanitizer \(status 99\)$;1
 refusing_child;no;0;^100% tests passed;1
+notice_only;yes;0;^100% tests passed;1
+bus_crash_strict;yes;1;^  bus_crash_strict \(crash told\);1
+bus_crash_strict;yes;1;^CRASH: test_crash_program \(process [0-9]+\) died by signal 11 \(SIGSEGV\)$;1
+bus_crash_lenient;yes;1;^  bus_crash_lenient \(crash told\);1
 EOF
 
 # A test that passed only on its second run is named in the file test.sh reads at the
@@ -242,6 +306,7 @@ done <<'EOF'
 bus_error|numerical|killed|terminated|abort_once|crash_once|hang_once|ok;no;bus_error|numerical|killed|terminated|abort_once|crash_once|hang_once
 fail_always|fail_once|ok;yes;fail_always|fail_once
 shell_abort_once|ubsan_passing|told_crash|fail_once|ok;no;shell_abort_once=exit status 134: signal 6|ubsan_passing=sanitizer report|told_crash=crash told|fail_once=Failed
+bus_crash_lenient|ok;yes;bus_crash_lenient=crash told
 EOF
 bash "$stage" --failed-in "$work/none" >/dev/null 2>&1
 [ $? = 2 ] || fail "--failed-in over a missing log is not a usage error"

@@ -16,9 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -47,12 +49,14 @@ bool IsResultsModule(const std::string& name)
     return name == "XebResults" || name == "PushoverResults" || name == "API21PYSandCoefficients";
 }
 
-// The modules of records of this program's own (the record forms of the model): a member
-// left out is named. The library's objects (history, units, materials) and the schema's
-// descriptor are read by their own rules: left out, they only keep the model whole.
+// The modules whose records name a member left out: every module of input (the sections with
+// their components, links, layouts and bar inputs, the materials, the units and the history
+// among them). Only the schema's descriptor is read by its own rule.
 bool NamesMissingMembers(const std::string& module)
 {
     static const std::vector<std::string> named = {"Titles",
+                                                   "FileHistory",
+                                                   "Units",
                                                    "GeneralData",
                                                    "ConvergenceControl",
                                                    "SoilData",
@@ -67,7 +71,10 @@ bool NamesMissingMembers(const std::string& module)
                                                    "SpecPYData",
                                                    "Surcharges",
                                                    "ModificationFactorsData",
-                                                   "PileSectionData"};
+                                                   "PileSectionData",
+                                                   "ConcreteMaterial",
+                                                   "RebarMaterial",
+                                                   "SteelMaterialData"};
     return std::find(named.begin(), named.end(), module) != named.end();
 }
 
@@ -93,7 +100,7 @@ struct Place
 };
 
 // The members of v (a record or an object in it), and of the objects and of the first object
-// element of the arrays inside it; the section's own object (the library's) is not entered.
+// element of the arrays inside it.
 void CollectMembers(const rapidjson::Value& v, Place at, std::vector<Place>& out)
 {
     if (!v.IsObject()) return;
@@ -102,7 +109,6 @@ void CollectMembers(const rapidjson::Value& v, Place at, std::vector<Place>& out
         Place p = at;
         p.path.push_back(m.name.GetString());
         out.push_back(p);
-        if (p.path.back() == "Section") continue;
         if (m.value.IsObject()) CollectMembers(m.value, p, out);
         if (m.value.IsArray() && !m.value.Empty() && m.value[0].IsObject())
         {
@@ -127,11 +133,11 @@ std::vector<Place> EveryMember(const rapidjson::Value& modules, bool firstRecord
     return places;
 }
 
-// The document with the member at `place` taken out.
+// The document with the member at `place` taken out (every number as it was).
 std::string WithoutMember(const std::string& json, const Place& place)
 {
     rapidjson::Document doc;
-    doc.Parse(json.c_str());
+    doc.Parse<rapidjson::kParseFullPrecisionFlag>(json.c_str());
     rapidjson::Value* v = &doc["XebDataFile"][0][place.module.c_str()][place.record];
     for (std::size_t i = 0; i + 1 < place.path.size(); ++i)
         v = v->IsArray() ? &(*v)[static_cast<rapidjson::SizeType>(std::stoi(place.path[i]))]
@@ -224,6 +230,188 @@ TEST(JsonReadingRule, EachMemberLeftOutOfTheExampleOpensWholeAndIsAnalysed)
         analysed += ExpectAnalysedLikeTheBatchTool(WithoutMember(json, place), place.Describe());
     // Most of the defaults pass the data checks (a pile without its width does not).
     EXPECT_GT(analysed, places.size() / 2);
+}
+
+// The steel-pipe example with its pile made of three sections, each over a length of its own:
+// a composed concrete section with bars (its own concrete and rebar materials), a composed
+// steel tube (its own steel) and the example's explicit section; display units of a US user.
+std::string SectionsAndMaterialsJson()
+{
+    XebData model;
+    ModuleTest::ReadAnalysedExample("steel-pipe-soft-clay.xbw", model);
+    model.m_vResults.clear();
+    model.m_vPushoverResults.clear();
+    model.m_vApiSandCoeffs.clear();
+    model.m_vConcreteMaterials = {Design::CMatConc("C40 own", 3.8e10, 4.0e7)};
+    model.m_vRebarMaterials.push_back(Design::CMatRebar("B500 own", "H", 1, 1.95e11, 5.0e8, 0.05));
+    const int rebar = static_cast<int>(model.m_vRebarMaterials.size());
+    model.m_vSteelMaterials = {Design::CMatSteel("S355 own", 2.1e11, 3.55e8)};
+
+    CSection concrete("Concrete with bars");
+    concrete.SetMemberType(MemberComposed);
+    CSecComp comp(CSecGeom::Circle(0.914), Design::MatConcrete, 1);
+    std::vector<CBar> bars;
+    for (int i = 0; i < 16; ++i)
+    {
+        const double a = 2.0 * 3.141592653589793 * i / 16;
+        bars.push_back(CBar{{0.38 * std::cos(a), 0.38 * std::sin(a)}, 0.04, rebar});
+    }
+    comp.SetBars(bars);
+    // The bars' group, as the generator leaves it beside them.
+    CBarGroup ring(0.04, 16, 1, rebar, 'P', CBarGroup::DefCircle);
+    ring.SetRefPoint(0, {0.0, 0.38});
+    ring.SetTag("P1");
+    CRebar general;
+    general.AddGroup(ring);
+    comp.SetGeneralRebar(general);
+    concrete.AddComponent(comp);
+    CSection steel("Steel tube");
+    steel.SetMemberType(MemberComposed);
+    steel.AddComponent(CSecComp(CSecGeom::Tube(0.914, 0.02), Design::MatSteel, 1));
+    const RuzPileSect explicitSection = model.m_vSections.at(0);
+    model.m_vSections = {RuzPileSect(concrete), RuzPileSect(steel), explicitSection};
+
+    RuzXebPile level = model.m_vPileLevels.at(0);
+    model.m_vPileLevels.clear();
+    const std::pair<double, int> levels[] = {{1.0, 1}, {-5.0, 2}, {-11.0, 3}, {-19.0, 3}};
+    for (const auto& [at, section] : levels)
+    {
+        level.SetLevel(at);
+        level.SetSection(section);
+        model.m_vPileLevels.push_back(level);
+    }
+    for (RuzXebPile& node : model.m_vNodes)
+        node.SetSection(node.GetLevel() > -5.0 ? 1 : node.GetLevel() > -11.0 ? 2 : 3);
+    model.UpdateWidthAndEI();
+    model.Units().SetUnitString(DIM_FORCE, "kip");
+    model.Units().SetUnitString(DIM_LENGTH, "ft");
+    return ModuleTest::WriteToText(model, true);
+}
+
+// A file analysed as the batch tool does, and what it gave: the open's messages and the
+// results as the analysed file holds them (none when the run was refused).
+struct Analysed
+{
+    Xeb::AnalyseFileStatus status = Xeb::AnalyseFileStatus::FileProblem;
+    std::string log;
+    std::vector<std::vector<std::pair<double, double>>> results; // per increment, per node
+};
+
+Analysed AnalyseLikeTheBatchTool(const std::string& json)
+{
+    const TempFolder folder;
+    const fs::path path = folder.path / "sections.json";
+    std::ofstream(path, std::ios::binary) << json;
+    std::ostringstream log;
+    const Xeb::CAnalyseFileResult r = Xeb::AnalyseFileWithoutWindow(path.string(), log);
+    Analysed out{r.status, log.str(), {}};
+    if (r.savedPath.empty()) return out;
+    std::ifstream in(r.savedPath, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    XebData back;
+    EXPECT_TRUE(ReadXebData(saved, true, back).ok);
+    for (const RuzXebResult& increment : back.m_vResults)
+    {
+        out.results.emplace_back();
+        for (const RuzXebNodeResult& node : increment.m_vNodeResults)
+            out.results.back().emplace_back(node.m_dDeflection.Value(), node.m_dMoment.Value());
+    }
+    return out;
+}
+
+// Each member of the sections (their components, bars, links and layouts), of each material,
+// of the units and of the history left out in turn, and the file analysed as the batch tool
+// does: the member is named among the open's messages, or the results are those of the whole
+// file. The members that change the pile are named whatever the results.
+TEST(JsonReadingRule, EachMemberOfTheSectionsMaterialsUnitsAndHistoryLeftOutIsNamedOrChangesNothing)
+{
+    const std::string json = SectionsAndMaterialsJson();
+    const Analysed whole = AnalyseLikeTheBatchTool(json);
+    ASSERT_EQ(whole.status, Xeb::AnalyseFileStatus::Sound) << whole.log;
+    ASSERT_EQ(whole.results.size(), 10u);
+    EXPECT_EQ(whole.log.find("Warning reading data"), std::string::npos) << whole.log;
+
+    rapidjson::Document doc;
+    doc.Parse(json.c_str());
+    std::vector<Place> places;
+    for (const char* module : {"PileSectionData", "ConcreteMaterial", "RebarMaterial",
+                               "SteelMaterialData", "Units", "FileHistory"})
+    {
+        const rapidjson::Value& records = doc["XebDataFile"][0][module];
+        ASSERT_TRUE(records.IsArray() && !records.Empty()) << module;
+        for (rapidjson::SizeType r = 0; r < records.Size(); ++r)
+            CollectMembers(records[r], Place{module, r, {}}, places);
+    }
+    ASSERT_GT(places.size(), 100u);
+    // Left out, these change the pile (or what the user reads): they must be named.
+    const std::vector<std::string> mustBeNamed = {
+        "PileSectionData[0].Section.SecMemberType",
+        "PileSectionData[0].Section.SecComponents",
+        "PileSectionData[0].Section.SecComponents.0.SecOutline",
+        "PileSectionData[0].Section.SecComponents.0.SecMaterialType",
+        "PileSectionData[0].Section.SecComponents.0.SecBars",
+        "PileSectionData[1].Section.SecComponents.0.SecMaterialNumber",
+        "PileSectionData[2].Section.SecMemberType",
+        "ConcreteMaterial[0].MatE",
+        "RebarMaterial[" + std::to_string(doc["XebDataFile"][0]["RebarMaterial"].Size() - 1) +
+            "].MatE",
+        "SteelMaterialData[0].MatE",
+        "Units[0].DisplayUnits",
+        "FileHistory[0].HistoryDate"};
+    // The pile uses each section and material: without these the results differ.
+    const std::vector<std::string> changeThePile = {
+        "PileSectionData[0].Section.SecComponents.0.SecBars", "ConcreteMaterial[0].MatE",
+        "SteelMaterialData[0].MatE"};
+    std::size_t named = 0, checked = 0, changed = 0;
+    for (const Place& place : places)
+    {
+        const std::string what = place.Describe();
+        SCOPED_TRACE(what);
+        const Analysed edited = AnalyseLikeTheBatchTool(WithoutMember(json, place));
+        EXPECT_NE(edited.status, Xeb::AnalyseFileStatus::FileProblem) << edited.log;
+        const bool isNamed =
+            edited.log.find("\n" + place.path.back() + ": missing") != std::string::npos;
+        const bool isSame =
+            edited.status == Xeb::AnalyseFileStatus::Sound && edited.results == whole.results;
+        // (A count the reading does not use need not be named.)
+        EXPECT_TRUE(isNamed || isSame || IsUnusedCount(place.path.back())) << edited.log;
+        if (std::find(mustBeNamed.begin(), mustBeNamed.end(), what) != mustBeNamed.end())
+        {
+            EXPECT_TRUE(isNamed) << edited.log;
+            ++checked;
+        }
+        if (std::find(changeThePile.begin(), changeThePile.end(), what) != changeThePile.end())
+        {
+            EXPECT_FALSE(isSame);
+            ++changed;
+        }
+        named += isNamed;
+    }
+    EXPECT_EQ(checked, mustBeNamed.size());
+    EXPECT_EQ(changed, changeThePile.size());
+    // An explicit section's object without its member type, or holding only its name as a
+    // converter writes it, stays explicit: its width and EI stand, and the pile is the same.
+    std::string nameOnly;
+    {
+        rapidjson::Document edited;
+        edited.Parse<rapidjson::kParseFullPrecisionFlag>(json.c_str());
+        rapidjson::Value& section = edited["XebDataFile"][0]["PileSectionData"][2]["Section"];
+        rapidjson::Value name(section["SecName"], edited.GetAllocator());
+        section.SetObject();
+        section.AddMember("SecName", name, edited.GetAllocator());
+        nameOnly = ModuleTest::JsonText(edited);
+    }
+    for (const std::string& file :
+         {WithoutMember(json, Place{"PileSectionData", 2, {"Section", "SecMemberType"}}), nameOnly})
+    {
+        const Analysed edited = AnalyseLikeTheBatchTool(file);
+        EXPECT_EQ(edited.status, Xeb::AnalyseFileStatus::Sound) << edited.log;
+        EXPECT_NE(edited.log.find("\nSecMemberType: missing; the field keeps its default 1"),
+                  std::string::npos)
+            << edited.log;
+        EXPECT_EQ(edited.results, whole.results);
+    }
+    EXPECT_GT(named, places.size() / 2);
 }
 
 // A script's edits to an analysed file the program wrote: records appended or removed, the

@@ -1012,5 +1012,45 @@ TEST_F(LegacySections, JsonHoldsOnlyExplicitSections)
     EXPECT_TRUE(other.m_vSections.empty());
 }
 
+// An older writer's section list with a member left out: the section keeps that value's
+// default and the member is named, as in every record of input.
+TEST_F(LegacySections, JsonMembersLeftOutAreNamed)
+{
+    const struct
+    {
+        bool withEI;
+        bool withKind;
+        const char* named;
+    } cases[] = {
+        {false, true, "\nExplicitEI: missing; the field keeps its default 0"},
+        {true, false, "\nSectionKind: missing"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.named);
+        const std::string file =
+            FileWithModule(true, 206160, 4, 1,
+                           [&](FileIO::CDataFile& f)
+                           {
+                               f.WriteArrayStart(427);
+                               f.WriteObjectStart(0);
+                               f.WriteObjectStart(424);
+                               f.WriteDouble(1.2, StorageName(DIM_LENGTH, 425));
+                               if (c.withEI)
+                                   f.WriteDouble(3.0e9, StorageName(DIM_BENDING_STIFFNESS, 426));
+                               f.WriteInt(0, StorageName(423));
+                               f.WriteObjectEnd(424);
+                               if (c.withKind) f.WriteString("EXPLICIT", 523);
+                               f.WriteString("Bored pile", 522);
+                               f.WriteObjectEnd(0);
+                               f.WriteArrayEnd(427);
+                           });
+        XebData model;
+        const XebFileResult result = ReadXebData(file, true, model);
+        const std::string all = ModuleTest::Joined(result.messages);
+        EXPECT_NE(all.find(c.named), std::string::npos) << all;
+    }
+}
+
 } // namespace
 } // namespace Vexal::Data
