@@ -498,8 +498,9 @@ bool CXebDoc::ReadModelFile(const std::string& path, const std::string& ext)
                              state.unreadModules.end());
     m_vUnreadContent = state.unread;
     m_bResultsDropped = state.resultsFailed;
-    // Results that were not read whole, and those of a model read in part, were set aside by
-    // the reader (ReadDataFileBody): none of them is shown as sound.
+    // Results that were not read whole, those of a model read in part and those beside input
+    // that the open named as differing from what made them were set aside by the reader
+    // (ReadDataFileBody): none of them is shown as sound.
 
     const bool belowBatch = m_ctx.runMode < Xeb::RunBatchTest;
     if (older && !m_ctx.automation && m_ctx.runMode != Xeb::RunBatchTest)

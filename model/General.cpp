@@ -174,14 +174,15 @@ void RuzXebGeneral::Read(FileIO::CDataFile& file, int version)
     if (file.IsJson())
     {
         FileIO::ExpectedMembers expected(file);
-        detail::ReadKeyword(file, StorageName(kIdIncrementType), IncrementTypeFromKeyword,
-                            IncrementTypeKeyword, [&](int v) { m_nIncrementType = v; });
+        detail::ReadKeyword(file, StorageName(kIdIncrementType), m_nIncrementType,
+                            IncrementTypeFromKeyword, IncrementTypeKeyword,
+                            [&](int v) { m_nIncrementType = v; });
         file.ReadInt(m_nIncrements);
-        detail::ReadKeyword(file, StorageName(kIdSoilModel), SoilModelFromKeyword, SoilModelKeyword,
-                            [&](int v) { m_nSoilModel = v; });
+        detail::ReadKeyword(file, StorageName(kIdSoilModel), m_nSoilModel, SoilModelFromKeyword,
+                            SoilModelKeyword, [&](int v) { m_nSoilModel = v; });
         file.ReadDouble(m_dFactorSoilE);
-        detail::ReadKeyword(file, StorageName(kIdLoadCase), LoadCaseFromKeyword, LoadCaseKeyword,
-                            [&](int v) { m_nLoadCase = v; });
+        detail::ReadKeyword(file, StorageName(kIdLoadCase), m_nLoadCase, LoadCaseFromKeyword,
+                            LoadCaseKeyword, [&](int v) { m_nLoadCase = v; });
         int axis = m_bBendingAxis ? 1 : 0;
         if (file.ReadInt(axis, StorageName(kIdBendingAxis))) m_bBendingAxis = axis == 1;
         file.ReadInt(m_nInputByNode);
@@ -192,8 +193,9 @@ void RuzXebGeneral::Read(FileIO::CDataFile& file, int version)
         file.ReadDouble(m_dPushoverTolerance);
         file.ReadDouble(m_dInitialLoad1);
         file.ReadDouble(m_dInitialLoad2);
-        detail::ReadKeyword(file, StorageName(kIdPushoverCurve), PushoverCurveFromKeyword,
-                            PushoverCurveKeyword, [&](int v) { m_nPushoverCurveType = v; });
+        detail::ReadKeyword(file, StorageName(kIdPushoverCurve), m_nPushoverCurveType,
+                            PushoverCurveFromKeyword, PushoverCurveKeyword,
+                            [&](int v) { m_nPushoverCurveType = v; });
         file.ReadDouble(m_dReservedFactor);
         file.ReadBOOL(m_bLayeredSoil);
         file.ReadString(m_sConcreteCode);

@@ -63,11 +63,18 @@ bool ForEachArrayElement(FileIO::CDataFile& file, const StorageName& name, bool 
 
 // A keyword field of the JSON form: its text gives the value through fromKeyword; a text
 // that names no value (the keyword of the value it gave, toKeyword, differs) is read as the
-// fallback that fromKeyword gives, and told. False when the member gave no text.
+// fallback that fromKeyword gives, and told. False when the member gave no text: the field
+// keeps `current`, which a missing member's note names ("0 (LOAD_ONLY)").
 template <class From, class To, class Set>
-bool ReadKeyword(FileIO::CDataFile& file, const StorageName& name, From fromKeyword, To toKeyword,
-                 Set set)
+bool ReadKeyword(FileIO::CDataFile& file, const StorageName& name, int current, From fromKeyword,
+                 To toKeyword, Set set)
 {
+    if (!file.HasMember(name))
+    {
+        file.MemberMissing(name, "the field keeps its default " + std::to_string(current) + " (" +
+                                     toKeyword(current) + ")");
+        return false;
+    }
     std::string s;
     if (!file.ReadString(s, name)) return false;
     const int value = fromKeyword(s);

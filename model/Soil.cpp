@@ -110,8 +110,8 @@ void RuzXebSoil::Read(FileIO::CDataFile& file, int version)
         int id = m_ID.GetID();
         if (file.ReadInt(id, StorageName(kIdIdentifier))) m_ID.SetRef(id);
         file.ReadInt(m_nTopNode);
-        detail::ReadKeyword(file, StorageName(kIdSoilType), SoilTypeFromKeyword, SoilTypeKeyword,
-                            [&](int v) { m_nSoilType = v; });
+        detail::ReadKeyword(file, StorageName(kIdSoilType), m_nSoilType, SoilTypeFromKeyword,
+                            SoilTypeKeyword, [&](int v) { m_nSoilType = v; });
         file.ReadDouble(m_dE);
         file.ReadDouble(m_dUnitWeight);
         file.ReadBOOL(m_bCalcKqKc);

@@ -116,6 +116,8 @@ void DropReadNotes(FileIO::CDataFile& file, const rapidjson::Value* read)
     if (read) file.CollectUnreadMembers(*read);
     file.TakeUnreadMembers();
     file.TakeRecordsWithTrailingFields();
+    file.TakeRecordsAfterTheFirst();
+    file.TakeSkippedText();
 }
 
 // The schema of a JSON file this program wrote lists every module it wrote with its number of
@@ -197,17 +199,26 @@ void CheckModuleRecords(FileIO::CDataFile& file, const rapidjson::Value& modules
                          [&](const Listed& l) { return l.module == name; }))
             tell(helpers.KeyFromName(name), std::to_string(n) + " records, not in the list");
     }
-    if (!differences.empty())
-        Report(sink, "Warning reading data - " + schemaDescription +
-                         ": the file holds other numbers of records than its list of modules "
-                         "gives (records added or removed by another program, or a file cut "
-                         "short?); the records that are there were read: " +
-                         differences);
+    if (differences.empty()) return;
+    state.inputDiffers = true;
+    Report(sink, "Warning reading data - " + schemaDescription +
+                     ": the file holds other numbers of records than its list of modules "
+                     "gives (records added or removed by another program, or a file cut "
+                     "short?); the records that are there were read (of a module of one "
+                     "record, its first): " +
+                     differences);
+}
+
+// A module given as null, {} or []: it holds nothing to lose, and a known module so given is
+// an empty module.
+bool HoldsNothing(const rapidjson::Value& v)
+{
+    return v.IsNull() || (v.IsObject() && v.MemberCount() == 0) || (v.IsArray() && v.Empty());
 }
 
 // Members of the module object of a JSON file whose name is no module's (a newer version's
 // module, another program's): told, and kept in the unread list, since a save drops them.
-// An empty array holds nothing to lose.
+// A member that holds nothing (null, {}, []) has nothing to lose.
 void CheckUnknownModules(const rapidjson::Value& modules, ModuleReadState& state,
                          const ModuleMessageSink& sink)
 {
@@ -217,15 +228,76 @@ void CheckUnknownModules(const rapidjson::Value& modules, ModuleReadState& state
         if (!it->name.IsString()) continue;
         const std::string name(it->name.GetString(), it->name.GetStringLength());
         const bool known = KeyInfoFromName(name).m_nLeading != 0; // not-a-code: a known name
-        if (known ? it->value.IsArray() : it->value.IsArray() && it->value.Empty()) continue;
+        if (HoldsNothing(it->value) || (known && it->value.IsArray())) continue;
         const std::string what = known ? Quoted(name) + " (no array of records)" : Quoted(name);
         unknown += (unknown.empty() ? "" : ", ") + what;
         AddUnread(state, "the module " + what);
     }
-    if (!unknown.empty())
-        Report(sink, "Warning reading data - the file holds modules that this version does not "
-                     "read (of a newer version, or of another program): " +
-                         unknown + ". They are not read, and a save over the file drops them.");
+    if (unknown.empty()) return;
+    state.inputDiffers = true;
+    Report(sink, "Warning reading data - the file holds modules that this version does not "
+                 "read (of a newer version, or of another program): " +
+                     unknown + ". They are not read, and a save over the file drops them.");
+}
+
+// What a JSON file holds beside its module object (members beside the root array, elements
+// of the array after the first) and the names it gives twice: told, and kept in the unread
+// list, since a save writes neither (it writes one module object, each name once).
+void CheckContentOutsideModules(const FileIO::CDataFile& file, ModuleReadState& state,
+                                const ModuleMessageSink& sink)
+{
+    const std::vector<std::string> outside = file.ContentOutsideModules();
+    if (!outside.empty())
+    {
+        std::string what;
+        for (const std::string& o : outside)
+        {
+            what += (what.empty() ? "" : ", ") + o;
+            AddUnread(state, o);
+        }
+        state.inputDiffers = true;
+        Report(sink, "Warning reading data - the file holds content outside its module object "
+                     "that this version does not read: " +
+                         what + ". It is not read, and a save over the file drops it.");
+    }
+    const std::vector<std::string>& repeated = file.RepeatedMembers();
+    if (repeated.empty()) return;
+    const std::string prefix = JsonName(JSON_ID_DATA_FILE_ROOT) + "[0].";
+    std::string what;
+    constexpr std::size_t kMaxNamed = 20;
+    for (std::size_t i = 0; i < repeated.size(); ++i)
+    {
+        std::string name = repeated[i];
+        if (name.rfind(prefix, 0) == 0) name.erase(0, prefix.size());
+        if (i < kMaxNamed) what += (what.empty() ? "" : ", ") + Quoted(name);
+        AddUnread(state, "the name " + Quoted(name) + " given twice");
+    }
+    if (repeated.size() > kMaxNamed)
+        what += " and " + std::to_string(repeated.size() - kMaxNamed) + " more";
+    state.inputDiffers = true;
+    Report(sink, "Warning reading data - the file gives names twice in one object: " + what +
+                     ". The model holds the last value of each (as common JSON readers take "
+                     "it), and a save over the file writes each name once.");
+}
+
+// Text: lines that the reading passed over between the records of its modules (a line between
+// modules, a header this format does not know): told, and kept in the unread list.
+void CheckSkippedText(FileIO::CDataFile& file, ModuleReadState& state,
+                      const ModuleMessageSink& sink)
+{
+    const std::vector<std::string> skipped = file.TakeSkippedText();
+    if (skipped.empty()) return;
+    std::string what;
+    for (const std::string& run : skipped)
+    {
+        what += "\n" + run;
+        AddUnread(state, run);
+    }
+    state.inputDiffers = true;
+    Report(sink, "Warning reading data - the file holds lines outside the records of its modules "
+                 "that this version does not read (a hand edit?); they are not read, and a save "
+                 "over the file drops them:" +
+                     what);
 }
 
 // Results of a model whose input was not read whole belong to a model this one is not: they
@@ -243,20 +315,50 @@ bool SetAsideResultsOfPartModel(XebData& model)
 constexpr const char* kResultsSetAside =
     "Its results, made by an analysis of the whole model, were set aside: analyse it again.";
 
-// Results that were not read whole are no results: every result of the model goes (an analysis
-// makes them again), and one message says why.
-void DropResults(XebData& model, const ModuleReadState& state, const ModuleMessageSink& sink)
+constexpr const char* kResultsOfOtherInput =
+    "Warning reading data - the model differs from the input its results were made from "
+    "(above): its results were set aside: analyse it again.";
+
+// What becomes of the file's results, told once when every module is read: results that were
+// not read whole are no results (all of them go, an analysis makes them again); those of a
+// model read in part, or read with a difference from what the program wrote beside them
+// (inputDiffers), are set aside. `stopped` is the text form's message of where reading
+// stopped: the results' fate joins it, one message.
+void DropResults(XebData& model, const ModuleReadState& state, bool complete,
+                 const std::string& stopped, const ModuleMessageSink& sink)
 {
-    if (!state.resultsFailed) return;
-    model.m_vResults.clear();
-    model.m_vPushoverResults.clear();
-    model.m_vApiSandCoeffs.clear();
     std::string why;
     for (const std::string& p : state.resultsProblems)
         why += (why.empty() ? "" : "; ") + p;
-    Report(sink, "Warning reading data - the results in the file are not whole, and the model "
-                 "holds no results: analyse it again. The model itself was read whole. " +
-                     why);
+    const std::string notWhole =
+        "the results in the file are not whole, and the model holds no results: analyse it "
+        "again.";
+    if (!state.resultsFailed && complete && !state.inputDiffers) return;
+    const bool any = SetAsideResultsOfPartModel(model);
+    if (!stopped.empty())
+    {
+        std::string text = stopped;
+        if (state.resultsFailed)
+        {
+            std::string sentence = notWhole;
+            sentence[0] = 'T';
+            text += " " + sentence + " " + why;
+        }
+        else if (any)
+            text += std::string(" ") + kResultsSetAside;
+        Report(sink, text);
+        return;
+    }
+    if (state.resultsFailed)
+        Report(sink, "Warning reading data - " + notWhole +
+                         (complete ? " The model itself was read whole. "
+                                   : " The model itself was read only in part. ") +
+                         why);
+    else if (any && !complete)
+        Report(sink, std::string("Warning reading data - the model was read only in part. ") +
+                         kResultsSetAside);
+    else if (any && state.inputDiffers)
+        Report(sink, kResultsOfOtherInput);
 }
 
 } // namespace
@@ -265,7 +367,8 @@ void ReportReadNotes(FileIO::CDataFile& file, const rapidjson::Value* read,
                      const std::string& where, ModuleReadState& state,
                      const ModuleMessageSink& sink)
 {
-    std::vector<std::string> notes = file.TakeWrongKindNotes();
+    const std::vector<std::string> notes = file.TakeWrongKindNotes();
+    std::vector<std::string> unread; // what the file holds and the model does not
     const std::string place = where.empty() ? std::string("the file") : where;
     if (file.IsJson())
     {
@@ -275,31 +378,57 @@ void ReportReadNotes(FileIO::CDataFile& file, const rapidjson::Value* read,
         for (std::size_t i = 0; i < members.size(); ++i)
         {
             if (i < kMaxNamed)
-                notes.push_back(members[i] +
-                                ": not a member this version reads; it is not read, and a save "
-                                "over the file drops it");
+                unread.push_back(members[i] + ": a member this version does not read");
             AddUnread(state, place + ": the member " + Quoted(members[i]));
         }
         if (members.size() > kMaxNamed)
-            notes.push_back("and " + std::to_string(members.size() - kMaxNamed) +
-                            " more members this version does not read");
+            unread.push_back("and " + std::to_string(members.size() - kMaxNamed) +
+                             " more members this version does not read");
+        if (const std::size_t n = file.TakeRecordsAfterTheFirst(); n > 0)
+        {
+            unread.push_back(std::to_string(n) + (n == 1 ? " record" : " records") +
+                             " after the first of a module of one record: the model holds "
+                             "the first record");
+            AddUnread(state, place + ": records after the first of a module of one record");
+        }
     }
-    if (!file.IsJson())
+    else
     {
         if (const std::size_t n = file.TakeRecordsWithTrailingFields(); n > 0)
         {
-            notes.push_back(std::to_string(n) + (n == 1 ? " record holds" : " records hold") +
-                            " fields after those this version reads (of a newer version?); "
-                            "they are not read, and a save over the file drops them");
+            unread.push_back(std::to_string(n) + (n == 1 ? " record holds" : " records hold") +
+                             " fields after those this version reads (of a newer version?)");
             AddUnread(state, place + ": fields after those this version reads");
         }
+        // What a module holds after the records its header counts, before its end (records
+        // a script appended without changing the count, a newer version's content).
+        for (const std::string& run : file.TakeSkippedText())
+        {
+            unread.push_back(run + " (after the records its header counts)");
+            AddUnread(state, place + ": " + run);
+        }
     }
-    if (notes.empty()) return;
-    std::string text = "Warning reading data" + (where.empty() ? "" : " - " + where) +
-                       ": values missing or not of their field's kind were read by the file "
-                       "format's rule:";
-    for (const std::string& note : notes)
-        text += "\n" + note;
+    if (notes.empty() && unread.empty()) return;
+    // The model is not what the file's writer held: results beside it were made from other
+    // input (ReadDataFileBody sets them aside).
+    state.inputDiffers = true;
+    std::string text = "Warning reading data" + (where.empty() ? "" : " - " + where) + ":";
+    if (!notes.empty())
+    {
+        text += " values missing or not of their field's kind were read by the file format's "
+                "rule:";
+        for (const std::string& note : notes)
+            text += "\n" + note;
+        if (!unread.empty()) text += "\n";
+    }
+    if (!unread.empty())
+    {
+        text += std::string(notes.empty() ? " " : "") +
+                "content this version does not read (of a newer version, or of another "
+                "program; a save over the file drops it):";
+        for (const std::string& u : unread)
+            text += "\n" + u;
+    }
     Report(sink, text);
 }
 
@@ -316,9 +445,26 @@ int WriteModules(FileIO::CDataFile& file, XebData& model, const ModuleMessageSin
 namespace
 {
 
-int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, int version,
-                  ModuleReadState& state, const ModuleMessageSink& sink)
+// "record", "2 records".
+std::string RecordsText(int n)
 {
+    return n == 1 ? std::string("record") : std::to_string(n) + " records";
+}
+
+// A module of input not read whole, as the lists of what the model lacks name it: "Soil Data",
+// or "Xeb Levels Data (read in part: the model holds its first 2 records)".
+std::string NotReadWhole(const std::string& description, int held)
+{
+    if (held <= 0) return description;
+    return description + " (read in part: the model holds its first " + RecordsText(held) + ")";
+}
+
+// Reads one module; on failure `held` is the number of its records that the model holds (those
+// read before the one that failed).
+int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, int version,
+                  ModuleReadState& state, const ModuleMessageSink& sink, int& held)
+{
+    held = 0;
     // Every text module ends with its module end: one that is missing (a cut-off file, or
     // records running into the next module) fails the module. What a module leaves unread
     // before its end (fields of a newer program) is skipped.
@@ -330,13 +476,20 @@ int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, i
         return 0;
     };
 
-    if (key == kKeyIgnored1 || key == kKeyIgnored2) return moduleEnd(1);
+    if (key == kKeyIgnored1 || key == kKeyIgnored2)
+    {
+        // Accepted and ignored as a whole: its content is not told line by line.
+        const int result = moduleEnd(1);
+        file.TakeSkippedText();
+        return result;
+    }
     std::unique_ptr<XebDataElement> helper = MakeHelper(key, model, sink);
     if (!helper)
     {
         // One message; the skip finds this module's end and reading stops here.
         Report(sink, "Error reading data - Unrecognised module");
         if (!file.IsJson()) file.ReadToEnd(2);
+        file.TakeSkippedText();
         state.moduleFailed = true;
         return 0;
     }
@@ -346,6 +499,7 @@ int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, i
     const std::string description = helper->GetDataDescription();
     int result = 0;
     std::string problem;
+    const int before = helper->GetNumDataItems();
     try
     {
         result = helper->ReadData(file, count, version);
@@ -365,26 +519,45 @@ int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, i
                                         (problem.empty() ? "not read whole" : problem));
         DropReadNotes(file, read);
         result = moduleEnd(1);
+        file.TakeSkippedText();
         if (result == 0) state.moduleFailed = true;
         return result;
     }
-    // A record that cannot be read fails its module; the message names the module.
-    if (!problem.empty()) Report(sink, "Error reading data - " + description + ": " + problem);
+    // A record that cannot be read fails its module; the message names the module, and in JSON
+    // (where reading goes on) the records before it that the model holds. (Text: the message
+    // of where reading stopped says so.)
+    if (result == 0) held = std::max(0, helper->GetNumDataItems() - before);
+    if (!problem.empty())
+        Report(sink, "Error reading data - " + description + ": " + problem +
+                         (file.IsJson() && held > 0
+                              ? ". The module was read in part: the model holds its first " +
+                                    RecordsText(held) + ", those before the one that failed"
+                              : std::string()));
     // A module that stopped part-way left the rest of its members unasked: not told as unknown.
     if (result == 0 && read)
     {
         file.CollectUnreadMembers(*read);
         file.TakeUnreadMembers();
     }
+    // Text: the module's end, past what its records left; after records read whole, that is
+    // content not read (told with the module's notes). The rest of a module that failed is
+    // not told line by line.
+    const bool endFound = file.IsJson() || file.ReadToEnd(2);
+    if (result == 0 || !endFound) file.TakeSkippedText();
     ReportReadNotes(file, result == 0 ? nullptr : read, description, state, sink);
     if (key == kKeyFileHistory) state.historyRead = true;
     if (key == kKeyPartialFactors && result != 0) state.partialFactorsRead = true;
     // A failed module is skipped to its end quietly when the end can be found.
-    result = moduleEnd(result, !problem.empty());
+    if (!endFound)
+    {
+        if (problem.empty()) Report(sink, "Error reading data - Module end");
+        result = 0;
+    }
     if (result == 0)
     {
         state.moduleFailed = true;
-        AddOnce(state.unreadModules, description);
+        if (held == 0) held = std::max(0, helper->GetNumDataItems() - before);
+        AddOnce(state.unreadModules, NotReadWhole(description, held));
     }
     return result;
 }
@@ -394,13 +567,16 @@ int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, i
 int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, int version,
                    ModuleReadState& state, const ModuleMessageSink& sink)
 {
-    if (file.IsJson()) return ReadOneModule(file, model, key, count, version, state, sink);
+    int held = 0;
+    if (file.IsJson()) return ReadOneModule(file, model, key, count, version, state, sink, held);
     // Text: a module of input that fails stops the reading. Its messages and the modules not
-    // read (this one and every module after it in the file) are then one message.
+    // read (this one and every module after it in the file) are then one message, told with
+    // what becomes of the results (ReadDataFileBody).
     const std::string description = file.CurrentModuleDescription();
     std::vector<std::string> said;
-    const int result = ReadOneModule(file, model, key, count, version, state,
-                                     [&said](const std::string& text) { said.push_back(text); });
+    const int result = ReadOneModule(
+        file, model, key, count, version, state,
+        [&said](const std::string& text) { said.push_back(text); }, held);
     if (result != 0)
     {
         for (const std::string& text : said)
@@ -410,18 +586,25 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
     std::string text;
     for (const std::string& line : said)
         text += line + "\n";
-    std::string notRead = Quoted(description);
-    AddOnce(state.unreadModules, description);
+    text += "Reading stopped at the module " + Quoted(description);
+    std::string notRead;
+    if (held > 0)
+        text += ", read in part: the model holds its first " + RecordsText(held) + " of the " +
+                std::to_string(count) + " its header counts";
+    else
+    {
+        notRead = Quoted(description);
+        AddOnce(state.unreadModules, description);
+    }
     for (const std::string& name : file.ModulesAhead())
     {
-        notRead += ", " + Quoted(name);
+        notRead += (notRead.empty() ? "" : ", ") + Quoted(name);
         AddOnce(state.unreadModules, name);
     }
-    text += "Reading stopped at the module " + Quoted(description) +
-            "; these modules were not read: " + notRead +
-            ". The model holds only the modules before it.";
-    if (SetAsideResultsOfPartModel(model)) text += std::string(" ") + kResultsSetAside;
-    Report(sink, text);
+    if (!notRead.empty()) text += "; these modules were not read: " + notRead;
+    text += held > 0 ? ". The model holds only the modules before it and those records."
+                     : ". The model holds only the modules before it.";
+    state.stopped = text;
     return result;
 }
 
@@ -431,31 +614,33 @@ bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& 
     const std::string titles = KeyInfo(MODULE_KEY_TITLES).m_sDescription;
     if (!file.IsJson())
     {
+        CheckSkippedText(file, state, sink);
         ReportReadNotes(file, nullptr, titles, state, sink);
         CKeyParam header = KeyInfo(0);
         header.m_Version = CVersion(1, 1);
         header.m_nCount = 1;
-        while (file.ReadHeader(header))
+        bool complete = true;
+        while (complete && file.ReadHeader(header))
         {
-            if (ReadDataModule(file, model, header.m_nKey, header.m_nCount,
-                               header.m_Version.Major(), state, sink) == 0)
-            {
-                // Reading stops here (the message named every module not read).
-                DropResults(model, state, sink);
-                return false;
-            }
+            CheckSkippedText(file, state, sink);
+            // A module of input that fails stops the reading (state.stopped says where).
+            complete = ReadDataModule(file, model, header.m_nKey, header.m_nCount,
+                                      header.m_Version.Major(), state, sink) != 0;
         }
-        DropResults(model, state, sink);
-        return true;
+        if (complete) CheckSkippedText(file, state, sink);
+        DropResults(model, state, complete, state.stopped, sink);
+        return complete;
     }
 
     // JSON: the modules are the members of the current object. They are read in the order of
     // the helper list, whatever their order in the file, so that a module that depends on
     // another (the rebar materials on the general data's design code) always comes after it.
     // A module of input that fails does not stop the others, but the model is then read only
-    // in part: saved over its file it would lose what the module held.
+    // in part: saved over its file it would lose what the module held. A module given as null
+    // or {} holds nothing: a known one is an empty module, as [] is.
     const rapidjson::Value& modules = file.GetCurrentRJObject();
     if (!modules.IsObject()) return true;
+    CheckContentOutsideModules(file, state, sink);
     {
         auto it = modules.FindMember(KeyInfo(MODULE_KEY_TITLES).m_sName.c_str());
         ReportReadNotes(file, it != modules.MemberEnd() ? &it->value : nullptr, titles, state,
@@ -466,25 +651,20 @@ bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& 
     for (const auto& helper : helpers.Helpers())
     {
         const std::string name = XebDataHelpers::JsonModuleName(*helper);
-        for (auto it = modules.MemberBegin(); it != modules.MemberEnd(); ++it)
-        {
-            if (!it->name.IsString() || name != it->name.GetString()) continue;
-            if (!file.SetCurrentRJArray(it->value)) continue;
-            if (ReadDataModule(file, model, helper->GetDataKey(), 0, helper->GetDataBinary(), state,
-                               sink) == 0)
-                complete = false;
-            // A module that failed part-way may have left objects or arrays entered.
-            while (&file.GetCurrentRJObject() != &it->value)
-                if (!file.FinishCurrentObject() && !file.FinishCurrentArray()) break;
-            file.FinishCurrentArray();
-        }
+        // Each name is there once at most: a name given twice keeps its last (the parse).
+        auto it = modules.FindMember(name.c_str());
+        if (it == modules.MemberEnd() || !file.SetCurrentRJArray(it->value)) continue;
+        if (ReadDataModule(file, model, helper->GetDataKey(), 0, helper->GetDataBinary(), state,
+                           sink) == 0)
+            complete = false;
+        // A module that failed part-way may have left objects or arrays entered.
+        while (&file.GetCurrentRJObject() != &it->value)
+            if (!file.FinishCurrentObject() && !file.FinishCurrentArray()) break;
+        file.FinishCurrentArray();
     }
     CheckUnknownModules(modules, state, sink);
     CheckModuleRecords(file, modules, helpers, state, sink);
-    DropResults(model, state, sink);
-    if (!complete && SetAsideResultsOfPartModel(model))
-        Report(sink, std::string("Warning reading data - the model was read only in part. ") +
-                         kResultsSetAside);
+    DropResults(model, state, complete, std::string(), sink);
     return complete;
 }
 

@@ -37,12 +37,18 @@ struct ModuleReadState
     // the file format's rule, a count that disagrees, a record added or removed, content
     // not read or given twice): the stored results were made from another input.
     bool inputDiffers = false;
+    // Text: where reading stopped, its reason and the modules not read (ReadDataModule); told
+    // with what became of the results in one message (ReadDataFileBody).
+    std::string stopped;
 };
 
-// Tells what reading has noted since the last call (values missing or not of their field's
-// kind, read by the file format's rule) in one warning under `where` ("Soil Data"), and, in a
-// JSON file, the members of `read` that no read asked for, which are also added to the state's
-// unread list. Text: records with fields after those read. Nothing when there is nothing.
+// Tells what reading has noted since the last call in one warning under `where` ("Soil
+// Data"): values missing or not of their field's kind, read by the file format's rule; and
+// under a heading of their own, content this version does not read, which is also added to
+// the state's unread list: in a JSON file the members of `read` that no read asked for and the
+// records of a module of one record after its first; in a text file records with fields after
+// those read and lines after the records a module's header counts. Anything told sets the
+// state's inputDiffers. Nothing when there is nothing.
 void ReportReadNotes(FileIO::CDataFile& file, const rapidjson::Value* read,
                      const std::string& where, ModuleReadState& state,
                      const ModuleMessageSink& sink);
@@ -52,9 +58,10 @@ void ReportReadNotes(FileIO::CDataFile& file, const rapidjson::Value* read,
 int WriteModules(FileIO::CDataFile& file, XebData& model, const ModuleMessageSink& sink);
 
 // Reads one module with a fresh helper; 1 on success, 0 on failure (reported through the sink;
-// in the text form, where a failure stops the reading, one message gives its reason and names
-// every module not read). A results module that fails drops the results (ReadDataFileBody says
-// so) and gives 1: reading goes on.
+// in the text form, where a failure stops the reading, the state's `stopped` gives its reason,
+// what the model holds of the module, and names every module not read, for ReadDataFileBody to
+// tell). A results module that fails drops the results (ReadDataFileBody says so) and gives 1:
+// reading goes on.
 int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, int version,
                    ModuleReadState& state, const ModuleMessageSink& sink);
 

@@ -82,7 +82,9 @@ int XebDataJsonSchema::ReadDataElements(FileIO::CDataFile& file, int /*count*/, 
     // in it, or one that is missing, is told.
     if (!file.IsJson())
     {
+        // Skipped as a whole, by design: not content left unread.
         file.ReadToEnd(2);
+        file.TakeSkippedText();
         return 1;
     }
     file.SetBaseArrayRJItem();
@@ -225,7 +227,11 @@ int XebDataLegacyGroundwater::ReadDataElements(FileIO::CDataFile& file, int /*co
     legacy.Read(file, version);
     file.FinishCurrentObject();
     if (version < 3)
+    {
+        // The old module ends after its record without a record end, by design.
         file.ReadToEnd(2);
+        file.TakeSkippedText();
+    }
     else
         file.ReadEnd();
     // One groundwater record per (level, pressure) point, each with the legacy unit weight.

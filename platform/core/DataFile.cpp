@@ -423,6 +423,8 @@ void CDataFile::ResetScope()
     d.bInModule = false;
     d.nDepth = 0;
     d.bModuleArrayClosed = false;
+    d.skipped.clear();
+    d.nSkippedRunsMore = 0;
     if (d.bParsedJson)
         d.readFrames.resize(std::min(d.readFrames.size(), std::max<std::size_t>(d.nBaseFrames, 1)));
 }
@@ -979,6 +981,12 @@ CDataFile::MemberRule CDataFile::CurrentMemberRule() const
 std::size_t CDataFile::TakeRecordsWithTrailingFields()
 {
     return std::exchange(m_pImpl->nRecordsWithTrailing, 0);
+}
+
+void CDataFile::MemberMissing(const StorageName& name, std::string_view kept)
+{
+    Impl& d = *m_pImpl;
+    if (d.JsonReading()) d.Missing(name, [&] { return kept; });
 }
 
 // ===================================================================================

@@ -153,6 +153,29 @@ public:
     // Reading text: the descriptions of the module headers after the current position (the
     // modules that a read stopped here would not read), in file order; the position stays.
     std::vector<std::string> ModulesAhead() const;
+    // Reading text: the lines that ReadHeader and ReadToEnd passed over since the last call
+    // without reading them (records after those a module's count gives, lines between
+    // modules, a header this format does not know), one entry a run of lines ("line 12:
+    // module 206090 5 0 1 ...", "lines 12 to 15: ..."); blank lines are not told. ResetScope
+    // forgets them (a module skipped as a whole after a failure).
+    std::vector<std::string> TakeSkippedText();
+
+    // Reading JSON: the names given twice in one object, found as the file was parsed, by
+    // their path from the root ("XebDataFile[0].SoilData[0].Gamma"). Only the last of each
+    // stays (the value common JSON readers take); the earlier ones are gone from the input.
+    const std::vector<std::string>& RepeatedMembers() const;
+    // Reading JSON: what the file holds beside the module object that OpenModuleContainer
+    // enters: members of the root beside its array ("the member \"Extra\" beside
+    // \"XebDataFile\""), and the elements of the array after the first ("XebDataFile[1]").
+    // Values that hold nothing (null, {}, []) are not listed.
+    std::vector<std::string> ContentOutsideModules() const;
+    // Reading JSON: the number of elements that SetBaseArrayRJItem passed over since the last
+    // call (the records of a module of one record after its first).
+    std::size_t TakeRecordsAfterTheFirst();
+    // Reading JSON: a member that a record reads but that is missing, told by the rule in
+    // force as a typed read tells it; `kept` says what the field keeps ("the field keeps its
+    // default 0 (LOAD_ONLY)"). A record that reads a member in its own way calls it.
+    void MemberMissing(const StorageName& name, std::string_view kept);
 
     void SetMode(int nMode);
     int Mode() const;

@@ -446,6 +446,108 @@ void CDataFile::Impl::PlaceJson(const StorageName& name, bool bContainer)
 // CDataFile: the JSON form
 // ===================================================================================
 
+namespace
+{
+
+// A name given twice in one object: the earlier members of that name are removed, so that
+// every read finds the last (as common JSON readers do), and each name is listed once by its
+// path from the root. The walk keeps its own stack: a file may nest deeply.
+void RemoveRepeatedMembers(rapidjson::Value& root, std::vector<std::string>& repeated)
+{
+    struct Pending
+    {
+        rapidjson::Value* pValue;
+        std::string sPath;
+    };
+    std::vector<Pending> stack;
+    stack.push_back({&root, std::string()});
+    const auto child = [](const std::string& path, std::string_view name)
+    { return path.empty() ? std::string(name) : path + "." + std::string(name); };
+    while (!stack.empty())
+    {
+        Pending at = std::move(stack.back());
+        stack.pop_back();
+        rapidjson::Value& v = *at.pValue;
+        if (v.IsArray())
+        {
+            for (rapidjson::SizeType i = 0; i < v.Size(); ++i)
+                if (v[i].IsObject() || v[i].IsArray())
+                    stack.push_back({&v[i], at.sPath + "[" + std::to_string(i) + "]"});
+            continue;
+        }
+        if (!v.IsObject()) continue;
+        if (v.MemberCount() > 1)
+        {
+            // The names in order, then each that comes again later: its earlier members go.
+            std::vector<std::pair<std::string_view, rapidjson::SizeType>> names;
+            names.reserve(v.MemberCount());
+            rapidjson::SizeType i = 0;
+            for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it, ++i)
+                names.emplace_back(
+                    std::string_view(it->name.GetString(), it->name.GetStringLength()), i);
+            std::stable_sort(names.begin(), names.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::vector<rapidjson::SizeType> earlier;
+            for (std::size_t k = 0; k + 1 < names.size(); ++k)
+                if (names[k].first == names[k + 1].first)
+                {
+                    earlier.push_back(names[k].second);
+                    if (k == 0 || names[k - 1].first != names[k].first)
+                        repeated.push_back(child(at.sPath, names[k].first));
+                }
+            std::sort(earlier.rbegin(), earlier.rend());
+            for (rapidjson::SizeType e : earlier)
+                v.EraseMember(v.MemberBegin() + e);
+        }
+        for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it)
+            if (it->value.IsObject() || it->value.IsArray())
+                stack.push_back(
+                    {&it->value, child(at.sPath, std::string_view(it->name.GetString(),
+                                                                  it->name.GetStringLength()))});
+    }
+}
+
+// A value that holds nothing a reader could lose: null, {} or [].
+bool HoldsNothing(const rapidjson::Value& v)
+{
+    return v.IsNull() || (v.IsObject() && v.MemberCount() == 0) || (v.IsArray() && v.Empty());
+}
+
+} // namespace
+
+const std::vector<std::string>& CDataFile::RepeatedMembers() const
+{
+    return m_pImpl->repeatedMembers;
+}
+
+std::vector<std::string> CDataFile::ContentOutsideModules() const
+{
+    const Impl& d = *m_pImpl;
+    std::vector<std::string> outside;
+    if (!d.JsonReading() || !d.doc.IsObject()) return outside;
+    const std::string& sRoot = JsonName(JSON_ID_DATA_FILE_ROOT);
+    for (auto it = d.doc.MemberBegin(); it != d.doc.MemberEnd(); ++it)
+    {
+        const std::string name(it->name.GetString(), it->name.GetStringLength());
+        if (name != sRoot)
+        {
+            if (!HoldsNothing(it->value))
+                outside.push_back("the member \"" + name + "\" beside \"" + sRoot + "\"");
+            continue;
+        }
+        if (!it->value.IsArray()) continue;
+        for (rapidjson::SizeType i = 1; i < it->value.Size(); ++i)
+            if (!HoldsNothing(it->value[i]))
+                outside.push_back(sRoot + "[" + std::to_string(i) + "]");
+    }
+    return outside;
+}
+
+std::size_t CDataFile::TakeRecordsAfterTheFirst()
+{
+    return std::exchange(m_pImpl->nRecordsAfterFirst, 0);
+}
+
 bool CDataFile::ParseJson(const std::string& sPath)
 {
     Impl& d = *m_pImpl;
@@ -485,6 +587,9 @@ bool CDataFile::ParseJsonText(std::string_view sText)
         d.doc.SetObject();
         return false;
     }
+    d.repeatedMembers.clear();
+    d.nRecordsAfterFirst = 0;
+    RemoveRepeatedMembers(d.doc, d.repeatedMembers);
     d.bParsedJson = true;
     d.nJsonSize = sText.size();
     d.nJsonCountBudget = sText.size();
@@ -626,6 +731,7 @@ bool CDataFile::SetBaseArrayRJItem()
     const rapidjson::Value& cur = d.Current();
     if (cur.IsArray() && !cur.Empty() && cur[0].IsObject())
     {
+        d.nRecordsAfterFirst += cur.Size() - 1;
         d.readFrames.push_back({&cur[0], false});
         return true;
     }

@@ -338,10 +338,36 @@ CDataFile::Impl::Tok CDataFile::Impl::ScanForModuleLine()
                 return Tok::Module;
             }
         }
+        // A whole line passed over is told (the rest of a record's line is the record's).
+        if (!bFirst || AtLineStart(p)) NoteSkippedLine(p);
         bFirst = false;
         SkipToNextLine();
         if (nPos >= sInput.size()) return Tok::Eof;
     }
+}
+
+void CDataFile::Impl::NoteSkippedLine(std::size_t p)
+{
+    const std::size_t eol = std::min(sInput.find('\n', p), sInput.size());
+    std::size_t end = eol;
+    while (end > p && (IsBlank(sInput[end - 1])))
+        --end;
+    if (end <= p) return; // a blank line
+    if (!skipped.empty() && skipped.back().nLast + 1 >= nLine)
+    {
+        skipped.back().nLast = nLine;
+        return;
+    }
+    constexpr std::size_t kMaxRuns = 20;
+    constexpr std::size_t kExcerpt = 60;
+    if (skipped.size() >= kMaxRuns)
+    {
+        ++nSkippedRunsMore;
+        return;
+    }
+    std::string excerpt = sInput.substr(p, std::min(end - p, kExcerpt));
+    if (end - p > kExcerpt) excerpt += "...";
+    skipped.push_back({nLine, nLine, std::move(excerpt)});
 }
 
 // ===================================================================================
@@ -402,6 +428,24 @@ void CDataFile::SetText(std::string sText)
     d.bAtModuleEnd = false;
     d.nModuleKey = 0;
     d.sModuleDescription.clear();
+    d.skipped.clear();
+    d.nSkippedRunsMore = 0;
+}
+
+std::vector<std::string> CDataFile::TakeSkippedText()
+{
+    Impl& d = *m_pImpl;
+    std::vector<std::string> runs;
+    for (const Impl::SkippedRun& r : d.skipped)
+        runs.push_back((r.nFirst == r.nLast ? "line " + std::to_string(r.nFirst)
+                                            : "lines " + std::to_string(r.nFirst) + " to " +
+                                                  std::to_string(r.nLast)) +
+                       ": " + r.sExcerpt);
+    if (d.nSkippedRunsMore > 0)
+        runs.push_back("and " + std::to_string(d.nSkippedRunsMore) + " more runs of lines");
+    d.skipped.clear();
+    d.nSkippedRunsMore = 0;
+    return runs;
 }
 
 bool CDataFile::ReadHeader(Data::CKeyParam& header)

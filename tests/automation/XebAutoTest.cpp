@@ -14,6 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <rapidjson/document.h>
+#include <rapidjson/writer.h>
+
 using namespace Xeb;
 using namespace XebAutoTest;
 using namespace Vexal;
@@ -263,6 +266,118 @@ TEST_F(AutoFixture, ObjectsOnOneFileHaveDocumentsOfTheirOwn)
     EXPECT_EQ(status, -1);
     EXPECT_TRUE(Refused(a.Open("", &status)));
     EXPECT_EQ(status, -1);
+}
+
+// An analysed file the program saved, then edited by a script: each edit is named as the file
+// opens, the stored results are set aside (made from other input), so the getters have none
+// to give; a file that holds what the model does not (a member this version does not read, a
+// record past a text module's count) is not saved over: the save is refused with its reason.
+TEST_F(AutoFixture, AnAnalysedFileEditedByAScriptShowsNoResultsAndKeepsWhatItDoesNotRead)
+{
+    TempDir dir;
+    const std::string analysed = dir / "analysed.json";
+    {
+        CXebAuto a(host);
+        std::int16_t status = -1;
+        ASSERT_TRUE(Ok(
+            a.Open(std::string(XEB_SOURCE_DIR) + "/examples/steel-pipe-soft-clay.xbw", &status)));
+        ASSERT_TRUE(Ok(a.Analyse()));
+        double deflection = 0;
+        ASSERT_TRUE(Ok(a.GetMaxDeflection(&deflection)));
+        ASSERT_TRUE(Ok(a.SaveAs(analysed)));
+        ASSERT_TRUE(Ok(a.SaveAs(dir / "analysed.xbw")));
+        ASSERT_TRUE(Ok(a.Close()));
+    }
+    const auto slurp = [](const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto edited =
+        [&](const std::function<void(rapidjson::Value&, rapidjson::Document&)>& edit)
+    {
+        rapidjson::Document doc;
+        doc.Parse(slurp(analysed).c_str());
+        edit(doc["XebDataFile"][0], doc);
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        doc.Accept(writer);
+        return std::string(buffer.GetString());
+    };
+    std::string appendedText = slurp(dir / "analysed.xbw");
+    {
+        // One load more than the module's count (a script that left the count as it was).
+        const auto header = appendedText.find("MODULE 206050 ");
+        ASSERT_NE(header, std::string::npos);
+        const auto record = appendedText.find('\n', header) + 1;
+        const auto recordEnd = appendedText.find('\n', record) + 1;
+        appendedText.insert(recordEnd, appendedText.substr(record, recordEnd - record));
+    }
+    const struct
+    {
+        const char* name;
+        std::string text;
+        bool keepsUnread; // a save over the file would drop what it holds
+    } cases[] = {
+        {"appended.json",
+         edited(
+             [](rapidjson::Value& m, rapidjson::Document& doc)
+             {
+                 rapidjson::Value load(m["AppliedLoadsAndSoilDisplacements"][0],
+                                       doc.GetAllocator());
+                 m["AppliedLoadsAndSoilDisplacements"].PushBack(load, doc.GetAllocator());
+             }),
+         false},
+        {"deleted.json",
+         edited([](rapidjson::Value& m, rapidjson::Document&)
+                { m["SoilData"][0].RemoveMember("FrictionAngle"); }),
+         false},
+        {"text.json",
+         edited([](rapidjson::Value& m, rapidjson::Document& doc)
+                { m["SoilData"][0]["Kq"].SetString("stiff", doc.GetAllocator()); }),
+         false},
+        {"count.json",
+         edited(
+             [](rapidjson::Value& m, rapidjson::Document&)
+             {
+                 for (auto& entry : m["JsonSchema"][0]["ModuleRecords"].GetArray())
+                     if (std::string(entry["Module"].GetString()) == "SoilData")
+                         entry["Records"].SetInt(3);
+             }),
+         false},
+        {"unknown.json",
+         edited([](rapidjson::Value& m, rapidjson::Document& doc)
+                { m["SoilData"][0].AddMember("Colour", "grey", doc.GetAllocator()); }),
+         true},
+        {"appended.xbw", appendedText, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir / c.name;
+        std::ofstream(path, std::ios::binary) << c.text;
+        CXebAuto a(host);
+        std::int16_t status = -1;
+        ASSERT_TRUE(Ok(a.Open(path, &status)));
+        EXPECT_EQ(status, 0); // read whole
+        EXPECT_TRUE(host.Find(a.Document())->Model().m_vResults.empty());
+        double value = 0;
+        EXPECT_TRUE(Refused(a.GetMaxDeflection(&value)));
+        EXPECT_TRUE(Refused(a.GetMaxMoment(&value)));
+        const AutoResult saved = a.Save();
+        if (c.keepsUnread)
+        {
+            EXPECT_TRUE(Refused(saved));
+            EXPECT_NE(saved.reason.find("does not read"), std::string::npos) << saved.reason;
+            EXPECT_EQ(slurp(path), c.text);
+        }
+        else
+            EXPECT_TRUE(Ok(saved));
+        // Analysed afresh, it has results of its own.
+        ASSERT_TRUE(Ok(a.Analyse()));
+        EXPECT_TRUE(Ok(a.GetMaxDeflection(&value)));
+        ASSERT_TRUE(Ok(a.Close()));
+    }
 }
 
 TEST_F(AutoFixture, TwoObjectsOpenTwoFilesOnTwoDocuments)

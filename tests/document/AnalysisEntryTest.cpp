@@ -8,6 +8,8 @@
 #include "tests/document/modules/ModuleTestModel.h"
 #include "tests/engine/RefusedPiles.h"
 
+#include <rapidjson/document.h>
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -188,12 +190,16 @@ TEST_F(Entry, AFileReadInPartIsNeitherAnalysedNorSaved)
         ASSERT_TRUE(ReadXebData(whole, false, model).ok);
         json = ModuleTest::WriteToText(model, true);
     }
-    const auto section = json.find("\"PileSectionData\": [");
-    ASSERT_NE(section, std::string::npos);
-    const auto outline = json.find('{', section);
-    ASSERT_NE(outline, std::string::npos);
-    json.insert(outline + 1,
-                "\"Section\": {\"SecComponents\": [{\"SecOutline\": \"RECT banana\"}]},");
+    {
+        // The first section's own object replaced by one whose outline cannot be read.
+        rapidjson::Document doc;
+        doc.Parse(json.c_str());
+        rapidjson::Value& section = doc["XebDataFile"][0]["PileSectionData"][0]["Section"];
+        rapidjson::Document broken(&doc.GetAllocator());
+        broken.Parse("{\"SecComponents\": [{\"SecOutline\": \"RECT banana\"}]}");
+        section.CopyFrom(broken, doc.GetAllocator());
+        json = ModuleTest::JsonText(doc);
+    }
     for (const auto& [name, text] :
          {std::pair<std::string, std::string>{"part.xbw", whole.substr(0, cut)},
           std::pair<std::string, std::string>{"part.json", json}})

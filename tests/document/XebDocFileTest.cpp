@@ -659,10 +659,15 @@ TEST_F(File, AFileReadOnlyInPartMustBeSavedUnderANameTheUserChooses)
     }
 }
 
-// A JSON file that holds what this version does not read (a newer version's module, with or
-// without the file's list of modules; a member of a record) opens whole, names it, and a save
-// over the file asks first (default No; unattended, refused), since the save drops it. A save
-// elsewhere does not ask. A titles record without a member reads the members after it.
+// A file that holds what this version does not read opens whole, names it, sets its results
+// aside (they were made from what the file held), and a save over the file asks first (default
+// No; unattended, refused), since the save drops it. A save elsewhere does not ask. JSON: a
+// newer version's module, with or without the file's list of modules; a member of a record;
+// content beside the module object (a member beside the root array, a second element of it);
+// names given twice (a module, a member of a record: the last is read); a record appended to a
+// module of one record. Text: a record appended past its module's count, a line between
+// modules, a module under a header in lower case. A titles record without a member reads the
+// members after it.
 TEST_F(File, AFileHoldingWhatThisVersionDoesNotReadAsksBeforeASaveDropsIt)
 {
     const auto edited = [](const std::function<void(rapidjson::Value&, rapidjson::Document&)>& edit)
@@ -695,12 +700,100 @@ TEST_F(File, AFileHoldingWhatThisVersionDoesNotReadAsksBeforeASaveDropsIt)
     const std::string member =
         edited([](rapidjson::Value& modules, rapidjson::Document& json)
                { modules["SoilData"][0].AddMember("Colour", "grey", json.GetAllocator()); });
+    static constexpr const char* titlesName = "titles.json";
     const std::string titles = edited(
         [](rapidjson::Value& modules, rapidjson::Document& json)
         {
             modules["Titles"][0].RemoveMember("Notes");
             modules["Titles"][0]["DateSaved"].SetString("01-Feb-2026", json.GetAllocator());
         });
+    // The whole document edited: content beside the module object.
+    const auto around = [](const std::function<void(rapidjson::Document&)>& edit)
+    {
+        XebData model;
+        ModuleTest::Populate(model);
+        rapidjson::Document json;
+        json.Parse(ModuleTest::WriteToText(model, true).c_str());
+        edit(json);
+        return ModuleTest::JsonText(json);
+    };
+    const std::string beside =
+        around([](rapidjson::Document& json)
+               { json.AddMember("Comment", "checked by the site engineer", json.GetAllocator()); });
+    const std::string secondElement = around(
+        [](rapidjson::Document& json)
+        {
+            // A restraints module written as a second element of the array: not read.
+            rapidjson::Value second(rapidjson::kObjectType);
+            second.AddMember(
+                "Restraints",
+                rapidjson::Value(json["XebDataFile"][0]["Restraints"], json.GetAllocator()),
+                json.GetAllocator());
+            json["XebDataFile"].PushBack(second, json.GetAllocator());
+        });
+    // A name given twice: the text, with a member of the first soil record repeated (its last
+    // value read, the one written), and the loads module repeated as a whole (its records read
+    // once).
+    const std::string twice = [&]
+    {
+        std::string text = edited([](rapidjson::Value&, rapidjson::Document&) {});
+        rapidjson::Document parsed;
+        parsed.Parse(text.c_str());
+        rapidjson::Document loads;
+        loads.CopyFrom(parsed["XebDataFile"][0]["AppliedLoadsAndSoilDisplacements"],
+                       loads.GetAllocator());
+        const auto soil = text.find("\"SoilData\":[");
+        const auto record = text.find('{', soil);
+        text.insert(record + 1, "\"UnitWeight\": 99,");
+        const auto at = text.find("\"AppliedLoadsAndSoilDisplacements\":[");
+        text.insert(at,
+                    "\"AppliedLoadsAndSoilDisplacements\":" + ModuleTest::JsonText(loads) + ",");
+        return text;
+    }();
+    const std::string appendedGeneral = edited(
+        [](rapidjson::Value& modules, rapidjson::Document& json)
+        {
+            rapidjson::Value second(modules["GeneralData"][0], json.GetAllocator());
+            second["NumIncrements"].SetInt(77);
+            modules["GeneralData"].PushBack(second, json.GetAllocator());
+        });
+    // Text: a script's edits.
+    std::string text;
+    {
+        XebData model;
+        ModuleTest::Populate(model);
+        text = ModuleTest::WriteToText(model, false);
+    }
+    const auto insertedAfter = [&](const std::string& header, const std::string& lines)
+    {
+        std::string t = text;
+        const auto at = t.find(header);
+        const auto firstRecordEnd = t.find('\n', t.find('\n', at) + 1) + 1;
+        t.insert(firstRecordEnd, lines);
+        return t;
+    };
+    std::string loadsText = text.substr(text.find("MODULE 206050 "));
+    loadsText = loadsText.substr(0, loadsText.find("\nEND\n") + 5);
+    std::string lowerCase = loadsText;
+    lowerCase.replace(0, 6, "module");
+    std::string withoutLoads = text;
+    withoutLoads.erase(withoutLoads.find(loadsText), loadsText.size());
+    const std::string appendedText = [&]
+    {
+        // One record more than the module's count: the first record repeated.
+        std::string t = text;
+        const auto at = t.find("MODULE 206100 ");
+        const auto record = t.find('\n', at) + 1;
+        const auto recordEnd = t.find('\n', record) + 1;
+        t.insert(recordEnd, t.substr(record, recordEnd - record));
+        return t;
+    }();
+    const auto betweenModules = [&](const std::string& lines)
+    {
+        std::string t = withoutLoads;
+        t.insert(t.find("MODULE 206090 "), lines);
+        return t;
+    };
     const struct
     {
         const char* name;
@@ -712,9 +805,38 @@ TEST_F(File, AFileHoldingWhatThisVersionDoesNotReadAsksBeforeASaveDropsIt)
         {"held.json", newerModule(false), "\"FutureData\"", {"the module \"FutureData\""}},
         {"member.json",
          member,
-         "\nColour: not a member this version reads",
+         ": content this version does not read (of a newer version, or of another program; a "
+         "save over the file drops it):\nColour: a member this version does not read",
          {"Soil Data: the member \"Colour\""}},
-        {"titles.json", titles, "Warning reading data - Titles", {}},
+        {"beside.json",
+         beside,
+         "content outside its module object that this version does not read: the member "
+         "\"Comment\" beside \"XebDataFile\"",
+         {"the member \"Comment\" beside \"XebDataFile\""}},
+        {"second.json", secondElement, ": XebDataFile[1]", {"XebDataFile[1]"}},
+        {"twice.json",
+         twice,
+         "the file gives names twice in one object: \"AppliedLoadsAndSoilDisplacements\", "
+         "\"SoilData[0].UnitWeight\". The model holds the last value of each",
+         {"the name \"AppliedLoadsAndSoilDisplacements\" given twice",
+          "the name \"SoilData[0].UnitWeight\" given twice"}},
+        {"general.json",
+         appendedGeneral,
+         "Warning reading data - General Data: content this version does not read (of a newer "
+         "version, or of another program; a save over the file drops it):\n1 record after the "
+         "first of a module of one record: the model holds the first record",
+         {"General Data: records after the first of a module of one record"}},
+        {"appended.xbw",
+         appendedText,
+         "Warning reading data - Soil Data: content this version does not read",
+         {}},
+        {"between.xbw",
+         betweenModules("a note typed between the modules\n"),
+         "lines outside the records of its modules that this version does not read (a hand "
+         "edit?); they are not read, and a save over the file drops them:\nline ",
+         {}},
+        {"lower.xbw", betweenModules(lowerCase), ": module 206050 ", {}},
+        {titlesName, titles, "Warning reading data - Titles", {}},
     };
     for (const auto& c : cases)
     {
@@ -726,10 +848,28 @@ TEST_F(File, AFileHoldingWhatThisVersionDoesNotReadAsksBeforeASaveDropsIt)
         ASSERT_TRUE(d->OnOpenDocument(path.string()));
         EXPECT_FALSE(d->ReadInPart());
         EXPECT_FALSE(d->NeedsSaveAs());
-        ASSERT_EQ(host.messages.size(), 1u);
+        // What is not read (and a list of modules that disagrees with it), then the results
+        // set aside: they were made from what the file held.
+        ASSERT_GE(host.messages.size(), 2u);
         EXPECT_NE(host.messages[0].find(c.told), std::string::npos) << host.messages[0];
-        EXPECT_EQ(d->UnreadContent(), c.unread);
-        if (c.unread.empty())
+        EXPECT_EQ(host.messages.back(),
+                  "Warning reading data - the model differs from the input its "
+                  "results were made from (above): its results were set "
+                  "aside: analyse it again.");
+        EXPECT_TRUE(d->m_model.m_vResults.empty() && d->m_model.m_vPushoverResults.empty() &&
+                    d->m_model.m_vApiSandCoeffs.empty());
+        const bool isTitles = std::string(c.name) == titlesName;
+        if (std::string(c.name) == "twice.json")
+        {
+            XebData model;
+            ModuleTest::Populate(model);
+            EXPECT_EQ(d->m_model.m_vLoads.size(), model.m_vLoads.size());
+            EXPECT_EQ(d->m_model.m_vSoils[0].m_dUnitWeight.Value(),
+                      model.m_vSoils[0].m_dUnitWeight.Value());
+        }
+        EXPECT_EQ(d->UnreadContent().empty(), isTitles);
+        if (!c.unread.empty()) EXPECT_EQ(d->UnreadContent(), c.unread);
+        if (isTitles)
         {
             // The titles after the missing notes are read, and nothing is skipped.
             EXPECT_NE(host.messages[0].find("Notes: missing"), std::string::npos);
@@ -745,7 +885,8 @@ TEST_F(File, AFileHoldingWhatThisVersionDoesNotReadAsksBeforeASaveDropsIt)
         EXPECT_FALSE(d->Save());
         ASSERT_EQ(host.defaults.size(), 1u);
         EXPECT_EQ(host.defaults[0], Xeb::MessageAnswer::No);
-        EXPECT_NE(host.messages[0].find(c.unread[0]), std::string::npos) << host.messages[0];
+        EXPECT_NE(host.messages[0].find(d->UnreadContent().front()), std::string::npos)
+            << host.messages[0];
         EXPECT_EQ(Slurp(path), c.text);
         // Saved elsewhere: not asked; the original keeps what it holds.
         host.messages.clear();
@@ -782,6 +923,60 @@ TEST_F(File, AFileHoldingWhatThisVersionDoesNotReadAsksBeforeASaveDropsIt)
         EXPECT_TRUE(host.messages.empty());
         y->OnCloseDocument();
     }
+}
+
+// A module given as null or {} holds nothing: one this version does not know is skipped
+// without a word, a known one is an empty module (as [] is). Nothing is lost, so a save over
+// the file asks nothing (desktop) and is not refused (automation).
+TEST_F(File, ModulesGivenAsNullOrAnEmptyObjectAreSkippedAndASaveOverTheFileAsksNothing)
+{
+    XebData model;
+    ModuleTest::Populate(model);
+    rapidjson::Document json;
+    json.Parse(ModuleTest::WriteToText(model, true).c_str());
+    auto& alloc = json.GetAllocator();
+    rapidjson::Value& modules = json["XebDataFile"][0];
+    modules.AddMember("FutureData", rapidjson::Value(), alloc);
+    modules.AddMember("OtherData", rapidjson::Value(rapidjson::kObjectType), alloc);
+    modules.RemoveMember("Surcharges");
+    modules.AddMember("Surcharges", rapidjson::Value(), alloc);
+    modules.RemoveMember("Restraints");
+    modules.AddMember("Restraints", rapidjson::Value(rapidjson::kObjectType), alloc);
+    // Nothing beside the module object either.
+    json.AddMember("Extra", rapidjson::Value(rapidjson::kArrayType), alloc);
+    json["XebDataFile"].PushBack(rapidjson::Value(rapidjson::kObjectType), alloc);
+    // The file's list of modules, as the program writes it for such a model.
+    for (auto& entry : modules["JsonSchema"][0]["ModuleRecords"].GetArray())
+    {
+        const std::string name = entry["Module"].GetString();
+        if (name == "Surcharges" || name == "Restraints") entry["Records"].SetInt(0);
+    }
+    const fs::path path = user / "empty-modules.json";
+    const std::string text = ModuleTest::JsonText(json);
+    std::ofstream(path, std::ios::binary) << text;
+    for (const bool automation : {false, true})
+    {
+        SCOPED_TRACE(automation ? "automation" : "desktop");
+        std::ofstream(path, std::ios::binary) << text;
+        ctx.runMode = automation ? Xeb::RunAutomation : Xeb::RunInteractive;
+        ctx.automation = automation;
+        host.messages.clear();
+        host.defaults.clear();
+        auto d = Another();
+        ASSERT_TRUE(d->OnOpenDocument(path.string()));
+        EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+        EXPECT_TRUE(d->UnreadContent().empty());
+        EXPECT_FALSE(d->ReadInPart());
+        EXPECT_TRUE(d->m_model.m_vSurcharges.empty());
+        EXPECT_TRUE(d->m_model.m_vRestraints.empty());
+        EXPECT_EQ(d->m_model.m_vResults.size(), model.m_vResults.size());
+        EXPECT_TRUE(automation ? d->OnSaveDocument(path.string()) : d->Save());
+        EXPECT_TRUE(host.defaults.empty()) << "nothing asked";
+        EXPECT_NE(Slurp(path), text);
+        d->OnCloseDocument();
+    }
+    ctx.runMode = Xeb::RunInteractive;
+    ctx.automation = false;
 }
 
 // Two documents (two desktops) on one file: the second hears that the first has it open, and
@@ -1160,9 +1355,9 @@ TEST_F(File, ALinkPlantedAtTheOpenLocksNameIsToldAndNeverFollowed)
 }
 
 // An analysed model whose file is cut inside its results module, or spoilt in a module after
-// it: either way the model is read in part, says so in its title and status bar and needs
-// Save As. Its results go either way: not whole, or made by an analysis of the whole model
-// (saved under a new name beside what was read, they would pass for its results).
+// it: either way the model is read in part, says so in one message, in its title and status
+// bar and needs Save As. Its results go either way: not whole, or made by an analysis of the
+// whole model (saved under a new name beside what was read, they would pass for its results).
 TEST_F(File, AModelReadInPartSaysSoAndShowsNoResultsOfAModuleNotReadWhole)
 {
     const fs::path path = user / "analysed.xbw";
@@ -1182,12 +1377,17 @@ TEST_F(File, AModelReadInPartSaysSoAndShowsNoResultsOfAModuleNotReadWhole)
     {
         const char* what;
         std::string text;
+        const char* told; // in the one message, after where reading stopped
     };
     const Case cases[] = {
-        {"cut inside the results module", whole.substr(0, (results + resultsEnd) / 2)},
+        {"cut inside the results module", whole.substr(0, (results + resultsEnd) / 2),
+         "Reading stopped at the module \"Xeb Results\"; these modules were not read: \"Xeb "
+         "Results\". The model holds only the modules before it. The results in the file are not "
+         "whole, and the model holds no results: analyse it again. Xeb Results: "},
         {"a module it cannot read after the results",
          whole.substr(0, resultsEnd + 5) + "MODULE 999999 1 0 1 \"Bogus\"\n1 ;\nEND\n" +
-             whole.substr(resultsEnd + 5)},
+             whole.substr(resultsEnd + 5),
+         "Reading stopped at the module \"Bogus\"; these modules were not read: \"Bogus\", "},
     };
     for (const Case& c : cases)
     {
@@ -1198,10 +1398,14 @@ TEST_F(File, AModelReadInPartSaysSoAndShowsNoResultsOfAModuleNotReadWhole)
         }
         host.calls.clear();
         host.statuses.clear();
+        host.messages.clear();
         auto d = Another();
         ASSERT_TRUE(d->OnOpenDocument(cut.string()));
         EXPECT_TRUE(d->ReadInPart());
         EXPECT_TRUE(d->m_model.m_vResults.empty());
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_NE(host.messages[0].find(c.told), std::string::npos) << host.messages[0];
+        EXPECT_EQ(host.messages[0].find("read whole"), std::string::npos) << host.messages[0];
         EXPECT_NE(std::find(host.calls.begin(), host.calls.end(), "title cut.xbw (read in part)"),
                   host.calls.end());
         ASSERT_EQ(host.statuses.size(), 1u);
@@ -1246,10 +1450,10 @@ TEST_F(File, SaveAsOfAModelReadInPartProposesAnotherNameAndAsksBeforeItsFile)
     auto d = Another();
     ASSERT_TRUE(d->OnOpenDocument(path.string()));
     ASSERT_TRUE(d->ReadInPart());
-    // The module that failed, then every module after it in the file.
+    // The module that failed (its record is in the model), then every module after it.
     const std::vector<std::string> lost = d->UnreadModules();
     ASSERT_GE(lost.size(), 2u);
-    EXPECT_EQ(lost.front(), "Soil Data");
+    EXPECT_EQ(lost.front(), "Soil Data (read in part: the model holds its first record)");
     EXPECT_NE(std::find(lost.begin(), lost.end(), "Applied Loads and Soil Displacements"),
               lost.end());
     EXPECT_EQ(d->SaveAsProposedPath(), (user / "F (3).xbw").string());
@@ -1262,7 +1466,8 @@ TEST_F(File, SaveAsOfAModelReadInPartProposesAnotherNameAndAsksBeforeItsFile)
         const char* asks; // "" none
     } cases[] = {
         {path.string(), " is the file this model was read from, only in part.\nNot read "
-                        "whole from it: Soil Data, "},
+                        "whole from it: Soil Data (read in part: the model holds its first "
+                        "record), "},
         {(user / "soft.xbw").string(), "read from, only in part"},
         {(user / "hard.xbw").string(), "read from, only in part"},
         {"./F.xbw", "read from, only in part"},
@@ -1314,7 +1519,7 @@ TEST_F(File, SaveAsOfAModelReadInPartProposesAnotherNameAndAsksBeforeItsFile)
 // The same in JSON, where the file stays valid JSON when it stops short: an analysed model
 // whose last increment lost node results, or whose second increment was dropped, opens whole
 // without any of its results (they are not whole) and says so; one whose titles lack a member
-// opens whole with its results, the member named.
+// opens whole, the member named, its results set aside (made from other input).
 TEST_F(File, AJsonModelWithCutResultsOpensWholeWithoutThem)
 {
     const fs::path path = user / "analysed.json";
@@ -1332,7 +1537,7 @@ TEST_F(File, AJsonModelWithCutResultsOpensWholeWithoutThem)
     {
         const char* what;
         std::function<void(rapidjson::Value& modules)> cut;
-        bool resultsKept;
+        bool notWhole; // the results were dropped as not whole (not set aside)
         const char* told;
     };
     const Case cases[] = {
@@ -1342,13 +1547,17 @@ TEST_F(File, AJsonModelWithCutResultsOpensWholeWithoutThem)
              auto& nodes = m["XebResults"][m["XebResults"].Size() - 1]["NodeResults"];
              nodes.Erase(nodes.Begin() + 1, nodes.End());
          },
-         false, "the results in the file are not whole"},
+         true, "the results in the file are not whole"},
         {"an increment lost",
-         [](rapidjson::Value& m) { m["XebResults"].Erase(m["XebResults"].Begin() + 1); }, false,
+         [](rapidjson::Value& m) { m["XebResults"].Erase(m["XebResults"].Begin() + 1); }, true,
          "the results in the file are not whole"},
+        // A member left out of the input: the results, whole, were made from other input.
         {"the titles without the program's version",
-         [](rapidjson::Value& m) { m["Titles"][0].RemoveMember("ProgramVersion"); }, true,
-         "ProgramVersion: missing"},
+         [](rapidjson::Value& m) { m["Titles"][0].RemoveMember("ProgramVersion"); }, false,
+         "ProgramVersion: missing; the field keeps its default \"20.0.0\"\nWarning reading data - "
+         "the "
+         "model differs from the input its results were made from (above): its results were "
+         "set aside"},
     };
     for (const Case& c : cases)
     {
@@ -1365,8 +1574,8 @@ TEST_F(File, AJsonModelWithCutResultsOpensWholeWithoutThem)
         ASSERT_TRUE(d->OnOpenDocument(cut.string()));
         EXPECT_FALSE(d->ReadInPart());
         EXPECT_FALSE(d->NeedsSaveAs());
-        EXPECT_EQ(d->ResultsDropped(), !c.resultsKept);
-        EXPECT_EQ(d->m_model.m_vResults.empty(), !c.resultsKept);
+        EXPECT_EQ(d->ResultsDropped(), c.notWhole);
+        EXPECT_TRUE(d->m_model.m_vResults.empty());
         EXPECT_FALSE(d->m_model.m_vNodes.empty());
         std::string all;
         for (const std::string& m : host.messages)

@@ -113,6 +113,21 @@ struct CDataFile::Impl
     std::vector<std::string> unreadMembers;
     // reading text: records whose end came after values not read
     std::size_t nRecordsWithTrailing = 0;
+    // reading text: the runs of lines passed over without reading (TakeSkippedText)
+    struct SkippedRun
+    {
+        int nFirst = 0;
+        int nLast = 0;
+        std::string sExcerpt; // the start of the first line
+    };
+    std::vector<SkippedRun> skipped;
+    std::size_t nSkippedRunsMore = 0;
+    // Notes the line that starts at p (up to its end) as passed over, unless it is blank.
+    void NoteSkippedLine(std::size_t p);
+    // reading JSON: names given twice in one object, the earlier ones removed at parse time
+    std::vector<std::string> repeatedMembers;
+    // reading JSON: elements of one-record arrays after the first (SetBaseArrayRJItem)
+    std::size_t nRecordsAfterFirst = 0;
 
     // Module and nesting state (both forms, both directions)
     int nModuleKey = 0;

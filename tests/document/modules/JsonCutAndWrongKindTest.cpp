@@ -358,7 +358,8 @@ TEST(JsonWrongKind, EveryNumberOfAnotherKindIsNamedOrDropsTheResultsOrTheFileIsR
     EXPECT_GT(named, 500);
 }
 
-// Flags, keywords and texts of another kind, and arrays of another length: named too.
+// Flags, keywords and texts of another kind, and arrays of another length: named too; a
+// keyword left out is named with the value its field keeps.
 TEST(JsonWrongKind, FlagsKeywordsTextsAndGroupsOfAnotherKindAreNamed)
 {
     rapidjson::Document whole;
@@ -391,6 +392,13 @@ TEST(JsonWrongKind, FlagsKeywordsTextsAndGroupsOfAnotherKindAreNamed)
          "MessageLines[0]: 7 is no text"},
         {"JsonSchema/0/Generation", set([](Alloc& a) { return rapidjson::Value("three", a); }),
          "Generation: the text \"three\" is no number"},
+        // A keyword left out: named with the value its field keeps, as a number and a keyword.
+        {"GeneralData/0", [](rapidjson::Value& v, Alloc&) { v.RemoveMember("IncrementType"); },
+         "IncrementType: missing; the field keeps its default 0 (LOAD_ONLY)"},
+        {"GeneralData/0", [](rapidjson::Value& v, Alloc&) { v.RemoveMember("LoadCase"); },
+         "LoadCase: missing; the field keeps its default 0 (STATIC)"},
+        {"SoilData/0", [](rapidjson::Value& v, Alloc&) { v.RemoveMember("SoilType"); },
+         "SoilType: missing; the field keeps its default -1 (Unknown Type)"},
     };
     for (const Case& c : cases)
     {

@@ -2,7 +2,8 @@
 // read as far as it goes and every default is named; results that are not whole are dropped;
 // a text read that stops names every module it did not read.
 //  - every member of every record of every module of the fully populated model, left out in
-//    turn (JSON): the model opens whole, the member named (results: dropped);
+//    turn (JSON): the model opens whole, the member named (results: dropped; input: the
+//    results set aside, made from other input);
 //  - the analysed steel-pipe example with each member of each module's first record left
 //    out, with records appended or removed by a script, and with its list of modules wrong:
 //    each opens whole and is analysed through the batch tool's entry point wherever the
@@ -146,14 +147,16 @@ std::string WithoutMember(const std::string& json, const Place& place)
 }
 
 // The file analysed as the batch tool does: opened whole, and analysed unless the data
-// checks refuse the model. True when it was analysed.
-bool ExpectAnalysedLikeTheBatchTool(const std::string& json, const std::string& what)
+// checks refuse the model. True when it was analysed; `said` gets the tool's log.
+bool ExpectAnalysedLikeTheBatchTool(const std::string& json, const std::string& what,
+                                    std::string* said = nullptr)
 {
     const TempFolder folder;
     const fs::path path = folder.path / "edited.json";
     std::ofstream(path, std::ios::binary) << json;
     std::ostringstream log;
     const Xeb::CAnalyseFileResult r = Xeb::AnalyseFileWithoutWindow(path.string(), log);
+    if (said) *said = log.str();
     EXPECT_NE(r.status, Xeb::AnalyseFileStatus::FileProblem) << what << "\n" << log.str();
     if (r.status == Xeb::AnalyseFileStatus::Refused) return false; // the data checks said why
     EXPECT_GT(r.increments, 0) << what << "\n" << log.str();
@@ -193,7 +196,14 @@ TEST(JsonReadingRule, EveryMemberOfEveryRecordLeftOutOpensWholeAndIsNamed)
             continue;
         }
         EXPECT_FALSE(result.state.resultsFailed) << all;
-        EXPECT_EQ(back.m_vResults.size(), model.m_vResults.size());
+        // Results stay beside the input they were made from; a member named as left to its
+        // default sets them aside, and the last message says so.
+        EXPECT_EQ(result.state.inputDiffers, !result.messages.empty()) << all;
+        EXPECT_EQ(back.m_vResults.empty(), result.state.inputDiffers) << all;
+        if (result.state.inputDiffers)
+            EXPECT_EQ(result.messages.back(),
+                      "Warning reading data - the model differs from the input its results were "
+                      "made from (above): its results were set aside: analyse it again.");
         if (!NamesMissingMembers(place.module)) continue;
         if (IsUnusedCount(member))
         {
@@ -404,8 +414,11 @@ TEST(JsonReadingRule, EachMemberOfTheSectionsMaterialsUnitsAndHistoryLeftOutIsNa
     EXPECT_GT(named, places.size() / 2);
 }
 
-// A script's edits to a file the program wrote: records appended or removed, the list of
-// modules that no longer agrees with them, counts that are -1, missing or no count.
+// A script's edits to an analysed file the program wrote: records appended or removed, the
+// list of modules that no longer agrees with them, counts that are -1, missing or no count, a
+// member deleted, a value given as text, a member this version does not read. Each is named,
+// and the results are set aside (the model is not the input they were made from): the batch
+// tool analyses afresh and says so. Modules in another order change nothing.
 TEST(JsonReadingRule, RecordsAddedOrRemovedByAScriptAndWrongListsOpenWholeAndAreAnalysed)
 {
     using Edit = std::function<void(rapidjson::Value & modules, rapidjson::Document & doc)>;
@@ -429,26 +442,26 @@ TEST(JsonReadingRule, RecordsAddedOrRemovedByAScriptAndWrongListsOpenWholeAndAre
              rapidjson::Value load(m["AppliedLoadsAndSoilDisplacements"][0], doc.GetAllocator());
              m["AppliedLoadsAndSoilDisplacements"].PushBack(load, doc.GetAllocator());
          },
-         "Applied Loads and Soil Displacements: 2 of its 1 records", true},
+         "Applied Loads and Soil Displacements: 2 of its 1 records", false},
         {"a node removed",
          [](rapidjson::Value& m, rapidjson::Document&) { m["NodeCoordinatesData"].PopBack(); },
-         "Node Coordinates Data: ", true},
+         "Node Coordinates Data: ", false},
         {"the count of the loads -1",
          [&](rapidjson::Value& m, rapidjson::Document&)
          { listed(m, "AppliedLoadsAndSoilDisplacements")["Records"].SetInt(-1); },
-         "listed with the number of records -1", true},
+         "listed with the number of records -1", false},
         {"the count of the loads left out",
          [&](rapidjson::Value& m, rapidjson::Document&)
          { listed(m, "AppliedLoadsAndSoilDisplacements").RemoveMember("Records"); },
-         "listed with no number of records", true},
+         "listed with no number of records", false},
         {"the count of the soil no count",
          [&](rapidjson::Value& m, rapidjson::Document& doc)
          { listed(m, "SoilData")["Records"].SetString("many", doc.GetAllocator()); },
-         "listed with a number of records that is no count", true},
+         "listed with a number of records that is no count", false},
         {"the count of the soil wrong",
          [&](rapidjson::Value& m, rapidjson::Document&)
          { listed(m, "SoilData")["Records"].SetInt(7); },
-         "Soil Data: 1 of its 7 records", true},
+         "Soil Data: 1 of its 7 records", false},
         {"a section as another program's converter writes it: width, EI and table",
          [](rapidjson::Value& m, rapidjson::Document&)
          {
@@ -458,14 +471,14 @@ TEST(JsonReadingRule, RecordsAddedOrRemovedByAScriptAndWrongListsOpenWholeAndAre
                  section.RemoveMember("BarInputCount");
              }
          },
-         "Section: missing", true},
+         "Section: missing", false},
         {"a stratum without the members its soil does not use",
          [](rapidjson::Value& m, rapidjson::Document&)
          {
              m["SoilData"][0].RemoveMember("Eir");
              m["SoilData"][0].RemoveMember("Identifier");
          },
-         "Eir: missing", true},
+         "Eir: missing", false},
         {"an increment appended",
          [](rapidjson::Value& m, rapidjson::Document& doc)
          {
@@ -473,6 +486,32 @@ TEST(JsonReadingRule, RecordsAddedOrRemovedByAScriptAndWrongListsOpenWholeAndAre
              m["XebResults"].PushBack(result, doc.GetAllocator());
          },
          "Xeb Results: 11 of its 10 records", false},
+        {"a member of a stratum deleted",
+         [](rapidjson::Value& m, rapidjson::Document&)
+         { m["SoilData"][0].RemoveMember("FrictionAngle"); },
+         "FrictionAngle: missing", false},
+        {"a soil value given as text",
+         [](rapidjson::Value& m, rapidjson::Document& doc)
+         { m["SoilData"][0]["Kq"].SetString("heavy", doc.GetAllocator()); },
+         "Kq: the text \"heavy\"", false},
+        {"a member this version does not read",
+         [](rapidjson::Value& m, rapidjson::Document& doc)
+         { m["SoilData"][0].AddMember("Colour", "grey", doc.GetAllocator()); },
+         "Colour: a member this version does not read", false},
+        {"the modules in another order",
+         [](rapidjson::Value& m, rapidjson::Document& doc)
+         {
+             rapidjson::Value reordered(rapidjson::kObjectType);
+             for (auto it = m.MemberEnd(); it != m.MemberBegin();)
+             {
+                 --it;
+                 reordered.AddMember(rapidjson::Value(it->name, doc.GetAllocator()),
+                                     rapidjson::Value(it->value, doc.GetAllocator()),
+                                     doc.GetAllocator());
+             }
+             m = reordered;
+         },
+         "", true},
     };
     for (const auto& c : cases)
     {
@@ -487,9 +526,23 @@ TEST(JsonReadingRule, RecordsAddedOrRemovedByAScriptAndWrongListsOpenWholeAndAre
         EXPECT_TRUE(result.ok) << all;
         EXPECT_FALSE(result.state.moduleFailed) << all;
         EXPECT_NE(all.find(c.told), std::string::npos) << all;
-        // A list that disagrees with the input only says so; with the results, it drops them.
+        // An edit sets the results aside: those of the input, made from other input, and those
+        // of the results, not whole. The batch tool, opening the file the same way, says so.
         EXPECT_EQ(model.m_vResults.empty(), !c.resultsKept) << all;
-        EXPECT_TRUE(ExpectAnalysedLikeTheBatchTool(json, c.what));
+        EXPECT_EQ(model.m_vPushoverResults.empty() && model.m_vApiSandCoeffs.empty(),
+                  model.m_vResults.empty());
+        const std::string setAside = "its results were set aside: analyse it again.";
+        const std::string notWhole = "the results in the file are not whole";
+        EXPECT_EQ(all.find(c.resultsKept ? "results" : setAside) != std::string::npos ||
+                      all.find(notWhole) != std::string::npos,
+                  !c.resultsKept)
+            << all;
+        std::string said;
+        EXPECT_TRUE(ExpectAnalysedLikeTheBatchTool(json, c.what, &said));
+        if (!c.resultsKept)
+            EXPECT_TRUE(said.find(setAside) != std::string::npos ||
+                        said.find(notWhole) != std::string::npos)
+                << said;
     }
 }
 
@@ -563,6 +616,39 @@ TEST(TextReadingRule, ReadingStoppedAtAModuleOfInputNamesEveryModuleNotRead)
         << all;
     EXPECT_TRUE(back.m_vPileLevels.empty() && back.m_vLoads.empty() && back.m_vNodes.empty() &&
                 back.m_vSections.empty());
+}
+
+// A JSON module of input whose second record cannot be read: the model holds the first, and
+// the message and the list of what the model lacks say so (not "not read").
+TEST(JsonReadingRule, AModuleThatFailsPartWayNamesTheRecordsTheModelHolds)
+{
+    XebData model;
+    ModuleTest::Populate(model);
+    rapidjson::Document doc;
+    doc.Parse(ModuleTest::WriteToText(model, true).c_str());
+    rapidjson::Value& sections = doc["XebDataFile"][0]["PileSectionData"];
+    ASSERT_GE(sections.Size(), 1u);
+    while (sections.Size() > 1)
+        sections.PopBack();
+    rapidjson::Value second(sections[0], doc.GetAllocator());
+    rapidjson::Document broken(&doc.GetAllocator());
+    broken.Parse("{\"SecComponents\": [{\"SecOutline\": \"RECT banana\"}]}");
+    second["Section"].CopyFrom(broken, doc.GetAllocator());
+    sections.PushBack(second, doc.GetAllocator());
+    XebData back;
+    const XebFileResult result = ReadXebData(ModuleTest::JsonText(doc), true, back);
+    const std::string all = Joined(result.messages);
+    EXPECT_FALSE(result.ok) << all;
+    EXPECT_EQ(back.m_vSections.size(), 1u);
+    EXPECT_NE(all.find("Error reading data - Pile Section Data: "), std::string::npos) << all;
+    EXPECT_NE(all.find(". The module was read in part: the model holds its first record, those "
+                       "before the one that failed"),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(result.state.unreadModules,
+              std::vector<std::string>{
+                  "Pile Section Data (read in part: the model holds its first record)"});
+    EXPECT_TRUE(back.m_vResults.empty());
 }
 
 // One file of each kind a reader must take whole, opened as the desktop and the batch tool

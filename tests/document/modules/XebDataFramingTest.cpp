@@ -85,8 +85,14 @@ TEST(TextFraming, AModuleWithoutItsEndFailsWithModuleEnd)
         EXPECT_FALSE(result.ok);
         ASSERT_EQ(1u, result.messages.size());
         EXPECT_EQ(0u, result.messages[0].find("Error reading data - Module end\n"));
+        // Its records are in the model, and the message says so.
         EXPECT_NE(std::string::npos,
-                  result.messages[0].find("these modules were not read: \"Surcharges\""));
+                  result.messages[0].find("Reading stopped at the module \"Surcharges\", read in "
+                                          "part: the model holds its first 2 records of the 2 "
+                                          "its header counts"));
+        EXPECT_EQ(std::string::npos, result.messages[0].find("not read: \"Surcharges\""));
+        EXPECT_NE(std::string::npos, result.messages[0].find("before it and those records."));
+        EXPECT_EQ(2u, model.m_vSurcharges.size());
         EXPECT_EQ(123, model.m_Converge.m_nMaxIterations.Value());
         EXPECT_TRUE(model.m_vModificationFactors.empty());
     }
@@ -104,8 +110,11 @@ TEST(TextFraming, ARecordRunningIntoTheNextModuleNamesItsModule)
     // module not read.
     ASSERT_EQ(1u, result.messages.size());
     EXPECT_EQ(0u, result.messages[0].find("Error reading data - Surcharges"));
-    EXPECT_NE(std::string::npos, result.messages[0].find("not read: \"Surcharges\", "
-                                                         "\"ModificationFactorsData\""));
+    EXPECT_NE(std::string::npos,
+              result.messages[0].find("\"Surcharges\", read in part: the model holds its first 2 "
+                                      "records of the 3 its header counts; these modules were "
+                                      "not read: \"ModificationFactorsData\"."));
+    EXPECT_EQ(2u, model.m_vSurcharges.size());
 }
 
 // Fields after those a record reads (a newer version's) are skipped, named, and kept in the

@@ -187,7 +187,8 @@ TEST(JsonOrder, MembersThatAreNoModuleArraysAreToldAndNotRead)
     rapidjson::Value& modules = doc["XebDataFile"][0];
     auto& alloc = doc.GetAllocator();
     modules.AddMember("NotAModule", rapidjson::Value(rapidjson::kArrayType), alloc);
-    modules["SoilData"].SetObject(); // a module member that is not an array
+    // A module member that is an object, not an array of records.
+    modules["SoilData"].SetObject().AddMember("TopLevel", 1.5, alloc);
     modules.AddMember("Version", rapidjson::Value(rapidjson::kArrayType), alloc);
     const std::string edited = ModuleTest::JsonText(doc);
 
@@ -204,7 +205,8 @@ TEST(JsonOrder, MembersThatAreNoModuleArraysAreToldAndNotRead)
         const XebFileResult result = ReadXebData(ModuleTest::JsonText(copy), true, back);
         EXPECT_TRUE(result.ok);
         EXPECT_FALSE(result.state.moduleFailed);
-        ASSERT_EQ(result.messages.size(), listed ? 2u : 1u);
+        // The last message: the results set aside.
+        ASSERT_EQ(result.messages.size(), listed ? 3u : 2u);
         EXPECT_NE(result.messages[0].find("\"SoilData\" (no array of records)"), std::string::npos)
             << result.messages[0];
         EXPECT_EQ(result.state.unread,
@@ -267,7 +269,14 @@ TEST(JsonOrder, AModuleOfANewerProgramIsToldAndKeptInTheUnreadList)
         EXPECT_FALSE(result.state.moduleFailed);
         if (c.told)
         {
-            ASSERT_EQ(result.messages.size(), 1u);
+            // Named, and the results set aside (made from what the file held).
+            ASSERT_EQ(result.messages.size(), 2u);
+            EXPECT_NE(result.messages[1].find("its results were set aside"), std::string::npos);
+            EXPECT_TRUE(back.m_vResults.empty() && back.m_vPushoverResults.empty() &&
+                        back.m_vApiSandCoeffs.empty());
+            back.m_vResults = model.m_vResults;
+            back.m_vPushoverResults = model.m_vPushoverResults;
+            back.m_vApiSandCoeffs = model.m_vApiSandCoeffs;
             EXPECT_EQ(result.messages[0].rfind("Warning reading data - the file holds modules "
                                                "that this version does not read",
                                                0),

@@ -323,4 +323,36 @@ TEST(DataFileJson, LibraryAssertionsThrowInsteadOfAborting)
     EXPECT_THROW((void)v.Size(), JsonAssertion);
 }
 
+// A name given twice in one object: the last is read, each such name listed once by its path
+// (in arrays and nested objects too); content beside the module object is listed unless it
+// holds nothing; the records of a one-record array after its first are counted.
+TEST(DataFileJson, NamesGivenTwiceContentOutsideAndRecordsAfterTheFirstAreFound)
+{
+    auto f = Parsed("{\"XebDataFile\": [ {\"GeneralData\": [{\"A\": 1, \"B\": 2, \"A\": 3, "
+                    "\"A\": 4, \"C\": {\"D\": 5, \"D\": 6}}, {\"A\": 7}], \"GeneralData\": "
+                    "[{\"A\": 8, \"A\": 9}]}, {}, {\"Restraints\": []}, null ], \"Note\": \"x\", "
+                    "\"Empty\": {}, \"Nothing\": null}");
+    EXPECT_EQ(f->RepeatedMembers(), (std::vector<std::string>{"XebDataFile[0].GeneralData",
+                                                              "XebDataFile[0].GeneralData[0].A"}));
+    EXPECT_EQ(
+        f->ContentOutsideModules(),
+        (std::vector<std::string>{"XebDataFile[2]", "the member \"Note\" beside \"XebDataFile\""}));
+    ASSERT_TRUE(f->OpenModuleContainer());
+    ASSERT_TRUE(f->SelectCurrentArrayByName("GeneralData"));
+    EXPECT_TRUE(f->SetBaseArrayRJItem());
+    EXPECT_EQ(f->GetCurrentRJObject().MemberCount(), 1u);
+    EXPECT_EQ(f->GetCurrentRJObject()["A"].GetInt(), 9);
+    EXPECT_EQ(f->TakeRecordsAfterTheFirst(), 0u);
+
+    // Without names given twice, the first object's nested names stay; two records counted.
+    auto g = Parsed(File("\"GeneralData\": [{\"A\": 1}, {\"A\": 2}, {\"A\": 3}]"));
+    EXPECT_TRUE(g->RepeatedMembers().empty());
+    EXPECT_TRUE(g->ContentOutsideModules().empty());
+    ASSERT_TRUE(g->OpenModuleContainer());
+    ASSERT_TRUE(g->SelectCurrentArrayByName("GeneralData"));
+    EXPECT_TRUE(g->SetBaseArrayRJItem());
+    EXPECT_EQ(g->TakeRecordsAfterTheFirst(), 2u);
+    EXPECT_EQ(g->TakeRecordsAfterTheFirst(), 0u);
+}
+
 } // namespace

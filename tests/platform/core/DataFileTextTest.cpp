@@ -512,4 +512,38 @@ TEST(DataFileWrite, MisuseOfTheWriterIsAnError)
     }
 }
 
+// The lines a reading passes over are told, a run of lines once with the start of its first:
+// records past a module's count (skipped to its end), a line between modules, a header in
+// lower case; blank lines and the rest of a record's line are not. A scope reset forgets them.
+TEST(DataFileText, LinesPassedOverAreToldAsRunsWithTheirLineNumbers)
+{
+    const std::string text = kSig + Soil(1) + "1 ; trailing\n" + "2 ;\n" + "3 ;\n" + "END\n" +
+                             "\n" + "a note between modules\n" +
+                             "module 206070 2 0 1 \"Surcharges\"\n" + "4 ;\n" + "END\n" +
+                             "MODULE 206070 2 0 0 \"Surcharges\"\nEND\n";
+    auto p_f = Reader(text);
+    CDataFile& f = *p_f;
+    Data::CKeyParam h;
+    ASSERT_TRUE(f.ReadHeader(h));
+    EXPECT_TRUE(f.TakeSkippedText().empty());
+    int n = 0;
+    f.ReadInt(n);
+    EXPECT_TRUE(f.ReadEnd());
+    EXPECT_TRUE(f.ReadToEnd(2));
+    EXPECT_EQ(f.TakeSkippedText(), std::vector<std::string>{"lines 4 to 5: 2 ;"});
+    ASSERT_TRUE(f.ReadHeader(h));
+    EXPECT_EQ(h.m_nKey, 206070);
+    EXPECT_EQ(h.m_nCount, 0);
+    EXPECT_EQ(f.TakeSkippedText(),
+              (std::vector<std::string>{"lines 8 to 10: a note between modules"}));
+    EXPECT_TRUE(f.TakeSkippedText().empty());
+
+    // Skipped as a whole and reset: nothing is kept.
+    auto p_g = Reader(text);
+    CDataFile& g = *p_g;
+    ASSERT_TRUE(g.ReadHeader(h));
+    EXPECT_TRUE(_ReadToEnd(g, 2));
+    EXPECT_TRUE(g.TakeSkippedText().empty());
+}
+
 } // namespace
