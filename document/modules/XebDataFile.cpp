@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/modules/ResultsCheck.h"
 #include "document/modules/TitlesModule.h"
 #include "document/modules/XebDataHelpers.h"
 #include "document/modules/XebDataModules.h"
@@ -445,6 +446,7 @@ bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& 
                 return false;
             }
         }
+        CheckStoredResults(model, state);
         DropResults(model, state, sink);
         return true;
     }
@@ -481,6 +483,7 @@ bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& 
     }
     CheckUnknownModules(modules, state, sink);
     CheckModuleRecords(file, modules, helpers, state, sink);
+    CheckStoredResults(model, state);
     DropResults(model, state, sink);
     if (!complete && SetAsideResultsOfPartModel(model))
         Report(sink, std::string("Warning reading data - the model was read only in part. ") +

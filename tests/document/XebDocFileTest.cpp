@@ -408,7 +408,11 @@ TEST_F(File, NewerAndOlderFilesFollowTheRunModeRules)
         ctx.program.SetProgramVersion(version);
         auto d = Saved(path);
         d->m_model.m_General.m_nInputByNode = 1; // keeps a version 19 file's results
+        // Two increments, each with a result at every node.
         d->m_model.m_vResults.resize(2);
+        for (auto& r : d->m_model.m_vResults)
+            for (const auto& node : d->m_model.m_vNodes)
+                r.m_vNodeResults.emplace_back().m_dLevel = node.GetLevel();
         EXPECT_TRUE(d->OnSaveDocument(path.string()));
         d->OnCloseDocument();
         ctx.program.SetProgramVersion("20.0.0");

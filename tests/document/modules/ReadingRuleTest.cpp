@@ -192,8 +192,20 @@ TEST(JsonReadingRule, EveryMemberOfEveryRecordLeftOutOpensWholeAndIsNamed)
             ++dropped;
             continue;
         }
-        EXPECT_FALSE(result.state.resultsFailed) << all;
-        EXPECT_EQ(back.m_vResults.size(), model.m_vResults.size());
+        if (place.module == "NodeCoordinatesData" && member == "Level")
+        {
+            // A node without its level: the stored node results, at the nodes' levels, are
+            // not this model's.
+            EXPECT_TRUE(result.state.resultsFailed) << all;
+            EXPECT_TRUE(back.m_vResults.empty());
+            EXPECT_NE(all.find("Xeb Results: increment 1: the result of node"), std::string::npos)
+                << all;
+        }
+        else
+        {
+            EXPECT_FALSE(result.state.resultsFailed) << all;
+            EXPECT_EQ(back.m_vResults.size(), model.m_vResults.size());
+        }
         if (!NamesMissingMembers(place.module)) continue;
         if (IsUnusedCount(member))
         {
@@ -432,7 +444,7 @@ TEST(JsonReadingRule, RecordsAddedOrRemovedByAScriptAndWrongListsOpenWholeAndAre
          "Applied Loads and Soil Displacements: 2 of its 1 records", true},
         {"a node removed",
          [](rapidjson::Value& m, rapidjson::Document&) { m["NodeCoordinatesData"].PopBack(); },
-         "Node Coordinates Data: ", true},
+         "Xeb Results: increment 1 holds 15 node results for the model's 14 nodes", false},
         {"the count of the loads -1",
          [&](rapidjson::Value& m, rapidjson::Document&)
          { listed(m, "AppliedLoadsAndSoilDisplacements")["Records"].SetInt(-1); },
