@@ -143,7 +143,8 @@ int PrintResultSummary(const std::string& path, std::string& out)
         doc.OnCloseDocument();
         return 2;
     }
-    out = path + "\n" + ResultSummaryText(doc.m_model);
+    // Every warning of the open comes first: what the file held that the model does not.
+    out = path + "\n" + host.said.str() + ResultSummaryText(doc.m_model);
     const bool results = !doc.m_model.m_vResults.empty();
     const bool sound = OutcomeOfRun(doc.m_model).Sound();
     doc.OnCloseDocument();

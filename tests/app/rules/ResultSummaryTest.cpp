@@ -82,7 +82,8 @@ TEST(ResultSummary, AnAbsurdlyLargeValueShowsAsItsFigure)
 // The summary's exit status from files: an analysed model read whole, one read only in part
 // (a module after the results it cannot read, or cut inside its results), and files that
 // hold no model. A file read in part exits 2, as the batch tool refuses it, and shows no
-// result of a module it did not read whole.
+// result of a module it did not read whole. Every warning of the open is printed, and a
+// model without results exits 2.
 TEST(ResultSummary, TheExitStatusOfFilesReadWholeInPartWithoutTheirResultsOrHoldingNoModel)
 {
     namespace fs = std::filesystem;
@@ -112,6 +113,18 @@ TEST(ResultSummary, TheExitStatusOfFilesReadWholeInPartWithoutTheirResultsOrHold
         notFinite = text.str();
     }
 
+    // A model never analysed whose open warns of a field it does not read.
+    std::string unreadField;
+    {
+        std::ifstream src(fs::path(XEB_SOURCE_DIR) / "examples" / "steel-pipe-soft-clay.xbw",
+                          std::ios::binary);
+        unreadField.assign(std::istreambuf_iterator<char>(src), {});
+        const std::string load = "1 1 ( 150000 0 0 ) 1 1 ;";
+        const auto at = unreadField.find(load);
+        ASSERT_NE(at, std::string::npos);
+        unreadField.replace(at, load.size(), "1 1 ( 150000 0 0 ) 1 1 7 ;");
+    }
+
     struct Case
     {
         const char* name;
@@ -127,6 +140,8 @@ TEST(ResultSummary, TheExitStatusOfFilesReadWholeInPartWithoutTheirResultsOrHold
          "could be read only in part"},
         {"not-finite.xbw", notFinite, 2, false,
          "The model holds no results: those in the file were not whole and were dropped"},
+        {"unread-field.xbw", unreadField, 2, false,
+         "1 record holds fields after those this version reads"},
         {"words.xbw", "This is a letter, not a model.\n", 2, false, ""},
         {"empty.json", "{}", 2, false, ""},
     };
