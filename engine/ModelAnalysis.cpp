@@ -2,6 +2,7 @@
 
 #include "engine/AnalysisRun.h"
 #include "engine/pushover/PushoverDriver.h"
+#include "model/ResultExtremes.h"
 #include "model/XebData.h"
 #include "platform/core/Dimension.h"
 #include "platform/core/NumberText.h"
@@ -90,16 +91,13 @@ std::vector<std::string> ExtremeResultWarnings(const Data::XebData& model)
     if (model.m_vNodes.size() < 2) return warnings;
     const double length =
         std::fabs(model.m_vNodes.front().GetLevel() - model.m_vNodes.back().GetLevel());
-    double largest = 0.0;
-    int at = 0;
-    for (std::size_t k = 0; k < model.m_vResults.size(); ++k)
-        for (const Data::RuzXebNodeResult& n : model.m_vResults[k].m_vNodeResults)
-            if (std::fabs(n.m_dDeflection.Value()) > largest)
-            {
-                largest = std::fabs(n.m_dDeflection.Value());
-                at = static_cast<int>(k) + 1;
-            }
-    if (largest > length)
+    const Data::ResultExtreme extreme =
+        Data::ExtremesOfResults(model.m_vResults, Data::ResultQuantity::Deflection, 0,
+                                static_cast<int>(model.m_vResults.size()) - 1)
+            .Largest();
+    const double largest = std::fabs(extreme.value);
+    const int at = extreme.increment + 1;
+    if (extreme.Found() && largest > length)
         warnings.push_back("WARNING: Result " + std::to_string(at) + ": the largest deflection, " +
                            InUserUnits(model, largest, DIM_DISPLACEMENT) +
                            ", exceeds the length of the pile, " +

@@ -501,93 +501,43 @@ double XebData::GetWaterPressureAtLevel(double z) const
 
 // ---- envelopes --------------------------------------------------------------------------
 
-template <class Get> double XebData::Envelope(int node, int k, bool wantMax, Get get) const
+double XebData::Envelope(int node, int k, bool wantMax, ResultQuantity q) const
 {
-    double value = wantMax ? -1e20 : 1e20;
-    if (k < 0) return value;
-    const int last = std::min(k, Count(m_vResults.size()) - 1);
-    double candidates[2];
-    for (int r = 0; r <= last; ++r)
-    {
-        const auto& nodes = m_vResults[static_cast<size_t>(r)].m_vNodeResults;
-        auto visit = [&](const RuzXebNodeResult& nr)
-        {
-            const int n = get(nr, candidates);
-            for (int c = 0; c < n; ++c)
-                value = wantMax ? std::max(value, candidates[c]) : std::min(value, candidates[c]);
-        };
-        if (node == -1)
-        {
-            for (const RuzXebNodeResult& nr : nodes)
-                visit(nr);
-        }
-        else if (node >= 0 && node < Count(nodes.size()))
-        {
-            visit(nodes[static_cast<size_t>(node)]);
-        }
-    }
-    return value;
+    const ResultExtremes e = ExtremesOfResults(m_vResults, q, 0, k, node);
+    return wantMax ? e.max.value : e.min.value;
 }
-
-namespace
-{
-int Deflection(const RuzXebNodeResult& r, double* c)
-{
-    c[0] = r.m_dDeflection;
-    return 1;
-}
-int Rotation(const RuzXebNodeResult& r, double* c)
-{
-    c[0] = r.m_dRotation;
-    return 1;
-}
-int Moment(const RuzXebNodeResult& r, double* c)
-{
-    c[0] = r.m_dMoment;
-    if (!r.IsStepped()) return 1;
-    c[1] = r.m_dMoment - r.m_dMomentStep;
-    return 2;
-}
-int Shear(const RuzXebNodeResult& r, double* c)
-{
-    c[0] = r.m_dShearAbove;
-    if (!r.IsStepped()) return 1;
-    c[1] = r.m_dShearBelow;
-    return 2;
-}
-} // namespace
 
 double XebData::GetMaxDeflection(int node, int k) const
 {
-    return Envelope(node, k, true, Deflection);
+    return Envelope(node, k, true, ResultQuantity::Deflection);
 }
 double XebData::GetMinDeflection(int node, int k) const
 {
-    return Envelope(node, k, false, Deflection);
+    return Envelope(node, k, false, ResultQuantity::Deflection);
 }
 double XebData::GetMaxRotation(int node, int k) const
 {
-    return Envelope(node, k, true, Rotation);
+    return Envelope(node, k, true, ResultQuantity::Rotation);
 }
 double XebData::GetMinRotation(int node, int k) const
 {
-    return Envelope(node, k, false, Rotation);
+    return Envelope(node, k, false, ResultQuantity::Rotation);
 }
 double XebData::GetMaxMoment(int node, int k) const
 {
-    return Envelope(node, k, true, Moment);
+    return Envelope(node, k, true, ResultQuantity::Moment);
 }
 double XebData::GetMinMoment(int node, int k) const
 {
-    return Envelope(node, k, false, Moment);
+    return Envelope(node, k, false, ResultQuantity::Moment);
 }
 double XebData::GetMaxShear(int node, int k) const
 {
-    return Envelope(node, k, true, Shear);
+    return Envelope(node, k, true, ResultQuantity::Shear);
 }
 double XebData::GetMinShear(int node, int k) const
 {
-    return Envelope(node, k, false, Shear);
+    return Envelope(node, k, false, ResultQuantity::Shear);
 }
 
 // ---- materials -----------------------------------------------------------------------------

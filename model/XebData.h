@@ -11,6 +11,7 @@
 #include "model/Pile.h"
 #include "model/PlatformRecords.h"
 #include "model/Pushover.h"
+#include "model/ResultExtremes.h"
 #include "model/Results.h"
 #include "model/Soil.h"
 #include "platform/sections/ConcCode.h"
@@ -120,7 +121,8 @@ public:
     double GetWaterPressureAtNode(int node) const;
     double GetWaterPressureAtLevel(double level) const;
 
-    // ---- envelopes of results over increments 0 to k (node -1: all nodes) -------------
+    // ---- envelopes of results over increments 0 to k (node -1: all nodes; both sides of
+    // each node, ExtremesOfResults) ----------------------------------------------------
     double GetMaxDeflection(int node, int k) const;
     double GetMinDeflection(int node, int k) const;
     double GetMaxRotation(int node, int k) const;
@@ -197,7 +199,7 @@ public:
 
 private:
     XebData(const XebData&) = default;
-    template <class Get> double Envelope(int node, int k, bool wantMax, Get get) const;
+    double Envelope(int node, int k, bool wantMax, ResultQuantity q) const;
     // Width and EI of a section about either bending axis (m_bBendingAxis picks one).
     struct SectionStiffness
     {

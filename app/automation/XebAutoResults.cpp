@@ -2,8 +2,10 @@
 #include "app/automation/XebAuto.h"
 
 #include "app/automation/private/AutoCall.h"
+#include "model/ResultExtremes.h"
 #include "platform/core/Dimension.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Vexal;
@@ -23,20 +25,11 @@ const RuzXebResult& LastIncrement(const XebData& m)
     return last;
 }
 
-// Shear and moment steps: both sides of the node count.
-bool IsStepped(const RuzXebNodeResult& r)
-{
-    return std::fabs(r.m_dShearAbove.Value() - r.m_dShearBelow.Value() + r.m_dMomentStep.Value()) >
-           0.01;
-}
-
-enum Quantity
-{
-    QMoment,
-    QShear,
-    QDeflection,
-    QRotation,
-};
+// The quantities whose extremes the methods find (the model's one search for extremes).
+constexpr int QMoment = static_cast<int>(ResultQuantity::Moment);
+constexpr int QShear = static_cast<int>(ResultQuantity::Shear);
+constexpr int QDeflection = static_cast<int>(ResultQuantity::Deflection);
+constexpr int QRotation = static_cast<int>(ResultQuantity::Rotation);
 
 } // namespace
 
@@ -53,13 +46,10 @@ AutoResult CXebAuto::GetMaxDeflection(double* value)
             if (last.m_nTermination.Value() != ToStored(Termination::Completed))
                 Refuse("the last increment did not complete (termination code " +
                        std::to_string(last.m_nTermination.Value()) + ")");
-            double p = 0.0, n = 0.0;
-            for (const RuzXebNodeResult& r : last.m_vNodeResults)
-            {
-                const double d = r.m_dDeflection.Value();
-                if (d > p) p = d;
-                if (d < n) n = d;
-            }
+            const int k = static_cast<int>(c.Model().m_vResults.size()) - 1;
+            const ResultExtremes e =
+                ExtremesOfResults(c.Model().m_vResults, ResultQuantity::Deflection, k, k);
+            const double p = std::max(e.max.value, 0.0), n = std::min(e.min.value, 0.0);
             *value = c.Out(p < std::fabs(n) ? n : p, DIM_DISPLACEMENT);
         });
 }
@@ -119,9 +109,9 @@ AutoResult CXebAuto::GetMaxMoment(double* value)
             XebData& m = c.Model();
             LastIncrement(m);
             const int k = static_cast<int>(m.m_vResults.size()) - 1;
-            const double mx = c.Out(m.GetMaxMoment(-1, k), DIM_MOMENT);
-            const double mn = c.Out(m.GetMinMoment(-1, k), DIM_MOMENT);
-            *value = mx > std::fabs(mn) ? mx : -std::fabs(mn);
+            *value =
+                c.Out(ExtremesOfResults(m.m_vResults, ResultQuantity::Moment, 0, k).Largest().value,
+                      DIM_MOMENT);
         });
 }
 
@@ -134,9 +124,9 @@ AutoResult CXebAuto::GetMaxShear(double* value)
             XebData& m = c.Model();
             LastIncrement(m);
             const int k = static_cast<int>(m.m_vResults.size()) - 1;
-            const double mx = c.Out(m.GetMaxShear(-1, k), DIM_FORCE);
-            const double mn = c.Out(m.GetMinShear(-1, k), DIM_FORCE);
-            *value = mx > std::fabs(mn) ? mx : -std::fabs(mn);
+            *value =
+                c.Out(ExtremesOfResults(m.m_vResults, ResultQuantity::Shear, 0, k).Largest().value,
+                      DIM_FORCE);
         });
 }
 
@@ -148,46 +138,11 @@ AutoResult CXebAuto::ExtremeNode(int quantity, std::int16_t* node)
         {
             XebData& m = c.Model();
             LastIncrement(m);
-            double mx = -1e20, mn = 1e20;
-            int nodeMax = -1, nodeMin = -1;
-            auto consider = [&](double v, int j)
-            {
-                if (v > mx)
-                {
-                    mx = v;
-                    nodeMax = j;
-                }
-                if (v < mn)
-                {
-                    mn = v;
-                    nodeMin = j;
-                }
-            };
-            for (const RuzXebResult& inc : m.m_vResults)
-                for (std::size_t j = 0; j < inc.m_vNodeResults.size(); ++j)
-                {
-                    const RuzXebNodeResult& r = inc.m_vNodeResults[j];
-                    const int jj = static_cast<int>(j);
-                    switch (quantity)
-                    {
-                    case QMoment:
-                        consider(r.m_dMoment.Value(), jj);
-                        if (IsStepped(r))
-                            consider(r.m_dMoment.Value() - r.m_dMomentStep.Value(), jj);
-                        break;
-                    case QShear:
-                        consider(r.m_dShearAbove.Value(), jj);
-                        if (IsStepped(r)) consider(r.m_dShearBelow.Value(), jj);
-                        break;
-                    case QDeflection:
-                        consider(r.m_dDeflection.Value(), jj);
-                        break;
-                    default:
-                        consider(r.m_dRotation.Value(), jj);
-                        break;
-                    }
-                }
-            const int j = std::fabs(mx) > std::fabs(mn) ? nodeMax : nodeMin;
+            const int last = static_cast<int>(m.m_vResults.size()) - 1;
+            const int j =
+                ExtremesOfResults(m.m_vResults, static_cast<ResultQuantity>(quantity), 0, last)
+                    .Largest()
+                    .node;
             if (j < 0) Refuse("the results hold no node values");
             *node = Count(static_cast<long long>(j) + 1, "the node number");
         });

@@ -1,6 +1,7 @@
 #include "app/core/BatchCompare.h"
 
 #include "model/EngineUnits.h"
+#include "model/ResultExtremes.h"
 #include "platform/core/NumberText.h"
 
 #include <algorithm>
@@ -16,38 +17,29 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// The eight extremes of all stages up to one, as single-precision numbers.
+// The eight extremes of all stages up to one, as single-precision numbers: the minimum and
+// maximum deflection, moment, shear and rotation.
 struct Extremes
 {
     float v[8] = {1e20f, -1e20f, 1e20f, -1e20f, 1e20f, -1e20f, 1e20f, -1e20f};
     bool nan = false;
-
-    void Take(int k, double x)
-    {
-        if (std::isnan(x))
-        {
-            nan = true;
-            return;
-        }
-        float f = static_cast<float>(x);
-        v[2 * k] = std::min(v[2 * k], f);
-        v[2 * k + 1] = std::max(v[2 * k + 1], f);
-    }
 };
 
 Extremes Over(const std::vector<RuzXebResult>& results, size_t last)
 {
+    using Vexal::Data::ResultQuantity;
+    const ResultQuantity quantities[4] = {ResultQuantity::Deflection, ResultQuantity::Moment,
+                                          ResultQuantity::Shear, ResultQuantity::Rotation};
     Extremes e;
-    for (size_t r = 0; r <= last; ++r)
-        for (const auto& n : results[r].m_vNodeResults)
-        {
-            e.Take(0, n.m_dDeflection.Value());
-            e.Take(1, n.m_dMoment.Value());
-            e.Take(1, n.m_dMoment.Value() - n.m_dMomentStep.Value());
-            e.Take(2, n.m_dShearAbove.Value());
-            e.Take(2, n.m_dShearBelow.Value());
-            e.Take(3, n.m_dRotation.Value());
-        }
+    for (int q = 0; q < 4; ++q)
+    {
+        const Vexal::Data::ResultExtremes x =
+            Vexal::Data::ExtremesOfResults(results, quantities[q], 0, static_cast<int>(last));
+        // The single-precision extreme is the extreme of the single-precision values.
+        e.v[2 * q] = static_cast<float>(x.min.value);
+        e.v[2 * q + 1] = static_cast<float>(x.max.value);
+        e.nan = e.nan || x.notANumber;
+    }
     return e;
 }
 

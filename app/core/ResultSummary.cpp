@@ -3,6 +3,7 @@
 #include "app/core/RunOutcome.h"
 #include "document/XebDoc.h"
 #include "engine/ModelAnalysis.h"
+#include "model/ResultExtremes.h"
 #include "model/XebData.h"
 #include "platform/core/NumberText.h"
 #include "support/UiHooks.h"
@@ -53,41 +54,34 @@ std::string ResultSummaryText(const Vexal::Data::XebData& model)
           << ": not analysed\n";
 
     const auto& units = model.Units();
-    const auto& nodes = results.back().m_vNodeResults;
+    // The extremes of the last increment, the moment and the shear on both sides of each
+    // node, each at its node's level.
+    const int last = static_cast<int>(results.size()) - 1;
     struct Extreme
     {
         const char* name;
         int dimension;
-        double value = 0.0, level = 0.0;
-        bool found = false;
+        Vexal::Data::ResultQuantity quantity;
     };
-    Extreme ex[] = {{"Maximum deflection", Vexal::DIM_DISPLACEMENT},
-                    {"Maximum moment", Vexal::DIM_MOMENT},
-                    {"Maximum shear", Vexal::DIM_FORCE}};
-    for (const auto& n : nodes)
-    {
-        const double level = n.m_dLevel.Value();
-        const double values[3][2] = {{n.m_dDeflection.Value(), n.m_dDeflection.Value()},
-                                     {n.m_dMoment.Value(), n.m_dMoment.Value()},
-                                     {n.m_dShearAbove.Value(), n.m_dShearBelow.Value()}};
-        for (int k = 0; k < 3; ++k)
-            for (double v : values[k])
-                if (std::isfinite(v) && (!ex[k].found || std::fabs(v) > std::fabs(ex[k].value)))
-                {
-                    ex[k].value = v;
-                    ex[k].level = level;
-                    ex[k].found = true;
-                }
-    }
+    const Extreme ex[] = {
+        {"Maximum deflection", Vexal::DIM_DISPLACEMENT, Vexal::Data::ResultQuantity::Deflection},
+        {"Maximum moment", Vexal::DIM_MOMENT, Vexal::Data::ResultQuantity::Moment},
+        {"Maximum shear", Vexal::DIM_FORCE, Vexal::Data::ResultQuantity::Shear}};
     o << "Results of increment " << results.size() << " (the last):\n";
     const std::string lengthUnit = units.Label(Vexal::DIM_LENGTH);
     for (const auto& e : ex)
     {
-        if (!e.found) continue;
+        const Vexal::Data::ResultExtreme x =
+            Vexal::Data::ExtremesOfResults(results, e.quantity, last, last).Largest();
+        if (!x.Found()) continue;
+        const auto& node = results.back().m_vNodeResults[static_cast<std::size_t>(x.node)];
+        const double level = static_cast<std::size_t>(x.node) < model.m_vNodes.size()
+                                 ? model.m_vNodes[static_cast<std::size_t>(x.node)].GetLevel()
+                                 : node.m_dLevel.Value();
         o << "  " << PaddedTo(e.name, 20)
-          << FormatFixedWidth(e.value * units.Conversion(e.dimension), 3, 12) << " "
+          << FormatFixedWidth(x.value * units.Conversion(e.dimension), 3, 12) << " "
           << PaddedTo(units.Label(e.dimension), 6) << " at level "
-          << FormatFixedWidth(e.level * units.Conversion(Vexal::DIM_LENGTH), 2, 8) << " "
+          << FormatFixedWidth(level * units.Conversion(Vexal::DIM_LENGTH), 2, 8) << " "
           << lengthUnit << "\n";
     }
     if (!outcome.Sound()) o << "Not every increment converged: these results are not in balance.\n";
@@ -149,7 +143,8 @@ int PrintResultSummary(const std::string& path, std::string& out)
         doc.OnCloseDocument();
         return 2;
     }
-    out = path + "\n" + ResultSummaryText(doc.m_model);
+    // Every warning of the open comes first: what the file held that the model does not.
+    out = path + "\n" + host.said.str() + ResultSummaryText(doc.m_model);
     const bool results = !doc.m_model.m_vResults.empty();
     const bool sound = OutcomeOfRun(doc.m_model).Sound();
     doc.OnCloseDocument();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/modules/ResultsCheck.h"
 #include "document/modules/TitlesModule.h"
 #include "document/modules/XebDataHelpers.h"
 #include "document/modules/XebDataModules.h"
@@ -628,6 +629,7 @@ bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& 
                                       header.m_Version.Major(), state, sink) != 0;
         }
         if (complete) CheckSkippedText(file, state, sink);
+        if (complete) CheckStoredResults(model, state);
         DropResults(model, state, complete, state.stopped, sink);
         return complete;
     }
@@ -664,6 +666,7 @@ bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& 
     }
     CheckUnknownModules(modules, state, sink);
     CheckModuleRecords(file, modules, helpers, state, sink);
+    if (complete) CheckStoredResults(model, state);
     DropResults(model, state, complete, std::string(), sink);
     return complete;
 }

@@ -3,6 +3,7 @@
 #include "engine/AnalysisProgress.h"
 #include "engine/AnalysisRun.h"
 #include "engine/checks/Notifier.h"
+#include "model/ResultExtremes.h"
 #include "model/XebData.h"
 #include "platform/core/Precondition.h"
 
@@ -242,7 +243,13 @@ void CPushoverDriver::CollectSectionMaxMoments()
     std::vector<int> sections(n);
     for (size_t k = 0; k < n; ++k)
     {
-        moments[k] = last.m_vNodeResults[k].m_dMoment.Value();
+        // The node's moment of larger magnitude, above or just below it (where it steps).
+        const int at = static_cast<int>(m_vResults.size()) - 1;
+        const Data::ResultExtreme e =
+            Data::ExtremesOfResults(m_vResults, Data::ResultQuantity::Moment, at, at,
+                                    static_cast<int>(k))
+                .Largest();
+        moments[k] = e.Found() ? e.value : last.m_vNodeResults[k].m_dMoment.Value();
         sections[k] = m_pModel->m_vNodes[k].GetSection();
     }
     m_vSectionMoments = SectionMaxMoments(moments, sections);

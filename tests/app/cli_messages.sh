@@ -47,6 +47,15 @@ check "summary of a model without results: says so" 'grep -q "not been analysed"
 rc=$?
 crash_ends $rc "xeb --summary of a missing file" "$work/out"
 check "summary of a missing file: status 2" '[ $rc -eq 2 ]'
+# Every warning of the open is printed: a record with a field this version does not read.
+sed 's/^1 1 ( 150000 0 0 ) 1 1 ;$/1 1 ( 150000 0 0 ) 1 1 7 ;/' \
+  "$src/examples/steel-pipe-soft-clay.xbw" >"$work/field.xbw"
+"$xeb" --summary "$work/field.xbw" >"$work/out" 2>&1
+rc=$?
+crash_ends $rc "xeb --summary of a file with a field not read" "$work/out"
+check "summary of a file with a field not read: status 2 (got $rc)" '[ $rc -eq 2 ]'
+check "summary of a file with a field not read: the warning printed" \
+  'grep -q "1 record holds fields after those this version reads" "$work/out"'
 
 # Registration writes the desktop entry, the model type and the icons into the data
 # folder, and --unregserver removes them.

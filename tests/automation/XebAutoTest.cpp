@@ -2,6 +2,7 @@
 // units, guards, index ranges and the rules of each family.
 
 #include "AutoFixture.h"
+#include "tests/document/HeadConditions.h"
 
 #include "platform/core/Dimension.h"
 
@@ -984,6 +985,60 @@ TEST_F(Results, EnvelopeExtremesPreferTheNegativeOnATie)
     std::int16_t node = 0;
     ASSERT_TRUE(Ok(auto_.GetMaxMomentNode(&node)));
     EXPECT_EQ(node, 2);
+}
+
+// Both sides of every node count, also where the step of the shear happens to cancel the
+// step of the moment in the sum |shear above - shear below + moment step|: the moment of
+// 100 kNm just below the head is the extreme.
+TEST_F(Results, TheMomentBelowANodeCountsWhateverTheShearStep)
+{
+    NodePile({0, -1});
+    AddIncrement({{0, 0, 0, -100e3, -100e3}, {0, 60e3, -90e3, -90e3, 0}});
+    double v = 0;
+    ASSERT_TRUE(Ok(auto_.GetMaxMoment(&v)));
+    EXPECT_DOUBLE_EQ(v, 100.0);
+    std::int16_t node = 0;
+    ASSERT_TRUE(Ok(auto_.GetMaxMomentNode(&node)));
+    EXPECT_EQ(node, 1);
+    ASSERT_TRUE(Ok(auto_.GetMaxShear(&v)));
+    EXPECT_DOUBLE_EQ(v, -100.0);
+}
+
+// Under every condition of the pile's head the methods give the extremes of the stored
+// profile and the level of their node, the moment just below a node (where it steps)
+// included.
+TEST_F(Results, EveryHeadConditionGivesTheExtremesOfTheStoredProfile)
+{
+    TempDir dir;
+    const std::vector<XebTest::HeadCondition> cases =
+        XebTest::AnalysedHeadConditions(std::filesystem::path(dir / ""));
+    ASSERT_EQ(cases.size(), 5u);
+    for (const XebTest::HeadCondition& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::int16_t status = 5;
+        ASSERT_TRUE(Ok(auto_.Open(c.path.string(), &status)));
+        const Vexal::Data::CUnit& u = Model().Units();
+        const auto& nodes = Model().m_vNodes;
+        auto level = [&](int j)
+        { return nodes[static_cast<std::size_t>(j)].GetLevel() * u.Conversion(DIM_LENGTH); };
+        double v = 0;
+        ASSERT_TRUE(Ok(auto_.GetMaxMoment(&v)));
+        EXPECT_DOUBLE_EQ(v, c.moment * u.Conversion(DIM_MOMENT));
+        ASSERT_TRUE(Ok(auto_.GetMaxShear(&v)));
+        EXPECT_DOUBLE_EQ(v, c.shear * u.Conversion(DIM_FORCE));
+        ASSERT_TRUE(Ok(auto_.GetMaxDeflection(&v)));
+        EXPECT_DOUBLE_EQ(v, c.deflection * u.Conversion(DIM_DISPLACEMENT));
+        std::int16_t node = 0;
+        ASSERT_TRUE(Ok(auto_.GetMaxMomentNode(&node)));
+        EXPECT_EQ(node, c.momentNode + 1);
+        ASSERT_TRUE(Ok(auto_.GetMaxMomentLevel(&v)));
+        EXPECT_DOUBLE_EQ(v, level(c.momentNode));
+        ASSERT_TRUE(Ok(auto_.GetMaxShearNode(&node)));
+        EXPECT_EQ(node, c.shearNode + 1);
+        ASSERT_TRUE(Ok(auto_.GetMaxDeflectionLevel(&v)));
+        EXPECT_DOUBLE_EQ(v, level(c.deflectionNode));
+    }
 }
 
 TEST_F(Results, WithoutResultsOrNodeResultsEveryResultMethodIsRefused)

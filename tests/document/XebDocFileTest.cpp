@@ -408,7 +408,11 @@ TEST_F(File, NewerAndOlderFilesFollowTheRunModeRules)
         ctx.program.SetProgramVersion(version);
         auto d = Saved(path);
         d->m_model.m_General.m_nInputByNode = 1; // keeps a version 19 file's results
+        // Two increments, each with a result at every node.
         d->m_model.m_vResults.resize(2);
+        for (auto& r : d->m_model.m_vResults)
+            for (const auto& node : d->m_model.m_vNodes)
+                r.m_vNodeResults.emplace_back().m_dLevel = node.GetLevel();
         EXPECT_TRUE(d->OnSaveDocument(path.string()));
         d->OnCloseDocument();
         ctx.program.SetProgramVersion("20.0.0");
@@ -932,6 +936,12 @@ TEST_F(File, ModulesGivenAsNullOrAnEmptyObjectAreSkippedAndASaveOverTheFileAsksN
 {
     XebData model;
     ModuleTest::Populate(model);
+    // A model without restraints and surcharges, whose results then hold no restraint forces:
+    // the file's empty modules are the model's.
+    model.m_vRestraints.clear();
+    model.m_vSurcharges.clear();
+    for (auto& result : model.m_vResults)
+        result.m_vRestForces.clear();
     rapidjson::Document json;
     json.Parse(ModuleTest::WriteToText(model, true).c_str());
     auto& alloc = json.GetAllocator();

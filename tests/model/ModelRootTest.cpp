@@ -463,13 +463,15 @@ TEST_F(Model, EnvelopesOverIncrements)
     EXPECT_EQ(m.GetMaxMoment(7, 1), -1e20);
     EXPECT_EQ(m.GetMinShear(7, 1), 1e20);
 
-    // Increment 0 only: node 0 is not stepped (10 - 10 + 0.005).
+    // Increment 0 only: both sides of node 0 count, the moment just below it (100 - 0.005)
+    // too, though a step so small leaves the node unstepped.
+    EXPECT_FALSE(inc1.m_vNodeResults[0].IsStepped());
     EXPECT_EQ(m.GetMaxMoment(0, 0), 100.0);
-    EXPECT_EQ(m.GetMinMoment(0, 0), 100.0);
+    EXPECT_EQ(m.GetMinMoment(0, 0), 100.0 - 0.005);
     EXPECT_EQ(m.GetMaxShear(-1, 0), 10.0);
     EXPECT_EQ(m.GetMinShear(-1, 0), 5.0);
     // Increment 1 adds a stepped node: moment - step and the shear below count.
-    EXPECT_EQ(m.GetMinMoment(0, 1), 100.0);
+    EXPECT_EQ(m.GetMinMoment(0, 1), 100.0 - 0.005);
     EXPECT_EQ(m.GetMaxMoment(0, 1), 200.0);
     EXPECT_EQ(m.GetMinShear(0, 1), -30.0);
     EXPECT_EQ(m.GetMaxShear(0, 1), 20.0);

@@ -3,10 +3,12 @@
 #include "document/AnalyseFile.h"
 #include "document/modules/XebDataFile.h"
 #include "model/XebData.h"
+#include "tests/document/HeadConditions.h"
 #include "tests/document/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -80,7 +82,8 @@ TEST(ResultSummary, AnAbsurdlyLargeValueShowsAsItsFigure)
 // The summary's exit status from files: an analysed model read whole, one read only in part
 // (a module after the results it cannot read, or cut inside its results), and files that
 // hold no model. A file read in part exits 2, as the batch tool refuses it, and shows no
-// result of a module it did not read whole.
+// result of a module it did not read whole. Every warning of the open is printed, and a
+// model without results exits 2.
 TEST(ResultSummary, TheExitStatusOfFilesReadWholeInPartWithoutTheirResultsOrHoldingNoModel)
 {
     namespace fs = std::filesystem;
@@ -110,6 +113,18 @@ TEST(ResultSummary, TheExitStatusOfFilesReadWholeInPartWithoutTheirResultsOrHold
         notFinite = text.str();
     }
 
+    // A model never analysed whose open warns of a field it does not read.
+    std::string unreadField;
+    {
+        std::ifstream src(fs::path(XEB_SOURCE_DIR) / "examples" / "steel-pipe-soft-clay.xbw",
+                          std::ios::binary);
+        unreadField.assign(std::istreambuf_iterator<char>(src), {});
+        const std::string load = "1 1 ( 150000 0 0 ) 1 1 ;";
+        const auto at = unreadField.find(load);
+        ASSERT_NE(at, std::string::npos);
+        unreadField.replace(at, load.size(), "1 1 ( 150000 0 0 ) 1 1 7 ;");
+    }
+
     struct Case
     {
         const char* name;
@@ -125,6 +140,8 @@ TEST(ResultSummary, TheExitStatusOfFilesReadWholeInPartWithoutTheirResultsOrHold
          "could be read only in part"},
         {"not-finite.xbw", notFinite, 2, false,
          "The model holds no results: those in the file were not whole and were dropped"},
+        {"unread-field.xbw", unreadField, 2, false,
+         "1 record holds fields after those this version reads"},
         {"words.xbw", "This is a letter, not a model.\n", 2, false, ""},
         {"empty.json", "{}", 2, false, ""},
     };
@@ -145,4 +162,72 @@ TEST(ResultSummary, TheExitStatusOfFilesReadWholeInPartWithoutTheirResultsOrHold
     const Xeb::CAnalyseFileResult again = Xeb::AnalyseFileWithoutWindow(path.string(), batchLog);
     EXPECT_TRUE(again.ok) << batchLog.str();
     EXPECT_GT(again.increments, 0);
+}
+
+namespace
+{
+// The figure and level of one line of the summary ("  Maximum moment  -2664.200 kNm  at level
+// 1.00 m"); false when there is no such line.
+bool SummaryFigure(const std::string& text, const std::string& name, double& value, double& level)
+{
+    const auto at = text.find("  " + name + " ");
+    if (at == std::string::npos) return false;
+    std::istringstream line(text.substr(at + name.size() + 2));
+    std::string unit, word1, word2;
+    line >> value >> unit >> word1 >> word2 >> level;
+    return word1 == "at" && word2 == "level" && !line.fail();
+}
+
+double Largest(double min, double max)
+{
+    return std::fabs(max) > std::fabs(min) ? max : min;
+}
+} // namespace
+
+// Under every condition of the pile's head the summary and the model's envelopes give the largest
+// deflection, moment and shear of the stored profile, the moment just below a node included: where
+// the head is restrained or carries a moment, the moment steps there and the largest moment is the
+// one below the head.
+TEST(ResultSummary, ExtremesOfEveryHeadConditionAreThoseOfTheStoredProfile)
+{
+    const TempFolder tmp;
+    const std::vector<XebTest::HeadCondition> cases = XebTest::AnalysedHeadConditions(tmp.path);
+    ASSERT_EQ(cases.size(), 5u);
+    int below = 0;
+    for (const XebTest::HeadCondition& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        below += c.momentBelowANode;
+        Vexal::Data::XebData m;
+        ASSERT_TRUE(Vexal::Data::ReadXebDataFile(c.path, m).ok);
+        ASSERT_FALSE(m.m_vResults.empty());
+        const double kNm = 1e-3, mm = 1e3, kN = 1e-3;
+        auto level = [&](int node)
+        { return m.m_vNodes[static_cast<std::size_t>(node)].GetLevel(); };
+
+        std::string out;
+        EXPECT_EQ(PrintResultSummary(c.path.string(), out), 0) << out;
+        const struct
+        {
+            const char* name;
+            double value, factor, level;
+        } lines[] = {{"Maximum deflection", c.deflection, mm, level(c.deflectionNode)},
+                     {"Maximum moment", c.moment, kNm, level(c.momentNode)},
+                     {"Maximum shear", c.shear, kN, level(c.shearNode)}};
+        for (const auto& l : lines)
+        {
+            double value = 0.0, at = 0.0;
+            ASSERT_TRUE(SummaryFigure(out, l.name, value, at)) << out;
+            EXPECT_NEAR(value, l.value * l.factor, 0.0005) << l.name << "\n" << out;
+            EXPECT_NEAR(at, l.level, 0.005) << l.name << "\n" << out;
+        }
+
+        // The model's envelopes, which the plot and the automation methods read.
+        const int k = static_cast<int>(m.m_vResults.size()) - 1;
+        EXPECT_EQ(Largest(m.GetMinMoment(-1, k), m.GetMaxMoment(-1, k)), c.moment);
+        EXPECT_EQ(Largest(m.GetMinShear(-1, k), m.GetMaxShear(-1, k)), c.shear);
+        EXPECT_EQ(Largest(m.GetMinDeflection(-1, k), m.GetMaxDeflection(-1, k)), c.deflection);
+    }
+    // The restrained head, the head moment, the fixed head and the moment below the head.
+    EXPECT_EQ(below, 4);
 }

@@ -67,12 +67,6 @@ void Populate(XebData& model)
         soil.m_bCalcKqKc = i == 1;
         model.m_vSoils.push_back(soil);
 
-        RuzAPI21SandPYCoeffs coeffs;
-        coeffs.m_dC1 = 2.1 + i;
-        coeffs.m_dH = 0.1 * i;
-        coeffs.m_dPu = kNaN;
-        model.m_vApiSandCoeffs.push_back(coeffs);
-
         model.m_vWater.emplace_back(-1.0 * i, 9810.0 * i, 9810.0);
 
         RuzXebPile level;
@@ -100,8 +94,9 @@ void Populate(XebData& model)
         pr.m_dLoad = 1000.0 * i;
         pr.m_dDisplacement = 0.001 * i;
         pr.m_dRotation = kNaN;
-        pr.m_vSectionValues = {1.5, 2.5 + i, kNaN};
-        pr.m_nTarget = i + 1;
+        // One largest moment for each of the two sections of the nodes.
+        pr.m_vSectionValues = {2.5 + i, kNaN};
+        pr.m_nTarget = i;
         model.m_vPushoverResults.push_back(pr);
 
         RuzPointData restraint;
@@ -133,13 +128,21 @@ void Populate(XebData& model)
         node.SetWidth(0.6);
         node.SetEI(n == 4 ? kNaN : 1.2e8);
         model.m_vNodes.push_back(node);
+
+        // The sand coefficients of the run, one per node.
+        RuzAPI21SandPYCoeffs coeffs;
+        coeffs.m_dC1 = 2.1 + n;
+        coeffs.m_dH = 0.1 * n;
+        coeffs.m_dPu = kNaN;
+        model.m_vApiSandCoeffs.push_back(coeffs);
     }
 
     for (int k = 0; k < 2; ++k)
     {
         RuzXebResult result;
         result.m_nTermination = k;
-        for (int n = 0; n < 4; ++n)
+        // One node result per node at its level, one force per restraint.
+        for (int n = 0; n < 5; ++n)
         {
             RuzXebNodeResult nr;
             nr.m_dLevel = -1.25 * n;
@@ -151,10 +154,13 @@ void Populate(XebData& model)
             nr.m_dRotation = -1.0e-4 * n;
             result.m_vNodeResults.push_back(nr);
         }
-        RuzXebRestForce rf;
-        rf.m_dForce = 123.0 + k;
-        rf.m_dMoment = -45.0;
-        result.m_vRestForces.push_back(rf);
+        for (int r = 0; r < 3; ++r)
+        {
+            RuzXebRestForce rf;
+            rf.m_dForce = 123.0 + k + r;
+            rf.m_dMoment = -45.0;
+            result.m_vRestForces.push_back(rf);
+        }
         result.m_vMessages = {"   1\t   0.25\t3\t 0.0012\t  15.00",
                               "Iteration " + std::to_string(k) + " – converged ✓"};
         RuzXebPYAdjustmentData adj;

@@ -195,15 +195,28 @@ TEST(JsonReadingRule, EveryMemberOfEveryRecordLeftOutOpensWholeAndIsNamed)
             ++dropped;
             continue;
         }
-        EXPECT_FALSE(result.state.resultsFailed) << all;
-        // Results stay beside the input they were made from; a member named as left to its
-        // default sets them aside, and the last message says so.
-        EXPECT_EQ(result.state.inputDiffers, !result.messages.empty()) << all;
-        EXPECT_EQ(back.m_vResults.empty(), result.state.inputDiffers) << all;
-        if (result.state.inputDiffers)
-            EXPECT_EQ(result.messages.back(),
-                      "Warning reading data - the model differs from the input its results were "
-                      "made from (above): its results were set aside: analyse it again.");
+        if (place.module == "NodeCoordinatesData" && member == "Level")
+        {
+            // A node without its level: the stored node results, at the nodes' levels, are
+            // not this model's.
+            EXPECT_TRUE(result.state.resultsFailed) << all;
+            EXPECT_TRUE(back.m_vResults.empty());
+            EXPECT_NE(all.find("Xeb Results: increment 1: the result of node"), std::string::npos)
+                << all;
+        }
+        else
+        {
+            EXPECT_FALSE(result.state.resultsFailed) << all;
+            // Results stay beside the input they were made from; a member named as left to its
+            // default sets them aside, and the last message says so.
+            EXPECT_EQ(result.state.inputDiffers, !result.messages.empty()) << all;
+            EXPECT_EQ(back.m_vResults.empty(), result.state.inputDiffers) << all;
+            if (result.state.inputDiffers)
+                EXPECT_EQ(
+                    result.messages.back(),
+                    "Warning reading data - the model differs from the input its results were "
+                    "made from (above): its results were set aside: analyse it again.");
+        }
         if (!NamesMissingMembers(place.module)) continue;
         if (IsUnusedCount(member))
         {
@@ -445,7 +458,7 @@ TEST(JsonReadingRule, RecordsAddedOrRemovedByAScriptAndWrongListsOpenWholeAndAre
          "Applied Loads and Soil Displacements: 2 of its 1 records", false},
         {"a node removed",
          [](rapidjson::Value& m, rapidjson::Document&) { m["NodeCoordinatesData"].PopBack(); },
-         "Node Coordinates Data: ", false},
+         "Xeb Results: increment 1 holds 15 node results for the model's 14 nodes", false},
         {"the count of the loads -1",
          [&](rapidjson::Value& m, rapidjson::Document&)
          { listed(m, "AppliedLoadsAndSoilDisplacements")["Records"].SetInt(-1); },

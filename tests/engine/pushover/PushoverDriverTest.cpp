@@ -242,6 +242,34 @@ TEST(PushoverDriver, TwoSectionsGiveTwoSectionMoments)
     EXPECT_DOUBLE_EQ(m.m_vPushoverResults[0].m_dRotation.Value(), nodes[0].m_dRotation.Value());
 }
 
+// A head held against rotation: the moment steps there, from none above the head to the
+// restraint's moment below it, the largest of the pile, and the section's largest moment.
+TEST(PushoverDriver, TheSectionMomentCountsTheMomentBelowARestrainedHead)
+{
+    XebData m;
+    MakePile(m);
+    RuzPointData r;
+    r.m_nNode = 1;
+    r.m_dLevel = 0.0;
+    r.SetLateralStiffness(0.0);
+    r.SetRotationalStiffness(1e12);
+    m.m_vRestraints.push_back(r);
+    AddPoint(m, -0.004, 0.0);
+    RunPushoverAnalysis(m, static_cast<IAnalysisProgress*>(nullptr), nullptr);
+    ASSERT_EQ(m.m_vPushoverResults.size(), 1u);
+    const auto& values = m.m_vPushoverResults[0].m_vSectionValues;
+    ASSERT_EQ(values.size(), 1u);
+    double above = 0.0, both = 0.0;
+    for (const RuzXebNodeResult& n : m.m_vResults[0].m_vNodeResults)
+        for (const double M : {n.m_dMoment.Value(), n.m_dMoment.Value() - n.m_dMomentStep.Value()})
+        {
+            if (M == n.m_dMoment.Value() && std::fabs(M) > std::fabs(above)) above = M;
+            if (std::fabs(M) > std::fabs(both)) both = M;
+        }
+    EXPECT_GT(std::fabs(both), 1.2 * std::fabs(above)) << "the head's moment is the largest";
+    EXPECT_DOUBLE_EQ(values[0], both);
+}
+
 // Values that the scaling changes, to see that the model is back in stored units.
 std::vector<double> ScaledValues(const XebData& m)
 {

@@ -3,6 +3,7 @@
 // their marks, extreme values so far and restraint forces; then the pushover
 // curve points.
 #include "engine/ModelAnalysis.h"
+#include "model/ResultExtremes.h"
 #include "model/XebData.h"
 #include "platform/core/Unit.h"
 #include "views/output/report/ReportFormat.h"
@@ -223,23 +224,17 @@ void ReportWriter::WriteNodeResults(const Data::RuzXebResult& res)
 void ReportWriter::WriteExtremeValues(int k)
 {
     const Data::XebData& m = M();
-    double lo[4] = {1e20, 1e20, 1e20, 1e20};
-    double hi[4] = {-1e20, -1e20, -1e20, -1e20};
-    auto take = [&](int q, double v)
+    // Each quantity over every node result, the moment and the shear on both sides of each node.
+    const Data::ResultQuantity quantities[4] = {
+        Data::ResultQuantity::Deflection, Data::ResultQuantity::Rotation,
+        Data::ResultQuantity::Moment, Data::ResultQuantity::Shear};
+    double lo[4], hi[4];
+    for (int q = 0; q < 4; ++q)
     {
-        lo[q] = std::min(lo[q], v);
-        hi[q] = std::max(hi[q], v);
-    };
-    for (int j = 0; j <= k; ++j)
-        for (const auto& r : m.m_vResults[static_cast<size_t>(j)].m_vNodeResults)
-        {
-            take(0, r.m_dDeflection.Value());
-            take(1, r.m_dRotation.Value());
-            take(2, r.m_dMoment.Value());
-            take(2, r.m_dMoment.Value() - r.m_dMomentStep.Value());
-            take(3, r.m_dShearAbove.Value());
-            take(3, r.m_dShearBelow.Value());
-        }
+        const Data::ResultExtremes e = Data::ExtremesOfResults(m.m_vResults, quantities[q], 0, k);
+        lo[q] = e.min.value;
+        hi[q] = e.max.value;
+    }
     const std::vector<Column> c{{"Deflections", DIM_DISPLACEMENT},
                                 {"Rotations", DIM_ROTATION},
                                 {"Moments", DIM_MOMENT},

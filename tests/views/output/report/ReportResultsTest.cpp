@@ -1,3 +1,5 @@
+#include "tests/document/HeadConditions.h"
+#include "tests/document/TempFolder.h"
 #include "tests/views/output/report/ReportFixture.h"
 
 #include <algorithm>
@@ -416,4 +418,58 @@ TEST_F(ReportModel, ValuesAreInTheUnitTheirColumnLabelShows)
     ASSERT_TRUE(r);
     EXPECT_EQ(RowTexts(r->rows[1])[2], "[N/m]");
     EXPECT_EQ(RowTexts(r->rows[2])[2], "5000");
+}
+
+namespace
+{
+// The value row of the last table of extremes: deflections, rotations, moments and shears,
+// each its minimum and maximum.
+std::vector<double> LastExtremesRow(const ReportDoc& d)
+{
+    std::vector<double> row;
+    bool next = false;
+    for (const auto& b : d.blocks)
+    {
+        if (b.kind == ReportBlock::Heading)
+            next = b.Text() == "EXTREME values so far:-";
+        else if (next && b.kind == ReportBlock::Table && b.rows.size() == 4)
+        {
+            row.clear();
+            for (const auto& c : b.rows[3].cells)
+                row.push_back(std::stod(c.Text()));
+            next = false;
+        }
+    }
+    return row;
+}
+} // namespace
+
+// Under every condition of the pile's head the extremes after the last increment are those of
+// the stored profile, the moment just below a node (where it steps) included.
+TEST(ReportExtremes, EveryHeadConditionGivesTheExtremesOfTheStoredProfile)
+{
+    const TempFolder tmp;
+    const std::vector<XebTest::HeadCondition> cases = XebTest::AnalysedHeadConditions(tmp.path);
+    ASSERT_EQ(cases.size(), 5u);
+    for (const XebTest::HeadCondition& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Data::XebData m;
+        ASSERT_TRUE(Data::ReadXebDataFile(c.path, m).ok);
+        ReportContext ctx;
+        ctx.model = &m;
+        ctx.units = &m.Units();
+        ctx.decimal.SetDecimalPlaces(6, true);
+        ctx.outputItem = ReportResults;
+        const std::vector<double> row = LastExtremesRow(ReportDoc::Parse(WriteReport(ctx)));
+        ASSERT_EQ(row.size(), 8u);
+        // Default units: mm, kNm and kN; the load grows with each increment, so the last
+        // increment holds the extremes so far.
+        const auto largest = [](double min, double max)
+        { return std::fabs(max) > std::fabs(min) ? max : min; };
+        EXPECT_NEAR(largest(row[0], row[1]), c.deflection * 1e3,
+                    1e-5 * std::fabs(c.deflection * 1e3));
+        EXPECT_NEAR(largest(row[4], row[5]), c.moment * 1e-3, 1e-5 * std::fabs(c.moment * 1e-3));
+        EXPECT_NEAR(largest(row[6], row[7]), c.shear * 1e-3, 1e-5 * std::fabs(c.shear * 1e-3));
+    }
 }
