@@ -124,7 +124,14 @@ int MakeLockedFile(const fs::path& folder, int op, fs::path& made, std::error_co
         ec = LastError();
         return -1;
     }
-    if (g_afterCreate) g_afterCreate(folder);
+    // The tests' hook (a clean-up at the worst moment) may make files of its own: not again.
+    static thread_local bool inHook = false;
+    if (g_afterCreate && !inHook)
+    {
+        inHook = true;
+        g_afterCreate(folder);
+        inHook = false;
+    }
     // Nobody else has opened a file of that name: the lock is free.
     ::flock(fd, op | LOCK_NB);
     made = name.data();
@@ -715,24 +722,19 @@ void CleanStaleWorkingFiles(const fs::path& folder)
         if (stem.size() <= infix.size() ||
             stem.compare(stem.size() - infix.size(), infix.size(), infix) != 0)
             continue;
+        // Its lock is taken as a document takes it (made locked when missing, and only the
+        // lock its name still gives), so that no run's name is claimed under it meanwhile.
         const std::string lockPath = path.string() + ".lock";
-        const int fd = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0 && errno != ENOENT) continue;
-        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        {
-            ::close(fd);
-            continue;
-        }
+        std::error_code lockError;
+        const int fd = LockFileAt(lockPath, LOCK_EX, lockError);
+        if (fd < 0) continue;
         struct stat st
         {
         };
         if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
             ::unlink(path.c_str());
-        if (fd >= 0)
-        {
-            ::unlink(lockPath.c_str());
-            ::close(fd);
-        }
+        ::unlink(lockPath.c_str());
+        ::close(fd);
     }
 }
 
