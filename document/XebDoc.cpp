@@ -693,6 +693,7 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
         m_bSavedToFile = true;
         m_bReadInPart = false;
         m_vUnreadContent.clear(); // the file now holds what the model holds
+        m_model.m_vReadByRule.clear();
     }
     return true;
 }

@@ -188,6 +188,11 @@ public:
     std::vector<RuzXebResult> m_vResults;
     std::vector<RuzXebResult> m_vStoredResults;
     std::vector<RuzAPI21SandPYCoeffs> m_vApiSandCoeffs;
+    // The values of the file this model was read from that the reading took by the file
+    // format's rule, not as written, as the open named them ("Pile Section Data:
+    // SecMemberType: missing; the field keeps its default 1"): a refusal of the data checks
+    // repeats them, since one of them may be its cause. Never written; a save empties it.
+    std::vector<std::string> m_vReadByRule;
     std::vector<CRuzMomentCurvature> m_vMomentCurvature;
     std::vector<CRuzXebModificationFactors> m_vModificationFactors;
     std::vector<RuzXebPile> m_vNodes;

@@ -419,7 +419,10 @@ void ReportReadNotes(FileIO::CDataFile& file, const rapidjson::Value* read,
         text += " values missing or not of their field's kind were read by the file format's "
                 "rule:";
         for (const std::string& note : notes)
+        {
             text += "\n" + note;
+            state.readByRule.push_back(place + ": " + note);
+        }
         if (!unread.empty()) text += "\n";
     }
     if (!unread.empty())
@@ -609,8 +612,11 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
     return result;
 }
 
-bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
-                      const ModuleMessageSink& sink)
+namespace
+{
+
+bool ReadBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
+              const ModuleMessageSink& sink)
 {
     const std::string titles = KeyInfo(MODULE_KEY_TITLES).m_sDescription;
     if (!file.IsJson())
@@ -668,6 +674,16 @@ bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& 
     CheckModuleRecords(file, modules, helpers, state, sink);
     if (complete) CheckStoredResults(model, state);
     DropResults(model, state, complete, std::string(), sink);
+    return complete;
+}
+
+} // namespace
+
+bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
+                      const ModuleMessageSink& sink)
+{
+    const bool complete = ReadBody(file, model, state, sink);
+    model.m_vReadByRule = state.readByRule;
     return complete;
 }
 

@@ -90,10 +90,28 @@ public:
                 {m_bUnlistedError, std::string(m_bUnlistedError ? "ERROR" : "WARNING") + ": " +
                                        IntText(m_nUnlisted) +
                                        " further finding(s) are not listed"});
+        ReadByRule();
         return std::move(m_report);
     }
 
 private:
+    // A refused model read from a file that did not give every value as written: those
+    // values, as the open named them, may be the cause, and the user finds them only so.
+    void ReadByRule()
+    {
+        if (!m_report.bErrors || m.m_vReadByRule.empty()) return;
+        constexpr std::size_t kShown = 10;
+        const std::vector<std::string>& notes = m.m_vReadByRule;
+        std::string text = "ERROR: the file this model was read from did not give every value "
+                           "as written; these were read by the file format's rule, as its "
+                           "opening said:";
+        for (std::size_t i = 0; i < notes.size() && i < kShown; ++i)
+            text += (i == 0 ? " " : "; ") + notes[i];
+        if (notes.size() > kShown)
+            text += "; and " + IntText(static_cast<int>(notes.size() - kShown)) + " more";
+        m_report.vLines.push_back({true, text});
+    }
+
     // At most kMaxCheckLines lines are kept; the rest are counted in one last line.
     void Add(bool bError, std::string text)
     {

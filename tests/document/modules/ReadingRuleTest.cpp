@@ -427,6 +427,33 @@ TEST(JsonReadingRule, EachMemberOfTheSectionsMaterialsUnitsAndHistoryLeftOutIsNa
     EXPECT_GT(named, places.size() / 2);
 }
 
+// A value read by the rule that leads to a refusal: the refusal names it beside its own
+// reason (a composed section without its member type keeps the pile section's, explicit, with
+// the file's width 0), so the user finds in the file what the refusal is about. Saved, the
+// file holds what the model holds: no longer named.
+TEST(JsonReadingRule, ARefusalThatFollowsFromAValueReadByTheRuleNamesIt)
+{
+    const std::string json = WithoutMember(
+        SectionsAndMaterialsJson(), Place{"PileSectionData", 0, {"Section", "SecMemberType"}});
+    const Analysed edited = AnalyseLikeTheBatchTool(json);
+    ASSERT_EQ(edited.status, Xeb::AnalyseFileStatus::Refused) << edited.log;
+    const std::string refusal = "ERROR: the file this model was read from did not give every "
+                                "value as written; these were read by the file format's rule, "
+                                "as its opening said: ";
+    const auto at = edited.log.find(refusal);
+    ASSERT_NE(at, std::string::npos) << edited.log;
+    const std::string line = edited.log.substr(at, edited.log.find('\n', at) - at);
+    EXPECT_NE(line.find("SecMemberType: missing; the field keeps its default 1"), std::string::npos)
+        << line;
+
+    XebData model;
+    ASSERT_TRUE(ReadXebData(json, true, model).ok);
+    EXPECT_FALSE(model.m_vReadByRule.empty());
+    XebData saved;
+    ASSERT_TRUE(ReadXebData(ModuleTest::WriteToText(model, true), true, saved).ok);
+    EXPECT_TRUE(saved.m_vReadByRule.empty());
+}
+
 // A script's edits to an analysed file the program wrote: records appended or removed, the
 // list of modules that no longer agrees with them, counts that are -1, missing or no count, a
 // member deleted, a value given as text, a member this version does not read. Each is named,
