@@ -5,6 +5,7 @@
 #include "engine/AnalysisRun.h"
 #include "engine/checks/Notifier.h"
 #include "model/XebData.h"
+#include "tests/engine/RefusedPiles.h"
 
 #include <gtest/gtest.h>
 
@@ -34,17 +35,7 @@ void MakePile(XebData& m, double cohesionPa = 1e12, int sections = 1)
         m.m_vNodes.push_back(p);
     }
     m.UpdateWidthAndEI();
-    RuzXebSoil s;
-    s.m_nTopNode = 1;
-    s.m_nSoilType = ToStored(SoilType::ElasticPlastic);
-    s.m_dE = 1e7;
-    s.m_dUnitWeight = 0.0;
-    s.m_dKq = 0.0;
-    s.m_dKc = 1.0;
-    s.m_dCohesionTop = cohesionPa;
-    m.m_vSoils.push_back(s);
-    m.m_General.m_nSoilModel = 0;
-    m.m_General.m_dFactorSoilE = 1.0;
+    PileTests::AddElasticSoil(m, 1e7, cohesionPa);
     m.m_General.m_nIncrements = 1;
     m.m_General.m_nAnalysisType = 1;
     m.m_General.m_nPushoverCurveType = 1;
