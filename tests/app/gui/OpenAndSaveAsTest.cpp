@@ -31,6 +31,7 @@
 namespace fs = std::filesystem;
 using namespace Xeb;
 using GuiTest::Pump;
+using GuiTest::ScreenshotOfTheScreen;
 using GuiTest::Slurp;
 
 namespace
@@ -40,21 +41,6 @@ fs::path Example(const char* name)
 {
     const char* src = std::getenv("XEB_SOURCE_DIR");
     return fs::path(src ? src : XEB_SOURCE_DIR) / "examples" / name;
-}
-
-// The whole screen (the toolkit's file chooser may stand beyond the main window).
-void ScreenshotOfTheScreen(const std::string& name)
-{
-    const char* dir = std::getenv("XEB_SCREENSHOT_DIR");
-    if (!dir || !*dir) return;
-    Pump(400);
-    const wxSize size = wxGetDisplaySize();
-    GdkPixbuf* shot =
-        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), 0, 0, size.x, size.y);
-    if (!shot) return;
-    fs::create_directories(dir);
-    gdk_pixbuf_save(shot, (fs::path(dir) / (name + ".png")).c_str(), "png", nullptr, nullptr);
-    g_object_unref(shot);
 }
 
 // The file dialog as the user leaves it: path typed (none: what it proposes), the form
