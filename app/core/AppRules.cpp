@@ -281,6 +281,15 @@ OpenDialogStart FileOpenStart(const std::string& mostRecentFile)
     return s;
 }
 
+std::string FileOpenFilter()
+{
+    return "Xeb Model Files (*.xbw;*.json)|*.xbw;*.XBW;*.json;*.JSON|"
+           "Xeb Data Files (*.xbw)|*.xbw;*.XBW|"
+           "Json Data Files (*.json)|*.json;*.JSON|"
+           "Xeb Template Files (*.xbt)|*.xbt;*.XBT|"
+           "All Files (*.*)|*";
+}
+
 RunModeScope::RunModeScope(int mode) : m_nPrevious(Zarn::GetRunMode())
 {
     Zarn::SetRunMode(mode);

@@ -159,6 +159,11 @@ struct OpenDialogStart
     std::string pattern = "*.xbw";
 };
 OpenDialogStart FileOpenStart(const std::string& mostRecentFile);
+// File Open's file types, in the toolkit's form "text|patterns|text|patterns|...": first
+// every model file the program reads (its text form and its JSON form), then each form on
+// its own, the model templates and all files. The toolkit matches a pattern in its own
+// letter case: each extension comes in small and capital letters.
+std::string FileOpenFilter();
 
 // Fills the first %s of a message with text.
 std::string FormatMessage(const std::string& format, const std::string& text);

@@ -666,9 +666,7 @@ void CXebApp::OnFileOpen()
     const auto recent = RecentFiles();
     OpenDialogStart start = FileOpenStart(recent.empty() ? std::string() : recent.front());
     wxFileDialog dlg(GetTopWindow(), "Open", wxString::FromUTF8(start.folder), start.pattern,
-                     "Xeb Data Files (*.xbw)|*.xbw;*.XBW|Json Data Files (*.json)|*.json;*.JSON|"
-                     "All Files (*.*)|*",
-                     wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                     wxString::FromUTF8(FileOpenFilter()), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dlg.ShowModal() != wxID_OK) return;
     OpenDocumentFile(dlg.GetPath().utf8_string());
 }

@@ -3,7 +3,11 @@
 #include "support/UiHooks.h"
 #include "tests/app/rules/TempConfig.h"
 
+#include <fnmatch.h>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 using namespace Xeb;
 using Action = CommandLine::Action;
@@ -242,6 +246,63 @@ TEST_F(TempConfig, RecentChoiceAndFileOpenStart)
     EXPECT_EQ(FileOpenStart(file.string()).folder, m_root.string());
     EXPECT_EQ(FileOpenStart(file.string()).pattern, "*.xbw");
     EXPECT_EQ(FileOpenStart("").folder, "");
+}
+
+// File Open's first filter lists every model file the program reads, in either letter
+// case; each form, the templates and all files have a filter of their own.
+TEST(FileOpenFilterTest, TheFirstFilterListsEveryModelFileAndTemplatesHaveTheirOwn)
+{
+    struct Filter
+    {
+        std::string text;
+        std::vector<std::string> patterns;
+    };
+    std::vector<Filter> filters;
+    std::vector<std::string> parts;
+    std::stringstream in(FileOpenFilter());
+    for (std::string part; std::getline(in, part, '|');)
+        parts.push_back(part);
+    ASSERT_EQ(parts.size() % 2, 0u) << FileOpenFilter();
+    for (size_t i = 0; i < parts.size(); i += 2)
+    {
+        Filter f{parts[i], {}};
+        std::stringstream patterns(parts[i + 1]);
+        for (std::string p; std::getline(patterns, p, ';');)
+            f.patterns.push_back(p);
+        filters.push_back(f);
+    }
+    const std::vector<std::string> texts = {
+        "Xeb Model Files (*.xbw;*.json)", "Xeb Data Files (*.xbw)", "Json Data Files (*.json)",
+        "Xeb Template Files (*.xbt)", "All Files (*.*)"};
+    ASSERT_EQ(filters.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(filters[i].text, texts[i]);
+
+    auto lists = [](const Filter& f, const std::string& name)
+    {
+        for (const std::string& p : f.patterns)
+            if (fnmatch(p.c_str(), name.c_str(), 0) == 0) return true;
+        return false;
+    };
+    // Which filters list each file, in the order of the filters.
+    const struct
+    {
+        std::string name;
+        std::vector<bool> listed;
+    } files[] = {
+        {"pile.xbw", {true, true, false, false, true}},
+        {"PILE.XBW", {true, true, false, false, true}},
+        {"pile.json", {true, false, true, false, true}},
+        {"PILE.JSON", {true, false, true, false, true}},
+        {"pile.xbt", {false, false, false, true, true}},
+        {"PILE.XBT", {false, false, false, true, true}},
+        {"pile.xbw.bak", {false, false, false, false, true}},
+        {"notes.txt", {false, false, false, false, true}},
+    };
+    for (const auto& file : files)
+        for (size_t i = 0; i < filters.size(); ++i)
+            EXPECT_EQ(lists(filters[i], file.name), file.listed[i])
+                << file.name << " under " << filters[i].text;
 }
 
 TEST(RunModeScopeTest, PreviousModeComesBack)
