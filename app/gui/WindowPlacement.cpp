@@ -21,7 +21,7 @@ namespace
 // it by then; a user's move comes later).
 constexpr int kSettleMillis = 1500;
 // How long after it shows a window that never stands where it belongs is taken as placed.
-constexpr int kPlacedAfterMillis = 2000;
+constexpr int kPlacedAfterMillis = 5000;
 } // namespace
 
 void PlaceOnceShown(wxTopLevelWindow& window, std::function<wxPoint()> where, bool showing)

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,15 +51,19 @@ struct OtherFolder
         std::error_code ec;
         fs::remove_all(path, ec);
     }
-    // The preferences the other program reads at start.
-    void SavePreferences(const CPrefData& prefs) const
+    // Settings the other program reads at start, saved by save.
+    void SaveSettings(const std::function<bool()>& save) const
     {
         const char* mine = std::getenv("XDG_CONFIG_HOME");
         const std::string keep = mine ? mine : "";
         setenv("XDG_CONFIG_HOME", (path / "config").c_str(), 1);
-        const bool saved = Settings::SaveToRegistry(prefs);
+        const bool saved = save();
         setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
         EXPECT_TRUE(saved);
+    }
+    void SavePreferences(const CPrefData& prefs) const
+    {
+        SaveSettings([&prefs] { return Settings::SaveToRegistry(prefs); });
     }
 };
 
@@ -79,41 +84,57 @@ std::optional<OtherWindow> MainWindowOf(const std::vector<OtherWindow>& windows)
 // the screen's corner.
 TEST(OtherProgram, TheFirstReadingMessageOfAFileOfTheCommandLineIsCentredOnTheMainWindow)
 {
-    OtherFolder folder("first-message");
-    CPrefData prefs;
-    prefs.showTipAtStart = false;
-    folder.SavePreferences(prefs);
     // A module this version does not read, after the titles: read in part, with a message.
     std::string text = GuiTest::Slurp(GuiTest::ExamplePath("steel-pipe-soft-clay.xbw"));
     const auto end = text.find("\nEND\n");
     ASSERT_NE(end, std::string::npos);
     text.insert(end + 5, "MODULE 999999 1 0 1 \"Bogus\"\n1 ;\nEND\n");
-    const fs::path file = folder.path / "first-message.xbw";
-    std::ofstream(file, std::ios::binary) << text;
 
-    OtherProgram other({GuiTest::ProgramPath(), file.string()}, folder.path);
-    ASSERT_TRUE(other.Started());
-    std::optional<OtherWindow> main, box;
-    const bool shown = other.WaitFor(
-        [&](const std::vector<OtherWindow>& windows)
-        {
-            main = MainWindowOf(windows);
-            box.reset();
-            for (const OtherWindow& w : windows)
-                if (main && w.owner == main->id && w.title == "Xeb") box = w;
-            return main && box;
-        });
-    GuiTest::ScreenshotOfTheScreen("other-first-reading-message");
-    ASSERT_TRUE(shown) << "no message on the main window of the other program";
-    // The window manager centres the box's frame: the windows' centres stand within its
-    // title bar of each other.
-    EXPECT_NEAR(box->CentreX(), main->CentreX(), 40)
-        << "box at " << box->x << "," << box->y << " " << box->width << "x" << box->height
-        << ", main window at " << main->x << "," << main->y << " " << main->width << "x"
-        << main->height;
-    EXPECT_NEAR(box->CentreY(), main->CentreY(), 40)
-        << "box at " << box->x << "," << box->y << ", main window at " << main->x << "," << main->y;
-    EXPECT_EQ(other.Stop(), "");
+    // A first start (the main window at its default place), and one whose main window was
+    // closed maximised.
+    for (const bool maximised : {false, true})
+    {
+        SCOPED_TRACE(maximised ? "maximised" : "first start");
+        OtherFolder folder(maximised ? "first-message-maximised" : "first-message");
+        CPrefData prefs;
+        prefs.showTipAtStart = false;
+        folder.SavePreferences(prefs);
+        if (maximised)
+            folder.SaveSettings(
+                [] {
+                    return Settings::SavePlacement(
+                        Placement{100, 80, 1100, 780, ShowState::Maximised});
+                });
+        const fs::path file = folder.path / "first-message.xbw";
+        std::ofstream(file, std::ios::binary) << text;
+
+        OtherProgram other({GuiTest::ProgramPath(), file.string()}, folder.path);
+        ASSERT_TRUE(other.Started());
+        std::optional<OtherWindow> main, box;
+        const bool shown = other.WaitFor(
+            [&](const std::vector<OtherWindow>& windows)
+            {
+                main = MainWindowOf(windows);
+                box.reset();
+                for (const OtherWindow& w : windows)
+                    if (main && w.owner == main->id && w.title == "Xeb") box = w;
+                return main && box;
+            });
+        GuiTest::ScreenshotOfTheScreen(maximised ? "other-first-reading-message-maximised"
+                                                 : "other-first-reading-message");
+        ASSERT_TRUE(shown) << "no message on the main window of the other program";
+        if (maximised) EXPECT_GT(main->width, 1100);
+        // The window manager centres the box's frame: the windows' centres stand within its
+        // title bar of each other.
+        EXPECT_NEAR(box->CentreX(), main->CentreX(), 40)
+            << "box at " << box->x << "," << box->y << " " << box->width << "x" << box->height
+            << ", main window at " << main->x << "," << main->y << " " << main->width << "x"
+            << main->height;
+        EXPECT_NEAR(box->CentreY(), main->CentreY(), 40)
+            << "box at " << box->x << "," << box->y << ", main window at " << main->x << ","
+            << main->y;
+        EXPECT_EQ(other.Stop(), "");
+    }
 }
 
 // File > New with one model per program window and a model open: the new program's window
