@@ -11,6 +11,7 @@
 #include "app/gui/Commands.h"
 #include "app/gui/DocView.h"
 #include "app/gui/MainFrame.h"
+#include "app/gui/ProgressView.h"
 #include "app/gui/XebApp.h"
 
 #include <gtest/gtest.h>
@@ -322,10 +323,18 @@ TEST(GraphicsView, AModelReadInPartShowsTheResultsOfItsOwnAnalysis)
     EXPECT_FALSE(Enabled(Cmd::PlotNext));
     Screenshot(&MainFrame(), "plot-read-in-part");
 
-    // Analysed as it stands, before any save.
-    ASSERT_TRUE(doc->Doc().RunAnalysis());
-    doc->UpdateAllViewsHint(nullptr, 0);
+    // Analysed as it stands, before any save, as a user does: Analyse, Proceed, then OK,
+    // which brings the plot back.
+    Command(Cmd::Analyse);
+    Settle();
+    auto* progress = GuiTest::ViewOf<CProgressView>(doc);
+    ASSERT_NE(progress, nullptr);
+    progress->Proceed();
     Settle(300);
+    EXPECT_NE(progress->Log()->GetValue().Find("Analysis Complete"), wxNOT_FOUND);
+    progress->Proceed();
+    Settle(300);
+    EXPECT_EQ(GuiTest::ViewOf<CProgressView>(doc), nullptr);
     ASSERT_TRUE(doc->Doc().ReadInPart());
     ASSERT_GT(doc->Model().m_vResults.size(), 1u);
     auto shown = [&](const char* when)
