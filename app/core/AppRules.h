@@ -32,10 +32,9 @@ struct CommandLine
 };
 
 // args without the program name. Accepts: [file] or --new (a new model), --no-splash,
-// --batch-test <folder|file> [--report <file>] [--update], --summary <file>, --help; the automation
-// and registration switches
-// (--automation, --embedding, --regserver, --unregserver) are refused with a clear
-// message until the automation server exists.
+// --batch-test <folder|file> [--report <file>] [--update], --summary <file>, --help; the
+// automation and registration switches (--automation, --embedding, --regserver,
+// --unregserver) are refused with a clear message until the automation server exists.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
 // The one-line message when the desktop program has no display to open on (neither
