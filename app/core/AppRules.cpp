@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 
 std::string UsageText()
 {
-    return "Usage: xeb [--no-splash] [file.xbw|file.json]\n"
+    return "Usage: xeb [--no-splash] [file.xbw|file.json|--new]\n"
            "       xeb --batch-test <folder|file> [--report <report.html>] [--update]\n"
            "       xeb --summary <file>  print the results of an analysed model: convergence\n"
            "                            per increment, largest deflection, moment and shear\n"
@@ -70,6 +71,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             cl.showSplash = false;
             continue;
         }
+        if (a == "--new")
+        {
+            cl.newModel = true;
+            continue;
+        }
         if (a == "--update")
         {
             cl.update = true;
@@ -101,6 +107,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         return fail(CommandLine::Action::Error, "--batch-test takes no other file.");
     if (cl.action != CommandLine::Action::BatchTest && (!cl.reportPath.empty() || cl.update))
         return fail(CommandLine::Action::Error, "--report and --update belong to --batch-test.");
+    if (cl.newModel && (cl.action != CommandLine::Action::Run || !cl.file.empty()))
+        return fail(CommandLine::Action::Error, "--new starts on a new model: it opens no file.");
     return cl;
 }
 
@@ -177,6 +185,16 @@ Placement PlacementAtClose(const Rect& normalRect, bool maximised, bool minimise
     return p;
 }
 
+bool StandsAsPlaced(const Rect& now, const InitialGeometry& placed)
+{
+    constexpr int kSlack = 8; // pixels
+    const Rect& r = placed.rect;
+    if (now.width < r.width - kSlack || now.height < r.height - kSlack) return false;
+    if (placed.maximised) return true;
+    return std::abs(now.x - r.x) < kSlack && std::abs(now.y - r.y) < kSlack &&
+           now.width < r.width + kSlack && now.height < r.height + kSlack;
+}
+
 Rect CentredOn(const Rect& over, int width, int height, const Rect& screen)
 {
     Rect r{over.x + (over.width - width) / 2, over.y + (over.height - height) / 2, width, height};
@@ -218,12 +236,14 @@ std::vector<std::string> SecondInstanceArgs(const std::string& executable,
 {
     // A second instance shows no splash window.
     std::vector<std::string> argv{executable, "--no-splash"};
-    if (!documentPath.empty())
+    if (documentPath.empty())
     {
-        // A path that looks like an option must still be taken as a file.
-        if (documentPath[0] == '-') argv.push_back("--");
-        argv.push_back(documentPath);
+        argv.push_back("--new");
+        return argv;
     }
+    // A path that looks like an option must still be taken as a file.
+    if (documentPath[0] == '-') argv.push_back("--");
+    argv.push_back(documentPath);
     return argv;
 }
 
@@ -259,6 +279,15 @@ OpenDialogStart FileOpenStart(const std::string& mostRecentFile)
     OpenDialogStart s;
     if (!mostRecentFile.empty()) s.folder = fs::path(mostRecentFile).parent_path().string();
     return s;
+}
+
+std::string FileOpenFilter()
+{
+    return "Xeb Model Files (*.xbw;*.json)|*.xbw;*.XBW;*.json;*.JSON|"
+           "Xeb Data Files (*.xbw)|*.xbw;*.XBW|"
+           "Json Data Files (*.json)|*.json;*.JSON|"
+           "Xeb Template Files (*.xbt)|*.xbt;*.XBT|"
+           "All Files (*.*)|*";
 }
 
 RunModeScope::RunModeScope(int mode) : m_nPrevious(Zarn::GetRunMode())

@@ -27,13 +27,14 @@ struct CommandLine
     std::string reportPath; // BatchTest: report file ("" standard output)
     bool update = false;    // BatchTest: store the new results in the files instead
     bool showSplash = true; // cleared by the automation switches and --no-splash
+    bool newModel = false;  // Run: --new, start on a new model as File New makes it
     std::string message;    // Refused / Error / Help text
 };
 
-// args without the program name. Accepts: [file], --batch-test <folder|file>
-// [--report <file>] [--update], --help; the automation and registration switches
-// (--automation, --embedding, --regserver, --unregserver) are refused with a clear
-// message until the automation server exists.
+// args without the program name. Accepts: [file] or --new (a new model), --no-splash,
+// --batch-test <folder|file> [--report <file>] [--update], --summary <file>, --help; the
+// automation and registration switches (--automation, --embedding, --regserver,
+// --unregserver) are refused with a clear message until the automation server exists.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
 // The one-line message when the desktop program has no display to open on (neither
@@ -81,6 +82,10 @@ Rect DefaultGeometry(int screenWidth, int screenHeight);
 InitialGeometry GeometryAtStart(const std::optional<Placement>& saved, int screenWidth,
                                 int screenHeight);
 Placement PlacementAtClose(const Rect& normalRect, bool maximised, bool minimised);
+// The main window stands as start-up placed it: at its place and size, or maximised at
+// least as large as its normal size (the window manager may show it elsewhere first, and
+// the toolkit may report a size of a few pixels as it shows).
+bool StandsAsPlaced(const Rect& now, const InitialGeometry& placed);
 // A window of width x height centred on over, moved as little as needed to stand inside
 // screen (its top left corner inside when it is larger than the screen).
 Rect CentredOn(const Rect& over, int width, int height, const Rect& screen);
@@ -122,8 +127,8 @@ std::optional<int> AutosavePeriodMs(bool autosaveOn, int minutes);
 bool AutosaveMayWrite(int runMode, bool hasDocument, bool analysisRunning);
 
 // ---- Second instance ----------------------------------------------------------------
-// The argument list of a second program instance: the executable alone, or the
-// executable and the document path (never a command string for a shell).
+// The argument list of a second program instance that opens documentPath, or with none
+// starts on a new model as File New makes it (never a command string for a shell).
 std::vector<std::string> SecondInstanceArgs(const std::string& executable,
                                             const std::string& documentPath = {});
 // The splash window shows in an ordinary interactive start only: not in an automation
@@ -153,6 +158,11 @@ struct OpenDialogStart
     std::string pattern = "*.xbw";
 };
 OpenDialogStart FileOpenStart(const std::string& mostRecentFile);
+// File Open's file types, in the toolkit's form "text|patterns|text|patterns|...": first
+// every model file the program reads (its text form and its JSON form), then each form on
+// its own, the model templates and all files. The toolkit matches a pattern in its own
+// letter case: each extension comes in small and capital letters.
+std::string FileOpenFilter();
 
 // Fills the first %s of a message with text.
 std::string FormatMessage(const std::string& format, const std::string& text);

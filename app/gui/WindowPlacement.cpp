@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/eventfilter.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 
 #include <cstdlib>
@@ -19,6 +20,8 @@ namespace
 // How long after it shows a window is still being placed (the window manager has placed
 // it by then; a user's move comes later).
 constexpr int kSettleMillis = 1500;
+// How long after it shows a window that never stands where it belongs is taken as placed.
+constexpr int kPlacedAfterMillis = 5000;
 } // namespace
 
 void PlaceOnceShown(wxTopLevelWindow& window, std::function<wxPoint()> where, bool showing)
@@ -49,6 +52,57 @@ void PlaceOnceShown(wxTopLevelWindow& window, std::function<wxPoint()> where, bo
                         (std::abs(at.x - wanted.x) < 8 && std::abs(at.y - wanted.y) < 8))
                         return;
                     window.Move(wanted);
+                });
+}
+
+void WhenPlaced(wxTopLevelWindow& window, std::function<bool()> placed, std::function<void()> then)
+{
+    struct Waiting
+    {
+        std::function<bool()> placed;
+        std::function<void()> then; // empty once it ran
+        bool shown = false;
+        wxTimer timer;
+    };
+    auto waiting = std::make_shared<Waiting>();
+    waiting->placed = std::move(placed);
+    waiting->then = std::move(then);
+    std::weak_ptr<Waiting> weak = waiting;
+    auto run = [weak]
+    {
+        const auto w = weak.lock();
+        if (!w || !w->then) return;
+        w->timer.Stop();
+        auto act = std::move(w->then);
+        w->then = nullptr;
+        act();
+    };
+    auto check = [weak, run]
+    {
+        const auto w = weak.lock();
+        if (w && w->shown && w->then && w->placed()) run();
+    };
+    waiting->timer.Bind(wxEVT_TIMER, [run](wxTimerEvent&) { run(); });
+    window.Bind(wxEVT_SHOW,
+                [waiting, check](wxShowEvent& e)
+                {
+                    e.Skip();
+                    if (!e.IsShown() || waiting->shown) return;
+                    waiting->shown = true;
+                    waiting->timer.StartOnce(kPlacedAfterMillis);
+                    check();
+                });
+    window.Bind(wxEVT_SIZE,
+                [check](wxSizeEvent& e)
+                {
+                    e.Skip();
+                    check();
+                });
+    window.Bind(wxEVT_MOVE,
+                [check](wxMoveEvent& e)
+                {
+                    e.Skip();
+                    check();
                 });
 }
 

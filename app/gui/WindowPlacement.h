@@ -19,6 +19,11 @@ namespace Xeb
 // showing: the window is being shown already (its show event has passed).
 void PlaceOnceShown(wxTopLevelWindow& window, std::function<wxPoint()> where, bool showing = false);
 
+// Runs then once, when window has shown and placed() says it stands where it belongs, or,
+// should it never do so (a window manager that keeps it elsewhere), a moment after it
+// showed.
+void WhenPlaced(wxTopLevelWindow& window, std::function<bool()> placed, std::function<void()> then);
+
 // From now on each dialog and secondary top-level window, when it first shows, is
 // centred on its owner (the top-level window of its parent, else the main window) and
 // kept on that display. Nothing moves while the main window is hidden (an automation

@@ -335,6 +335,7 @@ CMainFrame* CXebApp::CreateMainFrame()
 {
     wxSize screen = wxGetDisplaySize();
     InitialGeometry g = GeometryAtStart(Settings::LoadPlacement(), screen.x, screen.y);
+    m_mainGeometry = g;
     m_pFrame = new CMainFrame(m_pDocManager, g);
     SetTopWindow(m_pFrame);
     ApplyGeometry(*m_pFrame, g);
@@ -444,7 +445,8 @@ bool CXebApp::NoticeLastCrash()
 
 bool CXebApp::WantsTipDialog() const
 {
-    return m_cmd.file.empty() && m_cmd.showSplash && !m_bAutomation && m_prefs.showTipAtStart;
+    return m_cmd.file.empty() && !m_cmd.newModel && m_cmd.showSplash && !m_bAutomation &&
+           m_prefs.showTipAtStart;
 }
 
 bool CXebApp::OnInit()
@@ -489,31 +491,44 @@ bool CXebApp::OnInit()
     Xeb::PrepareWorkingFolder(m_docContext.workingFolder, folderError);
     CreateTemplates();
     CMainFrame* frame = CreateMainFrame();
+    LoadProfileAndLibrary();
+    // Once the main window stands where start-up placed it, at its size (maximised
+    // perhaps): a crash of the last run is told first, then the start dialog opens, or the
+    // model of the command line (a file, or a new one) with every message its reading
+    // gives, each centred on the main window. The window manager centres a box on the
+    // window it belongs to as that window stands when the box shows: before the main
+    // window had its place and size (it shows a few pixels large first), the box stood
+    // away from it, at the screen's corner.
+    WhenPlaced(
+        *frame,
+        [frame, placed = m_mainGeometry]
+        {
+            const wxRect r = frame->GetRect();
+            return StandsAsPlaced({r.x, r.y, r.width, r.height}, placed);
+        },
+        [this] { CallAfter([this] { StartWithMainWindowUp(); }); });
     frame->Show(true);
     CallAfter(
         []
         {
             if (CSplashWindow* splash = CSplashWindow::Current()) splash->MainWindowUp();
         });
-    LoadProfileAndLibrary();
-    // Once the main window stands (maximised perhaps): a crash of the last run is told
-    // first, and the start dialog opens only after that notice has closed, above the main
-    // window (never under the notice, nor the notice under it).
-    const bool startDialog = WantsTipDialog();
-    CallAfter(
-        [this, startDialog]
-        {
-            NoticeLastCrash();
-            if (startDialog) ShowStartDialog();
-        });
-
-    if (!m_cmd.file.empty())
-    {
-        OpenDocumentFile(m_cmd.file);
-        return true;
-    }
-    LogStartupUsage();
+    // A start that opens a file logs no start-up usage (a start on a new model does).
+    if (m_cmd.file.empty()) LogStartupUsage();
     return true;
+}
+
+void CXebApp::StartWithMainWindowUp()
+{
+    // The crash notice first: the start dialog opens only after it has closed, above the
+    // main window (never under the notice, nor the notice under it).
+    NoticeLastCrash();
+    if (WantsTipDialog())
+        ShowStartDialog();
+    else if (!m_cmd.file.empty())
+        OpenDocumentFile(m_cmd.file);
+    else if (m_cmd.newModel)
+        OnFileNew();
 }
 
 void CXebApp::ShowStartDialog()
@@ -651,9 +666,7 @@ void CXebApp::OnFileOpen()
     const auto recent = RecentFiles();
     OpenDialogStart start = FileOpenStart(recent.empty() ? std::string() : recent.front());
     wxFileDialog dlg(GetTopWindow(), "Open", wxString::FromUTF8(start.folder), start.pattern,
-                     "Xeb Data Files (*.xbw)|*.xbw;*.XBW|Json Data Files (*.json)|*.json;*.JSON|"
-                     "All Files (*.*)|*",
-                     wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                     wxString::FromUTF8(FileOpenFilter()), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dlg.ShowModal() != wxID_OK) return;
     OpenDocumentFile(dlg.GetPath().utf8_string());
 }

@@ -87,6 +87,9 @@ public:
     bool WantsTipDialog() const;
     // The start dialog, modal to the main window and above it; acts on its choice.
     void ShowStartDialog();
+    // What an interactive start does once its main window stands on the screen: the
+    // crash notice, then the start dialog, the file of the command line or a new model.
+    void StartWithMainWindowUp();
 
     void OnFileNew();
     void OnFileOpen();
@@ -143,6 +146,7 @@ private:
     std::array<CXebDocTemplate*, TplCount + 1> m_templates{};
     CAppViewHost m_viewHost;
     CMainFrame* m_pFrame = nullptr;
+    InitialGeometry m_mainGeometry; // where and how large start-up puts the main window
 };
 
 } // namespace Xeb

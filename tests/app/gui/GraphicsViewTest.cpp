@@ -11,6 +11,7 @@
 #include "app/gui/Commands.h"
 #include "app/gui/DocView.h"
 #include "app/gui/MainFrame.h"
+#include "app/gui/ProgressView.h"
 #include "app/gui/XebApp.h"
 
 #include <gtest/gtest.h>
@@ -286,11 +287,12 @@ TEST(GraphicsView, MaximumPlotValuesShowsTheHeldMaximaInTheUsersUnitsAndTakesOnl
     dlg.Hide();
 }
 
-// An analysed model whose file holds, after its results, a module the program cannot
-// read: it opens read in part with its results kept, and its plot shows none of them as
-// results (no curves, no stepping) and says why; saved whole under a new name, it is
-// plotted as any analysed model.
-TEST(GraphicsView, AModelReadInPartShowsNoResultsAsValid)
+// An analysed model whose file ends with a module the program cannot read: it opens read
+// in part, its stored results set aside as it opens (they belong to
+// the whole model), and its plot says it has none. Analysed as it stands, still read in
+// part, the plot shows every result the analysis made, as for any model: the curves, the
+// title of the increment and the stepping; saved under a new name, the same.
+TEST(GraphicsView, AModelReadInPartShowsTheResultsOfItsOwnAnalysis)
 {
     const GuiTest::ScopedLargeMainFrame large;
     Settings::SaveViewChoices("Graphical Output", "");
@@ -300,13 +302,8 @@ TEST(GraphicsView, AModelReadInPartShowsNoResultsAsValid)
     const fs::path whole = ex.Folder() / "analysed.xbw", spoilt = ex.Folder() / "spoilt.xbw";
     ASSERT_TRUE(ex.doc->Doc().OnSaveDocument(whole.string()));
     const std::string text = ReadAll(whole);
-    const auto results = text.find("MODULE 206200");
-    ASSERT_NE(results, std::string::npos);
-    const auto end = text.find("\nEND\n", results);
-    ASSERT_NE(end, std::string::npos);
-    std::ofstream(spoilt, std::ios::binary) << text.substr(0, end + 5) +
-                                                   "MODULE 999999 1 0 1 \"Bogus\"\n1 ;\nEND\n" +
-                                                   text.substr(end + 5);
+    ASSERT_NE(text.find("MODULE 206200"), std::string::npos);
+    std::ofstream(spoilt, std::ios::binary) << text + "MODULE 999999 1 0 1 \"Bogus\"\n1 ;\nEND\n";
 
     auto* doc = dynamic_cast<CXebWxDoc*>(wxGetApp().OpenDocumentFile(spoilt.string()));
     ASSERT_NE(doc, nullptr);
@@ -322,17 +319,45 @@ TEST(GraphicsView, AModelReadInPartShowsNoResultsAsValid)
     // The displacement and bending colours only in the legend and on the axes.
     const int displacement = PixelsOf(*view, Plot::LineColour(1));
     const int bending = PixelsOf(*view, Plot::LineColour(3));
-    EXPECT_EQ(view->Plot().PlotTitle(), Plot::kResultsWithheldTitle);
+    EXPECT_EQ(view->Plot().PlotTitle(), Plot::kNoResultsTitle);
     EXPECT_FALSE(Enabled(Cmd::PlotNext));
     Screenshot(&MainFrame(), "plot-read-in-part");
 
-    // Saved under a new name it is a model of its own, with no results until it is analysed.
+    // Analysed as it stands, before any save, as a user does: Analyse, Proceed, then OK,
+    // which brings the plot back.
+    Command(Cmd::Analyse);
+    Settle();
+    auto* progress = GuiTest::ViewOf<CProgressView>(doc);
+    ASSERT_NE(progress, nullptr);
+    progress->Proceed();
+    Settle(300);
+    EXPECT_NE(progress->Log()->GetValue().Find("Analysis Complete"), wxNOT_FOUND);
+    progress->Proceed();
+    Settle(300);
+    EXPECT_EQ(GuiTest::ViewOf<CProgressView>(doc), nullptr);
+    ASSERT_TRUE(doc->Doc().ReadInPart());
+    ASSERT_GT(doc->Model().m_vResults.size(), 1u);
+    auto shown = [&](const char* when)
+    {
+        SCOPED_TRACE(when);
+        EXPECT_GT(PixelsOf(*view, Plot::LineColour(1)), displacement + 100);
+        EXPECT_GT(PixelsOf(*view, Plot::LineColour(3)), bending + 100);
+        EXPECT_EQ(view->Plot().PlotTitle(), "Output for load increment 1");
+        EXPECT_TRUE(Enabled(Cmd::PlotNext));
+        Command(Cmd::PlotNext);
+        Settle();
+        EXPECT_EQ(view->Plot().PlotTitle(), "Output for load increment 2");
+        Command(Cmd::PlotPrevious);
+        Settle();
+    };
+    shown("analysed, still read in part");
+    Screenshot(&MainFrame(), "plot-read-in-part-analysed");
+
+    // Saved under a new name: the same results, the same plot.
     ASSERT_TRUE(doc->Doc().OnFileSaveAs((ex.Folder() / "saved-whole.xbw").string()));
     ASSERT_FALSE(doc->Doc().ReadInPart());
     Settle(300);
-    EXPECT_LE(PixelsOf(*view, Plot::LineColour(1)), displacement + 100);
-    EXPECT_LE(PixelsOf(*view, Plot::LineColour(3)), bending + 100);
-    EXPECT_EQ(view->Plot().PlotTitle(), Plot::kNoResultsTitle);
+    shown("saved under a new name");
     doc->Modify(false);
     doc->DeleteAllViews();
     Settle();

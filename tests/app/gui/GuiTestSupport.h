@@ -165,6 +165,23 @@ inline void Screenshot(wxWindow* w, const std::string& name)
     g_object_unref(shot);
 }
 
+// The whole screen (a window of the toolkit's or of another program may stand beyond the
+// main window).
+inline void ScreenshotOfTheScreen(const std::string& name)
+{
+    const char* dir = std::getenv("XEB_SCREENSHOT_DIR");
+    if (!dir || !*dir) return;
+    Pump(400);
+    const wxSize size = wxGetDisplaySize();
+    GdkPixbuf* shot =
+        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), 0, 0, size.x, size.y);
+    if (!shot) return;
+    std::filesystem::create_directories(dir);
+    gdk_pixbuf_save(shot, (std::filesystem::path(dir) / (name + ".png")).c_str(), "png", nullptr,
+                    nullptr);
+    g_object_unref(shot);
+}
+
 // The toolkit's own call that answers its message box (its development headers are not
 // needed for it): the watchdog's way to close a box the key left open.
 extern "C" void gtk_dialog_response(void* dialog, int response);

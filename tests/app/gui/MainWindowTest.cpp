@@ -146,6 +146,10 @@ public:
         ASSERT_TRUE(wxEntryStart(argc, argv));
         ASSERT_TRUE(wxTheApp->CallOnInit());
         Pump(600);
+        // The file of the command line opens once the main window stands on the screen.
+        wxStopWatch sw;
+        while (wxGetApp().DocManager()->GetDocumentsVector().empty() && sw.Time() < 10000)
+            Pump(100);
     }
     void TearDown() override
     {
@@ -371,7 +375,8 @@ TEST(MainWindow, SecondInstanceFromAnArgumentList)
     // A second instance shows no splash window of its own.
     EXPECT_EQ(launched[0],
               (std::vector<std::string>{App().ExecutablePath(), "--no-splash", "/m/a b.xbw"}));
-    EXPECT_EQ(launched[1], (std::vector<std::string>{App().ExecutablePath(), "--no-splash"}));
+    EXPECT_EQ(launched[1],
+              (std::vector<std::string>{App().ExecutablePath(), "--no-splash", "--new"}));
     EXPECT_EQ(App().DocManager()->GetDocumentsVector().size(), 1u);
 }
 

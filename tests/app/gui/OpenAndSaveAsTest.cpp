@@ -1,7 +1,7 @@
 // Opening a model by every way the desktop offers, and Save As onto a file that is there.
-// A model saved as JSON opens again by File Open with the Json filter, from the command
-// line, from its recent-file entry, from a second instance's command line and dropped on
-// the main window. A model read in part never replaces its file at Enter: Ctrl+S, Enter,
+// A model saved as JSON opens again by File Open as it shows (its first filter lists every
+// model file), from the command line, from its recent-file entry, from a second instance's
+// command line and dropped on the main window. A model read in part never replaces its file at Enter: Ctrl+S, Enter,
 // Enter and the close path's three Enters keep the file's bytes, and choosing that file
 // again (by a link, a hard link or "./") asks the program's question, No on Enter and on
 // Escape. Save As onto any other file asks too. The toolkit's own file chooser takes no
@@ -31,6 +31,7 @@
 namespace fs = std::filesystem;
 using namespace Xeb;
 using GuiTest::Pump;
+using GuiTest::ScreenshotOfTheScreen;
 using GuiTest::Slurp;
 
 namespace
@@ -42,21 +43,6 @@ fs::path Example(const char* name)
     return fs::path(src ? src : XEB_SOURCE_DIR) / "examples" / name;
 }
 
-// The whole screen (the toolkit's file chooser may stand beyond the main window).
-void ScreenshotOfTheScreen(const std::string& name)
-{
-    const char* dir = std::getenv("XEB_SCREENSHOT_DIR");
-    if (!dir || !*dir) return;
-    Pump(400);
-    const wxSize size = wxGetDisplaySize();
-    GdkPixbuf* shot =
-        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), 0, 0, size.x, size.y);
-    if (!shot) return;
-    fs::create_directories(dir);
-    gdk_pixbuf_save(shot, (fs::path(dir) / (name + ".png")).c_str(), "png", nullptr, nullptr);
-    g_object_unref(shot);
-}
-
 // The file dialog as the user leaves it: path typed (none: what it proposes), the form
 // chosen (-1: as it shows), then its OK button. What it proposed and whether it would
 // have asked its own replace question are kept.
@@ -66,6 +52,8 @@ struct FileDialogAnswers
     int filter = -1;
     std::string shot; // a screenshot of the screen as the dialog shows, under this name
     std::string proposedName;
+    std::string wildcard; // the file types offered
+    int shownFilter = -1; // the filter chosen as it shows
     bool toolkitPrompt = false;
     int shown = 0;
     GuiTest::RunInDialog<wxFileDialog> hook{[this](wxFileDialog& d) { Answer(d); }};
@@ -75,6 +63,8 @@ struct FileDialogAnswers
         if (!d.IsModal()) return;
         ++shown;
         proposedName = d.GetFilename().utf8_string();
+        wildcard = d.GetWildcard().utf8_string();
+        shownFilter = d.GetFilterIndex();
         toolkitPrompt = d.HasFlag(wxFD_OVERWRITE_PROMPT);
         if (!shot.empty()) ScreenshotOfTheScreen(shot);
         if (filter >= 0) d.SetFilterIndex(filter);
@@ -173,15 +163,18 @@ TEST_F(OpenAndSaveAs, AModelSavedAsJsonOpensByEveryWayOfOpening)
     Close(json);
     Close(file);
 
-    // File > Open with the Json filter.
+    // File > Open as it shows: its first filter lists every model file (the model in its
+    // folder, F.xbw and M.json alike), templates have one of their own.
     {
         FileDialogAnswers dialog;
         dialog.path = json.string();
-        dialog.filter = 1;
+        dialog.shot = "file-open-model-files";
         GuiTest::ShowDialogs(true);
         GuiTest::Command(wxID_OPEN);
         GuiTest::ShowDialogs(false);
         EXPECT_EQ(dialog.shown, 1);
+        EXPECT_EQ(dialog.wildcard, FileOpenFilter());
+        EXPECT_EQ(dialog.shownFilter, 0);
     }
     ExpectShown(json, nodes);
     GuiTest::Screenshot(&GuiTest::MainFrame(), "json-opened");

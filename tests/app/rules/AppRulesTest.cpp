@@ -3,7 +3,11 @@
 #include "support/UiHooks.h"
 #include "tests/app/rules/TempConfig.h"
 
+#include <fnmatch.h>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 using namespace Xeb;
 using Action = CommandLine::Action;
@@ -15,6 +19,7 @@ TEST(CommandLineTest, Cases)
         std::vector<std::string> args;
         Action action;
         std::string file, batch, report;
+        bool newModel = false;
     };
     const Case cases[] = {
         {{}, Action::Run, "", "", ""},
@@ -35,6 +40,13 @@ TEST(CommandLineTest, Cases)
         {{"--bogus"}, Action::Error, "", "", ""},
         {{"--update"}, Action::Error, "", "", ""},
         {{"--batch-test", "ex", "--update"}, Action::BatchTest, "", "ex", ""},
+        // A new model, as File New makes it: no file beside it.
+        {{"--new"}, Action::Run, "", "", "", true},
+        {{"--no-splash", "--new"}, Action::Run, "", "", "", true},
+        {{"--new", "a.xbw"}, Action::Error, "", "", ""},
+        {{"--new", "--", "a.xbw"}, Action::Error, "", "", ""},
+        {{"--new", "--batch-test", "ex"}, Action::Error, "", "", ""},
+        {{"--new", "--summary", "a.xbw"}, Action::Error, "", "", ""},
     };
     for (const auto& c : cases)
     {
@@ -46,6 +58,7 @@ TEST(CommandLineTest, Cases)
             EXPECT_EQ(cl.file, c.file);
             EXPECT_EQ(cl.batchInput, c.batch);
             EXPECT_EQ(cl.reportPath, c.report);
+            EXPECT_EQ(cl.newModel, c.newModel);
         }
         else
             EXPECT_FALSE(cl.message.empty());
@@ -124,6 +137,36 @@ TEST(PlacementTest, StartGeometry)
     EXPECT_EQ(PlacementAtClose(Rect{1, 2, 900, 700}, false, true).show, ShowState::Minimised);
 }
 
+// Start-up shows its boxes once the main window stands where it placed it, at its size:
+// the window manager centres a box on the main window as that stands when the box shows.
+TEST(PlacementTest, TheMainWindowStandsAsPlacedOnlyAtItsPlaceAndSize)
+{
+    const InitialGeometry normal{{288, 150, 1024, 700}, false, true};
+    InitialGeometry maximised = normal;
+    maximised.maximised = true;
+    const struct
+    {
+        Rect now;
+        bool normal, maximised;
+    } cases[] = {
+        {{288, 150, 1024, 700}, true, true},
+        {{293, 146, 1019, 706}, true, true},   // a few pixels of frame either way
+        {{288, 150, 4, 26}, false, false},     // as the toolkit first reports it
+        {{288, 150, 484, 50}, false, false},   // on its way to its size
+        {{0, 0, 1024, 700}, false, true},      // where the window manager first put it
+        {{0, 0, 1600, 1000}, false, true},     // maximised
+        {{288, 150, 1600, 1000}, false, true}, // larger than placed
+        {{288, 150, 1024, 650}, false, false}, // lower than placed
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.now.x) + "," + std::to_string(c.now.y) + " " +
+                     std::to_string(c.now.width) + "x" + std::to_string(c.now.height));
+        EXPECT_EQ(StandsAsPlaced(c.now, normal), c.normal);
+        EXPECT_EQ(StandsAsPlaced(c.now, maximised), c.maximised);
+    }
+}
+
 TEST(MainWindowTitleTest, NameAndModifiedMark)
 {
     EXPECT_EQ(MainWindowTitle("", false), "Xeb");
@@ -160,12 +203,13 @@ TEST(AutosaveTest, PeriodAndWhenItWrites)
 TEST(SecondInstanceTest, ArgumentListNeverACommandString)
 {
     EXPECT_EQ(SecondInstanceArgs("/opt/x y/xeb"),
-              (std::vector<std::string>{"/opt/x y/xeb", "--no-splash"}));
+              (std::vector<std::string>{"/opt/x y/xeb", "--no-splash", "--new"}));
     EXPECT_EQ(SecondInstanceArgs("/opt/xeb", "/m/a \"b\"; rm -rf x.xbw"),
               (std::vector<std::string>{"/opt/xeb", "--no-splash", "/m/a \"b\"; rm -rf x.xbw"}));
     EXPECT_EQ(SecondInstanceArgs("/opt/xeb", "-x.xbw"),
               (std::vector<std::string>{"/opt/xeb", "--no-splash", "--", "-x.xbw"}));
-    // What the second instance makes of it: the file, and no splash window.
+    // What the second instance makes of it: the file, or a new model (File New), and no
+    // splash window.
     for (const auto& [args, file] :
          {std::pair{SecondInstanceArgs("/opt/xeb", "-x.xbw"), "-x.xbw"},
           std::pair{SecondInstanceArgs("/opt/xeb", "/m/a.xbw"), "/m/a.xbw"},
@@ -174,6 +218,7 @@ TEST(SecondInstanceTest, ArgumentListNeverACommandString)
         const CommandLine cl = ParseCommandLine({args.begin() + 1, args.end()});
         EXPECT_EQ(cl.action, CommandLine::Action::Run) << file;
         EXPECT_EQ(cl.file, file);
+        EXPECT_EQ(cl.newModel, std::string(file).empty()) << file;
         EXPECT_FALSE(cl.showSplash) << file;
         EXPECT_FALSE(ShowsSplash(cl, false)) << file;
     }
@@ -201,6 +246,63 @@ TEST_F(TempConfig, RecentChoiceAndFileOpenStart)
     EXPECT_EQ(FileOpenStart(file.string()).folder, m_root.string());
     EXPECT_EQ(FileOpenStart(file.string()).pattern, "*.xbw");
     EXPECT_EQ(FileOpenStart("").folder, "");
+}
+
+// File Open's first filter lists every model file the program reads, in either letter
+// case; each form, the templates and all files have a filter of their own.
+TEST(FileOpenFilterTest, TheFirstFilterListsEveryModelFileAndTemplatesHaveTheirOwn)
+{
+    struct Filter
+    {
+        std::string text;
+        std::vector<std::string> patterns;
+    };
+    std::vector<Filter> filters;
+    std::vector<std::string> parts;
+    std::stringstream in(FileOpenFilter());
+    for (std::string part; std::getline(in, part, '|');)
+        parts.push_back(part);
+    ASSERT_EQ(parts.size() % 2, 0u) << FileOpenFilter();
+    for (size_t i = 0; i < parts.size(); i += 2)
+    {
+        Filter f{parts[i], {}};
+        std::stringstream patterns(parts[i + 1]);
+        for (std::string p; std::getline(patterns, p, ';');)
+            f.patterns.push_back(p);
+        filters.push_back(f);
+    }
+    const std::vector<std::string> texts = {
+        "Xeb Model Files (*.xbw;*.json)", "Xeb Data Files (*.xbw)", "Json Data Files (*.json)",
+        "Xeb Template Files (*.xbt)", "All Files (*.*)"};
+    ASSERT_EQ(filters.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(filters[i].text, texts[i]);
+
+    auto lists = [](const Filter& f, const std::string& name)
+    {
+        for (const std::string& p : f.patterns)
+            if (fnmatch(p.c_str(), name.c_str(), 0) == 0) return true;
+        return false;
+    };
+    // Which filters list each file, in the order of the filters.
+    const struct
+    {
+        std::string name;
+        std::vector<bool> listed;
+    } files[] = {
+        {"pile.xbw", {true, true, false, false, true}},
+        {"PILE.XBW", {true, true, false, false, true}},
+        {"pile.json", {true, false, true, false, true}},
+        {"PILE.JSON", {true, false, true, false, true}},
+        {"pile.xbt", {false, false, false, true, true}},
+        {"PILE.XBT", {false, false, false, true, true}},
+        {"pile.xbw.bak", {false, false, false, false, true}},
+        {"notes.txt", {false, false, false, false, true}},
+    };
+    for (const auto& file : files)
+        for (size_t i = 0; i < filters.size(); ++i)
+            EXPECT_EQ(lists(filters[i], file.name), file.listed[i])
+                << file.name << " under " << filters[i].text;
 }
 
 TEST(RunModeScopeTest, PreviousModeComesBack)

@@ -334,7 +334,6 @@ void ResultsPlot::DrawCurves(PlotDC& dc, const XebData& model, const CUnit& unit
 
 std::string ResultsPlot::TitleText(const XebData& model) const
 {
-    if (resultsWithheld) return kResultsWithheldTitle;
     if (model.m_vResults.empty()) return kNoResultsTitle;
     if (envelope) return kEnvelopeTitle;
     return "Output for load increment " + std::to_string(currentIncrement + 1);
@@ -536,7 +535,7 @@ bool ResultsPlot::Toggle(Switch s, const XebData& model)
 
 bool ResultsPlot::CanPrevious() const
 {
-    return currentIncrement >= 1 && !envelope && !resultsWithheld;
+    return currentIncrement >= 1 && !envelope;
 }
 
 bool ResultsPlot::CanNext(const XebData& model) const

@@ -41,8 +41,6 @@ inline constexpr const char* kFourTitlesWarning =
     "Maximum of four X-axis titles are printed on the plot.";
 inline constexpr const char* kEnvelopeTitle = "Results envelope";
 inline constexpr const char* kNoResultsTitle = "No results: the model has not been analysed";
-inline constexpr const char* kResultsWithheldTitle =
-    "No results shown: the file was read only in part";
 
 class ResultsPlot
 {
@@ -55,9 +53,6 @@ public:
     bool envelope = false;
     bool showRotations = false;
     int currentIncrement = 0; // 0-based
-    // The model's file was read only in part: what results it kept may not be whole and
-    // are not shown (no curves, envelopes or stepping); the title says why.
-    bool resultsWithheld = false;
     // Largest absolute values in stored units; they only grow while the plot lives
     // (and change otherwise only when the user sets them).
     std::array<float, QCount> maxima{-1e12f, -1e12f, -1e12f, -1e12f, -1e12f};
@@ -118,8 +113,8 @@ public:
                        double height, double k) const;
 
     const std::string& PlotTitle() const { return m_sPlotTitle; }
-    // "Output for load increment k", "Results envelope", kNoResultsTitle for a model
-    // without results, or kResultsWithheldTitle.
+    // "Output for load increment k", "Results envelope", or kNoResultsTitle for a model
+    // without results.
     std::string TitleText(const Vexal::Data::XebData& model) const;
     // The share of the applied loads that the shown increment carries, as the analysis
     // applies them: (k + 1) / increments, the whole loads from the first increment when
@@ -150,10 +145,12 @@ public:
 
 private:
     bool& Flag(Switch s);
-    // The model has results the plot shows.
-    bool ShowsResults(const Vexal::Data::XebData& model) const
+    // The model has results the plot shows: every result it holds was made by an
+    // analysis of the model as it stands (a file's results that are not whole, or belong to
+    // a model read only in part, were set aside as it opened).
+    static bool ShowsResults(const Vexal::Data::XebData& model)
     {
-        return !resultsWithheld && !model.m_vResults.empty();
+        return !model.m_vResults.empty();
     }
     void DrawCurves(PlotDC& dc, const Vexal::Data::XebData& model, const Vexal::Data::CUnit& units,
                     const PlotFrame& frame) const;

@@ -1,10 +1,18 @@
 #include "PlotFixture.h"
+#include "document/XebDoc.h"
+#include "tests/document/FakeHost.h"
+#include "tests/document/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <sstream>
+#include <string>
 
 namespace Xeb::Plot::Test
 {
@@ -114,36 +122,82 @@ TEST(ResultsPlotDrawing, ModelsWithoutNodesOrResultsDrawFiniteAndWithoutCurves)
     }
 }
 
-// Results of a model whose file was read only in part are not shown as results, in a
-// single increment or as envelopes: no curves, no stepping, the loads whole, and the title
-// says why.
-TEST(ResultsPlotDrawing, ResultsWithheldAreNotDrawnAndTheTitleSaysWhy)
+// A model read only in part opens without results: the reader sets aside those of the
+// whole model its file held. What an analysis then makes of it is its own: the plot shows
+// every increment the analysis made, in single increments and as envelopes, with the
+// increments' titles and stepping, while the model is still read in part.
+TEST(ResultsPlotDrawing, AModelReadInPartShowsTheResultsOfItsOwnAnalysis)
 {
-    PlotModel pm;
-    pm.Nodes({0.0, -2.0, -4.0});
-    pm.Load(1, 0.0, 10000.0, 0.0);
-    pm.m.m_General.m_nIncrements = 2;
-    pm.Increment(true, 1.0);
-    pm.Increment(true, 2.0);
-    for (const bool envelope : {false, true})
+    TempFolder tmp;
+    std::ostringstream err;
+    Xeb::CDocumentContext ctx;
+    ctx.workingFolder = tmp.path / "work";
+    ctx.err = &err;
+    FakeHost host;
+    // The analysed example, with a module this version does not read at its end.
+    const std::filesystem::path analysed = tmp.path / "analysed.xbw", spoilt = tmp.path / "B.xbw";
     {
-        SCOPED_TRACE(envelope ? "envelope" : "increment 1");
-        ResultsPlot plot;
-        plot.resultsWithheld = true;
-        for (Switch s : {Switch::Displacements, Switch::Bending, Switch::Shear, Switch::Rotations})
-            plot.Toggle(s, pm.m);
-        if (envelope) plot.Toggle(Switch::Envelope, pm.m);
-        PlotFrame frame;
-        auto dc = pm.Draw(plot, frame);
-        for (int colour : {1, 3, 4, 5, 6})
-            EXPECT_TRUE(dc.OpsOf(PlotOp::Polyline, colour).empty()) << colour;
-        for (float m : plot.maxima)
-            EXPECT_FLOAT_EQ(m, -1e12f);
-        EXPECT_EQ(dc.TextsEqual(kResultsWithheldTitle).size(), 1u);
-        EXPECT_EQ(plot.PlotTitle(), kResultsWithheldTitle);
-        EXPECT_FALSE(plot.CanNext(pm.m));
-        EXPECT_DOUBLE_EQ(plot.LoadShare(pm.m), 1.0);
+        CXebDoc doc(ctx, host);
+        ASSERT_TRUE(doc.OnOpenDocument(
+            (std::filesystem::path(XEB_SOURCE_DIR) / "examples" / "steel-pipe-soft-clay.xbw")
+                .string()));
+        ASSERT_TRUE(doc.RunAnalysis()) << err.str();
+        ASSERT_TRUE(doc.OnSaveDocument(analysed.string()));
     }
+    std::ifstream in(analysed, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(text.find("MODULE 206200"), std::string::npos);
+    std::ofstream(spoilt, std::ios::binary) << text + "MODULE 999999 1 0 1 \"Bogus\"\n1 ;\nEND\n";
+
+    CXebDoc doc(ctx, host);
+    ASSERT_TRUE(doc.OnOpenDocument(spoilt.string()));
+    ASSERT_TRUE(doc.ReadInPart());
+    ASSERT_TRUE(doc.m_model.m_vResults.empty());
+    auto draw = [&doc](ResultsPlot& plot)
+    {
+        PlotFrame frame;
+        RecordingPlotDC dc;
+        plot.Render(dc, doc.m_model, doc.m_model.Units(), frame, kExportPageWidth,
+                    kExportPageHeight);
+        return dc;
+    };
+    auto switched = []
+    {
+        ResultsPlot plot;
+        for (Switch s : {Switch::Displacements, Switch::Bending, Switch::Shear})
+            plot.Toggle(s, Vexal::Data::XebData{});
+        return plot;
+    };
+    {
+        ResultsPlot plot = switched();
+        const auto dc = draw(plot);
+        for (int colour : {1, 3, 4, 5})
+            EXPECT_TRUE(dc.OpsOf(PlotOp::Polyline, colour).empty()) << colour;
+        EXPECT_EQ(plot.PlotTitle(), kNoResultsTitle);
+    }
+
+    ASSERT_TRUE(doc.RunAnalysis()) << err.str();
+    ASSERT_TRUE(doc.ReadInPart());
+    const int increments = static_cast<int>(doc.m_model.m_vResults.size());
+    ASSERT_GT(increments, 1);
+    ResultsPlot plot = switched();
+    for (int k = 0; k < increments; ++k)
+    {
+        SCOPED_TRACE("increment " + std::to_string(k + 1));
+        const auto dc = draw(plot);
+        for (int colour : {1, 3, 4, 5})
+            EXPECT_FALSE(dc.OpsOf(PlotOp::Polyline, colour).empty()) << colour;
+        EXPECT_EQ(plot.PlotTitle(), "Output for load increment " + std::to_string(k + 1));
+        EXPECT_EQ(plot.CanNext(doc.m_model), k + 1 < increments);
+        plot.Next();
+    }
+    plot.Toggle(Switch::Envelope, doc.m_model);
+    const auto dc = draw(plot);
+    for (int colour : {1, 3, 5, 6})
+        EXPECT_EQ(dc.OpsOf(PlotOp::Polyline, colour).size(), 2u) << colour; // minimum, maximum
+    EXPECT_EQ(plot.PlotTitle(), kEnvelopeTitle);
+    for (float m : plot.maxima)
+        EXPECT_GT(m, 0.0f);
 }
 
 TEST(ResultsPlotDrawing, ANewViewShowsThePressureOfTheFirstIncrementOnly)

@@ -86,16 +86,9 @@ void CGraphicsView::ExportOnShow()
     if (!SavePicture(d.m_sExportPath, error, true)) d.Message("The plot was not saved: " + error);
 }
 
-CViewDocument* CGraphicsView::PlotDocument()
-{
-    CViewDocument* vd = ViewDoc();
-    m_plot.resultsWithheld = vd && vd->Doc().ReadInPart();
-    return vd;
-}
-
 void CGraphicsView::Render(wxDC& dc, wxSize size, double k, PlotFrame& frame)
 {
-    CViewDocument* vd = PlotDocument();
+    CViewDocument* vd = ViewDoc();
     if (!vd || k <= 0.0) return;
     const auto& model = vd->Model();
     const auto& units = vd->Model().Units();
@@ -185,7 +178,7 @@ void CGraphicsView::OnPrevious(wxCommandEvent&)
 
 void CGraphicsView::OnNext(wxCommandEvent&)
 {
-    CViewDocument* vd = PlotDocument();
+    CViewDocument* vd = ViewDoc();
     if (!vd || !m_plot.CanNext(vd->Model())) return;
     m_plot.Next();
     Redraw();
@@ -193,7 +186,7 @@ void CGraphicsView::OnNext(wxCommandEvent&)
 
 void CGraphicsView::OnStepUI(wxUpdateUIEvent& e)
 {
-    CViewDocument* vd = PlotDocument();
+    CViewDocument* vd = ViewDoc();
     if (e.GetId() == PlotCmd::Previous)
         e.Enable(m_plot.CanPrevious());
     else
@@ -209,7 +202,7 @@ void CGraphicsView::OnScales(wxCommandEvent&)
 
 bool CGraphicsView::SaveMetafile(const std::string& path, wxSize page, std::string& error)
 {
-    CViewDocument* vd = PlotDocument();
+    CViewDocument* vd = ViewDoc();
     if (!vd)
     {
         error = "no document";

@@ -44,9 +44,6 @@ private:
     void OnStepUI(wxUpdateUIEvent& e);
     void OnScales(wxCommandEvent&);
     void ExportOnShow();
-    // The view's document, the plot told whether the model's results may be shown (not
-    // when its file was read only in part); null without one.
-    CViewDocument* PlotDocument();
     // The choices of this document's plot, or else the last kept, taken back; and the
     // choices kept after each change.
     void RestoreChoices();
