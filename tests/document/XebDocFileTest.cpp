@@ -768,14 +768,6 @@ TEST_F(File, AFileHoldingWhatThisVersionDoesNotReadAsksBeforeASaveDropsIt)
         ModuleTest::Populate(model);
         text = ModuleTest::WriteToText(model, false);
     }
-    const auto insertedAfter = [&](const std::string& header, const std::string& lines)
-    {
-        std::string t = text;
-        const auto at = t.find(header);
-        const auto firstRecordEnd = t.find('\n', t.find('\n', at) + 1) + 1;
-        t.insert(firstRecordEnd, lines);
-        return t;
-    };
     std::string loadsText = text.substr(text.find("MODULE 206050 "));
     loadsText = loadsText.substr(0, loadsText.find("\nEND\n") + 5);
     std::string lowerCase = loadsText;
