@@ -498,6 +498,7 @@ bool CXebDoc::ReadModelFile(const std::string& path, const std::string& ext)
                              state.unreadModules.end());
     m_vUnreadContent = state.unread;
     m_bResultsDropped = state.resultsFailed;
+    m_bResultsSetAside = state.resultsSetAside;
     // Results that were not read whole, those of a model read in part and those beside input
     // that the open named as differing from what made them were set aside by the reader
     // (ReadDataFileBody): none of them is shown as sound.

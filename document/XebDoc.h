@@ -144,6 +144,9 @@ public:
     // that disagrees, a completed increment that is not finite) and were dropped as it
     // opened: the model holds none of them.
     bool ResultsDropped() const { return m_bResultsDropped; }
+    // The file's results were whole but were set aside as it opened: the model was read only
+    // in part, or its open named a difference from the input they were made from.
+    bool ResultsSetAside() const { return m_bResultsSetAside; }
     // Save As onto path (the dialog is the desktop's): saves, then titles the
     // document after path and sends hint 0.
     bool OnFileSaveAs(const std::string& path);
@@ -281,9 +284,10 @@ private:
     std::string m_sPathName;
     std::string m_sTitle;
     bool m_bModified = false;
-    bool m_bSavedToFile = false;               // the file at m_sPathName holds the whole model
-    bool m_bReadInPart = false;                // the file opened was read only in part
-    bool m_bResultsDropped = false;            // the file's results were not whole and were dropped
+    bool m_bSavedToFile = false;     // the file at m_sPathName holds the whole model
+    bool m_bReadInPart = false;      // the file opened was read only in part
+    bool m_bResultsDropped = false;  // the file's results were not whole and were dropped
+    bool m_bResultsSetAside = false; // they were whole, but not of the model as read: set aside
     std::vector<std::string> m_vUnreadContent; // what the file opened holds that was not read
     bool m_bStatusNote = false;                // a note of this document stands in the status bar
     // What the model lacks of the file it was read in part from (UnreadModules).

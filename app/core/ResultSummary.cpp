@@ -143,6 +143,15 @@ int PrintResultSummary(const std::string& path, std::string& out)
         doc.OnCloseDocument();
         return 2;
     }
+    if (doc.ResultsSetAside())
+    {
+        // The file's results were made from input other than the model as read (above).
+        out = path + "\n" + host.said.str() +
+              "The model holds no results: those in the file were set aside, since the model "
+              "differs from the input they were made from (above); analyse it again.\n";
+        doc.OnCloseDocument();
+        return 2;
+    }
     // Every warning of the open comes first: what the file held that the model does not.
     out = path + "\n" + host.said.str() + ResultSummaryText(doc.m_model);
     const bool results = !doc.m_model.m_vResults.empty();

@@ -325,8 +325,8 @@ constexpr const char* kResultsOfOtherInput =
 // model read in part, or read with a difference from what the program wrote beside them
 // (inputDiffers), are set aside. `stopped` is the text form's message of where reading
 // stopped: the results' fate joins it, one message.
-void DropResults(XebData& model, const ModuleReadState& state, bool complete,
-                 const std::string& stopped, const ModuleMessageSink& sink)
+void DropResults(XebData& model, ModuleReadState& state, bool complete, const std::string& stopped,
+                 const ModuleMessageSink& sink)
 {
     std::string why;
     for (const std::string& p : state.resultsProblems)
@@ -336,6 +336,7 @@ void DropResults(XebData& model, const ModuleReadState& state, bool complete,
         "again.";
     if (!state.resultsFailed && complete && !state.inputDiffers) return;
     const bool any = SetAsideResultsOfPartModel(model);
+    state.resultsSetAside = any && !state.resultsFailed;
     if (!stopped.empty())
     {
         std::string text = stopped;

@@ -37,6 +37,9 @@ struct ModuleReadState
     // the file format's rule, a count that disagrees, a record added or removed, content
     // not read or given twice): the stored results were made from another input.
     bool inputDiffers = false;
+    // The file's results were whole but were set aside: the model was read only in part, or
+    // differs from the input they were made from.
+    bool resultsSetAside = false;
     // The values read by the file format's rule, each after its module ("Soil Data: Level:
     // missing; ..."), in the order they were named (XebData::m_vReadByRule).
     std::vector<std::string> readByRule;

@@ -125,6 +125,11 @@ TEST(ResultSummary, TheExitStatusOfFilesReadWholeInPartWithoutTheirResultsOrHold
         unreadField.replace(at, load.size(), "1 1 ( 150000 0 0 ) 1 1 7 ;");
     }
 
+    // An analysed file a script edited: a line between its modules.
+    std::string lineBetween = whole;
+    lineBetween.insert(lineBetween.find("MODULE", lineBetween.find("MODULE") + 6),
+                       "a line a script left here\n");
+
     struct Case
     {
         const char* name;
@@ -142,6 +147,9 @@ TEST(ResultSummary, TheExitStatusOfFilesReadWholeInPartWithoutTheirResultsOrHold
          "The model holds no results: those in the file were not whole and were dropped"},
         {"unread-field.xbw", unreadField, 2, false,
          "1 record holds fields after those this version reads"},
+        {"line-between.xbw", lineBetween, 2, false,
+         "The model holds no results: those in the file were set aside, since the model differs "
+         "from the input they were made from (above); analyse it again."},
         {"words.xbw", "This is a letter, not a model.\n", 2, false, ""},
         {"empty.json", "{}", 2, false, ""},
     };
