@@ -134,21 +134,16 @@ int PrintResultSummary(const std::string& path, std::string& out)
         doc.OnCloseDocument();
         return 2;
     }
-    if (doc.ResultsDropped())
+    if (doc.ResultsDropped() || doc.ResultsSetAside())
     {
-        // The file's results were not whole: none of them is shown, and there are none.
-        out = path + "\n" + host.said.str() +
-              "The model holds no results: those in the file were not whole and were dropped "
-              "(above); analyse it again.\n";
-        doc.OnCloseDocument();
-        return 2;
-    }
-    if (doc.ResultsSetAside())
-    {
-        // The file's results were made from input other than the model as read (above).
-        out = path + "\n" + host.said.str() +
-              "The model holds no results: those in the file were set aside, since the model "
-              "differs from the input they were made from (above); analyse it again.\n";
+        // The file's results were not whole, or made from input other than the model as
+        // read (above): none of them is shown, and there are none.
+        out = path + "\n" + host.said.str() + "The model holds no results: those in the file " +
+              (doc.ResultsDropped()
+                   ? "were not whole and were dropped"
+                   : "were set aside, since the model differs from the input they were made "
+                     "from") +
+              " (above); analyse it again.\n";
         doc.OnCloseDocument();
         return 2;
     }

@@ -1,4 +1,5 @@
 #include "views/common/wx/ViewDocument.h"
+#include "document/WorkingFiles.h"
 
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
@@ -29,6 +30,16 @@ void SetViewHost(IViewHost* host)
 CViewDocument* ViewDocumentOf(wxView* view)
 {
     return view ? dynamic_cast<CViewDocument*>(view->GetDocument()) : nullptr;
+}
+
+bool RefusedAsExportTarget(wxView* view, const std::string& path, std::string& reason)
+{
+    CViewDocument* doc = ViewDocumentOf(view);
+    if (!IsOpenDocumentFile(path,
+                            doc ? doc->Doc().Context().workingFolder : DefaultWorkingFolder()))
+        return false;
+    reason = OpenDocumentFileRefusal(path);
+    return true;
 }
 
 #ifdef __WXGTK__

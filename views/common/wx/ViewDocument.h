@@ -66,6 +66,11 @@ public:
 // The document of a view, or null when it has none of ours.
 CViewDocument* ViewDocumentOf(wxView* view);
 
+// Whether path may not be the target of an export of view's: the file of an open model (of
+// any window or instance) under any spelling, its working copy or backup. reason then says
+// why. Every export of the desktop asks here before it writes.
+bool RefusedAsExportTarget(wxView* view, const std::string& path, std::string& reason);
+
 // A view that may hold a row typed but not yet stored (the grid tables).
 class IPendingRow
 {

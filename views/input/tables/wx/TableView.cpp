@@ -796,13 +796,7 @@ bool CTableView::ExportTo(const std::string& path, std::string& reason)
 {
     // Never over an open model (of any window or instance), its working copy or backup; and
     // through a temporary file, so a failed write leaves the file that was there.
-    CViewDocument* doc = ViewDocumentOf(this);
-    if (Xeb::IsOpenDocumentFile(path, doc ? doc->Doc().Context().workingFolder
-                                          : Xeb::DefaultWorkingFolder()))
-    {
-        reason = Xeb::OpenDocumentFileRefusal(path);
-        return false;
-    }
+    if (RefusedAsExportTarget(this, path, reason)) return false;
     std::string text;
     for (const auto& row : TableTexts(*m_pCore))
     {

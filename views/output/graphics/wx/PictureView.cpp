@@ -1,5 +1,4 @@
 #include "views/output/graphics/wx/PictureView.h"
-#include "document/WorkingFiles.h"
 
 #include "views/output/graphics/PlotDC.h"
 #include "views/output/graphics/wx/PictureFiles.h"
@@ -196,11 +195,7 @@ bool CPictureView::SavePicture(const std::string& path, std::string& error, bool
         return false;
     }
     // Never over an open model (of any window or instance), its working copy or backup.
-    if (IsOpenDocumentFile(path, ViewDoc()->Doc().Context().workingFolder))
-    {
-        error = OpenDocumentFileRefusal(path);
-        return false;
-    }
+    if (RefusedAsExportTarget(this, path, error)) return false;
     const wxSize page =
         exportPage ? wxSize(m_layout.pageWidth, m_layout.pageHeight) : PicturePage();
     if (!IsSvgOrPng(path)) return SaveMetafile(path, page, error);

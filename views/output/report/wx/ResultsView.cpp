@@ -1,5 +1,4 @@
 #include "views/output/report/wx/ResultsView.h"
-#include "document/WorkingFiles.h"
 
 #include "views/common/HelpContexts.h"
 #include "views/common/wx/PreviewWindow.h"
@@ -256,13 +255,7 @@ std::string ResultsView::PageHtml() const
 bool ResultsView::ExportTo(const std::string& path, std::string& reason)
 {
     // Never over an open model (of any window or instance), its working copy or backup.
-    CViewDocument* doc = ViewDocumentOf(this);
-    if (Xeb::IsOpenDocumentFile(path, doc ? doc->Doc().Context().workingFolder
-                                          : Xeb::DefaultWorkingFolder()))
-    {
-        reason = Xeb::OpenDocumentFileRefusal(path);
-        return false;
-    }
+    if (RefusedAsExportTarget(this, path, reason)) return false;
     Rebuild();
     const wxString title = GetFrame() ? GetFrame()->GetLabel() : Caption();
     return Vexal::WriteReportFile(path, m_sMarkup, title.utf8_string(), reason);
