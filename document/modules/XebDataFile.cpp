@@ -210,13 +210,6 @@ void CheckModuleRecords(FileIO::CDataFile& file, const rapidjson::Value& modules
                      differences);
 }
 
-// A module given as null, {} or []: it holds nothing to lose, and a known module so given is
-// an empty module.
-bool HoldsNothing(const rapidjson::Value& v)
-{
-    return v.IsNull() || (v.IsObject() && v.MemberCount() == 0) || (v.IsArray() && v.Empty());
-}
-
 // Members of the module object of a JSON file whose name is no module's (a newer version's
 // module, another program's): told, and kept in the unread list, since a save drops them.
 // A member that holds nothing (null, {}, []) has nothing to lose.
@@ -229,7 +222,7 @@ void CheckUnknownModules(const rapidjson::Value& modules, ModuleReadState& state
         if (!it->name.IsString()) continue;
         const std::string name(it->name.GetString(), it->name.GetStringLength());
         const bool known = KeyInfoFromName(name).m_nLeading != 0; // not-a-code: a known name
-        if (HoldsNothing(it->value) || (known && it->value.IsArray())) continue;
+        if (FileIO::HoldsNothing(it->value) || (known && it->value.IsArray())) continue;
         const std::string what = known ? Quoted(name) + " (no array of records)" : Quoted(name);
         unknown += (unknown.empty() ? "" : ", ") + what;
         AddUnread(state, "the module " + what);
@@ -662,12 +655,17 @@ bool ReadBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
         const std::string name = XebDataHelpers::JsonModuleName(*helper);
         // Each name is there once at most: a name given twice keeps its last (the parse).
         auto it = modules.FindMember(name.c_str());
-        if (it == modules.MemberEnd() || !file.SetCurrentRJArray(it->value)) continue;
+        if (it == modules.MemberEnd()) continue;
+        // A module given as null or {} holds nothing: it is read as the empty module [] is.
+        static const rapidjson::Value kEmptyModule(rapidjson::kArrayType);
+        const rapidjson::Value& records =
+            FileIO::HoldsNothing(it->value) ? kEmptyModule : it->value;
+        if (!file.SetCurrentRJArray(records)) continue;
         if (ReadDataModule(file, model, helper->GetDataKey(), 0, helper->GetDataBinary(), state,
                            sink) == 0)
             complete = false;
         // A module that failed part-way may have left objects or arrays entered.
-        while (&file.GetCurrentRJObject() != &it->value)
+        while (&file.GetCurrentRJObject() != &records)
             if (!file.FinishCurrentObject() && !file.FinishCurrentArray()) break;
         file.FinishCurrentArray();
     }

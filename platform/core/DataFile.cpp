@@ -425,6 +425,7 @@ void CDataFile::ResetScope()
     d.bModuleArrayClosed = false;
     d.skipped.clear();
     d.nSkippedRunsMore = 0;
+    d.nLastSkippedLine = 0;
     if (d.bParsedJson)
         d.readFrames.resize(std::min(d.readFrames.size(), std::max<std::size_t>(d.nBaseFrames, 1)));
 }

@@ -477,5 +477,7 @@ public:
 bool ReadJsonInt(const rapidjson::Value& value, int& nValue);
 // A text from a JSON string (UTF-8); anything else leaves sValue unchanged.
 bool ReadJsonString(const rapidjson::Value& value, std::string& sValue);
+// A JSON value that holds nothing a reader could lose: null, {} or [].
+bool HoldsNothing(const rapidjson::Value& v);
 
 } // namespace Vexal::FileIO

@@ -507,13 +507,12 @@ void RemoveRepeatedMembers(rapidjson::Value& root, std::vector<std::string>& rep
     }
 }
 
-// A value that holds nothing a reader could lose: null, {} or [].
+} // namespace
+
 bool HoldsNothing(const rapidjson::Value& v)
 {
     return v.IsNull() || (v.IsObject() && v.MemberCount() == 0) || (v.IsArray() && v.Empty());
 }
-
-} // namespace
 
 const std::vector<std::string>& CDataFile::RepeatedMembers() const
 {

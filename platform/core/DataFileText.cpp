@@ -353,9 +353,12 @@ void CDataFile::Impl::NoteSkippedLine(std::size_t p)
     while (end > p && (IsBlank(sInput[end - 1])))
         --end;
     if (end <= p) return; // a blank line
-    if (!skipped.empty() && skipped.back().nLast + 1 >= nLine)
+    // A line right after the last one passed over continues its run (kept or only counted).
+    const bool continues = nLastSkippedLine > 0 && nLastSkippedLine + 1 >= nLine;
+    nLastSkippedLine = nLine;
+    if (continues)
     {
-        skipped.back().nLast = nLine;
+        if (nSkippedRunsMore == 0 && !skipped.empty()) skipped.back().nLast = nLine;
         return;
     }
     constexpr std::size_t kMaxRuns = 20;
@@ -430,6 +433,7 @@ void CDataFile::SetText(std::string sText)
     d.sModuleDescription.clear();
     d.skipped.clear();
     d.nSkippedRunsMore = 0;
+    d.nLastSkippedLine = 0;
 }
 
 std::vector<std::string> CDataFile::TakeSkippedText()
@@ -445,6 +449,7 @@ std::vector<std::string> CDataFile::TakeSkippedText()
         runs.push_back("and " + std::to_string(d.nSkippedRunsMore) + " more runs of lines");
     d.skipped.clear();
     d.nSkippedRunsMore = 0;
+    d.nLastSkippedLine = 0;
     return runs;
 }
 

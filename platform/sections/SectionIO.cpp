@@ -772,9 +772,14 @@ void WriteSectionKept(CDataFile& f, const CSection& s)
 // Reads the kept values into s when they follow.
 void ReadSectionKept(CDataFile& f, CSection& s)
 {
-    // Written only for a section that holds kept values: no other section has them.
-    FileIO::MemberScope optional(f, CDataFile::MemberRule::Optional);
-    if (f.IsJson() ? !f.SelectCurrentObject(kSecKept) : !f.NextTextIs(kKeptMarker)) return;
+    // Written only for a section that holds kept values: no other section has them. What
+    // the object holds is written whole, and read by the rule of the section.
+    bool present = false;
+    {
+        FileIO::MemberScope optional(f, CDataFile::MemberRule::Optional);
+        present = f.IsJson() ? f.SelectCurrentObject(kSecKept) : f.NextTextIs(kKeptMarker);
+    }
+    if (!present) return;
     std::optional<Entered> object;
     if (f.IsJson())
         object.emplace(f, true);

@@ -1,3 +1,4 @@
+#include "document/modules/XebDataFile.h"
 #include "tests/document/DocFixture.h"
 #include "tests/document/modules/ModuleTestModel.h"
 
@@ -979,6 +980,34 @@ TEST_F(File, ModulesGivenAsNullOrAnEmptyObjectAreSkippedAndASaveOverTheFileAsksN
     }
     ctx.runMode = Xeb::RunInteractive;
     ctx.automation = false;
+
+    // A known module given as null or {} reads as [] does, where the empty module changes
+    // the model (a new model's rebar materials are the code's grades; an empty module has
+    // none).
+    std::vector<std::string> messagesOfEmpty;
+    std::vector<Design::CMatRebar> rebarsOfEmpty;
+    for (const int kind : {rapidjson::kArrayType, rapidjson::kNullType, rapidjson::kObjectType})
+    {
+        SCOPED_TRACE(kind);
+        rapidjson::Document edited;
+        edited.CopyFrom(json, edited.GetAllocator());
+        rapidjson::Value& m = edited["XebDataFile"][0];
+        m.RemoveMember("RebarMaterial");
+        m.AddMember("RebarMaterial", rapidjson::Value(static_cast<rapidjson::Type>(kind)),
+                    edited.GetAllocator());
+        XebData back;
+        const auto got = ReadXebData(ModuleTest::JsonText(edited), true, back);
+        ASSERT_TRUE(got.ok);
+        EXPECT_TRUE(back.m_vRebarMaterials.empty());
+        if (kind == rapidjson::kArrayType)
+        {
+            messagesOfEmpty = got.messages;
+            rebarsOfEmpty = back.m_vRebarMaterials;
+            continue;
+        }
+        EXPECT_EQ(got.messages, messagesOfEmpty);
+        EXPECT_TRUE(back.m_vRebarMaterials == rebarsOfEmpty);
+    }
 }
 
 // Two documents (two desktops) on one file: the second hears that the first has it open, and

@@ -121,7 +121,8 @@ struct CDataFile::Impl
         std::string sExcerpt; // the start of the first line
     };
     std::vector<SkippedRun> skipped;
-    std::size_t nSkippedRunsMore = 0;
+    std::size_t nSkippedRunsMore = 0; // runs past those kept
+    int nLastSkippedLine = 0;         // the last line passed over (0: none since the last take)
     // Notes the line that starts at p (up to its end) as passed over, unless it is blank.
     void NoteSkippedLine(std::size_t p);
     // reading JSON: names given twice in one object, the earlier ones removed at parse time

@@ -538,6 +538,22 @@ TEST(DataFileText, LinesPassedOverAreToldAsRunsWithTheirLineNumbers)
               (std::vector<std::string>{"lines 8 to 10: a note between modules"}));
     EXPECT_TRUE(f.TakeSkippedText().empty());
 
+    // Past the runs kept, the rest are counted as runs, whatever their lines.
+    std::string runs = kSig + Soil(1) + "1 ;\n";
+    for (int r = 0; r < 25; ++r)
+        runs += "2 ;\n3 ;\n\n";
+    runs += "END\n";
+    auto p_r = Reader(runs);
+    CDataFile& rf = *p_r;
+    ASSERT_TRUE(rf.ReadHeader(h));
+    rf.ReadInt(n);
+    EXPECT_TRUE(rf.ReadEnd());
+    EXPECT_TRUE(rf.ReadToEnd(2));
+    const std::vector<std::string> told = rf.TakeSkippedText();
+    ASSERT_EQ(told.size(), 21u);
+    EXPECT_EQ(told.front(), "lines 4 to 5: 2 ;");
+    EXPECT_EQ(told.back(), "and 5 more runs of lines");
+
     // Skipped as a whole and reset: nothing is kept.
     auto p_g = Reader(text);
     CDataFile& g = *p_g;
