@@ -6,14 +6,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <new>
 #include <random>
 #include <utility>
 #include <vector>
-
-#include <cstdio>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -109,13 +109,16 @@ std::string RandomCharacters()
     return out;
 }
 
+// The name a file is made under, locked, before it is given its own (MakeLockedFile).
+constexpr const char* kMadePrefix = ".xeb~";
+
 // A new file in folder (mode 0600), locked with op (LOCK_EX or LOCK_SH) before it has a name
 // that any clean-up looks at: it is made as ".xeb~XXXXXX", which none does (they take only
 // ".<name>.XXXXXX", "<name>.lock" and "<stem>_M.<ext>"), and NameMadeFile gives it its
 // name once it is locked. -1 with ec when it cannot be made.
 int MakeLockedFile(const fs::path& folder, int op, fs::path& made, std::error_code& ec)
 {
-    const std::string pattern = (folder / ".xeb~XXXXXX").string();
+    const std::string pattern = (folder / (std::string(kMadePrefix) + "XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -517,6 +520,22 @@ bool IsTemporaryOf(const std::string& file, const std::string& target)
     return true;
 }
 
+// A file made under the name no clean-up takes (".xeb~XXXXXX") that a run ended before it
+// could name it left: older than a minute, when any file being made is locked within
+// microseconds (RemoveIfUnlocked then leaves it all the same).
+bool IsLeftMadeFile(const fs::path& path)
+{
+    const std::string file = path.filename().string();
+    const std::size_t prefix = std::string(kMadePrefix).size();
+    if (file.size() != prefix + 6 || file.compare(0, prefix, kMadePrefix) != 0) return false;
+    for (std::size_t i = prefix; i < file.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(file[i]))) return false;
+    struct stat st
+    {
+    };
+    return ::lstat(path.c_str(), &st) == 0 && ::time(nullptr) - st.st_mtime > 60;
+}
+
 // Removes path when it is a regular file of the running user whose lock nobody holds
 // (a lock taken on the file itself, as temporary files hold theirs).
 void RemoveIfUnlocked(const fs::path& path)
@@ -667,7 +686,7 @@ void CleanStaleTemporaries(const fs::path& target)
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     {
         const std::string file = it->path().filename().string();
-        if (IsTemporaryOf(file, name)) RemoveIfUnlocked(it->path());
+        if (IsTemporaryOf(file, name) || IsLeftMadeFile(it->path())) RemoveIfUnlocked(it->path());
     }
 }
 
@@ -679,6 +698,11 @@ void CleanStaleModelTemporaries(const fs::path& folder)
     {
         // ".<name>.XXXXXX" where name is a model file of this program.
         const std::string file = it->path().filename().string();
+        if (IsLeftMadeFile(it->path()))
+        {
+            RemoveIfUnlocked(it->path());
+            continue;
+        }
         if (file.size() <= 8 || file[0] != '.' || file[file.size() - 7] != '.') continue;
         const std::string name = file.substr(1, file.size() - 8);
         const auto dot = name.rfind('.');
@@ -709,8 +733,9 @@ void CleanStaleWorkingFiles(const fs::path& folder)
         if (file[0] == '.')
         {
             // ".<name>.XXXXXX": a temporary file of a write that did not finish.
-            if (file.size() > 8 && file[file.size() - 7] == '.' &&
-                IsTemporaryOf(file, file.substr(1, file.size() - 8)))
+            if ((file.size() > 8 && file[file.size() - 7] == '.' &&
+                 IsTemporaryOf(file, file.substr(1, file.size() - 8))) ||
+                IsLeftMadeFile(path))
                 RemoveIfUnlocked(path);
             continue;
         }

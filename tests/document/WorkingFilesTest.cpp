@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -209,6 +212,38 @@ TEST(SafeWrite, FollowsALinkAndCopiesAnEmptyFile)
 
 namespace
 {
+
+// A file a run made under the name no clean-up takes and could not name before it ended
+// (killed in between) is removed by the clean-ups once it is older than any file being made;
+// a fresh one, or one a live run holds locked, stays.
+TEST(RunsSideBySide, AFileMadeButNeverNamedIsCleanedUpOnceStale)
+{
+    namespace fs = std::filesystem;
+    const TempFolder work, models;
+    for (const fs::path& folder : {work.path, models.path})
+    {
+        const fs::path old = folder / ".xeb~Ab12Cd";
+        const fs::path fresh = folder / ".xeb~Zz99Yy";
+        const fs::path held = folder / ".xeb~Hh00Ll";
+        for (const fs::path& p : {old, fresh, held})
+            std::ofstream(p) << "x";
+        const struct timespec twoMinutesAgo[2] = {{::time(nullptr) - 120, 0},
+                                                  {::time(nullptr) - 120, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, old.c_str(), twoMinutesAgo, 0), 0);
+        ASSERT_EQ(::utimensat(AT_FDCWD, held.c_str(), twoMinutesAgo, 0), 0);
+        const int fd = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        if (folder == work.path)
+            CleanStaleWorkingFiles(folder);
+        else
+            CleanStaleModelTemporaries(folder);
+        EXPECT_FALSE(fs::exists(old)) << folder;
+        EXPECT_TRUE(fs::exists(fresh)) << folder;
+        EXPECT_TRUE(fs::exists(held)) << folder;
+        ::close(fd);
+    }
+}
 
 // The runs of the batch tool side by side: each on its own file of one folder, all with one
 // working folder. Each run cleans the working folder and the model folder the instant any
