@@ -451,59 +451,88 @@ namespace
 
 // A name given twice in one object: the earlier members of that name are removed, so that
 // every read finds the last (as common JSON readers do), and each name is listed once by its
-// path from the root. The walk keeps its own stack: a file may nest deeply.
+// path from the root. The walk keeps its own stack of the containers it is in (a file may nest
+// deeply); a path is spelt only for a name given twice, so a file without one (every file
+// this program writes) costs no more than a look at each object's names.
 void RemoveRepeatedMembers(rapidjson::Value& root, std::vector<std::string>& repeated)
 {
-    struct Pending
+    struct Frame
     {
         rapidjson::Value* pValue;
-        std::string sPath;
+        rapidjson::SizeType nNext; // the next child to visit
     };
-    std::vector<Pending> stack;
-    stack.push_back({&root, std::string()});
-    const auto child = [](const std::string& path, std::string_view name)
-    { return path.empty() ? std::string(name) : path + "." + std::string(name); };
+    std::vector<Frame> stack;
+    const auto pathTo = [&stack](std::string_view name)
+    {
+        std::string path;
+        // Each container on the stack holds the next one (or the object being looked at) at
+        // the child it visited last.
+        for (const Frame& f : stack)
+        {
+            const rapidjson::SizeType at = f.nNext - 1;
+            if (f.pValue->IsArray())
+                path += "[" + std::to_string(at) + "]";
+            else
+            {
+                const auto& n = (f.pValue->MemberBegin() + at)->name;
+                path += (path.empty() ? "" : ".") + std::string(n.GetString(), n.GetStringLength());
+            }
+        }
+        return path.empty() ? std::string(name) : path + "." + std::string(name);
+    };
+    const auto nameOf = [](const rapidjson::Value::Member& m)
+    { return std::string_view(m.name.GetString(), m.name.GetStringLength()); };
+    // The earlier members of each name given again go; each such name is listed once.
+    const auto removeRepeated = [&](rapidjson::Value& v)
+    {
+        const rapidjson::SizeType count = v.MemberCount();
+        if (count < 2) return;
+        bool any = false;
+        if (count <= 32)
+        {
+            for (rapidjson::SizeType i = 0; i + 1 < count && !any; ++i)
+                for (rapidjson::SizeType j = i + 1; j < count && !any; ++j)
+                    any = nameOf(*(v.MemberBegin() + i)) == nameOf(*(v.MemberBegin() + j));
+            if (!any) return;
+        }
+        std::vector<std::pair<std::string_view, rapidjson::SizeType>> names;
+        names.reserve(count);
+        rapidjson::SizeType i = 0;
+        for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it, ++i)
+            names.emplace_back(nameOf(*it), i);
+        std::stable_sort(names.begin(), names.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<rapidjson::SizeType> earlier;
+        for (std::size_t k = 0; k + 1 < names.size(); ++k)
+            if (names[k].first == names[k + 1].first)
+            {
+                earlier.push_back(names[k].second);
+                if (k == 0 || names[k - 1].first != names[k].first)
+                    repeated.push_back(pathTo(names[k].first));
+            }
+        std::sort(earlier.rbegin(), earlier.rend());
+        for (rapidjson::SizeType e : earlier)
+            v.EraseMember(v.MemberBegin() + e);
+    };
+    const auto enter = [&](rapidjson::Value& v)
+    {
+        if (v.IsObject()) removeRepeated(v);
+        if (v.IsObject() || v.IsArray()) stack.push_back({&v, 0});
+    };
+    enter(root);
     while (!stack.empty())
     {
-        Pending at = std::move(stack.back());
-        stack.pop_back();
-        rapidjson::Value& v = *at.pValue;
-        if (v.IsArray())
+        Frame& top = stack.back();
+        rapidjson::Value& v = *top.pValue;
+        const rapidjson::SizeType size = v.IsArray() ? v.Size() : v.MemberCount();
+        if (top.nNext >= size)
         {
-            for (rapidjson::SizeType i = 0; i < v.Size(); ++i)
-                if (v[i].IsObject() || v[i].IsArray())
-                    stack.push_back({&v[i], at.sPath + "[" + std::to_string(i) + "]"});
+            stack.pop_back();
             continue;
         }
-        if (!v.IsObject()) continue;
-        if (v.MemberCount() > 1)
-        {
-            // The names in order, then each that comes again later: its earlier members go.
-            std::vector<std::pair<std::string_view, rapidjson::SizeType>> names;
-            names.reserve(v.MemberCount());
-            rapidjson::SizeType i = 0;
-            for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it, ++i)
-                names.emplace_back(
-                    std::string_view(it->name.GetString(), it->name.GetStringLength()), i);
-            std::stable_sort(names.begin(), names.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-            std::vector<rapidjson::SizeType> earlier;
-            for (std::size_t k = 0; k + 1 < names.size(); ++k)
-                if (names[k].first == names[k + 1].first)
-                {
-                    earlier.push_back(names[k].second);
-                    if (k == 0 || names[k - 1].first != names[k].first)
-                        repeated.push_back(child(at.sPath, names[k].first));
-                }
-            std::sort(earlier.rbegin(), earlier.rend());
-            for (rapidjson::SizeType e : earlier)
-                v.EraseMember(v.MemberBegin() + e);
-        }
-        for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it)
-            if (it->value.IsObject() || it->value.IsArray())
-                stack.push_back(
-                    {&it->value, child(at.sPath, std::string_view(it->name.GetString(),
-                                                                  it->name.GetStringLength()))});
+        rapidjson::Value& child = v.IsArray() ? v[top.nNext] : (v.MemberBegin() + top.nNext)->value;
+        ++top.nNext;
+        enter(child);
     }
 }
 
