@@ -1,11 +1,7 @@
 #include "document/DocumentFiles.h"
 
-#include <cerrno>
-#include <cstdint>
-#include <cstdio>
 #include <utility>
 
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -805,13 +805,25 @@ std::string FolderPart(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+namespace
+{
+
+// FNV-1a of a text: a short mark that tells long names apart.
+std::uint64_t Fnv1a(const std::string& text)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text)
+        hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+} // namespace
+
 std::string FitFileName(const std::string& name, std::size_t room)
 {
     if (name.size() <= room) return name;
     // FNV-1a over the whole name: names that differ only past the cut stay apart.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : name)
-        hash = (hash ^ c) * 1099511628211ull;
+    const std::uint64_t hash = Fnv1a(name);
     static const char digits[] = "0123456789abcdef";
     std::string mark = "~";
     for (int shift = 60; shift >= 0; shift -= 4)
@@ -1055,9 +1067,7 @@ std::string OpenPathLockName(const fs::path& path)
     std::error_code ec;
     fs::path full = fs::weakly_canonical(fs::absolute(path, ec), ec);
     if (ec) full = fs::absolute(path, ec).lexically_normal();
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : full.string())
-        hash = (hash ^ c) * 1099511628211ull;
+    const std::uint64_t hash = Fnv1a(full.string());
     char name[40];
     std::snprintf(name, sizeof name, "open-%016llx.lock", static_cast<unsigned long long>(hash));
     return name;

@@ -316,11 +316,12 @@ constexpr const char* kResultsOfOtherInput =
 // What becomes of the file's results, told once when every module is read: results that were
 // not read whole are no results (all of them go, an analysis makes them again); those of a
 // model read in part, or read with a difference from what the program wrote beside them
-// (inputDiffers), are set aside. `stopped` is the text form's message of where reading
-// stopped: the results' fate joins it, one message.
-void DropResults(XebData& model, ModuleReadState& state, bool complete, const std::string& stopped,
+// (inputDiffers), are set aside. Where a text file's reading stopped (state.stopped), the
+// results' fate joins that message: one message.
+void DropResults(XebData& model, ModuleReadState& state, bool complete,
                  const ModuleMessageSink& sink)
 {
+    const std::string& stopped = state.stopped;
     std::string why;
     for (const std::string& p : state.resultsProblems)
         why += (why.empty() ? "" : "; ") + p;
@@ -628,9 +629,12 @@ bool ReadBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
             complete = ReadDataModule(file, model, header.m_nKey, header.m_nCount,
                                       header.m_Version.Major(), state, sink) != 0;
         }
-        if (complete) CheckSkippedText(file, state, sink);
-        if (complete) CheckStoredResults(model, state);
-        DropResults(model, state, complete, state.stopped, sink);
+        if (complete)
+        {
+            CheckSkippedText(file, state, sink);
+            CheckStoredResults(model, state);
+        }
+        DropResults(model, state, complete, sink);
         return complete;
     }
 
@@ -672,7 +676,7 @@ bool ReadBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
     CheckUnknownModules(modules, state, sink);
     CheckModuleRecords(file, modules, helpers, state, sink);
     if (complete) CheckStoredResults(model, state);
-    DropResults(model, state, complete, std::string(), sink);
+    DropResults(model, state, complete, sink);
     return complete;
 }
 

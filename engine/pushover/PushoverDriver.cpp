@@ -241,10 +241,10 @@ void CPushoverDriver::CollectSectionMaxMoments()
     const size_t n = std::min(last.m_vNodeResults.size(), m_pModel->m_vNodes.size());
     std::vector<double> moments(n);
     std::vector<int> sections(n);
+    const int at = static_cast<int>(m_vResults.size()) - 1;
     for (size_t k = 0; k < n; ++k)
     {
         // The node's moment of larger magnitude, above or just below it (where it steps).
-        const int at = static_cast<int>(m_vResults.size()) - 1;
         const Data::ResultExtreme e =
             Data::ExtremesOfResults(m_vResults, Data::ResultQuantity::Moment, at, at,
                                     static_cast<int>(k))

@@ -808,7 +808,8 @@ bool CTableView::ExportTo(const std::string& path, std::string& reason)
     if (Xeb::WriteFileSafely(
             path, [&text](std::ostream& out) { return static_cast<bool>(out << text); }, ec))
         return true;
-    reason = "The table could not be written to " + path + " (" + ec.message() + ").";
+    reason = "The table could not be written to " + path +
+             (ec ? " (" + ec.message() + ")." : std::string("."));
     return false;
 }
 
