@@ -175,14 +175,13 @@ void RuzXebGeneral::Read(FileIO::CDataFile& file, int version)
     {
         FileIO::ExpectedMembers expected(file);
         detail::ReadKeyword(file, StorageName(kIdIncrementType), m_nIncrementType,
-                            IncrementTypeFromKeyword, IncrementTypeKeyword,
-                            [&](int v) { m_nIncrementType = v; });
+                            IncrementTypeFromKeyword, IncrementTypeKeyword);
         file.ReadInt(m_nIncrements);
         detail::ReadKeyword(file, StorageName(kIdSoilModel), m_nSoilModel, SoilModelFromKeyword,
-                            SoilModelKeyword, [&](int v) { m_nSoilModel = v; });
+                            SoilModelKeyword);
         file.ReadDouble(m_dFactorSoilE);
         detail::ReadKeyword(file, StorageName(kIdLoadCase), m_nLoadCase, LoadCaseFromKeyword,
-                            LoadCaseKeyword, [&](int v) { m_nLoadCase = v; });
+                            LoadCaseKeyword);
         int axis = m_bBendingAxis ? 1 : 0;
         if (file.ReadInt(axis, StorageName(kIdBendingAxis))) m_bBendingAxis = axis == 1;
         file.ReadInt(m_nInputByNode);
@@ -194,8 +193,7 @@ void RuzXebGeneral::Read(FileIO::CDataFile& file, int version)
         file.ReadDouble(m_dInitialLoad1);
         file.ReadDouble(m_dInitialLoad2);
         detail::ReadKeyword(file, StorageName(kIdPushoverCurve), m_nPushoverCurveType,
-                            PushoverCurveFromKeyword, PushoverCurveKeyword,
-                            [&](int v) { m_nPushoverCurveType = v; });
+                            PushoverCurveFromKeyword, PushoverCurveKeyword);
         file.ReadDouble(m_dReservedFactor);
         file.ReadBOOL(m_bLayeredSoil);
         file.ReadString(m_sConcreteCode);

@@ -64,11 +64,12 @@ bool ForEachArrayElement(FileIO::CDataFile& file, const StorageName& name, bool 
 // A keyword field of the JSON form: its text gives the value through fromKeyword; a text
 // that names no value (the keyword of the value it gave, toKeyword, differs) is read as the
 // fallback that fromKeyword gives, and told. False when the member gave no text: the field
-// keeps `current`, which a missing member's note names ("0 (LOAD_ONLY)").
-template <class From, class To, class Set>
-bool ReadKeyword(FileIO::CDataFile& file, const StorageName& name, int current, From fromKeyword,
-                 To toKeyword, Set set)
+// keeps its value, which a missing member's note names ("0 (LOAD_ONLY)").
+template <class Field, class From, class To>
+bool ReadKeyword(FileIO::CDataFile& file, const StorageName& name, Field& field, From fromKeyword,
+                 To toKeyword)
 {
+    const int current = field;
     if (!file.HasMember(name))
     {
         file.MemberMissing(name, "the field keeps its default " + std::to_string(current) + " (" +
@@ -82,7 +83,7 @@ bool ReadKeyword(FileIO::CDataFile& file, const StorageName& name, int current, 
     if (known != s)
         file.NoteReadByRule(JsonName(name.Id()),
                             "the keyword \"" + s + "\" is none of its field's; read as " + known);
-    set(value);
+    field = value;
     return true;
 }
 

@@ -111,7 +111,7 @@ void RuzXebSoil::Read(FileIO::CDataFile& file, int version)
         if (file.ReadInt(id, StorageName(kIdIdentifier))) m_ID.SetRef(id);
         file.ReadInt(m_nTopNode);
         detail::ReadKeyword(file, StorageName(kIdSoilType), m_nSoilType, SoilTypeFromKeyword,
-                            SoilTypeKeyword, [&](int v) { m_nSoilType = v; });
+                            SoilTypeKeyword);
         file.ReadDouble(m_dE);
         file.ReadDouble(m_dUnitWeight);
         file.ReadBOOL(m_bCalcKqKc);

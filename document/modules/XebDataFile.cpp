@@ -466,22 +466,18 @@ int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, i
     held = 0;
     // Every text module ends with its module end: one that is missing (a cut-off file, or
     // records running into the next module) fails the module. What a module leaves unread
-    // before its end (fields of a newer program) is skipped.
-    // A module whose failure was already reported gets no second message for its end.
-    auto moduleEnd = [&](int result, bool reported = false)
+    // before its end (fields of a newer program) is skipped. A module skipped as a whole (one
+    // ignored, results not whole) is not told line by line.
+    auto skipModule = [&](int result)
     {
-        if (file.IsJson() || file.ReadToEnd(2)) return result;
-        if (!reported) Report(sink, "Error reading data - Module end");
+        const bool endFound = file.IsJson() || file.ReadToEnd(2);
+        file.TakeSkippedText();
+        if (endFound) return result;
+        Report(sink, "Error reading data - Module end");
         return 0;
     };
 
-    if (key == kKeyIgnored1 || key == kKeyIgnored2)
-    {
-        // Accepted and ignored as a whole: its content is not told line by line.
-        const int result = moduleEnd(1);
-        file.TakeSkippedText();
-        return result;
-    }
+    if (key == kKeyIgnored1 || key == kKeyIgnored2) return skipModule(1);
     std::unique_ptr<XebDataElement> helper = MakeHelper(key, model, sink);
     if (!helper)
     {
@@ -517,8 +513,7 @@ int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, i
         state.resultsProblems.push_back(description + ": " +
                                         (problem.empty() ? "not read whole" : problem));
         DropReadNotes(file, read);
-        result = moduleEnd(1);
-        file.TakeSkippedText();
+        result = skipModule(1);
         if (result == 0) state.moduleFailed = true;
         return result;
     }
