@@ -9,6 +9,11 @@
 #include <cstdint>
 #include <string>
 
+namespace Vexal::Data
+{
+enum class ResultQuantity; // model/ResultExtremes.h
+}
+
 namespace Xeb
 {
 
@@ -216,8 +221,8 @@ private:
     AutoResult GetUnit(int dimension, std::string* label);
     AutoResult SetTitle(void (Vexal::Data::CTitles::*setter)(const std::string&),
                         const std::string& text);
-    AutoResult ExtremeNode(int quantity, std::int16_t* node);
-    AutoResult ExtremeLevel(int quantity, double* level);
+    AutoResult ExtremeNode(Vexal::Data::ResultQuantity quantity, std::int16_t* node);
+    AutoResult ExtremeLevel(Vexal::Data::ResultQuantity quantity, double* level);
     AutoResult NodeResult(std::int16_t node, double* value, int dimension,
                           double (*get)(const Vexal::Data::RuzXebNodeResult&));
 

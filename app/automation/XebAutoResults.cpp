@@ -25,12 +25,6 @@ const RuzXebResult& LastIncrement(const XebData& m)
     return last;
 }
 
-// The quantities whose extremes the methods find (the model's one search for extremes).
-constexpr int QMoment = static_cast<int>(ResultQuantity::Moment);
-constexpr int QShear = static_cast<int>(ResultQuantity::Shear);
-constexpr int QDeflection = static_cast<int>(ResultQuantity::Deflection);
-constexpr int QRotation = static_cast<int>(ResultQuantity::Rotation);
-
 } // namespace
 
 // ---- results
@@ -130,7 +124,7 @@ AutoResult CXebAuto::GetMaxShear(double* value)
         });
 }
 
-AutoResult CXebAuto::ExtremeNode(int quantity, std::int16_t* node)
+AutoResult CXebAuto::ExtremeNode(ResultQuantity quantity, std::int16_t* node)
 {
     *node = 0;
     return Run(
@@ -139,16 +133,13 @@ AutoResult CXebAuto::ExtremeNode(int quantity, std::int16_t* node)
             XebData& m = c.Model();
             LastIncrement(m);
             const int last = static_cast<int>(m.m_vResults.size()) - 1;
-            const int j =
-                ExtremesOfResults(m.m_vResults, static_cast<ResultQuantity>(quantity), 0, last)
-                    .Largest()
-                    .node;
+            const int j = ExtremesOfResults(m.m_vResults, quantity, 0, last).Largest().node;
             if (j < 0) Refuse("the results hold no node values");
             *node = Count(static_cast<long long>(j) + 1, "the node number");
         });
 }
 
-AutoResult CXebAuto::ExtremeLevel(int quantity, double* level)
+AutoResult CXebAuto::ExtremeLevel(ResultQuantity quantity, double* level)
 {
     *level = 0.0;
     std::int16_t node = 0;
@@ -159,35 +150,35 @@ AutoResult CXebAuto::ExtremeLevel(int quantity, double* level)
 
 AutoResult CXebAuto::GetMaxMomentNode(std::int16_t* n)
 {
-    return ExtremeNode(QMoment, n);
+    return ExtremeNode(ResultQuantity::Moment, n);
 }
 AutoResult CXebAuto::GetMaxShearNode(std::int16_t* n)
 {
-    return ExtremeNode(QShear, n);
+    return ExtremeNode(ResultQuantity::Shear, n);
 }
 AutoResult CXebAuto::GetMaxDeflectionNode(std::int16_t* n)
 {
-    return ExtremeNode(QDeflection, n);
+    return ExtremeNode(ResultQuantity::Deflection, n);
 }
 AutoResult CXebAuto::GetMaxRotationNode(std::int16_t* n)
 {
-    return ExtremeNode(QRotation, n);
+    return ExtremeNode(ResultQuantity::Rotation, n);
 }
 AutoResult CXebAuto::GetMaxMomentLevel(double* l)
 {
-    return ExtremeLevel(QMoment, l);
+    return ExtremeLevel(ResultQuantity::Moment, l);
 }
 AutoResult CXebAuto::GetMaxShearLevel(double* l)
 {
-    return ExtremeLevel(QShear, l);
+    return ExtremeLevel(ResultQuantity::Shear, l);
 }
 AutoResult CXebAuto::GetMaxDeflectionLevel(double* l)
 {
-    return ExtremeLevel(QDeflection, l);
+    return ExtremeLevel(ResultQuantity::Deflection, l);
 }
 AutoResult CXebAuto::GetMaxRotationLevel(double* l)
 {
-    return ExtremeLevel(QRotation, l);
+    return ExtremeLevel(ResultQuantity::Rotation, l);
 }
 
 } // namespace Xeb
