@@ -213,11 +213,10 @@ bool CXebDoc::ConfirmResultsInvalidation()
 
 void CXebDoc::DeleteResults()
 {
-    // The pushover curve points are results too: a report or chart must never
-    // show them after the increments they came from are gone.
-    if (m_model.m_vResults.empty() && m_model.m_vPushoverResults.empty()) return;
-    m_model.m_vResults.clear();
-    m_model.m_vPushoverResults.clear();
+    // All of them: a report, chart or save must never show pushover points or sand
+    // coefficients after the increments they came with are gone.
+    if (!m_model.HasResults()) return;
+    m_model.ClearResults();
     m_reportSwitches[kResultsSwitch] = 0;
     UpdateAllViewsAndPanes(nullptr, Xeb::HintAll);
     RebuildOutputExplorer(ToStored(ExplorerItem::RebuildOutput));

@@ -128,10 +128,8 @@ NodeCountAdvice AdviseNodeCountOfModel(const XebData& model, double estimate, in
                                    if (!pile)
                                    {
                                        pile = model.Copy();
-                                       pile->m_vResults.clear();
+                                       pile->ClearResults();
                                        pile->m_vStoredResults.clear();
-                                       pile->m_vPushoverResults.clear();
-                                       pile->m_vApiSandCoeffs.clear();
                                    }
                                    const std::unique_ptr<XebData> trial = pile->Copy();
                                    if (!generated)

@@ -52,6 +52,18 @@ std::unique_ptr<XebData> XebData::Copy() const
     return copy;
 }
 
+bool XebData::HasResults() const
+{
+    return !m_vResults.empty() || !m_vPushoverResults.empty() || !m_vApiSandCoeffs.empty();
+}
+
+void XebData::ClearResults()
+{
+    m_vResults.clear();
+    m_vPushoverResults.clear();
+    m_vApiSandCoeffs.clear();
+}
+
 int XebData::GetRecordCount(int item) const
 {
     switch (FromStored<ExplorerItem>(item))

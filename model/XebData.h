@@ -49,6 +49,14 @@ public:
     // Record count of an input item (ExplorerItem 6 to 16; 0 for any other number).
     int GetRecordCount(int item) const override;
 
+    // ---- the results of the last analysis -------------------------------------------
+    // What an analysis makes and every view, getter, report and save shows beside the
+    // input: the increments (or the pushover trials), the pushover points and the API sand
+    // coefficients. They go together: whoever drops results drops them here. (The batch
+    // test's reference results, m_vStoredResults, are not the model's results.)
+    bool HasResults() const;
+    void ClearResults();
+
     // ---- records by their 1-based numbers (nullptr outside the list) ----------------
     const RuzXebPile* FindNode(int number) const { return FindByNumber(m_vNodes, number); }
     RuzXebPile* FindNode(int number) { return FindByNumber(m_vNodes, number); }

@@ -298,11 +298,8 @@ void CheckSkippedText(FileIO::CDataFile& file, ModuleReadState& state,
 // are set aside (an analysis of what was read makes its own). True when there were any.
 bool SetAsideResultsOfPartModel(XebData& model)
 {
-    const bool any = !model.m_vResults.empty() || !model.m_vPushoverResults.empty() ||
-                     !model.m_vApiSandCoeffs.empty();
-    model.m_vResults.clear();
-    model.m_vPushoverResults.clear();
-    model.m_vApiSandCoeffs.clear();
+    const bool any = model.HasResults();
+    model.ClearResults();
     return any;
 }
 
