@@ -21,7 +21,8 @@ namespace
 
 // A fresh helper for one module key, built on the model's own objects; null for a key that
 // names no module.
-std::unique_ptr<XebDataElement> MakeHelper(int key, XebData& model, const ModuleMessageSink& sink)
+std::unique_ptr<XebDataElement> MakeHelper(int key, XebData& model, const ModuleMessageSink& sink,
+                                           std::vector<std::string>* notTaken)
 {
     switch (key)
     {
@@ -76,11 +77,89 @@ std::unique_ptr<XebDataElement> MakeHelper(int key, XebData& model, const Module
     case kKeyConcreteMaterial:
         return std::make_unique<XebDataConcreteMaterial>(model, sink);
     case kKeyRebarMaterial:
-        return std::make_unique<XebDataRebarMaterial>(model, sink);
+        return std::make_unique<XebDataRebarMaterial>(model, sink, notTaken);
     case kKeySteelMaterial:
         return std::make_unique<XebDataSteelMaterial>(model, sink);
     default:
         return nullptr;
+    }
+}
+
+// What a module read before gave the model, forgotten before the module is read again: a file
+// that gives a module twice gives the model its last, as a JSON object that gives a name twice
+// does. Single records start again from their defaults; the units, the version and the
+// partial factors, which the module gives whole, are read over.
+void ForgetModule(XebData& model, int key)
+{
+    switch (key)
+    {
+    case kKeyFileHistory:
+        model.History() = CHistory();
+        break;
+    case kKeyGeneral:
+        model.m_General = RuzXebGeneral();
+        break;
+    case kKeyConverge:
+        model.m_Converge = RuzXebConverge();
+        break;
+    case kKeySoil:
+        model.m_vSoils.clear();
+        break;
+    case kKeyApiSandCoeffs:
+        model.m_vApiSandCoeffs.clear();
+        break;
+    case kKeyLegacyGroundwater:
+    case kKeyWater:
+        model.m_vWater.clear();
+        break;
+    case kKeyPileLevels:
+        model.m_vPileLevels.clear();
+        break;
+    case kKeyLoads:
+        model.m_vLoads.clear();
+        break;
+    case kKeyMomentCurvature:
+        model.m_vMomentCurvature.clear();
+        break;
+    case kKeyNodes:
+        model.m_vNodes.clear();
+        break;
+    case kKeyPushoverData:
+        model.m_vPushoverData.clear();
+        break;
+    case kKeyPushoverResults:
+        model.m_vPushoverResults.clear();
+        break;
+    case kKeyRestraints:
+        model.m_vRestraints.clear();
+        break;
+    case kKeyResults:
+        model.m_vResults.clear();
+        break;
+    case kKeyLegacyPileSections:
+    case kKeyPileSectionData:
+        model.m_vSections.clear();
+        model.SectionsEdited();
+        break;
+    case kKeySpecPY:
+        model.m_vPYCurves.clear();
+        break;
+    case kKeySurcharges:
+        model.m_vSurcharges.clear();
+        break;
+    case kKeyModificationFactors:
+        model.m_vModificationFactors.clear();
+        break;
+    case kKeyConcreteMaterial:
+        model.m_vConcreteMaterials.clear();
+        model.SectionsEdited();
+        break;
+    case kKeySteelMaterial:
+        model.m_vSteelMaterials.clear();
+        model.SectionsEdited();
+        break;
+    default: // the rebar materials replace their list; the rest is read over
+        break;
     }
 }
 
@@ -92,6 +171,21 @@ void Report(const ModuleMessageSink& sink, const std::string& text)
 bool IsResultsKey(int key)
 {
     return key == kKeyResults || key == kKeyPushoverResults || key == kKeyApiSandCoeffs;
+}
+
+// The module a path of a name given twice lies in ("XebDataFile[0].Soil Data[2].Level" lies in
+// Soil Data), by its key: 0 for a path outside the module object or in no module this
+// version knows; -1 for the module object itself given twice (the whole model).
+int ModuleOfPath(const std::string& path)
+{
+    const std::string& root = JsonName(JSON_ID_DATA_FILE_ROOT);
+    if (path == root) return -1;
+    const std::string prefix = root + "[0].";
+    if (path.rfind(prefix, 0) != 0) return 0;
+    const std::string rest = path.substr(prefix.size());
+    const std::string name = rest.substr(0, rest.find_first_of(".["));
+    const CKeyParam key = KeyInfoFromName(name);
+    return key.m_nLeading != 0 ? key.m_nKey : 0;
 }
 
 void AddOnce(std::vector<std::string>& list, std::string what)
@@ -160,10 +254,11 @@ void CheckModuleRecords(FileIO::CDataFile& file, const rapidjson::Value& modules
         });
     file.FinishCurrentObject();
     file.FinishCurrentArray();
-    ReportReadNotes(file, nullptr, schemaDescription, state, sink);
+    ReportReadNotes(file, nullptr, schemaDescription, kKeyJsonSchema, state, sink);
     if (!hasList) return;
 
     std::string differences;
+    bool analysed = false; // a difference in a module an analysis reads
     const auto tell = [&](const CKeyParam& key, const std::string& what)
     {
         if (IsResultsKey(key.m_nKey))
@@ -171,9 +266,10 @@ void CheckModuleRecords(FileIO::CDataFile& file, const rapidjson::Value& modules
             state.resultsFailed = true;
             state.resultsProblems.push_back(key.m_sDescription + ": " + what +
                                             " in the file's list of modules");
+            return;
         }
-        else
-            differences += (differences.empty() ? "" : "; ") + key.m_sDescription + ": " + what;
+        differences += (differences.empty() ? "" : "; ") + key.m_sDescription + ": " + what;
+        analysed = analysed || AnalysisReads(key.m_nKey);
     };
     const auto held = [&](const std::string& name) -> std::size_t
     {
@@ -201,7 +297,7 @@ void CheckModuleRecords(FileIO::CDataFile& file, const rapidjson::Value& modules
             tell(helpers.KeyFromName(name), std::to_string(n) + " records, not in the list");
     }
     if (differences.empty()) return;
-    state.inputDiffers = true;
+    if (analysed) state.inputDiffers = true;
     Report(sink, "Warning reading data - " + schemaDescription +
                      ": the file holds other numbers of records than its list of modules "
                      "gives (records added or removed by another program, or a file cut "
@@ -221,14 +317,17 @@ void CheckUnknownModules(const rapidjson::Value& modules, ModuleReadState& state
     {
         if (!it->name.IsString()) continue;
         const std::string name(it->name.GetString(), it->name.GetStringLength());
-        const bool known = KeyInfoFromName(name).m_nLeading != 0; // not-a-code: a known name
+        const CKeyParam key = KeyInfoFromName(name);
+        const bool known = key.m_nLeading != 0; // not-a-code: a known name
         if (FileIO::HoldsNothing(it->value) || (known && it->value.IsArray())) continue;
         const std::string what = known ? Quoted(name) + " (no array of records)" : Quoted(name);
         unknown += (unknown.empty() ? "" : ", ") + what;
         AddUnread(state, "the module " + what);
+        // A module of a name this version does not know names nothing it reads; a known one
+        // given in another form was not read, and the model lacks what it holds.
+        if (known && AnalysisReads(key.m_nKey)) state.inputDiffers = true;
     }
     if (unknown.empty()) return;
-    state.inputDiffers = true;
     Report(sink, "Warning reading data - the file holds modules that this version does not "
                  "read (of a newer version, or of another program): " +
                      unknown + ". They are not read, and a save over the file drops them.");
@@ -243,13 +342,23 @@ void CheckContentOutsideModules(const FileIO::CDataFile& file, ModuleReadState& 
     const std::vector<std::string> outside = file.ContentOutsideModules();
     if (!outside.empty())
     {
+        const std::string& root = JsonName(JSON_ID_DATA_FILE_ROOT);
         std::string what;
         for (const std::string& o : outside)
         {
             what += (what.empty() ? "" : ", ") + o;
             AddUnread(state, o);
+            // A further element of the module array may hold a model, and a member beside it
+            // named as a module is that module given outside its place: the model lacks it.
+            // Other members name nothing this version reads.
+            const auto quoted = o.find('"');
+            const std::string name =
+                quoted == std::string::npos
+                    ? std::string()
+                    : o.substr(quoted + 1, o.find('"', quoted + 1) - quoted - 1);
+            if (o.rfind(root + "[", 0) == 0 || KeyInfoFromName(name).m_nLeading != 0)
+                state.inputDiffers = true;
         }
-        state.inputDiffers = true;
         Report(sink, "Warning reading data - the file holds content outside its module object "
                      "that this version does not read: " +
                          what + ". It is not read, and a save over the file drops it.");
@@ -262,13 +371,16 @@ void CheckContentOutsideModules(const FileIO::CDataFile& file, ModuleReadState& 
     for (std::size_t i = 0; i < repeated.size(); ++i)
     {
         std::string name = repeated[i];
+        // Which of the two values made the file's results is not known where an analysis
+        // reads the name (the module object given twice is the whole model).
+        const int key = ModuleOfPath(name);
+        if (key < 0 || (key > 0 && AnalysisReads(key))) state.inputDiffers = true;
         if (name.rfind(prefix, 0) == 0) name.erase(0, prefix.size());
         if (i < kMaxNamed) what += (what.empty() ? "" : ", ") + Quoted(name);
         AddUnread(state, "the name " + Quoted(name) + " given twice");
     }
     if (repeated.size() > kMaxNamed)
         what += " and " + std::to_string(repeated.size() - kMaxNamed) + " more";
-    state.inputDiffers = true;
     Report(sink, "Warning reading data - the file gives names twice in one object: " + what +
                      ". The model holds the last value of each (as common JSON readers take "
                      "it), and a save over the file writes each name once.");
@@ -287,7 +399,7 @@ void CheckSkippedText(FileIO::CDataFile& file, ModuleReadState& state,
         what += "\n" + run;
         AddUnread(state, run);
     }
-    state.inputDiffers = true;
+    // Lines between modules belong to no module: they name nothing an analysis reads.
     Report(sink, "Warning reading data - the file holds lines outside the records of its modules "
                  "that this version does not read (a hand edit?); they are not read, and a save "
                  "over the file drops them:" +
@@ -356,11 +468,42 @@ void DropResults(XebData& model, ModuleReadState& state, bool complete,
 
 } // namespace
 
+bool AnalysisReads(int key)
+{
+    switch (key)
+    {
+    case MODULE_KEY_TITLES:
+    case kKeyFileHistory:
+    case kKeyUnits:
+    case kKeyJsonSchema:
+    case kKeyVersion:
+    case kKeyIgnored1:
+    case kKeyIgnored2:
+        return false;
+    default:
+        return true;
+    }
+}
+
 void ReportReadNotes(FileIO::CDataFile& file, const rapidjson::Value* read,
-                     const std::string& where, ModuleReadState& state,
+                     const std::string& where, int key, ModuleReadState& state,
                      const ModuleMessageSink& sink)
 {
-    const std::vector<std::string> notes = file.TakeWrongKindNotes();
+    const std::vector<std::string> wrongKinds = file.TakeWrongKindNotes();
+    std::vector<std::string> notes = wrongKinds;
+    notes.insert(notes.end(), state.notTaken.begin(), state.notTaken.end());
+    state.notTaken.clear();
+    // What can change what an analysis makes (see the header). Of the titles, the program
+    // that wrote the file: its version decides whether the file's results stand.
+    bool differs = !wrongKinds.empty();
+    if (key == MODULE_KEY_TITLES)
+        differs =
+            std::any_of(wrongKinds.begin(), wrongKinds.end(),
+                        [](const std::string& note)
+                        {
+                            return note.rfind(JsonName(ModelJsonId::ProgramName) + ":", 0) == 0 ||
+                                   note.rfind(JsonName(ModelJsonId::ProgramVersion) + ":", 0) == 0;
+                        });
     std::vector<std::string> unread; // what the file holds and the model does not
     const std::string place = where.empty() ? std::string("the file") : where;
     if (file.IsJson())
@@ -383,6 +526,7 @@ void ReportReadNotes(FileIO::CDataFile& file, const rapidjson::Value* read,
                              " after the first of a module of one record: the model holds "
                              "the first record");
             AddUnread(state, place + ": records after the first of a module of one record");
+            differs = true;
         }
     }
     else
@@ -399,12 +543,13 @@ void ReportReadNotes(FileIO::CDataFile& file, const rapidjson::Value* read,
         {
             unread.push_back(run + " (after the records its header counts)");
             AddUnread(state, place + ": " + run);
+            differs = true;
         }
     }
     if (notes.empty() && unread.empty()) return;
-    // The model is not what the file's writer held: results beside it were made from other
-    // input (ReadDataFileBody sets them aside).
-    state.inputDiffers = true;
+    // The model is not what the file's writer held, in what an analysis reads: results beside
+    // it were made from other input (ReadDataFileBody sets them aside).
+    if (differs && (AnalysisReads(key) || key == MODULE_KEY_TITLES)) state.inputDiffers = true;
     std::string text = "Warning reading data" + (where.empty() ? "" : " - " + where) + ":";
     if (!notes.empty())
     {
@@ -475,7 +620,11 @@ int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, i
     };
 
     if (key == kKeyIgnored1 || key == kKeyIgnored2) return skipModule(1);
-    std::unique_ptr<XebDataElement> helper = MakeHelper(key, model, sink);
+    // The rebar materials named as grades of the design code take the code's values: in a
+    // text file whose general data comes after them, once the general data names the code.
+    const bool codeKnown = file.IsJson() || state.generalRead;
+    std::unique_ptr<XebDataElement> helper =
+        MakeHelper(key, model, sink, codeKnown ? &state.notTaken : nullptr);
     if (!helper)
     {
         // One message; the skip finds this module's end and reading stops here.
@@ -486,12 +635,17 @@ int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, i
         return 0;
     }
 
-    ReportReadNotes(file, nullptr, "", state, sink); // any left from what was read before
+    ReportReadNotes(file, nullptr, "", 0, state, sink); // any left from what was read before
     const rapidjson::Value* read = file.IsJson() ? &file.GetCurrentRJObject() : nullptr;
     const std::string description = helper->GetDataDescription();
     int result = 0;
     std::string problem;
     const int before = helper->GetNumDataItems();
+    // The general data loads its design code's grades over the rebar materials: those the
+    // file gave before it stay, as if the file gave them after it.
+    const bool rebarBefore = key == kKeyGeneral && state.rebarRead;
+    std::vector<Design::CMatRebar> fileRebars;
+    if (rebarBefore) fileRebars = model.m_vRebarMaterials;
     try
     {
         result = helper->ReadData(file, count, version);
@@ -501,6 +655,13 @@ int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, i
         problem = e.what();
         result = 0;
     }
+    if (rebarBefore)
+    {
+        model.m_vRebarMaterials = std::move(fileRebars);
+        state.notTaken = TakeCodeRebarGradeValues(model);
+    }
+    if (key == kKeyGeneral) state.generalRead = true;
+    if (key == kKeyRebarMaterial) state.rebarRead = true;
 
     if (IsResultsKey(key) && result == 0)
     {
@@ -535,7 +696,18 @@ int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, i
     // not told line by line.
     const bool endFound = file.IsJson() || file.ReadToEnd(2);
     if (result == 0 || !endFound) file.TakeSkippedText();
-    ReportReadNotes(file, result == 0 ? nullptr : read, description, state, sink);
+    if (rebarBefore)
+    {
+        // The rebar materials' notes under their own module, the general data's under its.
+        std::vector<std::string> rebarNotes = std::move(state.notTaken);
+        state.notTaken.clear();
+        ReportReadNotes(file, result == 0 ? nullptr : read, description, key, state, sink);
+        state.notTaken = std::move(rebarNotes);
+        ReportReadNotes(file, nullptr, KeyInfo(kKeyRebarMaterial).m_sDescription, kKeyRebarMaterial,
+                        state, sink);
+    }
+    else
+        ReportReadNotes(file, result == 0 ? nullptr : read, description, key, state, sink);
     if (key == kKeyFileHistory) state.historyRead = true;
     if (key == kKeyPartialFactors && result != 0) state.partialFactorsRead = true;
     // A failed module is skipped to its end quietly when the end can be found.
@@ -602,6 +774,25 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
 namespace
 {
 
+// Text: a module the file gives again (a block a script appended, say). The model holds the
+// last, as it holds the last of a name a JSON object gives twice: what the earlier gave is
+// forgotten. Told once a module; kept in the unread list, since a save writes it once; where an
+// analysis reads it, which of them made the results is not known.
+void ModuleGivenAgain(XebData& model, int key, const std::string& description,
+                      ModuleReadState& state, const ModuleMessageSink& sink)
+{
+    if (key == kKeyIgnored1 || key == kKeyIgnored2) return;
+    ForgetModule(model, key);
+    if (key == kKeyRebarMaterial) state.rebarRead = false;
+    if (std::count(state.keysRead.begin(), state.keysRead.end(), key) > 1) return; // told
+    const std::string name = Quoted(description.empty() ? std::to_string(key) : description);
+    AddUnread(state, "the module " + name + " given twice");
+    if (AnalysisReads(key)) state.inputDiffers = true;
+    Report(sink, "Warning reading data - the file gives the module " + name +
+                     " more than once: the model holds the last of them, and a save over the "
+                     "file writes it once.");
+}
+
 bool ReadBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
               const ModuleMessageSink& sink)
 {
@@ -609,7 +800,7 @@ bool ReadBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
     if (!file.IsJson())
     {
         CheckSkippedText(file, state, sink);
-        ReportReadNotes(file, nullptr, titles, state, sink);
+        ReportReadNotes(file, nullptr, titles, MODULE_KEY_TITLES, state, sink);
         CKeyParam header = KeyInfo(0);
         header.m_Version = CVersion(1, 1);
         header.m_nCount = 1;
@@ -617,9 +808,21 @@ bool ReadBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
         while (complete && file.ReadHeader(header))
         {
             CheckSkippedText(file, state, sink);
+            const int key = header.m_nKey;
+            if (std::find(state.keysRead.begin(), state.keysRead.end(), key) !=
+                state.keysRead.end())
+                ModuleGivenAgain(model, key, header.m_sDescription, state, sink);
+            state.keysRead.push_back(key);
             // A module of input that fails stops the reading (state.stopped says where).
-            complete = ReadDataModule(file, model, header.m_nKey, header.m_nCount,
-                                      header.m_Version.Major(), state, sink) != 0;
+            complete = ReadDataModule(file, model, key, header.m_nCount, header.m_Version.Major(),
+                                      state, sink) != 0;
+        }
+        if (complete && state.rebarRead && !state.generalRead)
+        {
+            // No general data: the rebar materials take the values of the model's code.
+            state.notTaken = TakeCodeRebarGradeValues(model);
+            ReportReadNotes(file, nullptr, KeyInfo(kKeyRebarMaterial).m_sDescription,
+                            kKeyRebarMaterial, state, sink);
         }
         if (complete)
         {
@@ -641,8 +844,8 @@ bool ReadBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
     CheckContentOutsideModules(file, state, sink);
     {
         auto it = modules.FindMember(KeyInfo(MODULE_KEY_TITLES).m_sName.c_str());
-        ReportReadNotes(file, it != modules.MemberEnd() ? &it->value : nullptr, titles, state,
-                        sink);
+        ReportReadNotes(file, it != modules.MemberEnd() ? &it->value : nullptr, titles,
+                        MODULE_KEY_TITLES, state, sink);
     }
     bool complete = true;
     XebDataHelpers helpers(model.History(), model.Units(), model, sink);

@@ -46,17 +46,38 @@ struct ModuleReadState
     // Text: where reading stopped, its reason and the modules not read (ReadDataModule); told
     // with what became of the results in one message (ReadDataFileBody).
     std::string stopped;
+    // Values of the file that the model does not take and no analysis takes either (a rebar
+    // material named as a grade of the design code, whose values the sections take for it),
+    // "where: what": told with the module's notes, they leave the results as they are.
+    std::vector<std::string> notTaken;
+    // Text: the keys of the modules read so far, in file order (a module given again is named,
+    // and the model holds the last), and whether the general data and the rebar materials
+    // were among them (the materials named as grades of the design code take the values of
+    // the code the general data names, whichever of the two modules the file gives first).
+    std::vector<int> keysRead;
+    bool generalRead = false;
+    bool rebarRead = false;
 };
 
+// Whether an analysis reads what the module of this key holds (every module but the titles,
+// the file history, the display units, the schema and the version): a difference between the
+// file and the model in such a module sets the stored results aside.
+bool AnalysisReads(int key);
+
 // Tells what reading has noted since the last call in one warning under `where` ("Soil
-// Data"): values missing or not of their field's kind, read by the file format's rule; and
-// under a heading of their own, content this version does not read, which is also added to
-// the state's unread list: in a JSON file the members of `read` that no read asked for and the
-// records of a module of one record after its first; in a text file records with fields after
-// those read and lines after the records a module's header counts. Anything told sets the
-// state's inputDiffers. Nothing when there is nothing.
+// Data", the module of `key`; key 0: no module): values missing or not of their field's kind,
+// read by the file format's rule, and values the model does not take (the state's notTaken);
+// and under a heading of their own, content this version does not read, which is also added
+// to the state's unread list: in a JSON file the members of `read` that no read asked for and
+// the records of a module of one record after its first; in a text file records with fields
+// after those read and lines after the records a module's header counts. What can change what
+// an analysis makes sets the state's inputDiffers: a value read by the rule, a record after the
+// first of a module of one record, a line after the records a header counts, each in a module
+// an analysis reads (AnalysisReads). Members and fields this version does not read name
+// nothing it reads, and values not taken are not taken by an analysis either: told, they keep
+// the results. Nothing when there is nothing.
 void ReportReadNotes(FileIO::CDataFile& file, const rapidjson::Value* read,
-                     const std::string& where, ModuleReadState& state,
+                     const std::string& where, int key, ModuleReadState& state,
                      const ModuleMessageSink& sink);
 
 // Writes every module after the titles module in the order of the helper list; 1 when all were

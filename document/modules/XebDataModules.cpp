@@ -475,20 +475,28 @@ std::string ValuesNotTaken(const Design::CMatRebar& file, const Design::CMatReba
 
 } // namespace
 
+std::vector<std::string> TakeCodeRebarGradeValues(XebData& model)
+{
+    std::vector<std::string> notes;
+    for (const Design::CMatRebar& was : model.TakeCodeRebarGradeValues())
+    {
+        const std::optional<Design::CMatRebar> code = model.CodeRebarGradeNamed(was.Name());
+        if (!code) continue;
+        notes.push_back("\"" + was.Name() + "\": a grade of the design code " +
+                        model.m_General.GetConcreteCodeName() +
+                        " has this name, and the sections take that grade for it: " +
+                        ValuesNotTaken(was, *code, model.Units()));
+    }
+    return notes;
+}
+
 int XebDataRebarMaterial::ReadDataElements(FileIO::CDataFile& file, int count, int version)
 {
     m_list.clear();
     const int result = XebDataMaterial<Design::CMatRebar>::ReadDataElements(file, count, version);
-    for (const Design::CMatRebar& was : m_model.TakeCodeRebarGradeValues())
-    {
-        const std::optional<Design::CMatRebar> code = m_model.CodeRebarGradeNamed(was.Name());
-        if (!code) continue;
-        file.File().NoteReadByRule("\"" + was.Name() + "\"",
-                                   "a grade of the design code " +
-                                       m_model.m_General.GetConcreteCodeName() +
-                                       " has this name, and the sections take that grade for it: " +
-                                       ValuesNotTaken(was, *code, m_model.Units()));
-    }
+    if (m_pNotTaken)
+        for (std::string& note : TakeCodeRebarGradeValues(m_model))
+            m_pNotTaken->push_back(std::move(note));
     return result;
 }
 

@@ -412,9 +412,14 @@ public:
 class XebDataRebarMaterial final : public XebDataMaterial<Design::CMatRebar>
 {
 public:
-    XebDataRebarMaterial(XebData& model, ModuleMessageSink sink)
+    // notTaken: where the file's values that the model does not take are named
+    // (TakeCodeRebarGradeValues); null while the design code is not known yet (a text file
+    // whose general data comes later): the materials then stay as the file gives them, and
+    // whoever reads the general data takes the code's values for them.
+    XebDataRebarMaterial(XebData& model, ModuleMessageSink sink,
+                         std::vector<std::string>* notTaken = nullptr)
         : XebDataMaterial<Design::CMatRebar>(model.m_vRebarMaterials, std::move(sink)),
-          m_model(model)
+          m_model(model), m_pNotTaken(notTaken)
     {
     }
     std::string GetDataDescription() const override { return "Rebar Material"; }
@@ -426,7 +431,14 @@ public:
 
 private:
     XebData& m_model;
+    std::vector<std::string>* m_pNotTaken;
 };
+
+// Gives each rebar material of the model named as a grade of its design code that grade's
+// values (XebData::TakeCodeRebarGradeValues) and names, one line a material ("\"B500B\": a
+// grade of the design code ... the file's modulus E ... is not taken (the code's ...)"), the
+// values of the file it did not take.
+std::vector<std::string> TakeCodeRebarGradeValues(XebData& model);
 
 class XebDataSteelMaterial final : public XebDataMaterial<Design::CMatSteel>
 {

@@ -664,15 +664,16 @@ TEST_F(File, AFileReadOnlyInPartMustBeSavedUnderANameTheUserChooses)
     }
 }
 
-// A file that holds what this version does not read opens whole, names it, sets its results
-// aside (they were made from what the file held), and a save over the file asks first (default
-// No; unattended, refused), since the save drops it. A save elsewhere does not ask. JSON: a
-// newer version's module, with or without the file's list of modules; a member of a record;
-// content beside the module object (a member beside the root array, a second element of it);
-// names given twice (a module, a member of a record: the last is read); a record appended to a
-// module of one record. Text: a record appended past its module's count, a line between
-// modules, a module under a header in lower case. A titles record without a member reads the
-// members after it.
+// A file that holds what this version does not read opens whole, names it, and a save over the
+// file asks first (default No; unattended, refused), since the save drops it. A save elsewhere
+// does not ask. Where what it holds can change what an analysis makes, its results are set
+// aside (they were made from what the file held); content that names nothing this version
+// reads keeps them. JSON: a newer version's module, with or without the file's list of modules;
+// a member of a record; content beside the module object (a member beside the root array, a
+// second element of it); names given twice (a module, a member of a record: the last is read); a
+// record appended to a module of one record. Text: a module given twice (the last is read), a
+// record appended past its module's count, a line between modules, a module under a header in
+// lower case. A titles record without a member reads the members after it.
 TEST_F(File, AFileHoldingWhatThisVersionDoesNotReadAsksBeforeASaveDropsIt)
 {
     const auto edited = [](const std::function<void(rapidjson::Value&, rapidjson::Document&)>& edit)
@@ -791,49 +792,72 @@ TEST_F(File, AFileHoldingWhatThisVersionDoesNotReadAsksBeforeASaveDropsIt)
         t.insert(t.find("MODULE 206090 "), lines);
         return t;
     };
+    // The loads module given again at the end of a text file, with another force: the model
+    // holds the last.
+    std::string loadsAgain = loadsText;
+    {
+        const auto force = loadsAgain.find("( ") + 2;
+        loadsAgain.replace(force, loadsAgain.find(' ', force) - force, "300000");
+    }
+    const std::string textTwice = text + loadsAgain;
     const struct
     {
         const char* name;
         std::string text;
         const char* told;
         std::vector<std::string> unread;
+        // What the file holds beyond the model can change what an analysis makes: its results
+        // are set aside. Content that names nothing this version reads keeps them.
+        bool setAside;
     } cases[] = {
-        {"listed.json", newerModule(true), "\"FutureData\"", {"the module \"FutureData\""}},
-        {"held.json", newerModule(false), "\"FutureData\"", {"the module \"FutureData\""}},
+        {"listed.json", newerModule(true), "\"FutureData\"", {"the module \"FutureData\""}, false},
+        {"held.json", newerModule(false), "\"FutureData\"", {"the module \"FutureData\""}, false},
         {"member.json",
          member,
          ": content this version does not read (of a newer version, or of another program; a "
          "save over the file drops it):\nColour: a member this version does not read",
-         {"Soil Data: the member \"Colour\""}},
+         {"Soil Data: the member \"Colour\""},
+         false},
         {"beside.json",
          beside,
          "content outside its module object that this version does not read: the member "
          "\"Comment\" beside \"XebDataFile\"",
-         {"the member \"Comment\" beside \"XebDataFile\""}},
-        {"second.json", secondElement, ": XebDataFile[1]", {"XebDataFile[1]"}},
+         {"the member \"Comment\" beside \"XebDataFile\""},
+         false},
+        {"second.json", secondElement, ": XebDataFile[1]", {"XebDataFile[1]"}, true},
         {"twice.json",
          twice,
          "the file gives names twice in one object: \"AppliedLoadsAndSoilDisplacements\", "
          "\"SoilData[0].UnitWeight\". The model holds the last value of each",
          {"the name \"AppliedLoadsAndSoilDisplacements\" given twice",
-          "the name \"SoilData[0].UnitWeight\" given twice"}},
+          "the name \"SoilData[0].UnitWeight\" given twice"},
+         true},
+        {"twice.xbw",
+         textTwice,
+         "Warning reading data - the file gives the module \"Applied Loads and Soil "
+         "Displacements\" more than once: the model holds the last of them",
+         {"the module \"Applied Loads and Soil Displacements\" given twice"},
+         true},
         {"general.json",
          appendedGeneral,
          "Warning reading data - General Data: content this version does not read (of a newer "
          "version, or of another program; a save over the file drops it):\n1 record after the "
          "first of a module of one record: the model holds the first record",
-         {"General Data: records after the first of a module of one record"}},
+         {"General Data: records after the first of a module of one record"},
+         true},
         {"appended.xbw",
          appendedText,
          "Warning reading data - Soil Data: content this version does not read",
-         {}},
+         {},
+         true},
         {"between.xbw",
          betweenModules("a note typed between the modules\n"),
          "lines outside the records of its modules that this version does not read (a hand "
          "edit?); they are not read, and a save over the file drops them:\nline ",
-         {}},
-        {"lower.xbw", betweenModules(lowerCase), ": module 206050 ", {}},
-        {titlesName, titles, "Warning reading data - Titles", {}},
+         {},
+         false},
+        {"lower.xbw", betweenModules(lowerCase), ": module 206050 ", {}, false},
+        {titlesName, titles, "Warning reading data - Titles", {}, false},
     };
     for (const auto& c : cases)
     {
@@ -845,18 +869,19 @@ TEST_F(File, AFileHoldingWhatThisVersionDoesNotReadAsksBeforeASaveDropsIt)
         ASSERT_TRUE(d->OnOpenDocument(path.string()));
         EXPECT_FALSE(d->ReadInPart());
         EXPECT_FALSE(d->NeedsSaveAs());
-        // What is not read (and a list of modules that disagrees with it), then the results
-        // set aside: they were made from what the file held.
-        ASSERT_GE(host.messages.size(), 2u);
+        // What is not read (and a list of modules that disagrees with it), then, where it can
+        // change what an analysis makes, the results set aside: they were made from what the
+        // file held.
+        ASSERT_GE(host.messages.size(), c.setAside ? 2u : 1u);
         EXPECT_NE(host.messages[0].find(c.told), std::string::npos) << host.messages[0];
-        EXPECT_EQ(host.messages.back(),
-                  "Warning reading data - the model differs from the input its "
-                  "results were made from (above): its results were set "
-                  "aside: analyse it again.");
-        EXPECT_TRUE(d->m_model.m_vResults.empty() && d->m_model.m_vPushoverResults.empty() &&
-                    d->m_model.m_vApiSandCoeffs.empty());
+        const std::string setAside = "Warning reading data - the model differs from the input "
+                                     "its results were made from (above): its results were set "
+                                     "aside: analyse it again.";
+        EXPECT_EQ(host.messages.back() == setAside, c.setAside) << host.messages.back();
+        EXPECT_EQ(!d->m_model.HasResults(), c.setAside);
+        EXPECT_EQ(d->ResultsSetAside(), c.setAside);
         const bool isTitles = std::string(c.name) == titlesName;
-        if (std::string(c.name) == "twice.json")
+        if (std::string(c.name) == "twice.json" || std::string(c.name) == "twice.xbw")
         {
             XebData model;
             ModuleTest::Populate(model);
@@ -864,6 +889,8 @@ TEST_F(File, AFileHoldingWhatThisVersionDoesNotReadAsksBeforeASaveDropsIt)
             EXPECT_EQ(d->m_model.m_vSoils[0].m_dUnitWeight.Value(),
                       model.m_vSoils[0].m_dUnitWeight.Value());
         }
+        if (std::string(c.name) == "twice.xbw")
+            EXPECT_EQ(d->m_model.m_vLoads[0].GetForce(), 300000.0);
         EXPECT_EQ(d->UnreadContent().empty(), isTitles);
         if (!c.unread.empty()) EXPECT_EQ(d->UnreadContent(), c.unread);
         if (isTitles)

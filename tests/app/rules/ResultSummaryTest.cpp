@@ -125,10 +125,25 @@ TEST(ResultSummary, TheExitStatusOfFilesReadWholeInPartWithoutTheirResultsOrHold
         unreadField.replace(at, load.size(), "1 1 ( 150000 0 0 ) 1 1 7 ;");
     }
 
-    // An analysed file a script edited: a line between its modules.
+    // An analysed file a script edited: a line between its modules (it names nothing the
+    // model holds); a second loads block appended, of another force (the model holds the
+    // last); the results block given twice.
     std::string lineBetween = whole;
     lineBetween.insert(lineBetween.find("MODULE", lineBetween.find("MODULE") + 6),
                        "a line a script left here\n");
+    const auto block = [&whole](const std::string& header)
+    {
+        const auto at = whole.find(header);
+        return whole.substr(at, whole.find("\nEND\n", at) + 5 - at);
+    };
+    std::string loadsTwice = whole + block("MODULE 206050 ");
+    {
+        const std::string force = "( 150000 0 0 )";
+        const auto at = loadsTwice.rfind(force);
+        ASSERT_NE(at, std::string::npos);
+        loadsTwice.replace(at, force.size(), "( 300000 0 0 )");
+    }
+    const std::string resultsTwice = whole + block("MODULE 206200 ");
 
     struct Case
     {
@@ -147,9 +162,12 @@ TEST(ResultSummary, TheExitStatusOfFilesReadWholeInPartWithoutTheirResultsOrHold
          "The model holds no results: those in the file were not whole and were dropped"},
         {"unread-field.xbw", unreadField, 2, false,
          "1 record holds fields after those this version reads"},
-        {"line-between.xbw", lineBetween, 2, false,
+        {"line-between.xbw", lineBetween, 0, true, "line 5: a line a script left here"},
+        {"loads-twice.xbw", loadsTwice, 2, false,
          "The model holds no results: those in the file were set aside, since the model differs "
          "from the input they were made from (above); analyse it again."},
+        {"results-twice.xbw", resultsTwice, 2, false,
+         "the module \"Xeb Results\" more than once: the model holds the last of them"},
         {"words.xbw", "This is a letter, not a model.\n", 2, false, ""},
         {"empty.json", "{}", 2, false, ""},
     };

@@ -208,8 +208,15 @@ TEST(JsonReadingRule, EveryMemberOfEveryRecordLeftOutOpensWholeAndIsNamed)
         {
             EXPECT_FALSE(result.state.resultsFailed) << all;
             // Results stay beside the input they were made from; a member named as left to its
-            // default sets them aside, and the last message says so.
-            EXPECT_EQ(result.state.inputDiffers, !result.messages.empty()) << all;
+            // default sets them aside where an analysis reads it (every module but the titles,
+            // the file history and the display units; of the titles, the program that wrote
+            // the file, whose version decides whether its results stand), and the last message
+            // says so.
+            const bool noAnalysisReads =
+                place.module == "FileHistory" || place.module == "Units" ||
+                (place.module == "Titles" && member != "ProgramName" && member != "ProgramVersion");
+            EXPECT_EQ(result.state.inputDiffers, !result.messages.empty() && !noAnalysisReads)
+                << all;
             EXPECT_EQ(back.m_vResults.empty(), result.state.inputDiffers) << all;
             if (result.state.inputDiffers)
                 EXPECT_EQ(
@@ -456,9 +463,11 @@ TEST(JsonReadingRule, ARefusalThatFollowsFromAValueReadByTheRuleNamesIt)
 
 // A script's edits to an analysed file the program wrote: records appended or removed, the
 // list of modules that no longer agrees with them, counts that are -1, missing or no count, a
-// member deleted, a value given as text, a member this version does not read. Each is named,
-// and the results are set aside (the model is not the input they were made from): the batch
-// tool analyses afresh and says so. Modules in another order change nothing.
+// member deleted, a value given as text. Each is named, and the results are set aside (the model
+// is not the input they were made from): the batch tool analyses afresh and says so. What no
+// analysis reads (titles, file history, display units) and what names nothing this version
+// reads (a member it does not know, a comment) is named and keeps the results. Modules in another
+// order change nothing.
 TEST(JsonReadingRule, RecordsAddedOrRemovedByAScriptAndWrongListsOpenWholeAndAreAnalysed)
 {
     using Edit = std::function<void(rapidjson::Value & modules, rapidjson::Document & doc)>;
@@ -534,10 +543,40 @@ TEST(JsonReadingRule, RecordsAddedOrRemovedByAScriptAndWrongListsOpenWholeAndAre
          [](rapidjson::Value& m, rapidjson::Document& doc)
          { m["SoilData"][0]["Kq"].SetString("heavy", doc.GetAllocator()); },
          "Kq: the text \"heavy\"", false},
+        // What no analysis reads, and what names nothing this version reads: named, and the
+        // results kept.
         {"a member this version does not read",
          [](rapidjson::Value& m, rapidjson::Document& doc)
          { m["SoilData"][0].AddMember("Colour", "grey", doc.GetAllocator()); },
-         "Colour: a member this version does not read", false},
+         "Colour: a member this version does not read", true},
+        {"a comment among the modules",
+         [](rapidjson::Value& m, rapidjson::Document& doc)
+         { m.AddMember("$comment", "checked 2026-12-01", doc.GetAllocator()); },
+         "\"$comment\"", true},
+        {"a comment in a record",
+         [](rapidjson::Value& m, rapidjson::Document& doc)
+         {
+             m["AppliedLoadsAndSoilDisplacements"][0].AddMember("$comment", "from the brief",
+                                                                doc.GetAllocator());
+         },
+         "$comment: a member this version does not read", true},
+        {"the titles without their notes",
+         [](rapidjson::Value& m, rapidjson::Document&) { m["Titles"][0].RemoveMember("Notes"); },
+         "Notes: missing", true},
+        {"the file history without a date",
+         [](rapidjson::Value& m, rapidjson::Document&)
+         { m["FileHistory"][0].RemoveMember("HistoryDate"); },
+         "HistoryDate: missing", true},
+        {"a rebar grade of the design code with another modulus",
+         [](rapidjson::Value& m, rapidjson::Document&) { m["RebarMaterial"][0]["MatE"] = 1.9e11; },
+         "is not taken (the code's", true},
+        {"the display units without the force unit",
+         [](rapidjson::Value& m, rapidjson::Document&)
+         {
+             rapidjson::Value& units = m["Units"][0];
+             units.RemoveMember(units.MemberBegin()->name);
+         },
+         "Warning reading data - Units", true},
         {"the modules in another order",
          [](rapidjson::Value& m, rapidjson::Document& doc)
          {

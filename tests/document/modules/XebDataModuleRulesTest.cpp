@@ -78,11 +78,26 @@ TEST(RebarMaterialModule, AGradeNamedAsTheCodesTakesTheCodesValuesAndTheFilesIsN
     // What an analysis takes: the code's grade, whatever the file's modulus.
     const double ei = model.GetSectionEI(1);
     ASSERT_EQ(ei, withCodeGrade.GetSectionEI(1));
-    for (bool json : {false, true})
+    // The text form also with the rebar materials before the general data, whose design code
+    // brings its grades into the model: the file's materials are kept all the same, and those
+    // named as the code's grades take the code's values.
+    const auto rebarFirst = [](std::string text)
     {
-        SCOPED_TRACE(json ? "JSON" : "text");
+        const auto rebar = text.find("MODULE 2046 ");
+        const auto rebarEnd = text.find("\nEND\n", rebar) + 5;
+        const std::string block = text.substr(rebar, rebarEnd - rebar);
+        text.erase(rebar, block.size());
+        text.insert(text.find("MODULE 206010 "), block);
+        return text;
+    };
+    for (const int form : {0, 1, 2})
+    {
+        const bool json = form == 1;
+        SCOPED_TRACE(form == 0 ? "text" : json ? "JSON" : "text, the rebar materials first");
         XebData back;
-        const XebFileResult read = ReadXebData(ModuleTest::WriteToText(model, json), json, back);
+        std::string text = ModuleTest::WriteToText(model, json);
+        if (form == 2) text = rebarFirst(text);
+        const XebFileResult read = ReadXebData(text, json, back);
         ASSERT_TRUE(read.ok);
         const std::string all = ModuleTest::Joined(read.messages);
         EXPECT_NE(all.find("Warning reading data - Rebar Material"), std::string::npos) << all;

@@ -229,7 +229,8 @@ TEST(JsonOrder, AModuleOfANewerProgramIsToldAndKeptInTheUnreadList)
     // A module this program does not know, named in the file's list of its modules (as a newer
     // program writes it), only held in the file, or in a file without the list (an older one,
     // another writer's), is told and kept in the list of what was not read (a save over the
-    // file asks first); one without records loses nothing. The model is read whole.
+    // file asks first); one without records loses nothing. The model is read whole, and its
+    // results stay: the module names nothing this version reads.
     const struct
     {
         const char* what;
@@ -269,14 +270,9 @@ TEST(JsonOrder, AModuleOfANewerProgramIsToldAndKeptInTheUnreadList)
         EXPECT_FALSE(result.state.moduleFailed);
         if (c.told)
         {
-            // Named, and the results set aside (made from what the file held).
-            ASSERT_EQ(result.messages.size(), 2u);
-            EXPECT_NE(result.messages[1].find("its results were set aside"), std::string::npos);
-            EXPECT_TRUE(back.m_vResults.empty() && back.m_vPushoverResults.empty() &&
-                        back.m_vApiSandCoeffs.empty());
-            back.m_vResults = model.m_vResults;
-            back.m_vPushoverResults = model.m_vPushoverResults;
-            back.m_vApiSandCoeffs = model.m_vApiSandCoeffs;
+            // Named; the results stay, since the module names nothing this version reads.
+            ASSERT_EQ(result.messages.size(), 1u);
+            EXPECT_FALSE(result.state.inputDiffers);
             EXPECT_EQ(result.messages[0].rfind("Warning reading data - the file holds modules "
                                                "that this version does not read",
                                                0),
