@@ -28,14 +28,10 @@ namespace Text
 {
 constexpr const char* CopyToWorking = "error (copying file to temporary folder) %d: %s";
 constexpr const char* CopyFromWorking = "error (copying file from temporary folder)  %d: %s";
-constexpr const char* SkippingTitles =
-    "Skipping Titles module - this might be written by a newer version of the program.";
 constexpr const char* CannotOpenFile = "This file cannot be opened.";
 constexpr const char* NewerVersion =
     "This file was written by version %s of Xeb which is later than this one.\nReading it may "
     "lead to unpredictable errors and any results will be removed.\n\nDo you want to continue?";
-constexpr const char* OlderVersion =
-    "This file was written by a previous version\nof Xeb and the data must be reanalysed.";
 constexpr const char* CannotOpen = "Cannot open file";
 constexpr const char* ErrorHeader = "Error writing header";
 constexpr const char* ErrorData = "Error writing data";
@@ -364,7 +360,7 @@ bool CXebDoc::OnOpenDocument(const std::string& path)
     bool ok = false;
     try
     {
-        ok = ReadModelFile(path, ext);
+        ok = ReadModelFile(path);
     }
     catch (const std::exception& e)
     {
@@ -397,85 +393,26 @@ void CXebDoc::TellOpenLockProblem(const std::string& path)
             MessageButtons::Ok, MessageIcon::Warning);
 }
 
-bool CXebDoc::ReadModelFile(const std::string& path, const std::string& ext)
+bool CXebDoc::ReadModelFile(const std::string& path)
 {
-    Vexal::FileIO::CDataFile file;
-    file.SetType(0);
-    file.SetMode(0);
-    file.SetVersion(3, false);
-    file.SetRealFilePath(path);
-    const std::string working = m_files.WorkingCopy().string();
-    const bool json = ext == "json";
-    if (json ? !(file.ParseJson(working) && file.OpenModuleContainer()) : !file.OpenRead(working))
+    // The one reader of every file: the working copy, read as the file it stands for.
+    ReadRules rules;
+    rules.program = m_ctx.program;
+    rules.runMode = m_ctx.runMode;
+    rules.automation = m_ctx.automation;
+    const XebFileResult read = ReadXebDataFile(m_files.WorkingCopy(), m_model, rules, path);
+    if (!read.opened)
     {
-        if (!file.LastError().empty()) Err() << path << ": " << file.LastError() << '\n';
+        if (!read.error.empty()) Err() << path << ": " << read.error << '\n';
         Message(Text::CannotOpenFile, MessageButtons::Ok, MessageIcon::Error);
         return false;
     }
-    file.SetLegacyCodepage(0);
-
+    if (!read.error.empty()) Err() << path << ": " << read.error << '\n';
     // Nothing is said while the model is read: while a message is up the desktop's panes show
-    // the model, and the model half read is not the file's (the general-data pane gives a
-    // model by level without pile levels its toe, which the levels read after it would
-    // follow). What there is to say is said, and a newer version's file asked about, once the
-    // modules are read.
-    std::vector<std::string> said;
-    auto sayWhatWasRead = [this, &said]
+    // the model, and the model half read is not the file's. A newer version's file is asked
+    // about first (the desktop, which removes its results): No opens nothing.
+    if (read.versionCompare < 0 && !m_ctx.automation && m_ctx.runMode < Xeb::RunBatchTest)
     {
-        for (const std::string& text : said)
-            Message(text);
-        said.clear();
-    };
-    bool headerRead = false;
-    bool headerFailed = false; // the titles module is there but could not be read
-    try
-    {
-        headerRead = ReadVexalHeader(file, m_model);
-    }
-    catch (const std::exception& e)
-    {
-        Err() << path << ": " << e.what() << '\n';
-        headerFailed = true;
-    }
-    if (!headerRead)
-    {
-        // A file in which no module ends at all holds no model.
-        bool skipped = false;
-        try
-        {
-            skipped = json || file.ReadToEnd(2);
-            file.ResetScope();
-        }
-        catch (const std::exception& e)
-        {
-            Err() << path << ": " << e.what() << '\n';
-        }
-        if (!skipped)
-        {
-            Message(Text::CannotOpenFile, MessageButtons::Ok, MessageIcon::Error);
-            return false;
-        }
-        said.emplace_back(Text::SkippingTitles);
-    }
-
-    const int cmp = m_model.ProgTitles().CompareVersion(m_ctx.program);
-    const bool newer = cmp < 0;
-    const bool older = cmp > 0;
-    ModuleReadState state;
-    bool complete = false;
-    try
-    {
-        complete = ReadDataFileBody(file, m_model, state,
-                                    [&said](const std::string& text) { said.push_back(text); });
-    }
-    catch (...)
-    {
-        sayWhatWasRead();
-        throw;
-    }
-    if (newer && !m_ctx.automation)
-    {
-        // Asked before anything read is said: No opens nothing.
         const std::string question =
             WithText(Text::NewerVersion, m_model.ProgTitles().ProgramVersion());
         if (Message(question, MessageButtons::YesNo, MessageIcon::Error, MessageAnswer::Yes) ==
@@ -483,34 +420,21 @@ bool CXebDoc::ReadModelFile(const std::string& path, const std::string& ext)
             return false;
     }
     m_host.LogUsageEvent("file::open");
-    sayWhatWasRead();
+    for (const std::string& text : read.messages)
+        Message(text);
+    const ModuleReadState& state = read.state;
     m_bPartialFactorsAbsent = !state.partialFactorsRead;
-    m_model.SectionsEdited();
-    if (complete || json) CompleteSectionReinforcement();
     // A model read only in part must not be saved over the file it came from
     // without the user choosing so: its first save goes through Save As.
     // Titles that could not be read were skipped: saved over the file, they would be lost.
-    m_bReadInPart = !complete || state.moduleFailed || headerFailed;
+    m_bReadInPart = !read.ok || state.moduleFailed;
     m_bSavedToFile = !m_bReadInPart;
     m_vModulesNotRead.clear();
-    if (headerFailed) m_vModulesNotRead.push_back("Titles");
+    if (read.headerFailed) m_vModulesNotRead.push_back("Titles");
     m_vModulesNotRead.insert(m_vModulesNotRead.end(), state.unreadModules.begin(),
                              state.unreadModules.end());
     m_vUnreadContent = state.unread;
-    m_bResultsDropped = state.resultsFailed;
-    m_bResultsSetAside = state.resultsSetAside;
-    // Results that were not read whole, those of a model read in part and those beside input
-    // that the open named as differing from what made them were set aside by the reader
-    // (ReadDataFileBody): none of them is shown as sound.
-
-    const bool belowBatch = m_ctx.runMode < Xeb::RunBatchTest;
-    if (older && !m_ctx.automation && m_ctx.runMode != Xeb::RunBatchTest)
-    {
-        Message(Text::OlderVersion);
-        if (belowBatch) DeleteResults();
-    }
-    else if ((newer || older) && belowBatch)
-        DeleteResults();
+    m_eResultsFate = read.fate;
 
     UpgradeAfterOpen();
     m_sPathName = path;

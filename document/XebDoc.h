@@ -9,6 +9,7 @@
 #include "document/DocumentFiles.h"
 #include "document/DocumentHost.h"
 #include "document/Preferences.h"
+#include "document/modules/XebDataFile.h"
 #include "engine/ModelAnalysis.h"
 #include "model/XebData.h"
 #include "platform/undo/UndoRedoManager.h"
@@ -140,13 +141,15 @@ public:
     // A save over that file drops them, so it asks first (automation: refused). Empty after a
     // save of the model to its file.
     const std::vector<std::string>& UnreadContent() const { return m_vUnreadContent; }
-    // The results stored in the file opened were not whole (a value or record cut, a count
-    // that disagrees, a completed increment that is not finite) and were dropped as it
-    // opened: the model holds none of them.
-    bool ResultsDropped() const { return m_bResultsDropped; }
-    // The file's results were whole but were set aside as it opened: the model was read only
-    // in part, or its open named a difference from the input they were made from.
-    bool ResultsSetAside() const { return m_bResultsSetAside; }
+    // What became of the results stored in the file opened (the reader decides it): kept,
+    // none, dropped (not whole, or not of this model: a value or record cut, a count that
+    // disagrees, a completed increment that is not finite or not of the model's loads), set
+    // aside (the model was read only in part, or its open named a difference from the input
+    // they were made from), or deleted (a file of another version; an older file whose pile is
+    // made again from its levels). A save or a new analysis leaves it as it was.
+    Vexal::Data::ResultsFate StoredResultsFate() const { return m_eResultsFate; }
+    bool ResultsDropped() const { return m_eResultsFate == Vexal::Data::ResultsFate::Dropped; }
+    bool ResultsSetAside() const { return m_eResultsFate == Vexal::Data::ResultsFate::SetAside; }
     // Save As onto path (the dialog is the desktop's): saves, then titles the
     // document after path and sends hint 0.
     bool OnFileSaveAs(const std::string& path);
@@ -262,7 +265,7 @@ public:
     static constexpr int kResultsSwitch = 10;
 
 private:
-    bool ReadModelFile(const std::string& path, const std::string& ext);
+    bool ReadModelFile(const std::string& path);
     // Says when path could not be marked as open (another window would not hear of this).
     void TellOpenLockProblem(const std::string& path);
     void FinishOpen(const std::string& path, const std::string& ext);
@@ -284,10 +287,10 @@ private:
     std::string m_sPathName;
     std::string m_sTitle;
     bool m_bModified = false;
-    bool m_bSavedToFile = false;     // the file at m_sPathName holds the whole model
-    bool m_bReadInPart = false;      // the file opened was read only in part
-    bool m_bResultsDropped = false;  // the file's results were not whole and were dropped
-    bool m_bResultsSetAside = false; // they were whole, but not of the model as read: set aside
+    bool m_bSavedToFile = false; // the file at m_sPathName holds the whole model
+    bool m_bReadInPart = false;  // the file opened was read only in part
+    // what became of the file's results as it opened
+    Vexal::Data::ResultsFate m_eResultsFate = Vexal::Data::ResultsFate::None;
     std::vector<std::string> m_vUnreadContent; // what the file opened holds that was not read
     bool m_bStatusNote = false;                // a note of this document stands in the status bar
     // What the model lacks of the file it was read in part from (UnreadModules).

@@ -4,6 +4,7 @@
 #include "document/DocNotifier.h"
 #include "document/UndoableEdits.h"
 #include "document/XebDoc.h"
+#include "document/modules/XebDataFile.h"
 #include "engine/AnalysisRun.h"
 #include "engine/nodegen/NodeGenerator.h"
 #include "model/sections/XebReinfGen.h"
@@ -17,23 +18,6 @@
 
 using namespace Vexal;
 using namespace Vexal::Data;
-
-namespace
-{
-
-// The major number of a version text ("19.3.0" gives 19); 0 when there is none.
-int MajorVersion(const std::string& version)
-{
-    int major = 0;
-    for (char c : version)
-    {
-        if (c < '0' || c > '9' || major > 100000) break;
-        major = major * 10 + (c - '0');
-    }
-    return major;
-}
-
-} // namespace
 
 // ---- undo and redo
 // -------------------------------------------------------------------------------
@@ -328,14 +312,11 @@ void CXebDoc::UpgradeAfterOpen()
     XebData& m = m_model;
     const bool byLevel = m.m_General.GetPileInput() == PileInput::ByLevel;
 
-    // Files before version 20 kept the pile's width and stiffness with the levels.
-    if (MajorVersion(m.ProgTitles().ProgramVersion()) < 20)
+    // Files before version 20 kept the pile's width and stiffness with the levels: the nodes
+    // are made again from the levels (the open dropped the results of such a file:
+    // OlderFileMadeAgainFromLevels is the one rule of both).
+    if (OlderFileMadeAgainFromLevels(m, m_ctx.runMode == Xeb::RunBatchTest))
     {
-        if (!m.m_vRestraints.empty() && byLevel && m_ctx.runMode != Xeb::RunBatchTest)
-        {
-            DeleteResults();
-            RegenerateNodes();
-        }
         if (byLevel && !m.m_vPileLevels.empty())
         {
             std::vector<RuzXebPile>& levels = m.m_vPileLevels;
@@ -348,9 +329,8 @@ void CXebDoc::UpgradeAfterOpen()
                     levels[last].SetSection(levels[i].GetSection());
                     break;
                 }
-            DeleteResults();
-            RegenerateNodes();
         }
+        RegenerateNodes();
     }
 
     // The level range of the model sketch.
@@ -462,64 +442,11 @@ void CXebDoc::ConvertNodesToLevels()
 
 void CXebDoc::CompleteSectionReinforcement()
 {
-    XebData& m = m_model;
-    Util::CRebarHelper rebars;
-    m.FillRebarGrades(rebars);
-    const Design::CConcCode code = m.GetConcCode();
     const bool quiet = m_ctx.automation || m_ctx.runMode == Xeb::RunBatchTest;
-    for (std::size_t index = 0; index < m.m_vSections.size(); ++index)
-    {
-        RuzPileSect& section = m.m_vSections[index];
-        if (section.MemberType() == MemberExplicit || section.NumComponents() == 0) continue;
-        CSecComp& comp = section.Component(0);
-        if (!comp.ConcreteExist()) continue;
-        // Older files kept the bars of a circular section as bar groups only: each group
-        // becomes a bar input of the outer layer, and the cover follows from its radius.
-        if (section.m_vBarInputs.empty() && comp.Shape() == CSecGeom::ShapeCircSolid)
-        {
-            const double width = m.GetSectionWidth(section);
-            std::vector<CBarGroup> groups = comp.GeneralRebar().Groups();
-            const auto& more = comp.TemplateRebar().Groups();
-            groups.insert(groups.end(), more.begin(), more.end());
-            for (const CBarGroup& group : groups)
-            {
-                const CPoint2 centre = group.BundleCentre(0);
-                const double r = std::hypot(centre.x, centre.y);
-                const double e = BarEquiv(group.Bar(), group.NumInBundle());
-                const double c = width * 0.5 - (e * 0.5 + r);
-                const double rounded = c >= 0 ? std::floor(c / 0.005 + 0.5) * 0.005
-                                              : std::ceil(c / 0.005 - 0.5) * 0.005;
-                comp.SetCover(CCover(rounded));
-                if (auto input = CBarInput::Parse(group.RebarDescription()))
-                {
-                    input->SetName("Outer");
-                    section.m_vBarInputs.push_back(*input);
-                }
-                else if (!quiet)
-                    Message("Please re-define reinforcement - reinforcement for non-circular "
-                            "sections is not imported from Xeb 19.3 files");
-            }
-        }
-        // Bars laid out by a column template are made again from the layout.
-        const CBarLayout& layout = comp.BarLayout();
-        const bool rectColumn = comp.Shape() == CSecGeom::ShapeRectSolid &&
-                                (layout.Type() == CBarLayout::TypeColumn ||
-                                 layout.Type() == CBarLayout::TypeColumnAlt) &&
-                                layout.RectCol().NumBar() > 0;
-        const bool circularOuter =
-            comp.Shape() == CSecGeom::ShapeCircSolid && layout.CircCol().Outer().numBars > 0;
-        if (!rectColumn && !circularOuter) continue;
-        const Util::CRebarGrade* link = rebars.Find(comp.Link().Mat());
-        Rebar::CXebReinfGen generator(code, 0);
-        generator.SetDesignCode(code);
-        generator.SetFy(link ? link->fy : 0.0);
-        generator.SetRebarMaterials(m.m_vRebarMaterials);
-        // The section's own bar inputs, so that its general groups are made again too
-        // and not lost.
-        generator.setBarInput(section.m_vBarInputs);
-        generator.GenSec(section);
-    }
-    m.SectionsEdited();
+    Vexal::Data::CompleteSectionReinforcement(
+        m_model,
+        quiet ? Vexal::Data::ModuleMessageSink()
+              : Vexal::Data::ModuleMessageSink([this](const std::string& text) { Message(text); }));
 }
 
 // ---- analysis

@@ -134,16 +134,35 @@ int PrintResultSummary(const std::string& path, std::string& out)
         doc.OnCloseDocument();
         return 2;
     }
-    if (doc.ResultsDropped() || doc.ResultsSetAside())
+    // What became of the file's results as it opened, when they are gone: none of them is
+    // shown, and there are none.
+    using Vexal::Data::ResultsFate;
+    std::string gone;
+    switch (doc.StoredResultsFate())
     {
-        // The file's results were not whole, or made from input other than the model as
-        // read (above): none of them is shown, and there are none.
+    case ResultsFate::Dropped:
+        gone = "were not whole and were dropped (above)";
+        break;
+    case ResultsFate::SetAside:
+        gone = "were set aside, since the model differs from the input they were made from "
+               "(above)";
+        break;
+    case ResultsFate::OtherVersion:
+        gone = "were deleted, since the file was written by version " +
+               doc.m_model.ProgTitles().ProgramVersion() + " of Xeb, not this one";
+        break;
+    case ResultsFate::MadeAgain:
+        gone = "were deleted, since the file was written by version " +
+               doc.m_model.ProgTitles().ProgramVersion() +
+               " of Xeb, whose pile is made again from its levels as it opens";
+        break;
+    default:
+        break;
+    }
+    if (!gone.empty())
+    {
         out = path + "\n" + host.said.str() + "The model holds no results: those in the file " +
-              (doc.ResultsDropped()
-                   ? "were not whole and were dropped"
-                   : "were set aside, since the model differs from the input they were made "
-                     "from") +
-              " (above); analyse it again.\n";
+              gone + "; analyse it again.\n";
         doc.OnCloseDocument();
         return 2;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "document/modules/XebDataHelpers.h"
 #include "document/modules/XebDataModules.h"
 #include "model/RecordHelpers.h"
+#include "model/sections/XebReinfGen.h"
 
 namespace Vexal::Data
 {
@@ -162,6 +164,27 @@ void ForgetModule(XebData& model, int key)
         break;
     }
 }
+
+// The major number of a version text ("19.3.0" gives 19); 0 when there is none.
+int MajorVersion(const std::string& version)
+{
+    int major = 0;
+    for (char c : version)
+    {
+        if (c < '0' || c > '9' || major > 100000) break;
+        major = major * 10 + (c - '0');
+    }
+    return major;
+}
+
+// Texts of the open.
+constexpr const char* kSkippingTitles =
+    "Skipping Titles module - this might be written by a newer version of the program.";
+constexpr const char* kOlderVersion =
+    "This file was written by a previous version\nof Xeb and the data must be reanalysed.";
+constexpr const char* kNewerVersionRead =
+    "This file was written by version %s of Xeb which is later than this one.\nReading it may "
+    "lead to unpredictable errors.";
 
 void Report(const ModuleMessageSink& sink, const std::string& text)
 {
@@ -404,66 +427,6 @@ void CheckSkippedText(FileIO::CDataFile& file, ModuleReadState& state,
                  "that this version does not read (a hand edit?); they are not read, and a save "
                  "over the file drops them:" +
                      what);
-}
-
-// Results of a model whose input was not read whole belong to a model this one is not: they
-// are set aside (an analysis of what was read makes its own). True when there were any.
-bool SetAsideResultsOfPartModel(XebData& model)
-{
-    const bool any = model.HasResults();
-    model.ClearResults();
-    return any;
-}
-
-constexpr const char* kResultsSetAside =
-    "Its results, made by an analysis of the whole model, were set aside: analyse it again.";
-
-constexpr const char* kResultsOfOtherInput =
-    "Warning reading data - the model differs from the input its results were made from "
-    "(above): its results were set aside: analyse it again.";
-
-// What becomes of the file's results, told once when every module is read: results that were
-// not read whole are no results (all of them go, an analysis makes them again); those of a
-// model read in part, or read with a difference from what the program wrote beside them
-// (inputDiffers), are set aside. Where a text file's reading stopped (state.stopped), the
-// results' fate joins that message: one message.
-void DropResults(XebData& model, ModuleReadState& state, bool complete,
-                 const ModuleMessageSink& sink)
-{
-    const std::string& stopped = state.stopped;
-    std::string why;
-    for (const std::string& p : state.resultsProblems)
-        why += (why.empty() ? "" : "; ") + p;
-    const std::string notWhole =
-        "the results in the file are not whole, and the model holds no results: analyse it "
-        "again.";
-    if (!state.resultsFailed && complete && !state.inputDiffers) return;
-    const bool any = SetAsideResultsOfPartModel(model);
-    state.resultsSetAside = any && !state.resultsFailed;
-    if (!stopped.empty())
-    {
-        std::string text = stopped;
-        if (state.resultsFailed)
-        {
-            std::string sentence = notWhole;
-            sentence[0] = 'T';
-            text += " " + sentence + " " + why;
-        }
-        else if (any)
-            text += std::string(" ") + kResultsSetAside;
-        Report(sink, text);
-        return;
-    }
-    if (state.resultsFailed)
-        Report(sink, "Warning reading data - " + notWhole +
-                         (complete ? " The model itself was read whole. "
-                                   : " The model itself was read only in part. ") +
-                         why);
-    else if (any && !complete)
-        Report(sink, std::string("Warning reading data - the model was read only in part. ") +
-                         kResultsSetAside);
-    else if (any && state.inputDiffers)
-        Report(sink, kResultsOfOtherInput);
 }
 
 } // namespace
@@ -727,6 +690,65 @@ int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, i
 
 } // namespace
 
+ResultsFate DecideStoredResults(XebData& model, ModuleReadState& state, bool complete,
+                                bool headerFailed, int versionCompare, const ReadRules& rules,
+                                const ModuleMessageSink& sink)
+{
+    constexpr const char* kSetAsidePart =
+        "Its results, made by an analysis of the whole model, were set aside: analyse it again.";
+    const std::string notWhole =
+        "the results in the file are not whole, and the model holds no results: analyse it "
+        "again.";
+    const bool readWhole = complete && !headerFailed;
+    const bool any = model.HasResults();
+    // Results of a model read whole are checked against it; those of a model read in part
+    // belong to the whole model, whatever they hold.
+    if (any && readWhole) CheckStoredResults(model, state);
+    std::string why;
+    for (const std::string& p : state.resultsProblems)
+        why += (why.empty() ? "" : "; ") + p;
+
+    ResultsFate fate = any ? ResultsFate::Kept : ResultsFate::None;
+    if (state.resultsFailed)
+        fate = ResultsFate::Dropped;
+    else if (any && (!readWhole || state.inputDiffers))
+        fate = ResultsFate::SetAside;
+    else if (any && versionCompare != 0 && rules.runMode < 3)
+        fate = ResultsFate::OtherVersion;
+    else if (any && versionCompare > 0 && OlderFileMadeAgainFromLevels(model, rules.runMode == 3))
+        fate = ResultsFate::MadeAgain;
+    if (fate != ResultsFate::Kept) model.ClearResults();
+    state.resultsSetAside = fate == ResultsFate::SetAside;
+
+    // Told once: with where a text file stopped, in its message.
+    if (!state.stopped.empty())
+    {
+        std::string text = state.stopped;
+        if (fate == ResultsFate::Dropped)
+        {
+            std::string sentence = notWhole;
+            sentence[0] = 'T';
+            text += " " + sentence + " " + why;
+        }
+        else if (fate == ResultsFate::SetAside)
+            text += std::string(" ") + kSetAsidePart;
+        Report(sink, text);
+        return fate;
+    }
+    if (fate == ResultsFate::Dropped)
+        Report(sink, "Warning reading data - " + notWhole +
+                         (readWhole ? " The model itself was read whole. "
+                                    : " The model itself was read only in part. ") +
+                         why);
+    else if (fate == ResultsFate::SetAside && !readWhole)
+        Report(sink, std::string("Warning reading data - the model was read only in part. ") +
+                         kSetAsidePart);
+    else if (fate == ResultsFate::SetAside)
+        Report(sink, "Warning reading data - the model differs from the input its results were "
+                     "made from (above): its results were set aside: analyse it again.");
+    return fate;
+}
+
 int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, int version,
                    ModuleReadState& state, const ModuleMessageSink& sink)
 {
@@ -824,12 +846,7 @@ bool ReadBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
             ReportReadNotes(file, nullptr, KeyInfo(kKeyRebarMaterial).m_sDescription,
                             kKeyRebarMaterial, state, sink);
         }
-        if (complete)
-        {
-            CheckSkippedText(file, state, sink);
-            CheckStoredResults(model, state);
-        }
-        DropResults(model, state, complete, sink);
+        if (complete) CheckSkippedText(file, state, sink);
         return complete;
     }
 
@@ -870,8 +887,6 @@ bool ReadBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
     }
     CheckUnknownModules(modules, state, sink);
     CheckModuleRecords(file, modules, helpers, state, sink);
-    if (complete) CheckStoredResults(model, state);
-    DropResults(model, state, complete, sink);
     return complete;
 }
 
@@ -883,6 +898,73 @@ bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& 
     const bool complete = ReadBody(file, model, state, sink);
     model.m_vReadByRule = state.readByRule;
     return complete;
+}
+
+bool OlderFileMadeAgainFromLevels(const XebData& model, bool batchTest)
+{
+    if (MajorVersion(model.ProgTitles().ProgramVersion()) >= 20) return false;
+    if (model.m_General.GetPileInput() != PileInput::ByLevel) return false;
+    return !model.m_vPileLevels.empty() || (!model.m_vRestraints.empty() && !batchTest);
+}
+
+void CompleteSectionReinforcement(XebData& m, const ModuleMessageSink& sink)
+{
+    Util::CRebarHelper rebars;
+    m.FillRebarGrades(rebars);
+    const Design::CConcCode code = m.GetConcCode();
+    for (std::size_t index = 0; index < m.m_vSections.size(); ++index)
+    {
+        RuzPileSect& section = m.m_vSections[index];
+        if (section.MemberType() == MemberExplicit || section.NumComponents() == 0) continue;
+        CSecComp& comp = section.Component(0);
+        if (!comp.ConcreteExist()) continue;
+        // Older files kept the bars of a circular section as bar groups only: each group
+        // becomes a bar input of the outer layer, and the cover follows from its radius.
+        if (section.m_vBarInputs.empty() && comp.Shape() == CSecGeom::ShapeCircSolid)
+        {
+            const double width = m.GetSectionWidth(section);
+            std::vector<CBarGroup> groups = comp.GeneralRebar().Groups();
+            const auto& more = comp.TemplateRebar().Groups();
+            groups.insert(groups.end(), more.begin(), more.end());
+            for (const CBarGroup& group : groups)
+            {
+                const CPoint2 centre = group.BundleCentre(0);
+                const double r = std::hypot(centre.x, centre.y);
+                const double e = BarEquiv(group.Bar(), group.NumInBundle());
+                const double c = width * 0.5 - (e * 0.5 + r);
+                const double rounded = c >= 0 ? std::floor(c / 0.005 + 0.5) * 0.005
+                                              : std::ceil(c / 0.005 - 0.5) * 0.005;
+                comp.SetCover(CCover(rounded));
+                if (auto input = CBarInput::Parse(group.RebarDescription()))
+                {
+                    input->SetName("Outer");
+                    section.m_vBarInputs.push_back(*input);
+                }
+                else
+                    Report(sink, "Please re-define reinforcement - reinforcement for "
+                                 "non-circular sections is not imported from Xeb 19.3 files");
+            }
+        }
+        // Bars laid out by a column template are made again from the layout.
+        const CBarLayout& layout = comp.BarLayout();
+        const bool rectColumn = comp.Shape() == CSecGeom::ShapeRectSolid &&
+                                (layout.Type() == CBarLayout::TypeColumn ||
+                                 layout.Type() == CBarLayout::TypeColumnAlt) &&
+                                layout.RectCol().NumBar() > 0;
+        const bool circularOuter =
+            comp.Shape() == CSecGeom::ShapeCircSolid && layout.CircCol().Outer().numBars > 0;
+        if (!rectColumn && !circularOuter) continue;
+        const Util::CRebarGrade* link = rebars.Find(comp.Link().Mat());
+        Rebar::CXebReinfGen generator(code, 0);
+        generator.SetDesignCode(code);
+        generator.SetFy(link ? link->fy : 0.0);
+        generator.SetRebarMaterials(m.m_vRebarMaterials);
+        // The section's own bar inputs, so that its general groups are made again too
+        // and not lost.
+        generator.setBarInput(section.m_vBarInputs);
+        generator.GenSec(section);
+    }
+    m.SectionsEdited();
 }
 
 bool IsJsonPath(const std::filesystem::path& path)
@@ -915,30 +997,83 @@ bool WriteAllModules(FileIO::CDataFile& file, XebData& model, const ModuleMessag
     return WriteModules(file, model, sink) != 0;
 }
 
-// Titles module and every module from a reader whose input is loaded.
-void ReadAll(FileIO::CDataFile& file, XebData& model, XebFileResult& result,
+std::string WithVersion(const char* pattern, const std::string& version)
+{
+    std::string s = pattern;
+    if (auto p = s.find("%s"); p != std::string::npos) s.replace(p, 2, version);
+    return s;
+}
+
+// The titles module, every module, the sections completed and the results decided, from a
+// reader whose input is loaded: the whole-file read of the program.
+void ReadAll(FileIO::CDataFile& file, XebData& model, XebFileResult& result, const ReadRules& rules,
              const ModuleMessageSink& sink)
 {
+    file.SetLegacyCodepage(0);
+    if (file.IsJson() && !file.OpenModuleContainer())
+    {
+        result.error = "no module object (the file is no data file of this program)";
+        sink("Error reading data - the file holds no model");
+        return;
+    }
+    bool headerRead = false;
     try
     {
-        file.SetLegacyCodepage(0);
-        if (file.IsJson() && !file.OpenModuleContainer())
+        headerRead = ReadVexalHeader(file, model);
+    }
+    catch (const std::exception& e)
+    {
+        result.error = e.what();
+        result.headerFailed = true; // the titles are there, but cannot be read
+    }
+    if (!headerRead)
+    {
+        // A text file in which no module ends at all holds no model.
+        bool skipped = false;
+        try
+        {
+            skipped = file.IsJson() || file.ReadToEnd(2);
+            file.ResetScope();
+        }
+        catch (const std::exception& e)
+        {
+            result.error += std::string(result.error.empty() ? "" : "; ") + e.what();
+        }
+        if (!skipped)
         {
             sink("Error reading data - the file holds no model");
             return;
         }
-        if (!ReadVexalHeader(file, model) && !file.IsJson())
-        {
-            sink("Error reading data - the file holds no model");
-            return;
-        }
-        result.ok = ReadDataFileBody(file, model, result.state, sink);
+        sink(kSkippingTitles);
+    }
+    result.opened = true;
+    result.versionCompare = model.ProgTitles().CompareVersion(rules.program);
+    bool complete = false;
+    try
+    {
+        complete = ReadDataFileBody(file, model, result.state, sink);
     }
     catch (const std::exception& e)
     {
         sink(std::string("Error reading data - ") + e.what());
-        result.ok = false;
+        result.state.moduleFailed = true;
+        complete = false;
     }
+    // Without its titles the file does not say which program wrote its results.
+    if (!headerRead && !result.headerFailed) result.state.inputDiffers = true;
+    result.fate = DecideStoredResults(model, result.state, complete, result.headerFailed,
+                                      result.versionCompare, rules, sink);
+    result.ok = complete && !result.headerFailed;
+    if (result.versionCompare > 0 && !rules.automation && rules.runMode != 3)
+        sink(kOlderVersion);
+    else if (result.versionCompare < 0 && !rules.automation && rules.runMode >= 3)
+        // Unattended, nobody is asked whether to go on, and the results stay as the file gives
+        // them: said without the question the desktop asks.
+        sink(WithVersion(kNewerVersionRead, model.ProgTitles().ProgramVersion()));
+    model.SectionsEdited();
+    // A text file read in part stops before its sections are whole.
+    const bool quiet = rules.automation || rules.runMode == 3;
+    if (complete || file.IsJson()) CompleteSectionReinforcement(model, quiet ? nullptr : sink);
 }
 
 void SetUpReader(FileIO::CDataFile& file, const std::string& realPath)
@@ -994,24 +1129,26 @@ XebFileResult WriteXebData(std::ostream& out, XebData& model, bool json)
     return result;
 }
 
-XebFileResult ReadXebDataFile(const std::filesystem::path& path, XebData& model)
+XebFileResult ReadXebDataFile(const std::filesystem::path& path, XebData& model,
+                              const ReadRules& rules, const std::string& realPath)
 {
     XebFileResult result;
     auto sink = [&result](const std::string& text) { result.messages.push_back(text); };
     FileIO::CDataFile file;
-    SetUpReader(file, path.string());
+    SetUpReader(file, realPath.empty() ? path.string() : realPath);
     const bool loaded =
         IsJsonPath(path) ? file.ParseJson(path.string()) : file.OpenRead(path.string());
     if (!loaded)
     {
+        result.error = file.LastError();
         sink("Error reading data - " + file.LastError());
         return result;
     }
-    ReadAll(file, model, result, sink);
+    ReadAll(file, model, result, rules, sink);
     return result;
 }
 
-XebFileResult ReadXebData(std::string text, bool json, XebData& model)
+XebFileResult ReadXebData(std::string text, bool json, XebData& model, const ReadRules& rules)
 {
     XebFileResult result;
     auto sink = [&result](const std::string& message) { result.messages.push_back(message); };
@@ -1021,13 +1158,14 @@ XebFileResult ReadXebData(std::string text, bool json, XebData& model)
     {
         if (!file.ParseJsonText(text))
         {
+            result.error = file.LastError();
             sink("Error reading data - " + file.LastError());
             return result;
         }
     }
     else
         file.SetText(std::move(text));
-    ReadAll(file, model, result, sink);
+    ReadAll(file, model, result, rules, sink);
     return result;
 }
 

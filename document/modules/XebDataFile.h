@@ -59,6 +59,28 @@ struct ModuleReadState
     bool rebarRead = false;
 };
 
+// What became of the results a file holds as it was read (DecideStoredResults).
+enum class ResultsFate
+{
+    None,         // the file holds no results
+    Kept,         // they stand beside the model they were made from
+    Dropped,      // not whole, or not of this model: they are no results
+    SetAside,     // whole, but the model was read in part or differs from their input
+    OtherVersion, // deleted: the file was written by another version (the desktop's rule)
+    MadeAgain,    // deleted: an older file's pile is made again from its levels
+};
+
+// How the program reading a file treats it: the program that reads (a file of another version
+// of it), and how it runs (1 the desktop, 3 the batch test, 4 automation and every program
+// without a window; automation: started as the automation server). The defaults read a file as
+// it is, as automation does, and tell nothing that only the desktop tells.
+struct ReadRules
+{
+    CProgTitles program;
+    int runMode = 4;
+    bool automation = true;
+};
+
 // Whether an analysis reads what the module of this key holds (every module but the titles,
 // the file history, the display units, the schema and the version): a difference between the
 // file and the model in such a module sets the stored results aside.
@@ -93,22 +115,54 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
                    ModuleReadState& state, const ModuleMessageSink& sink);
 
 // Reads every module after the titles module. Text: stops at the first module of input that
-// fails and returns false (the modules read so far stay in the model; the message names every
-// module not read). JSON: reads the modules in the order of the helper list, each looked up by
-// its member name, goes on past a failed module and returns false when any failed. Either way
-// false means the model was read only in part. A module of results that fails (or that the
-// JSON schema's list does not count right) drops every result of the model, says why in one
-// message, and the rest is read on: the model stays whole.
+// fails and returns false (the modules read so far stay in the model; the state's `stopped`
+// names every module not read). JSON: reads the modules in the order of the helper list, each
+// looked up by its member name, goes on past a failed module and returns false when any failed.
+// Either way false means the model was read only in part. A module of results that fails (or
+// that the JSON schema's list does not count right) is noted in the state (resultsFailed) and
+// the rest is read on: the model stays whole. What becomes of the results is decided after
+// (DecideStoredResults).
 bool ReadDataFileBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
                       const ModuleMessageSink& sink);
+
+// The one place that decides what becomes of the results a file holds, once its modules are
+// read, and tells it in one message (with where a text file's reading stopped): results not
+// whole, or not of this model (CheckStoredResults), are dropped; those of a model read only in
+// part (titles that could not be read included), or that differs from the input they were made
+// from in what an analysis reads (the state's inputDiffers: what the reading named), are set
+// aside; those of a file of another version are deleted where the rules say so (the desktop),
+// and those of an older file whose pile is made again from its levels go. Otherwise they are
+// kept. The model holds only kept results afterwards.
+ResultsFate DecideStoredResults(XebData& model, ModuleReadState& state, bool complete,
+                                bool headerFailed, int versionCompare, const ReadRules& rules,
+                                const ModuleMessageSink& sink);
 
 // The result of a whole-file read or write.
 struct XebFileResult
 {
-    bool ok = false;                   // written completely / read completely
-    std::vector<std::string> messages; // the messages of the framing, in order
-    ModuleReadState state;             // reading only
+    bool ok = false;           // written completely / read completely (titles and every module)
+    bool opened = false;       // reading: the file holds a model (read whole or in part)
+    bool headerFailed = false; // reading: the titles module is there but could not be read
+    // reading: the file's program version against the reader's (CProgTitles::CompareVersion:
+    // below 0 the file is newer, above 0 older)
+    int versionCompare = 0;
+    ResultsFate fate = ResultsFate::None; // reading
+    std::string error;                    // reading: why the file holds no model, for a log
+    std::vector<std::string> messages;    // the messages of the framing, in order
+    ModuleReadState state;                // reading only
 };
+
+// True for a file of a version before 20 whose pile is entered by level: its pile levels then
+// held the width and stiffness, and its node list is made again after it opens (the document's
+// upgrade), so its results go (in the batch test, only those of a pile with levels). The one
+// rule of both.
+bool OlderFileMadeAgainFromLevels(const XebData& model, bool batchTest);
+
+// Completes the sections after reading: a circular concrete section of an older file kept its
+// bars as groups only, which become bar inputs of its outer layer (with the cover they give);
+// the bars of column templates are made again from their layout. Messages go to sink (none:
+// not told).
+void CompleteSectionReinforcement(XebData& model, const ModuleMessageSink& sink);
 
 // A writer of the text form or of the JSON form, set up for a model file (mode 1,
 // generation 3); `realPath` is the path the file stands for.
@@ -121,13 +175,19 @@ bool IsJsonPath(const std::filesystem::path& path);
 // chooses. On failure `ok` is false and the messages say why.
 XebFileResult WriteXebDataFile(const std::filesystem::path& path, XebData& model);
 
-// Reads a whole file into `model` (which should be freshly constructed). `ok` is true when the
-// titles module and every module were read; a text file that stopped at a failed module leaves
-// the modules read before it in the model and gives `ok` false.
-XebFileResult ReadXebDataFile(const std::filesystem::path& path, XebData& model);
+// Reads a whole file into `model` (which should be freshly constructed), as the program opens
+// every file: the titles (a titles module that cannot be read is skipped, and the model is then
+// read in part), every module, the sections completed, and the fate of the stored results
+// decided by the rules. `opened` is false when the file holds no model (not a data file of
+// this program, no module at all); `ok` is true when the titles module and every module were
+// read; a text file that stopped at a failed module leaves the modules read before it in the
+// model and gives `ok` false. `realPath` is the path the file stands for (the file opened, of
+// which `path` is a working copy); empty: `path`.
+XebFileResult ReadXebDataFile(const std::filesystem::path& path, XebData& model,
+                              const ReadRules& rules = {}, const std::string& realPath = {});
 
 // The same two in memory: the whole file written to a stream, and read from its text.
 XebFileResult WriteXebData(std::ostream& out, XebData& model, bool json);
-XebFileResult ReadXebData(std::string text, bool json, XebData& model);
+XebFileResult ReadXebData(std::string text, bool json, XebData& model, const ReadRules& rules = {});
 
 } // namespace Vexal::Data

@@ -332,6 +332,15 @@ void MapRebarGrades(const XebData& model, const RuzXebSection& legacy, CSecComp&
             comp.BarLayout().SetGrade(k);
         }
     }
+    // The old layouts held no grade of their own: bars made again from one (after reading)
+    // take the grade of the component's bars, not none.
+    if (comp.BarLayout().Grade() == 0)
+    {
+        if (numGeneral > 0)
+            comp.BarLayout().SetGrade(comp.GeneralRebar().Group(0).Grade());
+        else if (numTemplate > 0)
+            comp.BarLayout().SetGrade(comp.TemplateRebar().Group(0).Grade());
+    }
 }
 
 } // namespace

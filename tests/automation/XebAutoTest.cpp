@@ -270,9 +270,11 @@ TEST_F(AutoFixture, ObjectsOnOneFileHaveDocumentsOfTheirOwn)
 }
 
 // An analysed file the program saved, then edited by a script: each edit is named as the file
-// opens, the stored results are set aside (made from other input), so the getters have none
-// to give; a file that holds what the model does not (a member this version does not read, a
-// record past a text module's count) is not saved over: the save is refused with its reason.
+// opens, the stored results are set aside where the edit can change what an analysis makes
+// (made from other input), so the getters have none to give (a member this version does not
+// read names nothing it reads: the results stay); a file that holds what the model does not (a
+// member this version does not read, a record past a text module's count) is not saved over:
+// the save is refused with its reason.
 TEST_F(AutoFixture, AnAnalysedFileEditedByAScriptShowsNoResultsAndKeepsWhatItDoesNotRead)
 {
     TempDir dir;
@@ -318,7 +320,8 @@ TEST_F(AutoFixture, AnAnalysedFileEditedByAScriptShowsNoResultsAndKeepsWhatItDoe
     {
         const char* name;
         std::string text;
-        bool keepsUnread; // a save over the file would drop what it holds
+        bool keepsUnread;         // a save over the file would drop what it holds
+        bool resultsKept = false; // it names nothing an analysis reads
     } cases[] = {
         {"appended.json",
          edited(
@@ -349,7 +352,7 @@ TEST_F(AutoFixture, AnAnalysedFileEditedByAScriptShowsNoResultsAndKeepsWhatItDoe
         {"unknown.json",
          edited([](rapidjson::Value& m, rapidjson::Document& doc)
                 { m["SoilData"][0].AddMember("Colour", "grey", doc.GetAllocator()); }),
-         true},
+         true, true},
         {"appended.xbw", appendedText, true},
     };
     for (const auto& c : cases)
@@ -361,10 +364,10 @@ TEST_F(AutoFixture, AnAnalysedFileEditedByAScriptShowsNoResultsAndKeepsWhatItDoe
         std::int16_t status = -1;
         ASSERT_TRUE(Ok(a.Open(path, &status)));
         EXPECT_EQ(status, 0); // read whole
-        EXPECT_TRUE(host.Find(a.Document())->Model().m_vResults.empty());
+        EXPECT_EQ(host.Find(a.Document())->Model().m_vResults.empty(), !c.resultsKept);
         double value = 0;
-        EXPECT_TRUE(Refused(a.GetMaxDeflection(&value)));
-        EXPECT_TRUE(Refused(a.GetMaxMoment(&value)));
+        EXPECT_EQ(Refused(a.GetMaxDeflection(&value)), !c.resultsKept);
+        EXPECT_EQ(Refused(a.GetMaxMoment(&value)), !c.resultsKept);
         const AutoResult saved = a.Save();
         if (c.keepsUnread)
         {

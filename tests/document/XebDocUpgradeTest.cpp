@@ -172,17 +172,53 @@ TEST_F(Upgrade, AUsedPartialFactorSetIsFoundInOrAddedToTheLibrary)
     EXPECT_EQ(e->m_model.m_PartialFactor.m_nLibraryIndex.Value(), 3);
 }
 
+// A file before version 20 entered by level: its pile levels take their width and stiffness
+// from their sections, its nodes are made again, and its results go as it opens (in every run
+// mode: the file holds them for another pile); the document says why.
 TEST_F(Upgrade, AFileBeforeVersionTwentyTakesWidthAndStiffnessFromTheSections)
 {
+    {
+        XebData older;
+        older.ProgTitles().SetProgramVersion("19.3.0");
+        older.m_General.m_nInputByNode = 0;
+        older.m_vSections = {RuzPileSect("A", 0.5, 1e8, 0), RuzPileSect("B", 0.8, 3e8, 0)};
+        older.m_vPileLevels = {Pile(0, 1), Pile(-4, 2), Pile(-10, 1)};
+        older.m_vNodes = {Pile(0, 1), Pile(-10, 1)};
+        older.m_vRestraints.resize(1);
+        older.m_vRestraints[0].m_nNode = 1;
+        older.m_vResults.resize(1); // a run that stopped before its first increment
+        older.m_vResults[0].m_nTermination = 1;
+        const std::filesystem::path path = tmp.path / "older.json";
+        ASSERT_TRUE(WriteXebDataFile(path, older).ok);
+        for (const int mode : {Xeb::RunInteractive, Xeb::RunBatchTest, Xeb::RunAutomation})
+        {
+            Xeb::CDocumentContext run = ctx;
+            run.runMode = mode;
+            run.automation = mode == Xeb::RunAutomation;
+            FakeHost quiet;
+            CXebDoc opened(run, quiet);
+            ASSERT_TRUE(opened.OnOpenDocument(path.string()));
+            // (The batch test analyses the file again at once: the reference it keeps is empty.)
+            if (mode == Xeb::RunBatchTest)
+                EXPECT_TRUE(opened.m_model.m_vStoredResults.empty());
+            else
+                EXPECT_FALSE(opened.m_model.HasResults()) << mode;
+            // The desktop deletes the results of every other version's file first.
+            EXPECT_EQ(opened.StoredResultsFate(), mode == Xeb::RunInteractive
+                                                      ? ResultsFate::OtherVersion
+                                                      : ResultsFate::MadeAgain)
+                << mode;
+            EXPECT_GT(opened.m_model.m_vNodes.size(), 2u) << mode;
+            opened.OnCloseDocument();
+        }
+    }
     XebData& m = doc->m_model;
     m.ProgTitles().SetProgramVersion("19.3.0");
     m.m_General.m_nInputByNode = 0;
     m.m_vSections = {RuzPileSect("A", 0.5, 1e8, 0), RuzPileSect("B", 0.8, 3e8, 0)};
     m.m_vPileLevels = {Pile(0, 1), Pile(-4, 2), Pile(-10, 1)};
     m.m_vRestraints.resize(1);
-    m.m_vResults.resize(2);
     doc->UpgradeAfterOpen();
-    EXPECT_TRUE(m.m_vResults.empty());
     EXPECT_DOUBLE_EQ(m.m_vPileLevels[0].GetWidth(), 0.5);
     EXPECT_DOUBLE_EQ(m.m_vPileLevels[1].GetEI(), 3e8);
     EXPECT_EQ(m.m_vPileLevels[2].GetSection(), 2);

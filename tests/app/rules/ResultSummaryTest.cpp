@@ -144,6 +144,16 @@ TEST(ResultSummary, TheExitStatusOfFilesReadWholeInPartWithoutTheirResultsOrHold
         loadsTwice.replace(at, force.size(), "( 300000 0 0 )");
     }
     const std::string resultsTwice = whole + block("MODULE 206200 ");
+    // The analysed file stamped with another version: an older one's pile, entered by level, is
+    // made again as it opens, and its results go; a newer one's are read as the file gives them.
+    const auto stamped = [&whole](const std::string& version)
+    {
+        std::string t = whole;
+        const auto at = t.find("\"Xeb\" \"20.0.0\"");
+        EXPECT_NE(at, std::string::npos);
+        t.replace(at, 16, "\"Xeb\" \"" + version + "\"");
+        return t;
+    };
 
     struct Case
     {
@@ -168,6 +178,16 @@ TEST(ResultSummary, TheExitStatusOfFilesReadWholeInPartWithoutTheirResultsOrHold
          "from the input they were made from (above); analyse it again."},
         {"results-twice.xbw", resultsTwice, 2, false,
          "the module \"Xeb Results\" more than once: the model holds the last of them"},
+        // Its titles taken out: read in part, its results set aside (they belong to the whole).
+        {"without-titles.xbw", whole.substr(whole.find("MODULE", whole.find("MODULE") + 6)), 2,
+         false, "Skipping Titles module"},
+        {"older.xbw", stamped("19.3.0"), 2, false,
+         "The model holds no results: those in the file were deleted, since the file was written "
+         "by version 19.3.0 of Xeb, whose pile is made again from its levels as it opens; "
+         "analyse it again."},
+        {"newer.xbw", stamped("99.0.0"), 0, true,
+         "This file was written by version 99.0.0 of Xeb which is later than this one.\nReading "
+         "it may lead to unpredictable errors.\n"},
         {"words.xbw", "This is a letter, not a model.\n", 2, false, ""},
         {"empty.json", "{}", 2, false, ""},
     };
@@ -180,6 +200,11 @@ TEST(ResultSummary, TheExitStatusOfFilesReadWholeInPartWithoutTheirResultsOrHold
         EXPECT_EQ(PrintResultSummary(path.string(), out), c.status) << out;
         EXPECT_EQ(out.find("Maximum deflection") != std::string::npos, c.resultsShown) << out;
         EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        // Nothing said that the summary does not do: results it shows are not removed, and an
+        // analysed file is not one never analysed.
+        EXPECT_EQ(out.find("any results will be removed"), std::string::npos) << out;
+        if (c.text.find("MODULE 206200 ") != std::string::npos)
+            EXPECT_EQ(out.find("has not been analysed"), std::string::npos) << out;
     }
 
     // The batch tool analyses such a model afresh.

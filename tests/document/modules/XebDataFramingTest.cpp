@@ -228,6 +228,8 @@ TEST(TextFraming, TheCheckerAndDateCheckedFollowTheProgramInTheTitlesRecord)
     }
 }
 
+// A file in which no module ends holds no model; one whose first module is not the titles is
+// read without them, in part (its titles are skipped, as the open says).
 TEST(TextFraming, AFileWithoutTitlesOrWithGarbageIsRefused)
 {
     for (const std::string& text : {std::string(), std::string("XEBDATA 3\n"),
@@ -237,7 +239,13 @@ TEST(TextFraming, AFileWithoutTitlesOrWithGarbageIsRefused)
         const XebFileResult result = ReadText(text, model);
         EXPECT_FALSE(result.ok);
         ASSERT_FALSE(result.messages.empty());
-        EXPECT_EQ(0u, result.messages[0].find("Error reading data - "));
+        const bool aModule = text.find("MODULE") != std::string::npos;
+        EXPECT_EQ(result.opened, aModule) << text;
+        if (aModule) EXPECT_TRUE(result.headerFailed);
+        EXPECT_EQ(0u, result.messages[0].find(aModule ? "Skipping Titles module"
+                                                      : "Error reading data - the file holds no "
+                                                        "model"))
+            << result.messages[0];
     }
 }
 

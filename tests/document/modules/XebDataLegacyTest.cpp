@@ -737,6 +737,9 @@ TEST_P(NestedLegacySections, BecomeSectionsMaterialsAndCodes)
     // Legacy rebar 2 carries the name of the code's second grade.
     EXPECT_EQ(2, group.Grade());
     EXPECT_EQ(CBarLayout::TypeColumn, first.BarLayout().Type());
+    // The old layout held no grade: the bars made again from it after reading take the grade of
+    // the component's bars (a grade of none would leave the section without stiffness).
+    EXPECT_EQ(2, first.BarLayout().Grade());
     // "REBAR_COL" on a circle is the circular column layout; legacy rebar 1 matches no grade.
     const CSecComp& third = model.m_vSections[2].Component(0);
     EXPECT_EQ(CBarLayout::TypeColumnAlt, third.BarLayout().Type());
