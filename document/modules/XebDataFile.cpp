@@ -6,6 +6,9 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "document/modules/ResultsCheck.h"
@@ -211,15 +214,50 @@ int ModuleOfPath(const std::string& path)
     return key.m_nLeading != 0 ? key.m_nKey : 0;
 }
 
-void AddOnce(std::vector<std::string>& list, std::string what)
+// Adds `what` to a list of what was not read unless the list holds it. The list's texts find it
+// in constant time: a search of the list from its start made an open's work grow with the
+// square of what the file holds and this version does not read.
+void AddOnce(std::vector<std::string>& list, std::unordered_set<std::string>& texts,
+             std::size_t& work, std::string what)
 {
-    if (std::find(list.begin(), list.end(), what) == list.end()) list.push_back(std::move(what));
+    work += 1 + texts.bucket_size(texts.bucket(what));
+    if (texts.insert(what).second) list.push_back(std::move(what));
 }
 
 void AddUnread(ModuleReadState& state, std::string what)
 {
-    AddOnce(state.unread, std::move(what));
+    AddOnce(state.unread, state.unreadTexts, state.listWork, std::move(what));
 }
+
+void AddUnreadModule(ModuleReadState& state, std::string what)
+{
+    AddOnce(state.unreadModules, state.unreadModuleTexts, state.listWork, std::move(what));
+}
+
+// The names of a warning's list: the first kMaxNamed joined by `separator`, then a count of
+// the rest ("\"A\", \"B\" and 3 more"), as every list of the reading's messages gives them.
+class NamedList
+{
+public:
+    static constexpr std::size_t kMaxNamed = 20;
+    explicit NamedList(const char* separator = ", ") : m_separator(separator) {}
+    void Add(const std::string& name)
+    {
+        if (m_count++ < kMaxNamed) m_text += (m_text.empty() ? "" : m_separator) + name;
+    }
+    bool Empty() const { return m_count == 0; }
+    std::string Text() const
+    {
+        return m_count > kMaxNamed
+                   ? m_text + " and " + std::to_string(m_count - kMaxNamed) + " more"
+                   : m_text;
+    }
+
+private:
+    std::string m_separator;
+    std::string m_text;
+    std::size_t m_count = 0;
+};
 
 std::string Quoted(const std::string& s)
 {
@@ -280,24 +318,33 @@ void CheckModuleRecords(FileIO::CDataFile& file, const rapidjson::Value& modules
     ReportReadNotes(file, nullptr, schemaDescription, kKeyJsonSchema, state, sink);
     if (!hasList) return;
 
-    std::string differences;
+    NamedList differences("; ");
+    std::size_t resultsTold = 0;
     bool analysed = false; // a difference in a module an analysis reads
     const auto tell = [&](const CKeyParam& key, const std::string& what)
     {
         if (IsResultsKey(key.m_nKey))
         {
             state.resultsFailed = true;
-            state.resultsProblems.push_back(key.m_sDescription + ": " + what +
-                                            " in the file's list of modules");
+            if (resultsTold++ < NamedList::kMaxNamed)
+                state.resultsProblems.push_back(key.m_sDescription + ": " + what +
+                                                " in the file's list of modules");
             return;
         }
-        differences += (differences.empty() ? "" : "; ") + key.m_sDescription + ": " + what;
+        differences.Add(key.m_sDescription + ": " + what);
         analysed = analysed || AnalysisReads(key.m_nKey);
     };
+    // The records of each module, found in one pass: a look-up of each listed module among all
+    // members would take the square of a long list in a file of many members.
+    std::unordered_map<std::string_view, std::size_t> records;
+    for (auto it = modules.MemberBegin(); it != modules.MemberEnd(); ++it)
+        if (it->name.IsString() && it->value.IsArray())
+            records[std::string_view(it->name.GetString(), it->name.GetStringLength())] =
+                it->value.Size();
     const auto held = [&](const std::string& name) -> std::size_t
     {
-        auto it = modules.FindMember(name.c_str());
-        return it != modules.MemberEnd() && it->value.IsArray() ? it->value.Size() : 0;
+        auto it = records.find(name);
+        return it != records.end() ? it->second : 0;
     };
     for (const Listed& l : listed)
     {
@@ -319,14 +366,18 @@ void CheckModuleRecords(FileIO::CDataFile& file, const rapidjson::Value& modules
                          [&](const Listed& l) { return l.module == name; }))
             tell(helpers.KeyFromName(name), std::to_string(n) + " records, not in the list");
     }
-    if (differences.empty()) return;
+    if (resultsTold > NamedList::kMaxNamed)
+        state.resultsProblems.push_back("and " +
+                                        std::to_string(resultsTold - NamedList::kMaxNamed) +
+                                        " more in the file's list of modules");
+    if (differences.Empty()) return;
     if (analysed) state.inputDiffers = true;
     Report(sink, "Warning reading data - " + schemaDescription +
                      ": the file holds other numbers of records than its list of modules "
                      "gives (records added or removed by another program, or a file cut "
                      "short?); the records that are there were read (of a module of one "
                      "record, its first): " +
-                     differences);
+                     differences.Text());
 }
 
 // Members of the module object of a JSON file whose name is no module's (a newer version's
@@ -335,7 +386,7 @@ void CheckModuleRecords(FileIO::CDataFile& file, const rapidjson::Value& modules
 void CheckUnknownModules(const rapidjson::Value& modules, ModuleReadState& state,
                          const ModuleMessageSink& sink)
 {
-    std::string unknown;
+    NamedList unknown;
     for (auto it = modules.MemberBegin(); it != modules.MemberEnd(); ++it)
     {
         if (!it->name.IsString()) continue;
@@ -344,16 +395,16 @@ void CheckUnknownModules(const rapidjson::Value& modules, ModuleReadState& state
         const bool known = key.m_nLeading != 0; // not-a-code: a known name
         if (FileIO::HoldsNothing(it->value) || (known && it->value.IsArray())) continue;
         const std::string what = known ? Quoted(name) + " (no array of records)" : Quoted(name);
-        unknown += (unknown.empty() ? "" : ", ") + what;
+        unknown.Add(what);
         AddUnread(state, "the module " + what);
         // A module of a name this version does not know names nothing it reads; a known one
         // given in another form was not read, and the model lacks what it holds.
         if (known && AnalysisReads(key.m_nKey)) state.inputDiffers = true;
     }
-    if (unknown.empty()) return;
+    if (unknown.Empty()) return;
     Report(sink, "Warning reading data - the file holds modules that this version does not "
                  "read (of a newer version, or of another program): " +
-                     unknown + ". They are not read, and a save over the file drops them.");
+                     unknown.Text() + ". They are not read, and a save over the file drops them.");
 }
 
 // What a JSON file holds beside its module object (members beside the root array, elements
@@ -366,10 +417,10 @@ void CheckContentOutsideModules(const FileIO::CDataFile& file, ModuleReadState& 
     if (!outside.empty())
     {
         const std::string& root = JsonName(JSON_ID_DATA_FILE_ROOT);
-        std::string what;
+        NamedList what;
         for (const std::string& o : outside)
         {
-            what += (what.empty() ? "" : ", ") + o;
+            what.Add(o);
             AddUnread(state, o);
             // A further element of the module array may hold a model, and a member beside it
             // named as a module is that module given outside its place: the model lacks it.
@@ -384,27 +435,23 @@ void CheckContentOutsideModules(const FileIO::CDataFile& file, ModuleReadState& 
         }
         Report(sink, "Warning reading data - the file holds content outside its module object "
                      "that this version does not read: " +
-                         what + ". It is not read, and a save over the file drops it.");
+                         what.Text() + ". It is not read, and a save over the file drops it.");
     }
     const std::vector<std::string>& repeated = file.RepeatedMembers();
     if (repeated.empty()) return;
     const std::string prefix = JsonName(JSON_ID_DATA_FILE_ROOT) + "[0].";
-    std::string what;
-    constexpr std::size_t kMaxNamed = 20;
-    for (std::size_t i = 0; i < repeated.size(); ++i)
+    NamedList what;
+    for (std::string name : repeated)
     {
-        std::string name = repeated[i];
         // Which of the two values made the file's results is not known where an analysis
         // reads the name (the module object given twice is the whole model).
         const int key = ModuleOfPath(name);
         if (key < 0 || (key > 0 && AnalysisReads(key))) state.inputDiffers = true;
         if (name.rfind(prefix, 0) == 0) name.erase(0, prefix.size());
-        if (i < kMaxNamed) what += (what.empty() ? "" : ", ") + Quoted(name);
+        what.Add(Quoted(name));
         AddUnread(state, "the name " + Quoted(name) + " given twice");
     }
-    if (repeated.size() > kMaxNamed)
-        what += " and " + std::to_string(repeated.size() - kMaxNamed) + " more";
-    Report(sink, "Warning reading data - the file gives names twice in one object: " + what +
+    Report(sink, "Warning reading data - the file gives names twice in one object: " + what.Text() +
                      ". The model holds the last value of each (as common JSON readers take "
                      "it), and a save over the file writes each name once.");
 }
@@ -683,7 +730,7 @@ int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, i
     {
         state.moduleFailed = true;
         if (held == 0) held = std::max(0, helper->GetNumDataItems() - before);
-        AddOnce(state.unreadModules, NotReadWhole(description, held));
+        AddUnreadModule(state, NotReadWhole(description, held));
     }
     return result;
 }
@@ -772,21 +819,21 @@ int ReadDataModule(FileIO::CDataFile& file, XebData& model, int key, int count, 
     for (const std::string& line : said)
         text += line + "\n";
     text += "Reading stopped at the module " + Quoted(description);
-    std::string notRead;
+    NamedList notRead;
     if (held > 0)
         text += ", read in part: the model holds its first " + RecordsText(held) + " of the " +
                 std::to_string(count) + " its header counts";
     else
     {
-        notRead = Quoted(description);
-        AddOnce(state.unreadModules, description);
+        notRead.Add(Quoted(description));
+        AddUnreadModule(state, description);
     }
     for (const std::string& name : file.ModulesAhead())
     {
-        notRead += (notRead.empty() ? "" : ", ") + Quoted(name);
-        AddOnce(state.unreadModules, name);
+        notRead.Add(Quoted(name));
+        AddUnreadModule(state, name);
     }
-    if (!notRead.empty()) text += "; these modules were not read: " + notRead;
+    if (!notRead.Empty()) text += "; these modules were not read: " + notRead.Text();
     text += held > 0 ? ". The model holds only the modules before it and those records."
                      : ". The model holds only the modules before it.";
     state.stopped = text;
@@ -806,7 +853,7 @@ void ModuleGivenAgain(XebData& model, int key, const std::string& description,
     if (key == kKeyIgnored1 || key == kKeyIgnored2) return;
     ForgetModule(model, key);
     if (key == kKeyRebarMaterial) state.rebarRead = false;
-    if (std::count(state.keysRead.begin(), state.keysRead.end(), key) > 1) return; // told
+    if (state.timesRead[key] > 2) return; // told at its second
     const std::string name = Quoted(description.empty() ? std::to_string(key) : description);
     AddUnread(state, "the module " + name + " given twice");
     if (AnalysisReads(key)) state.inputDiffers = true;
@@ -831,10 +878,8 @@ bool ReadBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
         {
             CheckSkippedText(file, state, sink);
             const int key = header.m_nKey;
-            if (std::find(state.keysRead.begin(), state.keysRead.end(), key) !=
-                state.keysRead.end())
+            if (++state.timesRead[key] > 1)
                 ModuleGivenAgain(model, key, header.m_sDescription, state, sink);
-            state.keysRead.push_back(key);
             // A module of input that fails stops the reading (state.stopped says where).
             complete = ReadDataModule(file, model, key, header.m_nCount, header.m_Version.Major(),
                                       state, sink) != 0;

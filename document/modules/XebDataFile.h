@@ -2,10 +2,13 @@
 // document calls: a model to and from a ".xbw" text file or a ".json" file.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "document/modules/XebDataElement.h"
@@ -33,6 +36,12 @@ struct ModuleReadState
     // name), in the order they were met, and when a text file stopped, every module after it:
     // what the model lacks of the file when it was read only in part.
     std::vector<std::string> unreadModules;
+    // The texts of `unread` and of `unreadModules`, so that each list takes a text once and
+    // finds it in constant time; and the comparisons of texts those finds made: work that
+    // grows with the file's size, not with its square.
+    std::unordered_set<std::string> unreadTexts;
+    std::unordered_set<std::string> unreadModuleTexts;
+    std::size_t listWork = 0;
     // The open named a difference between the file and the model it gives (a value read by
     // the file format's rule, a count that disagrees, a record added or removed, content
     // not read or given twice): the stored results were made from another input.
@@ -50,11 +59,11 @@ struct ModuleReadState
     // material named as a grade of the design code, whose values the sections take for it),
     // "where: what": told with the module's notes, they leave the results as they are.
     std::vector<std::string> notTaken;
-    // Text: the keys of the modules read so far, in file order (a module given again is named,
+    // Text: how often the file gave each module so far, by key (a module given again is named,
     // and the model holds the last), and whether the general data and the rebar materials
     // were among them (the materials named as grades of the design code take the values of
     // the code the general data names, whichever of the two modules the file gives first).
-    std::vector<int> keysRead;
+    std::map<int, int> timesRead;
     bool generalRead = false;
     bool rebarRead = false;
 };

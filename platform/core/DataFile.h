@@ -146,6 +146,10 @@ public:
     void CollectUnreadMembers(const rapidjson::Value& read);
     // The members collected since the last call.
     std::vector<std::string> TakeUnreadMembers();
+    // Reading JSON: the comparisons of names and the members moved, since the parse, in
+    // finding the names given twice (the parse) and the members not read
+    // (CollectUnreadMembers): work that grows with the file's size, not with its square.
+    std::size_t NameWork() const;
 
     // Reading text: the number of records since the last call whose record end came after
     // values that the record did not read (fields of a newer program, skipped by ReadEnd).

@@ -453,8 +453,11 @@ namespace
 // every read finds the last (as common JSON readers do), and each name is listed once by its
 // path from the root. The walk keeps its own stack of the containers it is in (a file may nest
 // deeply); a path is spelt only for a name given twice, so a file without one (every file
-// this program writes) costs no more than a look at each object's names.
-void RemoveRepeatedMembers(rapidjson::Value& root, std::vector<std::string>& repeated)
+// this program writes) costs no more than a look at each object's names. An object's members
+// are sorted by name once and those that stay close up in one pass: the work grows with the
+// object's members as n log n (`work` counts the comparisons of names and the members moved).
+void RemoveRepeatedMembers(rapidjson::Value& root, std::vector<std::string>& repeated,
+                           std::size_t& work)
 {
     struct Frame
     {
@@ -462,6 +465,10 @@ void RemoveRepeatedMembers(rapidjson::Value& root, std::vector<std::string>& rep
         rapidjson::SizeType nNext; // the next child to visit
     };
     std::vector<Frame> stack;
+    // A path is spelt up to about kPathShown characters, and "..." for the rest: a file may
+    // give names twice at every depth of a deep nesting, where each full path would cost as
+    // much as the depth.
+    constexpr std::size_t kPathShown = 200;
     const auto pathTo = [&stack](std::string_view name)
     {
         std::string path;
@@ -470,13 +477,22 @@ void RemoveRepeatedMembers(rapidjson::Value& root, std::vector<std::string>& rep
         for (const Frame& f : stack)
         {
             const rapidjson::SizeType at = f.nNext - 1;
+            std::string segment;
             if (f.pValue->IsArray())
-                path += "[" + std::to_string(at) + "]";
+                segment = "[" + std::to_string(at) + "]";
             else
             {
                 const auto& n = (f.pValue->MemberBegin() + at)->name;
-                path += (path.empty() ? "" : ".") + std::string(n.GetString(), n.GetStringLength());
+                segment = (path.empty() ? "" : ".") +
+                          std::string(n.GetString(),
+                                      std::min<std::size_t>(n.GetStringLength(), kPathShown + 1));
             }
+            if (path.size() + segment.size() > kPathShown)
+            {
+                path += segment.substr(0, kPathShown - path.size()) + "...";
+                break;
+            }
+            path += segment;
         }
         return path.empty() ? std::string(name) : path + "." + std::string(name);
     };
@@ -492,7 +508,10 @@ void RemoveRepeatedMembers(rapidjson::Value& root, std::vector<std::string>& rep
         {
             for (rapidjson::SizeType i = 0; i + 1 < count && !any; ++i)
                 for (rapidjson::SizeType j = i + 1; j < count && !any; ++j)
+                {
+                    ++work;
                     any = nameOf(*(v.MemberBegin() + i)) == nameOf(*(v.MemberBegin() + j));
+                }
             if (!any) return;
         }
         std::vector<std::pair<std::string_view, rapidjson::SizeType>> names;
@@ -501,18 +520,36 @@ void RemoveRepeatedMembers(rapidjson::Value& root, std::vector<std::string>& rep
         for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it, ++i)
             names.emplace_back(nameOf(*it), i);
         std::stable_sort(names.begin(), names.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<rapidjson::SizeType> earlier;
+                         [&work](const auto& a, const auto& b)
+                         {
+                             ++work;
+                             return a.first < b.first;
+                         });
+        std::vector<bool> earlier(count, false);
         for (std::size_t k = 0; k + 1 < names.size(); ++k)
-            if (names[k].first == names[k + 1].first)
+        {
+            ++work;
+            if (names[k].first != names[k + 1].first) continue;
+            earlier[names[k].second] = true;
+            if (k == 0 || names[k - 1].first != names[k].first)
+                repeated.push_back(pathTo(names[k].first));
+        }
+        // The members that stay close up in their order, each moved once; the rest go at once.
+        rapidjson::SizeType kept = 0;
+        for (rapidjson::SizeType k = 0; k < count; ++k)
+        {
+            if (earlier[k]) continue;
+            if (kept != k)
             {
-                earlier.push_back(names[k].second);
-                if (k == 0 || names[k - 1].first != names[k].first)
-                    repeated.push_back(pathTo(names[k].first));
+                ++work;
+                auto& to = *(v.MemberBegin() + kept);
+                auto& from = *(v.MemberBegin() + k);
+                to.name.Swap(from.name);
+                to.value.Swap(from.value);
             }
-        std::sort(earlier.rbegin(), earlier.rend());
-        for (rapidjson::SizeType e : earlier)
-            v.EraseMember(v.MemberBegin() + e);
+            ++kept;
+        }
+        v.EraseMember(v.MemberBegin() + kept, v.MemberEnd());
     };
     const auto enter = [&](rapidjson::Value& v)
     {
@@ -617,7 +654,8 @@ bool CDataFile::ParseJsonText(std::string_view sText)
     }
     d.repeatedMembers.clear();
     d.nRecordsAfterFirst = 0;
-    RemoveRepeatedMembers(d.doc, d.repeatedMembers);
+    d.nNameWork = 0;
+    RemoveRepeatedMembers(d.doc, d.repeatedMembers, d.nNameWork);
     d.bParsedJson = true;
     d.nJsonSize = sText.size();
     d.nJsonCountBudget = sText.size();
@@ -670,31 +708,59 @@ void CDataFile::CollectUnreadMembers(const rapidjson::Value& read)
     if (!d.JsonReading()) return;
     // Objects whose members no read asked for by name (a value given as {"Value": x}, a
     // part read as a whole) are not judged. Element numbers are left out of the paths: the
-    // same member of every element is one.
-    auto walk = [&](auto& self, const rapidjson::Value& v, const std::string& path) -> void
+    // same member of every element is one. The walk keeps its own stack of the arrays and
+    // objects it is in, each with its path: a file may nest arrays deeply.
+    struct Frame
+    {
+        const rapidjson::Value* pValue;
+        std::uint64_t asked; // an object's members asked for (bit i: the member at index i)
+        rapidjson::SizeType nNext = 0;
+        std::string path;
+    };
+    std::vector<Frame> stack;
+    // Goes into a value that may hold members to judge: an array, or an object that a read
+    // asked for members.
+    const auto enter = [&](const rapidjson::Value& v, std::string path)
     {
         if (v.IsArray())
+            stack.push_back({&v, 0, 0, std::move(path)});
+        else if (v.IsObject())
         {
-            for (const rapidjson::Value& element : v.GetArray())
-                self(self, element, path);
-            return;
-        }
-        if (!v.IsObject()) return;
-        const auto asked = d.askedByObject.find(&v);
-        if (asked == d.askedByObject.end()) return;
-        std::size_t i = 0;
-        for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it, ++i)
-        {
-            const std::string name = (path.empty() ? "" : path + ".") +
-                                     std::string(it->name.GetString(), it->name.GetStringLength());
-            if (i >= 64 || (asked->second >> i & 1) != 0)
-                self(self, it->value, name);
-            else if (std::find(d.unreadMembers.begin(), d.unreadMembers.end(), name) ==
-                     d.unreadMembers.end())
-                d.unreadMembers.push_back(name);
+            const auto asked = d.askedByObject.find(&v);
+            if (asked != d.askedByObject.end())
+                stack.push_back({&v, asked->second, 0, std::move(path)});
         }
     };
-    walk(walk, read, std::string());
+    enter(read, std::string());
+    while (!stack.empty())
+    {
+        Frame& top = stack.back();
+        const rapidjson::Value& v = *top.pValue;
+        const rapidjson::SizeType i = top.nNext;
+        if (i >= (v.IsArray() ? v.Size() : v.MemberCount()))
+        {
+            stack.pop_back();
+            continue;
+        }
+        ++top.nNext;
+        if (v.IsArray())
+        {
+            if (v[i].IsArray() || v[i].IsObject()) enter(v[i], top.path);
+            continue;
+        }
+        const auto& member = *(v.MemberBegin() + i);
+        std::string name = (top.path.empty() ? "" : top.path + ".") +
+                           std::string(member.name.GetString(), member.name.GetStringLength());
+        if (i >= 64 || (top.asked >> i & 1) != 0)
+        {
+            enter(member.value, std::move(name));
+            continue;
+        }
+        // Each name once, found in constant time: a list searched from its start made the
+        // work grow with the square of the members not read.
+        d.nNameWork += 1 + d.unreadMemberNames.bucket_size(d.unreadMemberNames.bucket(name));
+        if (d.unreadMemberNames.insert(name).second) d.unreadMembers.push_back(std::move(name));
+    }
     d.askedByObject.clear();
     d.pLastAsked = nullptr;
     d.pLastAskedMask = nullptr;
@@ -702,7 +768,13 @@ void CDataFile::CollectUnreadMembers(const rapidjson::Value& read)
 
 std::vector<std::string> CDataFile::TakeUnreadMembers()
 {
+    m_pImpl->unreadMemberNames.clear();
     return std::exchange(m_pImpl->unreadMembers, {});
+}
+
+std::size_t CDataFile::NameWork() const
+{
+    return m_pImpl->nNameWork;
 }
 
 bool CDataFile::HasMember(const StorageName& name) const

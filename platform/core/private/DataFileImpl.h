@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Vexal::FileIO
@@ -109,8 +110,13 @@ struct CDataFile::Impl
         }
         if (i >= 0 && i < 64) *pLastAskedMask |= std::uint64_t{1} << i;
     }
-    // the members not asked for, collected record by record (paths without element numbers)
+    // the members not asked for, collected record by record (paths without element numbers),
+    // each once: the list in the order found, and its names for finding one in constant time
     std::vector<std::string> unreadMembers;
+    std::unordered_set<std::string> unreadMemberNames;
+    // the comparisons of names and the members moved in finding the names given twice and
+    // the members not read (NameWork)
+    std::size_t nNameWork = 0;
     // reading text: records whose end came after values not read
     std::size_t nRecordsWithTrailing = 0;
     // reading text: the runs of lines passed over without reading (TakeSkippedText)

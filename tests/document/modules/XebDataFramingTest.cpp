@@ -2,6 +2,7 @@
 // failed modules in JSON, and the record count of a text header.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -324,6 +325,101 @@ TEST(JsonFraming, NumberFieldsOfAnotherKindAreNamedInTheMessages)
     EXPECT_NE(std::string::npos, all.find("SurchargeLevel: an array is no number")) << all;
     EXPECT_EQ(std::string::npos, all.find("SurchargePressure")) << all;
     EXPECT_EQ(0u, all.find("Warning reading data - ")) << all;
+}
+
+// Much content that this version does not read (a script's, another program's): the open's
+// lists of it take work that grows with its size, not with its square (a file of 100,000 such
+// items took minutes to open), and each warning names 20 of it and counts the rest. The lists
+// of what was not read keep every item, for the save question's count.
+TEST(Unread, MuchContentNotReadCostsWorkLinearInItsSizeAndIsNamedTwentyItemsAndACount)
+{
+    const auto joined = [](int n, const std::function<std::string(int)>& item)
+    {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += (i == 0 ? "" : ",") + item(i);
+        return s;
+    };
+    const auto number = [](int i) { return std::to_string(i); };
+    const struct
+    {
+        const char* what;
+        bool json;
+        std::function<std::string(int)> file; // with n items
+        int more;                             // the items a warning counts past the 20 named
+    } cases[] = {
+        {"further elements of the root array", true,
+         [&](int n)
+         {
+             return "{\"XebDataFile\": [{}, " +
+                    joined(n, [&](int i) { return "{\"e\": " + number(i) + "}"; }) + "]}";
+         },
+         -20},
+        {"members of the root beside its array", true,
+         [&](int n)
+         {
+             return "{" + joined(n, [&](int i) { return "\"Note" + number(i) + "\": 1"; }) +
+                    ", \"XebDataFile\": [{}]}";
+         },
+         -20},
+        {"modules this version does not know", true,
+         [&](int n)
+         {
+             return "{\"XebDataFile\": [{" +
+                    joined(n, [&](int i) { return "\"Future" + number(i) + "\": [1]"; }) + "}]}";
+         },
+         -20},
+        {"names given twice", true,
+         [&](int n)
+         {
+             return "{\"XebDataFile\": [{\"Surcharges\": [{" +
+                    joined(n,
+                           [&](int i)
+                           {
+                               const std::string name = "\"Twice" + number(i) + "\"";
+                               return name + ": 1, " + name + ": 2";
+                           }) +
+                    "}]}]}";
+         },
+         -20},
+        {"members of records this version does not read", true,
+         [&](int n)
+         {
+             return "{\"XebDataFile\": [{\"Surcharges\": [" +
+                    joined(n, [&](int i) { return "{\"Extra" + number(i) + "\": 1}"; }) + "]}]}";
+         },
+         -20},
+        {"module headers after one this version does not know", false,
+         [&](int n)
+         {
+             std::string text = kTitles + kConverge + "MODULE 999999 1 0 0 \"Bogus\"\nEND\n";
+             for (int i = 0; i < n; ++i)
+                 text += "MODULE 999999 1 0 0 \"Bogus " + number(i) + "\"\nEND\n";
+             return text;
+         },
+         -19},
+    };
+    constexpr int n = 1000;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::size_t work[2] = {0, 0};
+        for (const int size : {n, 2 * n})
+        {
+            XebData model;
+            const XebFileResult result = ReadXebData(c.file(size), c.json, model);
+            work[size == n ? 0 : 1] = result.state.listWork;
+            EXPECT_GE(result.state.unread.size() + result.state.unreadModules.size(),
+                      static_cast<std::size_t>(size));
+            const std::string all = ModuleTest::Joined(result.messages);
+            EXPECT_NE(all.find("and " + number(size + c.more) + " more"), std::string::npos)
+                << all.substr(0, 2000);
+            for (const std::string& message : result.messages)
+                EXPECT_LT(message.size(), 3000u) << message.substr(0, 2000);
+        }
+        EXPECT_LE(work[0], 4u * n);
+        EXPECT_LE(work[1], work[0] * 5 / 2) << work[0] << " then " << work[1];
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -47,13 +48,51 @@ TEST(DataFileJson, MalformedFilesFailCleanly)
     EXPECT_FALSE(f.ParseJson("/nonexistent-folder/x.json"));
 }
 
+// The parse takes deep nestings, and so does what is done with them after it: arrays nested
+// 300,000 deep in a record are walked for the members no read asked for without a call per
+// level (the program's stack would not hold them), and names given twice at every level of
+// objects nested 5,000 deep are each named by a path cut at about 200 characters ("..." for the
+// rest), so that naming them all costs no more than the file's size.
 TEST(DataFileJson, DeeplyNestedValidJsonDoesNotOverflowTheStack)
 {
-    const int n = 200000;
-    std::string s =
-        "{\"XebDataFile\": [ {\"SoilData\": " + std::string(n, '[') + std::string(n, ']') + "} ]}";
-    auto f = Parsed(s);
-    EXPECT_TRUE(f->OpenModuleContainer());
+    {
+        const int n = 200000;
+        std::string s = "{\"XebDataFile\": [ {\"SoilData\": " + std::string(n, '[') +
+                        std::string(n, ']') + "} ]}";
+        auto f = Parsed(s);
+        EXPECT_TRUE(f->OpenModuleContainer());
+    }
+    constexpr int depth = 300000;
+    auto f = Parsed(File("\"Surcharges\": [" + std::string(depth, '[') + "{\"A\": 1, \"X\": 2}" +
+                         std::string(depth, ']') + "]"));
+    ASSERT_TRUE(f->OpenModuleContainer());
+    ASSERT_TRUE(f->SelectCurrentArrayByName("Surcharges"));
+    const rapidjson::Value& records = f->GetCurrentRJObject();
+    const rapidjson::Value* inner = &records;
+    while (inner->IsArray() && !inner->Empty())
+        inner = &(*inner)[0];
+    ASSERT_TRUE(inner->IsObject());
+    f->SetCurrentRJObject(*inner);
+    EXPECT_FALSE(f->SelectCurrentObjectByName("A")); // asked for
+    f->FinishCurrentObject();
+    f->CollectUnreadMembers(records);
+    EXPECT_EQ(f->TakeUnreadMembers(), std::vector<std::string>{"X"});
+
+    std::string open, close;
+    constexpr int levels = 5000;
+    for (int i = 0; i < levels; ++i)
+    {
+        open += "{\"a\": 0, \"a\": 1, \"b\": ";
+        close += "}";
+    }
+    auto g = Parsed(File("\"Deep\": " + open + "0" + close));
+    const std::vector<std::string>& repeated = g->RepeatedMembers();
+    ASSERT_EQ(repeated.size(), static_cast<std::size_t>(levels));
+    EXPECT_EQ(repeated[1], "XebDataFile[0].Deep.b.a");
+    for (const std::string& path : repeated)
+        ASSERT_LE(path.size(), 210u) << path.substr(0, 300);
+    EXPECT_EQ(repeated.back().substr(repeated.back().size() - 5), "....a");
+    EXPECT_EQ(repeated.back().substr(0, 25), "XebDataFile[0].Deep.b.b.b");
 }
 
 TEST(DataFileJson, FileWithoutModuleContainerIsRefused)
@@ -353,6 +392,68 @@ TEST(DataFileJson, NamesGivenTwiceContentOutsideAndRecordsAfterTheFirstAreFound)
     EXPECT_TRUE(g->SetBaseArrayRJItem());
     EXPECT_EQ(g->TakeRecordsAfterTheFirst(), 2u);
     EXPECT_EQ(g->TakeRecordsAfterTheFirst(), 0u);
+}
+
+// Finding the names given twice (the parse) and the members no read asked for (record by
+// record) takes work that grows with their number, not with its square: a file of 100,000 such
+// names took minutes to open. Twice the names, about twice the work (n log n at most).
+TEST(DataFileJson, NamesGivenTwiceAndMembersNotReadCostWorkLinearInTheirNumber)
+{
+    const auto joined = [](int n, const std::function<std::string(int)>& item)
+    {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += (i == 0 ? "" : ",") + item(i);
+        return s;
+    };
+    // n names, each given twice in one object: the last of each stays, in its place.
+    const auto twice = [&](int n)
+    {
+        auto f = Parsed(File("\"Surcharges\": [{" +
+                             joined(n,
+                                    [](int i)
+                                    {
+                                        const std::string name = "\"N" + std::to_string(i) + "\"";
+                                        return name + ": 1, " + name + ": 2";
+                                    }) +
+                             "}]"));
+        EXPECT_EQ(f->RepeatedMembers().size(), static_cast<std::size_t>(n));
+        EXPECT_TRUE(f->OpenModuleContainer());
+        EXPECT_TRUE(f->SelectCurrentArrayByName("Surcharges"));
+        const rapidjson::Value& record = f->GetCurrentRJObject()[0];
+        EXPECT_EQ(record.MemberCount(), static_cast<rapidjson::SizeType>(n));
+        EXPECT_EQ(std::string((record.MemberBegin() + 7)->name.GetString()), "N7");
+        EXPECT_EQ(record["N7"].GetInt(), 2);
+        return f->NameWork();
+    };
+    // n records, each with a member that is read and one of its own that is not.
+    const auto unread = [&](int n)
+    {
+        auto f = Parsed(
+            File("\"Surcharges\": [" +
+                 joined(n, [](int i) { return "{\"A\": 1, \"X" + std::to_string(i) + "\": 2}"; }) +
+                 "]"));
+        EXPECT_TRUE(f->OpenModuleContainer());
+        EXPECT_TRUE(f->SelectCurrentArrayByName("Surcharges"));
+        const std::size_t before = f->NameWork();
+        for (const rapidjson::Value& record : f->GetCurrentRJObject().GetArray())
+        {
+            f->SetCurrentRJObject(record);
+            EXPECT_FALSE(f->SelectCurrentObjectByName("A")); // asked for, and no object
+            f->FinishCurrentObject();
+            f->CollectUnreadMembers(record);
+        }
+        const std::vector<std::string> members = f->TakeUnreadMembers();
+        EXPECT_EQ(members.size(), static_cast<std::size_t>(n));
+        EXPECT_EQ(members.back(), "X" + std::to_string(n - 1));
+        return f->NameWork() - before;
+    };
+    constexpr int n = 2000;
+    const std::size_t twiceWork = twice(n), twiceWork2 = twice(2 * n);
+    EXPECT_LE(twiceWork2, twiceWork * 5 / 2) << twiceWork << " then " << twiceWork2;
+    const std::size_t unreadWork = unread(n), unreadWork2 = unread(2 * n);
+    EXPECT_LE(unreadWork2, unreadWork * 5 / 2) << unreadWork << " then " << unreadWork2;
+    EXPECT_LE(unreadWork, 4u * n);
 }
 
 } // namespace
