@@ -9,11 +9,13 @@
 # A crash is any of: a death by a signal or an abort (as ctest tells it); an exit status
 # of 128 + a signal (what a shell passes on when a program it ran died by that signal);
 # a line "CRASH: ..." in the test's output (how the project's scripts that start a program
-# tell its death, and how the crash handler of the project's programs tells it while
-# XEB_CRASH_LINE is set, as the stage sets it: so a program whose death the test does not
-# see, a server that the session bus started, fails the stage when it crashes); a sanitizer
-# report anywhere in the test's whole output; the sanitizer status (below) as the test's
-# exit status. A stage where no test ran (none found, or every one skipped or disabled)
+# tell its death, how the crash handler of the project's programs tells it while
+# XEB_CRASH_LINE is set, as the stage sets it, and how tests/tools/reaper.cpp, which the bus
+# sessions run under, tells the death of a process the test left behind: so a program whose
+# death the test does not see, a server that the session bus started, fails the stage when
+# it crashes, also while it ends after the test's last call); the session bus daemon's word
+# that a server it was starting received a signal; a sanitizer report anywhere in the
+# test's whole output; the sanitizer status (below) as the test's exit status. A stage where no test ran (none found, or every one skipped or disabled)
 # fails too. Every other failure fails the stage, unless --retry is given (the GUI and bus
 # stages, whose tests wait on the toolkit and the bus): then a test that failed plainly or
 # timed out is run once more, and the stage passes when every such test passes its second
@@ -98,9 +100,11 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}exitcode=$sanitizer_statu
 
 # What a sanitizer writes when it reports (AddressSanitizer, LeakSanitizer, UBSan with
 # or without halting, ThreadSanitizer, MemorySanitizer), and the line of a crash told by
-# a script.
+# a script, a crash handler or the reaper, or by the bus daemon of a server that died
+# before it had taken its bus name ("Activated service 'org.x' failed: Process org.x
+# received signal 6").
 sanitizer_report='(ERROR|WARNING): [A-Za-z]*Sanitizer|SUMMARY: [A-Za-z]*Sanitizer|: runtime error: '
-crash_line='^CRASH: '
+crash_line="^CRASH: |Activated service '[^']*' failed: Process .* received signal [0-9]+"
 
 # run <name> <extra ctest arguments...>: one ctest run with the stage's arguments, from
 # the folder $work/<name>; its console output goes to stdout and to $work/<name>.out.

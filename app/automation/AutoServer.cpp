@@ -37,7 +37,7 @@ CAutoBusServer::~CAutoBusServer()
 {
     for (auto& [path, object] : m_objects)
         if (m_connection) g_dbus_connection_unregister_object(m_connection, object->registration);
-    for (auto& [name, watch] : m_watches)
+    for (auto& [name, watch] : m_clients)
         g_bus_unwatch_name(watch);
     if (m_connection && m_factoryId) g_dbus_connection_unregister_object(m_connection, m_factoryId);
     if (m_nodeInfo) g_dbus_node_info_unref(m_nodeInfo);
@@ -87,6 +87,7 @@ void CAutoBusServer::OnCall(GDBusConnection*, const gchar* sender, const gchar* 
                             GDBusMethodInvocation* invocation, gpointer self)
 {
     auto* server = static_cast<CAutoBusServer*>(self);
+    if (!server->m_refusal.empty()) return ReturnFailure(invocation, server->m_refusal);
     if (std::string(iface) == kAutoFactoryInterface)
         server->CallFactory(sender, method, params, invocation);
     else
@@ -110,7 +111,9 @@ void CAutoBusServer::CallFactory(const char* sender, const char* method, GVarian
     if (!ReleaseObject(path, owner))
         return ReturnFailure(invocation, std::string("no object ") + path + " of this client");
     g_dbus_method_invocation_return_value(invocation, nullptr);
-    if (m_objects.empty() && m_onLastObjectGone) m_onLastObjectGone();
+    // The client stays on the bus: it still holds the server (but for an object of a
+    // connection without a bus name, which nothing watches).
+    if (!InUse() && m_onUnused) m_onUnused();
 }
 
 void CAutoBusServer::CallObject(const char* sender, const char* path, const char* method,
@@ -156,8 +159,8 @@ std::string CAutoBusServer::CreateObject(const std::string& owner, std::string& 
         g_error_free(err);
         return {};
     }
-    if (!owner.empty() && !m_watches.count(owner))
-        m_watches[owner] = g_bus_watch_name_on_connection(
+    if (!owner.empty() && !m_clients.count(owner))
+        m_clients[owner] = g_bus_watch_name_on_connection(
             m_connection, owner.c_str(), G_BUS_NAME_WATCHER_FLAGS_NONE, nullptr,
             &CAutoBusServer::OnClientVanished, this, nullptr);
     m_objects.emplace(path, std::move(object));
@@ -195,7 +198,7 @@ void CAutoBusServer::OnClientVanished(GDBusConnection*, const gchar* name, gpoin
     auto* server = static_cast<CAutoBusServer*>(self);
     const std::string owner = name;
     server->ReleaseAll(owner);
-    if (server->m_objects.empty() && server->m_onLastObjectGone) server->m_onLastObjectGone();
+    if (!server->InUse() && server->m_onUnused) server->m_onUnused();
 }
 
 void CAutoBusServer::ReleaseAll(const std::string& owner)
@@ -207,11 +210,11 @@ void CAutoBusServer::ReleaseAll(const std::string& owner)
         else
             ++it;
     }
-    const auto w = m_watches.find(owner);
-    if (w != m_watches.end())
+    const auto w = m_clients.find(owner);
+    if (w != m_clients.end())
     {
         g_bus_unwatch_name(w->second);
-        m_watches.erase(w);
+        m_clients.erase(w);
     }
 }
 

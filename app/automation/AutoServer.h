@@ -1,8 +1,10 @@
 #pragma once
 // The automation server on the session bus. A factory object hands every client
 // objects of its own (each with its own document and remembered path); an object
-// goes when its client releases it or leaves the bus. Calls arrive on the thread
-// that runs the GLib main loop, one at a time.
+// goes when its client releases it or leaves the bus. A client that made an object
+// holds the server while it stays on the bus, with or without objects (as a client that
+// holds a class factory keeps a local server). Calls arrive on the thread that runs the
+// GLib main loop, one at a time.
 
 #include "app/automation/AutoHost.h"
 #include "app/automation/AutoMethods.h"
@@ -37,8 +39,15 @@ public:
     bool Start(GDBusConnection* connection, const std::string& xmlText, std::string& error);
 
     int NumObjects() const { return static_cast<int>(m_objects.size()); }
-    // Called when the last object has gone (released or its client left).
-    std::function<void()> m_onLastObjectGone;
+    // Whether a client holds the server: it has an object, or it made one and is still on
+    // the bus.
+    bool InUse() const { return !m_objects.empty() || !m_clients.empty(); }
+    // Called when the server stops being in use: the last client that made an object
+    // left the bus (its objects went with it).
+    std::function<void()> m_onUnused;
+    // From now on every call is refused with the reason (a server that ends answers what
+    // still reaches it).
+    void RefuseCalls(const std::string& reason) { m_refusal = reason; }
     // When an object goes, or goes over to another model, its document is released
     // (IAutomationHost::ReleaseDocument) unless another object works on it. For a server whose
     // documents nobody else holds.
@@ -68,7 +77,9 @@ private:
     unsigned m_factoryId = 0;
     unsigned long m_nextObject = 1;
     std::map<std::string, std::unique_ptr<Object>> m_objects; // by object path
-    std::map<std::string, unsigned> m_watches;                // client name -> name watch
+    // The clients that made an object and are still on the bus: unique name -> its watch.
+    std::map<std::string, unsigned> m_clients;
+    std::string m_refusal;
 };
 
 // Plain values as a bus tuple, and the values of a tuple appended to out (16- and

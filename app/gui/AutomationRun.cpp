@@ -162,15 +162,38 @@ CDesktopAutomation::CDesktopAutomation(std::function<void()> showMainWindow,
 CDesktopAutomation::~CDesktopAutomation()
 {
     if (m_idleTimer) g_source_remove(m_idleTimer);
-    if (m_lastObjectTimer) g_source_remove(m_lastObjectTimer);
-    m_server.reset();
+    if (m_unusedTimer) g_source_remove(m_unusedTimer);
+    // The bus name goes before the objects: a call on it then starts another server, where
+    // it would find no object here.
     if (m_owner) g_bus_unown_name(m_owner);
+    m_server.reset();
     if (m_bus) g_object_unref(m_bus);
 }
 
-void CDesktopAutomation::QuitWhenUnused()
+void CDesktopAutomation::EndWhenUnused()
 {
-    if (m_server && m_server->NumObjects() == 0 && !m_host.WasShown() && m_quit) m_quit();
+    if (m_ending || !m_server || m_server->InUse() || m_host.WasShown() || !m_quit) return;
+    m_ending = true;
+    // Every call that still reaches this server is answered, with this refusal.
+    m_server->RefuseCalls("the server is ending; call again to reach a new one");
+    // The bus name goes first: the bus starts a new server for the calls on it from now on.
+    // The question after it is answered once the bus has let the name go, and every call
+    // the bus passed on before that has reached this process by then (a connection's
+    // messages arrive in order) and waits in the main loop: each is answered now.
+    if (m_owner) g_bus_unown_name(m_owner);
+    m_owner = 0;
+    if (GVariant* id = g_dbus_connection_call_sync(
+            m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetId",
+            nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr))
+        g_variant_unref(id);
+    for (int i = 0; i < 1000 && g_main_context_pending(nullptr); ++i)
+        g_main_context_iteration(nullptr, FALSE);
+    // The answers are written before the connection closes (a close goes before what is
+    // still to be written); later calls (on this connection's own name) are answered by
+    // the bus, at once.
+    g_dbus_connection_flush_sync(m_bus, nullptr, nullptr);
+    g_dbus_connection_close_sync(m_bus, nullptr, nullptr);
+    m_quit();
 }
 
 bool CDesktopAutomation::Start(const std::string& programPath, std::string& error)
@@ -196,18 +219,20 @@ bool CDesktopAutomation::Start(const std::string& programPath, std::string& erro
     m_server = std::make_unique<CAutoBusServer>(m_host);
     if (!m_server->Start(m_bus, xml.str(), error)) return false;
     m_server->m_bCloseUnusedDocuments = true;
-    // The program ends after the last object when its window was never shown: a moment
-    // later, so that a client that makes its next object at once still finds it.
-    m_server->m_onLastObjectGone = [this]
+    // The program ends once the last client that made an object has left the bus, when
+    // its window was never shown: a moment later, so that a client that comes at once
+    // still finds it.
+    m_server->m_onUnused = [this]
     {
-        if (m_host.WasShown() || m_lastObjectTimer) return;
-        m_lastObjectTimer = g_timeout_add(
+        if (m_host.WasShown()) return;
+        if (m_unusedTimer) g_source_remove(m_unusedTimer);
+        m_unusedTimer = g_timeout_add(
             1000,
             [](gpointer self) -> gboolean
             {
                 auto* me = static_cast<CDesktopAutomation*>(self);
-                me->m_lastObjectTimer = 0;
-                me->QuitWhenUnused();
+                me->m_unusedTimer = 0;
+                me->EndWhenUnused();
                 return G_SOURCE_REMOVE;
             },
             this);
@@ -229,7 +254,7 @@ bool CDesktopAutomation::Start(const std::string& programPath, std::string& erro
         60,
         [](gpointer self) -> gboolean
         {
-            static_cast<CDesktopAutomation*>(self)->QuitWhenUnused();
+            static_cast<CDesktopAutomation*>(self)->EndWhenUnused();
             return G_SOURCE_CONTINUE;
         },
         this);

@@ -56,8 +56,10 @@ private:
 };
 
 // Owns the bus connection, the bus name and the server. The program ends (through
-// quit) after the last object when the window was never shown, after a bus name it
-// could not take, and after a minute in which no client made an object.
+// quit) when the window was never shown, a moment after the last client that made an
+// object has left the bus, or after a minute in which no client made one; and after a
+// bus name it could not take. Before it ends it lets the bus name go, answers each call
+// that reached it and closes its connection.
 class CDesktopAutomation
 {
 public:
@@ -74,14 +76,15 @@ public:
     CDesktopAutomationHost& Host() { return m_host; }
 
 private:
-    void QuitWhenUnused();
+    void EndWhenUnused();
     CDesktopAutomationHost m_host;
     std::function<void()> m_quit;
     std::unique_ptr<CAutoBusServer> m_server;
     GDBusConnection* m_bus = nullptr;
     guint m_owner = 0;
     guint m_idleTimer = 0;
-    guint m_lastObjectTimer = 0;
+    guint m_unusedTimer = 0;
+    bool m_ending = false;
 };
 
 } // namespace Xeb

@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -60,7 +62,9 @@ protected:
     {
         const char* on = std::getenv("XEB_AUTOMATION_BUS_TEST");
         if (!on || std::string(on) != "1") GTEST_SKIP() << "not on the automation test bus";
-        bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        // One client for the whole run: it keeps the server from one test to the next.
+        static GDBusConnection* const client = NewBusConnection();
+        bus = client;
         ASSERT_NE(bus, nullptr);
     }
     void TearDown() override
@@ -68,16 +72,16 @@ protected:
         for (const std::string& o : objects)
             Call(kAutoFactoryPath, kAutoFactoryInterface, "ReleaseObject",
                  g_variant_new("(o)", o.c_str()));
-        if (bus) g_object_unref(bus);
     }
 
-    // A call on the server; the reply, or null with the error in lastError.
+    // A call on the server (the owner of the bus name, or the connection named by to); the
+    // reply, or null with the error in lastError and its name in lastErrorName.
     GVariant* Call(const std::string& path, const char* iface, const char* method, GVariant* args,
-                   GDBusConnection* on = nullptr)
+                   GDBusConnection* on = nullptr, const std::string& to = kAutoBusName)
     {
         GError* err = nullptr;
         GVariant* reply = g_dbus_connection_call_sync(
-            on ? on : bus, kAutoBusName, path.c_str(), iface, method, args, nullptr,
+            on ? on : bus, to.c_str(), path.c_str(), iface, method, args, nullptr,
             G_DBUS_CALL_FLAGS_NONE, 600000, nullptr, &err);
         lastError.clear();
         lastErrorName.clear();
@@ -92,9 +96,10 @@ protected:
         }
         return reply;
     }
-    std::string NewObject(GDBusConnection* on = nullptr)
+    std::string NewObject(GDBusConnection* on = nullptr, const std::string& to = kAutoBusName)
     {
-        GVariant* r = Call(kAutoFactoryPath, kAutoFactoryInterface, "CreateObject", nullptr, on);
+        GVariant* r =
+            Call(kAutoFactoryPath, kAutoFactoryInterface, "CreateObject", nullptr, on, to);
         if (!r) return {};
         const gchar* path = nullptr;
         g_variant_get(r, "(&o)", &path);
@@ -122,9 +127,10 @@ protected:
     bool ServerRunning() { return NameHasOwner(bus, kAutoBusName); }
     // A second client: a connection of its own to the same session bus.
     static GDBusConnection* SecondConnection() { return NewBusConnection(); }
-    template <class Pred> bool WaitFor(Pred pred)
+    // Waits for pred, at most about timeoutMs.
+    template <class Pred> bool WaitFor(Pred pred, int timeoutMs = 5000)
     {
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < timeoutMs / 50; ++i)
         {
             if (pred()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -356,35 +362,223 @@ TEST_F(Bus, TheDocumentedExampleGivesItsStatedResults)
     EXPECT_NEAR(std::get<double>(results[2]), -3.5, 1e-9);
 }
 
-TEST_F(Bus, AClientThatLeavesReleasesItsObjectsAndTheServerEndsAfterTheLast)
+// The server's lifetime, each test on a session bus of its own (the "dbus" test run's
+// automation_bus_lifetime) and with clients of its own, so that the server ends once they
+// have left.
+class BusLifetime : public Bus
 {
-    const std::string mine = NewObject();
-    ASSERT_FALSE(mine.empty()) << lastError;
-    GDBusConnection* other = SecondConnection();
-    ASSERT_NE(other, nullptr);
+protected:
+    void TearDown() override
+    {
+        for (GDBusConnection* c : clients)
+        {
+            g_dbus_connection_close_sync(c, nullptr, nullptr);
+            g_object_unref(c);
+        }
+    }
+    // A client of its own (a script); it leaves the bus with Leave or at the test's end.
+    GDBusConnection* NewClient()
+    {
+        GDBusConnection* c = NewBusConnection();
+        if (c) clients.push_back(c);
+        return c;
+    }
+    void Leave(GDBusConnection* c)
+    {
+        std::erase(clients, c);
+        g_dbus_connection_close_sync(c, nullptr, nullptr);
+        g_object_unref(c);
+    }
+    // A question to the bus itself about a name; null when it has no answer.
+    GVariant* AskBus(const char* method, const std::string& name, const char* type)
+    {
+        return g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                           "org.freedesktop.DBus", method,
+                                           g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE(type),
+                                           G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    }
+    // The connection that holds the bus name now: what a proxy made now is bound to.
+    std::string ServerConnection()
+    {
+        GVariant* r = AskBus("GetNameOwner", kAutoBusName, "(s)");
+        if (!r) return {};
+        const gchar* owner = nullptr;
+        g_variant_get(r, "(&s)", &owner);
+        std::string s = owner;
+        g_variant_unref(r);
+        return s;
+    }
+    pid_t ServerProcess()
+    {
+        GVariant* r = AskBus("GetConnectionUnixProcessID", kAutoBusName, "(u)");
+        if (!r) return 0;
+        guint32 pid = 0;
+        g_variant_get(r, "(u)", &pid);
+        g_variant_unref(r);
+        return static_cast<pid_t>(pid);
+    }
+    // The process has ended (gone, or a zombie that nobody has reaped yet).
+    static bool Ended(pid_t pid)
+    {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) return true;
+        const auto close = line.rfind(')');
+        return close == std::string::npos || line.compare(close, 3, ") Z") == 0;
+    }
+    bool ReleaseObject(const std::string& object, GDBusConnection* on, const std::string& to)
+    {
+        GVariant* r = Call(kAutoFactoryPath, kAutoFactoryInterface, "ReleaseObject",
+                           g_variant_new("(o)", object.c_str()), on, to);
+        if (r) g_variant_unref(r);
+        return r != nullptr;
+    }
+    std::vector<GDBusConnection*> clients;
+};
+
+// A script as docs/automation.md shows one: a factory bound to the server it reached first,
+// then object after object with pauses between them. The client keeps the server while it
+// stays on the bus, also without an object and past the moment the server once ended, a
+// second after the last object; once it leaves, the server ends.
+TEST_F(BusLifetime, AClientThatMadeAnObjectKeepsTheServerUntilItLeaves)
+{
+    GDBusConnection* script = NewClient();
+    ASSERT_NE(script, nullptr);
+    const std::string first = NewObject(script);
+    ASSERT_FALSE(first.empty()) << lastError;
+    const std::string server = ServerConnection();
+    const pid_t process = ServerProcess();
+    ASSERT_FALSE(server.empty());
+    ASSERT_GT(process, 0);
+    ASSERT_TRUE(ReleaseObject(first, script, server)) << lastError;
+    for (const int pauseMs : {900, 1000, 1100, 3000})
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        const std::string next = NewObject(script, server);
+        ASSERT_FALSE(next.empty())
+            << "after " << pauseMs << " ms: " << lastErrorName << ": " << lastError;
+        ASSERT_TRUE(ReleaseObject(next, script, server)) << lastError;
+    }
+    EXPECT_EQ(ServerProcess(), process);
+
+    Leave(script);
+    // A second after the client has left, and the time the program takes to end.
+    EXPECT_TRUE(WaitFor([&] { return !ServerRunning() && Ended(process); }, 30000))
+        << "the server still runs after its last client left";
+}
+
+TEST_F(BusLifetime, AClientThatLeavesReleasesItsObjectsAndTheServerEndsAfterTheLast)
+{
+    GDBusConnection* mine = NewClient();
+    GDBusConnection* other = NewClient();
+    ASSERT_TRUE(mine && other);
+    ASSERT_FALSE(NewObject(mine).empty()) << lastError;
+    const pid_t process = ServerProcess();
     ASSERT_FALSE(NewObject(other).empty()) << lastError;
     ASSERT_FALSE(NewObject(other).empty()) << lastError;
     EXPECT_EQ(NumServerObjects(), 3);
-    g_dbus_connection_close_sync(other, nullptr, nullptr);
-    g_object_unref(other);
+    Leave(other);
     EXPECT_TRUE(WaitFor([&] { return NumServerObjects() == 1; }));
 
     // Releasing someone else's object is refused.
-    EXPECT_EQ(Call(kAutoFactoryPath, kAutoFactoryInterface, "ReleaseObject",
-                   g_variant_new("(o)", "/com/vexal/xebLib_20_0/XebAuto/999999")),
-              nullptr);
+    EXPECT_FALSE(ReleaseObject("/com/vexal/xebLib_20_0/XebAuto/999999", mine, kAutoBusName));
     EXPECT_EQ(lastErrorName, kAutoErrorFailed);
 
-    // Every test releases its objects; after the last one the server ends.
-    for (const std::string& o : objects)
+    // The last client leaves with its object: the server ends.
+    Leave(mine);
+    EXPECT_TRUE(WaitFor([&] { return !ServerRunning() && Ended(process); }, 30000));
+}
+
+// Calls on the bus name while the server ends, one after another with several on their
+// way at once: each is answered by a server, the ending one (a refusal with the reason) or
+// the one the bus starts after it let the name go; none is lost (no reply, an unknown
+// method or object, a disconnected recipient).
+TEST_F(BusLifetime, EveryCallThatReachesAnEndingServerIsAnswered)
+{
+    GDBusConnection* holder = NewClient();
+    GDBusConnection* caller = NewClient();
+    ASSERT_TRUE(holder && caller);
+    ASSERT_FALSE(NewObject(holder).empty()) << lastError;
+    const std::string ending = ServerConnection();
+    const pid_t process = ServerProcess();
+    ASSERT_FALSE(ending.empty());
+
+    struct Replies
     {
-        GVariant* r = Call(kAutoFactoryPath, kAutoFactoryInterface, "ReleaseObject",
-                           g_variant_new("(o)", o.c_str()));
-        ASSERT_NE(r, nullptr) << lastError;
-        g_variant_unref(r);
+        int pending = 0;
+        std::map<std::string, int> lost;     // how a call was lost: its error's name
+        std::map<std::string, int> refusals; // the servers' refusals, by reason
+        std::set<std::string> servers;       // the connections that answered
+    } replies;
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    auto send = [&]
+    {
+        // Refused by every server (an object of no client's), so the caller holds none.
+        GDBusMessage* call = g_dbus_message_new_method_call(kAutoBusName, kAutoFactoryPath,
+                                                            kAutoFactoryInterface, "ReleaseObject");
+        g_dbus_message_set_body(call, g_variant_new("(o)", "/com/vexal/xebLib_20_0/XebAuto/0"));
+        ++replies.pending;
+        g_dbus_connection_send_message_with_reply(
+            caller, call, G_DBUS_SEND_MESSAGE_FLAGS_NONE, 30000, nullptr, nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data)
+            {
+                auto* r = static_cast<Replies*>(data);
+                --r->pending;
+                GError* err = nullptr;
+                GDBusMessage* reply = g_dbus_connection_send_message_with_reply_finish(
+                    G_DBUS_CONNECTION(source), result, &err);
+                if (!reply)
+                {
+                    ++r->lost[err->message];
+                    g_error_free(err);
+                    return;
+                }
+                const char* name = g_dbus_message_get_error_name(reply);
+                const char* sender = g_dbus_message_get_sender(reply);
+                if (name && std::string(name) == kAutoErrorFailed)
+                {
+                    r->servers.insert(sender ? sender : "");
+                    const gchar* reason = "";
+                    g_variant_get(g_dbus_message_get_body(reply), "(&s)", &reason);
+                    ++r->refusals[std::string(reason).rfind("no object", 0) == 0 ? "no object"
+                                                                                 : reason];
+                }
+                else
+                    ++r->lost[name ? name : "a success"];
+                g_object_unref(reply);
+            },
+            &replies);
+        g_object_unref(call);
+    };
+    // The holder leaves: the server ends in about a second. Call until it has ended and a
+    // new server has answered.
+    Leave(holder);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(Ended(process) && replies.servers.size() > 1) &&
+           std::chrono::steady_clock::now() < deadline)
+    {
+        while (replies.pending < 4)
+            send();
+        g_main_context_iteration(context, TRUE);
     }
-    objects.clear();
-    EXPECT_TRUE(WaitFor([&] { return !ServerRunning(); }));
+    while (replies.pending > 0 && std::chrono::steady_clock::now() < deadline)
+        g_main_context_iteration(context, TRUE);
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+
+    EXPECT_TRUE(Ended(process)) << "the server did not end";
+    EXPECT_TRUE(replies.servers.count(ending));
+    EXPECT_EQ(replies.servers.size(), 2u) << "no other server answered after it";
+    EXPECT_TRUE(replies.lost.empty()) << [&]
+    {
+        std::string s;
+        for (const auto& [how, n] : replies.lost)
+            s += std::to_string(n) + " calls lost: " + how + "\n";
+        return s;
+    }();
+    for (const auto& [reason, n] : replies.refusals)
+        std::printf("%d calls refused: %s\n", n, reason.c_str());
 }
 
 // Runs last: a server whose window was shown stays after its last object.

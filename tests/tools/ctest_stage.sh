@@ -7,15 +7,18 @@
 # 128 + a signal or its "CRASH:" line (as the project's scripts tell a program's death,
 # tests/tools/child_status.sh), a report after more output than ctest keeps, and the
 # sanitizers' status; a stage whose every test was skipped fails. A bus test whose server,
-# started by the session bus, dies through the project's crash handler (its "CRASH:" line)
-# fails the stage as a crash, whether the test itself failed or passed; a test that only
+# started by the session bus, dies fails the stage as a crash, whether the test itself
+# failed or passed: through the project's crash handler (its "CRASH:" line), before any
+# handler was there (the bus daemon's word for it), or while it ends, its handler gone, after
+# the test's last call (the reaper the bus tests run under tells it); a test that only
 # prints the crash handler's notice passes.
-#   ctest_stage.sh <source tree> <ctest> <crashing program>
-# (the crashing program: tests/support/crash_program.cpp)
+#   ctest_stage.sh <source tree> <ctest> <crashing program> <reaper>
+# (the crashing program: tests/support/crash_program.cpp; the reaper: tests/tools/reaper.cpp)
 set -u
 src=$1
 export CTEST=${2:-ctest}
 crasher=${3:-}
+reaper=${4:-}
 stage="$src/scripts/ctest-stage.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -94,12 +97,16 @@ status=\$(run_child "\$dir" "the tool" sh "$work/act.sh" "\$@")
 [ "\$status" = 1 ] || { crash_exit "\$dir"; echo "FAIL: status \$status"; exit 1; }
 echo "refused"
 EOF
-# A bus test as the project's are: a private session bus (dbus-run-session) whose service
-# folder activates the server on the test's call. The server dies through the crash handler
-# on its first start and serves on every later one; "strict" fails when no server served
-# (as a call to a server that crashed does), "lenient" passes either way (as a test whose
-# next call started the server again).
+# A bus test as the project's are: a private session bus (dbus-run-session, under the reaper)
+# whose service folder activates a server on the test's call. "Server" dies through the
+# crash handler on its first start and serves on every later one; "Bare" dies of SIGABRT on
+# its first start, before it has a handler, and serves on every later one; "Ending" takes
+# its bus name and, once the bus has let it go, ends: its handler goes with the support
+# library and it dies of SIGABRT, after the test's call has succeeded. "strict" fails when no
+# server served (as a call to a server that crashed does), "lenient" passes either way (as a
+# test whose next call started the server again).
 [ -n "$crasher" ] && [ -x "$crasher" ] || fail "no crashing program \"$crasher\""
+[ -n "$reaper" ] && [ -x "$reaper" ] || fail "no reaper \"$reaper\""
 command -v dbus-run-session >/dev/null && command -v dbus-send >/dev/null ||
   fail "dbus-run-session or dbus-send is missing: the bus tests cannot be planted"
 mkdir -p "$work/bus/services" "$work/bus/home"
@@ -111,25 +118,32 @@ cat >"$work/bus/session.conf" <<EOF
   <servicedir>$work/bus/services</servicedir>
 </busconfig>
 EOF
-printf '[D-BUS Service]\nName=org.planted.Server\nExec=/bin/sh %s\n' "$work/bus/server.sh" \
-  >"$work/bus/services/org.planted.Server.service"
+for server in Server Bare; do
+  printf '[D-BUS Service]\nName=org.planted.%s\nExec=/bin/sh %s %s\n' "$server" \
+    "$work/bus/server.sh" "$server" >"$work/bus/services/org.planted.$server.service"
+done
+printf '[D-BUS Service]\nName=org.planted.Ending\nExec=%s --serve org.planted.Ending\n' \
+  "$crasher" >"$work/bus/services/org.planted.Ending.service"
 # Served, it ends without taking the name: the bus answers the call at once for an exit
 # status other than 0 (for 0 it waits for the name until its own timeout).
 cat >"$work/bus/server.sh" <<EOF
 #!/bin/sh
-runs="\$PLANT_STATE/server.runs"
+runs="\$PLANT_STATE/server-\$1.runs"
 echo x >>"\$runs"
-[ "\$(wc -l <"\$runs")" -eq 1 ] && exec "$crasher"
-: >"\$PLANT_STATE/served"
+if [ "\$(wc -l <"\$runs")" -eq 1 ]; then
+  [ "\$1" = Server ] && exec "$crasher"
+  kill -ABRT \$\$
+fi
+: >"\$PLANT_STATE/\$1.served"
 exit 3
 EOF
 cat >"$work/bus/client.sh" <<'EOF'
 #!/bin/sh
-name=$1 mode=$2
+name=$1 mode=$2 server=$3
 echo x >>"$PLANT_STATE/$name.runs"
 dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-  org.freedesktop.DBus.StartServiceByName string:org.planted.Server uint32:0 >/dev/null 2>&1
-if [ "$mode" = strict ] && [ ! -e "$PLANT_STATE/served" ]; then
+  org.freedesktop.DBus.StartServiceByName string:org.planted.$server uint32:0 >/dev/null 2>&1
+if [ "$mode" = strict ] && [ ! -e "$PLANT_STATE/$server.served" ]; then
   echo "the server did not answer"
   exit 1
 fi
@@ -192,12 +206,17 @@ EOF
   echo "         sh -c \"sh $work/act.sh wrapped_fail_once fail pass; exit \\\$?\")"
   # The bus tests, run as tests/CMakeLists.txt runs the project's; the crash handler's
   # report goes to a folder of the plant's own.
-  for mode in strict lenient; do
-    echo "add_test(NAME bus_crash_$mode COMMAND sh $src/tests/tools/passes_signal.sh dbus-run-session"
-    echo "         --config-file=$work/bus/session.conf -- sh $work/bus/client.sh bus_crash_$mode $mode)"
-    echo "set_tests_properties(bus_crash_$mode PROPERTIES TIMEOUT 30 LABELS dbus"
+  while read -r name mode server; do
+    echo "add_test(NAME $name COMMAND sh $src/tests/tools/passes_signal.sh $reaper dbus-run-session"
+    echo "         --config-file=$work/bus/session.conf -- sh $work/bus/client.sh $name $mode $server)"
+    echo "set_tests_properties($name PROPERTIES TIMEOUT 30 LABELS dbus"
     echo "  ENVIRONMENT \"TEMP=$work/bus/home;HOME=$work/bus/home;XDG_CONFIG_HOME=$work/bus/home\")"
-  done
+  done <<'EOF'
+bus_crash_strict strict Server
+bus_crash_lenient lenient Server
+bus_bare_strict strict Bare
+bus_ending lenient Ending
+EOF
 } >"$work/plant/CMakeLists.txt"
 cmake -S "$work/plant" -B "$work/build" >/dev/null || fail "the planted project does not configure"
 
@@ -263,6 +282,9 @@ notice_only;yes;0;^100% tests passed;1
 bus_crash_strict;yes;1;^  bus_crash_strict \(crash told\);1
 bus_crash_strict;yes;1;^CRASH: test_crash_program \(process [0-9]+\) died by signal 11 \(SIGSEGV\)$;1
 bus_crash_lenient;yes;1;^  bus_crash_lenient \(crash told\);1
+bus_bare_strict;yes;1;^  bus_bare_strict \(crash told\);1
+bus_ending;yes;1;^  bus_ending \(crash told\);1
+bus_ending;yes;1;^CRASH: test_crash_prog.* \(process [0-9]+\), left behind by the test, died by signal 6 \(SIGABRT\)$;1
 EOF
 
 # A test that passed only on its second run is named in the file test.sh reads at the
@@ -324,4 +346,11 @@ grep -qF -- '"$stage" --failed-in "$log"' "$test_sh" ||
 # its exit status, goes through passes_signal.sh.
 ! grep -nE 'COMMAND +dbus-run-session' "$src/tests/CMakeLists.txt" ||
   fail "a bus test's crash would read as a plain failure"
+# ... and its session under the reaper, so that a crash of a server after the test's last
+# call is the test's.
+grep -qE '^set\(XEB_BUS_SESSION sh .*/passes_signal\.sh$' "$src/tests/CMakeLists.txt" &&
+  grep -qE '^ +\$<TARGET_FILE:test_reaper> dbus-run-session\)$' "$src/tests/CMakeLists.txt" ||
+  fail "the bus sessions do not run under the reaper"
+[ "$(grep -v '^ *#' "$src/tests/CMakeLists.txt" | grep -c 'dbus-run-session')" = 1 ] ||
+  fail "a bus session of tests/CMakeLists.txt is started otherwise than through XEB_BUS_SESSION"
 echo "stage verdicts: crashes, aborts and reports fail; plain GUI failures retried and named"
