@@ -19,7 +19,7 @@ namespace Xeb
 
 AutoResult CXebAuto::ImportData(const std::string& path)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             std::string reason;
