@@ -71,12 +71,14 @@ ConvergenceLimits ConvergenceLimits::Effective(int maxIterations, double displac
                                                double pressureTolerance, double damping,
                                                double deflectionLimit)
 {
+    // Each limit below its least value keeps its default.
     ConvergenceLimits l;
-    l.maxIterations = maxIterations < 1 ? 50 : maxIterations;
-    l.displacementTolerance = displacementTolerance < 1e-6 ? 0.001 : displacementTolerance;
-    l.pressureTolerance = pressureTolerance < 1e-6 ? 0.1 : pressureTolerance;
-    l.damping = damping < 0.01 ? 1.0 : damping;
-    l.deflectionLimit = deflectionLimit < 0.1 ? 2.0 : deflectionLimit;
+    if (maxIterations >= kMinIterations) l.maxIterations = maxIterations;
+    if (!(displacementTolerance < kMinDisplacementTolerance))
+        l.displacementTolerance = displacementTolerance;
+    if (!(pressureTolerance < kMinPressureTolerance)) l.pressureTolerance = pressureTolerance;
+    if (!(damping < kMinDamping)) l.damping = damping;
+    if (!(deflectionLimit < kMinDeflectionLimit)) l.deflectionLimit = deflectionLimit;
     return l;
 }
 

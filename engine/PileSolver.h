@@ -63,6 +63,15 @@ struct ConvergenceLimits
     double damping = 1.0;
     double deflectionLimit = 2.0; // m
 
+    // The least values the iteration takes as given, in the engine's units; Effective
+    // puts the defaults above in place of smaller ones. (Automation refuses a setting
+    // below them; a file's value below them is taken as the default.)
+    static constexpr int kMinIterations = 1;
+    static constexpr double kMinDisplacementTolerance = 1e-6; // mm
+    static constexpr double kMinPressureTolerance = 1e-6;     // kPa
+    static constexpr double kMinDamping = 0.01;
+    static constexpr double kMinDeflectionLimit = 0.1; // m
+
     // The limits as the iteration applies them: values out of their range fall back
     // to 50 iterations, 0.001, 0.1, damping 1.0 and a deflection limit of 2.0.
     static ConvergenceLimits Effective(int maxIterations, double displacementTolerance,

@@ -46,6 +46,9 @@ public:
     virtual void UpdateViews() = 0;
     // The model was replaced by an import: the explorers and views refresh.
     virtual void ModelImported() = 0;
+    // A note for the client that the call's success cannot carry: the error stream (and
+    // the document's messages).
+    virtual void Log(const std::string& text) = 0;
     // The user's preferences the document was made with (the reports' number formats).
     virtual const CPrefData& Preferences() const = 0;
     // The working folder the program's documents share: what says which files are open.
@@ -109,6 +112,7 @@ public:
     bool ReadInPart() const override;
     void UpdateViews() override;
     void ModelImported() override;
+    void Log(const std::string& text) override { LogMessage(text); }
     const CPrefData& Preferences() const override { return m_ctx->prefs; }
     const fs::path& WorkingFolder() const override { return m_ctx->workingFolder; }
 

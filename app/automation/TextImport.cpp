@@ -379,17 +379,20 @@ bool ParseImportText(std::string_view text, const CUnit& units, CImportedModel& 
 bool ApplyImport(const CImportedModel& in, XebData& m, std::vector<RuzXebPartialFactor>& library,
                  std::string& reason)
 {
-    const std::size_t nSections = m.m_vSections.size() + in.sections.size();
+    // The nodes name the sections of their own text, which follow the model's own: a node
+    // of section 1 takes the first section the import brings.
+    const std::size_t nSections = in.sections.size();
     for (std::size_t i = 0; i < in.nodes.size(); ++i)
     {
         const int s = in.nodes[i].GetSection();
         if (s < 1 || static_cast<std::size_t>(s) > nSections)
         {
             reason = "node " + std::to_string(i + 1) + " names section " + std::to_string(s) +
-                     ", outside 1 to " + std::to_string(nSections);
+                     ", outside the file's sections 1 to " + std::to_string(nSections);
             return false;
         }
     }
+    const int firstSection = static_cast<int>(m.m_vSections.size());
 
     m.m_General.SetPileInput(PileInput::ByNode);
     CTitles& t = m.Titles();
@@ -432,6 +435,7 @@ bool ApplyImport(const CImportedModel& in, XebData& m, std::vector<RuzXebPartial
     m.m_vNodes.clear();
     for (RuzXebPile node : in.nodes)
     {
+        node.SetSection(firstSection + node.GetSection());
         m.CopySectionWidthAndEI(node);
         m.m_vNodes.push_back(node);
     }
@@ -441,8 +445,36 @@ bool ApplyImport(const CImportedModel& in, XebData& m, std::vector<RuzXebPartial
     m.m_vLoads = in.loads;
     m.m_vRestraints = in.restraints;
     m.m_vSurcharges = in.surcharges;
-    m.m_vResults.clear();
+    m.ClearResults();
     return true;
+}
+
+std::vector<std::string> KeptByImport(const XebData& m)
+{
+    // What a new model holds: an import into it leaves nothing of this list.
+    const RuzXebGeneral fresh;
+    const RuzXebGeneral& g = m.m_General;
+    std::vector<std::string> kept;
+    if (g.m_nLoadCase != fresh.m_nLoadCase)
+        kept.push_back(std::string("the load case (") +
+                       (g.GetLoadCase() == LoadCase::Cyclic ? "cyclic" : "static") + ")");
+    if (!m.m_vModificationFactors.empty())
+    {
+        const std::size_t n = m.m_vModificationFactors.size();
+        kept.push_back(std::to_string(n) +
+                       (n == 1 ? " modification factor" : " modification factors") +
+                       " (p-multipliers)");
+    }
+    if (g.m_nAnalysisType != fresh.m_nAnalysisType)
+    {
+        const std::size_t n = m.m_vPushoverData.size();
+        kept.push_back("the pushover analysis type with its settings and " + std::to_string(n) +
+                       (n == 1 ? " pushover target" : " pushover targets"));
+    }
+    if (g.m_bLayeredSoil != fresh.m_bLayeredSoil) kept.push_back("the layered-soil adjustment");
+    if (g.m_nLegacySandMethod != fresh.m_nLegacySandMethod)
+        kept.push_back("the sand friction-angle limits of an older file");
+    return kept;
 }
 
 bool ImportTextFile(const std::string& path, XebData& model,

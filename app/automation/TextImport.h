@@ -48,10 +48,17 @@ bool ParseImportText(std::string_view text, const Vexal::Data::CUnit& units, CIm
                      std::string& reason);
 
 // Puts parsed content into the model (and, for a new partial-factor set, into the
-// library). False, with the reason and nothing changed, when a node names a section
-// that the model will not have.
+// library): the sections after the model's own, the nodes naming the file's sections
+// among them, and no results. False, with the reason and nothing changed, when a node
+// names a section that the file does not give.
 bool ApplyImport(const CImportedModel& in, Vexal::Data::XebData& model,
                  std::vector<Vexal::Data::RuzXebPartialFactor>& library, std::string& reason);
+
+// What an analysis of the model reads that an import text cannot give, where the model
+// holds other than a new model does (the load case, modification factors, the pushover
+// analysis and its targets, the layered-soil adjustment, ...): an import keeps it. Empty
+// for a new model.
+std::vector<std::string> KeptByImport(const Vexal::Data::XebData& model);
 
 // Reads, checks and applies a file; nothing changes unless it returns true.
 bool ImportTextFile(const std::string& path, Vexal::Data::XebData& model,

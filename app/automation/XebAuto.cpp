@@ -3,6 +3,9 @@
 #include "app/automation/XebAuto.h"
 
 #include "app/automation/private/AutoCall.h"
+#include "engine/PileSolver.h"
+#include "engine/checks/DataChecks.h"
+#include "model/EngineUnits.h"
 
 #include <cmath>
 #include <iostream>
@@ -61,8 +64,9 @@ AutoResult CXebAuto::Open(const std::string& path, std::int16_t* status)
     if (path.empty()) return AutoResult::Failure("no path given");
     std::string reason;
     const DocHandle doc = m_host.OpenDocument(path, reason);
-    m_doc = doc;
+    // A file that cannot be opened leaves the object with the model it had.
     if (!doc) return AutoResult::Failure(reason.empty() ? "cannot open " + path : reason);
+    m_doc = doc;
     m_sPath = path;
     // 1: read only up to a broken module (the model lacks what came after it).
     const IAutoDocument* opened = m_host.Find(doc);
@@ -95,7 +99,9 @@ AutoResult CXebAuto::Close()
 
 AutoResult CXebAuto::DeleteResults()
 {
-    return Run([&](CCall& c) { c.Model().m_vResults.clear(); });
+    // All of them (increments, pushover points, sand coefficients); the report switches
+    // and the views stay as they are.
+    return Run([&](CCall& c) { c.Model().ClearResults(); });
 }
 
 AutoResult CXebAuto::Show()
@@ -192,25 +198,82 @@ AutoResult CXebAuto::SetNotes(const std::string& t)
     return SetTitle(&CTitles::SetNotes, t);
 }
 
+namespace
+{
+
+// A code the analysis knows; another is refused, naming those it knows.
+template <class E> struct NamedCode
+{
+    E code;
+    const char* name;
+};
+
+template <class E>
+void RequireKnownCode(const char* what, int stored, std::initializer_list<NamedCode<E>> codes)
+{
+    std::string known;
+    std::size_t i = 0;
+    for (const NamedCode<E>& c : codes)
+    {
+        if (ToStored(c.code) == stored) return;
+        known += (i == 0                  ? ""
+                  : i + 1 == codes.size() ? " or "
+                                          : ", ") +
+                 std::to_string(ToStored(c.code)) + " (" + c.name + ")";
+        ++i;
+    }
+    Refuse(std::string(what) + " " + std::to_string(stored) +
+           " names none the analysis knows: " + known);
+}
+
+} // namespace
+
 AutoResult CXebAuto::SetSoilModel(std::int16_t model)
 {
-    return Run([&](CCall& c) { c.Model().m_General.m_nSoilModel = model; });
+    return Edit(
+        [&](CCall& c)
+        {
+            RuzXebGeneral& general = c.Model().m_General;
+            RequireKnownCode<SoilModel>("the soil model", model,
+                                        {{SoilModel::ElasticPlastic, "elastic-plastic soil"},
+                                         {SoilModel::SpecifiedPY, "specified p-y curves"},
+                                         {SoilModel::GeneratedPY, "generated p-y curves"}});
+            general.m_nSoilModel = model;
+        });
 }
 AutoResult CXebAuto::SetSoilEFactor(double factor)
 {
-    return Run([&](CCall& c) { c.Model().m_General.m_dFactorSoilE = factor; });
+    return Edit([&](CCall& c) { c.Model().m_General.m_dFactorSoilE = factor; });
 }
 AutoResult CXebAuto::SetIncrementType(std::int16_t type)
 {
-    return Run([&](CCall& c) { c.Model().m_General.m_nIncrementType = type; });
+    return Edit(
+        [&](CCall& c)
+        {
+            RuzXebGeneral& general = c.Model().m_General;
+            RequireKnownCode<IncrementType>(
+                "the increment type", type,
+                {{IncrementType::LoadOnly, "loads only"},
+                 {IncrementType::DisplacementOnly, "displacements only"},
+                 {IncrementType::LoadAndDisplacement, "loads and displacements"}});
+            general.m_nIncrementType = type;
+        });
 }
 AutoResult CXebAuto::SetNumIncrements(std::int16_t count)
 {
-    return Run([&](CCall& c) { c.Model().m_General.m_nIncrements = count; });
+    return Edit([&](CCall& c) { c.Model().m_General.m_nIncrements = count; });
 }
 AutoResult CXebAuto::SetAnalysisType(std::int16_t type)
 {
-    return Run([&](CCall& c) { c.Model().m_General.m_nAnalysisType = type; });
+    return Edit(
+        [&](CCall& c)
+        {
+            RuzXebGeneral& general = c.Model().m_General;
+            RequireKnownCode<AnalysisType>(
+                "the analysis type", type,
+                {{AnalysisType::Standard, "standard"}, {AnalysisType::Pushover, "pushover"}});
+            general.m_nAnalysisType = type;
+        });
 }
 AutoResult CXebAuto::GetNumIncrements(std::int16_t* count)
 {
@@ -223,28 +286,89 @@ AutoResult CXebAuto::GetNumIncrements(std::int16_t* count)
 // ---- convergence control
 // -------------------------------------------------------------------------
 
+namespace
+{
+
+using Engine::ConvergenceLimits;
+
+// A convergence setting (stored, SI) that the iteration would not take as given (it puts
+// its default in place of a value below its least one, engine/PileSolver.h): refused,
+// naming the least value in the user's units.
+void RequireTaken(const CUnit& units, const char* what, double stored, bool taken, double least,
+                  Quantity q)
+{
+    if (std::isfinite(stored) && taken) return;
+    Refuse(std::string(what) + " " + Engine::ShownValue(units, stored, q) +
+           " is not one the analysis takes: it must be a finite number of at least " +
+           Engine::ShownValue(units, least, q));
+}
+
+} // namespace
+
 AutoResult CXebAuto::SetMaxIterations(std::int16_t count)
 {
-    return Run([&](CCall& c) { c.Model().m_Converge.m_nMaxIterations = count; });
+    return Edit(
+        [&](CCall& c)
+        {
+            RuzXebConverge& converge = c.Model().m_Converge;
+            if (count < ConvergenceLimits::kMinIterations || count > Engine::kMaxIterations)
+                Refuse("the maximum number of iterations " + std::to_string(count) +
+                       " is not one the analysis takes: it must lie from " +
+                       std::to_string(ConvergenceLimits::kMinIterations) + " to " +
+                       std::to_string(Engine::kMaxIterations));
+            converge.m_nMaxIterations = count;
+        });
 }
 AutoResult CXebAuto::SetDisplacementTolerance(double v)
 {
-    return Run([&](CCall& c)
-               { c.Model().m_Converge.m_dDispTolerance = c.In(v, DIM_DISPLACEMENT); });
+    return Edit(
+        [&](CCall& c)
+        {
+            // The iteration compares it in millimetres.
+            const double si = c.In(v, DIM_DISPLACEMENT);
+            RequireTaken(c.Model().Units(), "the displacement tolerance", si,
+                         !(Units::ToMillimetres(si) < ConvergenceLimits::kMinDisplacementTolerance),
+                         Units::ToMetres(ConvergenceLimits::kMinDisplacementTolerance),
+                         DIM_DISPLACEMENT);
+            c.Model().m_Converge.m_dDispTolerance = si;
+        });
 }
 AutoResult CXebAuto::SetPressureTolerance(double v)
 {
-    return Run([&](CCall& c)
-               { c.Model().m_Converge.m_dPressureTolerance = c.In(v, DIM_PRESSURE); });
+    return Edit(
+        [&](CCall& c)
+        {
+            // The iteration compares it in kPa.
+            const double si = c.In(v, DIM_PRESSURE);
+            RequireTaken(c.Model().Units(), "the pressure tolerance", si,
+                         !(Units::ToKilo(si) < ConvergenceLimits::kMinPressureTolerance),
+                         Units::FromKilo(ConvergenceLimits::kMinPressureTolerance), DIM_PRESSURE);
+            c.Model().m_Converge.m_dPressureTolerance = si;
+        });
 }
 AutoResult CXebAuto::SetDampingCoefficient(double v)
 {
-    return Run([&](CCall& c) { c.Model().m_Converge.m_dDamping = v; });
+    return Edit(
+        [&](CCall& c)
+        {
+            RequireTaken(c.Model().Units(), "the damping coefficient", v,
+                         !(v < ConvergenceLimits::kMinDamping), ConvergenceLimits::kMinDamping,
+                         DIM_NONE);
+            c.Model().m_Converge.m_dDamping = v;
+        });
 }
 AutoResult CXebAuto::SetMaxIncrementalDisplacement(double v)
 {
-    return Run([&](CCall& c)
-               { c.Model().m_Converge.m_dMaxIncrementalDisp = c.In(v, DIM_DISPLACEMENT); });
+    return Edit(
+        [&](CCall& c)
+        {
+            // The iteration's deflection limit, in metres; given in displacement units.
+            const double si = c.In(v, DIM_DISPLACEMENT);
+            RequireTaken(c.Model().Units(), "the maximum incremental displacement", si,
+                         !(si < ConvergenceLimits::kMinDeflectionLimit),
+                         ConvergenceLimits::kMinDeflectionLimit, DIM_DISPLACEMENT);
+            c.Model().m_Converge.m_dMaxIncrementalDisp = si;
+        });
 }
 
 // ---- units

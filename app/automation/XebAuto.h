@@ -215,8 +215,17 @@ public:
 
 private:
     class CCall;
+    // Runs a call's work on the object's document: a refusal (or any exception) is the
+    // call's failure, with its reason.
     template <class Fn> AutoResult Run(Fn&& fn);
     template <class Fn> AutoResult RunWithStatus(std::int16_t* status, Fn&& fn);
+    // As Run, for a method that changes what an analysis reads (general data, convergence
+    // control, nodes, sections, loads, restraints, soils, p-y curves, groundwater,
+    // modification factors, the pile by level, an import): once the call has made its
+    // change, the model's results go with the input that made them. Titles, units and
+    // what no analysis reads go through Run and keep them.
+    template <class Fn> AutoResult Edit(Fn&& fn);
+    template <class Fn> AutoResult EditWithStatus(std::int16_t* status, Fn&& fn);
     AutoResult SetUnit(int dimension, const std::string& unit);
     AutoResult GetUnit(int dimension, std::string* label);
     AutoResult SetTitle(void (Vexal::Data::CTitles::*setter)(const std::string&),

@@ -19,13 +19,21 @@ namespace Xeb
 
 AutoResult CXebAuto::ImportData(const std::string& path)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             std::string reason;
             if (!ImportTextFile(path, c.Model(), m_host.PartialFactorLibrary(), reason))
                 Refuse("Unable to import data: " + reason);
             c.Doc().ModelImported();
+            // What the text cannot give stays as the model had it: an import into an open
+            // model may analyse another pile than the same import into a new one.
+            const std::vector<std::string> kept = KeptByImport(c.Model());
+            if (kept.empty()) return;
+            std::string note = "Imported " + path + "; the model keeps what the file cannot give:";
+            for (std::size_t i = 0; i < kept.size(); ++i)
+                note += (i == 0 ? " " : "; ") + kept[i];
+            c.Doc().Log(note);
         });
 }
 

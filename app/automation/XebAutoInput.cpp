@@ -3,6 +3,7 @@
 #include "app/automation/XebAuto.h"
 
 #include "app/automation/private/AutoCall.h"
+#include "engine/checks/DataChecks.h"
 #include "engine/nodegen/NodeGenerator.h"
 #include "platform/core/Dimension.h"
 
@@ -33,7 +34,7 @@ void CheckSection(const XebData& m, int section)
 
 AutoResult CXebAuto::DeleteAllNodes()
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             c.RequireByNode();
@@ -55,7 +56,7 @@ AutoResult CXebAuto::GetNodeLevel(std::int16_t node, double* level)
 
 AutoResult CXebAuto::AddNode(double level, std::int16_t section)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             XebData& m = c.Model();
@@ -89,7 +90,7 @@ AutoResult CXebAuto::AddNode(double level, std::int16_t section)
 
 AutoResult CXebAuto::SetNodeSection(std::int16_t node, std::int16_t section)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             c.RequireByNode();
@@ -101,7 +102,7 @@ AutoResult CXebAuto::SetNodeSection(std::int16_t node, std::int16_t section)
 
 AutoResult CXebAuto::DeleteNode(std::int16_t node)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             c.RequireByNode();
@@ -154,7 +155,7 @@ AutoResult CXebAuto::AddNodeLoad(std::int16_t node, double force, double moment,
 AutoResult CXebAuto::AddNodeLoadWithType(std::int16_t node, double force, double moment,
                                          double disp, std::int16_t effect, std::int16_t type)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             c.RequireByNode();
@@ -169,7 +170,7 @@ AutoResult CXebAuto::AddNodeLoadWithType(std::int16_t node, double force, double
 
 AutoResult CXebAuto::SetNodeLoad(std::int16_t node, double force, double moment, double disp)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             c.RequireByNode();
@@ -190,7 +191,7 @@ AutoResult CXebAuto::SetNodeLoad(std::int16_t node, double force, double moment,
 
 AutoResult CXebAuto::DeleteLoad(std::int16_t index)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             auto& v = c.Model().m_vLoads;
@@ -200,7 +201,7 @@ AutoResult CXebAuto::DeleteLoad(std::int16_t index)
 
 AutoResult CXebAuto::DeleteAllLoads()
 {
-    return Run([&](CCall& c) { c.Model().m_vLoads.clear(); });
+    return Edit([&](CCall& c) { c.Model().m_vLoads.clear(); });
 }
 
 // ---- sections
@@ -215,7 +216,7 @@ AutoResult CXebAuto::GetNumSections(std::int16_t* count)
 AutoResult CXebAuto::SetSection(std::int16_t index, const std::string& name, double, double width,
                                 double ei)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             auto& v = c.Model().m_vSections;
@@ -247,7 +248,7 @@ AutoResult CXebAuto::Reserved()
 
 AutoResult CXebAuto::DeleteAllSections()
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             c.Model().m_vSections.clear();
@@ -278,7 +279,7 @@ AutoResult CXebAuto::GetSoilTopLevel(std::int16_t index, double* level)
 AutoResult CXebAuto::SetSoilAtNode(std::int16_t topNode, double e, double unitWeight,
                                    double cohesion, double gradient)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             const double se = c.In(e, DIM_STRESS);
@@ -323,7 +324,7 @@ template <class Fn> void OnStratum(XebData& m, int index, Fn fn)
 
 AutoResult CXebAuto::SetSoilE(std::int16_t index, double e)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             const double v = c.In(e, DIM_STRESS);
@@ -332,7 +333,7 @@ AutoResult CXebAuto::SetSoilE(std::int16_t index, double e)
 }
 AutoResult CXebAuto::SetSoilCohesion(std::int16_t index, double cohesion)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             const double v = c.In(cohesion, DIM_STRESS);
@@ -341,7 +342,7 @@ AutoResult CXebAuto::SetSoilCohesion(std::int16_t index, double cohesion)
 }
 AutoResult CXebAuto::SetSoilFrictionAngle(std::int16_t index, double angle)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             OnStratum(c.Model(), index,
@@ -354,7 +355,7 @@ AutoResult CXebAuto::SetSoilFrictionAngle(std::int16_t index, double angle)
 }
 AutoResult CXebAuto::SetSoilCohesionGradient(std::int16_t index, double gradient)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             const double v = c.InGradient(gradient);
@@ -363,17 +364,17 @@ AutoResult CXebAuto::SetSoilCohesionGradient(std::int16_t index, double gradient
 }
 AutoResult CXebAuto::SetSoilKq(std::int16_t index, double kq)
 {
-    return Run([&](CCall& c)
-               { OnStratum(c.Model(), index, [&](RuzXebSoil& s) { s.m_dKq = kq; }); });
+    return Edit([&](CCall& c)
+                { OnStratum(c.Model(), index, [&](RuzXebSoil& s) { s.m_dKq = kq; }); });
 }
 AutoResult CXebAuto::SetSoilKc(std::int16_t index, double kc)
 {
-    return Run([&](CCall& c)
-               { OnStratum(c.Model(), index, [&](RuzXebSoil& s) { s.m_dKc = kc; }); });
+    return Edit([&](CCall& c)
+                { OnStratum(c.Model(), index, [&](RuzXebSoil& s) { s.m_dKc = kc; }); });
 }
 AutoResult CXebAuto::DeleteSoil(std::int16_t index)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             auto& v = c.Model().m_vSoils;
@@ -382,7 +383,7 @@ AutoResult CXebAuto::DeleteSoil(std::int16_t index)
 }
 AutoResult CXebAuto::DeleteAllSoils()
 {
-    return Run([&](CCall& c) { c.Model().m_vSoils.clear(); });
+    return Edit([&](CCall& c) { c.Model().m_vSoils.clear(); });
 }
 
 // ---- specified p-y curves
@@ -402,7 +403,7 @@ RuzCurve MakeCurve(double pConv, double yConv, const double (&py)[12])
 AutoResult CXebAuto::AddPYCurve(double p1, double y1, double p2, double y2, double p3, double y3,
                                 double p4, double y4, double p5, double y5, double p6, double y6)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             c.RequireSpecifiedCurves();
@@ -416,7 +417,7 @@ AutoResult CXebAuto::SetPYCurve(std::int16_t index, double p1, double y1, double
                                 double p3, double y3, double p4, double y4, double p5, double y5,
                                 double p6, double y6)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             c.RequireSpecifiedCurves();
@@ -429,7 +430,7 @@ AutoResult CXebAuto::SetPYCurve(std::int16_t index, double p1, double y1, double
 
 AutoResult CXebAuto::DeleteAllPYCurves()
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             c.RequireSpecifiedCurves();
@@ -448,7 +449,7 @@ AutoResult CXebAuto::GetNumWaterPoints(std::int16_t* count)
 
 AutoResult CXebAuto::SetWaterPoint(double level, double pressure, double unitWeight)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             const CRuzWater point(c.In(level, DIM_LENGTH), c.In(pressure, DIM_PRESSURE),
@@ -497,7 +498,7 @@ AutoResult CXebAuto::GetWaterPressureAtNode(std::int16_t node, double* pressure)
 
 AutoResult CXebAuto::DeleteWaterPoint(std::int16_t index)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             auto& v = c.Model().m_vWater;
@@ -507,7 +508,7 @@ AutoResult CXebAuto::DeleteWaterPoint(std::int16_t index)
 
 AutoResult CXebAuto::DeleteAllWaterPoints()
 {
-    return Run([&](CCall& c) { c.Model().m_vWater.clear(); });
+    return Edit([&](CCall& c) { c.Model().m_vWater.clear(); });
 }
 
 // ---- restraints by node
@@ -515,7 +516,7 @@ AutoResult CXebAuto::DeleteAllWaterPoints()
 
 AutoResult CXebAuto::AddRestraintAtNode(std::int16_t node, double lateral, double rotational)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             c.RequireByNode();
@@ -531,7 +532,7 @@ AutoResult CXebAuto::AddRestraintAtNode(std::int16_t node, double lateral, doubl
 AutoResult CXebAuto::SetRestraintAtNode(std::int16_t index, std::int16_t node, double lateral,
                                         double rotational)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             c.RequireByNode();
@@ -547,7 +548,7 @@ AutoResult CXebAuto::SetRestraintAtNode(std::int16_t index, std::int16_t node, d
 
 AutoResult CXebAuto::DeleteRestraint(std::int16_t index)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             auto& v = c.Model().m_vRestraints;
@@ -570,11 +571,30 @@ AutoResult CXebAuto::GetNumModificationFactors(std::int16_t* count)
     return Run([&](CCall& c) { *count = Count(c.Model().m_vModificationFactors.size()); });
 }
 
+namespace
+{
+// A level or factor that is not a finite number would be written to the file as such and
+// left out of the analysis without a word.
+void RequireFiniteFactor(const CUnit& units, double levelSI, double factor)
+{
+    if (!std::isfinite(levelSI))
+        Refuse("the level of a modification factor is " +
+               Engine::ShownValue(units, levelSI, DIM_LENGTH) + "; it must be a finite number");
+    if (!std::isfinite(factor))
+        Refuse("the modification factor is " + Engine::ShownValue(units, factor, DIM_NONE) +
+               "; it must be a finite number");
+}
+} // namespace
+
 AutoResult CXebAuto::AddModificationFactor(double level, double factor, std::int16_t* status)
 {
-    return RunWithStatus(
-        status, [&](CCall& c)
-        { c.Model().m_vModificationFactors.emplace_back(c.In(level, DIM_LENGTH), factor); });
+    return EditWithStatus(status,
+                          [&](CCall& c)
+                          {
+                              const double si = c.In(level, DIM_LENGTH);
+                              RequireFiniteFactor(c.Model().Units(), si, factor);
+                              c.Model().m_vModificationFactors.emplace_back(si, factor);
+                          });
 }
 
 AutoResult CXebAuto::GetModificationFactor(std::int16_t index, double* level, double* factor,
@@ -595,27 +615,29 @@ AutoResult CXebAuto::GetModificationFactor(std::int16_t index, double* level, do
 
 AutoResult CXebAuto::DeleteModificationFactor(std::int16_t index, std::int16_t* status)
 {
-    return RunWithStatus(status,
-                         [&](CCall& c)
-                         {
-                             auto& v = c.Model().m_vModificationFactors;
-                             v.erase(v.begin() +
-                                     static_cast<long>(At(index, v.size(), "modification factor")));
-                         });
+    return EditWithStatus(
+        status,
+        [&](CCall& c)
+        {
+            auto& v = c.Model().m_vModificationFactors;
+            v.erase(v.begin() + static_cast<long>(At(index, v.size(), "modification factor")));
+        });
 }
 
 AutoResult CXebAuto::SetModificationFactor(std::int16_t index, double level, double factor,
                                            std::int16_t* status)
 {
-    return RunWithStatus(status,
-                         [&](CCall& c)
-                         {
-                             auto& v = c.Model().m_vModificationFactors;
-                             CRuzXebModificationFactors& f =
-                                 v[At(index, v.size(), "modification factor")];
-                             f.m_dLevel = c.In(level, DIM_LENGTH);
-                             f.m_dFactor = factor;
-                         });
+    return EditWithStatus(status,
+                          [&](CCall& c)
+                          {
+                              auto& v = c.Model().m_vModificationFactors;
+                              CRuzXebModificationFactors& f =
+                                  v[At(index, v.size(), "modification factor")];
+                              const double si = c.In(level, DIM_LENGTH);
+                              RequireFiniteFactor(c.Model().Units(), si, factor);
+                              f.m_dLevel = si;
+                              f.m_dFactor = factor;
+                          });
 }
 
 // ---- input by level
@@ -647,9 +669,10 @@ AutoResult CXebAuto::SetPileToeLevel(double level)
         {
             c.RequireByLevel();
             XebData& m = c.Model();
-            if (m.m_vPileLevels.empty()) return;
+            if (m.m_vPileLevels.empty()) return; // nothing to move: nothing changes
             m.m_vPileLevels.back().SetLevel(c.In(level, DIM_LENGTH));
             RunNodeGenerator(m);
+            c.InputChanged();
         });
 }
 
@@ -668,7 +691,7 @@ AutoResult CXebAuto::GetPileToeLevel(double* level)
 
 AutoResult CXebAuto::AddLoadAtLevel(double level, double force, double moment, double disp)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             c.RequireByLevel();
@@ -685,7 +708,7 @@ AutoResult CXebAuto::AddLoadAtLevel(double level, double force, double moment, d
 AutoResult CXebAuto::SetLoadAtLevel(std::int16_t index, double level, double force, double moment,
                                     double disp)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             c.RequireByLevel();
@@ -703,7 +726,7 @@ AutoResult CXebAuto::SetLoadAtLevel(std::int16_t index, double level, double for
 
 AutoResult CXebAuto::AddRestraintAtLevel(double level, double lateral, double rotational)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             c.RequireByLevel();
@@ -720,7 +743,7 @@ AutoResult CXebAuto::AddRestraintAtLevel(double level, double lateral, double ro
 
 AutoResult CXebAuto::SetRestraintStiffness(std::int16_t index, double lateral, double rotational)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             c.RequireByLevel();
@@ -750,7 +773,7 @@ void SetLayer(RuzXebSoil& s, double top, double e, double w, double co, double g
 AutoResult CXebAuto::AddSoilLayer(double topLevel, double e, double unitWeight, double cohesion,
                                   double gradient)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             c.RequireByLevel();
@@ -765,7 +788,7 @@ AutoResult CXebAuto::AddSoilLayer(double topLevel, double e, double unitWeight, 
 AutoResult CXebAuto::SetSoilLayer(std::int16_t index, double topLevel, double e, double unitWeight,
                                   double cohesion, double gradient)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             c.RequireByLevel();
@@ -780,7 +803,7 @@ AutoResult CXebAuto::SetSoilLayer(std::int16_t index, double topLevel, double e,
 
 AutoResult CXebAuto::AddPilePropertyLevel(double level, std::int16_t section)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             c.RequireByLevel();
@@ -812,7 +835,7 @@ AutoResult CXebAuto::AddPilePropertyLevel(double level, std::int16_t section)
 
 AutoResult CXebAuto::SetPilePropertyLevel(std::int16_t index, double level, std::int16_t section)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             c.RequireByLevel();
@@ -828,7 +851,7 @@ AutoResult CXebAuto::SetPilePropertyLevel(std::int16_t index, double level, std:
 
 AutoResult CXebAuto::DeletePilePropertyLevel(std::int16_t index)
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             c.RequireByLevel();
@@ -841,7 +864,7 @@ AutoResult CXebAuto::DeletePilePropertyLevel(std::int16_t index)
 
 AutoResult CXebAuto::DeleteAllPilePropertyLevels()
 {
-    return Run(
+    return Edit(
         [&](CCall& c)
         {
             c.RequireByLevel();
@@ -860,8 +883,11 @@ AutoResult CXebAuto::GenerateNodes()
     return Run(
         [&](CCall& c)
         {
+            const std::vector<RuzXebPile> before = c.Model().m_vNodes;
             const std::string reason = RunNodeGenerator(c.Model());
             if (!reason.empty()) Refuse(reason);
+            // Nodes made again as they were leave the results beside the input that made them.
+            if (!(c.Model().m_vNodes == before)) c.InputChanged();
         });
 }
 

@@ -79,6 +79,7 @@ public:
         PushoverSettings();
         WorkLimits();
         WaterAndSurcharges();
+        PMultipliers();
         GeneralFactors();
         LoadKinds();
         NodeSections();
@@ -668,6 +669,23 @@ private:
                 FieldError(rec, "the pressure", p, DIM_PRESSURE,
                            "it must be a finite number no larger than " +
                                Shown(kMaxSurcharge, DIM_PRESSURE));
+        }
+    }
+
+    // A p-multiplier scales the soil's resistance at its level: below zero the soil would
+    // push the pile along with the load; one that is not a number the run would leave out.
+    void PMultipliers()
+    {
+        for (int k = 0; k < Count(m.m_vModificationFactors); ++k)
+        {
+            const Data::CRuzXebModificationFactors& f = m.m_vModificationFactors[k];
+            const std::string rec = "Modification factor " + IntText(k + 1);
+            if (!std::isfinite(f.GetLevel()))
+                FieldError(rec, "the level", f.GetLevel(), DIM_LENGTH,
+                           "it must be a finite number");
+            if (!(std::isfinite(f.GetFactor()) && f.GetFactor() >= 0.0))
+                FieldError(rec, "the factor", f.GetFactor(), DIM_NONE,
+                           "it must be a finite number, not negative");
         }
     }
 

@@ -198,13 +198,91 @@ TEST_F(Import, ImportingTwiceAddsSectionsAndReplacesTheRest)
 {
     ASSERT_TRUE(Ok(ImportText(Text(FileSpec{}))));
     FileSpec second;
-    second.nodes = {"0\t2"};
+    second.sections = {"P2\t0.9\t2000000"};
+    second.nodes = {"0\t1"};
     second.loads = {};
     ASSERT_TRUE(Ok(ImportText(Text(second))));
     EXPECT_EQ(Model().m_vSections.size(), 2u);
-    EXPECT_EQ(Model().m_vNodes.size(), 1u);
+    ASSERT_EQ(Model().m_vNodes.size(), 1u);
+    // The node names the section its own text brought, after the model's.
+    EXPECT_EQ(Model().m_vNodes[0].GetSection(), 2);
+    EXPECT_DOUBLE_EQ(Model().m_vNodes[0].GetWidth(), 0.9);
     EXPECT_EQ(Model().m_vSoils.size(), 1u);
     EXPECT_TRUE(Model().m_vLoads.empty());
+    // A node may name only a section of its text.
+    second.nodes = {"0\t2"};
+    EXPECT_TRUE(Refused(ImportText(Text(second))));
+    EXPECT_EQ(Model().m_vSections.size(), 2u);
+}
+
+// One text imported into an open model of other sections and into a new model: the nodes
+// name the same sections (the text's, after the open model's own) and the two analyse
+// alike. What the text cannot give and the open model keeps is named in the log.
+TEST_F(Import, IntoAnOpenModelTheNodesNameTheSectionsTheTextBrought)
+{
+    FileSpec open; // the model open before: two sections of its own
+    open.sections = {"Other\t0.6\t500000", "Thin\t0.3\t20000"};
+    open.nodes = {"0\t2", "-5\t1", "-10\t1"};
+    ASSERT_TRUE(Ok(ImportText(Text(open))));
+    const std::string text = Text(FileSpec{});
+    ASSERT_TRUE(Ok(ImportText(text)));
+
+    CHeadlessAutomationHost newHost;
+    CXebAuto fresh(newHost);
+    ASSERT_TRUE(Ok(fresh.New("new")));
+    const std::string path = dir / "fresh.txt";
+    std::ofstream(path, std::ios::binary) << text;
+    ASSERT_TRUE(Ok(fresh.ImportData(path)));
+
+    XebData& a = Model();
+    XebData& b = newHost.Find(fresh.Document())->Model();
+    ASSERT_EQ(a.m_vSections.size(), 3u);
+    EXPECT_EQ(a.m_vSections[0].Name(), "Other");
+    ASSERT_EQ(a.m_vNodes.size(), b.m_vNodes.size());
+    for (std::size_t i = 0; i < a.m_vNodes.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a.m_vNodes[i].GetSection(), b.m_vNodes[i].GetSection() + 2);
+        ASSERT_NE(a.FindSection(a.m_vNodes[i].GetSection()), nullptr);
+        EXPECT_TRUE(*a.FindSection(a.m_vNodes[i].GetSection()) ==
+                    *b.FindSection(b.m_vNodes[i].GetSection()));
+        EXPECT_EQ(a.GetWidthAtNode(static_cast<int>(i)), b.GetWidthAtNode(static_cast<int>(i)));
+        EXPECT_EQ(a.GetEIAtNode(static_cast<int>(i)), b.GetEIAtNode(static_cast<int>(i)));
+    }
+    ASSERT_TRUE(Ok(auto_.Analyse()));
+    ASSERT_TRUE(Ok(fresh.Analyse()));
+    double da = 0, db = 1;
+    ASSERT_TRUE(Ok(auto_.GetMaxDeflection(&da)));
+    ASSERT_TRUE(Ok(fresh.GetMaxDeflection(&db)));
+    EXPECT_EQ(da, db);
+    ASSERT_EQ(a.m_vResults.size(), b.m_vResults.size());
+    for (std::size_t k = 0; k < a.m_vResults.size(); ++k)
+        EXPECT_TRUE(a.m_vResults[k].m_vNodeResults == b.m_vResults[k].m_vNodeResults) << k;
+}
+
+TEST_F(Import, WhatTheTextCannotGiveAndTheModelKeepsIsNamed)
+{
+    auto log = [](CHeadlessAutomationHost& h, const CXebAuto& o)
+    { return dynamic_cast<CAutoDocument&>(*h.Find(o.Document())).TakeMessages(""); };
+    // Into a new model: the text gives all an analysis reads; nothing to name.
+    ASSERT_TRUE(Ok(ImportText(Text(FileSpec{}))));
+    EXPECT_EQ(log(host, auto_), "");
+
+    XebData& m = Model();
+    m.m_vModificationFactors = {CRuzXebModificationFactors(0.0, 0.5),
+                                CRuzXebModificationFactors(-5.0, 1.0)};
+    m.m_General.SetLoadCase(LoadCase::Cyclic);
+    m.m_General.SetAnalysisType(AnalysisType::Pushover);
+    m.m_vPushoverData.emplace_back(0.0, 0.0, 0.0, 0.01, 1, 1);
+    m.m_General.m_bLayeredSoil = true;
+    ASSERT_TRUE(Ok(ImportText(Text(FileSpec{}))));
+    const std::string named = log(host, auto_);
+    for (const char* what :
+         {"cyclic", "2 modification factors", "pushover", "1 pushover target", "layered"})
+        EXPECT_NE(named.find(what), std::string::npos) << what << " in: " << named;
+    // Kept, as the model had them.
+    EXPECT_EQ(m.m_vModificationFactors.size(), 2u);
+    EXPECT_EQ(m.m_General.GetLoadCase(), LoadCase::Cyclic);
 }
 
 TEST_F(Import, SoilModelCodesChooseTheTable)

@@ -45,6 +45,7 @@ struct ValueCase
     std::function<double(XebData&)> stored;
     int dimension;
     std::function<AutoResult(CXebAuto&, double*)> get = nullptr;
+    double user = 2.5; // the value passed, in the user's units (within what the method takes)
 };
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -59,7 +60,8 @@ std::vector<ValueCase> ValueCases()
          [](XebData& m) { return m.m_Converge.m_dPressureTolerance.Value(); }, DIM_PRESSURE},
         {"maximum incremental displacement",
          [](A& a, double v) { return a.SetMaxIncrementalDisplacement(v); },
-         [](XebData& m) { return m.m_Converge.m_dMaxIncrementalDisp.Value(); }, DIM_DISPLACEMENT},
+         [](XebData& m) { return m.m_Converge.m_dMaxIncrementalDisp.Value(); }, DIM_DISPLACEMENT,
+         nullptr, 250.0}, // the analysis takes 0.1 m and more
         {"damping", [](A& a, double v) { return a.SetDampingCoefficient(v); },
          [](XebData& m) { return m.m_Converge.m_dDamping.Value(); }, DIM_NONE},
         {"factor on soil E", [](A& a, double v) { return a.SetSoilEFactor(v); },
@@ -156,7 +158,7 @@ TEST_P(AutoValues, EveryValueIsStoredInSIAndReadBackInTheUserUnits)
     for (const ValueCase& c : ValueCases())
     {
         SCOPED_TRACE(c.what);
-        const double user = 2.5;
+        const double user = c.user;
         ASSERT_TRUE(Ok(c.set(auto_, user)));
         const double conv = c.dimension < 0 ? u.Conversion(DIM_STRESS) / u.Conversion(DIM_LENGTH)
                                             : u.Conversion(c.dimension);
@@ -759,6 +761,153 @@ TEST_F(AutoFixture, ModificationFactorsGiveAStatus)
     std::int16_t n = 5;
     ASSERT_TRUE(Ok(auto_.GetNumModificationFactors(&n)));
     EXPECT_EQ(n, 0);
+
+    // A level or factor that is not a finite number is refused, and changes nothing.
+    ASSERT_TRUE(Ok(auto_.AddModificationFactor(-2, 0.5, &status)));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const auto& [l, f] :
+         {std::pair{nan, 0.5}, std::pair{inf, 0.5}, std::pair{-1.0, nan}, std::pair{-1.0, -inf}})
+    {
+        SCOPED_TRACE(std::to_string(l) + ", " + std::to_string(f));
+        status = 9;
+        AutoResult r = auto_.AddModificationFactor(l, f, &status);
+        EXPECT_TRUE(Refused(r));
+        EXPECT_NE(r.reason.find("finite"), std::string::npos) << r.reason;
+        EXPECT_EQ(status, -1);
+        status = 9;
+        EXPECT_TRUE(Refused(auto_.SetModificationFactor(1, l, f, &status)));
+        EXPECT_EQ(status, -1);
+        ASSERT_EQ(Model().m_vModificationFactors.size(), 1u);
+        EXPECT_EQ(Model().m_vModificationFactors[0].GetLevel(), -2.0);
+        EXPECT_EQ(Model().m_vModificationFactors[0].GetFactor(), 0.5);
+    }
+}
+
+// A p-multiplier below zero would turn the soil's resistance round (the pile then deflects
+// with the load): the analysis refuses it, naming the factor.
+TEST_F(AutoFixture, ANegativePMultiplierIsRefusedByTheDataChecks)
+{
+    std::int16_t status = 0;
+    ASSERT_TRUE(
+        Ok(auto_.Open(std::string(XEB_SOURCE_DIR) + "/examples/bored-concrete-sand.xbw", &status)));
+    ASSERT_TRUE(Ok(auto_.AddModificationFactor(0, 1.0, &status)));
+    ASSERT_TRUE(Ok(auto_.AddModificationFactor(-5, -1.0, &status)));
+    const AutoResult r = auto_.Analyse();
+    EXPECT_TRUE(Refused(r));
+    EXPECT_NE(r.reason.find("ERROR: Modification factor 2: the factor is -1; it must be a finite "
+                            "number, not negative"),
+              std::string::npos)
+        << r.reason;
+    EXPECT_FALSE(Model().HasResults());
+    ASSERT_TRUE(Ok(auto_.SetModificationFactor(2, -5, 0.0, &status)));
+    EXPECT_TRUE(Ok(auto_.Analyse()));
+}
+
+// A setting the analysis would not take as given (it would put its own value in its place,
+// or take an unknown code as another) is refused with its range, in the user's units, and
+// the model keeps the value it had; the ends of each range are taken.
+TEST_F(AutoFixture, SettingsOutsideWhatTheAnalysisTakesAreRefusedWithTheirRange)
+{
+    using A = CXebAuto;
+    ASSERT_TRUE(Ok(auto_.SetDisplacementUnit("in")));
+    ASSERT_TRUE(Ok(auto_.SetStressUnit("psf"))); // pressures stay in kPa
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        const char* what;
+        std::function<AutoResult(A&, double)> set;
+        std::vector<double> refused;
+        std::vector<double> taken;
+        const char* range; // as the refusal names it
+    } rows[] = {
+        {"maximum iterations",
+         [](A& a, double v) { return a.SetMaxIterations(static_cast<std::int16_t>(v)); },
+         {0, -1, 10001},
+         {1, 10000},
+         "1 to 10000"},
+        {"displacement tolerance",
+         [](A& a, double v) { return a.SetDisplacementTolerance(v); },
+         {0, -1, 3e-8, nan, HUGE_VAL},
+         {4e-8, 1},
+         "at least 3.93701e-08 in"},
+        {"pressure tolerance",
+         [](A& a, double v) { return a.SetPressureTolerance(v); },
+         {0, -0.1, 9e-7, nan},
+         {1.1e-6, 5},
+         "at least 1e-06 kPa"},
+        {"damping coefficient",
+         [](A& a, double v) { return a.SetDampingCoefficient(v); },
+         {0, -0.5, 0.0099, nan, -HUGE_VAL},
+         {0.01, 1, 1.5},
+         "at least 0.01"},
+        {"maximum incremental displacement",
+         [](A& a, double v) { return a.SetMaxIncrementalDisplacement(v); },
+         {0, 3.9, -10, nan},
+         {3.94, 100},
+         "at least 3.93701 in"},
+        {"soil model",
+         [](A& a, double v) { return a.SetSoilModel(static_cast<std::int16_t>(v)); },
+         {-1, 3, 7},
+         {0, 1, 2},
+         "0 (elastic-plastic soil), 1 (specified p-y curves) or 2 (generated p-y curves)"},
+        {"increment type",
+         [](A& a, double v) { return a.SetIncrementType(static_cast<std::int16_t>(v)); },
+         {-1, 3},
+         {0, 1, 2},
+         "0 (loads only), 1 (displacements only) or 2 (loads and displacements)"},
+        {"analysis type",
+         [](A& a, double v) { return a.SetAnalysisType(static_cast<std::int16_t>(v)); },
+         {-1, 2},
+         {1, 0},
+         "0 (standard) or 1 (pushover)"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const RuzXebGeneral general = Model().m_General;
+        const RuzXebConverge converge = Model().m_Converge;
+        for (double v : row.refused)
+        {
+            SCOPED_TRACE(v);
+            const AutoResult r = row.set(auto_, v);
+            EXPECT_TRUE(Refused(r));
+            EXPECT_NE(r.reason.find(row.range), std::string::npos) << r.reason;
+            EXPECT_TRUE(Model().m_General == general);
+            EXPECT_TRUE(Model().m_Converge == converge);
+        }
+        for (double v : row.taken)
+            EXPECT_TRUE(Ok(row.set(auto_, v))) << v;
+    }
+}
+
+// A failed Open keeps the model the object had: a model built call by call and analysed
+// can still be saved after a mistyped name.
+TEST_F(AutoFixture, AFailedOpenKeepsTheObjectsModel)
+{
+    TempDir dir;
+    NodePile({0.0, -1.0, -2.0});
+    ASSERT_TRUE(Ok(auto_.SaveAs(dir / "built.xbw")));
+    std::ofstream(dir / "garbage.xbw") << "not a model\n";
+    std::filesystem::create_directories(dir / "folder.xbw");
+    const DocHandle doc = auto_.Document();
+    for (const std::string& path :
+         {dir / "missing.xbw", dir / "folder.xbw", dir / "garbage.xbw", std::string()})
+    {
+        SCOPED_TRACE(path);
+        std::int16_t status = 5;
+        EXPECT_TRUE(Refused(auto_.Open(path, &status)));
+        EXPECT_EQ(status, -1);
+        EXPECT_EQ(auto_.Document(), doc);
+        EXPECT_EQ(auto_.RememberedPath(), dir / "built.xbw");
+        std::int16_t nodes = 0;
+        ASSERT_TRUE(Ok(auto_.GetNumNodes(&nodes)));
+        EXPECT_EQ(nodes, 3);
+    }
+    ASSERT_TRUE(Ok(auto_.SaveAs(dir / "saved.xbw")));
+    std::int16_t status = 5;
+    ASSERT_TRUE(Ok(auto_.Open(dir / "saved.xbw", &status)));
+    EXPECT_EQ(Model().m_vNodes.size(), 3u);
 }
 
 // ---- input by level ------------------------------------------------------------------------

@@ -115,9 +115,15 @@ public:
         return node;
     }
 
+    // The call has changed what an analysis reads: once it has succeeded, the model's
+    // results go (a refused call changes nothing, results included).
+    void InputChanged() { m_bInputChanged = true; }
+    bool HasChangedInput() const { return m_bInputChanged; }
+
 private:
     CXebAuto& m_self;
     IAutoDocument* m_pDoc = nullptr;
+    bool m_bInputChanged = false;
 };
 
 template <class Fn> AutoResult CXebAuto::Run(Fn&& fn)
@@ -126,6 +132,8 @@ template <class Fn> AutoResult CXebAuto::Run(Fn&& fn)
     {
         CCall call(*this);
         fn(call);
+        // The one place where a call's change of the input drops the results it made.
+        if (call.HasChangedInput()) call.Model().ClearResults();
         return AutoResult::Success();
     }
     catch (const std::exception& e)
@@ -144,6 +152,26 @@ template <class Fn> AutoResult CXebAuto::RunWithStatus(std::int16_t* status, Fn&
     AutoResult r = Run(std::forward<Fn>(fn));
     if (!r.Succeeded()) *status = -1;
     return r;
+}
+
+template <class Fn> AutoResult CXebAuto::Edit(Fn&& fn)
+{
+    return Run(
+        [&](CCall& c)
+        {
+            fn(c);
+            c.InputChanged();
+        });
+}
+
+template <class Fn> AutoResult CXebAuto::EditWithStatus(std::int16_t* status, Fn&& fn)
+{
+    return RunWithStatus(status,
+                         [&](CCall& c)
+                         {
+                             fn(c);
+                             c.InputChanged();
+                         });
 }
 
 } // namespace Xeb

@@ -510,6 +510,19 @@ std::vector<Row> Rows()
              m.m_vPYCurves[0].Point(5) = RuzCurvePoint(0.0, 0.0);
          },
          {}},
+        {"p-multipliers below zero or not numbers",
+         [nan](XebData& m)
+         {
+             m.m_vModificationFactors = {
+                 CRuzXebModificationFactors(0.0, 1.0), CRuzXebModificationFactors(-2.0, -0.5),
+                 CRuzXebModificationFactors(nan, 1.0), CRuzXebModificationFactors(-3.0, nan),
+                 CRuzXebModificationFactors(-4.0, 0.0)};
+         },
+         {E("ERROR: Modification factor 2: the factor is -0.5; it must be a finite number, not "
+            "negative"),
+          E("ERROR: Modification factor 3: the level is nan m; it must be a finite number"),
+          E("ERROR: Modification factor 4: the factor is nan; it must be a finite number, not "
+            "negative")}},
         {"strata whose levels overlap",
          [](XebData& m)
          {
