@@ -33,7 +33,7 @@ using V = std::vector<AutoValue>;
 using S = std::int16_t;
 
 // The example of the docs, analysed: 100 kN at the head of a pile of 61 nodes.
-class ResultsFate : public ::testing::Test
+class InputAfterAnalyse : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(Analysed()); }
@@ -61,7 +61,7 @@ protected:
 
 // A script that changes the load of an analysed model finds no result of the old load:
 // the getters refuse, the curve exports refuse, the reports and the saved file hold none.
-TEST_F(ResultsFate, AnInputChangeAfterAnalyseLeavesNoResultToReadExportOrSave)
+TEST_F(InputAfterAnalyse, AnInputChangeAfterAnalyseLeavesNoResultToReadExportOrSave)
 {
     ASSERT_TRUE(Ok(Call("DeleteAllLoads", {})));
     ASSERT_TRUE(Ok(Call("AddNodeLoad", V{S{1}, 300.0, 0.0, 0.0})));
@@ -110,7 +110,7 @@ TEST_F(ResultsFate, AnInputChangeAfterAnalyseLeavesNoResultToReadExportOrSave)
 // Each method that changes what an analysis reads, on an analysed model: refused, it keeps
 // the results as it keeps the rest; done, it drops them. The methods of the other input
 // mode and of the other soil model are refused here and keep them.
-TEST_F(ResultsFate, EveryInputMethodDropsTheResultsOnceItHasMadeItsChange)
+TEST_F(InputAfterAnalyse, EveryInputMethodDropsTheResultsOnceItHasMadeItsChange)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const V curve(12, AutoValue{0.0});
@@ -242,7 +242,7 @@ TEST_F(ResultsFate, EveryInputMethodDropsTheResultsOnceItHasMadeItsChange)
 
 // The by-level methods on a pile entered by level: each drops the results, and so does
 // GenerateNodes when it changes the nodes; when the nodes stay as they were, it keeps them.
-TEST_F(ResultsFate, ByLevelEditsDropTheResultsAndGenerateNodesWhenItChangesTheNodes)
+TEST_F(InputAfterAnalyse, ByLevelEditsDropTheResultsAndGenerateNodesWhenItChangesTheNodes)
 {
     const std::string file = dir / "by-level.xbw";
     std::filesystem::copy_file(std::string(XEB_SOURCE_DIR) + "/examples/steel-pipe-soft-clay.xbw",
@@ -297,7 +297,7 @@ TEST_F(ResultsFate, ByLevelEditsDropTheResultsAndGenerateNodesWhenItChangesTheNo
 
 // Titles, units, views, files, exports and getters are read by no analysis: the results
 // stay, and an analysis afresh makes the same ones.
-TEST_F(ResultsFate, WhatNoAnalysisReadsKeepsTheResults)
+TEST_F(InputAfterAnalyse, WhatNoAnalysisReadsKeepsTheResults)
 {
     const std::vector<RuzXebResult> before = Model().m_vResults;
     double v = 0;
@@ -343,7 +343,7 @@ TEST_F(ResultsFate, WhatNoAnalysisReadsKeepsTheResults)
 
 // DeleteResults drops every result: no pushover point and no sand coefficient is left for
 // Save As to write.
-TEST_F(ResultsFate, DeleteResultsLeavesNothingOfTheResultsToSave)
+TEST_F(InputAfterAnalyse, DeleteResultsLeavesNothingOfTheResultsToSave)
 {
     const std::string file = dir / "pushover.xbw";
     std::filesystem::copy_file(std::string(XEB_SOURCE_DIR) + "/examples/pushover-bored-pile.xbw",
