@@ -54,7 +54,8 @@ std::unique_ptr<XebData> XebData::Copy() const
 
 bool XebData::HasResults() const
 {
-    return !m_vResults.empty() || !m_vPushoverResults.empty() || !m_vApiSandCoeffs.empty();
+    return !m_vResults.empty() || !m_vPushoverResults.empty() || !m_vApiSandCoeffs.empty() ||
+           (SoilMode() == SoilModel::GeneratedPY && !m_vPYCurves.empty());
 }
 
 void XebData::ClearResults()
@@ -62,6 +63,8 @@ void XebData::ClearResults()
     m_vResults.clear();
     m_vPushoverResults.clear();
     m_vApiSandCoeffs.clear();
+    // Generated p-y curves are the engine's, written back by the run (specified ones are input).
+    if (SoilMode() == SoilModel::GeneratedPY) m_vPYCurves.clear();
 }
 
 int XebData::GetRecordCount(int item) const

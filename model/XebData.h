@@ -51,9 +51,10 @@ public:
 
     // ---- the results of the last analysis -------------------------------------------
     // What an analysis makes and every view, getter, report and save shows beside the
-    // input: the increments (or the pushover trials), the pushover points and the API sand
-    // coefficients. They go together: whoever drops results drops them here. (The batch
-    // test's reference results, m_vStoredResults, are not the model's results.)
+    // input: the increments (or the pushover trials), the pushover points, the API sand
+    // coefficients and, with generated p-y curves, the curves the run generated. They go
+    // together: whoever drops results drops them here. (The batch test's reference results,
+    // m_vStoredResults, are not the model's results.)
     bool HasResults() const;
     void ClearResults();
 

@@ -38,9 +38,7 @@ void ExpectSameInput(const std::string& wholeJson, const XebData& read)
 {
     XebData whole;
     ASSERT_TRUE(ReadXebData(wholeJson, true, whole).ok);
-    whole.m_vResults.clear();
-    whole.m_vPushoverResults.clear();
-    whole.m_vApiSandCoeffs.clear();
+    whole.ClearResults();
     ModuleTest::ExpectSameModel(whole, read);
 }
 
@@ -236,7 +234,6 @@ TEST(JsonCut, ResultsThatStopShortOrAreNotFiniteAreNoResults)
     // The modules after the results are read.
     EXPECT_FALSE(back.m_vSections.empty());
     EXPECT_TRUE(back.m_vSections == model.m_vSections);
-    EXPECT_TRUE(back.m_vPYCurves == model.m_vPYCurves);
     EXPECT_TRUE(back.m_vRebarMaterials == model.m_vRebarMaterials);
     EXPECT_NE(Joined(text.messages).find("node 1's deflection is NaN"), std::string::npos)
         << Joined(text.messages);

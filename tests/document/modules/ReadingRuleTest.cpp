@@ -645,14 +645,13 @@ TEST(TextReadingRule, AResultThatIsNotFiniteDropsTheResultsAndEveryModuleAfterIt
     EXPECT_NE(all.find("node 2's deflection is NaN"), std::string::npos) << all;
     EXPECT_TRUE(back.m_vResults.empty() && back.m_vPushoverResults.empty() &&
                 back.m_vApiSandCoeffs.empty());
-    // Every module of input, those after the results among them.
-    model.m_vResults.clear();
-    model.m_vPushoverResults.clear();
-    model.m_vApiSandCoeffs.clear();
+    // Every module of input, those after the results among them (the generated p-y curves,
+    // which are results too, go with them).
+    model.ClearResults();
     XebData expected;
     ASSERT_TRUE(ReadXebData(ModuleTest::WriteToText(model, false), false, expected).ok);
     ModuleTest::ExpectSameModel(expected, back);
-    EXPECT_FALSE(back.m_vPYCurves.empty());
+    EXPECT_TRUE(back.m_vPYCurves.empty());
     EXPECT_FALSE(back.m_vSections.empty());
     EXPECT_FALSE(back.m_vSurcharges.empty());
     EXPECT_FALSE(back.m_vModificationFactors.empty());
