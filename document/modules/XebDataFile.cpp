@@ -11,6 +11,7 @@
 #include "document/modules/TitlesModule.h"
 #include "document/modules/XebDataHelpers.h"
 #include "document/modules/XebDataModules.h"
+#include "engine/nodegen/NodeGenerator.h"
 #include "model/RecordHelpers.h"
 
 namespace Vexal::Data
@@ -292,6 +293,25 @@ void CheckSkippedText(FileIO::CDataFile& file, ModuleReadState& state,
                  "that this version does not read (a hand edit?); they are not read, and a save "
                  "over the file drops them:" +
                      what);
+}
+
+// A model entered by level whose node list is not the one its levels give: results beside it
+// were made from another pile than its levels describe. Each disagreement is named (at most
+// 20, and a count of the rest), and the results are set aside as for any other difference.
+void CheckNodeListFollowsLevels(const XebData& model, ModuleReadState& state,
+                                const ModuleMessageSink& sink)
+{
+    const std::vector<std::string> lines = Engine::NodeListDisagreements(model);
+    if (lines.empty()) return;
+    constexpr std::size_t kMaxNamed = 20;
+    std::string text = "Warning reading data - the node list does not follow the pile's levels "
+                       "(an analysis makes the nodes again from the levels):";
+    for (std::size_t i = 0; i < lines.size() && i < kMaxNamed; ++i)
+        text += "\n" + lines[i];
+    if (lines.size() > kMaxNamed)
+        text += "\nand " + std::to_string(lines.size() - kMaxNamed) + " more";
+    state.inputDiffers = true;
+    Report(sink, text);
 }
 
 // Results of a model whose input was not read whole belong to a model this one is not: they
@@ -624,6 +644,7 @@ bool ReadBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
         if (complete)
         {
             CheckSkippedText(file, state, sink);
+            CheckNodeListFollowsLevels(model, state, sink);
             CheckStoredResults(model, state);
         }
         DropResults(model, state, complete, sink);
@@ -667,7 +688,11 @@ bool ReadBody(FileIO::CDataFile& file, XebData& model, ModuleReadState& state,
     }
     CheckUnknownModules(modules, state, sink);
     CheckModuleRecords(file, modules, helpers, state, sink);
-    if (complete) CheckStoredResults(model, state);
+    if (complete)
+    {
+        CheckNodeListFollowsLevels(model, state, sink);
+        CheckStoredResults(model, state);
+    }
     DropResults(model, state, complete, sink);
     return complete;
 }
