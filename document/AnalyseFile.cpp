@@ -71,6 +71,17 @@ CAnalyseFileResult AnalyseFileWithoutWindow(const std::string& path, std::ostrea
         doc.OnCloseDocument();
         return result;
     }
+    // The pile the file's levels describe, as the desktop's Analyse makes it.
+    if (!doc.PrepareForAnalysis())
+    {
+        // The node generator's reason is on the log: the nodes the file holds are not those
+        // of its levels, and are not analysed instead.
+        log << path << ": the node generator refused the pile's levels; it was not analysed\n";
+        doc.OnCloseDocument();
+        result.status = AnalyseFileStatus::Refused;
+        result.nodesRefused = true;
+        return result;
+    }
     result.outcome = doc.Analyse(true, progress);
     // Refused (nothing ran, or it ran out of memory) or broken off: no results are kept,
     // and an analysed copy would be empty and replace the one a sound run left.

@@ -441,7 +441,12 @@ bool CXebDoc::ReadModelFile(const std::string& path)
     if (m_ctx.runMode == Xeb::RunBatchTest)
     {
         m_model.m_vStoredResults = m_model.m_vResults;
-        RunAnalysis();
+        // Analysed again as the desktop's Analyse analyses it; a refusal of the node
+        // generator makes no new results (the stored ones are not passed off as new).
+        if (PrepareForAnalysis())
+            RunAnalysis();
+        else
+            m_model.ClearResults();
     }
     return true;
 }

@@ -199,6 +199,13 @@ public:
     // pushover points not solved. progress, when given, hears the run as it goes.
     Vexal::Engine::AnalysisOutcome Analyse(bool check = true,
                                            Vexal::Engine::IAnalysisProgress* progress = nullptr);
+    // What every path makes of the model before it analyses it (the desktop's Analyse, the
+    // batch tool, the batch test): a model entered by level is analysed on the nodes its
+    // levels give, so the node generator makes them again (with at least two pile levels);
+    // then every level and node takes the width and stiffness of its section. False when
+    // the generator refused the levels: its message has been told (Message) and the node
+    // list is as it was, so nothing may be analysed.
+    bool PrepareForAnalysis();
     // The analysis pass that RunAnalysis runs on the scaled model (tests put a stub
     // here); empty: the engine's.
     std::function<void(Vexal::Data::XebData&)> m_analysisPass;

@@ -452,6 +452,17 @@ void CXebDoc::CompleteSectionReinforcement()
 // ---- analysis
 // -------------------------------------------------------------------------------------------
 
+bool CXebDoc::PrepareForAnalysis()
+{
+    if (!m_model.IsInputByNode() && m_model.m_vPileLevels.size() > 1)
+    {
+        if (!RegenerateNodes()) return false;
+        UpdateInputExplorerItem(ToStored(ExplorerItem::NodeLevels));
+    }
+    m_model.UpdateWidthAndEI();
+    return true;
+}
+
 bool CXebDoc::RunAnalysis()
 {
     return !Analyse(false).failed;

@@ -17,7 +17,8 @@ namespace
 enum ExitStatus
 {
     kSound = 0,       // every increment converged (every pushover point solved)
-    kNotSound = 1,    // the data checks refused the model (or found it beyond what the
+    kNotSound = 1,    // the node generator refused the levels of a model entered by
+                      // level, the data checks refused the model (or found it beyond what the
                       // machine can hold), the run ran out of memory or stopped (nothing
                       // saved), or it ended with a termination code, an increment that did
                       // not converge, or a pushover point without a solution
@@ -31,12 +32,14 @@ const char* const kUsageText =
     "\n"
     "Checks and analyses the model without a window and saves the analysed model\n"
     "beside it as <name>_analysed.<ext>. Tells each load increment as it starts, and\n"
-    "then the status of each.\n"
+    "then the status of each. A model entered by level is analysed on the nodes its\n"
+    "levels give, made again as the desktop's Analyse makes them.\n"
     "\n"
     "Exit status:\n"
     "  0   every increment converged; the analysed model was saved\n"
-    "  1   the data checks found errors, or the analysis needs more memory or work\n"
-    "      than this machine allows (nothing was analysed), or the run ran out of\n"
+    "  1   the node generator refused the pile's levels, or the data checks found\n"
+    "      errors, or the analysis needs more memory or work than this machine\n"
+    "      allows (nothing was analysed), or the run ran out of\n"
     "      memory or stopped on an error (nothing was saved), or an increment did not\n"
     "      converge (\"not converged at the iteration limit\" names its iterations and\n"
     "      the errors left) or ended with a termination code, or a pushover point found\n"
@@ -101,8 +104,9 @@ int main(int argc, char** argv)
         return kFileProblem;
     case Xeb::AnalyseFileStatus::Refused:
         std::fprintf(stderr, "%s: not analysed: %s (above).\n", path.c_str(),
-                     r.outcome.outOfMemory ? "the analysis ran out of memory"
-                                           : "the data checks found errors");
+                     r.nodesRefused          ? "the node generator refused the pile's levels"
+                     : r.outcome.outOfMemory ? "the analysis ran out of memory"
+                                             : "the data checks found errors");
         return kNotSound;
     case Xeb::AnalyseFileStatus::Sound:
     case Xeb::AnalyseFileStatus::NotSound:

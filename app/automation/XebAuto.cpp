@@ -5,6 +5,7 @@
 #include "app/automation/private/AutoCall.h"
 #include "engine/PileSolver.h"
 #include "engine/checks/DataChecks.h"
+#include "engine/nodegen/NodeGenerator.h"
 #include "model/EngineUnits.h"
 
 #include <cmath>
@@ -121,6 +122,19 @@ AutoResult CXebAuto::Analyse()
         [&](CCall& c)
         {
             XebData& m = c.Model();
+            // A model entered by level is analysed on the nodes its levels give. Making them
+            // is the caller's (GenerateNodes): one whose nodes do not follow its levels is
+            // refused, the model and its results as they were.
+            if (const std::vector<std::string> off = Engine::NodeListDisagreements(m); !off.empty())
+            {
+                constexpr std::size_t kNamed = 3;
+                std::string why = "the node list does not follow the pile's levels (";
+                for (std::size_t i = 0; i < off.size() && i < kNamed; ++i)
+                    why += (i == 0 ? "" : "; ") + off[i];
+                if (off.size() > kNamed)
+                    why += "; and " + std::to_string(off.size() - kNamed) + " more";
+                Refuse(why + "): call GenerateNodes first");
+            }
             const Vexal::Engine::AnalysisOutcome outcome = c.Doc().Analyse();
             if (outcome.refused)
             {

@@ -64,8 +64,11 @@ bool CModelBatchRunner::Reanalyse(const std::string& path,
 
 bool CModelBatchRunner::AnalyseAndSave(const std::string& path, std::string& error)
 {
-    return WithBatchDocument(
-        path, error, [&](CXebDoc& doc) { return doc.RunAnalysis() && doc.OnSaveDocument(path); });
+    return WithBatchDocument(path, error,
+                             [&](CXebDoc& doc) {
+                                 return doc.PrepareForAnalysis() && doc.RunAnalysis() &&
+                                        doc.OnSaveDocument(path);
+                             });
 }
 
 std::string CModelBatchRunner::ProgramVersion() const

@@ -1013,13 +1013,9 @@ void CMainFrame::OnAnalyse(wxCommandEvent&)
     if (!wdoc || wdoc->AnalysisRunning()) return;
     if (!ViewHost().CanCloseActiveTable(wdoc)) return;
     CXebDoc& doc = wdoc->Doc();
-    if (!doc.m_model.IsInputByNode() && doc.m_model.m_vPileLevels.size() > 1)
-    {
-        // A refusal has told the user its reason; the old nodes are not analysed instead.
-        if (!doc.RegenerateNodes()) return;
-        doc.UpdateInputExplorerItem(Vexal::Data::ToStored(Vexal::Data::ExplorerItem::NodeLevels));
-    }
-    doc.m_model.UpdateWidthAndEI();
+    // A refusal of the node generator has told the user its reason; the old nodes are not
+    // analysed instead.
+    if (!doc.PrepareForAnalysis()) return;
     doc.WriteBackup();
     doc.m_model.m_vResults.clear();
     // The output explorer offers no results until the run has made them.

@@ -15,6 +15,7 @@
 #include "document/modules/TitlesModule.h"
 #include "document/modules/XebDataHelpers.h"
 #include "document/modules/XebDataModules.h"
+#include "engine/nodegen/NodeGenerator.h"
 #include "model/RecordHelpers.h"
 #include "model/sections/XebReinfGen.h"
 
@@ -476,6 +477,25 @@ void CheckSkippedText(FileIO::CDataFile& file, ModuleReadState& state,
                      what);
 }
 
+// A model entered by level whose node list is not the one its levels give: results beside it
+// were made from another pile than its levels describe. Each disagreement is named (at most
+// 20, and a count of the rest), and the results are set aside as for any other difference.
+void CheckNodeListFollowsLevels(const XebData& model, ModuleReadState& state,
+                                const ModuleMessageSink& sink)
+{
+    const std::vector<std::string> lines = Engine::NodeListDisagreements(model);
+    if (lines.empty()) return;
+    constexpr std::size_t kMaxNamed = 20;
+    std::string text = "Warning reading data - the node list does not follow the pile's levels "
+                       "(an analysis makes the nodes again from the levels):";
+    for (std::size_t i = 0; i < lines.size() && i < kMaxNamed; ++i)
+        text += "\n" + lines[i];
+    if (lines.size() > kMaxNamed)
+        text += "\nand " + std::to_string(lines.size() - kMaxNamed) + " more";
+    state.inputDiffers = true;
+    Report(sink, text);
+}
+
 } // namespace
 
 bool AnalysisReads(int key)
@@ -748,6 +768,10 @@ ResultsFate DecideStoredResults(XebData& model, ModuleReadState& state, bool com
         "again.";
     const bool readWhole = complete && !headerFailed;
     const bool any = model.HasResults();
+    // A model by level whose node list is not the one its levels give is named (an analysis
+    // makes the nodes again), unless its pile is made again from its levels as it opens.
+    if (readWhole && !OlderFileMadeAgainFromLevels(model, rules.runMode == 3))
+        CheckNodeListFollowsLevels(model, state, sink);
     // Results of a model read whole are checked against it; those of a model read in part
     // belong to the whole model, whatever they hold.
     if (any && readWhole) CheckStoredResults(model, state);

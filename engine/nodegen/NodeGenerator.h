@@ -167,4 +167,14 @@ private:
 // WriteNodeLevels. True when the model received new nodes.
 bool GenerateNodes(Data::XebData& model, INotifier* pNotifier, std::string* pError = nullptr);
 
+// Where a model entered by level holds another node list than its levels give, one line each,
+// levels in the model's length unit ("the toe level -6.000 m has no node"): the top or toe
+// level without its node (or a node beyond them), a pile-property, load, restraint or
+// pushover level on the pile without a node within 0.001, a load, restraint or pushover
+// record that names another node than the one at its level, a stratum whose top node is not
+// the first node at or below its top, a node of another section than the last pile level at
+// or above it. Empty for a model entered by node or with fewer than two pile levels, and
+// for the nodes the generator writes.
+std::vector<std::string> NodeListDisagreements(const Data::XebData& model);
+
 } // namespace Vexal::Engine

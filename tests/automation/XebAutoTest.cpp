@@ -1030,6 +1030,51 @@ TEST_F(ByLevel, LoadsRestraintsAndLayers)
     EXPECT_EQ(Model().m_vSoils[0].m_nTopNode.Value(), first + 1);
 }
 
+// Analyse of a pile by level whose nodes do not follow its levels (a stratum left without its
+// top node by SetSoilLayer, a toe moved in the model) is refused naming GenerateNodes and what
+// disagrees, the model and its results as they were; after GenerateNodes it analyses.
+TEST_F(ByLevel, AnalyseOfNodesThatDoNotFollowTheLevelsIsRefusedNamingGenerateNodes)
+{
+    ASSERT_TRUE(Ok(auto_.AddPilePropertyLevel(0, 1)));
+    ASSERT_TRUE(Ok(auto_.AddLoadAtLevel(0, 100, 0, 0)));
+    ASSERT_TRUE(Ok(auto_.AddSoilLayer(-1, 10000, 20, 50, 0)));
+    ASSERT_TRUE(Ok(auto_.SetSoilKq(1, 3)));
+    ASSERT_TRUE(Ok(auto_.SetSoilKc(1, 9)));
+    ASSERT_TRUE(Ok(auto_.GenerateNodes()));
+    ASSERT_TRUE(Ok(auto_.Analyse()));
+    const struct
+    {
+        const char* what;
+        std::function<void()> edit;
+        const char* named;
+    } cases[] = {
+        {"a stratum edited by level",
+         [&] { ASSERT_TRUE(Ok(auto_.SetSoilLayer(1, -2, 10000, 20, 50, 0))); },
+         "stratum 1 with its top at -2.000 m starts at node -1; the first node at or below its top "
+         "is node "},
+        {"the toe moved in the model", [&] { Model().m_vPileLevels.back().SetLevel(-12.5); },
+         "the toe level -12.500 m has no node"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.edit();
+        const std::vector<RuzXebPile> nodes = Model().m_vNodes;
+        const std::size_t results = Model().m_vResults.size();
+        const AutoResult r = auto_.Analyse();
+        ASSERT_TRUE(Refused(r));
+        EXPECT_EQ(r.reason.rfind("the node list does not follow the pile's levels (", 0), 0u)
+            << r.reason;
+        EXPECT_NE(r.reason.find(c.named), std::string::npos) << r.reason;
+        EXPECT_NE(r.reason.find("): call GenerateNodes first"), std::string::npos) << r.reason;
+        EXPECT_EQ(Model().m_vNodes, nodes);
+        EXPECT_EQ(Model().m_vResults.size(), results);
+        ASSERT_TRUE(Ok(auto_.GenerateNodes()));
+        EXPECT_TRUE(Ok(auto_.Analyse()));
+        EXPECT_FALSE(Model().m_vResults.empty());
+    }
+}
+
 // ---- results ---------------------------------------------------------------------------------
 
 class Results : public AutoFixture

@@ -3,6 +3,8 @@
 // increment and saves its results without a window.
 
 #include "document/AnalyseFile.h"
+#include "document/modules/XebDataFile.h"
+#include "engine/nodegen/NodeGenerator.h"
 #include "tests/document/DocFixture.h"
 
 #include <algorithm>
@@ -239,6 +241,12 @@ TEST_F(Examples_, EachBundledExampleAnalysesWithoutAWindowAndSavesItsResults)
             pushover ? static_cast<int>(m.m_vPushoverData.size()) : e.answers.numIncrements;
         EXPECT_EQ(r.increments, expected);
         ASSERT_EQ(static_cast<int>(m.m_vResults.size()), expected);
+        // The nodes follow the levels, in the example and in the model the run saved: the
+        // open names nothing of them, and keeps the results.
+        EXPECT_EQ(Vexal::Engine::NodeListDisagreements(m), std::vector<std::string>{});
+        XebData example;
+        ASSERT_TRUE(ReadXebDataFile(ExamplesFolder() / e.file, example).ok);
+        EXPECT_EQ(Vexal::Engine::NodeListDisagreements(example), std::vector<std::string>{});
         for (const RuzXebResult& result : m.m_vResults)
             EXPECT_EQ(result.m_nTermination.Value(), 0);
         ASSERT_EQ(m.m_vResults.back().m_vNodeResults.size(), m.m_vNodes.size());

@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include "document/AnalyseFile.h"
 #include "document/modules/XebDataFile.h"
+#include "engine/nodegen/NodeGenerator.h"
+#include "model/ResultExtremes.h"
 #include "model/sections/XebReinfGen.h"
+#include "tests/document/modules/ModuleTestModel.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -341,6 +345,27 @@ struct PaneHost : FakeHost
     }
 };
 
+// A text data file without its titles and file history modules: what two saves of one model
+// under other names and at other times share.
+std::string WithoutTitlesAndHistory(std::string text)
+{
+    for (const char* header : {"MODULE 1 ", "MODULE 10 "})
+    {
+        const auto b = text.find(header);
+        if (b == std::string::npos) continue;
+        const auto e = text.find("\nEND\n", b);
+        if (e != std::string::npos) text.erase(b, e + 5 - b);
+    }
+    return text;
+}
+
+double Largest(const XebData& m, ResultQuantity q)
+{
+    return ExtremesOfResults(m.m_vResults, q, 0, static_cast<int>(m.m_vResults.size()) - 1)
+        .Largest()
+        .value;
+}
+
 // One file reads into one model wherever it is opened: the desktop, where a message is shown
 // while the panes show the model, opens a file into the model that the batch tool and
 // automation open without a window, and that model has no pile section of no length. The
@@ -348,6 +373,12 @@ struct PaneHost : FakeHost
 // toe at 0 m, and the levels read after it made a section from 0 m to 0 m (a JSON file whose
 // Water Data leaves out `Level`, named at open; a newer version's file, whose question is
 // asked before its model is read).
+// And one file is one pile wherever it is analysed: a model entered by level whose levels a
+// script edited, its node list left as written (the analysed steel pipe with its toe moved, a
+// load or a restraint added, its stratum's top moved, a section change added), is named at
+// open with its results set aside, and the desktop's Analyse (the document's preparation and
+// run) and the batch tool analyse the pile its levels describe: equal files, equal extremes.
+// Stamped with an older version, the same file gives the same pile.
 TEST_F(Upgrade, AFileOpensIntoOneModelWithAndWithoutAWindow)
 {
     XebData source;
@@ -371,15 +402,57 @@ TEST_F(Upgrade, AFileOpensIntoOneModelWithAndWithoutAWindow)
         ASSERT_NE(version, std::string::npos);
         text.replace(version, 8, "\"99.0.0\"");
     };
+    // The analysed steel pipe, entered by level: 15 nodes from its head at 1 m to its toe at
+    // -19 m, its clay's top between the first two.
+    std::string steel;
+    {
+        XebData analysed;
+        ModuleTest::ReadAnalysedExample("steel-pipe-soft-clay.xbw", analysed);
+        ASSERT_FALSE(analysed.m_vResults.empty());
+        steel = ModuleTest::WriteToText(analysed, false);
+    }
     const struct
     {
         const char* what;
         std::function<void(std::string&)> edit;
         const char* said; // a message the desktop shows (and automation logs)
+        // A row of the steel pipe by level: what the script changed of its levels.
+        std::function<void(XebData&)> levels = {};
     } cases[] = {
         {"Water Data without Level", withoutWaterLevel, "Water Data"},
         {"a newer version's file", ofANewerVersion, "version 99.0.0 of Xeb"},
         {"both", [&](std::string& t) { withoutWaterLevel(t), ofANewerVersion(t); }, "Water Data"},
+        {"the toe moved up", nullptr, "the toe level -6.000 m has no node",
+         [](XebData& m) { m.m_vPileLevels.back().SetLevel(-6.0); }},
+        {"a load appended", nullptr, "load 2 at -5.000 m has no node",
+         [](XebData& m)
+         {
+             RuzLoadData load = m.m_vLoads.front();
+             load.m_dLevel = -5.0;
+             load.m_nNode = 1;
+             m.m_vLoads.push_back(load);
+         }},
+        {"a restraint added", nullptr, "restraint 1 at -2.500 m has no node",
+         [](XebData& m)
+         {
+             RuzPointData restraint;
+             restraint.m_dLevel = -2.5;
+             restraint.m_nNode = 1;
+             restraint.SetLateralStiffness(2.0e6);
+             restraint.SetRotationalStiffness(0.0);
+             m.m_vRestraints.push_back(restraint);
+         }},
+        {"the stratum's top moved", nullptr, "stratum 1 with its top at -3.000 m starts at node 2;",
+         [](XebData& m) { m.m_vSoils.front().m_dTopLevel = -3.0; }},
+        {"a section change added", nullptr, "the pile level -8.000 m (section 2) has no node",
+         [](XebData& m)
+         {
+             const RuzPileSect& pipe = m.m_vSections.front();
+             m.m_vSections.emplace_back("Thicker wall", pipe.GetUserWidth(), 2.0 * pipe.GetUserEI(),
+                                        0);
+             m.m_vPileLevels.insert(m.m_vPileLevels.end() - 1, Pile(-8.0, 2));
+             m.m_vPileLevels.back().SetSection(2);
+         }},
     };
     auto written = [](XebData& m)
     {
@@ -391,8 +464,18 @@ TEST_F(Upgrade, AFileOpensIntoOneModelWithAndWithoutAWindow)
     {
         SCOPED_TRACE(c.what);
         std::string text = json.str();
-        c.edit(text);
-        const std::filesystem::path path = tmp.path / "opened.json";
+        std::size_t pileLevels = source.m_vPileLevels.size();
+        if (c.levels)
+        {
+            XebData m;
+            ASSERT_TRUE(ReadXebData(steel, false, m).ok);
+            c.levels(m);
+            pileLevels = m.m_vPileLevels.size();
+            text = ModuleTest::WriteToText(m, false);
+        }
+        else
+            c.edit(text);
+        const std::filesystem::path path = tmp.path / (c.levels ? "opened.xbw" : "opened.json");
         {
             std::ofstream out(path, std::ios::binary);
             out << text;
@@ -403,12 +486,31 @@ TEST_F(Upgrade, AFileOpensIntoOneModelWithAndWithoutAWindow)
         ASSERT_TRUE(desktop.OnOpenDocument(path.string()));
         EXPECT_TRUE(std::any_of(desk.messages.begin(), desk.messages.end(),
                                 [&](const std::string& m)
-                                { return m.find(c.said) != std::string::npos; }));
+                                { return m.find(c.said) != std::string::npos; }))
+            << ModuleTest::Joined(desk.messages);
         const std::vector<RuzXebPile>& levels = desktop.m_model.m_vPileLevels;
-        ASSERT_EQ(levels.size(), source.m_vPileLevels.size());
+        ASSERT_EQ(levels.size(), pileLevels);
         for (std::size_t i = 1; i < levels.size(); ++i)
             EXPECT_LT(levels[i].GetLevel(), levels[i - 1].GetLevel()) << "pile level " << i + 1;
         const std::string opened = written(desktop.m_model);
+        std::vector<RuzXebPile> pile; // the nodes the desktop analysed
+        std::string desktopAnalysed;
+        if (c.levels)
+        {
+            // The results beside those nodes were made from another pile: set aside (or, for
+            // a restraint added, dropped as well for their count of restraint forces).
+            EXPECT_TRUE(desktop.ResultsSetAside() || desktop.ResultsDropped());
+            EXPECT_FALSE(desktop.m_model.HasResults());
+            // The desktop's Analyse: the document's preparation, then the run.
+            ASSERT_TRUE(desktop.PrepareForAnalysis());
+            EXPECT_EQ(Vexal::Engine::NodeListDisagreements(desktop.m_model),
+                      std::vector<std::string>{});
+            ASSERT_TRUE(desktop.Analyse().Sound());
+            pile = desktop.m_model.m_vNodes;
+            const std::filesystem::path saved = tmp.path / "desktop.xbw";
+            ASSERT_TRUE(desktop.OnSaveDocument(saved.string()));
+            desktopAnalysed = Slurp(saved);
+        }
         desktop.OnCloseDocument();
 
         // As the batch tool and automation open a file.
@@ -424,7 +526,101 @@ TEST_F(Upgrade, AFileOpensIntoOneModelWithAndWithoutAWindow)
             EXPECT_NE(std::find(desk.messages.begin(), desk.messages.end(), m), desk.messages.end())
                 << m;
         batch.OnCloseDocument();
+        if (!c.levels) continue;
+
+        // The batch tool analyses the pile the desktop analysed.
+        std::ostringstream log;
+        const Xeb::CAnalyseFileResult r = Xeb::AnalyseFileWithoutWindow(path.string(), log);
+        ASSERT_TRUE(r.ok) << log.str();
+        const std::string batchAnalysed = Slurp(r.savedPath);
+        EXPECT_EQ(WithoutTitlesAndHistory(batchAnalysed), WithoutTitlesAndHistory(desktopAnalysed));
+        XebData fromBatch, fromDesktop;
+        ASSERT_TRUE(ReadXebData(batchAnalysed, false, fromBatch).ok);
+        ASSERT_TRUE(ReadXebData(desktopAnalysed, false, fromDesktop).ok);
+        for (ResultQuantity q : {ResultQuantity::Deflection, ResultQuantity::Moment})
+            EXPECT_EQ(Largest(fromBatch, q), Largest(fromDesktop, q));
+        EXPECT_EQ(fromBatch.m_vNodes.back().GetLevel(), fromBatch.m_vPileLevels.back().GetLevel());
+
+        // The batch test analyses it again as it opens: the same pile, the same results, and
+        // the file's results, made from another pile, are none to compare with.
+        Xeb::CDocumentContext batchTest = without;
+        batchTest.runMode = Xeb::RunBatchTest;
+        batchTest.automation = false;
+        FakeHost testHost;
+        CXebDoc tested(batchTest, testHost);
+        ASSERT_TRUE(tested.OnOpenDocument(path.string()));
+        EXPECT_EQ(tested.m_model.m_vNodes, pile);
+        EXPECT_TRUE(tested.m_model.m_vStoredResults.empty());
+        for (ResultQuantity q : {ResultQuantity::Deflection, ResultQuantity::Moment})
+            EXPECT_EQ(Largest(tested.m_model, q), Largest(fromDesktop, q));
+        tested.OnCloseDocument();
+
+        // Stamped with an older version, the file is given its nodes as it opens: the same.
+        std::string older = text;
+        const std::size_t stamp = older.find("\"20.0.0\"");
+        ASSERT_NE(stamp, std::string::npos);
+        older.replace(stamp, 8, "\"19.0.0\"");
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << older;
+        }
+        FakeHost olderHost;
+        CXebDoc old(without, olderHost);
+        ASSERT_TRUE(old.OnOpenDocument(path.string()));
+        EXPECT_EQ(old.m_model.m_vNodes, pile);
+        old.OnCloseDocument();
+        const Xeb::CAnalyseFileResult o = Xeb::AnalyseFileWithoutWindow(path.string(), log);
+        ASSERT_TRUE(o.ok) << log.str();
+        EXPECT_EQ(WithoutTitlesAndHistory(Slurp(o.savedPath)),
+                  WithoutTitlesAndHistory(desktopAnalysed));
     }
+}
+
+// A model by level whose levels the node generator refuses (here at most 3 nodes) is analysed
+// on no path: the desktop's preparation tells the generator's reason and stops, the batch
+// tool refuses it and saves nothing, and the batch test makes no new results (the file's
+// are not passed off as new).
+TEST_F(Upgrade, ALevelsRefusalOfTheNodeGeneratorAnalysesNothing)
+{
+    XebData m;
+    ModuleTest::ReadAnalysedExample("steel-pipe-soft-clay.xbw", m);
+    ASSERT_FALSE(m.m_vResults.empty());
+    m.m_General.m_nMaxNodes = 3;
+    const std::filesystem::path path = tmp.path / "few.xbw";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << ModuleTest::WriteToText(m, false);
+    }
+    auto saidTheReason = [](const std::vector<std::string>& messages)
+    {
+        return std::any_of(messages.begin(), messages.end(),
+                           [](const std::string& t)
+                           { return t.find("Stopping Node Generation") != std::string::npos; });
+    };
+
+    ASSERT_TRUE(doc->OnOpenDocument(path.string()));
+    const std::vector<RuzXebPile> nodes = doc->m_model.m_vNodes;
+    EXPECT_FALSE(doc->PrepareForAnalysis());
+    EXPECT_TRUE(saidTheReason(host.messages)) << ModuleTest::Joined(host.messages);
+    EXPECT_EQ(doc->m_model.m_vNodes, nodes);
+    doc->OnCloseDocument();
+
+    std::ostringstream log;
+    const Xeb::CAnalyseFileResult r = Xeb::AnalyseFileWithoutWindow(path.string(), log);
+    EXPECT_EQ(r.status, Xeb::AnalyseFileStatus::Refused);
+    EXPECT_TRUE(r.nodesRefused);
+    EXPECT_TRUE(r.savedPath.empty());
+    EXPECT_FALSE(std::filesystem::exists(Xeb::AnalysedFilePath(path.string())));
+    EXPECT_NE(log.str().find("Stopping Node Generation"), std::string::npos) << log.str();
+
+    ctx.runMode = Xeb::RunBatchTest;
+    FakeHost batchHost;
+    CXebDoc tested(ctx, batchHost);
+    ASSERT_TRUE(tested.OnOpenDocument(path.string()));
+    EXPECT_EQ(tested.m_model.m_vStoredResults.size(), m.m_vResults.size());
+    EXPECT_FALSE(tested.m_model.HasResults());
+    EXPECT_TRUE(saidTheReason(batchHost.messages));
+    tested.OnCloseDocument();
 }
 
 } // namespace

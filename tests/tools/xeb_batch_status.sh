@@ -66,6 +66,17 @@ sed 's/^0 8 2 1 0 1 0 1.5 /0 0 2 1 0 1 0 1.5 /' "$work/good.xbw" >"$work/none.xb
 grep -q "number of increments is 0" "$work/err" || fail "no increment is not named"
 [ ! -e "$work/none_analysed.xbw" ] || fail "a model with no increment was saved"
 
+# A model entered by level is analysed on the nodes its levels give: when the node generator
+# refuses its levels (here at most 3 nodes), the nodes the file holds are not analysed
+# instead; the generator's reason is told and nothing is saved.
+sed 's/^0 10 2 1 0 1 0 1.5 80 1.5 /0 10 2 1 0 1 0 1.5 3 1.5 /' \
+  "$src/examples/steel-pipe-soft-clay.xbw" >"$work/fewnodes.xbw"
+[ "$(status "$work/fewnodes.xbw")" = 1 ] || { cat "$work/err"; fail "a pile the node generator refuses"; }
+grep -q "Stopping Node Generation" "$work/err" || { cat "$work/err"; fail "the generator's reason is not told"; }
+grep -q "not analysed: the node generator refused the pile's levels" "$work/err" ||
+  fail "the refusal is not named as the generator's"
+[ ! -e "$work/fewnodes_analysed.xbw" ] || fail "a pile the node generator refused was saved"
+
 # A file that holds no model (its modules skipped) is a problem of the file.
 printf '{"XebDataFile":[{}]}' >"$work/nomodel.json"
 [ "$(status "$work/nomodel.json")" = 2 ] || fail "a file that holds no model"

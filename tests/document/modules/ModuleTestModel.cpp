@@ -58,7 +58,7 @@ void Populate(XebData& model)
     {
         RuzXebSoil soil;
         soil.SetName("Stratum " + std::to_string(i + 1) + "\tclay ü");
-        soil.m_nTopNode = i * 4;
+        soil.m_nTopNode = 2 * i + 1; // the first node at or below its top
         soil.m_nSoilType = i + 1;
         soil.m_dE = 1.0e7 * (i + 1);
         soil.m_dUnitWeight = 18000.0 + i;
@@ -70,14 +70,16 @@ void Populate(XebData& model)
         model.m_vWater.emplace_back(-1.0 * i, 9810.0 * i, 9810.0);
 
         RuzXebPile level;
-        level.SetLevel(-5.0 * i);
-        level.SetSection(i % 2 + 1);
+        // Entered by level, with the nodes below at the levels the node generator gives them:
+        // a node at each level, the loads, restraints and pushover targets at their nodes.
+        level.SetLevel(i == 0 ? 0.0 : -1.25 * (i + 2));
+        level.SetSection(i == 0 ? 1 : 2);
         if (i == 0) level.SetWidth(0.6);
         model.m_vPileLevels.push_back(level);
 
         RuzLoadData load;
-        load.m_nNode = i;
-        load.m_dLevel = -0.5 * i;
+        load.m_nNode = i + 1;
+        load.m_dLevel = -1.25 * i;
         load.SetForce(1000.0 * (i + 1));
         if (i != 2) load.SetMoment(-250.5);
         model.m_vLoads.push_back(load);
@@ -87,7 +89,8 @@ void Populate(XebData& model)
         mc.m_vPoints = {{0.0, 0.0}, {0.001 * (i + 1), 150000.0}, {0.01, 300000.0 + i}};
         model.m_vMomentCurvature.push_back(mc);
 
-        RuzXebPushoverData target(-1.0, -2.0 * i, 5000.0 + i, 0.05 * (i + 1), i + 1, i + 2);
+        RuzXebPushoverData target(-1.25 * i, -1.25 * (i + 1), 5000.0 + i, 0.05 * (i + 1), i + 1,
+                                  i + 2);
         model.m_vPushoverData.push_back(target);
 
         RuzXebPushoverResult pr;
@@ -101,6 +104,7 @@ void Populate(XebData& model)
 
         RuzPointData restraint;
         restraint.m_nNode = i + 3;
+        restraint.m_dLevel = -1.25 * (i + 2);
         restraint.SetLateralStiffness(1.0e6 * (i + 1));
         restraint.SetRotationalStiffness(i == 1 ? kNaN : 2.0e5);
         model.m_vRestraints.push_back(restraint);

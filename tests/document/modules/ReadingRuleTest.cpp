@@ -29,6 +29,7 @@
 #include "document/AnalyseFile.h"
 #include "document/modules/XebDataFile.h"
 #include "document/modules/XebDataModules.h"
+#include "engine/nodegen/NodeGenerator.h"
 #include "tests/document/TempFolder.h"
 #include "tests/document/modules/ModuleTestModel.h"
 
@@ -300,8 +301,8 @@ std::string SectionsAndMaterialsJson()
         level.SetSection(section);
         model.m_vPileLevels.push_back(level);
     }
-    for (RuzXebPile& node : model.m_vNodes)
-        node.SetSection(node.GetLevel() > -5.0 ? 1 : node.GetLevel() > -11.0 ? 2 : 3);
+    // The nodes of these levels, as the program makes them.
+    EXPECT_TRUE(Vexal::Engine::GenerateNodes(model, nullptr));
     model.UpdateWidthAndEI();
     model.Units().SetUnitString(DIM_FORCE, "kip");
     model.Units().SetUnitString(DIM_LENGTH, "ft");

@@ -4,10 +4,14 @@
 #include "engine/nodegen/NodeGenerator.h"
 #include "model/XebData.h"
 #include "platform/core/Dimension.h"
+#include "platform/core/NumberText.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace Vexal::Engine;
 using namespace Vexal::Data;
@@ -236,6 +240,151 @@ TEST_F(NodeGeneratorModel, PileWithAStratumAtItsHeadStartsWithANodeThere)
     ASSERT_TRUE(GenerateNodes(m, nullptr));
     EXPECT_EQ(m.m_vNodes.front().GetLevel(), 0.0);
     EXPECT_EQ(m.m_vSoils[0].m_nTopNode.Value(), 1);
+}
+
+// The node list the generator writes follows the model's levels; each way a node list can
+// leave them is named, one line each, levels in the model's length unit.
+TEST_F(NodeGeneratorModel, NodeListDisagreementsNameWhereTheNodesLeaveTheLevels)
+{
+    // Beside the awkward levels: a restraint off the pile (its node kept), a stratum below
+    // the toe (one past the last node) and a stratum top raised off a fixed level.
+    m.m_vRestraints.push_back(Restraint(-18.2, 7));
+    m.m_vSoils.push_back(Stratum(-25.0));
+    m.m_vSoils[1].m_dTopLevel = -1.18;
+    ASSERT_TRUE(GenerateNodes(m, nullptr));
+    ASSERT_EQ(NodeListDisagreements(m), std::vector<std::string>{});
+    const XebData& generated = m;
+    const std::vector<double> z = NodeLevels();
+    const std::size_t n = z.size();
+    // A level midway between two nodes of the lower section.
+    const std::size_t k = n - 3;
+    const double between = (z[k] + z[k + 1]) / 2;
+    auto shown = [](double v) { return Vexal::FileIO::FormatFixed(v, 3) + " m"; };
+    int firstBelowSecond = 0;
+    while (z[firstBelowSecond] > generated.m_vSoils[1].m_dTopLevel.Value())
+        ++firstBelowSecond;
+
+    struct Case
+    {
+        const char* what;
+        std::function<std::string(XebData&)> edit; // returns the line it makes named
+    };
+    const Case cases[] = {
+        {"the toe moved",
+         [](XebData& d)
+         {
+             d.m_vPileLevels.back().SetLevel(-6.0);
+             return std::string("the toe level -6.000 m has no node");
+         }},
+        {"the toe moved, in feet",
+         [](XebData& d)
+         {
+             EXPECT_TRUE(d.Units().SetUnitString(Vexal::DIM_LENGTH, "ft"));
+             d.m_vPileLevels.back().SetLevel(-6.0);
+             return std::string("the toe level -19.685 ft has no node");
+         }},
+        {"the top moved",
+         [](XebData& d)
+         {
+             d.m_vPileLevels.front().SetLevel(4.0);
+             return std::string("the top level 4.000 m has no node");
+         }},
+        {"a node below the toe",
+         [&](XebData& d)
+         {
+             d.m_vSoils.pop_back(); // below the toe: its node would be one past the new one
+             d.m_vNodes.push_back(Level(-19.0, 2));
+             return "node " + std::to_string(n + 1) +
+                    " at -19.000 m lies below the toe level -18.000 m";
+         }},
+        {"a pile level added",
+         [&](XebData& d)
+         {
+             d.m_vPileLevels.insert(d.m_vPileLevels.end() - 1, Level(between, 2));
+             return "the pile level " + shown(between) + " (section 2) has no node";
+         }},
+        {"a load appended",
+         [&](XebData& d)
+         {
+             RuzLoadData load = Load(between, 50.0);
+             load.m_nNode = 1;
+             d.m_vLoads.push_back(load);
+             return "load 3 at " + shown(between) + " has no node";
+         }},
+        {"a load's node",
+         [](XebData& d)
+         {
+             d.m_vLoads[1].m_nNode = 1;
+             return std::string("load 2 at 0.770 m names node 1, at 3.000 m");
+         }},
+        {"a restraint's node",
+         [](XebData& d)
+         {
+             d.m_vRestraints[0].m_nNode = 99;
+             return std::string(
+                 "restraint 1 at -17.330 m names node 99, which the node list does not hold");
+         }},
+        {"a restraint added",
+         [&](XebData& d)
+         {
+             d.m_vRestraints.push_back(Restraint(between, 1));
+             return "restraint 3 at " + shown(between) + " has no node";
+         }},
+        {"a pushover level's node",
+         [](XebData& d)
+         {
+             d.m_vPushoverData[0].m_nDispNode = 1;
+             return std::string(
+                 "pushover target 1: its displacement level 1.111 m names node 1, at 3.000 m");
+         }},
+        {"a stratum without its top node",
+         [&](XebData& d)
+         {
+             d.m_vSoils[1].m_nTopNode = -1;
+             return "stratum 2 with its top at " + shown(d.m_vSoils[1].m_dTopLevel.Value()) +
+                    " starts at node -1; the first node at or below its top is node " +
+                    std::to_string(firstBelowSecond + 1);
+         }},
+        {"a stratum top moved below the toe",
+         [&](XebData& d)
+         {
+             d.m_vSoils[2].m_dTopLevel = -18.5;
+             return "stratum 3 with its top at -18.500 m starts at node " +
+                    std::to_string(d.m_vSoils[2].m_nTopNode.Value()) +
+                    "; no node lies at or below its top";
+         }},
+        {"a node's section",
+         [](XebData& d)
+         {
+             d.m_vNodes[0].SetSection(2);
+             return std::string("node 1 at 3.000 m is of section 2; the pile level at or above it "
+                                "gives section 1");
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        XebData d;
+        d.Units() = generated.Units();
+        d.m_General = generated.m_General;
+        d.m_vSections = generated.m_vSections;
+        d.m_vPileLevels = generated.m_vPileLevels;
+        d.m_vNodes = generated.m_vNodes;
+        d.m_vLoads = generated.m_vLoads;
+        d.m_vRestraints = generated.m_vRestraints;
+        d.m_vPushoverData = generated.m_vPushoverData;
+        d.m_vSoils = generated.m_vSoils;
+        ASSERT_EQ(NodeListDisagreements(d), std::vector<std::string>{});
+        const std::string expected = c.edit(d);
+        EXPECT_EQ(NodeListDisagreements(d), std::vector<std::string>{expected});
+        // Entered by node, the same nodes are the user's: nothing to name.
+        d.m_General.m_nInputByNode = 1;
+        EXPECT_EQ(NodeListDisagreements(d), std::vector<std::string>{});
+    }
+    // Fewer than two pile levels give no nodes to follow.
+    m.m_vPileLevels.resize(1);
+    m.m_vNodes.clear();
+    EXPECT_EQ(NodeListDisagreements(m), std::vector<std::string>{});
 }
 
 } // namespace
