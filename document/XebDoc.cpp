@@ -398,7 +398,7 @@ bool CXebDoc::ReadModelFile(const std::string& path)
     // The one reader of every file: the working copy, read as the file it stands for.
     ReadRules rules;
     rules.program = m_ctx.program;
-    rules.runMode = m_ctx.runMode;
+    rules.runMode = static_cast<Xeb::RunMode>(m_ctx.runMode);
     rules.automation = m_ctx.automation;
     const XebFileResult read = ReadXebDataFile(m_files.WorkingCopy(), m_model, rules, path);
     if (!read.opened)

@@ -9,6 +9,7 @@
 #include "document/DocumentFiles.h"
 #include "document/DocumentHost.h"
 #include "document/Preferences.h"
+#include "document/RunMode.h"
 #include "document/modules/XebDataFile.h"
 #include "engine/ModelAnalysis.h"
 #include "model/XebData.h"
@@ -23,14 +24,6 @@
 
 namespace Xeb
 {
-
-// The global run mode.
-enum RunMode : int
-{
-    RunInteractive = 1,
-    RunBatchTest = 3,
-    RunAutomation = 4,
-};
 
 // What the application shares with its documents. One object serves every
 // document of the program; it must outlive them.

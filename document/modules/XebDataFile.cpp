@@ -212,7 +212,7 @@ int ModuleOfPath(const std::string& path)
     const std::string rest = path.substr(prefix.size());
     const std::string name = rest.substr(0, rest.find_first_of(".["));
     const CKeyParam key = KeyInfoFromName(name);
-    return key.m_nLeading != 0 ? key.m_nKey : 0;
+    return key.m_nLeading != 0 ? key.m_nKey : 0; // not-a-code: a known name
 }
 
 // Adds `what` to a list of what was not read unless the list holds it. The list's texts find it
@@ -431,7 +431,7 @@ void CheckContentOutsideModules(const FileIO::CDataFile& file, ModuleReadState& 
                 quoted == std::string::npos
                     ? std::string()
                     : o.substr(quoted + 1, o.find('"', quoted + 1) - quoted - 1);
-            if (o.rfind(root + "[", 0) == 0 || KeyInfoFromName(name).m_nLeading != 0)
+            if (o.rfind(root + "[", 0) == 0 || KeyInfoFromName(name).m_nLeading != 0) // not-a-code
                 state.inputDiffers = true;
         }
         Report(sink, "Warning reading data - the file holds content outside its module object "
@@ -770,7 +770,7 @@ ResultsFate DecideStoredResults(XebData& model, ModuleReadState& state, bool com
     const bool any = model.HasResults();
     // A model by level whose node list is not the one its levels give is named (an analysis
     // makes the nodes again), unless its pile is made again from its levels as it opens.
-    if (readWhole && !OlderFileMadeAgainFromLevels(model, rules.runMode == 3))
+    if (readWhole && !OlderFileMadeAgainFromLevels(model, rules.runMode == Xeb::RunBatchTest))
         CheckNodeListFollowsLevels(model, state, sink);
     // Results of a model read whole are checked against it; those of a model read in part
     // belong to the whole model, whatever they hold.
@@ -784,9 +784,10 @@ ResultsFate DecideStoredResults(XebData& model, ModuleReadState& state, bool com
         fate = ResultsFate::Dropped;
     else if (any && (!readWhole || state.inputDiffers))
         fate = ResultsFate::SetAside;
-    else if (any && versionCompare != 0 && rules.runMode < 3)
+    else if (any && versionCompare != 0 && rules.runMode < Xeb::RunBatchTest)
         fate = ResultsFate::OtherVersion;
-    else if (any && versionCompare > 0 && OlderFileMadeAgainFromLevels(model, rules.runMode == 3))
+    else if (any && versionCompare > 0 &&
+             OlderFileMadeAgainFromLevels(model, rules.runMode == Xeb::RunBatchTest))
         fate = ResultsFate::MadeAgain;
     if (fate != ResultsFate::Kept) model.ClearResults();
     state.resultsSetAside = fate == ResultsFate::SetAside;
@@ -1133,15 +1134,15 @@ void ReadAll(FileIO::CDataFile& file, XebData& model, XebFileResult& result, con
     result.fate = DecideStoredResults(model, result.state, complete, result.headerFailed,
                                       result.versionCompare, rules, sink);
     result.ok = complete && !result.headerFailed;
-    if (result.versionCompare > 0 && !rules.automation && rules.runMode != 3)
+    if (result.versionCompare > 0 && !rules.automation && rules.runMode != Xeb::RunBatchTest)
         sink(kOlderVersion);
-    else if (result.versionCompare < 0 && !rules.automation && rules.runMode >= 3)
+    else if (result.versionCompare < 0 && !rules.automation && rules.runMode >= Xeb::RunBatchTest)
         // Unattended, nobody is asked whether to go on, and the results stay as the file gives
         // them: said without the question the desktop asks.
         sink(WithVersion(kNewerVersionRead, model.ProgTitles().ProgramVersion()));
     model.SectionsEdited();
     // A text file read in part stops before its sections are whole.
-    const bool quiet = rules.automation || rules.runMode == 3;
+    const bool quiet = rules.automation || rules.runMode == Xeb::RunBatchTest;
     if (complete || file.IsJson()) CompleteSectionReinforcement(model, quiet ? nullptr : sink);
 }
 

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "document/RunMode.h"
 #include "document/modules/XebDataElement.h"
 #include "model/XebData.h"
 
@@ -80,13 +81,13 @@ enum class ResultsFate
 };
 
 // How the program reading a file treats it: the program that reads (a file of another version
-// of it), and how it runs (1 the desktop, 3 the batch test, 4 automation and every program
-// without a window; automation: started as the automation server). The defaults read a file as
-// it is, as automation does, and tell nothing that only the desktop tells.
+// of it), and how it runs (the desktop, the batch test, automation and every program without a
+// window; automation: started as the automation server). The defaults read a file as it is, as
+// automation does, and tell nothing that only the desktop tells.
 struct ReadRules
 {
     CProgTitles program;
-    int runMode = 4;
+    Xeb::RunMode runMode = Xeb::RunAutomation;
     bool automation = true;
 };
 
