@@ -192,7 +192,7 @@ namespace
 
 // A model analysed as the engine's tests analyse it (without the data checks), every
 // increment of it run to its end.
-void Analysed(XebData& m, const std::string& what)
+void AnalyseAsTheEngineTestsDo(XebData& m, const std::string& what)
 {
     Vexal::Engine::AnalysisOptions options;
     options.check = false;
@@ -332,7 +332,7 @@ TEST(StoredResults, EveryAnalysedFileTheProgramWritesOpensWithItsResults)
     {
         XebData m;
         c.make(m);
-        Analysed(m, c.name);
+        AnalyseAsTheEngineTestsDo(m, c.name);
         for (const bool json : {false, true})
         {
             const fs::path path = folder.path / (std::string(c.name) + (json ? ".json" : ".xbw"));
