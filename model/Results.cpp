@@ -252,6 +252,7 @@ void RuzXebResult::Clear()
     m_vMessages.clear();
     m_vPYAdjustments.clear();
     m_vIterations.clear();
+    m_bLevelsStored = true;
 }
 
 std::vector<RuzIterationFigures> RuzXebResult::IterationFigures(double displacementFactor) const
@@ -409,6 +410,8 @@ void RuzXebResult::Read(FileIO::CDataFile& file, int version)
         layout = 3;
     else
         layout = 1;
+
+    m_bLevelsStored = layout > 3;
 
     int n = 0;
     file.ReadCount(n);

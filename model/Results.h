@@ -213,6 +213,10 @@ public:
     // The iteration figures of the run that made the result (empty for a result read
     // from a file: IterationFigures rebuilds them from the message lines).
     std::vector<RuzIterationFigures> m_vIterations;
+    // False for a result read from a text layout that holds no node levels (node-result
+    // layout 3 and below, of older results modules): its node results' levels are then
+    // RuzXebNodeResult::kLevelNotStored. Not part of the files.
+    bool m_bLevelsStored = true;
 
     // The iteration figures: those the engine kept, or those of the message lines that are
     // iteration lines, read in the units the engine writes them (the maximum incremental

@@ -410,10 +410,9 @@ TEST_F(File, NewerAndOlderFilesFollowTheRunModeRules)
         auto d = Saved(path);
         d->m_model.m_General.m_nInputByNode = 1; // keeps a version 19 file's results
         // Two increments, each with a result at every node.
-        d->m_model.m_vResults.resize(2);
-        for (auto& r : d->m_model.m_vResults)
-            for (const auto& node : d->m_model.m_vNodes)
-                r.m_vNodeResults.emplace_back().m_dLevel = node.GetLevel();
+        d->m_model.m_General.m_nIncrements = 2;
+        EXPECT_TRUE(d->RunAnalysis());
+        EXPECT_EQ(d->m_model.m_vResults.size(), 2u);
         EXPECT_TRUE(d->OnSaveDocument(path.string()));
         d->OnCloseDocument();
         ctx.program.SetProgramVersion("20.0.0");

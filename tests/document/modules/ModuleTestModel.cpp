@@ -144,7 +144,11 @@ void Populate(XebData& model)
     for (int k = 0; k < 2; ++k)
     {
         RuzXebResult result;
-        result.m_nTermination = k;
+        // Neither increment completed (the model, with a load at node 0 and a restraint of
+        // no rotational stiffness, gives no analysis that completes one): the records stand
+        // for every field of a result, node results among them.
+        result.m_nTermination =
+            ToStored(k == 0 ? Termination::NoConvergence : Termination::DataError);
         // One node result per node at its level, one force per restraint.
         for (int n = 0; n < 5; ++n)
         {

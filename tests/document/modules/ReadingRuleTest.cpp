@@ -205,6 +205,15 @@ TEST(JsonReadingRule, EveryMemberOfEveryRecordLeftOutOpensWholeAndIsNamed)
             EXPECT_NE(all.find("Xeb Results: increment 1: the result of node"), std::string::npos)
                 << all;
         }
+        else if (place.module == "GeneralData" && member == "NumIncrements")
+        {
+            // The model plans one increment: the file's two are not its results.
+            EXPECT_TRUE(result.state.resultsFailed) << all;
+            EXPECT_TRUE(back.m_vResults.empty());
+            EXPECT_NE(all.find("Xeb Results: 2 increments for the model's 1 increment"),
+                      std::string::npos)
+                << all;
+        }
         else
         {
             EXPECT_FALSE(result.state.resultsFailed) << all;
@@ -632,7 +641,7 @@ TEST(TextReadingRule, AResultThatIsNotFiniteDropsTheResultsAndEveryModuleAfterIt
 {
     XebData model;
     ModuleTest::Populate(model);
-    ASSERT_EQ(model.m_vResults.front().m_nTermination.Value(), 0);
+    model.m_vResults.front().m_nTermination = ToStored(Termination::Completed);
     model.m_vResults.front().m_vNodeResults[1].m_dDeflection =
         std::numeric_limits<double>::quiet_NaN();
     const std::string text = ModuleTest::WriteToText(model, false);
