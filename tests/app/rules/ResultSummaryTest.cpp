@@ -173,9 +173,10 @@ TEST(ResultSummary, TheExitStatusOfFilesReadWholeInPartWithoutTheirResultsOrHold
         {"unread-field.xbw", unreadField, 2, false,
          "1 record holds fields after those this version reads"},
         {"line-between.xbw", lineBetween, 0, true, "line 5: a line a script left here"},
+        // (The results no longer carry the model's loads: they are no results of it.)
         {"loads-twice.xbw", loadsTwice, 2, false,
-         "The model holds no results: those in the file were set aside, since the model differs "
-         "from the input they were made from (above); analyse it again."},
+         "The model holds no results: those in the file were not whole and were dropped (above); "
+         "analyse it again."},
         {"results-twice.xbw", resultsTwice, 2, false,
          "the module \"Xeb Results\" more than once: the model holds the last of them"},
         // Its titles taken out: read in part, its results set aside (they belong to the whole).

@@ -178,11 +178,21 @@ TEST(StoredResults, ResultsOfAnotherModelAreDroppedAndNamedInBothForms)
             EXPECT_TRUE(read.state.resultsFailed);
             EXPECT_TRUE(back.m_vResults.empty() && back.m_vPushoverResults.empty() &&
                         back.m_vApiSandCoeffs.empty());
-            EXPECT_EQ(read.messages.size(), 1u) << all;
-            EXPECT_NE(all.find("the results in the file are not whole, and the model holds no "
-                               "results: analyse it again"),
-                      std::string::npos)
+            // One message says so; a load moved off its level is also named as such (the
+            // node list no longer follows the levels of the pile, entered by level).
+            ASSERT_FALSE(read.messages.empty());
+            EXPECT_EQ(read.messages.back().rfind("Warning reading data - the results in the file "
+                                                 "are not whole, and the model holds no results: "
+                                                 "analyse it again",
+                                                 0),
+                      0u)
                 << all;
+            for (std::size_t i = 0; i + 1 < read.messages.size(); ++i)
+                EXPECT_EQ(read.messages[i].rfind("Warning reading data - the node list does not "
+                                                 "follow the pile's levels",
+                                                 0),
+                          0u)
+                    << all;
             EXPECT_NE(all.find(c.told), std::string::npos) << all;
         }
 }
