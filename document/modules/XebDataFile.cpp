@@ -630,6 +630,19 @@ std::string NotReadWhole(const std::string& description, int held)
     return description + " (read in part: the model holds its first " + RecordsText(held) + ")";
 }
 
+// The message of a text module whose end is not where its records end: what that means first,
+// as the user meets it (a file cut short inside a module, a record running into the next).
+std::string ModuleEndMissing(const std::string& description, const std::string& problem)
+{
+    const std::string name = Quoted(description);
+    if (problem.find("unexpected end of the file") != std::string::npos)
+        return "Error reading data - Module end: the file ends inside the module " + name +
+               " (it was cut short)";
+    return "Error reading data - Module end: the module " + name +
+           " has no end after its records (the file was cut short after them, or a record runs "
+           "into the next module)";
+}
+
 // Reads one module; on failure `held` is the number of its records that the model holds (those
 // read before the one that failed).
 int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, int version,
@@ -640,12 +653,12 @@ int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, i
     // records running into the next module) fails the module. What a module leaves unread
     // before its end (fields of a newer program) is skipped. A module skipped as a whole (one
     // ignored, results not whole) is not told line by line.
-    auto skipModule = [&](int result)
+    auto skipModule = [&](int result, const std::string& problem = {})
     {
         const bool endFound = file.IsJson() || file.ReadToEnd(2);
         file.TakeSkippedText();
         if (endFound) return result;
-        Report(sink, "Error reading data - Module end");
+        Report(sink, ModuleEndMissing(file.CurrentModuleDescription(), problem));
         return 0;
     };
 
@@ -701,7 +714,7 @@ int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, i
         state.resultsProblems.push_back(description + ": " +
                                         (problem.empty() ? "not read whole" : problem));
         DropReadNotes(file, read);
-        result = skipModule(1);
+        result = skipModule(1, problem);
         if (result == 0) state.moduleFailed = true;
         return result;
     }
@@ -743,7 +756,7 @@ int ReadOneModule(FileIO::CDataFile& file, XebData& model, int key, int count, i
     // A failed module is skipped to its end quietly when the end can be found.
     if (!endFound)
     {
-        if (problem.empty()) Report(sink, "Error reading data - Module end");
+        if (problem.empty()) Report(sink, ModuleEndMissing(description, problem));
         result = 0;
     }
     if (result == 0)

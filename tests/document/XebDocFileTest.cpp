@@ -1437,10 +1437,12 @@ TEST_F(File, AModelReadInPartSaysSoAndShowsNoResultsOfAModuleNotReadWhole)
         const char* told; // in the one message, after where reading stopped
     };
     const Case cases[] = {
+        // What happened said first.
         {"cut inside the results module", whole.substr(0, (results + resultsEnd) / 2),
-         "Reading stopped at the module \"Xeb Results\"; these modules were not read: \"Xeb "
-         "Results\". The model holds only the modules before it. The results in the file are not "
-         "whole, and the model holds no results: analyse it again. Xeb Results: "},
+         "Error reading data - Module end: the file ends inside the module \"Xeb Results\" (it "
+         "was cut short)\nReading stopped at the module \"Xeb Results\"; these modules were not "
+         "read: \"Xeb Results\". The model holds only the modules before it. The results in the "
+         "file are not whole, and the model holds no results: analyse it again. Xeb Results: "},
         {"a module it cannot read after the results",
          whole.substr(0, resultsEnd + 5) + "MODULE 999999 1 0 1 \"Bogus\"\n1 ;\nEND\n" +
              whole.substr(resultsEnd + 5),

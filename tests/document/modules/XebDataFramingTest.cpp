@@ -85,7 +85,9 @@ TEST(TextFraming, AModuleWithoutItsEndFailsWithModuleEnd)
         const XebFileResult result = ReadText(text, model);
         EXPECT_FALSE(result.ok);
         ASSERT_EQ(1u, result.messages.size());
-        EXPECT_EQ(0u, result.messages[0].find("Error reading data - Module end\n"));
+        EXPECT_EQ(0u, result.messages[0].find("Error reading data - Module end: the module "
+                                              "\"Surcharges\" has no end after its records"))
+            << result.messages[0];
         // Its records are in the model, and the message says so.
         EXPECT_NE(std::string::npos,
                   result.messages[0].find("Reading stopped at the module \"Surcharges\", read in "
