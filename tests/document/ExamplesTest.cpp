@@ -6,6 +6,7 @@
 #include "document/modules/XebDataFile.h"
 #include "engine/nodegen/NodeGenerator.h"
 #include "tests/document/DocFixture.h"
+#include "tests/document/FileText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -339,19 +340,6 @@ TEST_F(Examples_, TheSteelPipeExampleCutIntoThousandsOfNodesIsSolvedSoundly)
     }
 }
 
-// A text data file without its titles and file history modules.
-std::string WithoutTitles(std::string text)
-{
-    for (const char* header : {"MODULE 1 ", "MODULE 10 "})
-    {
-        const auto b = text.find(header);
-        if (b == std::string::npos) continue;
-        const auto e = text.find("\nEND\n", b);
-        if (e != std::string::npos) text.erase(b, e + 5 - b);
-    }
-    return text;
-}
-
 // Opening a bundled example and saving it again writes the same bytes: values that only
 // older files hold add nothing to the files of models without them.
 TEST_F(Examples_, ResavingABundledExampleKeepsItsBytes)
@@ -364,7 +352,8 @@ TEST_F(Examples_, ResavingABundledExampleKeepsItsBytes)
         ASSERT_TRUE(d->OnSaveDocument(copy.string())) << e.file;
         // The titles name the file's place and the history gains the save; every other
         // module is as it was.
-        EXPECT_EQ(WithoutTitles(Slurp(copy)), WithoutTitles(Slurp(ExamplesFolder() / e.file)))
+        EXPECT_EQ(WithoutTitlesAndHistory(Slurp(copy)),
+                  WithoutTitlesAndHistory(Slurp(ExamplesFolder() / e.file)))
             << e.file;
         d->OnCloseDocument();
     }

@@ -1,4 +1,5 @@
 #include "tests/document/DocFixture.h"
+#include "tests/document/FileText.h"
 
 #include <cmath>
 
@@ -344,20 +345,6 @@ struct PaneHost : FakeHost
         return FakeHost::ShowMessage(text, buttons, icon, answer);
     }
 };
-
-// A text data file without its titles and file history modules: what two saves of one model
-// under other names and at other times share.
-std::string WithoutTitlesAndHistory(std::string text)
-{
-    for (const char* header : {"MODULE 1 ", "MODULE 10 "})
-    {
-        const auto b = text.find(header);
-        if (b == std::string::npos) continue;
-        const auto e = text.find("\nEND\n", b);
-        if (e != std::string::npos) text.erase(b, e + 5 - b);
-    }
-    return text;
-}
 
 double Largest(const XebData& m, ResultQuantity q)
 {
