@@ -46,6 +46,7 @@ CAnalyseFileResult AnalyseFileWithoutWindow(const std::string& path, std::ostrea
     CDocumentContext context;
     context.runMode = RunAutomation;
     context.automation = true;
+    context.copiesToOwnNames = true; // "<name>_analysed.<ext>"
     context.err = &log;
     LogHost host(log);
     CXebDoc doc(context, host);

@@ -90,13 +90,14 @@ bool CDocumentFiles::OpenCopy(const fs::path& path, std::error_code& ec)
     return true;
 }
 
-CDocumentFiles::FileStamp CDocumentFiles::StampOf(const fs::path& path)
+CDocumentFiles::FileStamp CDocumentFiles::StampOf(const fs::path& path, bool ofName)
 {
     FileStamp s;
     struct stat st
     {
     };
-    if (path.empty() || ::stat(path.c_str(), &st) != 0) return s;
+    if (path.empty() || (ofName ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st)) != 0)
+        return s;
     s.known = true;
     s.dev = st.st_dev;
     s.ino = st.st_ino;
@@ -193,16 +194,33 @@ bool CDocumentFiles::IsOwnFile(const fs::path& path) const
     return SameFile(path, m_names.WorkingCopy()) || SameFile(path, m_names.Backup());
 }
 
-SaveResult CDocumentFiles::Save(const fs::path& target, const Writer& write, bool move)
+bool CDocumentFiles::RefusesTarget(const fs::path& target, SaveTarget kind) const
+{
+    const bool ownName = kind == SaveTarget::CopyToOwnName;
+    // A link at a name the program made up is replaced: what it leads to is not written.
+    struct stat entry
+    {
+    };
+    if (ownName && ::lstat(target.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) return false;
+    if (IsOwnFile(target)) return true;
+    // The document's own file is its own to save, by any name of it; a name the program made
+    // up never stands for it.
+    if (!ownName && SameFile(target, m_path)) return false;
+    return IsOpenDocumentFile(target, m_workingFolder);
+}
+
+SaveResult CDocumentFiles::Save(const fs::path& target, const Writer& write, SaveTarget kind)
 {
     SaveResult r;
+    // A name the program made up: a symbolic link there is replaced, never followed.
+    const bool ownName = kind == SaveTarget::CopyToOwnName;
     // The target as this save finds it, before the model is formatted (which may take
     // seconds): a file that differs from it just before the replace was written by another
     // program meanwhile. A file gone meanwhile has lost nothing.
-    const FileStamp before = StampOf(target);
+    const FileStamp before = StampOf(target, ownName);
     const StillUnchanged unchanged = [&]
     {
-        const FileStamp now = StampOf(target);
+        const FileStamp now = StampOf(target, ownName);
         return !now.known || now == before;
     };
     // Writes file through the writer; the outcome says which step failed.
@@ -221,7 +239,8 @@ SaveResult CDocumentFiles::Save(const fs::path& target, const Writer& write, boo
                 streamFailed = !out;
                 return status == WriteStatus::Ok;
             },
-            r.error, modeFrom, durable, same);
+            r.error, modeFrom, durable, same,
+            ownName ? LinkAtTarget::Replace : LinkAtTarget::Follow);
         if (ok)
         {
             created = true;
@@ -248,8 +267,13 @@ SaveResult CDocumentFiles::Save(const fs::path& target, const Writer& write, boo
         return r;
     }
 
-    // Never write over a working copy or backup of this or another document.
-    if (IsOwnFile(target) || IsOpenDocumentFile(target)) return r;
+    // Never over a working copy or backup of this or another document, nor over the file of
+    // another open model or a lock someone holds: the rule of every export.
+    if (RefusesTarget(target, kind))
+    {
+        r.error = MakeErrorCode(FileRefusal::OpenModelFile);
+        return r;
+    }
 
     std::error_code ec;
     if (!PrepareFolder(ec))
@@ -260,12 +284,13 @@ SaveResult CDocumentFiles::Save(const fs::path& target, const Writer& write, boo
 
     // The document's own name (or a link to it); another hard link of its file is written
     // as any other name: the save replaces that name only, and the document moves to it.
-    const bool sameFile = m_names.IsHeld() && !m_path.empty() && SameName(target, m_path);
-    if (!sameFile && !move)
+    const bool sameFile =
+        !ownName && m_names.IsHeld() && !m_path.empty() && SameName(target, m_path);
+    if (!sameFile && kind != SaveTarget::Move)
     {
         // A copy under another name that the document does not follow (the batch tool's
-        // analysed model): written straight to the target, formatted once. A new file
-        // takes the permission bits of the document's own file.
+        // analysed model, automation's Save As): written straight to the target, formatted
+        // once. A new file takes the permission bits of the document's own file.
         bool written = false;
         r.outcome = writeTo(target, written, true, m_path, unchanged);
         return r;

@@ -47,6 +47,18 @@ struct SaveResult
     bool Ok() const { return outcome == SaveOutcome::Saved; }
 };
 
+// What a save does with its target.
+enum class SaveTarget
+{
+    Move, // the document stands for the target afterwards (the desktop's saves)
+    Copy, // a copy the document does not follow (automation's Save As), written to the name
+          // the caller gave (a link of the user's there is followed, as by every save)
+    // A copy under a name the program made up (the batch tool's "<name>_analysed.<ext>"):
+    // whatever stands at that name is replaced, a symbolic link too, never the file the
+    // link leads to.
+    CopyToOwnName,
+};
+
 class CDocumentFiles
 {
 public:
@@ -72,19 +84,30 @@ public:
     bool OpenCopy(const fs::path& path, std::error_code& ec);
 
     // Writes target. The backup path is written directly; the document's file and a
-    // target it moves to (move) are written as their working copy, which then replaces
-    // target by a copy of its bytes; a target other than the document's file without
-    // move (a copy the document does not follow) is written directly. With move the
-    // target becomes the document's file (its old working copy and backup go); another
-    // hard link of the document's file is another name (the save replaces that name
-    // alone), a symbolic link to it is the document's file. Each file
+    // target it moves to (SaveTarget::Move) are written as their working copy, which then
+    // replaces target by a copy of its bytes; a target other than the document's file that
+    // it does not move to (a copy) is written directly. With Move the target becomes the
+    // document's file (its old working copy and backup go); another hard link of the
+    // document's file is another name (the save replaces that name alone), a symbolic link
+    // to it is the document's file (but for CopyToOwnName, which replaces the link).
+    // A target RefusesTarget refuses fails (SaveOutcome::CannotOpen,
+    // FileRefusal::OpenModelFile) and is left as it was. Each file
     // is formatted once; the target and the backup are flushed to disk with their
     // folder, a working copy is not (no crash needs it: the next start removes it).
     // The target as the save begins is looked at again immediately before it is replaced:
     // when another program wrote (or made) it meanwhile, it is left as that program wrote
     // it and the save fails with SaveOutcome::ChangedMeanwhile (the document keeps its
     // files, path and stamp, so the next save over that file still asks).
-    SaveResult Save(const fs::path& target, const Writer& write, bool move = true);
+    SaveResult Save(const fs::path& target, const Writer& write,
+                    SaveTarget kind = SaveTarget::Move);
+
+    // Whether a save of this document (of that kind) must not write target: a working copy
+    // or backup (this document's or another's) and, unless it is this document's own file
+    // (by any name of it), the file of another open model under any name of it or a lock
+    // someone holds (IsOpenDocumentFile, which every export asks too). A symbolic link that
+    // a CopyToOwnName save replaces is no such file, whatever it leads to. (The backup's
+    // own writes, Save(Backup()), are not asked about.)
+    bool RefusesTarget(const fs::path& target, SaveTarget kind = SaveTarget::Move) const;
 
     // Delete the working copy or the backup, when this document wrote it.
     void DeleteWorkingCopy();
@@ -153,7 +176,8 @@ private:
         long long ctimeSec = 0, ctimeNsec = 0;
         bool operator==(const FileStamp&) const = default;
     };
-    static FileStamp StampOf(const fs::path& path);
+    // ofName: of the entry at path itself (a link is not followed).
+    static FileStamp StampOf(const fs::path& path, bool ofName = false);
     FileStamp m_stamp;
     OpenLock m_pathLock;  // named by the file's full path
     OpenLock m_inodeLock; // named by its device and inode

@@ -69,6 +69,10 @@ bool Faulted(FileStep step, std::error_code& ec)
     return true;
 }
 
+// What IsOpenDocumentFile refuses, as its refusal names it.
+constexpr const char* kOpenModelFile =
+    "the file of an open model, or the working copy or backup of one; choose another file";
+
 std::error_code LastError()
 {
     return {errno, std::generic_category()};
@@ -93,6 +97,8 @@ public:
             return "the folder belongs to another user or others may change it";
         case FileRefusal::ChangedMeanwhile:
             return "the file was changed on disk while it was being written";
+        case FileRefusal::OpenModelFile:
+            return std::string("it is ") + kOpenModelFile;
         }
         return "refused";
     }
@@ -556,16 +562,20 @@ void RemoveIfUnlocked(const fs::path& path)
 // A durable file is flushed to disk before the rename and its folder after it.
 bool WriteThroughTemporary(const fs::path& target, const std::function<bool(FileOut&)>& produce,
                            std::error_code& ec, const fs::path& modeFrom, bool durable,
-                           const StillUnchanged& unchanged)
+                           const StillUnchanged& unchanged,
+                           LinkAtTarget links = LinkAtTarget::Follow)
 {
     ec.clear();
-    fs::path real;
-    if (!ResolveTarget(target, real, ec)) return false;
+    fs::path real = target;
+    if (links == LinkAtTarget::Follow && !ResolveTarget(target, real, ec)) return false;
     struct stat st
     {
     };
-    const bool exists = ::lstat(real.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode))
+    bool exists = ::lstat(real.c_str(), &st) == 0;
+    // A link to be replaced goes as a whole: the file takes its place as a new one.
+    if (exists && S_ISLNK(st.st_mode) && links == LinkAtTarget::Replace)
+        exists = false;
+    else if (exists && !S_ISREG(st.st_mode))
     {
         ec = MakeErrorCode(FileRefusal::NotRegularFile);
         return false;
@@ -1118,8 +1128,7 @@ bool IsOpenDocumentFile(const fs::path& path, const fs::path& workingFolder)
 
 std::string OpenDocumentFileRefusal(const std::string& path)
 {
-    return path + " is the file of an open model, or the working copy or backup of one; "
-                  "choose another file";
+    return path + " is " + kOpenModelFile;
 }
 
 void InjectFileFault(FileStep step, int skip)
@@ -1140,7 +1149,7 @@ void SetBeforeReplaceHook(std::function<void(const fs::path& target)> hook)
 
 bool WriteFileSafely(const fs::path& target, const std::function<bool(std::ostream&)>& write,
                      std::error_code& ec, const fs::path& modeFrom, bool durable,
-                     const StillUnchanged& unchanged)
+                     const StillUnchanged& unchanged, LinkAtTarget links)
 {
     return WriteThroughTemporary(
         target,
@@ -1151,7 +1160,7 @@ bool WriteFileSafely(const fs::path& target, const std::function<bool(std::ostre
             std::ostream out(&buffer);
             return write(out) && out.flush() && buffer.Drain();
         },
-        ec, modeFrom, durable, unchanged);
+        ec, modeFrom, durable, unchanged, links);
 }
 
 bool ReplaceFileSafely(const fs::path& source, const fs::path& target, std::error_code& ec,

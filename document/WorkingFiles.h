@@ -53,6 +53,8 @@ enum class FileRefusal
     DanglingLink,       // a link that leads to no file
     ForeignFolder,      // a folder not owned by the running user, or open to others
     ChangedMeanwhile,   // the target changed (another program wrote it) while it was written
+    OpenModelFile,      // the file of an open model, its working copy or backup, or a held
+                        // lock (IsOpenDocumentFile)
 };
 const std::error_category& FileRefusalCategory();
 std::error_code MakeErrorCode(FileRefusal why);
@@ -157,7 +159,9 @@ bool IsHeldWorkingName(const fs::path& path);
 // replace a model that is open, nor what says that it is.
 bool IsOpenDocumentFile(const fs::path& path, const fs::path& workingFolder = {});
 
-// Why a file for which IsOpenDocumentFile holds is refused as an export's target.
+// Why a file for which IsOpenDocumentFile holds is refused as the target of an export or a
+// save: "<path> is the file of an open model, or the working copy or backup of one; choose
+// another file".
 std::string OpenDocumentFileRefusal(const std::string& path);
 
 // Steps of the safe file replacement, for tests that make one of them fail.
@@ -188,6 +192,14 @@ void SetAfterCreateHook(std::function<void(const fs::path& folder)> hook);
 // and fails the write with FileRefusal::ChangedMeanwhile.
 using StillUnchanged = std::function<bool()>;
 
+// What a safe write does with a symbolic link at its target's name.
+enum class LinkAtTarget
+{
+    Follow,  // writes the file the link leads to (when the link and the file are the user's)
+    Replace, // replaces the link itself: the target's name gets the new file, and what the
+             // link led to is not touched (a name the program made up, never the user's)
+};
+
 // Writes target through a temporary file in target's folder: write(stream) fills
 // it, every byte written (a short write goes on, an error fails), flushed to disk and
 // closed, each step checked, and the file is renamed over target. The temporary file
@@ -203,9 +215,12 @@ using StillUnchanged = std::function<bool()>;
 // durable: the file is flushed to disk before the rename and its folder after it (one
 // fsync each); without, neither (for files that no crash must keep: working copies).
 // unchanged, when given, is asked immediately before the rename (see StillUnchanged).
+// links: LinkAtTarget::Replace replaces a symbolic link at target (a new file there, with
+// modeFrom's bits) instead of following it.
 bool WriteFileSafely(const fs::path& target, const std::function<bool(std::ostream&)>& write,
                      std::error_code& ec, const fs::path& modeFrom = {}, bool durable = true,
-                     const StillUnchanged& unchanged = {});
+                     const StillUnchanged& unchanged = {},
+                     LinkAtTarget links = LinkAtTarget::Follow);
 
 // Copies source over target the same way: a clone of its blocks where the file system
 // allows, else a copy of the bytes (never a second formatting of the content).

@@ -548,7 +548,10 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
     try
     {
         r = m_files.Save(
-            target, [&](std::ostream& out) { return WriteModel(out, json, target); }, !automation);
+            target, [&](std::ostream& out) { return WriteModel(out, json, target); },
+            !automation              ? Xeb::SaveTarget::Move
+            : m_ctx.copiesToOwnNames ? Xeb::SaveTarget::CopyToOwnName
+                                     : Xeb::SaveTarget::Copy);
     }
     catch (const std::bad_alloc&)
     {
@@ -748,6 +751,13 @@ std::string CXebDoc::SaveAsQuestion(const std::string& target) const
 
 bool CXebDoc::ConfirmSaveAsTarget(const std::string& target)
 {
+    // The file of another open model (by any name of it), a working copy or backup: refused
+    // as every export refuses it, in the same words, and nothing asked.
+    if (m_files.RefusesTarget(target))
+    {
+        Message(Xeb::OpenDocumentFileRefusal(target), MessageButtons::Ok, MessageIcon::Warning);
+        return false;
+    }
     const std::string question = SaveAsQuestion(target);
     return question.empty() ||
            AskBeforeReplacing(question, target + ": not replaced: Save As does not replace a "

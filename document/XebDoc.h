@@ -31,7 +31,11 @@ struct CDocumentContext
 {
     int runMode = RunInteractive;
     bool automation = false; // started as an automation server
-    CPrefData prefs;         // the program's preferences (the desktop edits this object)
+    // The batch tool: its copy goes to a name the program made up ("<name>_analysed.<ext>"),
+    // so whatever stands at that name is replaced, a symbolic link too, never the file the
+    // link leads to (Xeb::SaveTarget::CopyToOwnName).
+    bool copiesToOwnNames = false;
+    CPrefData prefs; // the program's preferences (the desktop edits this object)
     // The program's current unit set: loaded from and saved to the settings store by the
     // desktop, changed through CXebDoc::MakeUnitsCurrent. Its one home: the program keeps
     // no copy of it.

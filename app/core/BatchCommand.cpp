@@ -1,6 +1,6 @@
 #include "app/core/BatchCommand.h"
 
-#include "app/core/AtomicFile.h"
+#include "document/WorkingFiles.h"
 #include "document/XebDoc.h"
 #include "support/UiHooks.h"
 
@@ -76,21 +76,52 @@ std::string CModelBatchRunner::ProgramVersion() const
     return Vexal::Data::CProgTitles().ProgramVersion();
 }
 
-int RunBatchCommand(const CommandLine& cl)
+namespace
+{
+// The report goes where every export goes: never onto the file of an open model (of any
+// window or instance of the program, by any name of it), its working copy or backup, and
+// through a temporary file beside it. False with the reason when it was not written.
+bool RefusedReportTarget(const std::string& path, std::string& why)
+{
+    if (!IsOpenDocumentFile(path, DefaultWorkingFolder())) return false;
+    why = OpenDocumentFileRefusal(path);
+    return true;
+}
+
+bool WriteReport(const std::string& path, const std::string& report, std::string& why)
+{
+    if (RefusedReportTarget(path, why)) return false;
+    std::error_code ec;
+    if (WriteFileSafely(
+            path,
+            [&](std::ostream& out)
+            { return static_cast<bool>(out.write(report.data(), std::streamsize(report.size()))); },
+            ec))
+        return true;
+    why = "cannot write the report " + path + (ec ? ": " + ec.message() : std::string());
+    return false;
+}
+
+int Problem(const std::string& text, std::string* problem)
+{
+    std::fprintf(stderr, "xeb: %s\n", text.c_str());
+    if (problem) *problem = text;
+    return 2;
+}
+} // namespace
+
+int RunBatchCommand(const CommandLine& cl, std::string* problem)
 {
     RunModeScope batch(Zarn::RUNMODE_BATCH);
     std::error_code ec;
     if (!std::filesystem::exists(cl.batchInput, ec))
-    {
-        std::fprintf(stderr, "xeb: %s does not exist\n", cl.batchInput.c_str());
-        return 2;
-    }
+        return Problem(cl.batchInput + " does not exist", problem);
     const auto files = BatchFiles(cl.batchInput);
-    if (files.empty())
-    {
-        std::fprintf(stderr, "xeb: no data files (.xbw, .xbt) in %s\n", cl.batchInput.c_str());
-        return 2;
-    }
+    if (files.empty()) return Problem("no data files (.xbw, .xbt) in " + cl.batchInput, problem);
+    // A report that could not be written is known before any file is analysed.
+    std::string why;
+    if (!cl.reportPath.empty() && RefusedReportTarget(cl.reportPath, why))
+        return Problem(why, problem);
     CModelBatchRunner runner;
     std::string report;
     auto progress = [](const std::string& p) { std::cout << p << std::endl; };
@@ -98,11 +129,8 @@ int RunBatchCommand(const CommandLine& cl)
                                      : RunBatch(files, runner, report, progress);
     if (cl.reportPath.empty())
         std::cout << report;
-    else if (!WriteFileAtomically(cl.reportPath, report))
-    {
-        std::fprintf(stderr, "xeb: cannot write the report %s\n", cl.reportPath.c_str());
-        return 2;
-    }
+    else if (!WriteReport(cl.reportPath, report, why))
+        return Problem(why, problem);
     std::fprintf(stderr, "%d file(s): %d different, %d failed\n", outcome.files, outcome.different,
                  outcome.failed);
     return outcome.Passed() ? 0 : 1;

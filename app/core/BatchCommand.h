@@ -21,8 +21,9 @@ public:
 
 // Runs the batch in run mode 3 (the previous run mode comes back at the end), writes the
 // report to cl.reportPath (or standard output) and returns 0 when every file was
-// identical, 1 when one differed or failed, 2 when the report could not be written or no
-// data file was found.
-int RunBatchCommand(const CommandLine& cl);
+// identical, 1 when one differed or failed, 2 when the report could not be written (a
+// target no export may replace is refused before any file is analysed) or no data file
+// was found; then problem, when given, gets why (as the error stream does).
+int RunBatchCommand(const CommandLine& cl, std::string* problem = nullptr);
 
 } // namespace Xeb

@@ -109,9 +109,10 @@ void CMainFrame::RunBatchTest()
     cl.update = dlg.Update();
     cl.reportPath = cl.update ? std::string() : dlg.ReportPath();
     int status = 0;
+    std::string problem;
     {
         wxBusyCursor wait;
-        status = RunBatchCommand(cl);
+        status = RunBatchCommand(cl, &problem);
     }
     std::string text;
     if (cl.update)
@@ -122,8 +123,7 @@ void CMainFrame::RunBatchTest()
     else if (status == 1)
         text = "Some data files gave different results or failed. Report: " + cl.reportPath;
     else
-        text = "The batch test found no data file in " + cl.batchInput +
-               " or could not write its report " + cl.reportPath + ".";
+        text = "The batch test gave no report: " + problem;
     wxGetApp().Message(text, status == 0 ? wxICON_INFORMATION : wxICON_WARNING);
 }
 

@@ -127,8 +127,8 @@ TEST_F(Exports, ABadPathIsRefusedWithItsReasonAndWritesNothing)
 // Another client (or the same one) exporting onto the file of an open model, its working
 // copy or its backup, under any spelling of its path: every export is refused with its
 // reason and the model's files are left as they were. A model open in another instance of
-// the program (another process on the same working folder) is known by its locks. The
-// owner saves its model afterwards as ever.
+// the program (another process on the same working folder) is known by its locks; no Save As
+// of another model replaces them either. The owner saves its model afterwards as ever.
 TEST_F(Exports, TheFilesOfAnOpenModelAreNoExportTargetsUnderAnySpelling)
 {
     namespace fs = std::filesystem;
@@ -221,6 +221,16 @@ TEST_F(Exports, TheFilesOfAnOpenModelAreNoExportTargetsUnderAnySpelling)
             {
                 EXPECT_TRUE(Refused(r));
                 EXPECT_NE(r.reason.find(" is the file of an open model, or the working copy or "
+                                        "backup of one; choose another file"),
+                          std::string::npos)
+                    << r.reason;
+            }
+            // Nor is it the target of a Save As of another model.
+            if (client == &object)
+            {
+                const AutoResult r = client->SaveAs(p);
+                EXPECT_TRUE(Refused(r));
+                EXPECT_NE(r.reason.find("the file of an open model, or the working copy or "
                                         "backup of one; choose another file"),
                           std::string::npos)
                     << r.reason;

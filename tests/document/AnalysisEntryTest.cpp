@@ -338,6 +338,100 @@ TEST_F(Entry, FileProblemsOfTheBatchToolSayWhat)
     EXPECT_EQ(Slurp(analysed), "kept");
 }
 
+// The program's working folder, for one test, a folder of the test's own: the batch tool
+// keeps its files there, and the test's documents hold their open locks there too.
+struct StateHome
+{
+    std::string saved;
+    bool had = false;
+    explicit StateHome(const fs::path& folder)
+    {
+        if (const char* old = std::getenv("XDG_STATE_HOME"))
+        {
+            saved = old;
+            had = true;
+        }
+        ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
+    }
+    ~StateHome()
+    {
+        if (had)
+            ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
+    }
+    StateHome(const StateHome&) = delete;
+    StateHome& operator=(const StateHome&) = delete;
+};
+
+// The analysed copy goes to a name the batch tool makes itself, "<name>_analysed.<ext>":
+// whatever stands at that name is replaced, a symbolic link too, and never the file the link
+// leads to (the input, another file, an open model's file, nothing). A name that is the file
+// of an open model (another name of the run's own input too) is refused with the exports'
+// reason and left as it was.
+TEST_F(Entry, TheBatchToolReplacesItsOutputNameNeverWhatALinkThereLeadsTo)
+{
+    const StateHome state(tmp.path / "state");
+    ctx.workingFolder = tmp.path / "state" / "xeb" / "work";
+    const fs::path model = tmp.path / "m.xbw";
+    fs::copy_file(ExampleFile("bored-concrete-sand.xbw"), model);
+    const fs::path analysed = Xeb::AnalysedFilePath(model.string());
+    const fs::path other = tmp.path / "other.xbw";
+    const fs::path open = tmp.path / "open.xbw";
+    const fs::path nothing = tmp.path / "nothing.xbw";
+    fs::copy_file(ExampleFile("rock-socket.xbw"), open);
+    auto owner = Another();
+    ASSERT_TRUE(owner->OnOpenDocument(open.string()));
+    const std::string input = Slurp(model), openBytes = Slurp(open);
+
+    for (const fs::path& leadsTo : {model, other, open, nothing})
+    {
+        SCOPED_TRACE("a link to " + leadsTo.filename().string());
+        std::ofstream(other) << "someone's file";
+        fs::remove(analysed);
+        fs::create_symlink(leadsTo, analysed);
+        std::ostringstream log;
+        const auto r = Xeb::AnalyseFileWithoutWindow(model.string(), log);
+        EXPECT_EQ(r.status, Xeb::AnalyseFileStatus::Sound) << log.str();
+        EXPECT_FALSE(fs::is_symlink(analysed));
+        EXPECT_TRUE(fs::is_regular_file(analysed));
+        EXPECT_NE(Slurp(analysed).find("MODULE 206200"), std::string::npos) << "no results";
+        EXPECT_TRUE(Slurp(model) == input) << "the input was replaced";
+        EXPECT_EQ(Slurp(other), "someone's file");
+        EXPECT_TRUE(Slurp(open) == openBytes) << "the open model's file was replaced";
+        EXPECT_FALSE(fs::exists(nothing));
+    }
+
+    // The name is the file of an open model, or another name (a hard link) of the input.
+    auto opened = Another();
+    for (const bool hardLink : {false, true})
+    {
+        SCOPED_TRACE(hardLink ? "a hard link of the input" : "an open model's file");
+        fs::remove(analysed);
+        if (hardLink)
+            fs::create_hard_link(model, analysed);
+        else
+        {
+            fs::copy_file(open, analysed);
+            ASSERT_TRUE(opened->OnOpenDocument(analysed.string()));
+        }
+        const std::string kept = Slurp(analysed);
+        std::ostringstream log;
+        const auto r = Xeb::AnalyseFileWithoutWindow(model.string(), log);
+        EXPECT_EQ(r.status, Xeb::AnalyseFileStatus::FileProblem);
+        EXPECT_NE(log.str().find(analysed.string() + ": it is the file of an open model, or the "
+                                                     "working copy or backup of one; choose "
+                                                     "another file"),
+                  std::string::npos)
+            << log.str();
+        EXPECT_TRUE(Slurp(analysed) == kept);
+        EXPECT_TRUE(Slurp(model) == input);
+        EXPECT_EQ(hardLink, fs::equivalent(analysed, model));
+        opened->OnCloseDocument();
+    }
+    owner->OnCloseDocument();
+}
+
 // Model names up to the longest a folder takes are analysed: the working copy's and the
 // locks' names are shortened to fit. A name whose analysed copy cannot be named says so.
 TEST_F(Entry, LongModelNamesAreAnalysedOrTheReasonIsGiven)

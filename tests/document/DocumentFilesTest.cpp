@@ -214,7 +214,7 @@ TEST_F(Files, ASaveThatDoesNotMoveLeavesTheDocumentWhereItWas)
     CDocumentFiles doc(wf);
     std::error_code ec;
     ASSERT_TRUE(doc.OpenCopy((user / "X.xbw").string(), ec));
-    SaveResult r = doc.Save((user / "copy.json").string(), Text("copy"), false);
+    SaveResult r = doc.Save((user / "copy.json").string(), Text("copy"), SaveTarget::Copy);
     ASSERT_TRUE(r.Ok());
     EXPECT_FALSE(r.moved);
     EXPECT_EQ(Slurp(user / "copy.json"), "copy");
@@ -278,6 +278,30 @@ TEST_F(Files, TheFilesOfAnOpenModelAreKnownUnderEverySpellingUntilItCloses)
     EXPECT_EQ(locks, 2);
     for (const fs::path& p : {user / "Pile B.xbw", user / "new.xbw", wf / "Pile B_M.xbw"})
         EXPECT_FALSE(IsOpenDocumentFile(p, wf)) << p;
+    // No save of another document writes them, whatever its kind; but a link at a name the
+    // program made up (CopyToOwnName) is replaced, and leads nowhere that is written.
+    {
+        CDocumentFiles other(wf);
+        ASSERT_TRUE(other.OpenCopy((user / "Pile B.xbw").string(), ec)) << ec.message();
+        std::vector<fs::path> files = model;
+        files.push_back(doc.WorkingCopy());
+        files.push_back(doc.Backup());
+        for (const fs::path& p : files)
+            for (const SaveTarget kind :
+                 {SaveTarget::Move, SaveTarget::Copy, SaveTarget::CopyToOwnName})
+            {
+                const bool link = p == user / "link.xbw" && kind == SaveTarget::CopyToOwnName;
+                EXPECT_EQ(other.RefusesTarget(p, kind), !link) << p;
+                if (link) continue;
+                const SaveResult r = other.Save(p, Text("other"), kind);
+                EXPECT_FALSE(r.Ok()) << p;
+                EXPECT_EQ(r.error, MakeErrorCode(FileRefusal::OpenModelFile)) << p;
+            }
+        EXPECT_EQ(Slurp(user / "Pile A.xbw"), "v1");
+        EXPECT_EQ(Slurp(doc.Backup()), "backup");
+        EXPECT_TRUE(fs::is_symlink(user / "link.xbw"));
+        other.Close();
+    }
     fs::current_path(cwd);
 
     // The document saves its own file, and the file is known still (a new file now).

@@ -253,8 +253,8 @@ TEST_F(Safety, AStreamedSaveThatRunsOutOfMemoryOrSpaceFailsAndLeavesTheTargetWho
         std::error_code ec;
         ASSERT_TRUE(files.OpenCopy(model, ec)) << ec.message();
         // Twice: the first save also makes what the program keeps for later ones.
-        ASSERT_TRUE(files.Save(probe, writer, false).Ok());
-        ASSERT_TRUE(files.Save(probe, writer, false).Ok());
+        ASSERT_TRUE(files.Save(probe, writer, SaveTarget::Copy).Ok());
+        ASSERT_TRUE(files.Save(probe, writer, SaveTarget::Copy).Ok());
         // Several pieces of the buffer reach the file before the writer ends.
         ASSERT_GT(fs::file_size(probe), std::uintmax_t{3} << 16);
         const long total = allocations;
@@ -263,7 +263,7 @@ TEST_F(Safety, AStreamedSaveThatRunsOutOfMemoryOrSpaceFailsAndLeavesTheTargetWho
         {
             SCOPED_TRACE(n);
             failAt = n;
-            EXPECT_FALSE(files.Save(target, writer, false).Ok());
+            EXPECT_FALSE(files.Save(target, writer, SaveTarget::Copy).Ok());
             EXPECT_TRUE(Slurp(target) == "the user's file");
         }
         failAt = 0;
@@ -519,7 +519,7 @@ TEST_F(Safety, ANewFileKeepsThePermissionsOfTheModelItCameFrom)
     std::error_code ec;
     ASSERT_TRUE(doc.OpenCopy(model.string(), ec));
     const fs::path analysed = user / "private_analysed.xbw";
-    ASSERT_TRUE(doc.Save(analysed.string(), WriterOf("analysed"), false).Ok());
+    ASSERT_TRUE(doc.Save(analysed.string(), WriterOf("analysed"), SaveTarget::CopyToOwnName).Ok());
     EXPECT_EQ(Mode(analysed), 0600u);
     // An existing target keeps its own bits.
     Put(user / "shared.xbw", "old");
@@ -527,7 +527,7 @@ TEST_F(Safety, ANewFileKeepsThePermissionsOfTheModelItCameFrom)
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                         fs::perms::others_read,
                     fs::perm_options::replace);
-    ASSERT_TRUE(doc.Save((user / "shared.xbw").string(), WriterOf("new"), false).Ok());
+    ASSERT_TRUE(doc.Save((user / "shared.xbw").string(), WriterOf("new"), SaveTarget::Copy).Ok());
     EXPECT_EQ(Mode(user / "shared.xbw"), 0644u);
 }
 

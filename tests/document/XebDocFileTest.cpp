@@ -1145,7 +1145,10 @@ TEST_F(File, TheQuestionsBeforeReplacingAFileDefaultToNoAndNoKeepsTheFile)
         CXebDoc unanswered(ctx, silent);
         fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write,
                         fs::perm_options::add);
-        Saved(path)->OnCloseDocument();
+        // A model again, written as another program writes it (no save of this program
+        // replaces the file of a model open here).
+        Saved(user / "model.xbw")->OnCloseDocument();
+        fs::copy_file(user / "model.xbw", path, fs::copy_options::overwrite_existing);
         ASSERT_TRUE(unanswered.OnOpenDocument(path.string()));
         c.before();
         unanswered.m_model.Titles().SetInitials("XY");
@@ -1573,6 +1576,85 @@ TEST_F(File, SaveAsOfAModelReadInPartProposesAnotherNameAndAsksBeforeItsFile)
     ASSERT_TRUE(quiet->OnOpenDocument(path.string()));
     EXPECT_FALSE(quiet->ConfirmSaveAsTarget((user / "other.xbw").string()));
     quiet->OnCloseDocument();
+}
+
+// Save As onto the file of another open model (by any name of it), or onto a working copy or
+// backup, is refused as the exports refuse it, in their words, before any question is asked;
+// the file stays as it was and the document keeps its name. The save itself refuses such a
+// target whoever calls it (automation's Save As too, with the reason). The document's own
+// file, by any name, asks as ever, and so does the other model's file once it is closed.
+TEST_F(File, SaveAsOntoTheFileOfAnotherOpenModelIsRefusedAsTheExportsRefuseIt)
+{
+    const fs::path mine = user / "mine.xbw";
+    const fs::path theirs = user / "theirs.xbw";
+    Saved(mine)->OnCloseDocument();
+    Saved(theirs)->OnCloseDocument();
+    fs::create_symlink(theirs, user / "link.xbw");
+    fs::create_hard_link(theirs, user / "hard.xbw");
+    auto other = Another();
+    ASSERT_TRUE(other->OnOpenDocument(theirs.string()));
+    ASSERT_TRUE(other->WriteBackup());
+    auto d = Another();
+    ASSERT_TRUE(d->OnOpenDocument(mine.string()));
+    d->m_model.Titles().SetInitials("XY");
+    d->SetModifiedFlag(true);
+    const std::string theirBytes = Slurp(theirs), backupBytes = Slurp(other->m_sBackupPath);
+
+    const fs::path here = fs::current_path();
+    fs::current_path(user);
+    for (const std::string& target :
+         {theirs.string(), std::string("./theirs.xbw"), (user / "link.xbw").string(),
+          (user / "hard.xbw").string(), other->m_sWorkingCopyPath, other->m_sBackupPath,
+          d->m_sWorkingCopyPath})
+    {
+        SCOPED_TRACE(target);
+        host.messages.clear();
+        host.answers = {Xeb::MessageAnswer::Yes}; // a question would be answered Yes
+        EXPECT_FALSE(d->ConfirmSaveAsTarget(target));
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0], Xeb::OpenDocumentFileRefusal(target));
+        EXPECT_FALSE(d->OnFileSaveAs(target));
+        EXPECT_TRUE(Slurp(theirs) == theirBytes);
+        EXPECT_TRUE(Slurp(other->m_sBackupPath) == backupBytes);
+        EXPECT_EQ(d->GetPathName(), mine.string());
+        EXPECT_EQ(d->GetTitle(), "mine.xbw");
+        EXPECT_TRUE(d->IsModified());
+    }
+    fs::current_path(here);
+
+    // Nobody to see a message box: the refusal is logged, in the same words.
+    ctx.runMode = Xeb::RunAutomation;
+    ctx.automation = true;
+    auto quiet = Another();
+    ASSERT_TRUE(quiet->OnOpenDocument(mine.string()));
+    host.messages.clear();
+    EXPECT_FALSE(quiet->ConfirmSaveAsTarget(theirs.string()));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], Xeb::OpenDocumentFileRefusal(theirs.string()));
+    host.messages.clear();
+    EXPECT_FALSE(quiet->OnSaveDocument(theirs.string()));
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back(), theirs.string() + ": it is the file of an open model, or "
+                                                      "the working copy or backup of one; choose "
+                                                      "another file");
+    EXPECT_TRUE(Slurp(theirs) == theirBytes);
+    quiet->OnCloseDocument();
+    ctx.runMode = Xeb::RunInteractive;
+    ctx.automation = false;
+
+    // Its own file asks; the other file, once closed, asks as any other file.
+    host.answers = {Xeb::MessageAnswer::No};
+    EXPECT_FALSE(d->ConfirmSaveAsTarget(mine.string()));
+    other->OnCloseDocument();
+    host.messages.clear();
+    host.answers = {Xeb::MessageAnswer::Yes};
+    EXPECT_TRUE(d->ConfirmSaveAsTarget(theirs.string()));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find(" already exists.\nReplace it with this model?"),
+              std::string::npos);
+    EXPECT_TRUE(d->OnFileSaveAs(theirs.string()));
+    EXPECT_NE(Slurp(theirs).find("XY"), std::string::npos);
+    d->OnCloseDocument();
 }
 
 // The same in JSON, where the file stays valid JSON when it stops short: an analysed model

@@ -90,6 +90,22 @@ grep -q "read-only" "$work/err" || fail "the read-only copy is not named as such
 cmp -s "$work/good_analysed.xbw" "$work/kept.xbw" || fail "the read-only copy was replaced"
 chmod 0644 "$work/good_analysed.xbw"
 
+# The analysed copy replaces whatever stands at its name, a symbolic link too, and never the
+# file the link leads to: the input, another file, nothing.
+cp "$work/good.xbw" "$work/input.xbw"
+echo "someone's file" >"$work/other.txt"
+for to in input.xbw other.txt nothing.xbw; do
+  rm -f "$work/input_analysed.xbw"
+  ln -s "$work/$to" "$work/input_analysed.xbw"
+  [ "$(status "$work/input.xbw")" = 0 ] || { cat "$work/err"; fail "a link to $to at the analysed copy's name"; }
+  [ -f "$work/input_analysed.xbw" ] && [ ! -L "$work/input_analysed.xbw" ] ||
+    fail "the link to $to was not replaced by the analysed copy"
+  grep -q "^MODULE 206200" "$work/input_analysed.xbw" || fail "the analysed copy holds no results"
+  cmp -s "$work/input.xbw" "$work/good.xbw" || fail "the input was written through a link to $to"
+  [ "$(cat "$work/other.txt")" = "someone's file" ] || fail "a file was written through a link to it"
+  [ ! -e "$work/nothing.xbw" ] || fail "a file was made where a link led to nothing"
+done
+
 # Stored results that are not whole (a completed increment with a value that is not a
 # number) are dropped as the file opens: the model is whole and is analysed afresh.
 awk 'f == 1 && !d { $6 = "NaN"; d = 1 } /^MODULE 206200/ { f = 1 } { print }' \

@@ -521,7 +521,9 @@ TEST_F(AnalysedCopy, ToolsRunTheBatchTestAndShowTheHistory)
     fs::remove(report);
     Frame().ProcessWindowEvent(batch);
     ASSERT_EQ(hook.messages.size(), 2u);
-    EXPECT_NE(hook.messages[1].find("found no data file in " + folder.string()), std::string::npos)
+    EXPECT_NE(
+        hook.messages[1].find("gave no report: no data files (.xbw, .xbt) in " + folder.string()),
+        std::string::npos)
         << hook.messages[1];
     hook.Unregister();
 }

@@ -1,9 +1,9 @@
 // Opening a model by every way the desktop offers, and Save As onto a file that is there.
 // A model saved as JSON opens again by File Open as it shows (its first filter lists every
 // model file), from the command line, from its recent-file entry, from a second instance's
-// command line and dropped on the main window. A model read in part never replaces its file at Enter: Ctrl+S, Enter,
-// Enter and the close path's three Enters keep the file's bytes, and choosing that file
-// again (by a link, a hard link or "./") asks the program's question, No on Enter and on
+// command line and dropped on the main window. A model read in part never replaces its file at
+// Enter: Ctrl+S, Enter, Enter and the close path's three Enters keep the file's bytes, and choosing
+// that file again (by a link, a hard link or "./") asks the program's question, No on Enter and on
 // Escape. Save As onto any other file asks too. The toolkit's own file chooser takes no
 // keys under the virtual display: "Enter" there accepts what it shows.
 // Screenshots go to $XEB_SCREENSHOT_DIR when it is set.
@@ -16,6 +16,7 @@
 #include "document/XebDoc.h"
 
 #include <gtest/gtest.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/gdicmn.h>
@@ -368,6 +369,36 @@ TEST_F(OpenAndSaveAs, SaveAsOntoAnotherFileAsksAndEnterKeepsIt)
         EXPECT_TRUE(Slurp(other) == theirs) << "the other analysed model was replaced";
         EXPECT_EQ(doc->GetFilename().utf8_string(), file.string());
     }
+}
+
+// Save As onto the file of another open model: refused in the words of the exports, in a box
+// whose OK (Enter) closes it, with no replace question; the other model's file keeps its bytes
+// and each window keeps its own name.
+TEST_F(OpenAndSaveAs, SaveAsOntoAnotherOpenModelsFileIsRefusedAsTheExportsRefuseIt)
+{
+    const fs::path other = dir / "G.xbw";
+    fs::copy_file(Example("rock-socket.xbw"), other);
+    const std::string theirs = Slurp(other);
+    CXebWxDoc* doc = Open(file);
+    ASSERT_NE(doc, nullptr);
+    CXebWxDoc* otherDoc = Open(other);
+    ASSERT_NE(otherDoc, nullptr);
+    for (wxView* v : doc->GetViewsVector())
+        if (auto* f = dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame())) f->Activate();
+    Pump(200);
+    FileDialogAnswers dialog;
+    dialog.path = other.string();
+    GuiTest::KeyInMessageBox box(WXK_RETURN, GuiTest::kGtkResponseOk, "save-as-open-model-refused");
+    GuiTest::ShowDialogs(true);
+    EXPECT_FALSE(doc->SaveAs());
+    GuiTest::ShowDialogs(false);
+    ASSERT_EQ(box.texts.size(), 1u) << "one refusal, no question";
+    EXPECT_EQ(box.texts.front(), other.string() + " is the file of an open model, or the working "
+                                                  "copy or backup of one; choose another file");
+    EXPECT_TRUE(Slurp(other) == theirs) << "the other open model's file was replaced";
+    EXPECT_EQ(doc->GetFilename().utf8_string(), file.string());
+    EXPECT_EQ(doc->GetUserReadableName().utf8_string(), "F.xbw");
+    EXPECT_EQ(otherDoc->GetUserReadableName().utf8_string(), "G.xbw");
 }
 
 } // namespace
