@@ -519,22 +519,27 @@ bool CXebDoc::OnSaveDocument(const std::string& target)
     }
     const bool json = Xeb::FileExtensionLower(target) == "json";
     const bool automation = m_ctx.automation;
+    // The batch tool replaces the name it writes, a symbolic link there too: what the link
+    // leads to is never written, so nothing is asked of that file.
+    std::error_code linkError;
+    const bool replacesLink =
+        m_ctx.copiesToOwnNames && std::filesystem::is_symlink(target, linkError);
     // A file the user made read-only is replaced only when the user says so: the batch
     // tool and automation refuse, the desktop asks.
-    if (Xeb::IsReadOnlyFile(target) && !m_files.IsOwnFile(target) &&
+    if (!replacesLink && Xeb::IsReadOnlyFile(target) && !m_files.IsOwnFile(target) &&
         !AskBeforeReplacing(target + " is read-only.\nReplace it?",
                             target + ": the file is read-only; it was not replaced"))
         return false;
     // Another program or another instance saved the file since this document read or
     // wrote it: replacing it would drop that save without a word.
-    if (m_files.ChangedOnDisk(target) &&
+    if (!replacesLink && m_files.ChangedOnDisk(target) &&
         !AskBeforeReplacing(target + " was changed on disk since it was opened or last saved (by "
                                      "another program, or by Xeb in another window).\nReplace it "
                                      "with this model?",
                             target + ": the file was changed on disk since it was opened or last "
                                      "saved; it was not replaced"))
         return false;
-    if (!ConfirmDroppingUnread(target)) return false;
+    if (!replacesLink && !ConfirmDroppingUnread(target)) return false;
     if (!automation) m_model.ProgTitles() = m_ctx.program;
 
     // A save by the user dates the model; a backup, the batch tool and automation leave

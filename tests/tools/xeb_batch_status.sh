@@ -91,10 +91,13 @@ cmp -s "$work/good_analysed.xbw" "$work/kept.xbw" || fail "the read-only copy wa
 chmod 0644 "$work/good_analysed.xbw"
 
 # The analysed copy replaces whatever stands at its name, a symbolic link too, and never the
-# file the link leads to: the input, another file, nothing.
+# file the link leads to: the input, another file, a read-only file, nothing. (What the link
+# leads to is not written, so nothing is asked of it.)
 cp "$work/good.xbw" "$work/input.xbw"
 echo "someone's file" >"$work/other.txt"
-for to in input.xbw other.txt nothing.xbw; do
+echo "someone's file" >"$work/locked.txt"
+chmod 0444 "$work/locked.txt"
+for to in input.xbw other.txt locked.txt nothing.xbw; do
   rm -f "$work/input_analysed.xbw"
   ln -s "$work/$to" "$work/input_analysed.xbw"
   [ "$(status "$work/input.xbw")" = 0 ] || { cat "$work/err"; fail "a link to $to at the analysed copy's name"; }
@@ -103,8 +106,19 @@ for to in input.xbw other.txt nothing.xbw; do
   grep -q "^MODULE 206200" "$work/input_analysed.xbw" || fail "the analysed copy holds no results"
   cmp -s "$work/input.xbw" "$work/good.xbw" || fail "the input was written through a link to $to"
   [ "$(cat "$work/other.txt")" = "someone's file" ] || fail "a file was written through a link to it"
+  [ "$(cat "$work/locked.txt")" = "someone's file" ] || fail "a read-only file was written through a link"
   [ ! -e "$work/nothing.xbw" ] || fail "a file was made where a link led to nothing"
 done
+chmod 0644 "$work/locked.txt"
+# The same with an input that holds content this version does not read: the input is not
+# written, so nothing of it is dropped.
+sed 's/^MODULE 206050 .*/a line a script left here\n&/' "$work/good.xbw" >"$work/noted.xbw"
+rm -f "$work/noted_analysed.xbw"
+ln -s "$work/noted.xbw" "$work/noted_analysed.xbw"
+cp "$work/noted.xbw" "$work/noted.orig"
+[ "$(status "$work/noted.xbw")" = 0 ] || { cat "$work/err"; fail "a link to an input holding unread lines"; }
+[ ! -L "$work/noted_analysed.xbw" ] || fail "the link to the input holding unread lines was kept"
+cmp -s "$work/noted.xbw" "$work/noted.orig" || fail "the input holding unread lines was written"
 
 # Stored results that are not whole (a completed increment with a value that is not a
 # number) are dropped as the file opens: the model is whole and is analysed afresh.
