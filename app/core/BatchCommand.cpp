@@ -64,6 +64,13 @@ bool CModelBatchRunner::Reanalyse(const std::string& path,
 
 bool CModelBatchRunner::AnalyseAndSave(const std::string& path, std::string& error)
 {
+    // A file that a window (of any instance) has open is not written under it: its model is
+    // that window's, and the update would replace it behind the user's back.
+    if (IsOpenDocumentFile(path, DefaultWorkingFolder()))
+    {
+        error = OpenDocumentFileRefusal(path);
+        return false;
+    }
     return WithBatchDocument(path, error,
                              [&](CXebDoc& doc) {
                                  return doc.PrepareForAnalysis() && doc.RunAnalysis() &&

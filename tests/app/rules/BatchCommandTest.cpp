@@ -110,7 +110,24 @@ TEST_F(BatchCommand, TheReportIsNeverWrittenOverTheFileOfAnOpenModel)
     ::testing::internal::GetCapturedStdout();
     ::testing::internal::GetCapturedStderr();
     EXPECT_NE(Slurp(root / "other.html").find("<html"), std::string::npos);
+
+    // An update does not write a data file that a window has open either: it fails for that
+    // file, which stays as it was, and writes it once the window closed it.
+    cl.update = true;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Xeb::RunBatchCommand(cl), 1);
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Slurp(model) == bytes[0]);
+    EXPECT_NE(Slurp(root / "other.html").find("is the file of an open model"), std::string::npos);
     doc.OnCloseDocument();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Xeb::RunBatchCommand(cl), 0);
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(Slurp(model) == bytes[0]);
 }
 
 } // namespace
