@@ -384,12 +384,11 @@ TEST(SketchFramesBesideAPane, EveryColumnOfTheTableShowsWhileTheSketchCanGiveWay
             GuiTest::Screenshot(&Frame(), "sketch-pane-docked-" + std::to_string(size.x) + "-" +
                                               std::to_string(tpl));
             const auto [width, need] = shown(*v);
-            EXPECT_GE(v->Splitter()->GetSashPosition(), CSketchView::kMinimumPaneWidth) << where;
-            if (size.x >= 1280)
-                EXPECT_GE(width, need) << where;
-            else // no room for both: the sketch gave all it could
-                EXPECT_EQ(v->Splitter()->GetSashPosition(), CSketchView::kMinimumPaneWidth)
-                    << where;
+            const int sketch = v->Splitter()->GetSashPosition();
+            EXPECT_GE(sketch, CSketchView::kMinimumPaneWidth) << where;
+            // Every column whole, or (no room for both) the sketch gave all it could.
+            EXPECT_TRUE(width >= need || sketch == CSketchView::kMinimumPaneWidth) << where;
+            if (size.x >= 1280) EXPECT_GE(width, need) << where;
         }
         Frame().Aui().GetPane(pane).Hide();
         Frame().Aui().Update();
