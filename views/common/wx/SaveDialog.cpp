@@ -25,7 +25,7 @@ std::string ReplaceQuestion(const std::string& path)
     return path + " already exists.\nReplace it?";
 }
 
-bool SaveThroughDialog(wxWindow* parent, SaveDialogSpec spec, const SaveTargetOf& targetOf,
+bool SaveThroughDialog(wxWindow* parent, SaveDialogOffer offer, const SaveTargetOf& targetOf,
                        const SaveRefusal& refuses, const SaveWriter& write,
                        const std::function<void(const std::string&)>& report)
 {
@@ -33,16 +33,17 @@ bool SaveThroughDialog(wxWindow* parent, SaveDialogSpec spec, const SaveTargetOf
     {
         // The toolkit's own replace question would ask about the name typed, not the file
         // written: the program asks its own.
-        wxFileDialog dlg(parent, spec.title, spec.folder, spec.fileName, spec.wildcard, wxFD_SAVE);
-        if (!spec.name.empty()) dlg.SetName(spec.name);
-        dlg.SetFilterIndex(spec.filter);
+        wxFileDialog dlg(parent, offer.title, offer.folder, offer.fileName, offer.wildcard,
+                         wxFD_SAVE);
+        if (!offer.name.empty()) dlg.SetName(offer.name);
+        dlg.SetFilterIndex(offer.filter);
         if (dlg.ShowModal() != wxID_OK || dlg.GetPath().empty()) return false;
-        spec.filter = dlg.GetFilterIndex();
-        const std::string path = targetOf(dlg.GetPath().utf8_string(), spec.filter);
+        offer.filter = dlg.GetFilterIndex();
+        const std::string path = targetOf(dlg.GetPath().utf8_string(), offer.filter);
         // Offered again, the dialog shows the file of this round.
         const wxFileName written(wxString::FromUTF8(path));
-        spec.folder = written.GetPath();
-        spec.fileName = written.GetFullName();
+        offer.folder = written.GetPath();
+        offer.fileName = written.GetFullName();
         std::string reason;
         if (refuses && refuses(path, reason))
         {
@@ -51,7 +52,7 @@ bool SaveThroughDialog(wxWindow* parent, SaveDialogSpec spec, const SaveTargetOf
         }
         if (NameTaken(path))
         {
-            wxMessageDialog ask(parent, wxString::FromUTF8(ReplaceQuestion(path)), spec.title,
+            wxMessageDialog ask(parent, wxString::FromUTF8(ReplaceQuestion(path)), offer.title,
                                 wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
             if (ask.ShowModal() != wxID_YES) continue;
         }

@@ -14,7 +14,7 @@ namespace Xeb
 {
 
 // What the dialog offers as it opens.
-struct SaveDialogSpec
+struct SaveDialogOffer
 {
     wxString title;    // its caption ("Export")
     wxString name;     // its window's name (tests find it by it)
@@ -37,7 +37,7 @@ using SaveRefusal = std::function<bool(const std::string& path, std::string& rea
 // not be the name typed): "<path> already exists. Replace it?", No on Enter. A refusal and
 // a write that fails (report gets the reason of each) and No offer the dialog again on
 // that name. True once a file was written, false when the dialog was cancelled.
-bool SaveThroughDialog(wxWindow* parent, SaveDialogSpec spec, const SaveTargetOf& targetOf,
+bool SaveThroughDialog(wxWindow* parent, SaveDialogOffer offer, const SaveTargetOf& targetOf,
                        const SaveRefusal& refuses, const SaveWriter& write,
                        const std::function<void(const std::string&)>& report);
 

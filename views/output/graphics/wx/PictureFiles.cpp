@@ -192,14 +192,14 @@ void AskAndSavePicture(wxWindow* parent, const wxString& defaultName, const Save
         name = wxString::FromUTF8(std::filesystem::path(name.utf8_string())
                                       .replace_extension(kPictureExtensions[0])
                                       .string());
-    SaveDialogSpec spec;
-    spec.title = "Save picture";
-    spec.name = "SavePicture";
-    spec.fileName = name;
-    spec.wildcard = "SVG picture (*.svg)|*.svg|PNG picture (*.png)|*.png|Windows metafile "
-                    "(*.wmf)|*.wmf";
+    SaveDialogOffer offer;
+    offer.title = "Save picture";
+    offer.name = "SavePicture";
+    offer.fileName = name;
+    offer.wildcard = "SVG picture (*.svg)|*.svg|PNG picture (*.png)|*.png|Windows metafile "
+                     "(*.wmf)|*.wmf";
     SaveThroughDialog(
-        parent, spec,
+        parent, offer,
         [](const std::string& chosen, int filter)
         { return PicturePathForType(chosen, kPictureExtensions[std::clamp(filter, 0, 2)]); },
         refuses, save,

@@ -346,15 +346,15 @@ void ResultsView::ShowPopup(wxPoint at)
 
 void ResultsView::OnExport(wxCommandEvent&)
 {
-    SaveDialogSpec spec;
-    spec.title = "Export";
-    spec.name = "ReportExport";
-    spec.fileName = Caption() + ".txt";
-    spec.wildcard = "Text files (*.txt)|*.txt|HTML files (*.html)|*.html";
+    SaveDialogOffer offer;
+    offer.title = "Export";
+    offer.name = "ReportExport";
+    offer.fileName = Caption() + ".txt";
+    offer.wildcard = "Text files (*.txt)|*.txt|HTML files (*.html)|*.html";
     // A name without an extension takes the chosen type's; a target the export refuses
     // offers the dialog again.
     SaveThroughDialog(
-        GetFrame(), spec,
+        GetFrame(), offer,
         [](const std::string& chosen, int filter)
         {
             return wxFileName(wxString::FromUTF8(chosen)).GetExt().empty()
