@@ -201,6 +201,36 @@ struct XebData::MaterialHelpers
     Util::CRebarHelper rebars;
 };
 
+std::optional<XebData::MissingSectionReference> XebData::MissingReferenceOf(int number) const
+{
+    const RuzPileSect* s = FindSection(number);
+    if (!s || s->MemberType() == MemberExplicit || s->NumComponents() == 0) return std::nullopt;
+    if (!m_pMaterialHelpers) m_pMaterialHelpers = MakeMaterialHelpers();
+    const MaterialHelpers& h = *m_pMaterialHelpers;
+    // The lists the stiffness reads: the component's first decides (ComputeStiffness).
+    const int matType = s->MaterialType(0);
+    if (matType != Design::MatConcrete && matType != Design::MatSteel) return std::nullopt;
+    const Util::CMatHelper& mats = matType == Design::MatConcrete ? h.concrete : h.steel;
+    const std::optional<CSection::Reference> missing = s->MissingReference(mats, h.rebars);
+    if (!missing) return std::nullopt;
+    MissingSectionReference out;
+    out.component = missing->component + 1;
+    out.materialType = s->Component(missing->component).MaterialType();
+    out.barGrade = missing->barGrade;
+    out.number = missing->number;
+    if (const Design::CMat* m = FindMaterial(
+            out.barGrade ? static_cast<int>(Design::MatRebar) : out.materialType, out.number))
+        out.name = m->Name();
+    else if (out.barGrade && out.number == 0)
+        for (const CBarInput& in : s->m_vBarInputs)
+            if (!in.Grade().empty() && h.rebars.NumberOf(in.Grade()) == 0)
+            {
+                out.name = in.Grade();
+                break;
+            }
+    return out;
+}
+
 std::shared_ptr<const XebData::MaterialHelpers> XebData::MakeMaterialHelpers() const
 {
     auto helpers = std::make_shared<MaterialHelpers>();
@@ -674,6 +704,10 @@ void XebData::FillRebarGrades(Util::CRebarHelper& rebars) const
         const Util::CRebarGrade g = rebars.RebarGrade(code->second);
         rebars.SetRebarGrade(code->second, n, m.Name() + "*", g.tag, g.barType, g.e, g.fy, g.strain,
                              g.density, g.thermal);
+        // The code's grade stands for the first material of its name (the one a bar
+        // input of that name takes): a later one is a grade of its own, which would
+        // otherwise take the number of the first from every bar of it.
+        codeGrades.erase(code);
     }
 }
 

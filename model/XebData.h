@@ -84,6 +84,23 @@ public:
     // Of a section record (one of the list, or one being edited).
     double GetSectionWidth(const RuzPileSect& section) const;
     double GetSectionEI(const RuzPileSect& section) const;
+    // What leaves a composed section (number from 1) without stiffness when one of its
+    // references names nothing: the component's material or a bar's grade that neither
+    // the model's materials nor its design code hold, as the stiffness looks them up (the
+    // section's own MissingReference). name is what the reference was given as, when it is
+    // known: the model's material of that number, or for bars of no grade the first grade
+    // their bar inputs name that names nothing. None for an explicit section, one outside
+    // the list, one whose first component is of no material of stiffness, or one whose
+    // references are all found.
+    struct MissingSectionReference
+    {
+        int component = 0; // 1-based
+        int materialType = 0;
+        bool barGrade = false;
+        int number = 0;
+        std::string name;
+    };
+    std::optional<MissingSectionReference> MissingReferenceOf(int number) const;
     // Of the section that a node holds; 0 for an index outside the node list or
     // a section number outside the section list.
     double GetWidthAtNode(int node) const;

@@ -64,6 +64,13 @@ void CXebWxDoc::CloseWithoutAsking()
         delete this;
 }
 
+bool CXebWxDoc::OnCreate(const wxString& path, long flags)
+{
+    if (flags & wxDOC_NEW) return wxDocument::OnCreate(path, flags);
+    m_nViewFlags = flags;
+    return true;
+}
+
 bool CXebWxDoc::OnNewDocument()
 {
     if (!wxDocument::OnNewDocument()) return false;
@@ -96,13 +103,18 @@ bool CXebWxDoc::OnOpenDocument(const wxString& filename)
     m_pReasons = nullptr;
     if (!reasons.str().empty()) std::cerr << reasons.str();
     if (!opened) return false;
+    // Its window, now that the file opened (the document manager discards a document
+    // without one).
+    if (GetViewsVector().empty() &&
+        !(GetDocumentTemplate() && GetDocumentTemplate()->CreateView(this, m_nViewFlags)))
+        return false;
     SetFilename(filename, true);
     // The document now has a file of its own: File Save writes to it.
     SetDocumentSaved(true);
     wxDocument::Modify(m_pDoc->IsModified());
     // What was shown while the file was read (a message of the reader lets the panes and
     // explorers take the model half read, results that were then dropped included) is
-    // shown afresh from the model as it was opened.
+    // shown afresh from the model as it was opened, in its views too.
     UpdateAllViewsHint(nullptr, HintAll, nullptr);
     RefreshExplorersLater();
     return true;

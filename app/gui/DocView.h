@@ -34,6 +34,9 @@ public:
     // Closes the views and this document without asking whether to save: the other
     // owner of the model has closed it.
     void CloseWithoutAsking();
+    // A new model gets its view at once; a file gets it once it opened, so that a file
+    // that cannot be opened leaves no window and no title behind its refusal.
+    bool OnCreate(const wxString& path, long flags) override;
     bool OnNewDocument() override;
     bool OnOpenDocument(const wxString& filename) override;
     bool OnSaveDocument(const wxString& filename) override;
@@ -86,6 +89,7 @@ private:
     bool m_bClosingWithoutAsking = false;
     bool m_bInModify = false;
     std::ostringstream* m_pReasons = nullptr; // what the reader says while a file opens
+    long m_nViewFlags = 0;                    // of the view a file gets once it opened
     wxDECLARE_DYNAMIC_CLASS(CXebWxDoc);
 };
 

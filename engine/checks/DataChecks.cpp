@@ -182,9 +182,15 @@ private:
             }
             if (!WithinBounds(ei, kMinSectionEI, kMaxSectionEI))
             {
-                FieldError(rec, "the bending stiffness EI", ei, DIM_BENDING_STIFFNESS,
-                           "it must lie from " + Shown(kMinSectionEI, DIM_BENDING_STIFFNESS) +
-                               " to " + Shown(kMaxSectionEI, DIM_BENDING_STIFFNESS));
+                // A material or grade that names nothing is the cause, said by its name.
+                if (const auto missing = m.MissingReferenceOf(number))
+                    Error("ERROR: " + rec + NameText(m.m_vSections[k].Name()) + ": " +
+                          MissingReferenceText(*missing) +
+                          ": the section has no bending stiffness EI");
+                else
+                    FieldError(rec, "the bending stiffness EI", ei, DIM_BENDING_STIFFNESS,
+                               "it must lie from " + Shown(kMinSectionEI, DIM_BENDING_STIFFNESS) +
+                                   " to " + Shown(kMaxSectionEI, DIM_BENDING_STIFFNESS));
                 m_vBadSections[k] = true;
             }
             // Reinforcement beyond what any typed or generated section holds (a file may
@@ -195,6 +201,32 @@ private:
                       std::to_string(bundles) + " bundles; a section holds at most " +
                       IntText(Data::MaxBundlesPerSection));
         }
+    }
+
+    // Why a section's reference names nothing, by what it was given as: "its bars' rebar
+    // grade \"B600X\" is neither a rebar material of the model nor a grade of the design
+    // code EC2_04".
+    std::string MissingReferenceText(const XebData::MissingSectionReference& r) const
+    {
+        const std::string given = r.name.empty() ? IntText(r.number) : "\"" + r.name + "\"";
+        if (!r.barGrade)
+        {
+            // The sections take their concrete and steel from the model's own materials.
+            const std::string kind =
+                r.materialType == Data::Design::MatConcrete ? "concrete" : "steel";
+            const std::string component = "its component " + IntText(r.component);
+            if (r.name.empty() && r.number <= 0)
+                return component + " has no " + kind + " material of the model";
+            return component + "'s " + kind + " material " + given + " is no " + kind +
+                   " material of the model";
+        }
+        const std::string code = "the design code " + m.m_General.GetConcreteCodeName();
+        if (r.name.empty() && r.number == 0) return "its bars have no rebar grade";
+        if (r.name.empty() && r.number < 0)
+            return "its bars' rebar grade is grade " + IntText(-r.number) + " of " + code +
+                   ", which has no such grade";
+        return "its bars' rebar grade " + given +
+               " is neither a rebar material of the model nor a grade of " + code;
     }
 
     void PileContinuity()

@@ -53,13 +53,33 @@ CTensor2 CSection::EI(double pos, int ref, bool cracked, const Util::CMatHelper&
     return EI(pos, ref, cracked, mats, Util::CRebarHelper());
 }
 
+std::optional<CSection::Reference>
+CSection::MissingReference(const Util::CMatHelper& mats, const Util::CRebarHelper& rebars) const
+{
+    for (std::size_t i = 0; i < m_comps.size(); ++i)
+    {
+        const CSecComp& c = m_comps[i];
+        const int type = c.MaterialType();
+        if (type != Design::MatConcrete && type != Design::MatSteel) continue;
+        const int component = static_cast<int>(i);
+        if (!mats.Find(type, c.MaterialDesign().second))
+            return Reference{component, false, c.MaterialDesign().second};
+        if (type == Design::MatConcrete)
+            for (const auto& b : c.Bars())
+                if (!rebars.Find(b.grade)) return Reference{component, true, b.grade};
+    }
+    return std::nullopt;
+}
+
 CTensor2 CSection::EI(double, int, bool, const Util::CMatHelper& mats,
                       const Util::CRebarHelper& rebars) const
 {
     const CTensor2 none{0.0, 0.0, 0.0, 0.0};
     if (m_comps.empty()) return none;
+    // Any reference that names nothing gives no stiffness.
+    if (MissingReference(mats, rebars)) return none;
 
-    // Resolve every modulus first: any reference that names nothing gives no stiffness.
+    // Every modulus first.
     struct Part
     {
         const CSecComp* comp;
@@ -73,13 +93,13 @@ CTensor2 CSection::EI(double, int, bool, const Util::CMatHelper& mats,
         if (type != Design::MatConcrete && type != Design::MatSteel) return none;
         if (!c.Geometry().IsDefined()) return none;
         const auto* m = mats.Find(type, c.MaterialDesign().second);
-        if (!m || !std::isfinite(m->E())) return none;
+        if (!std::isfinite(m->E())) return none;
         Part p{&c, m->E(), {}};
         if (type == Design::MatConcrete)
             for (const auto& b : c.Bars())
             {
                 const auto* g = rebars.Find(b.grade);
-                if (!g || !std::isfinite(g->e)) return none;
+                if (!std::isfinite(g->e)) return none;
                 p.bars.emplace_back(b, g->e - p.e);
             }
         parts.push_back(std::move(p));

@@ -9,6 +9,7 @@
 #include "platform/sections/SecGeom.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -240,6 +241,18 @@ public:
     CTensor2 EI(double pos, int ref, bool cracked, const Util::CMatHelper& mats,
                 const Util::CRebarHelper& rebars) const;
     CTensor2 EI(double pos, int ref, bool cracked, const Util::CMatHelper& mats) const;
+
+    // A reference of a concrete or steel component that resolves to no entry of the lists,
+    // the first in component order (its material, then its bars' grades): what leaves EI
+    // all zero.
+    struct Reference
+    {
+        int component = 0;     // 0-based
+        bool barGrade = false; // a bar's grade, else the component's material
+        int number = 0;        // as the section holds it
+    };
+    std::optional<Reference> MissingReference(const Util::CMatHelper& mats,
+                                              const Util::CRebarHelper& rebars) const;
 
     // Width seen by the soil: the diameter for circular shapes, else the box extent along
     // x when bendingAxisFlag is set, along y when it is clear.

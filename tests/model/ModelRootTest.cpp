@@ -270,6 +270,39 @@ TEST(SectionStiffness, CirclesSteelAndVoids)
     EXPECT_EQ(m.GetSectionEI(3), 0.0);
 }
 
+// A reinforced concrete section whose bars are of the model's rebar material 2 ("B500B", a
+// grade of the design code): a rebar material of the same name appended to the list (as a
+// file may give it) is a grade of its own and leaves the bars their grade, and their
+// stiffness.
+TEST(SectionStiffness, ARebarMaterialOfANameGivenAgainLeavesTheBarsTheirGrade)
+{
+    XebData m;
+    ASSERT_GE(m.m_vRebarMaterials.size(), 2u);
+    const std::string name = m.m_vRebarMaterials[1].Name();
+    ASSERT_TRUE(m.CodeRebarGradeNamed(name).has_value()) << name;
+    m.m_vConcreteMaterials.emplace_back("C30", 30e9, 30e6);
+    CSection sec("Reinforced");
+    CSecComp comp(CSecGeom::Rect(0.6, 0.4), Design::MatConcrete, 1);
+    comp.SetBars({CBar{{0.0, 0.25}, 0.025, 2}, CBar{{0.0, -0.25}, 0.025, 2}});
+    sec.AddComponent(comp);
+    m.m_vSections.emplace_back(sec);
+    const double ei = m.GetSectionEI(1);
+    ASSERT_GT(ei, 9.6e7) << "the bars stiffen the concrete";
+
+    for (int appended = 1; appended <= 2; ++appended)
+    {
+        m.m_vRebarMaterials.push_back(m.m_vRebarMaterials[1]);
+        m.SectionsEdited();
+        EXPECT_DOUBLE_EQ(m.GetSectionEI(1), ei) << appended;
+        // Each of them is a grade of the sections' list, the first as the code's grade.
+        Util::CRebarHelper grades;
+        m.FillRebarGrades(grades);
+        for (int n : {2, 3 + appended})
+            EXPECT_NE(grades.Find(n), nullptr) << n;
+        EXPECT_EQ(grades.NumberOf(name), 2);
+    }
+}
+
 // The kept width and EI against a fresh computation, in builds that check: an edit of a
 // material or a section without SectionsEdited is caught at the next read.
 TEST(SectionStiffnessDeathTest, AStaleKeptValueIsCaughtWhenChecksAreOn)

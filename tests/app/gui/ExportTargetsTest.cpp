@@ -2,6 +2,7 @@
 // a plot or a chart) never replace an open model: its file under any spelling, its working copy or
 // its backup, of this document or of another one.
 #include "ExampleDoc.h"
+#include "FrameCommands.h"
 #include "GuiTestSupport.h"
 #include "app/gui/DocView.h"
 #include "app/gui/XebApp.h"
@@ -101,6 +102,53 @@ TEST(DesktopExports, TheFilesOfOpenModelsAreNoTargetsOfTheReportOrAPicture)
     EXPECT_TRUE(plot->SavePicture((folder / "plot.svg").string(), why)) << why;
     EXPECT_TRUE(table->ExportTo((folder / "soils.txt").string(), why)) << why;
     EXPECT_NE(ReadAll(folder / "soils.txt").find('\t'), std::string::npos);
+}
+
+// The report's Export refuses the file of an open model with its reason, and then offers
+// its dialog again on that name, so that the user chooses another file at once; Cancel
+// there ends it.
+TEST(DesktopExports, TheReportsExportOffersItsDialogAgainAfterARefusal)
+{
+    const GuiTest::ScopedLargeMainFrame large;
+    GuiTest::ExampleDoc ex("steel-pipe-soft-clay.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    auto* report = dynamic_cast<ResultsView*>(ViewHost().OpenView(ex.doc, TplTextInput));
+    ASSERT_NE(report, nullptr);
+    GuiTest::Pump(300);
+    const fs::path folder = ex.Folder();
+    const fs::path model = folder / "steel-pipe-soft-clay.xbw";
+    const std::string kept = ReadAll(model);
+    using Round = GuiTest::SaveDialogScript::Round;
+    {
+        GuiTest::ShowDialogs(true);
+        GuiTest::SaveDialogScript user(
+            {Round{model.string()},
+             Round{(folder / "report").string(), 1, "report-export-after-a-refusal"}},
+            {});
+        wxCommandEvent exportCommand(wxEVT_MENU, ReportCmd::Export);
+        report->ProcessEvent(exportCommand);
+        GuiTest::Pump(300);
+        GuiTest::ShowDialogs(false);
+        ASSERT_EQ(user.proposed.size(), 2u);
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_NE(user.messages[0].find(" is the file of an open model"), std::string::npos)
+            << user.messages[0];
+        // Offered again on the name refused.
+        EXPECT_EQ(fs::path(user.proposed[1]), model);
+        EXPECT_FALSE(user.toolkitPrompt);
+        EXPECT_TRUE(ReadAll(model) == kept);
+        // The HTML type chosen for a name without an extension.
+        EXPECT_NE(ReadAll(folder / "report.html").find("<html"), std::string::npos);
+    }
+    // Cancel at once writes nothing and asks nothing more.
+    {
+        GuiTest::SaveDialogScript user({}, {});
+        wxCommandEvent exportCommand(wxEVT_MENU, ReportCmd::Export);
+        report->ProcessEvent(exportCommand);
+        GuiTest::Pump(200);
+        EXPECT_EQ(user.proposed.size(), 1u);
+        EXPECT_TRUE(user.messages.empty());
+    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <wx/combobox.h>
 #include <wx/debug.h>
 #include <wx/docview.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/init.h>
 #include <wx/modalhook.h>
@@ -243,6 +245,81 @@ struct KeyInMessageBox : wxModalDialogHook
         open = nullptr;
         watchdog.Stop();
     }
+};
+
+// While it lives: plays the user in each save dialog (a file dialog) and answers each
+// message box. Round i of `rounds` is what the user does in the i-th dialog: types a path
+// and chooses a type (-1: as it shows), then OK; an empty path (or no round left) is
+// Cancel. A round with a screenshot's name lets the dialog show (with ShowDialogs(true))
+// and takes a picture of the screen first. Message box i gets answers[i] (OK when none
+// is left). What each dialog proposed, the message texts and whether a dialog would have
+// asked the toolkit's own replace question are kept.
+struct SaveDialogScript : wxModalDialogHook
+{
+    struct Round
+    {
+        std::string path;
+        int filter = -1;
+        std::string shot;
+    };
+    std::vector<Round> rounds;
+    std::vector<int> answers;
+    std::vector<std::string> proposed; // the folder and name each dialog proposed
+    std::vector<std::string> messages;
+    bool toolkitPrompt = false;
+
+    SaveDialogScript(std::vector<Round> r, std::vector<int> a)
+        : rounds(std::move(r)), answers(std::move(a))
+    {
+        Register();
+    }
+    ~SaveDialogScript() override { Unregister(); }
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* m = dynamic_cast<wxMessageDialogBase*>(dialog))
+        {
+            messages.push_back(m->GetMessage().utf8_string());
+            return messages.size() <= answers.size() ? answers[messages.size() - 1] : wxID_OK;
+        }
+        auto* f = dynamic_cast<wxFileDialog*>(dialog);
+        // The toolkit's file dialog enters the hooks twice as it shows (its own ShowModal,
+        // then the dialog's): the second is the same showing.
+        if (!f || f == showing) return wxID_NONE;
+        const size_t i = proposed.size();
+        proposed.push_back(
+            (wxFileName(f->GetDirectory(), f->GetFilename()).GetFullPath()).utf8_string());
+        toolkitPrompt = toolkitPrompt || f->HasFlag(wxFD_OVERWRITE_PROMPT);
+        if (i >= rounds.size() || rounds[i].path.empty()) return wxID_CANCEL;
+        const Round round = rounds[i];
+        auto play = [f, round]
+        {
+            if (round.filter >= 0) f->SetFilterIndex(round.filter);
+            f->SetPath(wxString::FromUTF8(round.path));
+            Pump(300);
+        };
+        if (round.shot.empty())
+        {
+            play();
+            return wxID_OK;
+        }
+        showing = f;
+        wxTheApp->CallAfter(
+            [f, round, play]
+            {
+                Pump(500);
+                ScreenshotOfTheScreen(round.shot);
+                play();
+                f->EndModal(wxID_OK);
+            });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        if (dialog == showing) showing = nullptr;
+    }
+
+private:
+    wxFileDialog* showing = nullptr; // shown for real, until it ends
 };
 
 // The (last) view of doc that is a T; null when there is none.

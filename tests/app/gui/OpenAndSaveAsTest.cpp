@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/aui/tabmdi.h>
+#include <wx/aui/auibook.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/gdicmn.h>
@@ -399,6 +400,84 @@ TEST_F(OpenAndSaveAs, SaveAsOntoAnotherOpenModelsFileIsRefusedAsTheExportsRefuse
     EXPECT_EQ(doc->GetFilename().utf8_string(), file.string());
     EXPECT_EQ(doc->GetUserReadableName().utf8_string(), "F.xbw");
     EXPECT_EQ(otherDoc->GetUserReadableName().utf8_string(), "G.xbw");
+}
+
+// While the refusal of a file shows (a file that is no model, a newer version's file
+// answered No) nothing of it stands behind the box: no tab of its model, no title naming
+// it; and after it, no document.
+TEST_F(OpenAndSaveAs, ARefusedOpenLeavesNoWindowAndNoTitleBehindItsRefusal)
+{
+    // Plays the user at each message box, shown for real: looks at the main window and
+    // the screen as the box shows, then answers.
+    struct SeenBehindTheBox : wxModalDialogHook
+    {
+        int response;
+        std::string shot, name;
+        std::vector<std::string> texts, tabs;
+        std::string title;
+        SeenBehindTheBox(int r, std::string s, std::string n)
+            : response(r), shot(std::move(s)), name(std::move(n))
+        {
+            Register();
+        }
+        ~SeenBehindTheBox() override { Unregister(); }
+        int Enter(wxDialog* dialog) override
+        {
+            auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+            if (!box) return wxID_NONE;
+            texts.push_back(box->GetMessage().utf8_string());
+            wxTheApp->CallAfter(
+                [this, box]
+                {
+                    Pump(500);
+                    title = GuiTest::MainFrame().GetTitle().utf8_string();
+                    if (wxAuiNotebook* book = GuiTest::MainFrame().GetNotebook())
+                        for (size_t i = 0; i < book->GetPageCount(); ++i)
+                            tabs.push_back(book->GetPageText(i).utf8_string());
+                    ScreenshotOfTheScreen(shot);
+                    GuiTest::gtk_dialog_response(box->GetHandle(), response);
+                });
+            return wxID_NONE;
+        }
+        void Exit(wxDialog*) override {}
+    };
+    const fs::path notAModel = dir / "notes.xbw";
+    std::ofstream(notAModel) << "not a model\n";
+    const fs::path newer = dir / "newer.xbw";
+    {
+        std::string text = Slurp(file);
+        const auto version = text.find("\"20.0.0\"");
+        ASSERT_NE(version, std::string::npos);
+        text.replace(version, 8, "\"99.0.0\"");
+        std::ofstream(newer, std::ios::binary) << text;
+    }
+    const struct
+    {
+        fs::path path;
+        int response;
+        const char* says;
+    } cases[] = {{notAModel, GuiTest::kGtkResponseOk, "This file cannot be opened."},
+                 {newer, GuiTest::kGtkResponseNo, "later than this one"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path.string());
+        const std::string name = c.path.filename().string();
+        const size_t tabsBefore = GuiTest::MainFrame().GetNotebook()->GetPageCount();
+        SeenBehindTheBox seen(c.response, "refused-open-" + c.path.stem().string(), name);
+        GuiTest::ShowDialogs(true);
+        EXPECT_EQ(wxGetApp().OpenDocumentFile(c.path.string()), nullptr);
+        Pump(300);
+        GuiTest::ShowDialogs(false);
+        ASSERT_EQ(seen.texts.size(), 1u);
+        EXPECT_NE(seen.texts[0].find(c.says), std::string::npos) << seen.texts[0];
+        EXPECT_EQ(seen.title.find(name), std::string::npos) << seen.title;
+        EXPECT_EQ(seen.tabs.size(), tabsBefore);
+        for (const std::string& tab : seen.tabs)
+            EXPECT_EQ(tab.find(name), std::string::npos) << tab;
+        EXPECT_EQ(DocumentOf(c.path), nullptr);
+        EXPECT_EQ(GuiTest::MainFrame().GetNotebook()->GetPageCount(), tabsBefore);
+        EXPECT_EQ(GuiTest::MainFrame().GetTitle().utf8_string().find(name), std::string::npos);
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "app/gui/MainFrame.h"
 #include "app/gui/XebApp.h"
 #include "platform/core/NumberText.h"
+#include "views/common/wx/SaveDialog.h"
 #include "views/output/charts/wx/PushoverChartView.h"
 #include "views/output/graphics/wx/ColoursDialog.h"
 #include "views/output/graphics/wx/GraphicsView.h"
@@ -527,6 +528,66 @@ TEST(PlotBase, ATypedPictureExtensionDecidesTheTypeAndTheSketchIsCutToItsDrawing
     }
 }
 
+// Save Picture with the name of a file of another kind typed ("steel.xbw", SVG chosen)
+// writes steel.xbw.svg: nothing is asked while that file is not there, the question is about
+// it once it is (never about steel.xbw, which is never written), No offers the dialog again
+// on it, and Yes replaces it. The toolkit's own question, about the name typed, is never
+// asked.
+TEST(PlotBase, SavePictureAsksAboutTheFileItWritesNotTheNameTyped)
+{
+    const GuiTest::ScopedLargeMainFrame large;
+    ExampleDoc ex("steel-pipe-soft-clay.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    CSketchView* sketch = OpenPilePropertiesSketch(ex.doc);
+    ASSERT_NE(sketch, nullptr);
+    const fs::path dir = ex.Folder() / "kinds";
+    fs::create_directories(dir);
+    const fs::path model = dir / "steel.xbw", picture = dir / "steel.xbw.svg";
+    fs::copy_file(GuiTest::ExamplePath("steel-pipe-soft-clay.xbw"), model);
+    const std::string modelBytes = ReadAll(model);
+    using Round = GuiTest::SaveDialogScript::Round;
+    {
+        GuiTest::ShowDialogs(true);
+        GuiTest::SaveDialogScript user({Round{model.string(), 0, "save-picture-dialog"}}, {});
+        Command(Cmd::PlotSave);
+        Pump(300);
+        GuiTest::ShowDialogs(false);
+        EXPECT_EQ(user.proposed.size(), 1u);
+        EXPECT_FALSE(user.toolkitPrompt);
+        EXPECT_TRUE(user.messages.empty()) << user.messages.front();
+        EXPECT_EQ(ReadAll(picture).substr(0, 1), "<");
+        EXPECT_TRUE(ReadAll(model) == modelBytes);
+    }
+    // Now steel.xbw.svg is there: No keeps it and offers the dialog on it (Cancel there).
+    std::ofstream(picture, std::ios::binary) << "kept";
+    {
+        GuiTest::SaveDialogScript user({Round{model.string(), 0}}, {wxID_NO});
+        Command(Cmd::PlotSave);
+        Pump(300);
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_EQ(user.messages[0], ReplaceQuestion(picture.string()));
+        EXPECT_NE(user.messages[0].find("steel.xbw.svg"), std::string::npos);
+        ASSERT_EQ(user.proposed.size(), 2u);
+        EXPECT_EQ(fs::path(user.proposed[1]), picture);
+        EXPECT_FALSE(user.toolkitPrompt);
+        EXPECT_EQ(ReadAll(picture), "kept");
+    }
+    // Yes replaces it.
+    {
+        GuiTest::SaveDialogScript user({Round{model.string(), 0}}, {wxID_YES});
+        Command(Cmd::PlotSave);
+        Pump(300);
+        EXPECT_EQ(user.messages.size(), 1u);
+        EXPECT_EQ(user.proposed.size(), 1u);
+        EXPECT_EQ(ReadAll(picture).substr(0, 1), "<");
+    }
+    EXPECT_TRUE(ReadAll(model) == modelBytes);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& f : fs::directory_iterator(dir))
+        ++files;
+    EXPECT_EQ(files, 2u);
+}
+
 TEST(PlotBase, ThePushoverChartZoomsAndTakesTheFontRulerAndColoursCommands)
 {
     const GuiTest::ScopedLargeMainFrame large;
@@ -719,7 +780,7 @@ TEST(PlotShows, SavedPictureHoldsTheScreenInTheChosenTypeWithSvgFirst)
     };
     // A typed picture extension decides the type; a name without one takes the chosen type.
     for (const Case c : {Case{"plot", -1, "plot.svg"}, Case{"plot", 1, "plot.png"},
-                         Case{"plot.png", 2, "plot.png"}, Case{"plot", 2, "plot.wmf"},
+                         Case{"plot3.png", 2, "plot3.png"}, Case{"plot", 2, "plot.wmf"},
                          Case{"plot.v2", 0, "plot.v2.svg"}})
     {
         int offered = -1;

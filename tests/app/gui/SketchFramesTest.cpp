@@ -6,9 +6,11 @@
 #include "app/gui/MainFrame.h"
 #include "app/gui/ProgressView.h"
 #include "app/gui/XebApp.h"
+#include "views/input/forms/PropertyPane.h"
 #include "views/input/tables/wx/TableView.h"
 #include "views/output/graphics/wx/SketchView.h"
 
+#include "tests/app/gui/ExampleDoc.h"
 #include "tests/app/gui/FrameCommands.h"
 #include "tests/app/gui/GuiTestUtil.h"
 #include <gtest/gtest.h>
@@ -341,6 +343,67 @@ TEST_F(SketchFrames, ByNodeTheNodeTableEditsTheNodesAndReopensThePileTable)
     ASSERT_FALSE(boxes.messages.empty());
     EXPECT_EQ(boxes.messages.back(), Tables::kNodesReferenced);
     GuiTest::Screenshot(nodes->GetFrame(), "sketch-nodes-by-node");
+}
+
+// With a property pane docked beside them (General Data, the widest) the tables of both
+// split frames show every column whole: the sketch gives them its room, down to its
+// minimum in a window too small for both, and takes it back once the pane is gone.
+TEST(SketchFramesBesideAPane, EveryColumnOfTheTableShowsWhileTheSketchCanGiveWay)
+{
+    GuiTest::ExampleDoc ex("bored-concrete-sand.xbw");
+    ASSERT_NE(ex.doc, nullptr);
+    const wxRect placement = Frame().GetRect();
+    const wxString pane = wxString::FromUTF8(Forms::PaneName(Forms::PaneKind::GeneralData));
+    ViewHost().OpenView(ex.doc, TplPileProps);
+    Pump(300);
+    // How much of the table's row labels and columns its pane shows.
+    auto shown = [](CSketchView& v)
+    {
+        wxGrid* g = v.Table()->Grid();
+        int need = g->GetRowLabelSize();
+        for (int c = 0; c < g->GetNumberCols(); ++c)
+            need += g->GetColSize(c);
+        return std::pair{g->GetClientSize().x, need};
+    };
+    for (const wxSize size : {wxSize(1280, 800), wxSize(1600, 1000), wxSize(1024, 700)})
+    {
+        Frame().SetSize(wxRect(wxPoint(0, 0), size));
+        Frame().CreatePropertyPane(Forms::PaneKind::GeneralData);
+        Pump(500);
+        for (int tpl : {TplPileProps, TplNodeLevels})
+        {
+            auto* v = dynamic_cast<CSketchView*>(ViewHost().FindView(ex.doc, tpl));
+            ASSERT_NE(v, nullptr);
+            dynamic_cast<wxAuiMDIChildFrame*>(v->GetFrame())->Activate();
+            Pump(300);
+            const std::string where =
+                v->ViewTitle().utf8_string() + " in " + std::to_string(size.x) + "x" +
+                std::to_string(size.y) + ", frame " +
+                std::to_string(v->GetFrame()->GetClientSize().x) + ", sketch " +
+                std::to_string(v->Splitter()->GetSashPosition());
+            GuiTest::Screenshot(&Frame(), "sketch-pane-docked-" + std::to_string(size.x) + "-" +
+                                              std::to_string(tpl));
+            const auto [width, need] = shown(*v);
+            const int sketch = v->Splitter()->GetSashPosition();
+            EXPECT_GE(sketch, CSketchView::kMinimumPaneWidth) << where;
+            // Every column whole, or (no room for both) the sketch gave all it could.
+            EXPECT_TRUE(width >= need || sketch == CSketchView::kMinimumPaneWidth) << where;
+            if (size.x >= 1280) EXPECT_GE(width, need) << where;
+        }
+        Frame().Aui().GetPane(pane).Hide();
+        Frame().Aui().Update();
+        Pump(300);
+    }
+    // Without the pane, in a large window, the sketch has its own width again.
+    Frame().SetSize(wxRect(0, 0, 1500, 940));
+    Pump(500);
+    auto* pile = dynamic_cast<CSketchView*>(ViewHost().FindView(ex.doc, TplPileProps));
+    ASSERT_NE(pile, nullptr);
+    dynamic_cast<wxAuiMDIChildFrame*>(pile->GetFrame())->Activate();
+    Pump(300);
+    EXPECT_EQ(pile->Splitter()->GetSashPosition(), CSketchView::kSketchWidth);
+    Frame().SetSize(placement);
+    Pump(200);
 }
 
 } // namespace

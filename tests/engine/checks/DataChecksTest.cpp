@@ -668,6 +668,68 @@ TEST(DataChecks, AbsurdSectionsAreRefusedNamingSectionFieldAndValue)
     }
 }
 
+// A composed section whose bars' grade or whose material names nothing has no stiffness:
+// it is refused naming that grade or material (as the bar inputs name it, when they do),
+// not as an EI of 0. A rebar material of a name given twice leaves the bars their grade.
+TEST(DataChecks, ASectionOfAGradeOrMaterialThatNamesNothingIsRefusedNamingIt)
+{
+    struct Case
+    {
+        const char* name;
+        int material, grade;
+        const char* barInputGrade; // "" for none
+        bool appendGivenAgain;     // a second rebar material of the bars' grade's name
+        std::string says;          // "" for no line
+    };
+    const std::string code = XebData().m_General.GetConcreteCodeName();
+    const std::string neither =
+        " is neither a rebar material of the model nor a grade of the design code " + code;
+    const Case cases[] = {
+        {"the model's rebar material 2", 1, 2, "", false, ""},
+        {"a rebar material of that name appended", 1, 2, "", true, ""},
+        {"a grade beyond the list", 1, 9, "", false, "its bars' rebar grade 9" + neither},
+        {"a grade a bar input names", 1, 0, "B600X", false,
+         "its bars' rebar grade \"B600X\"" + neither},
+        {"no grade", 1, 0, "", false, "its bars have no rebar grade"},
+        {"a code grade beyond the code's", 1, -99, "", false,
+         "its bars' rebar grade is grade 99 of the design code " + code +
+             ", which has no such grade"},
+        {"a concrete material beyond the list", 5, 2, "", false,
+         "its component 1's concrete material 5 is no concrete material of the model"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        XebData model;
+        MakeClean(model);
+        ASSERT_GE(model.m_vRebarMaterials.size(), 3u);
+        model.m_vConcreteMaterials.emplace_back("C30", 30e9, 30e6);
+        CSection section("rc");
+        CSecComp comp(CSecGeom::Rect(0.6, 0.4), Design::MatConcrete, c.material);
+        comp.SetBars({CBar{{0.0, 0.25}, 0.025, c.grade}, CBar{{0.0, -0.25}, 0.025, c.grade}});
+        section.AddComponent(comp);
+        RuzPileSect pile(section);
+        if (*c.barInputGrade)
+        {
+            pile.m_vBarInputs.emplace_back("top and bottom");
+            pile.m_vBarInputs.back().SetGrade(c.barInputGrade);
+        }
+        model.m_vSections.push_back(pile);
+        if (c.appendGivenAgain) model.m_vRebarMaterials.push_back(model.m_vRebarMaterials[1]);
+        for (int i = 2; i < 5; ++i)
+            model.m_vNodes[i].SetSection(2);
+        model.SectionsEdited();
+        std::vector<std::string> texts;
+        for (const CheckLine& l : CheckAnalysisData(model).vLines)
+            texts.push_back(l.sText);
+        const std::vector<std::string> expected =
+            c.says.empty() ? std::vector<std::string>{}
+                           : std::vector<std::string>{"ERROR: Section 2 (\"rc\"): " + c.says +
+                                                      ": the section has no bending stiffness EI"};
+        EXPECT_EQ(texts, expected);
+    }
+}
+
 // Inputs a run would take without a word and answer with numbers no one should trust: a
 // limit that is not a number (no increment converges, or the deflection limit is off), a
 // sand no sand is, a specified curve that rises at one deflection. Each is named with its

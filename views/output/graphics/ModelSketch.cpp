@@ -2,6 +2,7 @@
 
 #include "views/output/graphics/ModelOverlays.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Xeb::Plot
@@ -121,6 +122,11 @@ void ModelSketch::Prepare(const XebData& model, const CUnit& units, float lowest
     frame.rightMargin = 1.5;
     frame.bottomMargin = 3.0;
     frame.Layout(pageWidth, pageHeight);
+}
+
+int SketchPaneWidth(int frameWidth, int tableWidth, int preferred, int minimum)
+{
+    return std::max(minimum, std::min(preferred, frameWidth - tableWidth));
 }
 
 } // namespace Xeb::Plot

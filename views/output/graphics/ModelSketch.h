@@ -56,4 +56,10 @@ public:
     SketchTicks ticks;
 };
 
+// The width of the sketch's pane in a split frame of the given width whose table needs
+// tableWidth (its row labels, every column and what lies beside them): the sketch keeps
+// its preferred width while the table shows every column beside it, and gives way to the
+// table down to its minimum.
+int SketchPaneWidth(int frameWidth, int tableWidth, int preferred, int minimum);
+
 } // namespace Xeb::Plot

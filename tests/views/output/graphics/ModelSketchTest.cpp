@@ -167,4 +167,20 @@ TEST(ModelSketch, LoadLabelsLieWhollyInsideThePlotArea)
     }
 }
 
+// Beside a table, the sketch keeps its preferred width while the table's columns fit
+// beside it, gives way to them down to its minimum, and takes its width back when the
+// frame widens again.
+TEST(ModelSketch, TheSketchPaneGivesWayToTheTablesColumnsDownToItsMinimum)
+{
+    struct Case
+    {
+        int frame, table, sketch;
+    };
+    for (const Case c :
+         {Case{1200, 380, 300}, Case{680, 380, 300}, Case{554, 380, 174}, Case{481, 380, 101},
+          Case{408, 380, 100}, Case{298, 380, 100}, Case{80, 380, 100}, Case{554, 0, 300}})
+        EXPECT_EQ(SketchPaneWidth(c.frame, c.table, 300, 100), c.sketch)
+            << c.frame << " " << c.table;
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "views/output/graphics/wx/PictureFiles.h"
 
 #include "views/common/wx/PreviewWindow.h"
+#include "views/common/wx/SaveDialog.h"
 #include "views/output/graphics/PictureWrite.h"
 #include "views/output/graphics/PlotDC.h"
 #include "views/output/graphics/ResultsPlot.h"
@@ -11,7 +12,6 @@
 #include <wx/dcmemory.h>
 #include <wx/dcsvg.h>
 #include <wx/display.h>
-#include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -182,7 +182,9 @@ bool SaveSvgOrPng(const std::string& path, int pageWidth, int pageHeight, const 
         error);
 }
 
-std::string AskPicturePath(wxWindow* parent, const wxString& defaultName)
+void AskAndSavePicture(wxWindow* parent, const wxString& defaultName, const SavePictureTo& refuses,
+                       const SavePictureTo& save,
+                       const std::function<void(const std::string&)>& report)
 {
     // The document's name with the default type's extension.
     wxString name = defaultName;
@@ -190,24 +192,18 @@ std::string AskPicturePath(wxWindow* parent, const wxString& defaultName)
         name = wxString::FromUTF8(std::filesystem::path(name.utf8_string())
                                       .replace_extension(kPictureExtensions[0])
                                       .string());
-    wxFileDialog dlg(parent, "Save picture", "", name,
-                     "SVG picture (*.svg)|*.svg|PNG picture (*.png)|*.png|Windows metafile "
-                     "(*.wmf)|*.wmf",
-                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    dlg.SetName("SavePicture");
-    dlg.SetFilterIndex(0);
-    if (dlg.ShowModal() != wxID_OK) return {};
-    const int type = std::clamp(dlg.GetFilterIndex(), 0, 2);
-    return PicturePathForType(dlg.GetPath().utf8_string(), kPictureExtensions[type]);
-}
-
-void AskAndSavePicture(wxWindow* parent, const wxString& defaultName, const SavePictureTo& save,
-                       const std::function<void(const std::string&)>& report)
-{
-    const std::string path = AskPicturePath(parent, defaultName);
-    if (path.empty()) return;
-    std::string error;
-    if (!save(path, error)) report("The picture was not saved: " + error);
+    SaveDialogOffer offer;
+    offer.title = "Save picture";
+    offer.name = "SavePicture";
+    offer.fileName = name;
+    offer.wildcard = "SVG picture (*.svg)|*.svg|PNG picture (*.png)|*.png|Windows metafile "
+                     "(*.wmf)|*.wmf";
+    SaveThroughDialog(
+        parent, offer,
+        [](const std::string& chosen, int filter)
+        { return PicturePathForType(chosen, kPictureExtensions[std::clamp(filter, 0, 2)]); },
+        refuses, save,
+        [&report](const std::string& reason) { report("The picture was not saved: " + reason); });
 }
 
 void CopyPicture(wxWindow* canvas, const DrawPicture& draw)

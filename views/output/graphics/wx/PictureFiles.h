@@ -35,13 +35,15 @@ enum class Crop
 // existing file is then left as it was).
 bool SaveSvgOrPng(const std::string& path, int pageWidth, int pageHeight, const wxString& title,
                   const DrawPicture& draw, std::string& error, Crop crop = Crop::WholePage);
-// Asks where to save a picture (SVG, the default, PNG or WMF): a typed picture extension
-// decides the type, a name without one gets the chosen type's. Empty when cancelled.
-std::string AskPicturePath(wxWindow* parent, const wxString& defaultName);
-// Asks where to save a picture and writes it with `save`; when it was not written,
-// `report` gets "The picture was not saved: " and the reason.
+// Asks where to save a picture (SVG, the default, PNG or WMF: a typed picture extension
+// decides the type, a name without one gets the chosen type's) and writes it with `save`,
+// through the exports' save dialog (SaveThroughDialog: the replace question is about the
+// file written; the dialog is offered again after No or a picture not written); when it
+// was not written, `report` gets "The picture was not saved: " and the reason.
+// `refuses` says whether a path may not be written (and why) before anything is asked.
 using SavePictureTo = std::function<bool(const std::string& path, std::string& error)>;
-void AskAndSavePicture(wxWindow* parent, const wxString& defaultName, const SavePictureTo& save,
+void AskAndSavePicture(wxWindow* parent, const wxString& defaultName, const SavePictureTo& refuses,
+                       const SavePictureTo& save,
                        const std::function<void(const std::string&)>& report);
 // The canvas's picture, as shown, on the clipboard as a bitmap.
 void CopyPicture(wxWindow* canvas, const DrawPicture& draw);

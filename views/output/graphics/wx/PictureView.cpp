@@ -211,6 +211,8 @@ void CPictureView::OnSave(wxCommandEvent&)
     if (!vd) return;
     AskAndSavePicture(
         GetFrame(), vd->GetUserReadableName(),
+        [this](const std::string& path, std::string& error)
+        { return RefusedAsExportTarget(this, path, error); },
         [this](const std::string& path, std::string& error) { return SavePicture(path, error); },
         [vd](const std::string& message) { vd->Doc().Message(message); });
 }

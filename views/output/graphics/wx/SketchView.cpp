@@ -7,6 +7,8 @@
 #include "views/output/graphics/wx/WxPlotDC.h"
 
 #include <wx/aui/tabmdi.h>
+#include <wx/grid.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 
@@ -72,6 +74,8 @@ bool CSketchView::OnCreate(wxDocument* doc, long)
     m_pSplitter->SetName("SketchSplitter");
     // Zoom, font, ruler, grid, colours, copy, pictures and printing as on every plot.
     wxWindow* canvas = &CreatePictureCanvas(m_pSplitter, title, wxSize(kSketchWidth, 300));
+    // Its width at creation is no minimum: the sketch may give way to the table.
+    canvas->SetMinSize(wxDefaultSize);
     m_pTable = std::make_unique<CSplitTableView>(m_nTemplate, doc);
     // Without its table the frame is not made (the template deletes this view and the
     // frame goes with it).
@@ -92,6 +96,20 @@ bool CSketchView::OnCreate(wxDocument* doc, long)
     m_pSplitter->SetMinimumPaneSize(kMinimumPaneWidth);
     m_pSplitter->SetSashGravity(0.0);
     m_pSplitter->SplitVertically(canvas, m_pTable->Grid(), kSketchWidth);
+    // Every column of the table shows whole while the sketch can give it the room: a
+    // docked pane or a smaller window narrows the sketch first.
+    m_pSplitter->Bind(wxEVT_SIZE,
+                      [this](wxSizeEvent& e)
+                      {
+                          FitPanes();
+                          e.Skip();
+                      });
+    m_pSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED,
+                      [this](wxSplitterEvent& e)
+                      {
+                          m_nSketchWidth = e.GetSashPosition();
+                          e.Skip();
+                      });
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pSplitter, 1, wxEXPAND);
     frame->SetSizer(sizer);
@@ -123,6 +141,20 @@ bool CSketchView::OnCreate(wxDocument* doc, long)
                 });
     frame->Show();
     return true;
+}
+
+void CSketchView::FitPanes()
+{
+    if (!m_pSplitter || !m_pTable || !m_pTable->Grid() || !m_pSplitter->IsSplit()) return;
+    wxGrid* grid = m_pTable->Grid();
+    int table = grid->GetRowLabelSize() + m_pSplitter->GetSashSize() +
+                wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid) +
+                (grid->GetSize().x - grid->GetClientSize().x);
+    for (int c = 0; c < grid->GetNumberCols(); ++c)
+        table += grid->GetColSize(c);
+    const int sash = Plot::SketchPaneWidth(m_pSplitter->GetClientSize().x, table, m_nSketchWidth,
+                                           kMinimumPaneWidth);
+    if (sash != m_pSplitter->GetSashPosition()) m_pSplitter->SetSashPosition(sash);
 }
 
 HelpContext CSketchView::HelpContext() const
@@ -178,6 +210,8 @@ void CSketchView::OnUpdate(wxView* sender, wxObject* hint)
     auto* h = dynamic_cast<CUpdateHint*>(hint);
     const long n = h ? h->m_nHint : long(HintAll);
     if (m_pTable) m_pTable->OnUpdate(sender, hint);
+    // A table defined anew (other units, sections) may need other widths.
+    CallAfter([this] { FitPanes(); });
     // What this view sent itself redraws it only after a change of units or general data.
     if (sender != this || n == HintUnits || n == HintGeneral) Redraw();
 }

@@ -57,10 +57,14 @@ protected:
 
 private:
     void Carry(Tables::PileViewRequest r);
+    // The sketch's pane at its preferred width while the table's columns fit beside it,
+    // narrower (down to its minimum) while they do not.
+    void FitPanes();
 
     int m_nTemplate;
     std::unique_ptr<CTableView> m_pTable;
     wxSplitterWindow* m_pSplitter = nullptr;
+    int m_nSketchWidth = kSketchWidth; // preferred: as made, or as the user dragged it
     Plot::ModelSketch m_sketch;
     int m_nDraws = 0;
 };

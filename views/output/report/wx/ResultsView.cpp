@@ -2,6 +2,7 @@
 
 #include "views/common/HelpContexts.h"
 #include "views/common/wx/PreviewWindow.h"
+#include "views/common/wx/SaveDialog.h"
 #include "views/output/report/ReportDoc.h"
 #include "views/output/report/ReportExport.h"
 #include "views/output/report/ReportFormat.h"
@@ -9,7 +10,6 @@
 
 #include <wx/app.h>
 #include <wx/combobox.h>
-#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/html/htmlwin.h>
@@ -346,16 +346,26 @@ void ResultsView::ShowPopup(wxPoint at)
 
 void ResultsView::OnExport(wxCommandEvent&)
 {
-    wxFileDialog dlg(GetFrame(), "Export", wxEmptyString, Caption() + ".txt",
-                     "Text files (*.txt)|*.txt|HTML files (*.html)|*.html",
-                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dlg.ShowModal() != wxID_OK || dlg.GetPath().empty()) return;
-    std::string path = dlg.GetPath().utf8_string();
-    if (wxFileName(dlg.GetPath()).GetExt().empty())
-        path += dlg.GetFilterIndex() == 1 ? ".html" : ".txt";
-    std::string reason;
-    if (!ExportTo(path, reason))
-        wxMessageBox(wxString::FromUTF8(reason), "Export", wxOK | wxICON_WARNING, GetFrame());
+    SaveDialogOffer offer;
+    offer.title = "Export";
+    offer.name = "ReportExport";
+    offer.fileName = Caption() + ".txt";
+    offer.wildcard = "Text files (*.txt)|*.txt|HTML files (*.html)|*.html";
+    // A name without an extension takes the chosen type's; a target the export refuses
+    // offers the dialog again.
+    SaveThroughDialog(
+        GetFrame(), offer,
+        [](const std::string& chosen, int filter)
+        {
+            return wxFileName(wxString::FromUTF8(chosen)).GetExt().empty()
+                       ? chosen + (filter == 1 ? ".html" : ".txt")
+                       : chosen;
+        },
+        [this](const std::string& path, std::string& reason)
+        { return RefusedAsExportTarget(this, path, reason); },
+        [this](const std::string& path, std::string& reason) { return ExportTo(path, reason); },
+        [this](const std::string& reason)
+        { wxMessageBox(wxString::FromUTF8(reason), "Export", wxOK | wxICON_WARNING, GetFrame()); });
 }
 
 void ResultsView::OnGridView(wxCommandEvent&)
