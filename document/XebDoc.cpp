@@ -739,12 +739,14 @@ std::string CXebDoc::SaveAsQuestion(const std::string& target) const
 {
     if (m_bReadInPart && Xeb::SameFile(target, m_sPathName))
     {
+        // The first 20 by name, as every list the open tells, and a count of the rest.
+        constexpr std::size_t kNamed = 20;
+        const std::size_t n = m_vModulesNotRead.size();
+        const std::size_t named = std::min(n, kNamed);
         std::string lost;
-        for (std::size_t i = 0; i < m_vModulesNotRead.size(); ++i)
-            lost += (i == 0                              ? ""
-                     : i + 1 == m_vModulesNotRead.size() ? " and "
-                                                         : ", ") +
-                    m_vModulesNotRead[i];
+        for (std::size_t i = 0; i < named; ++i)
+            lost += (i == 0 ? "" : i + 1 == n ? " and " : ", ") + m_vModulesNotRead[i];
+        if (n > kNamed) lost += " and " + std::to_string(n - kNamed) + " more";
         if (lost.empty()) lost = "the part that could not be read";
         return target + Text::SaveOverReadInPart + lost + Text::SaveOverReadInPartEnd;
     }

@@ -1559,6 +1559,20 @@ TEST_F(File, SaveAsOfAModelReadInPartProposesAnotherNameAndAsksBeforeItsFile)
     fs::current_path(here);
     EXPECT_EQ(Slurp(path), cutText);
     EXPECT_TRUE(d->ConfirmSaveAsTarget((user / "new.xbw").string()));
+    {
+        // A file that stopped before hundreds of modules names 20 of them and a count.
+        std::string many = cutText;
+        for (int i = 0; i < 300; ++i)
+            many += "MODULE 206070 2 0 0 \"Block " + std::to_string(i) + "\"\nEND\n";
+        const fs::path manyPath = user / "many.xbw";
+        std::ofstream(manyPath, std::ios::binary) << many;
+        auto m = Another();
+        ASSERT_TRUE(m->OnOpenDocument(manyPath.string()));
+        const std::string q = m->SaveAsQuestion(manyPath.string());
+        EXPECT_NE(q.find(" more.\nSaving over the file"), std::string::npos) << q;
+        EXPECT_LT(q.size(), 2000u);
+        m->OnCloseDocument();
+    }
 
     // Yes: the user chose to replace the file with the part read.
     host.answers = {Xeb::MessageAnswer::Yes};
