@@ -122,7 +122,7 @@ TEST(DesktopExports, TheReportsExportOffersItsDialogAgainAfterARefusal)
     {
         GuiTest::ShowDialogs(true);
         GuiTest::SaveDialogScript user(
-            {Round{model.string()},
+            {Round{model.string(), -1, {}},
              Round{(folder / "report").string(), 1, "report-export-after-a-refusal"}},
             {});
         wxCommandEvent exportCommand(wxEVT_MENU, ReportCmd::Export);

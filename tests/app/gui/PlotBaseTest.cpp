@@ -561,7 +561,7 @@ TEST(PlotBase, SavePictureAsksAboutTheFileItWritesNotTheNameTyped)
     // Now steel.xbw.svg is there: No keeps it and offers the dialog on it (Cancel there).
     std::ofstream(picture, std::ios::binary) << "kept";
     {
-        GuiTest::SaveDialogScript user({Round{model.string(), 0}}, {wxID_NO});
+        GuiTest::SaveDialogScript user({Round{model.string(), 0, {}}}, {wxID_NO});
         Command(Cmd::PlotSave);
         Pump(300);
         ASSERT_EQ(user.messages.size(), 1u);
@@ -574,7 +574,7 @@ TEST(PlotBase, SavePictureAsksAboutTheFileItWritesNotTheNameTyped)
     }
     // Yes replaces it.
     {
-        GuiTest::SaveDialogScript user({Round{model.string(), 0}}, {wxID_YES});
+        GuiTest::SaveDialogScript user({Round{model.string(), 0, {}}}, {wxID_YES});
         Command(Cmd::PlotSave);
         Pump(300);
         EXPECT_EQ(user.messages.size(), 1u);
