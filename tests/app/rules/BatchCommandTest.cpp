@@ -13,18 +13,12 @@
 
 #include <unistd.h>
 
+#include "tests/document/FileText.h"
+
 namespace
 {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // A folder of the test's own, which is also the program's state folder (its working folder
 // is there, where the test's model holds its open locks).
