@@ -4,6 +4,7 @@
 #include "AutoFixture.h"
 #include "tests/document/HeadConditions.h"
 
+#include "document/AnalyseFile.h"
 #include "platform/core/Dimension.h"
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <sstream>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1073,6 +1075,57 @@ TEST_F(ByLevel, AnalyseOfNodesThatDoNotFollowTheLevelsIsRefusedNamingGenerateNod
         EXPECT_TRUE(Ok(auto_.Analyse()));
         EXPECT_FALSE(Model().m_vResults.empty());
     }
+}
+
+// A file of a model by level whose levels a script edited (the toe moved from -19 m to -6 m,
+// the node list left as written): automation does not analyse the old nodes but says so, naming
+// GenerateNodes, and after it gives the figures the batch tool (which analyses the pile as the
+// desktop's Analyse does) gives for the same file.
+TEST_F(AutoFixture, AFileWhoseLevelsAScriptEditedGivesTheBatchToolsFiguresAfterGenerateNodes)
+{
+    TempDir dir;
+    std::string text;
+    {
+        std::ifstream in(std::string(XEB_SOURCE_DIR) + "/examples/steel-pipe-soft-clay.xbw",
+                         std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string toe = "( 0.914 -19 ";
+    const auto at = text.find(toe);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, toe.size(), "( 0.914 -6 ");
+    const std::string path = dir / "edited.xbw";
+    std::ofstream(path, std::ios::binary) << text;
+
+    std::ostringstream log;
+    const Xeb::CAnalyseFileResult batch = Xeb::AnalyseFileWithoutWindow(path, log);
+    ASSERT_TRUE(batch.ok) << log.str();
+
+    CXebAuto a(host);
+    std::int16_t status = -1;
+    ASSERT_TRUE(Ok(a.Open(path, &status)));
+    const AutoResult refused = a.Analyse();
+    ASSERT_TRUE(Refused(refused));
+    EXPECT_NE(refused.reason.find("the toe level -6.000 m has no node"), std::string::npos)
+        << refused.reason;
+    EXPECT_NE(refused.reason.find("call GenerateNodes first"), std::string::npos);
+    ASSERT_TRUE(Ok(a.GenerateNodes()));
+    ASSERT_TRUE(Ok(a.Analyse()));
+
+    CXebAuto b(host);
+    ASSERT_TRUE(Ok(b.Open(batch.savedPath, &status)));
+    double mine = 0, theirs = 0;
+    ASSERT_TRUE(Ok(a.GetMaxDeflection(&mine)));
+    ASSERT_TRUE(Ok(b.GetMaxDeflection(&theirs)));
+    EXPECT_EQ(mine, theirs);
+    ASSERT_TRUE(Ok(a.GetMaxMoment(&mine)));
+    ASSERT_TRUE(Ok(b.GetMaxMoment(&theirs)));
+    EXPECT_EQ(mine, theirs);
+    double level = 0;
+    ASSERT_TRUE(Ok(a.GetPileToeLevel(&level)));
+    EXPECT_EQ(level, -6.0);
+    ASSERT_TRUE(Ok(a.Close()));
+    ASSERT_TRUE(Ok(b.Close()));
 }
 
 // ---- results ---------------------------------------------------------------------------------
