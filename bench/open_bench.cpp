@@ -184,6 +184,14 @@ const Kind kKinds[] = {
              items += "MODULE 999999 1 0 0 \"Bogus " + std::to_string(i) + "\"\nEND\n";
          return t + items;
      }},
+    {"text: a module given again and again", false,
+     [](const std::string& t, std::size_t n)
+     {
+         std::string items;
+         for (std::size_t i = 0; i < n; ++i)
+             items += "MODULE 206070 2 0 0 \"Surcharges\"\nEND\n";
+         return t + items;
+     }},
 };
 
 } // namespace
