@@ -401,17 +401,16 @@ bool CXebDoc::ReadModelFile(const std::string& path)
     rules.runMode = static_cast<Xeb::RunMode>(m_ctx.runMode);
     rules.automation = m_ctx.automation;
     const XebFileResult read = ReadXebDataFile(m_files.WorkingCopy(), m_model, rules, path);
+    if (!read.error.empty()) Err() << path << ": " << read.error << '\n';
     if (!read.opened)
     {
-        if (!read.error.empty()) Err() << path << ": " << read.error << '\n';
         Message(Text::CannotOpenFile, MessageButtons::Ok, MessageIcon::Error);
         return false;
     }
-    if (!read.error.empty()) Err() << path << ": " << read.error << '\n';
     // Nothing is said while the model is read: while a message is up the desktop's panes show
     // the model, and the model half read is not the file's. A newer version's file is asked
     // about first (the desktop, which removes its results): No opens nothing.
-    if (read.versionCompare < 0 && !m_ctx.automation && m_ctx.runMode < Xeb::RunBatchTest)
+    if (read.asksNewerVersion)
     {
         const std::string question =
             WithText(Text::NewerVersion, m_model.ProgTitles().ProgramVersion());

@@ -483,17 +483,14 @@ void CheckSkippedText(FileIO::CDataFile& file, ModuleReadState& state,
 void CheckNodeListFollowsLevels(const XebData& model, ModuleReadState& state,
                                 const ModuleMessageSink& sink)
 {
-    const std::vector<std::string> lines = Engine::NodeListDisagreements(model);
-    if (lines.empty()) return;
-    constexpr std::size_t kMaxNamed = 20;
-    std::string text = "Warning reading data - the node list does not follow the pile's levels "
-                       "(an analysis makes the nodes again from the levels):";
-    for (std::size_t i = 0; i < lines.size() && i < kMaxNamed; ++i)
-        text += "\n" + lines[i];
-    if (lines.size() > kMaxNamed)
-        text += "\nand " + std::to_string(lines.size() - kMaxNamed) + " more";
+    NamedList lines("\n");
+    for (const std::string& line : Engine::NodeListDisagreements(model))
+        lines.Add(line);
+    if (lines.Empty()) return;
     state.inputDiffers = true;
-    Report(sink, text);
+    Report(sink, "Warning reading data - the node list does not follow the pile's levels (an "
+                 "analysis makes the nodes again from the levels):\n" +
+                     lines.Text());
 }
 
 } // namespace
@@ -890,7 +887,6 @@ void ModuleGivenAgain(XebData& model, int key, const std::string& description,
 {
     if (key == kKeyIgnored1 || key == kKeyIgnored2) return;
     ForgetModule(model, key);
-    if (key == kKeyRebarMaterial) state.rebarRead = false;
     if (state.timesRead[key] > 2) return; // told at its second
     const std::string name = Quoted(description.empty() ? std::to_string(key) : description);
     AddUnread(state, "the module " + name + " given twice");
@@ -1149,10 +1145,16 @@ void ReadAll(FileIO::CDataFile& file, XebData& model, XebFileResult& result, con
     result.ok = complete && !result.headerFailed;
     if (result.versionCompare > 0 && !rules.automation && rules.runMode != Xeb::RunBatchTest)
         sink(kOlderVersion);
-    else if (result.versionCompare < 0 && !rules.automation && rules.runMode >= Xeb::RunBatchTest)
-        // Unattended, nobody is asked whether to go on, and the results stay as the file gives
-        // them: said without the question the desktop asks.
-        sink(WithVersion(kNewerVersionRead, model.ProgTitles().ProgramVersion()));
+    else if (result.versionCompare < 0 && !rules.automation)
+    {
+        // The desktop, which removes the results, asks whether to go on (its reader's caller
+        // asks); unattended nobody is asked and the results stay as the file gives them: said
+        // without the question.
+        if (rules.runMode < Xeb::RunBatchTest)
+            result.asksNewerVersion = true;
+        else
+            sink(WithVersion(kNewerVersionRead, model.ProgTitles().ProgramVersion()));
+    }
     model.SectionsEdited();
     // A text file read in part stops before its sections are whole.
     const bool quiet = rules.automation || rules.runMode == Xeb::RunBatchTest;

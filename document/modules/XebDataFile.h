@@ -156,6 +156,9 @@ struct XebFileResult
     // reading: the file's program version against the reader's (CProgTitles::CompareVersion:
     // below 0 the file is newer, above 0 older)
     int versionCompare = 0;
+    // reading: the file is of a newer version and the program reading it (the desktop) asks
+    // whether to go on before it shows the model (ReadRules)
+    bool asksNewerVersion = false;
     ResultsFate fate = ResultsFate::None; // reading
     std::string error;                    // reading: why the file holds no model, for a log
     std::vector<std::string> messages;    // the messages of the framing, in order
