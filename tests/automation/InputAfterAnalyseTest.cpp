@@ -5,6 +5,7 @@
 #include "AutoFixture.h"
 #include "DocExample.h"
 #include "app/automation/AutoMethods.h"
+#include "tests/document/FileText.h"
 
 #include <cmath>
 #include <filesystem>
@@ -20,14 +21,6 @@ using namespace Vexal::Data;
 
 namespace
 {
-
-std::string SavedText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 using V = std::vector<AutoValue>;
 using S = std::int16_t;
@@ -86,14 +79,14 @@ TEST_F(InputAfterAnalyse, AnInputChangeAfterAnalyseLeavesNoResultToReadExportOrS
     // The reports still write the input; they show no increment.
     ASSERT_TRUE(Ok(object.ExportTabularOutput(dir / "results.txt")));
     ASSERT_TRUE(Ok(object.ExportTextOutput(dir / "all.txt")));
-    EXPECT_EQ(SavedText(dir / "results.txt").find("Output for load increment"), std::string::npos);
-    EXPECT_EQ(SavedText(dir / "all.txt").find("Output for load increment"), std::string::npos);
+    EXPECT_EQ(Slurp(dir / "results.txt").find("Output for load increment"), std::string::npos);
+    EXPECT_EQ(Slurp(dir / "all.txt").find("Output for load increment"), std::string::npos);
 
     // Saved in both forms: the 300 kN load and no results module.
     ASSERT_TRUE(Ok(Call("SaveAs", V{dir / "after.xbw"})));
     ASSERT_TRUE(Ok(Call("SaveAs", V{dir / "after.json"})));
-    EXPECT_EQ(SavedText(dir / "after.xbw").find("MODULE 206200 "), std::string::npos);
-    EXPECT_EQ(SavedText(dir / "after.json").find("\"XebResults\""), std::string::npos);
+    EXPECT_EQ(Slurp(dir / "after.xbw").find("MODULE 206200 "), std::string::npos);
+    EXPECT_EQ(Slurp(dir / "after.json").find("\"XebResults\""), std::string::npos);
     for (const char* saved : {"after.xbw", "after.json"})
     {
         SCOPED_TRACE(saved);
@@ -334,7 +327,7 @@ TEST_F(InputAfterAnalyse, WhatNoAnalysisReadsKeepsTheResults)
         for (std::size_t k = 0; k < before.size(); ++k)
             EXPECT_TRUE(Model().m_vResults[k].m_vNodeResults == before[k].m_vNodeResults) << k;
     }
-    EXPECT_NE(SavedText(dir / "kept.xbw").find("MODULE 206200 "), std::string::npos);
+    EXPECT_NE(Slurp(dir / "kept.xbw").find("MODULE 206200 "), std::string::npos);
     ASSERT_TRUE(Ok(object.Analyse()));
     ASSERT_EQ(Model().m_vResults.size(), before.size());
     for (std::size_t k = 0; k < before.size(); ++k)
@@ -355,14 +348,14 @@ TEST_F(InputAfterAnalyse, DeleteResultsLeavesNothingOfTheResultsToSave)
     Model().m_vApiSandCoeffs.resize(Model().m_vNodes.size());
     ASSERT_FALSE(Model().m_vPushoverResults.empty());
     ASSERT_TRUE(Ok(object.SaveAs(dir / "with.xbw")));
-    const std::string with = SavedText(dir / "with.xbw");
+    const std::string with = Slurp(dir / "with.xbw");
     ASSERT_NE(with.find("MODULE 206180 "), std::string::npos);
     ASSERT_NE(with.find("MODULE 206130 "), std::string::npos);
 
     ASSERT_TRUE(Ok(object.DeleteResults()));
     EXPECT_FALSE(Model().HasResults());
     ASSERT_TRUE(Ok(object.SaveAs(dir / "without.xbw")));
-    const std::string without = SavedText(dir / "without.xbw");
+    const std::string without = Slurp(dir / "without.xbw");
     for (const char* module : {"MODULE 206200 ", "MODULE 206180 ", "MODULE 206130 "})
         EXPECT_EQ(without.find(module), std::string::npos) << module;
 }
