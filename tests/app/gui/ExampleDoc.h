@@ -37,7 +37,12 @@ public:
     explicit ExampleDoc(const std::string& name)
     {
         m_savedRecent = Settings::LoadRecentFiles();
-        m_dir = fs::temp_directory_path() / ("xeb-plot-ex-" + std::to_string(::getpid()));
+        // A folder of its own: two copies open at once never remove each other's file (the
+        // file of an open model gone, its inode may come back as another test's file, which
+        // then reads as that model's).
+        static int made = 0;
+        m_dir = fs::temp_directory_path() /
+                ("xeb-plot-ex-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
         fs::create_directories(m_dir);
         fs::copy_file(ExamplePath(name), m_dir / name, fs::copy_options::overwrite_existing);
         doc = dynamic_cast<CXebWxDoc*>(wxGetApp().OpenDocumentFile((m_dir / name).string()));
