@@ -54,7 +54,7 @@ TEST(DesktopExports, TheFilesOfOpenModelsAreNoTargetsOfTheReportOrAPicture)
     const fs::path model = folder / "steel-pipe-soft-clay.xbw";
     const fs::path working = ex.doc->Doc().m_sWorkingCopyPath;
     const fs::path backup = ex.doc->Doc().m_sBackupPath;
-    const fs::path otherModel = folder / "rock-socket.xbw";
+    const fs::path otherModel = other.Folder() / "rock-socket.xbw";
     const fs::path otherWorking = other.doc->Doc().m_sWorkingCopyPath;
     const fs::path link = folder / "link to the model.svg";
     fs::create_symlink(model, link);
